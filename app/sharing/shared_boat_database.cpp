@@ -465,13 +465,11 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     }();
     co_await std::move(writing);
     const bool reported = watch->complete();
-    SharedRowsTouched touched;
-    for (const QString& table : sharedBoatSchema().tableKeys()) {
-        const auto rows = watch->rows().constFind(table);
-        if (rows != watch->rows().constEnd())
-            touched.insert(table, *rows);
-    }
+    SharedRowsTouched touched = watch->takeRows();
     watch.reset();
+    // Only the shared tables are compared; the meter history is the projection's own.
+    for (auto table = touched.begin(); table != touched.end();)
+        table = sharedBoatSchema().contains(table.key()) ? std::next(table) : touched.erase(table);
     if (!m_touchedReader)
         m_touchedReader = std::make_unique<SharedTouchedReader>(db);
     std::optional<SharedTablesRead> touchedAfter = reported ? m_touchedReader->read(before, touched) : std::nullopt;
@@ -479,7 +477,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     const bool touchedOnly = touchedAfter.has_value();
 
     const SharedRecordsKnown known{m_sharedRecords, m_unresolved, m_localIds};
-    const std::vector<SharedChange> changes =
+    std::vector<SharedChange> changes =
         touchedOnly ? sharedChangesOfTouched(touchedRowsOf(before, touched), after, known) : sharedChanges(before, after, known);
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
@@ -501,9 +499,10 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
         co_return;
     }
 
+    // What is sent is not needed afterwards: only the data of each change is kept.
     JsonValue sent = JsonValue::array();
-    for (const SharedChange& change : changes)
-        sent.append(change.wire);
+    for (SharedChange& change : changes)
+        sent.append(std::move(change.wire));
     JsonValue arguments = JsonValue::object();
     arguments.insert(QStringLiteral("boatId"), m_workspaceId);
     arguments.insert(QStringLiteral("requestId"), QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -523,13 +522,13 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
         throw;
     }
     keepRows();
-    keepCommitted(changes, records);
+    keepCommitted(std::move(changes), records);
 }
 
-void SharedBoatDatabase::keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records)
+void SharedBoatDatabase::keepCommitted(std::vector<SharedChange> changes, const std::vector<JsonValue>& records)
 {
     for (size_t i = 0; i < changes.size(); ++i) {
-        const SharedChange& change = changes[i];
+        SharedChange& change = changes[i];
         std::map<qint64, JsonValue>& table = m_sharedRecords[change.table];
         const auto unresolved = m_unresolved.find(change.table);
         if (change.action == QLatin1String("delete")) {
@@ -543,18 +542,18 @@ void SharedBoatDatabase::keepCommitted(const std::vector<SharedChange>& changes,
         const QString sharedId = records[i].value(QStringLiteral("id")).toString();
         record.insert(QStringLiteral("id"), sharedId);
         record.insert(QStringLiteral("revision"), records[i].value(QStringLiteral("revision")));
-        record.insert(QStringLiteral("data"), change.data);
-        // The attachment is the crew function's own business: the one last read stays.
-        record.insert(QStringLiteral("attachment"),
-                      previous == table.end() ? JsonValue() : previous->second.value(QStringLiteral("attachment")));
-        table[change.localId] = std::move(record);
-        m_localIds.enter(change.table, sharedId, change.localId);
         // A reference the write set names its record now; one still NULL keeps its shared id.
         if (unresolved != m_unresolved.end() && unresolved->contains(change.localId)) {
             QHash<QString, QString>& columns = (*unresolved)[change.localId];
             for (auto column = columns.begin(); column != columns.end();)
                 column = change.data.value(column.key()) == JsonValue(column.value()) ? std::next(column) : columns.erase(column);
         }
+        record.insert(QStringLiteral("data"), std::move(change.data));
+        // The attachment is the crew function's own business: the one last read stays.
+        record.insert(QStringLiteral("attachment"),
+                      previous == table.end() ? JsonValue() : previous->second.value(QStringLiteral("attachment")));
+        table[change.localId] = std::move(record);
+        m_localIds.enter(change.table, sharedId, change.localId);
     }
 }
 

@@ -101,7 +101,7 @@ private:
     QCoro::Task<JsonValue> callCrew(QString op, JsonValue arguments);
     // The shared records and local ids after a change set the crew function took and the
     // projection kept: records holds the answer's {id, revision} per change.
-    void keepCommitted(const std::vector<SharedChange>& changes, const std::vector<JsonValue>& records);
+    void keepCommitted(std::vector<SharedChange> changes, const std::vector<JsonValue>& records);
     JsonValue readArguments() const;
     // Takes the fetched records over as the shared records it keeps.
     void rebuild(const JsonValue& boat, FetchedTables fetched);

@@ -57,7 +57,8 @@ private:
     {
         for (size_t t = 0; t < after.size(); ++t) {
             const SharedTableRows& rows = after[t];
-            if (!isReferenced(rows.table))
+            // A table with no row on either side names nothing and removed nothing.
+            if (!isReferenced(rows.table) || (rows.ids.empty() && before[t].ids.empty()))
                 continue;
             const std::map<qint64, JsonValue>* records = recordsOf(rows.table);
             QHash<qint64, QString>& ids = m_idsAfter[rows.table];
@@ -126,23 +127,42 @@ private:
     {
         std::vector<JsonValue> fields;
         fields.reserve(values.size());
-        for (size_t f = 0; f < values.size(); ++f) {
-            const SharedBoatField& field = table.fields[f];
-            const SqlValue& value = values[f];
-            const QString referenced = sharedChangeReferenceTable(table.key, field.key);
-            if (referenced.isEmpty()) {
-                fields.push_back(value.isNull() ? field.defaultValue : JsonValue::fromSqlValue(value));
-            } else if (value.isNull()) {
-                const QString kept = m_known.unresolved.value(table.key).value(localId).value(field.key);
-                fields.push_back(kept.isEmpty() ? JsonValue() : JsonValue(kept));
-            } else {
-                const QString sharedId = after ? idAfter(referenced, value.toInt()) : idBefore(referenced, value.toInt());
-                if (sharedId.isEmpty())
-                    throw StateError(kSharedChangeReferenceMissing);
-                fields.push_back(sharedId);
-            }
-        }
+        for (size_t f = 0; f < values.size(); ++f)
+            fields.push_back(fieldOf(table, localId, f, values[f], after));
         return fields;
+    }
+
+    JsonValue fieldOf(const SharedBoatTable& table, qint64 localId, size_t f, const SqlValue& value, bool after) const
+    {
+        const SharedBoatField& field = table.fields[f];
+        const QString referenced = sharedChangeReferenceTable(table.key, field.key);
+        if (referenced.isEmpty())
+            return value.isNull() ? field.defaultValue : JsonValue::fromSqlValue(value);
+        if (value.isNull()) {
+            const QString kept = m_known.unresolved.value(table.key).value(localId).value(field.key);
+            return kept.isEmpty() ? JsonValue() : JsonValue(kept);
+        }
+        const QString sharedId = after ? idAfter(referenced, value.toInt()) : idBefore(referenced, value.toInt());
+        if (sharedId.isEmpty())
+            throw StateError(kSharedChangeReferenceMissing);
+        return sharedId;
+    }
+
+    // Whether the row's shared data before the write equals fieldsAfter, those of its values
+    // now. A plain field whose value stayed gives the same data; a reference may name another
+    // record now, so its before side is always looked up (and may be missing).
+    bool sameDataBefore(const SharedBoatTable& table, qint64 localId, const std::vector<SqlValue>& was,
+                        const std::vector<SqlValue>& now, const std::vector<JsonValue>& fieldsAfter) const
+    {
+        bool same = true;
+        for (size_t f = 0; f < was.size(); ++f) {
+            const bool reference = !sharedChangeReferenceTable(table.key, table.fields[f].key).isEmpty();
+            if (!reference && was[f] == now[f])
+                continue;
+            if (!(fieldOf(table, localId, f, was[f], false) == fieldsAfter[f]))
+                same = false;
+        }
+        return same;
     }
 
     void requireReferences(const SharedBoatTable& table, const std::vector<SqlValue>& values) const
@@ -154,11 +174,11 @@ private:
         }
     }
 
-    static JsonValue dataOf(const SharedBoatTable& table, const std::vector<JsonValue>& fields)
+    static JsonValue dataOf(const SharedBoatTable& table, std::vector<JsonValue> fields)
     {
         JsonValue data = JsonValue::object();
         for (size_t f = 0; f < fields.size(); ++f)
-            data.insert(table.fields[f].key, fields[f]);
+            data.insert(table.fields[f].key, std::move(fields[f]));
         return data;
     }
 
@@ -187,10 +207,10 @@ private:
                 requireReferences(table, now);
                 continue;
             }
-            const std::vector<JsonValue> fieldsAfter = fieldsOf(table, id, now, true);
-            if (fieldsOf(table, id, was, false) == fieldsAfter)
+            std::vector<JsonValue> fieldsAfter = fieldsOf(table, id, now, true);
+            if (sameDataBefore(table, id, was, now, fieldsAfter))
                 continue;
-            changes.push_back(change(table, QStringLiteral("update"), id, dataOf(table, fieldsAfter), &record->second));
+            changes.push_back(change(table, QStringLiteral("update"), id, dataOf(table, std::move(fieldsAfter)), &record->second));
         }
         for (; a < after.ids.size(); ++a)
             created.push_back(a);
@@ -308,19 +328,23 @@ Statement& SharedTouchedReader::prepared(const QString& sql)
     return found->second;
 }
 
-Statement& SharedTouchedReader::rowById(const SharedBoatTable& table)
+SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(const SharedBoatTable& table)
 {
-    auto found = m_rowSelects.find(table.key);
-    if (found == m_rowSelects.end()) {
+    auto found = m_tables.find(table.key);
+    if (found == m_tables.end()) {
         const QStringList& columns = columnsOf(table.key);
         QStringList selected{QStringLiteral("id")};
         for (const SharedBoatField& field : table.fields)
             selected << (columns.contains(field.key) ? Database::quoteIdentifier(field.key)
                                                      : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
-        found = m_rowSelects.insert(table.key, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                                                   + Database::quoteIdentifier(table.key) + QStringLiteral(" WHERE id = ?"));
+        const QString from = QStringLiteral(" FROM ") + Database::quoteIdentifier(table.key);
+        found = m_tables
+                    .emplace(table.key, TableReads{Statement(m_db, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + from
+                                                                       + QStringLiteral(" WHERE id = ?")),
+                                                   Statement(m_db, QStringLiteral("SELECT COUNT(*)") + from)})
+                    .first;
     }
-    return prepared(*found);
+    return found->second;
 }
 
 std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead& before, SharedRowsTouched& touched)
@@ -332,7 +356,8 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
         SharedTableRows rows{table.key, {}, {}};
         const auto ids = touched.constFind(table.key);
         if (ids != touched.constEnd() && !ids->empty()) {
-            Statement& statement = rowById(table);
+            TableReads& reads = readsOf(table);
+            Statement& statement = reads.row;
             qint64 expected = qint64(before[t].ids.size());
             for (qint64 id : *ids) {
                 statement.reset();
@@ -344,7 +369,7 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
             }
             statement.reset();
             // A row a REPLACE removed, or one an UPDATE gave another id, was not reported.
-            Statement& counting = prepared(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quoteIdentifier(table.key));
+            Statement& counting = reads.count;
             counting.step();
             const qint64 count = counting.columnInt(0);
             counting.reset();
@@ -355,12 +380,13 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
     }
 
     // A row that still names a removed row has lost its reference: it is compared too.
-    const auto indexOf = [&tables](const QString& key) {
-        return size_t(std::find_if(tables.begin(), tables.end(), [&](const SharedBoatTable& table) { return table.key == key; }) - tables.begin());
+    const auto indexOf = [&tables](const char* key) {
+        return size_t(std::find_if(tables.begin(), tables.end(), [&](const SharedBoatTable& table) { return table.key == QLatin1String(key); })
+                      - tables.begin());
     };
     for (const SharedReferenceColumn& reference : kSharedReferenceColumns) {
-        const size_t named = indexOf(QString::fromLatin1(reference.referenced));
-        const size_t naming = indexOf(QString::fromLatin1(reference.table));
+        const size_t named = indexOf(reference.referenced);
+        const size_t naming = indexOf(reference.table);
         if (named == tables.size() || naming == tables.size())
             continue;
         const auto ids = touched.constFind(tables[named].key);
@@ -387,7 +413,7 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
             }
         }
         finding.reset();
-        Statement& reading = rowById(tables[naming]);
+        Statement& reading = readsOf(tables[naming]).row;
         for (qint64 row : namingRows) {
             reading.reset();
             reading.bind(1, SqlValue(row));

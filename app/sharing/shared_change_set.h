@@ -52,14 +52,20 @@ public:
     std::optional<SharedTablesRead> read(const SharedTablesRead& before, SharedRowsTouched& touched);
 
 private:
+    // A table's reads: the shared fields of one row by id, and the count of its rows.
+    struct TableReads {
+        Statement row;
+        Statement count;
+    };
+
     const QStringList& columnsOf(const QString& table);
     // Reset, ready for its bindings.
     Statement& prepared(const QString& sql);
-    Statement& rowById(const SharedBoatTable& table);
+    TableReads& readsOf(const SharedBoatTable& table);
 
     Database& m_db;
     QHash<QString, QStringList> m_columns;
-    QHash<QString, QString> m_rowSelects;
+    std::unordered_map<QString, TableReads> m_tables; // by table key
     std::unordered_map<QString, Statement> m_statements; // by SQL text
 };
 // The touched rows of a read of every row.

@@ -5,20 +5,87 @@
 
 #include <QHash>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace pelorin {
 
+namespace {
+
+// Statements kept prepared per connection; past this many the least recently run goes.
+constexpr size_t kKeptStatementLimit = 64;
+
+} // namespace
+
 struct Database::Hooks {
+    struct Kept {
+        std::unique_ptr<Statement> statement;
+        // The access rule's state the statement was prepared under.
+        int ruleState = 0;
+        quint64 lastRun = 0;
+        bool running = false;
+    };
+
     // Table columns by table name, dropped whenever this connection prepares a statement that
     // changes a table or rolls back, so inserts check their columns without asking the schema.
     QHash<QString, QStringList> columns;
     std::unique_ptr<AccessRule> rule;
     // The first refusal of the statement being prepared, until its caller throws it.
     std::exception_ptr refusal;
+    // Set while a statement is prepared that does more than read or write rows or begin or end
+    // a transaction. Such a statement is never kept: the bookkeeping above sees it only then.
+    bool preparedMore = false;
+    // Prepared statements by SQL text, for execute, query, scalar and insert. SQLite prepares
+    // one again itself when the schema has changed since.
+    std::unordered_map<QString, Kept> kept;
+    quint64 runs = 0;
+};
+
+// One run of the statement kept for an SQL text, reset for the next run when this ends; a
+// fresh statement while the kept one runs (the same text nested) or may not be kept.
+class Database::KeptStatement {
+public:
+    KeptStatement(Database& db, const QString& sql);
+    ~KeptStatement();
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+
+    Statement* operator->() const { return m_statement; }
+
+private:
+    std::optional<Statement> m_own;
+    Hooks::Kept* m_entry = nullptr;
+    Statement* m_statement = nullptr;
 };
 
 namespace {
+
+bool keepsStatementOf(int action)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION: return true;
+    default: return false;
+    }
+}
+
+void dropLeastRecentlyRun(std::unordered_map<QString, Database::Hooks::Kept>& kept)
+{
+    auto oldest = kept.end();
+    for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+        if (!entry->second.running && (oldest == kept.end() || entry->second.lastRun < oldest->second.lastRun))
+            oldest = entry;
+    }
+    if (oldest != kept.end())
+        kept.erase(oldest);
+}
 
 void dropColumnsOnSchemaChange(Database::Hooks& hooks, int action, const char* what)
 {
@@ -46,6 +113,8 @@ int authorizeOnConnection(void* data, int action, const char* first, const char*
 {
     auto& hooks = *static_cast<Database::Hooks*>(data);
     dropColumnsOnSchemaChange(hooks, action, first);
+    if (!keepsStatementOf(action))
+        hooks.preparedMore = true;
     if (!hooks.rule)
         return SQLITE_OK;
     std::exception_ptr refusal;
@@ -68,6 +137,45 @@ void dropColumnsOnRollback(void* data)
 }
 
 } // namespace
+
+Database::KeptStatement::KeptStatement(Database& db, const QString& sql)
+{
+    Hooks& hooks = *db.m_hooks;
+    const int ruleState = hooks.rule ? hooks.rule->state() : 0;
+    auto found = hooks.kept.find(sql);
+    const bool free = found == hooks.kept.end() || !found->second.running;
+    if (free && found != hooks.kept.end() && found->second.ruleState == ruleState) {
+        m_entry = &found->second;
+    } else {
+        hooks.preparedMore = false;
+        m_own.emplace(db, sql);
+        if (free && !hooks.preparedMore) {
+            if (found == hooks.kept.end()) {
+                if (hooks.kept.size() >= kKeptStatementLimit)
+                    dropLeastRecentlyRun(hooks.kept);
+                found = hooks.kept.emplace(sql, Hooks::Kept()).first;
+            }
+            found->second.statement = std::make_unique<Statement>(std::move(*m_own));
+            found->second.ruleState = ruleState;
+            m_own.reset();
+            m_entry = &found->second;
+        }
+    }
+    if (m_entry) {
+        m_entry->running = true;
+        m_entry->lastRun = ++hooks.runs;
+        m_statement = m_entry->statement.get();
+    } else {
+        m_statement = &*m_own;
+    }
+}
+
+Database::KeptStatement::~KeptStatement()
+{
+    m_statement->reset();
+    if (m_entry)
+        m_entry->running = false;
+}
 
 Database::Database(sqlite3* db, QString path)
     : m_db(db), m_path(std::move(path)), m_hooks(std::make_unique<Hooks>())
@@ -116,15 +224,20 @@ Database Database::openInMemory()
     return openWith(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
 }
 
+// Kept statements name the connection object they were prepared through, so a move drops them.
 Database::Database(Database&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)), m_hooks(std::move(other.m_hooks))
 {
+    if (m_hooks)
+        m_hooks->kept.clear();
 }
 
 Database& Database::operator=(Database&& other) noexcept
 {
     if (this != &other) {
         close();
+        if (other.m_hooks)
+            other.m_hooks->kept.clear();
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
         m_hooks = std::move(other.m_hooks);
@@ -139,6 +252,8 @@ Database::~Database()
 
 void Database::close()
 {
+    if (m_hooks)
+        m_hooks->kept.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -159,41 +274,39 @@ void Database::executeScript(const QString& sql)
     }
 }
 
+// The values outlive the run and the reset that ends it, so their texts are bound in place.
 int Database::execute(const QString& sql, const std::vector<SqlValue>& values)
 {
-    Statement statement(*this, sql);
-    statement.bindAll(values);
-    return statement.run();
+    KeptStatement statement(*this, sql);
+    statement->bindAllHeld(values);
+    return statement->run();
 }
 
 Rows Database::query(const QString& sql, const std::vector<SqlValue>& values)
 {
-    Statement statement(*this, sql);
-    statement.bindAll(values);
+    KeptStatement statement(*this, sql);
+    statement->bindAllHeld(values);
     Rows rows;
-    while (statement.step())
-        rows.push_back(statement.row());
+    while (statement->step())
+        rows.push_back(statement->row());
     return rows;
 }
 
 SqlValue Database::scalar(const QString& sql, const std::vector<SqlValue>& values)
 {
-    Statement statement(*this, sql);
-    statement.bindAll(values);
-    return statement.step() ? statement.column(0) : SqlValue();
+    KeptStatement statement(*this, sql);
+    statement->bindAllHeld(values);
+    return statement->step() ? statement->column(0) : SqlValue();
 }
 
 qint64 Database::insert(const QString& table, const Row& row, const QString& conflict)
 {
-    Statement statement = prepareInsert(table, row.columns(), conflict);
-    int index = 0;
-    for (const auto& column : row)
-        statement.bind(++index, column.second);
-    statement.run();
+    KeptStatement statement(*this, insertSql(table, row.columns(), conflict));
+    statement->runWithRow(row);
     return lastInsertRowId();
 }
 
-Statement Database::prepareInsert(const QString& table, const QStringList& columns, const QString& conflict)
+QString Database::insertSql(const QString& table, const QStringList& columns, const QString& conflict)
 {
     QString verb = QStringLiteral("INSERT");
     if (conflict == QLatin1String("IGNORE") || conflict == QLatin1String("REPLACE"))
@@ -212,11 +325,9 @@ Statement Database::prepareInsert(const QString& table, const QStringList& colum
         names << quoteIdentifier(column);
         marks << QStringLiteral("?");
     }
-    const QString sql = names.isEmpty()
-        ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table))
-        : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-              .arg(verb, quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    return Statement(*this, sql);
+    return names.isEmpty() ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table))
+                           : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                                 .arg(verb, quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
 QStringList Database::knownColumns(const QString& table, bool refresh)

@@ -15,7 +15,9 @@ namespace pelorin {
 class Statement;
 
 // One open SQLite connection (RAII). It is also the executor that work joining an enclosing
-// transaction takes explicitly.
+// transaction takes explicitly. What execute, query, scalar and insert prepare stays prepared
+// for the next run of the same text (schema work excepted), so a repeated write is not parsed
+// again.
 class Database {
 public:
     // Opens (creating when missing) a database file; throws DatabaseError.
@@ -67,6 +69,10 @@ public:
         // SQLite's "not authorized". The arguments are those of SQLite's authorizer (the action
         // code and its first two names, either of which may be null).
         virtual std::exception_ptr refusal(int action, const char* first, const char* second) = 0;
+        // SQLite asks the rule only while it prepares a statement, so a kept statement runs
+        // again only under the state it was prepared in. A rule whose answers depend on a
+        // state of its own gives that state here.
+        virtual int state() const { return 0; }
     };
     // Adds the rule, which the connection then owns; StateError when the connection has one.
     void setAccessRule(std::unique_ptr<AccessRule> rule);
@@ -75,13 +81,15 @@ public:
     [[noreturn]] void throwError(int rc);
 
     // What the connection keeps for SQLite's hooks: the table columns it knows, the access rule
-    // and its last refusal (public only for those hooks).
+    // and its last refusal, and the statements it keeps prepared (public only for those hooks).
     struct Hooks;
 
 private:
+    class KeptStatement;
+
     Database(sqlite3* db, QString path);
     static Database openWith(const QString& path, int flags);
-    Statement prepareInsert(const QString& table, const QStringList& columns, const QString& conflict);
+    QString insertSql(const QString& table, const QStringList& columns, const QString& conflict);
     // The columns of a checked table as this connection last saw them.
     QStringList knownColumns(const QString& table, bool refresh);
     sqlite3* m_db = nullptr;

@@ -47,6 +47,7 @@ public:
     Mode mode() const { return m_mode; }
 
     std::exception_ptr refusal(int action, const char* first, const char* second) override;
+    int state() const override { return int(m_mode); }
 
 private:
     explicit ProjectionWriteRule(const QStringList& sharedTables);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <set>
+#include <utility>
 
 namespace pelorin {
 
@@ -22,6 +23,8 @@ public:
 
     // Per table, the ids reported so far.
     const QHash<QString, std::set<qint64>>& rows() const { return m_rows; }
+    // The same, moved out; the watch goes on from none.
+    QHash<QString, std::set<qint64>> takeRows() { return std::exchange(m_rows, {}); }
     // Whether SQLite counted as many changed rows as it reported: false when a table was
     // emptied at once, and when a foreign key action or another change went by one count only.
     bool complete() const;

@@ -82,15 +82,31 @@ Statement& Statement::bind(const QString& name, const SqlValue& value)
     return bind(index, value);
 }
 
+namespace {
+
+void requireValueCount(sqlite3_stmt* statement, const std::vector<SqlValue>& values)
+{
+    if (int(values.size()) != sqlite3_bind_parameter_count(statement))
+        throw ArgumentError(QStringLiteral("Expected %1 values, got %2")
+                                .arg(sqlite3_bind_parameter_count(statement))
+                                .arg(values.size()));
+}
+
+} // namespace
+
 Statement& Statement::bindAll(const std::vector<SqlValue>& values)
 {
-    if (int(values.size()) != sqlite3_bind_parameter_count(m_stmt))
-        throw ArgumentError(QStringLiteral("Expected %1 values, got %2")
-                                .arg(sqlite3_bind_parameter_count(m_stmt))
-                                .arg(values.size()));
+    requireValueCount(m_stmt, values);
     for (size_t i = 0; i < values.size(); ++i)
         bind(int(i) + 1, values[i]);
     return *this;
+}
+
+void Statement::bindAllHeld(const std::vector<SqlValue>& values)
+{
+    requireValueCount(m_stmt, values);
+    for (size_t i = 0; i < values.size(); ++i)
+        bindHeld(int(i) + 1, values[i]);
 }
 
 bool Statement::step()

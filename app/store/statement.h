@@ -25,6 +25,8 @@ public:
     Statement& bind(int index, const SqlValue& value);
     Statement& bind(const QString& name, const SqlValue& value);
     Statement& bindAll(const std::vector<SqlValue>& values);
+    // bindAll without copying the texts: only for values that live until the statement is reset.
+    void bindAllHeld(const std::vector<SqlValue>& values);
 
     // True when a row is ready; false when done. Throws DatabaseError on failure.
     bool step();

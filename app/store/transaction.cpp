@@ -21,7 +21,8 @@ Transaction::Transaction(Database& db) : m_db(db)
         m_savepoint = nextSavepoint();
         db.executeScript(QStringLiteral("SAVEPOINT sp%1").arg(m_savepoint));
     } else {
-        db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        // One prepared statement each, kept by the connection, for the begin and the commit.
+        db.execute(QStringLiteral("BEGIN IMMEDIATE"));
     }
 }
 
@@ -43,7 +44,7 @@ void Transaction::commit()
     if (m_nested)
         m_db.executeScript(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_savepoint));
     else
-        m_db.executeScript(QStringLiteral("COMMIT"));
+        m_db.execute(QStringLiteral("COMMIT"));
     m_done = true;
 }
 

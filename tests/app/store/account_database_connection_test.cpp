@@ -99,6 +99,42 @@ TEST_F(AccountDatabaseConnectionTest, EachAccessReachesTheFileOfTheAccountSigned
     EXPECT_EQ(test::taskResult(AccountDatabase::instance().databaseForTesting()), &first);
 }
 
+// Each account's connection keeps the statements it prepared: the same write and read after a
+// change of account reach the other file and its own columns, and never the first account's.
+TEST_F(AccountDatabaseConnectionTest, TheSameWriteAfterAChangeOfAccountReachesTheNewFileOnly)
+{
+    const auto add = [](const QString& name) {
+        return test::taskResult(AccountDatabase::instance().write({{"probe"}, std::nullopt}, BackupPolicy::NoBackup, [name](Database& db) {
+            db.execute("INSERT INTO probe (name) VALUES (?)", {name});
+        }));
+    };
+    const auto rows = [] {
+        return test::taskResult(AccountDatabase::instance().read([](Database& db) { return db.query("SELECT * FROM probe ORDER BY name"); }));
+    };
+    signIn("ab");
+    Database& first = *test::taskResult(AccountDatabase::instance().databaseForTesting());
+    first.executeScript("CREATE TABLE probe (id INTEGER PRIMARY KEY, name TEXT)");
+    add("first");
+    EXPECT_EQ(rows().at(0).columns(), (QStringList{"id", "name"}));
+
+    signIn("cd");
+    Database& second = *test::taskResult(AccountDatabase::instance().databaseForTesting());
+    second.executeScript("CREATE TABLE probe (name TEXT, extra TEXT DEFAULT 'x', id INTEGER PRIMARY KEY)");
+    add("second");
+    const Rows secondRows = rows();
+    ASSERT_EQ(secondRows.size(), 1u);
+    EXPECT_EQ(secondRows[0].columns(), (QStringList{"name", "extra", "id"}));
+    EXPECT_EQ(secondRows[0]["name"].toText(), QStringLiteral("second"));
+
+    signIn("ab");
+    add("third");
+    QStringList names;
+    for (const Row& row : rows())
+        names << row["name"].toText();
+    EXPECT_EQ(names, (QStringList{"first", "third"}));
+    EXPECT_EQ(second.scalar("SELECT COUNT(*) FROM probe").toInt(), 1);
+}
+
 TEST_F(AccountDatabaseConnectionTest, ConcurrentFirstAccessesShareOneOpen)
 {
     int opens = 0;

@@ -4,6 +4,7 @@
 #include "app/store/transaction.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -153,4 +154,64 @@ TEST(Statement, StoredUtf8IsReadOnlyFromTextColumns)
     // NULL, integer, blob and real: none, even where SQLite could render them as text.
     for (int column = 2; column < 6; ++column)
         EXPECT_FALSE(read.columnUtf8(column).has_value()) << column;
+}
+
+// The connection keeps what execute, query, scalar and insert prepared. A kept statement
+// follows the table as it is now, whichever connection changed it.
+TEST(Database, ARepeatedStatementFollowsTableChangesOfEitherConnection)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kept.db"));
+    Database db = Database::open(path);
+    db.executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)"));
+    const QString all = QStringLiteral("SELECT * FROM t ORDER BY id");
+    const QString add = QStringLiteral("INSERT INTO t (name) VALUES (?)");
+    EXPECT_EQ(db.execute(add, {QStringLiteral("a")}), 1);
+    EXPECT_EQ(db.query(all).at(0).columns(), (QStringList{"id", "name"}));
+
+    db.executeScript(QStringLiteral("ALTER TABLE t ADD COLUMN note TEXT"));
+    EXPECT_EQ(db.query(all).at(0).columns(), (QStringList{"id", "name", "note"}));
+
+    Database other = Database::open(path);
+    other.executeScript(QStringLiteral("DROP TABLE t; CREATE TABLE t (id INTEGER PRIMARY KEY, label TEXT); INSERT INTO t (label) VALUES ('b')"));
+    const Rows rows = db.query(all);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].columns(), (QStringList{"id", "label"}));
+    EXPECT_THROW(db.execute(add, {QStringLiteral("c")}), DatabaseError);
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+}
+
+// A kept statement runs again after a run that failed, after its connection moved, inside a
+// run of itself (a function of the statement running the same text), and past the number
+// of statements a connection keeps.
+TEST(Database, ARepeatedStatementRunsAfterAFailureAMoveAndInsideItself)
+{
+    Database db = sample();
+    const QString add = QStringLiteral("INSERT INTO t (name) VALUES (?)");
+    EXPECT_THROW(db.execute(add, {SqlValue()}), DatabaseError);
+    EXPECT_EQ(db.execute(add, {QStringLiteral("a")}), 1);
+
+    Database moved = std::move(db);
+    EXPECT_EQ(moved.execute(add, {QStringLiteral("b")}), 1);
+    try {
+        moved.execute(add, {SqlValue()});
+        FAIL() << "a NULL name was written";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.text().contains(QStringLiteral("NOT NULL"))) << error.text().toStdString();
+    }
+
+    // depth(n) is n plus, below three, what the same statement gives for n + 1.
+    const auto depth = [](sqlite3_context* context, int, sqlite3_value** arguments) {
+        auto* connection = static_cast<Database*>(sqlite3_user_data(context));
+        const qint64 n = sqlite3_value_int64(arguments[0]);
+        const qint64 below = n < 3 ? connection->scalar(QStringLiteral("SELECT depth(?)"), {n + 1}).toInt() : 0;
+        sqlite3_result_int64(context, n + below);
+    };
+    ASSERT_EQ(sqlite3_create_function(moved.handle(), "depth", 1, SQLITE_UTF8, &moved, depth, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(moved.scalar(QStringLiteral("SELECT depth(?)"), {1}).toInt(), 1 + 2 + 3);
+    EXPECT_EQ(moved.scalar(QStringLiteral("SELECT depth(?)"), {2}).toInt(), 2 + 3);
+
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(moved.scalar(QStringLiteral("SELECT %1 + ?").arg(i), {1}).toInt(), i + 1);
+    EXPECT_EQ(moved.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
 }

@@ -179,6 +179,43 @@ TEST_F(ProjectionWriteRuleTest, ScopesPutBackTheModeTheyFound)
     EXPECT_THROW(ProjectionWriteRule::install(projection(), sharedTableKeys()), StateError);
 }
 
+// SQLite asks the rule only while it prepares, and the connection keeps what it prepared: the
+// same text that passed in a change set or exempt work is refused again once the rule is
+// closed, and a read kept from before passes in every mode.
+TEST_F(ProjectionWriteRuleTest, AStatementThatPassedIsRefusedWhenRunAgainOutsideAChangeSet)
+{
+    const QString insert = insertSql(projection(), "maintenance_tasks", 1);
+    const QString rename = QStringLiteral("UPDATE maintenance_tasks SET name_en = ? WHERE id = 1");
+    const auto run = [&](const QString& name) { return [&, name](Database& db) { db.execute(rename, {name}); }; };
+    EXPECT_EQ(refusalOf(Mode::ChangeSet, [&](Database& db) { db.execute(insert); }), std::nullopt);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM maintenance_tasks");
+    EXPECT_EQ(projection().scalar(count).toInt(), 1);
+
+    struct Step {
+        Mode mode;
+        const char* name;
+        std::optional<QString> refusal;
+    };
+    const Step steps[] = {
+        {Mode::ChangeSet, "first", std::nullopt},
+        {Mode::Closed, "closed", outsideText.arg("UPDATE")},
+        {Mode::Exempt, "exempt", std::nullopt},
+        {Mode::Closed, "closed again", outsideText.arg("UPDATE")},
+        {Mode::ChangeSet, "last", std::nullopt},
+        {Mode::Closed, "closed at the end", outsideText.arg("UPDATE")},
+    };
+    QString kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(refusalOf(step.mode, run(QString::fromUtf8(step.name))), step.refusal);
+        if (!step.refusal)
+            kept = QString::fromUtf8(step.name);
+        EXPECT_EQ(projection().scalar("SELECT name_en FROM maintenance_tasks WHERE id = 1").toText(), kept);
+        EXPECT_EQ(refusalOf(step.mode, [&](Database& db) { db.scalar(count); }), std::nullopt);
+    }
+    EXPECT_EQ(rule().mode(), Mode::Closed);
+}
+
 // A write through the shared boat's gateway reaches the caller with the rule's text and
 // commits nothing of what the body did before the refused statement.
 TEST_F(ProjectionWriteRuleTest, AGatewayWriteGetsTheRefusalAndKeepsNothing)
