@@ -236,14 +236,14 @@ protected:
                 if (buttons.size() != 1)
                     return nullptr;
                 buttons.front()->click();
-                QCoreApplication::processEvents();
+                settle();
                 ModalOverlay* overlay = ModalOverlay::topmost(screen);
                 return overlay ? qobject_cast<CommunityWorkProfileSheet*>(overlay->content()) : nullptr;
             }
             const int before = bar->value();
+            // The cards below come once the board's layout has settled.
             bar->setValue(bar->maximum());
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
+            settle();
             if (bar->value() == before)
                 return nullptr;
         }
