@@ -27,10 +27,9 @@ public:
     NationalityTile(const ManifestNationality& nationality, const QString& language, QWidget* parent) : ListTile(parent)
     {
         const AppTheme theme = AppTheme::current();
-        const bool greek = language == QLatin1String("el");
         setObjectName(QStringLiteral("nationality_") + nationality.code);
-        setTitle(greek ? nationality.nameEl : nationality.nameEn);
-        setSubtitle(greek ? nationality.nameEn : nationality.nameEl);
+        setTitle(pickText(language, nationality.nameEl, nationality.nameEn));
+        setSubtitle(pickText(language, nationality.nameEn, nationality.nameEl));
         setTitleColor(theme.scheme.onSurface);
         setSubtitleColor(theme.scheme.onSurfaceVariant);
         setMinimumHeight(48);

@@ -87,8 +87,7 @@ QCoro::Task<> showInterested(MarineCommunityScreen& board, QString postId)
     }
     if (!guard.ok())
         co_return;
-    QCoro::Task<> showing =
-        showCommunityInterestMembers(&board, board.language() == QLatin1String("el"), std::move(members), std::move(postId));
+    QCoro::Task<> showing = showCommunityInterestMembers(&board, board.language(), std::move(members), std::move(postId));
     co_await std::move(showing);
 }
 

@@ -95,10 +95,9 @@ void CommunityInterestMembersDialog::rebuildMarks()
     }
 }
 
-QCoro::Task<> showCommunityInterestMembers(QWidget* view, bool greek, std::vector<JsonValue> members, QString postId)
+QCoro::Task<> showCommunityInterestMembers(QWidget* view, QString language, std::vector<JsonValue> members, QString postId)
 {
-    auto* dialog = new CommunityInterestMembersDialog(greek ? QStringLiteral("el") : QStringLiteral("en"), std::move(members),
-                                                      std::move(postId));
+    auto* dialog = new CommunityInterestMembersDialog(language, std::move(members), std::move(postId));
     QCoro::Task<QVariant> shown = ModalOverlay::present(view, dialog);
     co_await std::move(shown);
 }

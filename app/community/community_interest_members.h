@@ -25,9 +25,9 @@ private:
     const QString m_postId;
 };
 
-// Shows the members dialog over view, in Greek when greek is set (the board and the notification
-// centre pass their own language this way); completes when it is closed.
+// Shows the members dialog over view in the language (the board and the notification centre pass
+// their own); completes when it is closed.
 // It loads nothing: the caller has asked interestedMembers for postId.
-QCoro::Task<> showCommunityInterestMembers(QWidget* view, bool greek, std::vector<JsonValue> members, QString postId);
+QCoro::Task<> showCommunityInterestMembers(QWidget* view, QString language, std::vector<JsonValue> members, QString postId);
 
 } // namespace pelorin

@@ -51,13 +51,13 @@ QVariantMap CommunityInterestMembersArguments::toMap() const
     QVariantList list;
     for (const JsonValue& member : members)
         list << member.toVariant();
-    return {{QStringLiteral("greek"), greek}, {QStringLiteral("postId"), postId}, {QStringLiteral("members"), list}};
+    return {{QStringLiteral("language"), language}, {QStringLiteral("postId"), postId}, {QStringLiteral("members"), list}};
 }
 
 CommunityInterestMembersArguments CommunityInterestMembersArguments::fromMap(const QVariantMap& map)
 {
     CommunityInterestMembersArguments arguments;
-    arguments.greek = map.value(QStringLiteral("greek")).toBool();
+    arguments.language = map.value(QStringLiteral("language")).toString();
     arguments.postId = map.value(QStringLiteral("postId")).toString();
     for (const QVariant& member : map.value(QStringLiteral("members")).toList())
         arguments.members.push_back(JsonValue::fromVariant(member));

@@ -41,10 +41,10 @@ struct MarineCommunityArguments {
     bool operator==(const MarineCommunityArguments&) const = default;
 };
 
-// The members dialog of a post: its language (Greek when greek), the post and the members that
-// interestedMembers gave for it.
+// The members dialog of a post: its language code (Greek for "el", else English), the post and
+// the members that interestedMembers gave for it.
 struct CommunityInterestMembersArguments {
-    bool greek = false;
+    QString language;
     QString postId;
     std::vector<JsonValue> members;
 

@@ -23,8 +23,7 @@ void registerCommunityRoutes()
                                             &MarineCommunityModerationScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityInterestMembers), [](const QVariant& arguments) {
         CommunityInterestMembersArguments members = CommunityInterestMembersArguments::fromMap(arguments.toMap());
-        return new CommunityInterestMembersDialog(members.greek ? QStringLiteral("el") : QStringLiteral("en"), std::move(members.members),
-                                                  std::move(members.postId));
+        return new CommunityInterestMembersDialog(members.language, std::move(members.members), std::move(members.postId));
     });
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityHome), &CommunityHomeScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCommunityOnboarding), &CommunityOnboardingScreen::fromRoute);

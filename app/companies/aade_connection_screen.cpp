@@ -261,11 +261,11 @@ bool AadeConnectionScreen::numberValid() const
 
 void AadeConnectionScreen::applyCountry()
 {
-    const bool greek = m_country == QLatin1String("EL");
+    const bool greekTaxId = m_country == QLatin1String("EL");
     // The validator also caps the length: 9 digits, or 14 letters and digits.
-    m_number->setValidator(new QRegularExpressionValidator(greek ? kAadeGreekNumber : kAadeOtherNumber, m_number));
-    m_number->setPlaceholderText(greek ? QStringLiteral("123456789") : text("Χωρίς πρόθεμα χώρας", "Without country prefix"));
-    m_number->setInputMethodHints(greek ? Qt::ImhDigitsOnly : Qt::ImhUppercaseOnly);
+    m_number->setValidator(new QRegularExpressionValidator(greekTaxId ? kAadeGreekNumber : kAadeOtherNumber, m_number));
+    m_number->setPlaceholderText(greekTaxId ? QStringLiteral("123456789") : text("Χωρίς πρόθεμα χώρας", "Without country prefix"));
+    m_number->setInputMethodHints(greekTaxId ? Qt::ImhDigitsOnly : Qt::ImhUppercaseOnly);
 }
 
 void AadeConnectionScreen::chooseCountry(int index)
@@ -289,13 +289,13 @@ void AadeConnectionScreen::numberEdited()
 
 void AadeConnectionScreen::showState()
 {
-    const bool greek = m_country == QLatin1String("EL");
-    m_tick->setVisible(greek && validAfm(m_number->text()));
+    const bool greekTaxId = m_country == QLatin1String("EL");
+    m_tick->setVisible(greekTaxId && validAfm(m_number->text()));
     m_numberError->setVisible(m_checkRequested && !numberValid());
     m_vatLine->setText(text("Αριθμός ΦΠΑ: ", "VAT ID: ") + m_country + m_number->text().toUpper() +
                        text(". Ο τοπικός έλεγχος αφορά μόνο τη μορφή του ελληνικού ΑΦΜ. Τα υπόλοιπα στοιχεία συμπληρώνονται στη φόρμα εταιρείας.",
                             ". Local validation checks Greek tax ID format only. Complete any missing details in the company form."));
-    m_validate->setEnabled(greek);
+    m_validate->setEnabled(greekTaxId);
     m_check->setEnabled(!m_busy);
     m_check->setIcon(m_busy ? QIcon() : m_searchIcon);
     m_busyIndicator->setVisible(m_busy);

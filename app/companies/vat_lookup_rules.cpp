@@ -95,10 +95,10 @@ std::optional<CompanyTexts> viesCompany(const JsonValue& response, const QString
     if (name.isEmpty() || number.isEmpty())
         return std::nullopt;
     const QString code = viesCode(response, selectedCountry);
-    const bool greek = code == QLatin1String("EL");
+    const bool greekCompany = code == QLatin1String("EL");
     CompanyTexts company{{QStringLiteral("name"), name},
-                         {QStringLiteral("country"), greek ? QStringLiteral("Ελλάδα") : code},
-                         {QStringLiteral("tax_id"), greek ? number : code + number}};
+                         {QStringLiteral("country"), greekCompany ? QStringLiteral("Ελλάδα") : code},
+                         {QStringLiteral("tax_id"), greekCompany ? number : code + number}};
     const CompanyTexts address = splitViesAddress(viesText(response, "address"));
     for (auto it = address.cbegin(); it != address.cend(); ++it)
         company.insert(it.key(), it.value());

@@ -113,7 +113,7 @@ void CrewAccessEditorScreen::rebuild()
     column->addWidget(note);
     addModuleSections(canvas);
     for (const char* key : {"documents.download", "data.export"})
-        column->addWidget(addSwitch(canvas, QLatin1String(key), permissionLabel(QLatin1String(key), language == QLatin1String("el"))));
+        column->addWidget(addSwitch(canvas, QLatin1String(key), permissionLabel(QLatin1String(key), language)));
 
     m_saveButton = addColumnSaveButton(column, canvas, language, QStringLiteral("accessSave"), m_saving);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });

@@ -10,7 +10,7 @@ QString crewWorkspacePosition(const JsonValue& workspace, const QString& languag
 {
     if (workspace.value(QStringLiteral("owner")) == JsonValue(true))
         return pickText(language, "Ιδιοκτήτης / Διαχειριστής", "Owner / Administrator");
-    return crewPositionLabel(workspace, language == QLatin1String("el"));
+    return crewPositionLabel(workspace, language);
 }
 
 QString crewInviteSender(const JsonValue& invite)
@@ -24,10 +24,9 @@ QStringList crewInvitePermissionLines(const JsonValue& invite, const QString& la
     QStringList lines;
     if (!permissions.isObject())
         return lines;
-    const bool greek = language == QLatin1String("el");
     for (const auto& [key, granted] : permissions.members()) {
         if (granted == JsonValue(true))
-            lines << permissionLabel(key, greek);
+            lines << permissionLabel(key, language);
     }
     return lines;
 }

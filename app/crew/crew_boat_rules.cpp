@@ -51,7 +51,7 @@ QString crewAssigneeLabel(const JsonValue& member, const QString& language)
     if (!email.isEmpty())
         return email;
     const QString names = crewPersonTitle(member);
-    return names.isEmpty() ? crewPositionLabel(member, language == QLatin1String("el")) : names;
+    return names.isEmpty() ? crewPositionLabel(member, language) : names;
 }
 
 QString crewMemberSubtitle(const JsonValue& member, const QString& language)
@@ -63,14 +63,14 @@ QString crewMemberSubtitle(const JsonValue& member, const QString& language)
         if (!text.isEmpty())
             parts.append(text);
     }
-    parts.append(crewPositionLabel(member, language == QLatin1String("el")));
+    parts.append(crewPositionLabel(member, language));
     return parts.join(QStringLiteral(" • "));
 }
 
 QString crewInviteSubtitle(const JsonValue& invite, const QString& language)
 {
     return pickText(language, "Εκκρεμεί αποδοχή (έως 7 ημέρες)", "Pending acceptance (up to 7 days)") + QStringLiteral(" • ")
-           + crewPositionLabel(invite, language == QLatin1String("el"));
+           + crewPositionLabel(invite, language);
 }
 
 const QStringList& crewTaskStatuses()

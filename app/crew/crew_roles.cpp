@@ -134,10 +134,10 @@ JsonValue crewTitleDefaults(const QString& titleId)
     });
 }
 
-QString crewPositionLabel(const JsonValue& record, bool greek)
+QString crewPositionLabel(const JsonValue& record, const QString& language)
 {
     if (record.value(QStringLiteral("role")) == JsonValue("owner"))
-        return greek ? QStringLiteral("Ιδιοκτήτης") : QStringLiteral("Owner");
+        return pickText(language, "Ιδιοκτήτης", "Owner");
     const JsonValue title = record.value(QStringLiteral("crewTitle"));
     const QString titleId = title.isString() ? title.toString() : title.isNull() ? QStringLiteral("other") : QString();
     if (titleId == QLatin1String("other")) {
@@ -149,21 +149,21 @@ QString crewPositionLabel(const JsonValue& record, bool greek)
     const CrewTitleLabel* label = findCrewTitleLabel(titleId);
     if (!label)
         label = findCrewTitleLabel(QStringLiteral("other"));
-    return greek ? label->greek : label->english;
+    return pickText(language, label->greek, label->english);
 }
 
-QString permissionLabel(const QString& key, bool greek)
+QString permissionLabel(const QString& key, const QString& language)
 {
     if (key == QLatin1String("data.export"))
-        return greek ? QStringLiteral("Εξαγωγή δεδομένων") : QStringLiteral("Data export");
+        return pickText(language, "Εξαγωγή δεδομένων", "Data export");
     if (key == QLatin1String("documents.download"))
-        return greek ? QStringLiteral("Λήψη εγγράφων") : QStringLiteral("Download documents");
+        return pickText(language, "Λήψη εγγράφων", "Download documents");
     const QStringList pieces = key.split(QLatin1Char('.'));
     const CrewPermissionPart* module = crewRolesFind(crewPermissionModules(), pieces.first());
     const CrewPermissionPart* action = crewRolesFind(crewPermissionActions(), pieces.last());
     if (!module || !action)
         return key;
-    return greek ? module->greek + QStringLiteral(": ") + action->greek : module->english + QStringLiteral(": ") + action->english;
+    return pickText(language, module->greek, module->english) + QStringLiteral(": ") + pickText(language, action->greek, action->english);
 }
 
 } // namespace pelorin

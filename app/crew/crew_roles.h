@@ -33,10 +33,10 @@ JsonValue crewTitleDefaults(const QString& titleId);
 // The position shown for a member or invitation record ({"role", "crewTitle",
 // "customCrewTitle"}): the owner, the custom title of `other` when it is not blank, else the
 // title's label (an unknown or missing title reads as `other`).
-QString crewPositionLabel(const JsonValue& record, bool greek);
+QString crewPositionLabel(const JsonValue& record, const QString& language);
 
 // "Module: Action" for a module key, the two extra keys by their own names, and any other text
 // unchanged.
-QString permissionLabel(const QString& key, bool greek);
+QString permissionLabel(const QString& key, const QString& language);
 
 } // namespace pelorin

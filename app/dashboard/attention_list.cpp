@@ -81,11 +81,6 @@ QString dashboardFirstText(std::initializer_list<const QString*> values, const Q
     return pickText(language, QStringLiteral("Χωρίς ονομασία"), QStringLiteral("Untitled"));
 }
 
-bool dashboardIsGreek(const QString& language)
-{
-    return language == QLatin1String("el");
-}
-
 // Expired and expiring documents and medical items.
 void addExpiryItems(const std::vector<ExpiringRecord>& records, const QString& source, const AttentionInput& input,
                     AttentionSummary& summary)
@@ -127,11 +122,9 @@ void addShortageItems(const std::vector<ExpiringRecord>& medical, const QString&
             continue;
         ++summary.shortage;
         using dashboard_values::plainNumber;
-        const QString subtitle = dashboardIsGreek(language)
-            ? QStringLiteral("Επί σκάφους: %1 / %2 · Λείπουν %3")
-                  .arg(plainNumber(*onBoard), plainNumber(*required), plainNumber(*required - *onBoard))
-            : QStringLiteral("On board: %1 / %2 · Missing %3")
-                  .arg(plainNumber(*onBoard), plainNumber(*required), plainNumber(*required - *onBoard));
+        const QString subtitle = pickText(language, QStringLiteral("Επί σκάφους: %1 / %2 · Λείπουν %3"),
+                                          QStringLiteral("On board: %1 / %2 · Missing %3"))
+                                     .arg(plainNumber(*onBoard), plainNumber(*required), plainNumber(*required - *onBoard));
         summary.items.push_back({QStringLiteral("shortage"), itemName(record.names, QStringLiteral("medical"), language), subtitle,
                                  std::nullopt, record.code, QStringLiteral("medical")});
     }
@@ -177,11 +170,11 @@ QString itemName(const AttentionNames& names, const QString& source, const QStri
 {
     if (source == QLatin1String("document") && findDashboardDocument(names.code))
         return documentName(names.code, language);
-    const bool greek = dashboardIsGreek(language);
-    return dashboardFirstText({greek ? &names.nameEl : &names.nameEn, greek ? &names.nameEn : &names.nameEl,
-                               greek ? &names.titleEl : &names.titleEn, &names.name, &names.title, &names.code,
-                               &names.taskKey},
-                              language);
+    // The name in the screens' language first, then in the other one.
+    const QString name = pickText(language, names.nameEl, names.nameEn);
+    const QString otherName = pickText(language, names.nameEn, names.nameEl);
+    const QString title = pickText(language, names.titleEl, names.titleEn);
+    return dashboardFirstText({&name, &otherName, &title, &names.name, &names.title, &names.code, &names.taskKey}, language);
 }
 
 QString daysLabel(qint64 days, const QString& language)

@@ -164,7 +164,7 @@ QCoro::Task<> ListingsInboxSection::openInterest(JsonValue event)
         members.members = co_await std::move(loading);
         if (!guard.ok())
             co_return;
-        members.greek = m_language == QLatin1String("el");
+        members.language = m_language;
         members.postId = postId.toString();
         // The dialog is the community's; it closes itself.
         QWidget* dialog = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityInterestMembers), members.toMap());

@@ -39,7 +39,6 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
     : QFrame(parent)
 {
     const AppTheme theme = AppTheme::current();
-    const bool greek = language == QLatin1String("el");
     setObjectName(QStringLiteral("taskCard_") + task.taskKey);
     setProperty("card", true);
     auto* column = new QVBoxLayout(this);
@@ -68,7 +67,7 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
             header->addSpacing(28);
         }
     }
-    const QString& role = greek ? task.roleEl : task.roleEn;
+    const QString role = pickText(language, task.roleEl, task.roleEn);
     if (!role.isEmpty()) {
         QLabel* chip = plainLabel(role, 12, 600, theme.scheme.onSecondaryContainer, this);
         chip->setObjectName(QStringLiteral("roleChip"));
@@ -79,7 +78,7 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
     }
     column->addLayout(header);
 
-    const QString& description = greek ? task.descriptionEl : task.descriptionEn;
+    const QString description = pickText(language, task.descriptionEl, task.descriptionEn);
     if (!description.isEmpty()) {
         QLabel* text = plainLabel(description, 13, 400, theme.scheme.onSurfaceVariant, this);
         text->setWordWrap(true);

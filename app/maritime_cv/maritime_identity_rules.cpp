@@ -203,10 +203,10 @@ std::vector<MaritimeNationality> searchMaritimeNationalities(const QString& sear
             || row.english.toLower().contains(needle))
             found.push_back(row);
     }
-    const bool greek = language == QLatin1String("el");
+    const bool byGreekName = language == QLatin1String("el");
     // By character code, without collation: accented vowels do not sort with their plain letters.
-    std::sort(found.begin(), found.end(), [greek](const MaritimeNationality& a, const MaritimeNationality& b) {
-        return greek ? a.greek < b.greek : a.english < b.english;
+    std::sort(found.begin(), found.end(), [byGreekName](const MaritimeNationality& a, const MaritimeNationality& b) {
+        return byGreekName ? a.greek < b.greek : a.english < b.english;
     });
     return found;
 }

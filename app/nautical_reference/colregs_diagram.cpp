@@ -61,11 +61,11 @@ void paintColregsSchematic(QPainter& painter, const QRectF& area, const ColregsS
     painter.restore();
 }
 
-ColregsDiagram::ColregsDiagram(ColregsDiagramType type, bool greek, QWidget* parent)
-    : QWidget(parent), m_type(type), m_greek(greek)
+ColregsDiagram::ColregsDiagram(ColregsDiagramType type, const QString& language, QWidget* parent)
+    : QWidget(parent), m_type(type), m_language(language)
 {
     setObjectName(QStringLiteral("colregsDiagram"));
-    setAccessibleName(colregsDiagramCaption(type, greek));
+    setAccessibleName(colregsDiagramCaption(type, language));
     setMinimumHeight(kDrawingHeight + kCaptionHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -82,7 +82,7 @@ void ColregsDiagram::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(colregs_colours::kNavy);
     painter.drawRoundedRect(QRectF(rect()), 16, 16);
-    paintColregsSchematic(painter, QRectF(0, 0, width(), kDrawingHeight), colregsSchematic(m_type, m_greek));
+    paintColregsSchematic(painter, QRectF(0, 0, width(), kDrawingHeight), colregsSchematic(m_type, m_language));
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);

@@ -14,7 +14,7 @@ public:
     static constexpr int kDrawingHeight = 190;
     static constexpr int kCaptionHeight = 30;
 
-    ColregsDiagram(ColregsDiagramType type, bool greek, QWidget* parent = nullptr);
+    ColregsDiagram(ColregsDiagramType type, const QString& language, QWidget* parent = nullptr);
 
     ColregsDiagramType type() const { return m_type; }
     QSize sizeHint() const override;
@@ -24,7 +24,7 @@ protected:
 
 private:
     ColregsDiagramType m_type;
-    bool m_greek;
+    QString m_language;
 };
 
 // Paints a schematic into a rectangle: the 320 by 190 design space as large as fits, centred.

@@ -1,34 +1,27 @@
 #include "app/nautical_reference/colregs_drawing.h"
 
+#include "app/core/texts.h"
+
 #include <QtMath>
 
 namespace pelorin {
 
-namespace {
-
-QString colregsPick(bool greek, const char* el, const char* en)
-{
-    return QString::fromUtf8(greek ? el : en);
-}
-
-} // namespace
-
-ColregsSchematic colregsSchematic(ColregsDiagramType type, bool greek)
+ColregsSchematic colregsSchematic(ColregsDiagramType type, const QString& language)
 {
     using namespace colregs_colours;
     switch (type) {
     case ColregsDiagramType::sailingTacks:
         return {{{{89, 107}, kRed, -0.25}, {{235, 107}, kGreen, 0.25}},
                 {{{160, 15}, {160, 52}, kText}, {{55, 88}, {103, 110}, kRed}, {{267, 88}, {220, 110}, kGreen}},
-                {{colregsPick(greek, "Άνεμος", "Wind"), {207, 28}, kText},
-                 {colregsPick(greek, "Αριστερή μάσκα", "Port tack"), {87, 156}, kRed},
-                 {colregsPick(greek, "Δεξιά μάσκα", "Starboard tack"), {236, 156}, kGreen}}};
+                {{pickText(language, "Άνεμος", "Wind"), {207, 28}, kText},
+                 {pickText(language, "Αριστερή μάσκα", "Port tack"), {87, 156}, kRed},
+                 {pickText(language, "Δεξιά μάσκα", "Starboard tack"), {236, 156}, kGreen}}};
     case ColregsDiagramType::windwardLeeward:
         return {{{{135, 69}, kRed, 0}, {{207, 132}, kGreen, 0}},
                 {{{37, 31}, {37, 91}, kText}},
-                {{colregsPick(greek, "Άνεμος", "Wind"), {76, 25}, kText},
-                 {colregsPick(greek, "Προσήνεμο", "Windward"), {134, 30}, kRed},
-                 {colregsPick(greek, "Υπήνεμο", "Leeward"), {244, 171}, kGreen}}};
+                {{pickText(language, "Άνεμος", "Wind"), {76, 25}, kText},
+                 {pickText(language, "Προσήνεμο", "Windward"), {134, 30}, kRed},
+                 {pickText(language, "Υπήνεμο", "Leeward"), {244, 171}, kGreen}}};
     case ColregsDiagramType::crossing:
         break;
     }
@@ -36,18 +29,18 @@ ColregsSchematic colregsSchematic(ColregsDiagramType type, bool greek)
     // starboard towards the point where their courses cross: red keeps clear.
     return {{{{100, 130}, kRed, 0}, {{232, 60}, kStandOn, -M_PI / 2}},
             {{{100, 100}, {100, 48}, kRed}, {{202, 60}, {150, 60}, kStandOn}},
-            {{colregsPick(greek, "Υποχωρεί", "Give way"), {100, 172}, kRed},
-             {colregsPick(greek, "Διατηρεί", "Stand on"), {232, 96}, kStandOn}}};
+            {{pickText(language, "Υποχωρεί", "Give way"), {100, 172}, kRed},
+             {pickText(language, "Διατηρεί", "Stand on"), {232, 96}, kStandOn}}};
 }
 
-QString colregsDiagramCaption(ColregsDiagramType type, bool greek)
+QString colregsDiagramCaption(ColregsDiagramType type, const QString& language)
 {
     switch (type) {
-    case ColregsDiagramType::sailingTacks: return colregsPick(greek, "Διαφορετικές μάσκες (σχηματικά)", "Opposite tacks (schematic)");
-    case ColregsDiagramType::windwardLeeward: return colregsPick(greek, "Προσήνεμο / υπήνεμο (σχηματικά)", "Windward / leeward (schematic)");
+    case ColregsDiagramType::sailingTacks: return pickText(language, "Διαφορετικές μάσκες (σχηματικά)", "Opposite tacks (schematic)");
+    case ColregsDiagramType::windwardLeeward: return pickText(language, "Προσήνεμο / υπήνεμο (σχηματικά)", "Windward / leeward (schematic)");
     case ColregsDiagramType::crossing: break;
     }
-    return colregsPick(greek, "Διασταύρωση μηχανοκίνητων (σχηματικά)", "Power-driven crossing (schematic)");
+    return pickText(language, "Διασταύρωση μηχανοκίνητων (σχηματικά)", "Power-driven crossing (schematic)");
 }
 
 QPainterPath colregsBoatHull()
@@ -113,43 +106,43 @@ QPainterPath colregsDayShapePath(ColregsDayShape shape, QPointF centre)
     return path;
 }
 
-ColregsLightPattern colregsLightPattern(int index, bool greek)
+ColregsLightPattern colregsLightPattern(int index, const QString& language)
 {
     using namespace colregs_colours;
     using Night = ColregsLightPattern::Night;
     using Shape = ColregsDayShape;
     switch (index) {
-    case 0: return {colregsPick(greek, "Πλευρικοί φανοί", "Sidelights"), Night::topView, {}, {}};
+    case 0: return {pickText(language, "Πλευρικοί φανοί", "Sidelights"), Night::topView, {}, {}};
     case 1:
-        return {colregsPick(greek, "Εφίστιος και πρυμναίος", "Masthead and stern lights"), Night::tagged,
-                {{{{kWhite}}, colregsPick(greek, "Εφίστιος • 225°", "Masthead • 225°")},
-                 {{{kWhite}}, colregsPick(greek, "Πρυμναίος • 135°", "Stern • 135°")}},
+        return {pickText(language, "Εφίστιος και πρυμναίος", "Masthead and stern lights"), Night::tagged,
+                {{{{kWhite}}, pickText(language, "Εφίστιος • 225°", "Masthead • 225°")},
+                 {{{kWhite}}, pickText(language, "Πρυμναίος • 135°", "Stern • 135°")}},
                 {}};
-    case 2: return {colregsPick(greek, "Μηχανοκίνητο εν πλω", "Power-driven underway"), Night::topViewWithMasthead, {}, {}};
-    case 3: return {colregsPick(greek, "Ιστιοπλοϊκό μόνο με πανιά", "Sailing under sail alone"), Night::topView, {}, {}};
+    case 2: return {pickText(language, "Μηχανοκίνητο εν πλω", "Power-driven underway"), Night::topViewWithMasthead, {}, {}};
+    case 3: return {pickText(language, "Ιστιοπλοϊκό μόνο με πανιά", "Sailing under sail alone"), Night::topView, {}, {}};
     case 4:
-        return {colregsPick(greek, "Ιστιοπλοϊκό με πρόωση μηχανής", "Sailing vessel using engine"), Night::topViewWithMasthead, {},
+        return {pickText(language, "Ιστιοπλοϊκό με πρόωση μηχανής", "Sailing vessel using engine"), Night::topViewWithMasthead, {},
                 {Shape::cone}};
     case 5:
-        return {colregsPick(greek, "Αγκυροβολημένο", "At anchor"), Night::tagged,
-                {{{{kWhite}}, colregsPick(greek, "Περίβλεπτος λευκός", "All-round white")}}, {Shape::ball}};
+        return {pickText(language, "Αγκυροβολημένο", "At anchor"), Night::tagged,
+                {{{{kWhite}}, pickText(language, "Περίβλεπτος λευκός", "All-round white")}}, {Shape::ball}};
     case 6:
-        return {colregsPick(greek, "Ακυβέρνητο", "Not under command"), Night::columns,
-                {{{{kRed}, {kRed}}, colregsPick(greek, "Δύο περίβλεπτοι κόκκινοι", "Two all-round red lights")}},
+        return {pickText(language, "Ακυβέρνητο", "Not under command"), Night::columns,
+                {{{{kRed}, {kRed}}, pickText(language, "Δύο περίβλεπτοι κόκκινοι", "Two all-round red lights")}},
                 {Shape::ball, Shape::ball}};
     case 7:
-        return {colregsPick(greek, "Περιορισμένης ικανότητας χειρισμών", "Restricted in ability to manoeuvre"), Night::columns,
-                {{{{kRed}, {kWhite}, {kRed}}, colregsPick(greek, "Κόκκινο • λευκό • κόκκινο", "Red • white • red")}},
+        return {pickText(language, "Περιορισμένης ικανότητας χειρισμών", "Restricted in ability to manoeuvre"), Night::columns,
+                {{{{kRed}, {kWhite}, {kRed}}, pickText(language, "Κόκκινο • λευκό • κόκκινο", "Red • white • red")}},
                 {Shape::ball, Shape::diamond, Shape::ball}};
     case 8:
-        return {colregsPick(greek, "Αλιευτικό", "Engaged in fishing"), Night::columns,
-                {{{{kGreen}, {kWhite}}, colregsPick(greek, "Τράτα", "Trawling")},
-                 {{{kRed}, {kWhite}}, colregsPick(greek, "Άλλη αλιεία", "Other fishing")}},
+        return {pickText(language, "Αλιευτικό", "Engaged in fishing"), Night::columns,
+                {{{{kGreen}, {kWhite}}, pickText(language, "Τράτα", "Trawling")},
+                 {{{kRed}, {kWhite}}, pickText(language, "Άλλη αλιεία", "Other fishing")}},
                 {}};
     default: break;
     }
-    return {colregsPick(greek, "Προσαραγμένο", "Aground"), Night::columns,
-            {{{{kRed}, {kRed}}, colregsPick(greek, "Επιπλέον των φανών αγκυροβολίας", "In addition to anchor lights")}},
+    return {pickText(language, "Προσαραγμένο", "Aground"), Night::columns,
+            {{{{kRed}, {kRed}}, pickText(language, "Επιπλέον των φανών αγκυροβολίας", "In addition to anchor lights")}},
             {Shape::ball, Shape::ball, Shape::ball}};
 }
 

@@ -58,8 +58,8 @@ struct ColregsSchematic {
 
 inline constexpr QSizeF kColregsDesignSpace{320, 190};
 
-ColregsSchematic colregsSchematic(ColregsDiagramType type, bool greek);
-QString colregsDiagramCaption(ColregsDiagramType type, bool greek);
+ColregsSchematic colregsSchematic(ColregsDiagramType type, const QString& language);
+QString colregsDiagramCaption(ColregsDiagramType type, const QString& language);
 // The hull around its centre, bow at (0, -24) before turning.
 QPainterPath colregsBoatHull();
 // The shaft of an arrow and its two head strokes.
@@ -94,7 +94,7 @@ struct ColregsLightPattern {
 };
 
 // The pattern of a lights row 0 to 8; any other index draws that of 9.
-ColregsLightPattern colregsLightPattern(int index, bool greek);
+ColregsLightPattern colregsLightPattern(int index, const QString& language);
 
 // The bars of a sounds row's strip, left to right: 22 by 12 short, 60 by 12 prolonged.
 std::vector<QSize> colregsBlastStrip(int row);

@@ -1,5 +1,6 @@
 #include "app/nautical_reference/colregs_light_patterns.h"
 
+#include "app/core/texts.h"
 #include "app/ui/plain_label.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ void paintColregsTag(QPainter& painter, QPointF topCentre, const QString& text)
 // stern light at its foot and, when shown, the masthead light on the centre line.
 class ColregsTopView : public QWidget {
 public:
-    ColregsTopView(bool masthead, bool greek, QWidget* parent) : QWidget(parent), m_masthead(masthead), m_greek(greek)
+    ColregsTopView(bool masthead, const QString& language, QWidget* parent) : QWidget(parent), m_masthead(masthead), m_language(language)
     {
         setFixedSize(240, 150);
     }
@@ -46,7 +47,7 @@ protected:
         painter.restore();
         const auto light = [&](QPointF at, const QColor& colour, const char* el, const char* en) {
             paintColregsLight(painter, at, colour);
-            paintColregsTag(painter, at + QPointF(0, kColregsDot / 2 + 2), QString::fromUtf8(m_greek ? el : en));
+            paintColregsTag(painter, at + QPointF(0, kColregsDot / 2 + 2), pickText(m_language, el, en));
         };
         light({40, 24}, kRed, "Αριστερός", "Port");
         light({200, 24}, kGreen, "Δεξιός", "Starboard");
@@ -57,7 +58,7 @@ protected:
 
 private:
     bool m_masthead;
-    bool m_greek;
+    QString m_language;
 };
 
 // Columns of lights side by side (28 apart), or lights one above the other with their tags.
@@ -185,25 +186,25 @@ void ColregsHullPainter::paint(QPainter& painter, QSizeF size)
     painter.drawLine(QPointF(size.width() / 2, 20), QPointF(size.width() / 2, size.height() - 14));
 }
 
-ColregsLightPatterns::ColregsLightPatterns(int index, bool greek, QWidget* parent) : QFrame(parent), m_index(index)
+ColregsLightPatterns::ColregsLightPatterns(int index, const QString& language, QWidget* parent) : QFrame(parent), m_index(index)
 {
     setObjectName(QStringLiteral("colregsLightPatterns"));
-    const ColregsLightPattern pattern = colregsLightPattern(index, greek);
+    const ColregsLightPattern pattern = colregsLightPattern(index, language);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
     QLabel* title = colregsPatternLabel(pattern.title, 15, 700, this);
     title->setObjectName(QStringLiteral("colregsPatternTitle"));
     column->addWidget(title);
-    column->addWidget(colregsPatternLabel(QString::fromUtf8(greek ? "ΝΥΧΤΑ • ΦΑΝΟΙ" : "NIGHT • LIGHTS"), 11, 600, this));
+    column->addWidget(colregsPatternLabel(pickText(language, "ΝΥΧΤΑ • ΦΑΝΟΙ", "NIGHT • LIGHTS"), 11, 600, this));
     const bool topView = pattern.night == ColregsLightPattern::Night::topView
         || pattern.night == ColregsLightPattern::Night::topViewWithMasthead;
     if (topView) {
-        column->addWidget(colregsPatternLabel(QString::fromUtf8(greek ? "ΠΛΩΡΗ ↑" : "BOW ↑"), 10, 600, this));
-        column->addWidget(new ColregsTopView(pattern.night == ColregsLightPattern::Night::topViewWithMasthead, greek, this), 0,
+        column->addWidget(colregsPatternLabel(pickText(language, "ΠΛΩΡΗ ↑", "BOW ↑"), 10, 600, this));
+        column->addWidget(new ColregsTopView(pattern.night == ColregsLightPattern::Night::topViewWithMasthead, language, this), 0,
                           Qt::AlignHCenter);
-        QLabel* note = colregsPatternLabel(QString::fromUtf8(greek ? "Κάτοψη: ενδεικτικές θέσεις, όχι ταυτόχρονη ορατότητα όλων των φανών."
-                                                                   : "Top view: indicative positions, not all lights visible simultaneously."),
+        QLabel* note = colregsPatternLabel(pickText(language, "Κάτοψη: ενδεικτικές θέσεις, όχι ταυτόχρονη ορατότητα όλων των φανών.",
+                                                   "Top view: indicative positions, not all lights visible simultaneously."),
                                            10, 400, this);
         column->addWidget(note);
     } else {
@@ -215,12 +216,12 @@ ColregsLightPatterns::ColregsLightPatterns(int index, bool greek, QWidget* paren
         divider->setFixedHeight(1);
         divider->setStyleSheet(QStringLiteral("background: rgba(234, 245, 248, 0.25);"));
         column->addWidget(divider);
-        column->addWidget(colregsPatternLabel(QString::fromUtf8(greek ? "ΗΜΕΡΑ • ΣΧΗΜΑΤΑ" : "DAY • SHAPES"), 11, 600, this));
+        column->addWidget(colregsPatternLabel(pickText(language, "ΗΜΕΡΑ • ΣΧΗΜΑΤΑ", "DAY • SHAPES"), 11, 600, this));
         column->addWidget(new ColregsDayShapes(pattern.dayShapes, this));
     }
     QLabel* note = colregsPatternLabel(
-        QString::fromUtf8(greek ? "Εκπαιδευτικό σχήμα. Δεν απεικονίζει πλήρη διάταξη ή όλες τις εξαιρέσεις. Συμβουλευτείτε τον αντίστοιχο κανόνα ΔΚΑΣ."
-                                : "Educational schematic. Not a complete light arrangement or all exceptions. Consult the applicable COLREG rule."),
+        pickText(language, "Εκπαιδευτικό σχήμα. Δεν απεικονίζει πλήρη διάταξη ή όλες τις εξαιρέσεις. Συμβουλευτείτε τον αντίστοιχο κανόνα ΔΚΑΣ.",
+                 "Educational schematic. Not a complete light arrangement or all exceptions. Consult the applicable COLREG rule."),
         10, 400, this);
     note->setObjectName(QStringLiteral("colregsPatternNote"));
     column->addWidget(note);

@@ -15,7 +15,7 @@ namespace pelorin {
 class ColregsLightPatterns : public QFrame {
     Q_OBJECT
 public:
-    ColregsLightPatterns(int index, bool greek, QWidget* parent = nullptr);
+    ColregsLightPatterns(int index, const QString& language, QWidget* parent = nullptr);
 
     int index() const { return m_index; }
 

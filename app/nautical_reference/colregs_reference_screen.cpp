@@ -90,7 +90,6 @@ void ColregsReferenceScreen::rebuild()
     const QStringList expanded = ReferenceFoldCard::expandedIn(m_list);
     m_list->clear();
     const QString language = LanguageController::instance().language();
-    const bool greek = language == QLatin1String("el");
     const AppTheme theme = AppTheme::current();
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
@@ -106,16 +105,16 @@ void ColregsReferenceScreen::rebuild()
             const ColregsReferenceRow& row = rows[i];
             const int index = int(i);
             const QString name = QStringLiteral("colregsRow_%1_%2").arg(colregsReferenceKey(m_kind)).arg(index);
-            auto* card = new ReferenceFoldCard(name, referenceSignPixmap(sign, 24, theme.scheme.primary), greek ? row[0] : row[1],
+            auto* card = new ReferenceFoldCard(name, referenceSignPixmap(sign, 24, theme.scheme.primary), pickText(language, row[0], row[1]),
                                                QStringLiteral("COLREG ") + pickText(language, "Κανόνας", "Rule") + QLatin1Char(' ') + row[4],
                                                expanded.contains(name), page);
             switch (colregsRowDrawing(m_kind, index)) {
-            case ColregsRowDrawing::lightPattern: card->body()->addWidget(new ColregsLightPatterns(index, greek, card)); break;
-            case ColregsRowDrawing::crossing: card->body()->addWidget(new ColregsDiagram(ColregsDiagramType::crossing, greek, card)); break;
+            case ColregsRowDrawing::lightPattern: card->body()->addWidget(new ColregsLightPatterns(index, language, card)); break;
+            case ColregsRowDrawing::crossing: card->body()->addWidget(new ColregsDiagram(ColregsDiagramType::crossing, language, card)); break;
             case ColregsRowDrawing::blastStrip: card->body()->addWidget(colregsBlastStripWidget(index, card)); break;
             case ColregsRowDrawing::none: break;
             }
-            QLabel* text = plainLabel(greek ? row[2] : row[3], 14, 400, theme.scheme.onSurface, card);
+            QLabel* text = plainLabel(pickText(language, row[2], row[3]), 14, 400, theme.scheme.onSurface, card);
             text->setObjectName(QStringLiteral("colregsRowText"));
             card->body()->addWidget(text);
             column->addWidget(card);

@@ -31,7 +31,7 @@ constexpr std::array<ReferenceSign, 6> kSailingCardSigns{ReferenceSign::Wind,   
                                                          ReferenceSign::Gear,        ReferenceSign::Shield};
 
 // One rule card: its sign, a bold title, the paragraph and the rule reference in small type.
-QFrame* sailingRuleCard(int index, const ColregsSailingCard& card, bool greek, QWidget* parent)
+QFrame* sailingRuleCard(int index, const ColregsSailingCard& card, const QString& language, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* frame = columnCard(QStringLiteral("sailingRule_%1").arg(index), parent);
@@ -42,10 +42,10 @@ QFrame* sailingRuleCard(int index, const ColregsSailingCard& card, bool greek, Q
     row->addWidget(sign, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    QLabel* title = plainLabel(greek ? card.titleEl : card.titleEn, 15, 700, theme.scheme.onSurface, frame);
+    QLabel* title = plainLabel(pickText(language, card.titleEl, card.titleEn), 15, 700, theme.scheme.onSurface, frame);
     title->setObjectName(QStringLiteral("sailingRuleTitle"));
     texts->addWidget(title);
-    QLabel* text = plainLabel(greek ? card.textEl : card.textEn, 14, 400, theme.scheme.onSurface, frame);
+    QLabel* text = plainLabel(pickText(language, card.textEl, card.textEn), 14, 400, theme.scheme.onSurface, frame);
     text->setObjectName(QStringLiteral("sailingRuleText"));
     texts->addWidget(text);
     QLabel* reference = plainLabel(card.reference, 11, 500, theme.scheme.onSurfaceVariant, frame);
@@ -72,7 +72,6 @@ void SailingRightOfWayScreen::rebuild()
 {
     m_list->clear();
     const QString language = LanguageController::instance().language();
-    const bool greek = language == QLatin1String("el");
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
     column->setSpacing(12);
@@ -82,12 +81,12 @@ void SailingRightOfWayScreen::rebuild()
                                           pickText(language, "Πρακτικός οδηγός για τις βασικές περιπτώσεις",
                                                    "Quick reference for the main encounters"),
                                           page));
-    column->addWidget(new ColregsDiagram(ColregsDiagramType::sailingTacks, greek, page));
-    column->addWidget(new ColregsDiagram(ColregsDiagramType::windwardLeeward, greek, page));
+    column->addWidget(new ColregsDiagram(ColregsDiagramType::sailingTacks, language, page));
+    column->addWidget(new ColregsDiagram(ColregsDiagramType::windwardLeeward, language, page));
     addReferenceContent(column, page, [&] {
         const std::vector<ColregsSailingCard>& cards = colregsContent().sailingCards;
         for (size_t i = 0; i < cards.size(); ++i)
-            column->addWidget(sailingRuleCard(int(i), cards[i], greek, page));
+            column->addWidget(sailingRuleCard(int(i), cards[i], language, page));
     });
     column->addWidget(referenceNote(QStringLiteral("sailingNote"),
                                     pickText(language,

@@ -94,7 +94,7 @@ PdfReportData expiryPdfData(const QString& boatName, const std::vector<ExpiryRep
     data.soon60Count = counts.soon60;
     data.shortCount = counts.missing;
     data.totalCost = expiryTotalCost(filtered);
-    data.greek = language == QLatin1String("el");
+    data.language = language;
     for (const ExpiryGroup& group : expiryGroups(filtered, language)) {
         PdfReportCategory category{group.label, {}};
         for (const ExpiryReportItem& item : group.items) {

@@ -22,11 +22,6 @@ const QColor kPdfGreen(0x4C, 0xAF, 0x50);
 const QColor kPdfGrey(0x9E, 0x9E, 0x9E);
 constexpr qreal kPdfBlockPad = 14;
 
-QString pdfText(bool greek, const char* el, const char* en)
-{
-    return pickText(greek ? QStringLiteral("el") : QStringLiteral("en"), el, en);
-}
-
 QString pdfEuro(double amount)
 {
     return QStringLiteral("€") + QString::number(amount, 'f', 2);
@@ -37,9 +32,9 @@ ReportBlock pdfTitleBlock(const ReportFonts& fonts, const PdfReportData& data)
     const QFont title = fonts.bold(20);
     const QFont label = fonts.regular(10);
     const QFont boat = fonts.bold(11);
-    const QString titleText = pdfText(data.greek, "ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ", "EXPIRY REPORT");
-    const QString vessel = pdfText(data.greek, "ΣΚΑΦΟΣ", "VESSEL") + QStringLiteral("  ");
-    const QString date = pdfText(data.greek, "Ημερομηνία", "Date") + QStringLiteral("  ") + data.dateText;
+    const QString titleText = pickText(data.language, "ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ", "EXPIRY REPORT");
+    const QString vessel = pickText(data.language, "ΣΚΑΦΟΣ", "VESSEL") + QStringLiteral("  ");
+    const QString date = pickText(data.language, "Ημερομηνία", "Date") + QStringLiteral("  ") + data.dateText;
     const QString boatName = data.boatName;
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal width) {
@@ -78,21 +73,21 @@ struct PdfChip {
 
 ReportBlock pdfSummaryBlock(const ReportFonts& fonts, const PdfReportData& data)
 {
-    const bool greek = data.greek;
+    const QString& language = data.language;
     const QFont heading = fonts.bold(11);
     const QFont count = fonts.bold(17);
     const QFont chipLabel = fonts.regular(8);
     const QFont costFont = fonts.regular(10);
     const QFont costValue = fonts.bold(10);
-    const QString headingText = pdfText(greek, "ΣΥΝΟΨΗ ΚΑΤΑΣΤΑΣΗΣ", "STATUS OVERVIEW");
+    const QString headingText = pickText(language, "ΣΥΝΟΨΗ ΚΑΤΑΣΤΑΣΗΣ", "STATUS OVERVIEW");
     const std::vector<PdfChip> chips{
-        {data.expiredCount, pdfText(greek, "Ληγμένα", "Expired"), QColor(0xA3, 0x44, 0x44), QColor(0xFB, 0xF0, 0xF0)},
-        {data.soon15Count, pdfText(greek, "<15 ημέρες", "<15 days"), QColor(0xA3, 0x65, 0x20), QColor(0xFC, 0xF4, 0xE9)},
-        {data.soon60Count, pdfText(greek, "<60 ημέρες", "<60 days"), QColor(0x90, 0x75, 0x2C), QColor(0xFA, 0xF7, 0xEB)},
-        {data.shortCount, pdfText(greek, "Ελλιπή", "Missing"), kPdfMuted, kPdfPale},
+        {data.expiredCount, pickText(language, "Ληγμένα", "Expired"), QColor(0xA3, 0x44, 0x44), QColor(0xFB, 0xF0, 0xF0)},
+        {data.soon15Count, pickText(language, "<15 ημέρες", "<15 days"), QColor(0xA3, 0x65, 0x20), QColor(0xFC, 0xF4, 0xE9)},
+        {data.soon60Count, pickText(language, "<60 ημέρες", "<60 days"), QColor(0x90, 0x75, 0x2C), QColor(0xFA, 0xF7, 0xEB)},
+        {data.shortCount, pickText(language, "Ελλιπή", "Missing"), kPdfMuted, kPdfPale},
     };
     const bool withCost = data.totalCost > 0;
-    const QString costLabel = pdfText(greek, "Εκτιμώμενο κόστος ανανέωσης", "Estimated renewal cost");
+    const QString costLabel = pickText(language, "Εκτιμώμενο κόστος ανανέωσης", "Estimated renewal cost");
     const QString costText = pdfEuro(data.totalCost);
     const auto chipHeight = [=](const QFontMetricsF& counts, const QFontMetricsF& labels) {
         return 2 + 8 + counts.height() + 2 + labels.height() + 8;
@@ -157,7 +152,7 @@ void pdfServiceSection(ReportDocument& document, const PdfReportData& data)
     if (data.services.empty())
         return;
     const ReportFonts& fonts = document.fonts();
-    const bool greek = data.greek;
+    const QString& language = data.language;
     document.addSpace(24);
     document.add(reportTextLine(fonts.bold(16), report_colours::kSection, QStringLiteral("SERVICES"), 0, 8, true));
     for (const auto& [label, services] :
@@ -167,10 +162,10 @@ void pdfServiceSection(ReportDocument& document, const PdfReportData& data)
             const QColor colour = PdfGenerator::statusColorFromDays(service->daysLeft);
             std::vector<ReportCardRow> rows;
             rows.push_back({fonts.bold(12), kPdfNavy, service->name, fonts.regular(10), colour,
-                            PdfGenerator::statusTextFromDays(service->daysLeft, greek), {}});
+                            PdfGenerator::statusTextFromDays(service->daysLeft, language), {}});
             rows.push_back({fonts.regular(10), report_colours::kSecondary,
-                            pdfText(greek, "Τελευταίο: ", "Last: ") + PdfGenerator::formatDate(service->lastServiceDate) +
-                                QStringLiteral(" • ") + pdfText(greek, "Επόμενο: ", "Next: ") +
+                            pickText(language, "Τελευταίο: ", "Last: ") + PdfGenerator::formatDate(service->lastServiceDate) +
+                                QStringLiteral(" • ") + pickText(language, "Επόμενο: ", "Next: ") +
                                 PdfGenerator::formatDate(service->nextServiceDate),
                             {}, {}, {}, {}});
             QStringList extra;
@@ -185,9 +180,9 @@ void pdfServiceSection(ReportDocument& document, const PdfReportData& data)
     }
 }
 
-QString pdfTasksHeading(bool greek)
+QString pdfTasksHeading(const QString& language)
 {
-    return QStringLiteral("📋 ") + pdfText(greek, "ΕΡΓΑΣΙΕΣ", "TASKS");
+    return QStringLiteral("📋 ") + pickText(language, "ΕΡΓΑΣΙΕΣ", "TASKS");
 }
 
 void pdfTaskSection(ReportDocument& document, const PdfReportData& data)
@@ -195,16 +190,16 @@ void pdfTaskSection(ReportDocument& document, const PdfReportData& data)
     if (data.tasks.empty())
         return;
     const ReportFonts& fonts = document.fonts();
-    const bool greek = data.greek;
+    const QString& language = data.language;
     document.addSpace(24);
-    document.add(reportTextLine(fonts.bold(16), report_colours::kSection, pdfTasksHeading(greek), 0, 8, true));
+    document.add(reportTextLine(fonts.bold(16), report_colours::kSection, pdfTasksHeading(language), 0, 8, true));
     for (const auto& [label, tasks] : pdfGroups(data.tasks, [](const PdfTaskItem& task) { return task.role; })) {
         document.add(reportTextLine(fonts.bold(13), report_colours::kGroupLabel, label, 8, 4, true));
         for (const PdfTaskItem* task : tasks) {
             const QColor colour = PdfGenerator::statusColorFromStatus(task->status);
             document.add(reportCard(colour,
                                     {{fonts.regular(11), kPdfNavy, task->name, fonts.bold(9), colour,
-                                      PdfGenerator::statusLabelFromStatus(task->status, greek), {}}},
+                                      PdfGenerator::statusLabelFromStatus(task->status, language), {}}},
                                     4));
         }
     }
@@ -259,7 +254,7 @@ QStringList pdfDrawnTexts(const PdfReportData& data)
         texts << service.name << service.engineLabel << service.cost.value_or(QString()) << service.companyName.value_or(QString());
     }
     if (!data.tasks.empty())
-        texts << pdfTasksHeading(data.greek);
+        texts << pdfTasksHeading(data.language);
     for (const PdfTaskItem& task : data.tasks)
         texts << task.name << task.role;
     for (const PdfReportCategory& category : data.categories) {
@@ -284,18 +279,18 @@ QByteArray PdfGenerator::generateReport(const PdfReportData& data, const QImage&
     pdfTaskSection(document, data);
     pdfCategories(document, data);
     document.addSpace(20);
-    return document.render(pdfText(data.greek, "Αναφορά λήξεων", "Expiry report") + QStringLiteral(" ") + data.boatName);
+    return document.render(pickText(data.language, "Αναφορά λήξεων", "Expiry report") + QStringLiteral(" ") + data.boatName);
 }
 
-QString PdfGenerator::statusTextFromDays(std::optional<qint64> days, bool greek)
+QString PdfGenerator::statusTextFromDays(std::optional<qint64> days, const QString& language)
 {
     if (!days)
-        return pdfText(greek, "ΔΕΝ ΕΓΙΝΕ", "NEVER");
+        return pickText(language, "ΔΕΝ ΕΓΙΝΕ", "NEVER");
     if (*days < 0)
-        return pdfText(greek, "ΛΗΓΜΕΝΟ", "EXPIRED");
+        return pickText(language, "ΛΗΓΜΕΝΟ", "EXPIRED");
     if (*days == 0)
-        return pdfText(greek, "ΣΗΜΕΡΑ", "TODAY");
-    return QString::number(*days) + QStringLiteral(" ") + pdfText(greek, "μέρες", "days");
+        return pickText(language, "ΣΗΜΕΡΑ", "TODAY");
+    return QString::number(*days) + QStringLiteral(" ") + pickText(language, "μέρες", "days");
 }
 
 QColor PdfGenerator::statusColorFromDays(std::optional<qint64> days)
@@ -309,15 +304,15 @@ QColor PdfGenerator::statusColorFromDays(std::optional<qint64> days)
     return *days <= 60 ? kPdfAmber : kPdfGreen;
 }
 
-QString PdfGenerator::statusLabelFromStatus(const QString& status, bool greek)
+QString PdfGenerator::statusLabelFromStatus(const QString& status, const QString& language)
 {
     if (status == QLatin1String("overdue"))
-        return pdfText(greek, "ΛΗΓΜΕΝΟ", "OVERDUE");
+        return pickText(language, "ΛΗΓΜΕΝΟ", "OVERDUE");
     if (status == QLatin1String("soon"))
-        return pdfText(greek, "ΣΥΝΤΟΜΑ", "SOON");
+        return pickText(language, "ΣΥΝΤΟΜΑ", "SOON");
     if (status == QLatin1String("ok"))
-        return pdfText(greek, "ΕΝΤΑΞΕΙ", "OK");
-    return pdfText(greek, "ΔΕΝ ΕΓΙΝΕ", "NEVER");
+        return pickText(language, "ΕΝΤΑΞΕΙ", "OK");
+    return pickText(language, "ΔΕΝ ΕΓΙΝΕ", "NEVER");
 }
 
 QColor PdfGenerator::statusColorFromStatus(const QString& status)

@@ -19,9 +19,9 @@ public:
     static QByteArray generateReport(const PdfReportData& data, const QImage& headerIcon);
 
     // The service status by days left (none: never done).
-    static QString statusTextFromDays(std::optional<qint64> days, bool greek);
+    static QString statusTextFromDays(std::optional<qint64> days, const QString& language);
     static QColor statusColorFromDays(std::optional<qint64> days);
-    static QString statusLabelFromStatus(const QString& status, bool greek);
+    static QString statusLabelFromStatus(const QString& status, const QString& language);
     static QColor statusColorFromStatus(const QString& status);
     // A category line's colour by its days left.
     static QColor lineColorFromDays(qint64 days);

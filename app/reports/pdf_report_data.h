@@ -47,7 +47,7 @@ struct PdfReportData {
     int shortCount = 0;
     double totalCost = 0;
     std::vector<PdfReportCategory> categories;
-    bool greek = false;
+    QString language; // "el" prints Greek, anything else English
     std::vector<PdfServiceItem> services;
     std::vector<PdfTaskItem> tasks;
 };

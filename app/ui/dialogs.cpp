@@ -283,8 +283,8 @@ QCoro::Task<std::optional<QDate>> dialogsShowDate(QWidget* parent, QString title
     auto* calendar = new QCalendarWidget(card);
     calendar->setObjectName(QStringLiteral("dialogCalendar"));
     // Month and day names in the screens' language; weeks start on Monday.
-    const bool greek = LanguageController::instance().language() == QLatin1String("el");
-    calendar->setLocale(QLocale(greek ? QLocale::Greek : QLocale::English, QLocale::Greece));
+    const QString language = LanguageController::instance().language();
+    calendar->setLocale(QLocale(language == QLatin1String("el") ? QLocale::Greek : QLocale::English, QLocale::Greece));
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setGridVisible(false);
     calendar->setMinimumSize(340, 280);

@@ -1,6 +1,7 @@
 #include "app/boat_finances/financial_summary_report.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/errors.h"
+#include "app/core/texts.h"
 #include "tests/app/reports/report_pdf_test.h"
 
 #include <QRegularExpression>
@@ -51,17 +52,16 @@ TEST_F(FinancialSummaryReportTest, TheRowsComeInTheirOrderWithTheBoatsBelow)
 {
     const std::vector<FinancialBoatSummary> boats{{"Meltemi", 250000, 25000, 40000, 185000}};
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
-        const bool greek = language == QLatin1String("el");
         const test::ReadPdf pdf = read(boats, language);
         ASSERT_EQ(pdf.pages.size(), 1);
         EXPECT_NEAR(pdf.pagePoints.width(), 595.28, 0.5);
         EXPECT_NEAR(pdf.pagePoints.height(), 841.89, 0.5);
         const QString text = allText(pdf);
-        const QStringList labels =
-            greek ? QStringList{"Έσοδα ναυλώσεων", "Κρατήσεις πλατφορμών", "Έξοδα σκαφών", "Λειτουργικό αποτέλεσμα σκαφών",
-                                "Γενικά εταιρικά έξοδα", "Έξοδα οχημάτων", "Συνολικό κέρδος / ζημιά", "Ανά σκάφος"}
-                  : QStringList{"Charter revenue", "Platform fees", "Boat expenses", "Boat operating result",
-                                "General company overhead", "Vehicle expenses", "Total profit / loss", "By vessel"};
+        const QStringList labels = language == QLatin1String("el")
+            ? QStringList{"Έσοδα ναυλώσεων", "Κρατήσεις πλατφορμών", "Έξοδα σκαφών", "Λειτουργικό αποτέλεσμα σκαφών",
+                          "Γενικά εταιρικά έξοδα", "Έξοδα οχημάτων", "Συνολικό κέρδος / ζημιά", "Ανά σκάφος"}
+            : QStringList{"Charter revenue", "Platform fees", "Boat expenses", "Boat operating result",
+                          "General company overhead", "Vehicle expenses", "Total profit / loss", "By vessel"};
         const QStringList amounts{"1000,01 €", "2000,02 €", "3000,03 €", "-4000,04 €", "6000,06 €", "5000,05 €", "-7000,07 €"};
         const std::vector<qsizetype> at = positions(text, labels);
         const std::vector<qsizetype> amountsAt = positions(text, amounts);
@@ -76,16 +76,16 @@ TEST_F(FinancialSummaryReportTest, TheRowsComeInTheirOrderWithTheBoatsBelow)
             EXPECT_GT(amountsAt[i], at[i]) << amounts[int(i)].toStdString();
             EXPECT_LT(amountsAt[i], at[i + 1]) << amounts[int(i)].toStdString();
         }
-        EXPECT_TRUE(text.contains(greek ? QStringLiteral("Συνολική οικονομική αναφορά") : QStringLiteral("Financial summary")));
+        EXPECT_TRUE(text.contains(pickText(language, "Συνολική οικονομική αναφορά", "Financial summary")));
         EXPECT_TRUE(text.contains(QStringLiteral("Aegean Charters")));
-        EXPECT_TRUE(text.contains((greek ? QStringLiteral("Περίοδος") : QStringLiteral("Period")) + QStringLiteral(": 03/2024")));
+        EXPECT_TRUE(text.contains(pickText(language, "Περίοδος", "Period") + QStringLiteral(": 03/2024")));
         // The boat line shows the costs without the fees and the result with them deducted.
-        EXPECT_TRUE(text.contains(greek ? QStringLiteral("Έσοδα: 2500,00 € Έξοδα: 400,00 € Αποτέλεσμα: 1850,00 €")
-                                        : QStringLiteral("Revenue: 2500,00 € Costs: 400,00 € Result: 1850,00 €")))
+        EXPECT_TRUE(text.contains(pickText(language, "Έσοδα: 2500,00 € Έξοδα: 400,00 € Αποτέλεσμα: 1850,00 €",
+                                                   "Revenue: 2500,00 € Costs: 400,00 € Result: 1850,00 €")))
             << text.toStdString();
         EXPECT_GT(text.indexOf(QStringLiteral("Meltemi")), at.back());
-        EXPECT_TRUE(text.contains(greek ? QStringLiteral("δεν αποτελούν επίσημη φορολογική αναφορά.")
-                                        : QStringLiteral("Figures are based on app records and are not an official tax statement.")));
+        EXPECT_TRUE(text.contains(pickText(language, "δεν αποτελούν επίσημη φορολογική αναφορά.",
+                                                   "Figures are based on app records and are not an official tax statement.")));
         const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
         if (!shots.isEmpty())
             pdf.firstPage.save(shots + QStringLiteral("/financial-summary-pdf-") + language + QStringLiteral(".png"));

@@ -7,6 +7,7 @@
 #include "app/charters/manifest_nationalities.h"
 #include "app/charters/nationality_chooser_dialog.h"
 #include "app/core/asset_bundle.h"
+#include "app/core/texts.h"
 #include "app/store/database.h"
 #include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
@@ -342,8 +343,7 @@ TEST_F(CharterPassengersPanelTest, PanelAndDialogsSpeakBothLanguagesInBothThemes
             const QString name = QStringLiteral("%1_%2").arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light");
             SCOPED_TRACE(name.toStdString());
             openPanel(true, QLatin1String(language));
-            const bool greek = QLatin1String(language) == QLatin1String("el");
-            EXPECT_EQ(heading(), greek ? QStringLiteral("Επιβάτες (2)") : QStringLiteral("Passengers (2)"));
+            EXPECT_EQ(heading(), pickText(QLatin1String(language), "Επιβάτες (2)", "Passengers (2)"));
             const auto save = [&](QWidget* widget, const char* what) {
                 if (!shots.isEmpty())
                     widget->grab().save(QDir(shots).filePath(QStringLiteral("passengers_%1_%2.png").arg(QLatin1String(what), name)));
@@ -353,12 +353,11 @@ TEST_F(CharterPassengersPanelTest, PanelAndDialogsSpeakBothLanguagesInBothThemes
             ASSERT_TRUE(dialog);
             dialog->findChild<QPushButton*>("passengerSave")->click();
             settle();
-            EXPECT_TRUE(greek ? dialog->errorText().startsWith(QStringLiteral("Συμπλήρωσε: "))
-                              : dialog->errorText().startsWith(QStringLiteral("Please complete: ")));
+            EXPECT_TRUE(dialog->errorText().startsWith(pickText(QLatin1String(language), "Συμπλήρωσε: ", "Please complete: ")));
             save(&RootNavigator::instance(), "dialog");
             NationalityChooserDialog* chooser = chooseNationality(dialog);
             ASSERT_TRUE(chooser);
-            chooser->findChild<QLineEdit*>("nationalitySearch")->setText(greek ? QStringLiteral("ην") : QStringLiteral("united"));
+            chooser->findChild<QLineEdit*>("nationalitySearch")->setText(pickText(QLatin1String(language), "ην", "united"));
             settle();
             save(&RootNavigator::instance(), "chooser");
             RootNavigator::instance().pop();

@@ -1,5 +1,6 @@
 #include "app/charters/crew_manifest_dialog.h"
 #include "app/core/language_controller.h"
+#include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
@@ -142,11 +143,10 @@ TEST_F(CrewManifestDialogTest, TheDialogReadsInBothLanguagesInLightAndDark)
             CrewManifestSelection selection(members, {QStringLiteral("m")});
             ModalOverlay* overlay = show(selection);
             ASSERT_TRUE(overlay);
-            const bool greek = QLatin1String(language) == QLatin1String("el");
             EXPECT_EQ(child<QLabel>(overlay, "crewManifestTitle")->text(),
-                      greek ? QStringLiteral("Πλήρωμα ναύλωσης") : QStringLiteral("Charter crew manifest"));
+                      pickText(QLatin1String(language), "Πλήρωμα ναύλωσης", "Charter crew manifest"));
             EXPECT_EQ(child<QPushButton>(overlay, "crewManifestExportButton")->text(),
-                      greek ? QStringLiteral("Αποθήκευση && Excel") : QStringLiteral("Save && export Excel"));
+                      pickText(QLatin1String(language), "Αποθήκευση && Excel", "Save && export Excel"));
             // The scroll bars settle once the overlay has been laid out.
             QCoreApplication::processEvents();
             if (!shots.isEmpty())

@@ -501,7 +501,7 @@ TEST_F(CommunityInterestTest, TheMembersDialogShowsEachMemberAndItsContact)
                                    "cv":{"skills":"Ψάρεμα","role":"Ναύτης","unknown":"x"}})",
                                R"({"uid":"u3"})", R"({"pdfName":"cv.pdf","contact":{"name":"Χωρίς uid"}})"})
         members.push_back(JsonValue::parse(QByteArray(member)));
-    auto shown = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(), true, members, QStringLiteral("p1")));
+    auto shown = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(), QStringLiteral("el"), members, QStringLiteral("p1")));
     auto* dialog = waitFor<QWidget>("interestMembersDialog");
     ASSERT_TRUE(dialog);
     const QList<ListTile*> rows = dialog->findChildren<ListTile*>(QStringLiteral("interestMemberRow"));
@@ -586,7 +586,7 @@ TEST_F(CommunityInterestTest, TheMembersDialogShowsEachMemberAndItsContact)
     ASSERT_TRUE(test::waitUntil([&] { return shown->done; }));
 
     // Nobody yet.
-    auto empty = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(), false, {}, QStringLiteral("p1")));
+    auto empty = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(), QStringLiteral("en"), {}, QStringLiteral("p1")));
     auto* none = waitFor<QWidget>("interestMembersDialog");
     ASSERT_TRUE(none);
     EXPECT_EQ(shownTexts(none, "interestMembersEmpty"), QStringList{"No interested members."});
@@ -644,7 +644,7 @@ TEST_F(CommunityInterestTest, TheDialogsFollowTheLanguageAndAThemeSwitchWhileOpe
         ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
         test::runDeferredDeletes();
 
-        auto shown = test::startTask(showCommunityInterestMembers(over, suffix == QLatin1String("el"), members, QStringLiteral("p1")));
+        auto shown = test::startTask(showCommunityInterestMembers(over, suffix, members, QStringLiteral("p1")));
         auto* list = waitFor<QWidget>("interestMembersDialog");
         ASSERT_TRUE(list);
         shoot(QStringLiteral("interest_members"));

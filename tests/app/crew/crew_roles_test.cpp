@@ -164,8 +164,8 @@ TEST(CrewPositionLabelTest, NamesTheOwnerTheCustomTitleOrTheTitle)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.record);
         const JsonValue record = JsonValue::parse(row.record);
-        EXPECT_EQ(crewPositionLabel(record, true), QString::fromUtf8(row.greek));
-        EXPECT_EQ(crewPositionLabel(record, false), QString::fromUtf8(row.english));
+        EXPECT_EQ(crewPositionLabel(record, QStringLiteral("el")), QString::fromUtf8(row.greek));
+        EXPECT_EQ(crewPositionLabel(record, QStringLiteral("en")), QString::fromUtf8(row.english));
     }
 }
 
@@ -188,7 +188,7 @@ TEST(PermissionLabelTest, JoinsModuleAndActionAndLeavesAnythingElseAsItIs)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
-        EXPECT_EQ(permissionLabel(QString::fromLatin1(row.key), true), QString::fromUtf8(row.greek));
-        EXPECT_EQ(permissionLabel(QString::fromLatin1(row.key), false), QString::fromUtf8(row.english));
+        EXPECT_EQ(permissionLabel(QString::fromLatin1(row.key), QStringLiteral("el")), QString::fromUtf8(row.greek));
+        EXPECT_EQ(permissionLabel(QString::fromLatin1(row.key), QStringLiteral("en")), QString::fromUtf8(row.english));
     }
 }

@@ -1,3 +1,4 @@
+#include "app/core/texts.h"
 #include "app/dashboard/shared_tasks_entry.h"
 #include "tests/app/dashboard/shared_boat_view_fixture.h"
 
@@ -404,7 +405,6 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
     for (const char* language : {"en", "el"}) {
         SCOPED_TRACE(language);
         LanguageController::instance().setLanguage(QLatin1String(language));
-        const bool greek = QLatin1String(language) == QLatin1String("el");
         const auto shots = [&](UnifiedSharedBoatScreen* view, const QString& state) {
             test::switchTheme(ThemeMode::Light);
             test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("shared_%1_%2_light").arg(state, QLatin1String(language)));
@@ -421,7 +421,7 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
         UnifiedSharedBoatScreen* failed = openView();
         ASSERT_TRUE(failed->error());
         EXPECT_EQ(failed->findChild<QAbstractButton*>(QStringLiteral("retryButton"))->text(),
-                  greek ? QStringLiteral("Επανάληψη") : QStringLiteral("Retry"));
+                  pickText(QLatin1String(language), "Επανάληψη", "Retry"));
         shots(failed, QStringLiteral("error"));
         RootNavigator::instance().popPage(failed);
 
@@ -448,9 +448,9 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
         settle(preview);
         auto* banner = preview->findChild<NauticalAppBar*>(QStringLiteral("previewBanner"));
         ASSERT_TRUE(banner);
-        EXPECT_EQ(banner->title(), (greek ? QStringLiteral("Προβολή ως ") : QStringLiteral("Viewing as ")) + kViewMember);
+        EXPECT_EQ(banner->title(), pickText(QLatin1String(language), "Προβολή ως ", "Viewing as ") + kViewMember);
         EXPECT_EQ(banner->findChild<QAbstractButton*>(QStringLiteral("exitPreviewButton"))->text(),
-                  greek ? QStringLiteral("Έξοδος προβολής") : QStringLiteral("Exit preview"));
+                  pickText(QLatin1String(language), "Έξοδος προβολής", "Exit preview"));
         shots(preview, QStringLiteral("preview"));
         RootNavigator::instance().popPage(preview);
         test::runDeferredDeletes();

@@ -32,8 +32,8 @@ std::vector<QPointF> colregsPathPoints(const QPainterPath& path)
 
 TEST(ColregsDrawingTest, TheCrossingGiveWayVesselHasTheStandOnVesselOnItsStarboardBow)
 {
-    for (const bool greek : {false, true}) {
-        const ColregsSchematic crossing = colregsSchematic(ColregsDiagramType::crossing, greek);
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
+        const ColregsSchematic crossing = colregsSchematic(ColregsDiagramType::crossing, language);
         ASSERT_EQ(crossing.boats.size(), 2u);
         ASSERT_EQ(crossing.arrows.size(), 2u);
         const ColregsDiagramBoat& giveWay = crossing.boats[0];
@@ -69,9 +69,9 @@ TEST(ColregsDrawingTest, TheCrossingGiveWayVesselHasTheStandOnVesselOnItsStarboa
             EXPECT_TRUE(space.contains(placed.map(colregsBoatHull()).boundingRect()));
         }
         ASSERT_EQ(crossing.labels.size(), 2u);
-        EXPECT_EQ(crossing.labels[0].text, greek ? QStringLiteral("Υποχωρεί") : QStringLiteral("Give way"));
+        EXPECT_EQ(crossing.labels[0].text, language == QLatin1String("el") ? QStringLiteral("Υποχωρεί") : QStringLiteral("Give way"));
         EXPECT_EQ(crossing.labels[0].colour, colregs_colours::kRed);
-        EXPECT_EQ(crossing.labels[1].text, greek ? QStringLiteral("Διατηρεί") : QStringLiteral("Stand on"));
+        EXPECT_EQ(crossing.labels[1].text, language == QLatin1String("el") ? QStringLiteral("Διατηρεί") : QStringLiteral("Stand on"));
         EXPECT_EQ(crossing.labels[1].colour, colregs_colours::kStandOn);
     }
 }
@@ -144,7 +144,7 @@ TEST(ColregsDrawingTest, EveryLightPatternShowsItsNightAndDaySections)
         {Night::columns, {2}, {Shape::ball, Shape::ball, Shape::ball}, "Aground"},
     };
     for (int index = 0; index < 10; ++index) {
-        const ColregsLightPattern pattern = colregsLightPattern(index, false);
+        const ColregsLightPattern pattern = colregsLightPattern(index, QStringLiteral("en"));
         const auto& c = cases[index];
         EXPECT_EQ(pattern.night, c.night) << index;
         EXPECT_EQ(pattern.title, QString::fromUtf8(c.title)) << index;
@@ -155,11 +155,11 @@ TEST(ColregsDrawingTest, EveryLightPatternShowsItsNightAndDaySections)
         EXPECT_EQ(pattern.dayShapes, c.day) << index;
     }
     // The fishing columns: green over white for trawling, red over white for other fishing.
-    const ColregsLightPattern fishing = colregsLightPattern(8, true);
+    const ColregsLightPattern fishing = colregsLightPattern(8, QStringLiteral("el"));
     EXPECT_EQ(fishing.columns[0].lights[0].colour, colregs_colours::kGreen);
     EXPECT_EQ(fishing.columns[1].lights[0].colour, colregs_colours::kRed);
     EXPECT_EQ(fishing.columns[0].label, QStringLiteral("Τράτα"));
     // Any index outside 0 to 8 draws the aground pattern.
     for (const int index : {9, 10, -1})
-        EXPECT_EQ(colregsLightPattern(index, false).title, QStringLiteral("Aground")) << index;
+        EXPECT_EQ(colregsLightPattern(index, QStringLiteral("en")).title, QStringLiteral("Aground")) << index;
 }

@@ -240,14 +240,14 @@ TEST_F(ColregsScreensTest, ReferenceSubtitlesKeepTheLatinPrefixInGreek)
 TEST_F(ColregsScreensTest, TheCrossingIsPaintedWhereItsGeometrySaysAtEveryWidth)
 {
     for (const int width : {360, 900}) {
-        ColregsDiagram diagram(ColregsDiagramType::crossing, false);
+        ColregsDiagram diagram(ColregsDiagramType::crossing, QStringLiteral("en"));
         diagram.resize(width, ColregsDiagram::kDrawingHeight + ColregsDiagram::kCaptionHeight);
         const QImage image = diagram.grab().toImage();
         const qreal scale = std::min(width / kColregsDesignSpace.width(), ColregsDiagram::kDrawingHeight / kColregsDesignSpace.height());
         const QPointF origin = QPointF(width / 2.0, ColregsDiagram::kDrawingHeight / 2.0)
             - QPointF(kColregsDesignSpace.width(), kColregsDesignSpace.height()) * scale / 2;
         // Each hull's centre line is drawn in its own colour.
-        for (const ColregsDiagramBoat& boat : colregsSchematic(ColregsDiagramType::crossing, false).boats) {
+        for (const ColregsDiagramBoat& boat : colregsSchematic(ColregsDiagramType::crossing, QStringLiteral("en")).boats) {
             const QPointF at = origin + boat.centre * scale;
             const QColor pixel = image.pixelColor(at.toPoint() * image.devicePixelRatio());
             EXPECT_LT(std::abs(pixel.red() - boat.colour.red()), 60) << width;
@@ -299,16 +299,16 @@ TEST_F(ColregsScreensTest, EveryPageFollowsAThemeSwitchWhileOpen)
         }
     }
     // Every drawing on its own, at a narrow and a wide card.
-    for (const bool greek : {false, true}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
         for (const int width : {340, 760}) {
-            const QString suffix = QStringLiteral("%1_%2").arg(greek ? QStringLiteral("el") : QStringLiteral("en")).arg(width);
+            const QString suffix = QStringLiteral("%1_%2").arg(language).arg(width);
             for (const auto type : {ColregsDiagramType::crossing, ColregsDiagramType::sailingTacks, ColregsDiagramType::windwardLeeward}) {
-                ColregsDiagram diagram(type, greek);
+                ColregsDiagram diagram(type, language);
                 diagram.resize(width, diagram.sizeHint().height());
                 test::saveThemeShot(&diagram, QStringLiteral("diagram_%1_%2").arg(int(type)).arg(suffix));
             }
             for (int index = 0; index < 10; ++index) {
-                ColregsLightPatterns pattern(index, greek);
+                ColregsLightPatterns pattern(index, language);
                 pattern.resize(width, pattern.layout()->totalHeightForWidth(width));
                 test::saveThemeShot(&pattern, QStringLiteral("pattern_%1_%2").arg(index).arg(suffix));
             }

@@ -28,7 +28,7 @@ protected:
         TestEnvironment::TearDown();
     }
 
-    static PdfReportData sample(bool greek)
+    static PdfReportData sample(const QString& language)
     {
         PdfReportData data;
         data.boatName = QStringLiteral("Blue Wind");
@@ -38,9 +38,9 @@ protected:
         data.soon60Count = 13;
         data.shortCount = 5;
         data.totalCost = 12.5;
-        data.greek = greek;
+        data.language = language;
         data.categories = {
-            {greek ? QStringLiteral("Έγγραφα Σκάφους") : QStringLiteral("Pelorin"),
+            {language == QLatin1String("el") ? QStringLiteral("Έγγραφα Σκάφους") : QStringLiteral("Pelorin"),
              {{QStringLiteral("Insurance Policy"), QStringLiteral("Expired 3 days ago"), std::nullopt, 12.5, -3},
               {QStringLiteral("VHF Licence"), QStringLiteral("Expires in 20 days"), std::nullopt, std::nullopt, 20}}},
             {QStringLiteral("Empty"), {}},
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(PdfGeneratorTest, TheEnglishReportPrintsEveryPartOnAnA4Page)
 {
-    const test::ReadPdf pdf = render(sample(false));
+    const test::ReadPdf pdf = render(sample(QStringLiteral("en")));
     keepForLooking(pdf.firstPage, QStringLiteral("expiry-report-en.png"));
     ASSERT_EQ(pdf.pages.size(), 2);
     EXPECT_NEAR(pdf.pagePoints.width(), 595.28, 1.0);
@@ -117,7 +117,7 @@ TEST_F(PdfGeneratorTest, TheEnglishReportPrintsEveryPartOnAnA4Page)
 
 TEST_F(PdfGeneratorTest, TheGreekReportKeepsTheWordsThatStayTheSame)
 {
-    const test::ReadPdf pdf = render(sample(true));
+    const test::ReadPdf pdf = render(sample(QStringLiteral("el")));
     keepForLooking(pdf.firstPage, QStringLiteral("expiry-report-el.png"));
     const QString text = flat(pdf.pages);
     for (const char* expected : {"ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ", "ΣΚΑΦΟΣ", "Ημερομηνία  05/03/2026", "ΣΥΝΟΨΗ ΚΑΤΑΣΤΑΣΗΣ", "Εκτιμώμενο κόστος ανανέωσης",
@@ -130,7 +130,7 @@ TEST_F(PdfGeneratorTest, TheGreekReportKeepsTheWordsThatStayTheSame)
 
 TEST_F(PdfGeneratorTest, WithoutServicesTasksOrCostNeitherHeadingNorCostRowIsPrinted)
 {
-    PdfReportData data = sample(false);
+    PdfReportData data = sample(QStringLiteral("en"));
     data.services.clear();
     data.tasks.clear();
     data.totalCost = 0;
@@ -150,7 +150,7 @@ bool embedsFont(const QByteArray& pdf, const char* name)
 
 TEST_F(PdfGeneratorTest, ASymbolInAnyTextIsDrawnFromThePictographFacesAndPlainTextNeedsNone)
 {
-    PdfReportData plain = sample(false);
+    PdfReportData plain = sample(QStringLiteral("en"));
     plain.tasks.clear(); // its heading carries a symbol
     struct SymbolCase {
         const char* where;
@@ -180,7 +180,7 @@ TEST_F(PdfGeneratorTest, ASymbolInAnyTextIsDrawnFromThePictographFacesAndPlainTe
 
 TEST_F(PdfGeneratorTest, ALongReportFlowsOverPagesEachWithHeaderAndFooter)
 {
-    PdfReportData data = sample(false);
+    PdfReportData data = sample(QStringLiteral("en"));
     data.categories.resize(1);
     data.categories[0].items.clear();
     // Lines are added until the report takes a third page.
@@ -235,13 +235,13 @@ TEST_F(PdfGeneratorTest, AFontThatDoesNotLoadFailsTheReport)
     broken.close();
     AssetBundle::instance().setRoot(assets);
     try {
-        PdfGenerator::generateReport(sample(false), icon());
+        PdfGenerator::generateReport(sample(QStringLiteral("en")), icon());
         FAIL() << "a broken font was accepted";
     } catch (const AppError& error) {
         EXPECT_EQ(errorText(error), QStringLiteral("Unable to load font: \"assets/fonts/Roboto-Regular.ttf\"."));
     }
     QFile::remove(assets + QStringLiteral("/fonts/Roboto-Regular.ttf"));
-    EXPECT_THROW(PdfGenerator::generateReport(sample(false), icon()), AppError);
+    EXPECT_THROW(PdfGenerator::generateReport(sample(QStringLiteral("en")), icon()), AppError);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
 #include "app/core/preferences.h"
+#include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
 #include "app/safety/muster_list_screen.h"
 #include "app/store/account_database.h"
@@ -176,11 +177,10 @@ TEST_F(MusterListScreenTest, TheScreenSpeaksTheLanguageInLightAndDark)
             LanguageController::instance().setLanguage(QLatin1String(language));
             open();
             ASSERT_TRUE(test::waitUntil([&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
-            const bool greek = QLatin1String(language) == QLatin1String("el");
-            EXPECT_EQ(text("musterCardTitle", "musterCard_fire"), greek ? QStringLiteral("Πυρκαγιά / Fire") : QStringLiteral("Fire"));
+            EXPECT_EQ(text("musterCardTitle", "musterCard_fire"), pickText(QLatin1String(language), "Πυρκαγιά / Fire", "Fire"));
             EXPECT_EQ(text("musterAssignee", "musterCard_fire"),
-                      greek ? QStringLiteral("Μέλος εκτός τρέχοντος μητρώου") : QStringLiteral("Member not in current roster"));
-            EXPECT_EQ(button("musterExportPdf")->text(), greek ? QStringLiteral("Εκτύπωση PDF") : QStringLiteral("Export PDF"));
+                      pickText(QLatin1String(language), "Μέλος εκτός τρέχοντος μητρώου", "Member not in current roster"));
+            EXPECT_EQ(button("musterExportPdf")->text(), pickText(QLatin1String(language), "Εκτύπωση PDF", "Export PDF"));
             if (!shots.isEmpty()) {
                 RootNavigator::instance().grab().save(
                     QDir(shots).filePath(QStringLiteral("muster_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));

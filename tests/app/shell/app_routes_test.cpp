@@ -177,7 +177,7 @@ TEST_F(AppRoutesTest, EachArgumentStructComesBackFromItsMap)
          [] {
              const JsonValue member = JsonValue::parse(
                  R"({"contact":{"email":"b@example.com","name":"Βασίλης"},"cv":{"role":"Chef"},"pdfName":"cv.pdf","uid":"b"})");
-             return routeRoundTrips(CommunityInterestMembersArguments{true, QStringLiteral("p1"), {member, JsonValue::parse(R"({"uid":"c"})")}});
+             return routeRoundTrips(CommunityInterestMembersArguments{QStringLiteral("el"), QStringLiteral("p1"), {member, JsonValue::parse(R"({"uid":"c"})")}});
          }},
         {"interested members from nothing", [] { return routeDefaultsFromNothing<CommunityInterestMembersArguments>(); }},
     };

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <string_view>
 
 using namespace pelorin;
 using plugins::ShareDialog;
@@ -249,8 +250,8 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
     const QString report = writeFile(QStringLiteral("Expiry_Report.pdf"), "%PDF");
     QApplication::setStyle(new ThemedControlStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
-        for (const bool greek : {false, true}) {
-            SCOPED_TRACE(std::string(greek ? "el" : "en") + (mode == ThemeMode::Dark ? " dark" : " light"));
+        for (const char* language : {"en", "el"}) {
+            SCOPED_TRACE(std::string(language) + (mode == ThemeMode::Dark ? " dark" : " light"));
             ThemeController::instance().setMode(mode);
             const AppTheme theme = AppTheme::current();
             QApplication::setPalette(theme.palette());
@@ -262,7 +263,8 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
             QCoreApplication::processEvents();
             {
                 ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"),
-                                               QStringLiteral("Pelorin - Expiry report Aura"), {}, greek, {}},
+                                               QStringLiteral("Pelorin - Expiry report Aura"), {},
+                                               language == std::string_view("el"), {}},
                                   [](const QUrl&) { return true; }, &window);
                 sheet.open();
                 QCoreApplication::processEvents();
@@ -286,7 +288,7 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
                     painter.drawPixmap(sheet.geometry().topLeft() - window.geometry().topLeft(), sheet.grab());
                     painter.end();
                     image.save(QDir(folder).filePath(QStringLiteral("share_sheet_%1_%2.png")
-                                                         .arg(greek ? "el" : "en", mode == ThemeMode::Dark ? "dark" : "light")));
+                                                         .arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light")));
                 }
                 sheet.findChild<QPushButton*>(QStringLiteral("shareCloseButton"))->click();
                 QCoreApplication::processEvents();
@@ -324,12 +326,13 @@ TEST_F(ShareTest, EveryButtonOfTheSheetShowsItsWholeText)
             EXPECT_LE(button->mapTo(&sheet, QPoint(button->width(), 0)).x(), sheet.width()) << when;
         }
     };
-    for (const bool greek : {false, true}) {
-        SCOPED_TRACE(greek ? "el" : "en");
+    for (const char* language : {"en", "el"}) {
+        SCOPED_TRACE(language);
         QWidget window;
         window.resize(1280, 720);
         window.show();
-        ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"), QStringLiteral("Pelorin - Expiry report Aura"), {}, greek, {}},
+        ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"), QStringLiteral("Pelorin - Expiry report Aura"), {},
+                                       language == std::string_view("el"), {}},
                           [](const QUrl&) { return true; }, &window);
         sheet.open();
         QCoreApplication::processEvents();
