@@ -22,16 +22,6 @@ QString marineServiceNow()
 
 } // namespace
 
-AccountDatabase& MarineServiceRecords::forContext(const QObject*)
-{
-    return AccountDatabase::instance();
-}
-
-bool MarineServiceRecords::ownDatabase(const QObject* context)
-{
-    return &AccountDatabase::forContext(context) == &AccountDatabase::instance();
-}
-
 QCoro::Task<Rows> MarineServiceRecords::load(AccountDatabase& records)
 {
     QCoro::Task<> ports = ensureGreekPortsCatalog(records);

@@ -15,13 +15,6 @@ class AccountDatabase;
 // Personal changes ask for the automatic backup; the seeding asks for none.
 class MarineServiceRecords {
 public:
-    // The directory's gateway for a screen. The directory is the account's own list and no
-    // part of a shared boat, whose projection takes no write outside its shared tables: inside
-    // a shared boat this is still the account's gateway.
-    static AccountDatabase& forContext(const QObject* context);
-    // Whether the screen's gateway is the account's own (personal entries may be changed).
-    static bool ownDatabase(const QObject* context);
-
     // Seeds the three catalogues in turn, each finished before the next, then reads the shown
     // entries by name. A failing catalogue stops the load; those before it keep their rows.
     static QCoro::Task<Rows> load(AccountDatabase& records);

@@ -11,6 +11,7 @@
 #include "app/marine_services/marine_service_card.h"
 #include "app/marine_services/marine_service_dialog.h"
 #include "app/marine_services/marine_service_records.h"
+#include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/community_signs.h"
@@ -95,7 +96,15 @@ MarineServicesScreen::MarineServicesScreen(QWidget* parent) : QWidget(parent)
 
 bool MarineServicesScreen::mayChange() const
 {
-    return MarineServiceRecords::ownDatabase(this);
+    // Personal entries change only where the page's gateway is the account's own.
+    return &AccountDatabase::forContext(this) == &AccountDatabase::instance();
+}
+
+AccountDatabase& MarineServicesScreen::directory()
+{
+    // The directory is the account's own list and no part of a shared boat, whose projection
+    // takes no write outside its shared tables: inside a shared boat it is still the account's.
+    return AccountDatabase::instance();
 }
 
 void MarineServicesScreen::showEvent(QShowEvent* event)
@@ -114,7 +123,7 @@ QCoro::Task<> MarineServicesScreen::load()
     std::optional<QString> failure;
     Rows rows;
     try {
-        QCoro::Task<Rows> loading = MarineServiceRecords::load(MarineServiceRecords::forContext(this));
+        QCoro::Task<Rows> loading = MarineServiceRecords::load(directory());
         rows = co_await std::move(loading);
     } catch (const std::exception& error) {
         failure = errorText(error);
@@ -260,7 +269,7 @@ QCoro::Task<> MarineServicesScreen::edit(std::optional<Row> row)
     std::optional<MarineServiceEntry> entry = co_await std::move(asking);
     if (!entry || !guard.ok())
         co_return;
-    AccountDatabase& records = MarineServiceRecords::forContext(this);
+    AccountDatabase& records = directory();
     QCoro::Task<> saving =
         applyChange(row ? failureText(MarineServiceRecords::update(records, row->value(QStringLiteral("id")).toInt(), std::move(*entry)))
                         : failureText(MarineServiceRecords::add(records, std::move(*entry))));
@@ -280,7 +289,7 @@ QCoro::Task<> MarineServicesScreen::remove(Row row)
     if (!confirmed || !guard.ok())
         co_return;
     QCoro::Task<> removing =
-        applyChange(failureText(MarineServiceRecords::remove(MarineServiceRecords::forContext(this), row.value(QStringLiteral("id")).toInt())));
+        applyChange(failureText(MarineServiceRecords::remove(directory(), row.value(QStringLiteral("id")).toInt())));
     co_await std::move(removing);
 }
 

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace pelorin {
 
+class AccountDatabase;
 class CentredList;
 class MarineAdsPanel;
 class MarinePublicServicesPanel;
@@ -57,6 +58,7 @@ private:
     void rebuild();
     void showCards();
     bool mayChange() const;
+    static AccountDatabase& directory();
     // Awaits a change of the entries: its failure in the transient bar, else the list read again.
     QCoro::Task<> applyChange(QCoro::Task<std::optional<QString>> change);
 
