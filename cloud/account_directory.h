@@ -10,12 +10,12 @@ namespace pelorin::cloud {
 // One account of the authentication service, as Pelorin's functions may see it.
 struct AccountRecord {
     QString uid;
-    QString email;              // empty when the provider gave none
+    QString email; // empty when the provider gave none
     bool administrator = false; // the administrator claim
     bool disabled = false;
     qint64 createdMs = 0;
-    qint64 lastSignInMs = 0;    // 0: never
-    QString photoUrl;           // empty when the user set none
+    qint64 lastSignInMs = 0; // 0: never
+    QString photoUrl; // empty when the user set none
 };
 
 // The accounts of the authentication service, read by the functions that show or manage them.

@@ -10,7 +10,7 @@ namespace pelorin::cloud {
 // more than the cap: a growing string would copy itself into one twice as large, holding both.
 class BodyBuffer {
 public:
-    explicit BodyBuffer(size_t cap) : m_cap(cap) {}
+    explicit BodyBuffer(size_t cap) : m_cap(cap) { }
 
     // False, keeping nothing more, when the data would take the body past the cap.
     bool append(const char* data, size_t length);

@@ -25,7 +25,8 @@ void answerInvalidJsonBody(const std::string& host, const char* message, httplib
         const CallableError error(CallableStatus::InvalidArgument, "Bad Request");
         vendor::answerJson(response, httpStatus(error.status()), error.toJson());
     } else if (host == GoogleOAuthStandin::tokenHost || host == GoogleOAuthStandin::authorizationHost) {
-        vendor::answerJson(response, 400, Json{{"error", "invalid_request"}, {"error_description", "Invalid request body."}});
+        vendor::answerJson(response, 400,
+                           Json{{"error", "invalid_request"}, {"error_description", "Invalid request body."}});
     } else if (host == FirestoreStandin::host) {
         vendor::answerJson(response, 400, vendor::apiError(400, message, "INVALID_ARGUMENT"));
     } else {

@@ -66,12 +66,12 @@ thread_local bool t_loggedBeforeAnswer = false;
 
 CloudService::CloudService(CloudServiceOptions options)
     : m_options(std::move(options)),
-      m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project, &m_revocations),
-      m_verifier(m_options.tokenSecret, m_options.project, &m_revocations),
-      m_store(storePath(m_options.dataDir)),
-      m_router(m_functions, m_verifier),
-      m_server({m_options.headTimeout, m_options.maxBodyBytes},
-          [this](const std::string& method, const std::string& path, int status) { logRequest(method, path, status); })
+      m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project,
+               &m_revocations),
+      m_verifier(m_options.tokenSecret, m_options.project, &m_revocations), m_store(storePath(m_options.dataDir)),
+      m_router(m_functions, m_verifier), m_server({m_options.headTimeout, m_options.maxBodyBytes},
+                                                  [this](const std::string& method, const std::string& path,
+                                                         int status) { logRequest(method, path, status); })
 {
     m_store.setQuotas(m_options.quotas);
     m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);
@@ -117,7 +117,8 @@ CloudService::CloudService(CloudServiceOptions options)
         dispatch(request, response);
         logBeforeAnswer(request, response);
     };
-    const auto receiver = [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+    const auto receiver =
+        [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
         t_loggedBeforeAnswer = false;
         receive(request, response, reader);
         logBeforeAnswer(request, response);
@@ -145,7 +146,8 @@ CloudService::~CloudService()
 int CloudService::bind(const QString& host, int port)
 {
     const std::string address = host.toStdString();
-    const int bound = port == 0 ? m_server.bind_to_any_port(address) : (m_server.bind_to_port(address, port) ? port : -1);
+    const int bound = port == 0 ? m_server.bind_to_any_port(address)
+                                : (m_server.bind_to_port(address, port) ? port : -1);
     if (bound <= 0)
         throw StateError(QStringLiteral("Cannot listen on %1 port %2.").arg(host).arg(port));
     return bound;
@@ -181,7 +183,8 @@ QString CloudService::functionsHost(const QString& region) const
     return region + QLatin1Char('-') + m_options.project + QStringLiteral(".cloudfunctions.net");
 }
 
-void CloudService::receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader)
+void CloudService::receive(const httplib::Request& request, httplib::Response& response,
+                           const httplib::ContentReader& reader)
 {
     // Form uploads would go to the listener's own parser, and no service here takes them.
     if (request.is_multipart_form_data()) {
@@ -199,7 +202,8 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
     bool complete = false;
     std::string body;
     bool lengthOk = false;
-    const qulonglong declared = QByteArray::fromStdString(request.get_header_value("Content-Length")).toULongLong(&lengthOk);
+    const qulonglong declared
+        = QByteArray::fromStdString(request.get_header_value("Content-Length")).toULongLong(&lengthOk);
     if (lengthOk) {
         // The front refused a declared length above the cap: hold the body in one allocation.
         tooLarge = declared > cap;
@@ -254,7 +258,8 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
             response.set_content(faults.answer->first, faults.answer->second);
         } else if (faults.failStatus) {
             const int status = *faults.failStatus;
-            vendor::answerJson(response, status, vendor::apiError(status, "Injected failure.", vendor::statusForHttp(status)));
+            vendor::answerJson(response, status,
+                               vendor::apiError(status, "Injected failure.", vendor::statusForHttp(status)));
         } else if (FunctionsRouter::servesHost(hostRequest.host)) {
             m_router.handle(hostRequest, response);
         } else {

@@ -35,9 +35,9 @@
 namespace pelorin::cloud {
 
 struct CloudServiceOptions {
-    QString dataDir;                           // created when missing; holds cloud.db
+    QString dataDir; // created when missing; holds cloud.db
     QString project = QStringLiteral("pelorin-local");
-    QByteArray tokenSecret;                    // see TokenSecret
+    QByteArray tokenSecret; // see TokenSecret
     // Receives one line per request: method, path without query, status. Never headers,
     // bodies, query strings or tokens.
     std::function<void(const QString&)> requestLog;

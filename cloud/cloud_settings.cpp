@@ -14,61 +14,143 @@ namespace pelorin::cloud {
 namespace {
 
 struct SettingsOptions {
-    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."), QStringLiteral("N"), QStringLiteral("0")};
-    QCommandLineOption host{QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")};
-    QCommandLineOption allowRemote{QStringLiteral("allow-remote"), QStringLiteral("Allow an address other than loopback.")};
-    QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("Folder for the server's data (created when missing)."), QStringLiteral("DIR")};
-    QCommandLineOption project{QStringLiteral("project"), QStringLiteral("Cloud project id (default pelorin-local)."), QStringLiteral("ID"), QStringLiteral("pelorin-local")};
-    QCommandLineOption tokenSecretFile{QStringLiteral("token-secret-file"), QStringLiteral("File holding the ID-token signing secret (else PELORIN_CLOUD_TOKEN_SECRET, else one kept in the data folder)."), QStringLiteral("FILE")};
-    QCommandLineOption oauthClientId{QStringLiteral("oauth-client-id"), QStringLiteral("OAuth client id the sign-in stand-in accepts (default pelorin-desktop.apps.local)."), QStringLiteral("ID"), QStringLiteral("pelorin-desktop.apps.local")};
-    QCommandLineOption oauthClientSecretFile{QStringLiteral("oauth-client-secret-file"), QStringLiteral("File holding that client's secret (default: the client has none and must send none)."), QStringLiteral("FILE")};
-    QCommandLineOption apiKey{QStringLiteral("api-key"), QStringLiteral("API key the identity and secure-token stand-ins want (default pelorin-local-api-key)."), QStringLiteral("KEY"), QStringLiteral("pelorin-local-api-key")};
-    QCommandLineOption accessTokenLifetime{QStringLiteral("access-token-lifetime"), QStringLiteral("Seconds an OAuth access token lives (default 3599)."), QStringLiteral("SECONDS"), QStringLiteral("3599")};
-    QCommandLineOption idTokenLifetime{QStringLiteral("id-token-lifetime"), QStringLiteral("Seconds an ID token lives (default 3600)."), QStringLiteral("SECONDS"), QStringLiteral("3600")};
-    QCommandLineOption adminEmail{QStringLiteral("admin-email"), QStringLiteral("Give the account with this e-mail the administrator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
-    QCommandLineOption moderatorEmail{QStringLiteral("moderator-email"), QStringLiteral("Give the account with this e-mail the community moderator claim at its next sign-in; may be repeated."), QStringLiteral("EMAIL")};
-    QCommandLineOption seedFirstBackup{QStringLiteral("seed-first-backup"), QStringLiteral("Start each new account's drive with the backup of an empty account, so that a first sign-in can restore.")};
-    QCommandLineOption signInEmail{QStringLiteral("sign-in-email"), QStringLiteral("E-mail the sign-in page offers, unless the request names one."),
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+                            QStringLiteral("N"), QStringLiteral("0")};
+    QCommandLineOption host{QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                            QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")};
+    QCommandLineOption allowRemote{QStringLiteral("allow-remote"),
+                                   QStringLiteral("Allow an address other than loopback.")};
+    QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                               QStringLiteral("Folder for the server's data (created when missing)."),
+                               QStringLiteral("DIR")};
+    QCommandLineOption project{QStringLiteral("project"), QStringLiteral("Cloud project id (default pelorin-local)."),
+                               QStringLiteral("ID"), QStringLiteral("pelorin-local")};
+    QCommandLineOption tokenSecretFile{
+        QStringLiteral("token-secret-file"),
+        QStringLiteral(
+            "File holding the ID-token signing secret (else PELORIN_CLOUD_TOKEN_SECRET, else one kept in the data folder)."),
+        QStringLiteral("FILE")};
+    QCommandLineOption oauthClientId{
+        QStringLiteral("oauth-client-id"),
+        QStringLiteral("OAuth client id the sign-in stand-in accepts (default pelorin-desktop.apps.local)."),
+        QStringLiteral("ID"), QStringLiteral("pelorin-desktop.apps.local")};
+    QCommandLineOption oauthClientSecretFile{
+        QStringLiteral("oauth-client-secret-file"),
+        QStringLiteral("File holding that client's secret (default: the client has none and must send none)."),
+        QStringLiteral("FILE")};
+    QCommandLineOption apiKey{
+        QStringLiteral("api-key"),
+        QStringLiteral("API key the identity and secure-token stand-ins want (default pelorin-local-api-key)."),
+        QStringLiteral("KEY"), QStringLiteral("pelorin-local-api-key")};
+    QCommandLineOption accessTokenLifetime{QStringLiteral("access-token-lifetime"),
+                                           QStringLiteral("Seconds an OAuth access token lives (default 3599)."),
+                                           QStringLiteral("SECONDS"), QStringLiteral("3599")};
+    QCommandLineOption idTokenLifetime{QStringLiteral("id-token-lifetime"),
+                                       QStringLiteral("Seconds an ID token lives (default 3600)."),
+                                       QStringLiteral("SECONDS"), QStringLiteral("3600")};
+    QCommandLineOption adminEmail{
+        QStringLiteral("admin-email"),
+        QStringLiteral(
+            "Give the account with this e-mail the administrator claim at its next sign-in; may be repeated."),
         QStringLiteral("EMAIL")};
-    QCommandLineOption maxBodyBytes{QStringLiteral("max-body-bytes"),
-        QStringLiteral("Largest request body accepted, in bytes; larger ones are answered 413 (default %1, a little above Pelorin's largest upload).")
+    QCommandLineOption moderatorEmail{
+        QStringLiteral("moderator-email"),
+        QStringLiteral(
+            "Give the account with this e-mail the community moderator claim at its next sign-in; may be repeated."),
+        QStringLiteral("EMAIL")};
+    QCommandLineOption seedFirstBackup{
+        QStringLiteral("seed-first-backup"),
+        QStringLiteral(
+            "Start each new account's drive with the backup of an empty account, so that a first sign-in can restore.")};
+    QCommandLineOption signInEmail{QStringLiteral("sign-in-email"),
+                                   QStringLiteral("E-mail the sign-in page offers, unless the request names one."),
+                                   QStringLiteral("EMAIL")};
+    QCommandLineOption maxBodyBytes{
+        QStringLiteral("max-body-bytes"),
+        QStringLiteral(
+            "Largest request body accepted, in bytes; larger ones are answered 413 (default %1, a little above Pelorin's largest upload).")
             .arg(defaultMaxBodyBytes),
         QStringLiteral("BYTES"), QString::number(defaultMaxBodyBytes)};
-    QCommandLineOption headTimeout{QStringLiteral("head-timeout"),
-        QStringLiteral("Seconds a caller has to send a request's line and headers (default %1).").arg(defaultRequestHeadTimeout.count() / 1000),
+    QCommandLineOption headTimeout{
+        QStringLiteral("head-timeout"),
+        QStringLiteral("Seconds a caller has to send a request's line and headers (default %1).")
+            .arg(defaultRequestHeadTimeout.count() / 1000),
         QStringLiteral("SECONDS"), QString::number(defaultRequestHeadTimeout.count() / 1000)};
     // The quotas' help texts say what each default leaves room for.
-    QCommandLineOption recordsQuota{QStringLiteral("quota-shared-records"),
-        QStringLiteral("Shared records a crew workspace may keep (default %1, ten times the largest shared boat Pelorin is measured with).")
+    QCommandLineOption recordsQuota{
+        QStringLiteral("quota-shared-records"),
+        QStringLiteral(
+            "Shared records a crew workspace may keep (default %1, ten times the largest shared boat Pelorin is measured with).")
             .arg(StoreQuotas().sharedRecordsPerWorkspace),
         QStringLiteral("COUNT"), QString::number(StoreQuotas().sharedRecordsPerWorkspace)};
-    QCommandLineOption recordBytesQuota{QStringLiteral("quota-shared-record-bytes"),
-        QStringLiteral("Bytes of shared record data a crew workspace may keep (default %1).").arg(StoreQuotas().sharedRecordBytesPerWorkspace),
+    QCommandLineOption recordBytesQuota{
+        QStringLiteral("quota-shared-record-bytes"),
+        QStringLiteral("Bytes of shared record data a crew workspace may keep (default %1).")
+            .arg(StoreQuotas().sharedRecordBytesPerWorkspace),
         QStringLiteral("BYTES"), QString::number(StoreQuotas().sharedRecordBytesPerWorkspace)};
-    QCommandLineOption attachmentBytesQuota{QStringLiteral("quota-attachment-bytes"),
-        QStringLiteral("Bytes of shared attachments a crew workspace may keep (default %1).").arg(StoreQuotas().attachmentBytesPerWorkspace),
+    QCommandLineOption attachmentBytesQuota{
+        QStringLiteral("quota-attachment-bytes"),
+        QStringLiteral("Bytes of shared attachments a crew workspace may keep (default %1).")
+            .arg(StoreQuotas().attachmentBytesPerWorkspace),
         QStringLiteral("BYTES"), QString::number(StoreQuotas().attachmentBytesPerWorkspace)};
-    QCommandLineOption documentsQuota{QStringLiteral("quota-documents"),
-        QStringLiteral("Documents an account may keep in the document database (default %1, thirteen copies of a 200 MiB backup).")
+    QCommandLineOption documentsQuota{
+        QStringLiteral("quota-documents"),
+        QStringLiteral(
+            "Documents an account may keep in the document database (default %1, thirteen copies of a 200 MiB backup).")
             .arg(StoreQuotas().documentsPerAccount),
         QStringLiteral("COUNT"), QString::number(StoreQuotas().documentsPerAccount)};
     QCommandLineOption driveBytesQuota{QStringLiteral("quota-drive-bytes"),
-        QStringLiteral("Bytes of files an account may keep on the drive (default %1).").arg(StoreQuotas().driveBytesPerAccount),
-        QStringLiteral("BYTES"), QString::number(StoreQuotas().driveBytesPerAccount)};
-    QCommandLineOption viesUrl{QStringLiteral("vies-url"), QStringLiteral("Address of the EU VAT register's check (default %1).").arg(VendorCalls().viesUrl),
+                                       QStringLiteral("Bytes of files an account may keep on the drive (default %1).")
+                                           .arg(StoreQuotas().driveBytesPerAccount),
+                                       QStringLiteral("BYTES"), QString::number(StoreQuotas().driveBytesPerAccount)};
+    QCommandLineOption viesUrl{
+        QStringLiteral("vies-url"),
+        QStringLiteral("Address of the EU VAT register's check (default %1).").arg(VendorCalls().viesUrl),
         QStringLiteral("URL"), VendorCalls().viesUrl};
-    QCommandLineOption vendorRoot{QStringLiteral("vendor-root"),
-        QStringLiteral("Send the functions' vendor calls to this stand-in root (http://127.0.0.1:PORT), or to this server itself with \"self\"."),
+    QCommandLineOption vendorRoot{
+        QStringLiteral("vendor-root"),
+        QStringLiteral(
+            "Send the functions' vendor calls to this stand-in root (http://127.0.0.1:PORT), or to this server itself with \"self\"."),
         QStringLiteral("URL")};
-    QCommandLineOption printPort{QStringLiteral("print-port"), QStringLiteral("Print the bound port as the first line of standard output.")};
-    QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Print each request on the standard error instead of writing it to requests.log in the data folder.")};
+    QCommandLineOption printPort{QStringLiteral("print-port"),
+                                 QStringLiteral("Print the bound port as the first line of standard output.")};
+    QCommandLineOption verbose{
+        QStringLiteral("verbose"),
+        QStringLiteral(
+            "Print each request on the standard error instead of writing it to requests.log in the data folder.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.setApplicationDescription(QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
-        parser.addOptions({port, host, allowRemote, dataDir, project, tokenSecretFile, oauthClientId, oauthClientSecretFile, apiKey,
-            accessTokenLifetime, idTokenLifetime, adminEmail, moderatorEmail, seedFirstBackup, signInEmail, maxBodyBytes, headTimeout, recordsQuota, recordBytesQuota, attachmentBytesQuota, documentsQuota, driveBytesQuota, viesUrl, vendorRoot, printPort, verbose, help});
+        parser.setApplicationDescription(
+            QStringLiteral("pelorin-cloud: Pelorin's cloud functions and loopback stand-ins of the vendor services."));
+        parser.addOptions({port,
+                           host,
+                           allowRemote,
+                           dataDir,
+                           project,
+                           tokenSecretFile,
+                           oauthClientId,
+                           oauthClientSecretFile,
+                           apiKey,
+                           accessTokenLifetime,
+                           idTokenLifetime,
+                           adminEmail,
+                           moderatorEmail,
+                           seedFirstBackup,
+                           signInEmail,
+                           maxBodyBytes,
+                           headTimeout,
+                           recordsQuota,
+                           recordBytesQuota,
+                           attachmentBytesQuota,
+                           documentsQuota,
+                           driveBytesQuota,
+                           viesUrl,
+                           vendorRoot,
+                           printPort,
+                           verbose,
+                           help});
     }
 };
 
@@ -107,7 +189,8 @@ std::int64_t quotaFrom(const QCommandLineParser& parser, const QCommandLineOptio
     bool ok = false;
     const qint64 value = parser.value(option).toLongLong(&ok);
     if (!ok || value < 1)
-        throw ArgumentError(QStringLiteral("Invalid quota for --%1: %2").arg(option.names().constFirst(), parser.value(option)));
+        throw ArgumentError(
+            QStringLiteral("Invalid quota for --%1: %2").arg(option.names().constFirst(), parser.value(option)));
     return value;
 }
 
@@ -134,7 +217,8 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
     settings.allowRemote = parser.isSet(options.allowRemote);
     settings.host = parser.value(options.host);
     if (!settings.allowRemote && !isLoopback(settings.host))
-        throw ArgumentError(QStringLiteral("Refusing to listen on %1: not a loopback address (use --allow-remote).").arg(settings.host));
+        throw ArgumentError(QStringLiteral("Refusing to listen on %1: not a loopback address (use --allow-remote).")
+                                .arg(settings.host));
 
     settings.project = parser.value(options.project);
     // The project id becomes part of host names and token issuers.
@@ -170,7 +254,8 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
             throw ArgumentError(QStringLiteral("Invalid vendor root (http only on loopback): ") + vendorRoot);
     }
     if (settings.vendorCalls.route(settings.vendorCalls.viesUrl).isEmpty())
-        throw ArgumentError(QStringLiteral("Invalid VAT register address (https, or http on loopback): ") + settings.vendorCalls.viesUrl);
+        throw ArgumentError(QStringLiteral("Invalid VAT register address (https, or http on loopback): ")
+                            + settings.vendorCalls.viesUrl);
     settings.printPort = parser.isSet(options.printPort);
     settings.verbose = parser.isSet(options.verbose);
 

@@ -16,8 +16,7 @@ QString closedStoreMessage()
 
 } // namespace
 
-CloudStore::CloudStore(const QString& path)
-    : m_path(path), m_db(Database::open(path))
+CloudStore::CloudStore(const QString& path) : m_path(path), m_db(Database::open(path))
 {
     // Readers then see a snapshot and never wait for the writer, nor it for them. After a
     // large write the log is cut back to a size that stays small beside the store.

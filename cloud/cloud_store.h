@@ -44,8 +44,7 @@ public:
     CloudStore& operator=(const CloudStore&) = delete;
 
     // Runs work(Database&) while holding the lock and returns what it returns.
-    template <typename Work>
-    decltype(auto) withDatabase(Work&& work)
+    template <typename Work> decltype(auto) withDatabase(Work&& work)
     {
         std::lock_guard lock(m_mutex);
         return std::forward<Work>(work)(database());
@@ -53,8 +52,7 @@ public:
 
     // Runs work(Database&) inside a transaction: committed when work returns, rolled back when
     // it throws.
-    template <typename Work>
-    auto inTransaction(Work&& work)
+    template <typename Work> auto inTransaction(Work&& work)
     {
         std::lock_guard lock(m_mutex);
         Transaction transaction(database());
@@ -73,8 +71,7 @@ public:
     std::unique_ptr<Snapshot> snapshot();
 
     // Runs work(Database&) in a snapshot of its own and returns what it returns.
-    template <typename Work>
-    decltype(auto) withSnapshot(Work&& work)
+    template <typename Work> decltype(auto) withSnapshot(Work&& work)
     {
         const std::unique_ptr<Snapshot> taken = snapshot();
         return std::forward<Work>(work)(taken->database());

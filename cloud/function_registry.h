@@ -31,7 +31,8 @@ public:
     void add(const std::string& name, FunctionHandler handler, FunctionAccess access = FunctionAccess::SignedIn);
     std::optional<RegisteredFunction> find(const std::string& name) const;
     // Puts handler in place of whatever serves name, so a test can script a function's answers.
-    void replaceForTesting(const std::string& name, FunctionHandler handler, FunctionAccess access = FunctionAccess::SignedIn);
+    void replaceForTesting(const std::string& name, FunctionHandler handler,
+                           FunctionAccess access = FunctionAccess::SignedIn);
 
 private:
     mutable std::mutex m_mutex;

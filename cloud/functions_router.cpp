@@ -31,7 +31,8 @@ void answerError(httplib::Response& response, const CallableError& error)
 void answerStreamedResult(httplib::Response& response, AnswerPieces result)
 {
     auto stage = std::make_shared<int>(0);
-    answerStreamed(response, 200, "application/json; charset=utf-8", [stage, result = std::move(result)](std::string& out) {
+    answerStreamed(response, 200, "application/json; charset=utf-8",
+                   [stage, result = std::move(result)](std::string& out) {
         if (*stage == 0) {
             out += "{\"result\":";
             *stage = 1;

@@ -43,8 +43,9 @@ std::string_view guardedTrim(std::string_view text)
 
 bool guardedNameIs(std::string_view name, std::string_view wanted)
 {
-    return name.size() == wanted.size()
-        && std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return name.size() == wanted.size() && std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 // Nullopt when the request line is not "METHOD TARGET VERSION": the library answers that 400.
@@ -53,13 +54,15 @@ std::optional<GuardedHead> guardedHeadOf(std::string_view head)
     size_t lineEnd = std::min(head.find('\n'), head.size());
     const std::string_view requestLine = guardedTrim(head.substr(0, lineEnd));
     const size_t firstSpace = requestLine.find(' ');
-    const size_t secondSpace = firstSpace == std::string_view::npos ? firstSpace : requestLine.find(' ', firstSpace + 1);
+    const size_t secondSpace = firstSpace == std::string_view::npos ? firstSpace
+                                                                    : requestLine.find(' ', firstSpace + 1);
     if (secondSpace == std::string_view::npos)
         return std::nullopt;
     GuardedHead parsed;
     parsed.method = std::string(requestLine.substr(0, firstSpace));
     const std::string_view target = requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
-    parsed.path = QByteArray::fromPercentEncoding(QByteArray::fromRawData(target.data(), qsizetype(std::min(target.find('?'), target.size()))))
+    parsed.path = QByteArray::fromPercentEncoding(
+                      QByteArray::fromRawData(target.data(), qsizetype(std::min(target.find('?'), target.size()))))
                       .toStdString();
     while (lineEnd < head.size()) {
         const size_t start = lineEnd + 1;
@@ -71,7 +74,8 @@ std::optional<GuardedHead> guardedHeadOf(std::string_view head)
         const std::string_view name = line.substr(0, colon);
         const std::string_view value = guardedTrim(line.substr(colon + 1));
         if (guardedNameIs(name, "content-length"))
-            parsed.contentLength = parsed.contentLength && *parsed.contentLength != value ? std::string("conflict") : std::string(value);
+            parsed.contentLength = parsed.contentLength && *parsed.contentLength != value ? std::string("conflict")
+                                                                                          : std::string(value);
         else if (guardedNameIs(name, "transfer-encoding"))
             parsed.chunked = true;
     }
@@ -96,7 +100,7 @@ GuardedServer::GuardedServer(GuardedServerLimits limits, FrontLog log) : m_limit
     // The library's accept loop hands each connection straight to the front, on its own thread.
     struct InlineQueue : httplib::TaskQueue {
         void enqueue(std::function<void()> fn) override { fn(); }
-        void shutdown() override {}
+        void shutdown() override { }
     };
     new_task_queue = [] { return new InlineQueue; };
     // A backstop only: every route's cap is checked by the front and the body reader first.
@@ -188,7 +192,8 @@ void GuardedServer::collectHeads()
             polled.push_back({lingering.socket, POLLIN, 0});
             nearest = std::min(nearest, lingering.deadline);
         }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max<GuardedClock::duration>(nearest - GuardedClock::now(), {}));
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+            std::max<GuardedClock::duration>(nearest - GuardedClock::now(), {}));
         if (::poll(polled.data(), polled.size(), int(wait.count())) < 0 && errno != EINTR)
             break;
         if (polled[0].revents) {
@@ -317,7 +322,8 @@ bool GuardedServer::admit(Pending& pending, size_t headEnd)
             const std::string& text = *head->contentLength;
             unsigned long long declared = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), declared);
-            if (text.empty() || end != text.data() + text.size() || (error != std::errc() && error != std::errc::result_out_of_range)) {
+            if (text.empty() || end != text.data() + text.size()
+                || (error != std::errc() && error != std::errc::result_out_of_range)) {
                 answerAndClose(pending.socket, 400, "Bad Request");
                 m_log(head->method, head->path, 400);
                 return true;

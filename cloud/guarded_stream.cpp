@@ -37,7 +37,8 @@ void guardedStreamAddress(const sockaddr_storage& address, std::string& ip, int&
 
 } // namespace
 
-GuardedStream::GuardedStream(int socket, std::string received, GuardedClock::time_point bodyStart, const std::atomic<bool>& halted)
+GuardedStream::GuardedStream(int socket, std::string received, GuardedClock::time_point bodyStart,
+                             const std::atomic<bool>& halted)
     : m_socket(socket), m_received(std::move(received)), m_bodyStart(bodyStart), m_halted(halted)
 {
 }
@@ -89,7 +90,8 @@ ssize_t GuardedStream::read(char* ptr, size_t size)
                 m_bodyBytes += size_t(count);
                 break;
             }
-            if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || !waitFor(POLLIN, readDeadline())) {
+            if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                || !waitFor(POLLIN, readDeadline())) {
                 m_received.clear();
                 return count == 0 ? 0 : -1;
             }

@@ -19,7 +19,8 @@ public:
     static constexpr size_t readBytes = 64 * 1024;
 
     // bodyStart: when the request's handling began, from which the body's rate is counted.
-    GuardedStream(int socket, std::string received, std::chrono::steady_clock::time_point bodyStart, const std::atomic<bool>& halted);
+    GuardedStream(int socket, std::string received, std::chrono::steady_clock::time_point bodyStart,
+                  const std::atomic<bool>& halted);
 
     bool is_readable() const override;
     bool is_writable() const override;

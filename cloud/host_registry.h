@@ -13,8 +13,8 @@ namespace pelorin::cloud {
 // One request to a vendor host, as it arrived at http://127.0.0.1:PORT/<host>/<path>.
 struct HostRequest {
     const httplib::Request& http; // method, headers, query parameters, body
-    std::string host;             // lower case, e.g. "www.googleapis.com"
-    std::string path;             // the vendor's own path, from its "/", e.g. "/drive/v3/files"
+    std::string host; // lower case, e.g. "www.googleapis.com"
+    std::string path; // the vendor's own path, from its "/", e.g. "/drive/v3/files"
 };
 
 // Answers a request to its host; returns false when the path is not one it serves (the

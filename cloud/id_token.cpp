@@ -17,14 +17,16 @@ QByteArray encodeBase64Url(const QByteArray& bytes)
 std::optional<QByteArray> decodeBase64Url(std::string_view text)
 {
     for (const char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_';
         if (!ok)
             return std::nullopt;
     }
     if (text.size() % 4 == 1)
         return std::nullopt;
     auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
-        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+                                                  QByteArray::Base64UrlEncoding
+                                                      | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return *decoded;
@@ -35,8 +37,8 @@ QByteArray signature(const QByteArray& secret, const QByteArray& signingInput)
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int length = 0;
     if (!HMAC(EVP_sha256(), secret.constData(), int(secret.size()),
-            reinterpret_cast<const unsigned char*>(signingInput.constData()), size_t(signingInput.size()),
-            mac.data(), &length))
+              reinterpret_cast<const unsigned char*>(signingInput.constData()), size_t(signingInput.size()), mac.data(),
+              &length))
         throw StateError(QStringLiteral("Cannot sign the token."));
     return encodeBase64Url(QByteArray(reinterpret_cast<const char*>(mac.data()), qsizetype(length)));
 }
@@ -49,8 +51,28 @@ QString issuerFor(const QString& project)
 bool isStandardClaim(const std::string& name)
 {
     static const char* const standard[] = {
-        "acr", "amr", "at_hash", "aud", "auth_time", "azp", "cnf", "c_hash", "exp", "firebase", "iat", "iss",
-        "jti", "nbf", "nonce", "sub", "user_id", "email", "email_verified", "name", "picture", "phone_number",
+        "acr",
+        "amr",
+        "at_hash",
+        "aud",
+        "auth_time",
+        "azp",
+        "cnf",
+        "c_hash",
+        "exp",
+        "firebase",
+        "iat",
+        "iss",
+        "jti",
+        "nbf",
+        "nonce",
+        "sub",
+        "user_id",
+        "email",
+        "email_verified",
+        "name",
+        "picture",
+        "phone_number",
     };
     for (const char* claim : standard) {
         if (name == claim)

@@ -61,8 +61,11 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
     const int port = service.bind(settings.host, settings.port);
     if (settings.printPort)
         printLine(stdout, QString::number(port));
-    const QString shownHost = settings.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + settings.host + QLatin1Char(']') : settings.host;
-    debugLine(QStringLiteral("pelorin-cloud serving project %1 on http://%2:%3").arg(settings.project, shownHost).arg(port));
+    const QString shownHost = settings.host.contains(QLatin1Char(':'))
+        ? QLatin1Char('[') + settings.host + QLatin1Char(']')
+        : settings.host;
+    debugLine(
+        QStringLiteral("pelorin-cloud serving project %1 on http://%2:%3").arg(settings.project, shownHost).arg(port));
 
     std::mutex finishing;
     std::condition_variable finishedChanged;

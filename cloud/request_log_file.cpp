@@ -5,7 +5,9 @@
 
 namespace pelorin::cloud {
 
-RequestLogFile::RequestLogFile(QString path) : m_path(std::move(path)), m_file(m_path) {}
+RequestLogFile::RequestLogFile(QString path) : m_path(std::move(path)), m_file(m_path)
+{
+}
 
 void RequestLogFile::open()
 {
@@ -16,7 +18,8 @@ void RequestLogFile::open()
         QFile::rename(m_path, previous);
     }
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        qWarning().noquote() << QStringLiteral("pelorin-cloud: the request log cannot be written: ") + m_file.errorString();
+        qWarning().noquote() << QStringLiteral("pelorin-cloud: the request log cannot be written: ")
+                + m_file.errorString();
 }
 
 void RequestLogFile::append(const QString& line)

@@ -184,12 +184,13 @@ bool serverSchemaAddColumn(Database& db, const QString& table, const QString& co
 // Folders from before kept the owner's e-mail only on the invitations he sent.
 void serverSchemaWorkspaceOwnerEmail(Database& db)
 {
-    if (!serverSchemaAddColumn(db, QStringLiteral("crew_workspaces"), QStringLiteral("owner_email"), QStringLiteral("TEXT")))
+    if (!serverSchemaAddColumn(db, QStringLiteral("crew_workspaces"), QStringLiteral("owner_email"),
+                               QStringLiteral("TEXT")))
         return;
-    db.executeScript(QStringLiteral(
-        "UPDATE crew_workspaces SET owner_email = (SELECT i.owner_email FROM crew_invites i"
-        " WHERE i.workspace_id = crew_workspaces.id AND i.owner_uid = crew_workspaces.owner_uid"
-        " AND i.owner_email <> '' ORDER BY i.created_ms DESC, i.id DESC LIMIT 1);"));
+    db.executeScript(
+        QStringLiteral("UPDATE crew_workspaces SET owner_email = (SELECT i.owner_email FROM crew_invites i"
+                       " WHERE i.workspace_id = crew_workspaces.id AND i.owner_uid = crew_workspaces.owner_uid"
+                       " AND i.owner_email <> '' ORDER BY i.created_ms DESC, i.id DESC LIMIT 1);"));
 }
 
 // Folders from before member changes gain the revision and the contact fields, which until then
@@ -199,8 +200,8 @@ void serverSchemaMemberRevisions(Database& db)
     if (!serverSchemaAddColumn(db, QStringLiteral("crew_members"), QStringLiteral("revision"),
                                QStringLiteral("INTEGER NOT NULL DEFAULT 1")))
         return;
-    for (const QString& column : {QStringLiteral("email"), QStringLiteral("first_name"), QStringLiteral("last_name"),
-                                  QStringLiteral("phone")})
+    for (const QString& column :
+         {QStringLiteral("email"), QStringLiteral("first_name"), QStringLiteral("last_name"), QStringLiteral("phone")})
         serverSchemaAddColumn(db, QStringLiteral("crew_members"), column, QStringLiteral("TEXT"));
     db.executeScript(QStringLiteral(
         "UPDATE crew_members SET (email, first_name, last_name, phone) = (SELECT i.email, i.first_name, i.last_name,"
@@ -211,7 +212,8 @@ void serverSchemaMemberRevisions(Database& db)
 // Folders from before invitation changes gain the revision.
 void serverSchemaInviteRevisions(Database& db)
 {
-    serverSchemaAddColumn(db, QStringLiteral("crew_invites"), QStringLiteral("revision"), QStringLiteral("INTEGER NOT NULL DEFAULT 1"));
+    serverSchemaAddColumn(db, QStringLiteral("crew_invites"), QStringLiteral("revision"),
+                          QStringLiteral("INTEGER NOT NULL DEFAULT 1"));
 }
 
 // Folders from before the profile photo gain its column.
@@ -271,11 +273,12 @@ void serverSchemaWorkspaceUsage(Database& db)
 // The public services the administrators keep, with their own table from this version on.
 void serverSchemaPublicServices(Database& db)
 {
-    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS marine_public_services ("
-                                    " id TEXT PRIMARY KEY, name TEXT NOT NULL, category TEXT NOT NULL, region TEXT NOT NULL,"
-                                    " city TEXT NOT NULL, address TEXT NOT NULL, phone TEXT NOT NULL, email TEXT NOT NULL,"
-                                    " website TEXT NOT NULL, vhf TEXT NOT NULL, description TEXT NOT NULL,"
-                                    " active INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL);"));
+    db.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS marine_public_services ("
+                       " id TEXT PRIMARY KEY, name TEXT NOT NULL, category TEXT NOT NULL, region TEXT NOT NULL,"
+                       " city TEXT NOT NULL, address TEXT NOT NULL, phone TEXT NOT NULL, email TEXT NOT NULL,"
+                       " website TEXT NOT NULL, vhf TEXT NOT NULL, description TEXT NOT NULL,"
+                       " active INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL);"));
 }
 
 // Step n brings a store to version n. Append only: a step once released never changes, since
@@ -304,10 +307,12 @@ void ServerSchema::upgrade(Database& db)
     Transaction transaction(db);
     const int stored = transaction.database().userVersion();
     if (stored > currentVersion())
-        throw StateError(QStringLiteral("The cloud data in %1 was written by a newer pelorin-cloud (layout %2; this one knows up to %3).")
-                             .arg(db.path())
-                             .arg(stored)
-                             .arg(currentVersion()));
+        throw StateError(
+            QStringLiteral(
+                "The cloud data in %1 was written by a newer pelorin-cloud (layout %2; this one knows up to %3).")
+                .arg(db.path())
+                .arg(stored)
+                .arg(currentVersion()));
     if (stored == currentVersion())
         return;
     for (int version = stored + 1; version <= currentVersion(); ++version)

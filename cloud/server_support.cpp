@@ -31,7 +31,9 @@ std::string randomBase64Url(int bytes)
 
 std::string sha256Hex(std::string_view text)
 {
-    return QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Sha256).toHex().toStdString();
+    return QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 std::string sha256Base64Url(std::string_view text)

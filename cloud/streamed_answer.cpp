@@ -8,7 +8,9 @@ void answerStreamed(httplib::Response& response, int status, const std::string& 
 {
     response.status = status;
     auto next = std::make_shared<AnswerPieces>(std::move(pieces));
-    response.set_chunked_content_provider(contentType, [next](size_t, httplib::DataSink& sink) {
+    response.set_chunked_content_provider(
+        contentType,
+        [next](size_t, httplib::DataSink& sink) {
         std::string out;
         bool more = true;
         try {
@@ -22,7 +24,8 @@ void answerStreamed(httplib::Response& response, int status, const std::string& 
         if (!more)
             sink.done();
         return true;
-    }, [next](bool) {
+        },
+        [next](bool) {
         // Whatever the pieces read from (a snapshot) is let go as soon as the answer ends.
         *next = nullptr;
     });

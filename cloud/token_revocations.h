@@ -23,7 +23,7 @@ private:
     void forgetEnded(qint64 now);
 
     mutable std::mutex m_mutex;
-    std::map<std::string, qint64, std::less<>> m_live;    // signature -> exp
+    std::map<std::string, qint64, std::less<>> m_live; // signature -> exp
     std::map<std::string, qint64, std::less<>> m_expired; // signature -> exp
 };
 

@@ -36,7 +36,8 @@ QByteArray TokenSecret::generate()
 QByteArray TokenSecret::checked(QByteArray secret, const QString& source)
 {
     if (secret.size() < minimumBytes)
-        throw ArgumentError(QStringLiteral("The token secret from %1 is shorter than %2 bytes.").arg(source).arg(minimumBytes));
+        throw ArgumentError(
+            QStringLiteral("The token secret from %1 is shorter than %2 bytes.").arg(source).arg(minimumBytes));
     return secret;
 }
 
@@ -61,7 +62,8 @@ QByteArray TokenSecret::loadOrCreate(const QString& dataDir)
         QFile::remove(partial);
         QFile file(partial);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw StateError(QStringLiteral("Cannot create the token secret in %1: %2").arg(dataDir, file.errorString()));
+            throw StateError(
+                QStringLiteral("Cannot create the token secret in %1: %2").arg(dataDir, file.errorString()));
         const QByteArray secret = generate();
         const bool written = file.write(secret) == secret.size() && file.flush();
         file.close();

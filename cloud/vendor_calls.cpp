@@ -28,7 +28,8 @@ QString VendorCalls::route(const QString& vendorUrl) const
         QString prefix = target.path(QUrl::FullyEncoded);
         while (prefix.endsWith(QLatin1Char('/')))
             prefix.chop(1);
-        target.setPath(prefix + QLatin1Char('/') + vendor.host().toLower() + vendor.path(QUrl::FullyEncoded), QUrl::StrictMode);
+        target.setPath(prefix + QLatin1Char('/') + vendor.host().toLower() + vendor.path(QUrl::FullyEncoded),
+                       QUrl::StrictMode);
     }
     if (!target.isValid() || target.host().isEmpty())
         return {};

@@ -14,7 +14,7 @@ struct VerifiedCaller {
     QString email; // empty when the account has none
     bool emailVerified = false;
     Json claims = Json::object(); // the custom claims only, as the token carries them
-    qint64 issuedAt = 0;          // seconds since the epoch
+    qint64 issuedAt = 0; // seconds since the epoch
     qint64 expiresAt = 0;
 
     // True only when the custom claim is the boolean true (an "admin": "yes" grants nothing).

@@ -35,7 +35,8 @@ void applySystemTheme(HWND window)
     DWORD value = 0;
     DWORD size = sizeof(value);
     if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size)
+        != ERROR_SUCCESS)
         return;
     const BOOL dark = value == 0 ? TRUE : FALSE;
     constexpr DWORD kUseImmersiveDarkMode = 20;
@@ -44,7 +45,7 @@ void applySystemTheme(HWND window)
 
 class ThemeChangeFilter final : public QAbstractNativeEventFilter {
 public:
-    explicit ThemeChangeFilter(HWND window) : m_window(window) {}
+    explicit ThemeChangeFilter(HWND window) : m_window(window) { }
     bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
     {
         const MSG* msg = static_cast<const MSG*>(message);
@@ -70,10 +71,13 @@ BOOL WINAPI onConsoleControl(DWORD type)
     if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT)
         return FALSE;
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {
+        QMetaObject::invokeMethod(
+            app,
+            [] {
             if (QWidget* window = attachedWindow())
                 window->close();
-        }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     return TRUE;
 }
 

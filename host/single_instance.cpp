@@ -22,12 +22,14 @@ constexpr int kAskTimeoutMs = 15000;
 
 QString SingleInstance::defaultLockPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pelorin/pelorin.lock");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Pelorin/pelorin.lock");
 }
 
 QString SingleInstance::socketName(const QString& lockPath)
 {
-    const QByteArray digest = QCryptographicHash::hash(QFileInfo(lockPath).absoluteFilePath().toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(QFileInfo(lockPath).absoluteFilePath().toUtf8(),
+                                                       QCryptographicHash::Sha256);
     return QStringLiteral("pelorin-") + QString::fromLatin1(digest.toHex().left(24));
 }
 
@@ -67,7 +69,8 @@ void SingleInstance::listen()
         return;
     QString problem;
     if (const InstanceSocketModule* socket = InstanceSocketModule::load(m_socketModule, &problem))
-        m_listener = socket->listen(socketName(m_lockPath), [this] { emit raiseRequested(); }, &problem);
+        m_listener = socket->listen(
+            socketName(m_lockPath), [this] { emit raiseRequested(); }, &problem);
     if (!m_listener)
         qWarning().noquote() << QStringLiteral("pelorin: later starts cannot reach this one: ") + problem;
 }

@@ -17,9 +17,9 @@ class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     enum class Claim {
-        First,          // this process holds the lock; it answers once listen() has run
-        AnotherRaised,  // another process holds it and brought its window to the front
-        AnotherSilent,  // another process holds it but did not answer
+        First, // this process holds the lock; it answers once listen() has run
+        AnotherRaised, // another process holds it and brought its window to the front
+        AnotherSilent, // another process holds it but did not answer
     };
 
     // "<local application data>/Pelorin/pelorin.lock".

@@ -58,7 +58,8 @@ QString contactErrorLine(const QString& language, const QString& code, const QSt
         return pickText(language, "Η υπηρεσία δεν είναι διαθέσιμη. Έλεγξε τη σύνδεση και δοκίμασε ξανά.",
                         "Service unavailable. Check your connection and try again.");
     if (code == QLatin1String("unauthenticated") || code == QLatin1String("permission-denied"))
-        return pickText(language, "Δεν επιβεβαιώθηκε η πρόσβαση. Δοκίμασε νέα σύνδεση ή επικοινώνησε με την υποστήριξη.",
+        return pickText(language,
+                        "Δεν επιβεβαιώθηκε η πρόσβαση. Δοκίμασε νέα σύνδεση ή επικοινώνησε με την υποστήριξη.",
                         "Access could not be verified. Sign in again or contact support.");
     if (code == QLatin1String("not-found") || code == QLatin1String("unimplemented"))
         return pickText(language, "Η υπηρεσία αποθήκευσης δεν είναι διαθέσιμη. Επικοινώνησε με την υποστήριξη.",

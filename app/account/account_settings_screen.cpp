@@ -82,8 +82,8 @@ void AccountSettingsScreen::build()
 
     if (!user && !m_signingOut) {
         m_list->column()->addStretch(1);
-        QLabel* nobody = plainLabel(pickText(language, "Δεν υπάρχει συνδεδεμένος χρήστης.", "No signed-in user."), 16, 500,
-                                    theme.scheme.onSurface, canvas);
+        QLabel* nobody = plainLabel(pickText(language, "Δεν υπάρχει συνδεδεμένος χρήστης.", "No signed-in user."), 16,
+                                    500, theme.scheme.onSurface, canvas);
         nobody->setObjectName(QStringLiteral("noSignedInUser"));
         nobody->setAlignment(Qt::AlignCenter);
         m_list->column()->addWidget(nobody);
@@ -104,7 +104,8 @@ void AccountSettingsScreen::build()
         row->addWidget(plainLabel(label, 14, 500, theme.scheme.onSurfaceVariant, signIn), 1);
         if (checked) {
             auto* mark = new QLabel(signIn);
-            mark->setPixmap(nauticalPixmap(NauticalIcon::CheckCircle, 18, QColor(0x2E, 0x7D, 0x32), devicePixelRatioF()));
+            mark->setPixmap(
+                nauticalPixmap(NauticalIcon::CheckCircle, 18, QColor(0x2E, 0x7D, 0x32), devicePixelRatioF()));
             row->addWidget(mark);
         }
         QLabel* shown = plainLabel(value, 14, 600, theme.scheme.onSurface, signIn);
@@ -118,19 +119,22 @@ void AccountSettingsScreen::build()
            pickText(language, "Συνδεδεμένος", "Signed in"), true);
     addRow(QStringLiteral("accountProvider"), pickText(language, "Πάροχος σύνδεσης", "Sign-in provider"),
            user ? signInProviderLabel(*user, QStringLiteral("Firebase")) : QString::fromUtf8("—"), false);
-    addRow(QStringLiteral("accountEmailRow"), QStringLiteral("Email"), email.isEmpty() ? QString::fromUtf8("—") : email, false);
+    addRow(QStringLiteral("accountEmailRow"), QStringLiteral("Email"), email.isEmpty() ? QString::fromUtf8("—") : email,
+           false);
     m_list->column()->addWidget(signIn);
 
-    addFeatureEntry(canvas, {QStringLiteral("maritimeIdentityButton"), NauticalIcon::Person,
-                             pickText(language, "Ναυτικά & Προσωπικά Στοιχεία", "Maritime & Personal Details"),
-                             pickText(language, "Θέση, ταυτότητα, ιθαγένεια και στοιχεία manifest",
-                                      "Position, ID, nationality and manifest details"),
-                             QLatin1String(routes::kMaritimeIdentity), QVariant()});
-    addFeatureEntry(canvas, {QStringLiteral("maritimeCvButton"), NauticalIcon::Sailing,
-                             pickText(language, "Το Ναυτικό μου Βιογραφικό", "My Maritime CV"),
-                             pickText(language, "Ειδικότητες, εμπειρία, διπλώματα και διαθεσιμότητα",
-                                      "Roles, experience, certificates and availability"),
-                             QLatin1String(routes::kMaritimeCv), MaritimeCvArguments{false}.toMap()});
+    addFeatureEntry(canvas,
+                    {QStringLiteral("maritimeIdentityButton"), NauticalIcon::Person,
+                     pickText(language, "Ναυτικά & Προσωπικά Στοιχεία", "Maritime & Personal Details"),
+                     pickText(language, "Θέση, ταυτότητα, ιθαγένεια και στοιχεία manifest",
+                              "Position, ID, nationality and manifest details"),
+                     QLatin1String(routes::kMaritimeIdentity), QVariant()});
+    addFeatureEntry(canvas,
+                    {QStringLiteral("maritimeCvButton"), NauticalIcon::Sailing,
+                     pickText(language, "Το Ναυτικό μου Βιογραφικό", "My Maritime CV"),
+                     pickText(language, "Ειδικότητες, εμπειρία, διπλώματα και διαθεσιμότητα",
+                              "Roles, experience, certificates and availability"),
+                     QLatin1String(routes::kMaritimeCv), MaritimeCvArguments{false}.toMap()});
     addAdminEntry(canvas, language);
 
     m_list->column()->addSpacing(12);
@@ -139,11 +143,11 @@ void AccountSettingsScreen::build()
     m_signOutButton->setMinimumHeight(48);
     m_signOutButton->setCursor(Qt::PointingHandCursor);
     m_signOutButton->setIconSize(QSize(20, 20));
-    m_signOutButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
-                                                  " font-weight: 600; padding: 0 16px; }"
-                                                  "QPushButton:disabled { background: %3; }")
-                                       .arg(theme.scheme.error.name(), theme.scheme.onError.name(),
-                                            theme.scheme.error.lighter(140).name()));
+    m_signOutButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
+                       " font-weight: 600; padding: 0 16px; }"
+                       "QPushButton:disabled { background: %3; }")
+            .arg(theme.scheme.error.name(), theme.scheme.onError.name(), theme.scheme.error.lighter(140).name()));
     connect(m_signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
     m_list->column()->addWidget(m_signOutButton);
     m_list->column()->addStretch(1);
@@ -186,8 +190,9 @@ void AccountSettingsScreen::addProfileCard(QWidget* canvas, const QString& langu
                                    m_phone.isEmpty() ? pickText(language, "Προσθήκη τηλεφώνου", "Add phone") : m_phone);
     connect(phone, &QPushButton::clicked, this, [this] { editContact(); });
     if (!m_phone.isEmpty()) {
-        QLabel* privacy = plainLabel(m_showPhoneOnPosts ? pickText(language, "Δημόσιο στις αγγελίες", "Visible on posts")
-                                                        : pickText(language, "Ιδιωτικό τηλέφωνο", "Private phone"),
+        QLabel* privacy = plainLabel(m_showPhoneOnPosts
+                                         ? pickText(language, "Δημόσιο στις αγγελίες", "Visible on posts")
+                                         : pickText(language, "Ιδιωτικό τηλέφωνο", "Private phone"),
                                      12, 400, theme.scheme.onSurfaceVariant, profile);
         privacy->setObjectName(QStringLiteral("phonePrivacy"));
         profileTexts->addWidget(privacy);
@@ -226,7 +231,8 @@ void AccountSettingsScreen::addFeatureEntry(QWidget* canvas, const FeatureEntry&
     texts->addStretch(1);
     row->addLayout(texts, 1);
     auto* chevron = new QLabel(entry);
-    chevron->setPixmap(nauticalPixmap(NauticalIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+    chevron->setPixmap(
+        nauticalPixmap(NauticalIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     row->addWidget(chevron);
     for (QLabel* label : entry->findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -321,13 +327,16 @@ QCoro::Task<> AccountSettingsScreen::editCrewDisplayName()
         if (!guard.ok())
             co_return;
         const JsonValue saved = answer.isObject() ? answer.value(QStringLiteral("displayName")) : JsonValue();
-        m_crewDisplayName = saved.isNull() ? *name : (saved.isString() ? saved.toString() : QString::fromUtf8(saved.serialize()));
+        m_crewDisplayName = saved.isNull()
+            ? *name
+            : (saved.isString() ? saved.toString() : QString::fromUtf8(saved.serialize()));
         build();
         TransientBar::show(this, pickText(language, "Το όνομα αποθηκεύτηκε.", "Name saved."));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Profile save failed: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(language, "Δεν ήταν δυνατή η αποθήκευση του ονόματος.", "Could not save display name."));
+            TransientBar::show(
+                this, pickText(language, "Δεν ήταν δυνατή η αποθήκευση του ονόματος.", "Could not save display name."));
     }
 }
 
@@ -338,7 +347,8 @@ QCoro::Task<> AccountSettingsScreen::editContact()
     ScreenGuard guard(this);
     const QString language = accountLanguage();
     try {
-        const std::optional<JsonValue> answer = co_await ContactPhoneDialog::ask(this, m_phone, m_showPhoneOnPosts, language);
+        const std::optional<JsonValue> answer = co_await ContactPhoneDialog::ask(this, m_phone, m_showPhoneOnPosts,
+                                                                                 language);
         if (!answer || !guard.ok())
             co_return;
         const CrewProfileFields fields = CrewProfileFields::fromProfile(*answer);
@@ -369,9 +379,9 @@ void AccountSettingsScreen::updateSignOutButton()
         return;
     }
     m_signOutButton->setIcon(QIcon());
-    m_signOutButton->setText(buttonText(m_savingBackup
-                                 ? pickText(language, "Αποθήκευση αντιγράφου ασφαλείας...", "Saving backup...")
-                                 : pickText(language, "Αποσύνδεση...", "Signing out...")));
+    m_signOutButton->setText(
+        buttonText(m_savingBackup ? pickText(language, "Αποθήκευση αντιγράφου ασφαλείας...", "Saving backup...")
+                                  : pickText(language, "Αποσύνδεση...", "Signing out...")));
 }
 
 void AccountSettingsScreen::setSigningOut(bool signingOut)
@@ -411,11 +421,12 @@ QCoro::Task<SignOutBackupChoice> AccountSettingsScreen::chooseAfterFailedBackup(
                               pickText(language, "Αποσύνδεση χωρίς backup", "Sign out without backup"),
                               pickText(language, "Επανάληψη", "Retry")};
     const QString title = pickText(language, "Το backup δεν ολοκληρώθηκε", "Backup not completed");
-    const QString message = pickText(language,
-                 "Δεν επιβεβαιώθηκε η αποθήκευση στο Google Drive. Μπορεί να υπάρχει πρόβλημα σύνδεσης ή conflict με άλλο "
-                 "backup. Τα τοπικά δεδομένα παραμένουν. Για conflict, ακύρωσε και έλεγξε την επαναφορά από Drive.",
-                 "Saving to Google Drive was not confirmed. There may be a connection issue or a conflict with another "
-                 "backup. Local data is preserved. For a conflict, cancel and review Restore from Drive.");
+    const QString message = pickText(
+        language,
+        "Δεν επιβεβαιώθηκε η αποθήκευση στο Google Drive. Μπορεί να υπάρχει πρόβλημα σύνδεσης ή conflict με άλλο "
+        "backup. Τα τοπικά δεδομένα παραμένουν. Για conflict, ακύρωσε και έλεγξε την επαναφορά από Drive.",
+        "Saving to Google Drive was not confirmed. There may be a connection issue or a conflict with another "
+        "backup. Local data is preserved. For a conflict, cancel and review Restore from Drive.");
     const std::optional<int> answer = co_await Dialogs::ask(this, title, message, buttons, false);
     if (answer == 1)
         co_return SignOutBackupChoice::skip;
@@ -436,14 +447,14 @@ QCoro::Task<> AccountSettingsScreen::signOut()
         // The texts and actions are made before each await: GCC 12 destroys the temporaries of
         // a conditional inside an awaited call twice.
         const QString title = pickText(language, "Αποσύνδεση;", "Sign out?");
-        const QString message =
-            insideSharedBoat ? pickText(language, "Θέλεις να αποσυνδεθείς από τον λογαριασμό σου;",
-                                        "Do you want to sign out of your account?")
-                             : pickText(language,
-                                        "Θα δημιουργηθεί αντίγραφο ασφαλείας στο Google Drive πριν αποσυνδεθείς. Τα τοπικά "
-                                        "δεδομένα σου παραμένουν στη συσκευή.",
-                                        "A Google Drive backup will be created before you sign out. Your local data stays "
-                                        "on this device.");
+        const QString message = insideSharedBoat
+            ? pickText(language, "Θέλεις να αποσυνδεθείς από τον λογαριασμό σου;",
+                       "Do you want to sign out of your account?")
+            : pickText(language,
+                       "Θα δημιουργηθεί αντίγραφο ασφαλείας στο Google Drive πριν αποσυνδεθείς. Τα τοπικά "
+                       "δεδομένα σου παραμένουν στη συσκευή.",
+                       "A Google Drive backup will be created before you sign out. Your local data stays "
+                       "on this device.");
         const QString confirmText = pickText(language, "Αποσύνδεση", "Sign out");
         const QString cancelText = pickText(language, "Ακύρωση", "Cancel");
         const bool confirmed = co_await Dialogs::confirm(this, title, message, confirmText, cancelText);
@@ -472,8 +483,9 @@ QCoro::Task<> AccountSettingsScreen::signOut()
         // The steps have let the automatic backup run again.
         debugLine(QStringLiteral("Sign-out failed: ") + errorText(error));
         if (self)
-            TransientBar::show(self, pickText(language, "Η αποσύνδεση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",
-                                              "Sign-out could not be completed. Please try again."));
+            TransientBar::show(self,
+                               pickText(language, "Η αποσύνδεση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",
+                                        "Sign-out could not be completed. Please try again."));
     }
     if (self)
         self->setSigningOut(false);

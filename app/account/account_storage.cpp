@@ -18,14 +18,14 @@ AccountStorage AccountStorage::current()
 {
     const CurrentUser& user = CurrentUser::instance();
     if (!user.isSignedIn())
-        throw StateError(QStringLiteral("Sign in before accessing account data."), QStringLiteral("Συνδέσου πριν ανοίξεις τα δεδομένα του λογαριασμού."));
+        throw StateError(QStringLiteral("Sign in before accessing account data."),
+                         QStringLiteral("Συνδέσου πριν ανοίξεις τα δεδομένα του λογαριασμού."));
     return AccountStorage(user.uid());
 }
 
 QString AccountStorage::storageKey() const
 {
-    return QString::fromLatin1(
-        m_uid.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(m_uid.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QString AccountStorage::databaseName() const

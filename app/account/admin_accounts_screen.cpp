@@ -236,13 +236,15 @@ QWidget* AdminAccountsScreen::userCard(const JsonValue& user, QWidget* parent)
     QLabel* status = plainLabel(adminAccountStatus(user), 14, 500, theme.scheme.onSurface, card);
     status->setObjectName(QStringLiteral("adminUserStatus"));
     lines->addWidget(status);
-    lines->addWidget(plainLabel(adminText("Τελευταία σύνδεση: ") + adminAuthDate(user.value(QStringLiteral("lastSignInAt"))), 13,
+    lines->addWidget(
+        plainLabel(adminText("Τελευταία σύνδεση: ") + adminAuthDate(user.value(QStringLiteral("lastSignInAt"))), 13,
+                   400, theme.scheme.onSurfaceVariant, card));
+    lines->addWidget(plainLabel(adminText("Εγγραφή: ") + adminAuthDate(user.value(QStringLiteral("createdAt"))), 13,
                                 400, theme.scheme.onSurfaceVariant, card));
-    lines->addWidget(plainLabel(adminText("Εγγραφή: ") + adminAuthDate(user.value(QStringLiteral("createdAt"))), 13, 400,
-                                theme.scheme.onSurfaceVariant, card));
     const JsonValue disabled = user.value(QStringLiteral("disabled"));
     if (disabled.isBool() && disabled.toBool())
-        lines->addWidget(plainLabel(adminText("Απενεργοποιημένος στο Firebase Authentication"), 13, 500, theme.scheme.error, card));
+        lines->addWidget(
+            plainLabel(adminText("Απενεργοποιημένος στο Firebase Authentication"), 13, 500, theme.scheme.error, card));
     lines->addWidget(plainLabel(QStringLiteral("UID: ") + uid, 11, 400, theme.scheme.onSurfaceVariant, card));
 
     const bool suspended = isSuspendedAccount(user);
@@ -255,7 +257,8 @@ QWidget* AdminAccountsScreen::userCard(const JsonValue& user, QWidget* parent)
     preview->setEnabled(!m_busyUid && !(disabled.isBool() && disabled.toBool()));
     connect(preview, &QPushButton::clicked, this, [this, user] { _previewCrew(user); });
     buttons->addWidget(preview);
-    auto* suspend = new QPushButton(buttonText(suspended ? adminText("Επανενεργοποίηση") : adminText("Αναστολή")), card);
+    auto* suspend = new QPushButton(buttonText(suspended ? adminText("Επανενεργοποίηση") : adminText("Αναστολή")),
+                                    card);
     suspend->setObjectName(QStringLiteral("adminSuspendButton"));
     suspend->setProperty("outlined", true);
     suspend->setEnabled(!m_busyUid && !isAdministratorAccount(user));
@@ -345,7 +348,8 @@ QCoro::Task<> AdminAccountsScreen::change(JsonValue user, QString action)
     const QString uid = adminUserText(user, "uid");
     const QString email = adminUserText(user, "email");
     const QString label = email.isEmpty() ? uid : email;
-    const QString message = adminText("Λογαριασμός: ") + label + QStringLiteral("\n") + adminText("Ενέργεια: ") + action;
+    const QString message = adminText("Λογαριασμός: ") + label + QStringLiteral("\n") + adminText("Ενέργεια: ")
+        + action;
     const QString title = adminText("Επιβεβαίωση αλλαγής");
     const QString confirmText = adminText("Επιβεβαίωση");
     const QString cancelText = adminText("Άκυρο");
@@ -415,8 +419,8 @@ QCoro::Task<> AdminAccountsScreen::_previewCrew(JsonValue user)
         }
         if (chosen) {
             const SharedBoatArguments arguments{*chosen, uid, email.isEmpty() ? uid : email};
-            QCoro::Task<QVariant> viewing =
-                RootNavigator::of(this).pushNamed(QLatin1String(routes::kUnifiedSharedBoat), arguments.toMap());
+            QCoro::Task<QVariant> viewing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kUnifiedSharedBoat),
+                                                                              arguments.toMap());
             co_await std::move(viewing);
         }
     } catch (const std::exception& error) {

@@ -71,7 +71,8 @@ OAuthClientConfig readOAuthClientConfig(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw StateError(QStringLiteral("Windows OAuth configuration cannot be read."), QStringLiteral("Οι ρυθμίσεις σύνδεσης OAuth δεν διαβάζονται."));
+        throw StateError(QStringLiteral("Windows OAuth configuration cannot be read."),
+                         QStringLiteral("Οι ρυθμίσεις σύνδεσης OAuth δεν διαβάζονται."));
     const JsonValue document = JsonValue::parse(file.readAll());
     const JsonValue installed = document.isObject() ? document.value(QStringLiteral("installed")) : JsonValue();
     if (!installed.isObject())
@@ -158,7 +159,8 @@ QCoro::Task<> openInBrowser(QUrl url)
         debugLine(QStringLiteral("The URL launcher failed: ") + error.code());
     }
     if (!opened)
-        throw StateError(QStringLiteral("Could not open the browser."), QStringLiteral("Δεν ήταν δυνατό να ανοίξει ο περιηγητής."));
+        throw StateError(QStringLiteral("Could not open the browser."),
+                         QStringLiteral("Δεν ήταν δυνατό να ανοίξει ο περιηγητής."));
 }
 
 // The browser part of every sign-in: the code from the redirect, exchanged for the tokens. None
@@ -167,10 +169,12 @@ QCoro::Task<std::optional<GoogleTokens>> authorizeInBrowser(std::chrono::millise
                                                             QPointer<BrowserSignInControl> control)
 {
     if (AppPaths::localAppData().isEmpty())
-        throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."), QStringLiteral("Ο φάκελος LOCALAPPDATA δεν είναι διαθέσιμος."));
+        throw StateError(QStringLiteral("LOCALAPPDATA is unavailable."),
+                         QStringLiteral("Ο φάκελος LOCALAPPDATA δεν είναι διαθέσιμος."));
     const QString path = BrowserSignIn::configurationPath();
     if (!QFileInfo::exists(path))
-        throw StateError(QStringLiteral("Windows OAuth configuration is missing."), QStringLiteral("Λείπουν οι ρυθμίσεις σύνδεσης OAuth."));
+        throw StateError(QStringLiteral("Windows OAuth configuration is missing."),
+                         QStringLiteral("Λείπουν οι ρυθμίσεις σύνδεσης OAuth."));
     GoogleTokens result;
     result.config = readOAuthClientConfig(path);
     const QString verifier = BrowserSignIn::randomToken();
@@ -187,7 +191,8 @@ QCoro::Task<std::optional<GoogleTokens>> authorizeInBrowser(std::chrono::millise
     {
         const BrowserWaitMark waiting(control);
         if (control)
-            QObject::connect(control, &BrowserSignInControl::cancelRequested, listener.get(), &LoopbackRedirectListener::cancel);
+            QObject::connect(control, &BrowserSignInControl::cancelRequested, listener.get(),
+                             &LoopbackRedirectListener::cancel);
         QCoro::Task<> opening = openInBrowser(authorizationUrl(result.config, redirectUri, state, challenge));
         co_await std::move(opening);
         QCoro::Task<std::optional<QString>> answer = listener->waitForCode(browserTimeout);
@@ -207,13 +212,15 @@ QCoro::Task<std::optional<GoogleTokens>> authorizeInBrowser(std::chrono::millise
         debugLine(QStringLiteral("Google token exchange refused: HTTP %1 %2")
                       .arg(response.status)
                       .arg(CloudServiceError::fromResponse(QStringLiteral("Google token"), response).reason()));
-        throw StateError(QStringLiteral("Google token exchange failed (%1).").arg(response.status),
-                         QStringLiteral("Η ανταλλαγή του κωδικού σύνδεσης με τη Google απέτυχε (%1).").arg(response.status));
+        throw StateError(
+            QStringLiteral("Google token exchange failed (%1).").arg(response.status),
+            QStringLiteral("Η ανταλλαγή του κωδικού σύνδεσης με τη Google απέτυχε (%1).").arg(response.status));
     }
     const JsonValue tokens = JsonValue::parse(response.body);
     const JsonValue accessToken = tokens.isObject() ? tokens.value(QStringLiteral("access_token")) : JsonValue();
     if (!accessToken.isString() || accessToken.toString().isEmpty())
-        throw StateError(QStringLiteral("Missing Google access token."), QStringLiteral("Λείπει το διακριτικό πρόσβασης της Google."));
+        throw StateError(QStringLiteral("Missing Google access token."),
+                         QStringLiteral("Λείπει το διακριτικό πρόσβασης της Google."));
     const QDateTime obtainedAt = Clock::instance().nowUtc();
     result.accessToken = accessToken.toString();
     const JsonValue refreshToken = tokens.value(QStringLiteral("refresh_token"));
@@ -294,7 +301,8 @@ QString BrowserSignIn::randomToken()
 {
     QByteArray bytes(32, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) != 1)
-        throw StateError(QStringLiteral("The system's secure random source failed."), QStringLiteral("Η ασφαλής πηγή τυχαίων αριθμών του συστήματος απέτυχε."));
+        throw StateError(QStringLiteral("The system's secure random source failed."),
+                         QStringLiteral("Η ασφαλής πηγή τυχαίων αριθμών του συστήματος απέτυχε."));
     return QString::fromLatin1(base64Url(bytes));
 }
 
@@ -310,9 +318,11 @@ QCoro::Task<std::optional<UserCredential>> BrowserSignIn::signInWindows(std::chr
     const std::optional<GoogleTokens> tokens = co_await std::move(authorizing);
     if (!tokens)
         co_return std::nullopt;
-    const UserCredential credential = co_await CloudAuthentication::instance().signInWithGoogleAccessToken(tokens->accessToken);
+    const UserCredential credential = co_await CloudAuthentication::instance().signInWithGoogleAccessToken(
+        tokens->accessToken);
     if (!credential.user || credential.user->email.isEmpty())
-        throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
+        throw StateError(QStringLiteral("Google account email missing."),
+                         QStringLiteral("Λείπει το email του λογαριασμού Google."));
     keepTokens(*tokens, credential.user->email);
     std::optional<UserCredential> signedIn = credential;
     co_return signedIn;
@@ -327,7 +337,8 @@ QCoro::Task<bool> BrowserSignIn::authorizeAccount(QString email, std::chrono::mi
     QCoro::Task<QString> asking = tokenEmail(tokens->accessToken);
     const QString granted = co_await std::move(asking);
     if (granted.isEmpty())
-        throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
+        throw StateError(QStringLiteral("Google account email missing."),
+                         QStringLiteral("Λείπει το email του λογαριασμού Google."));
     // Also refused when another account signed in while the browser was out.
     const QString wanted = WebAuthTokenStore::normalizeEmail(email);
     if (WebAuthTokenStore::normalizeEmail(granted) != wanted

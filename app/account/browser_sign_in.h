@@ -72,12 +72,14 @@ public:
     // TimeoutError when the browser did not come back within browserTimeout or the token
     // endpoint did not answer within 30 seconds; the cloud sign-in's error unchanged. The
     // listener is closed on every path and the token store is written only on success.
-    static QCoro::Task<std::optional<UserCredential>> signInWindows(std::chrono::milliseconds browserTimeout = kBrowserTimeout,
-                                                                   QPointer<BrowserSignInControl> control = {});
+    static QCoro::Task<std::optional<UserCredential>>
+    signInWindows(std::chrono::milliseconds browserTimeout = kBrowserTimeout,
+                  QPointer<BrowserSignInControl> control = {});
     // The same browser flow for the account already signed in, leaving the program's sign-in as
     // it is: true, with the tokens kept, when the browser's account is `email` and `email` is
     // still signed in; false, and nothing kept, otherwise. The flow's errors as above.
-    static QCoro::Task<bool> authorizeAccount(QString email, std::chrono::milliseconds browserTimeout = kBrowserTimeout);
+    static QCoro::Task<bool> authorizeAccount(QString email,
+                                              std::chrono::milliseconds browserTimeout = kBrowserTimeout);
 
     // 32 random bytes from the system's secure source, URL-safe Base64 without "=" (43 characters).
     static QString randomToken();

@@ -47,7 +47,8 @@ QCoro::Task<JsonValue> callCallable(HttpRequest request, CallableFailureTexts te
     } catch (const FormatError&) {
         throw CloudFunctionError(QStringLiteral("internal"), texts.unreadable.arg(response.status));
     }
-    if (const JsonValue* error = answer.isObject() ? answer.find(QStringLiteral("error")) : nullptr; error && error->isObject()) {
+    if (const JsonValue* error = answer.isObject() ? answer.find(QStringLiteral("error")) : nullptr;
+        error && error->isObject()) {
         const JsonValue message = error->value(QStringLiteral("message"));
         throw CloudFunctionError(callableClientCode(error->value(QStringLiteral("status"))),
                                  message.isString() ? message.toString() : texts.failed);

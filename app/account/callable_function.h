@@ -14,7 +14,7 @@ namespace pelorin {
 // "permission-denied", "deadline-exceeded", ...) and its message as the function wrote it.
 class CloudFunctionError : public AppError {
 public:
-    CloudFunctionError(QString code, QString message) : AppError(std::move(message)), m_code(std::move(code)) {}
+    CloudFunctionError(QString code, QString message) : AppError(std::move(message)), m_code(std::move(code)) { }
     const QString& code() const { return m_code; }
 
 private:

@@ -25,7 +25,8 @@ CloudOptions CloudOptions::fromSettings()
     CloudOptions options;
     options.apiKey = cloudSetting("PELORIN_CLOUD_API_KEY", PreferenceKeys::cloudApiKey);
     options.appId = cloudSetting("PELORIN_CLOUD_APP_ID", PreferenceKeys::cloudAppId);
-    options.messagingSenderId = cloudSetting("PELORIN_CLOUD_MESSAGING_SENDER_ID", PreferenceKeys::cloudMessagingSenderId);
+    options.messagingSenderId = cloudSetting("PELORIN_CLOUD_MESSAGING_SENDER_ID",
+                                             PreferenceKeys::cloudMessagingSenderId);
     options.projectId = cloudSetting("PELORIN_CLOUD_PROJECT_ID", PreferenceKeys::cloudProjectId);
     options.authDomain = cloudSetting("PELORIN_CLOUD_AUTH_DOMAIN", PreferenceKeys::cloudAuthDomain);
     options.storageBucket = cloudSetting("PELORIN_CLOUD_STORAGE_BUCKET", PreferenceKeys::cloudStorageBucket);
@@ -67,7 +68,8 @@ QCoro::Task<> CloudApp::initialize()
 const CloudOptions& CloudApp::options() const
 {
     if (!m_options)
-        throw StateError(QStringLiteral("The cloud app has not been initialised."), QStringLiteral("Η σύνδεση με το cloud δεν έχει ξεκινήσει."));
+        throw StateError(QStringLiteral("The cloud app has not been initialised."),
+                         QStringLiteral("Η σύνδεση με το cloud δεν έχει ξεκινήσει."));
     return *m_options;
 }
 

@@ -31,7 +31,8 @@ qint64 authSeconds(const JsonValue& object, const QString& key)
     bool ok = false;
     const qint64 seconds = value.isString() ? value.toString().toLongLong(&ok) : 0;
     if (!ok || seconds <= 0)
-        throw FormatError(QStringLiteral("The authentication service answered no token lifetime."), QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε διάρκεια διακριτικού."));
+        throw FormatError(QStringLiteral("The authentication service answered no token lifetime."),
+                          QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε διάρκεια διακριτικού."));
     return seconds;
 }
 
@@ -40,7 +41,8 @@ CloudUser userFromRecord(const JsonValue& record)
     CloudUser user;
     user.uid = authText(record, QStringLiteral("localId"));
     if (user.uid.isEmpty())
-        throw FormatError(QStringLiteral("The authentication service answered a user without id."), QStringLiteral("Η υπηρεσία ταυτοποίησης έδωσε χρήστη χωρίς αναγνωριστικό."));
+        throw FormatError(QStringLiteral("The authentication service answered a user without id."),
+                          QStringLiteral("Η υπηρεσία ταυτοποίησης έδωσε χρήστη χωρίς αναγνωριστικό."));
     user.email = authText(record, QStringLiteral("email"));
     user.displayName = authText(record, QStringLiteral("displayName"));
     user.photoUrl = authText(record, QStringLiteral("photoUrl"));
@@ -78,8 +80,8 @@ QString authMessage(const HttpResponse& response)
 // Answers after which the session is worthless: the vendor's client signs the user out.
 bool endsSession(const QString& message)
 {
-    for (const char* code : {"TOKEN_EXPIRED", "USER_DISABLED", "USER_NOT_FOUND", "INVALID_REFRESH_TOKEN",
-                             "INVALID_ID_TOKEN"})
+    for (const char* code :
+         {"TOKEN_EXPIRED", "USER_DISABLED", "USER_NOT_FOUND", "INVALID_REFRESH_TOKEN", "INVALID_ID_TOKEN"})
         if (message == QLatin1String(code) || message.startsWith(QLatin1String(code) + QLatin1String(" ")))
             return true;
     return false;
@@ -123,8 +125,8 @@ JsonValue googleSignInBody(const QString& accessToken)
 {
     JsonValue body = JsonValue::object();
     body.insert(QStringLiteral("postBody"),
-                QString::fromLatin1(formEncode({{QStringLiteral("access_token"), accessToken},
-                                                {QStringLiteral("providerId"), kGoogleProvider}})));
+                QString::fromLatin1(formEncode(
+                    {{QStringLiteral("access_token"), accessToken}, {QStringLiteral("providerId"), kGoogleProvider}})));
     body.insert(QStringLiteral("requestUri"), QStringLiteral("http://localhost"));
     body.insert(QStringLiteral("returnIdpCredential"), true);
     body.insert(QStringLiteral("returnSecureToken"), true);
@@ -191,7 +193,8 @@ QCoro::Task<JsonValue> CloudAuthentication::identityCall(QString method, JsonVal
     }
     const JsonValue answer = JsonValue::parse(response.body);
     if (!answer.isObject())
-        throw FormatError(QStringLiteral("The authentication service answered no object."), QStringLiteral("Η απάντηση της υπηρεσίας ταυτοποίησης δεν έχει έγκυρη μορφή."));
+        throw FormatError(QStringLiteral("The authentication service answered no object."),
+                          QStringLiteral("Η απάντηση της υπηρεσίας ταυτοποίησης δεν έχει έγκυρη μορφή."));
     co_return answer;
 }
 
@@ -209,17 +212,20 @@ QCoro::Task<CloudUser> CloudAuthentication::lookup(QString idToken)
 QCoro::Task<UserCredential> CloudAuthentication::signInWithGoogleAccessToken(QString accessToken)
 {
     const quint64 serial = m_serial;
-    const JsonValue answer = co_await identityCall(QStringLiteral("accounts:signInWithIdp"), googleSignInBody(accessToken));
+    const JsonValue answer = co_await identityCall(QStringLiteral("accounts:signInWithIdp"),
+                                                   googleSignInBody(accessToken));
     Session session;
     session.idToken = authText(answer, QStringLiteral("idToken"));
     session.refreshToken = authText(answer, QStringLiteral("refreshToken"));
     if (session.idToken.isEmpty() || session.refreshToken.isEmpty())
-        throw FormatError(QStringLiteral("The authentication service answered no session."), QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε συνεδρία."));
+        throw FormatError(QStringLiteral("The authentication service answered no session."),
+                          QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε συνεδρία."));
     session.expiresAt = Clock::instance().nowUtc().addSecs(authSeconds(answer, QStringLiteral("expiresIn")));
     const CloudUser user = co_await lookup(session.idToken);
     // Another sign-in or a sign-out finished first: that one stands.
     if (serial != m_serial)
-        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
+        throw StateError(QStringLiteral("Account changed during request."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
 
     const bool accountChanged = !m_user || m_user->uid != user.uid;
     session.serial = ++m_serial;
@@ -253,7 +259,8 @@ QCoro::Task<> CloudAuthentication::reload()
         throw;
     }
     if (serial != m_serial || !m_user)
-        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
+        throw StateError(QStringLiteral("Account changed during request."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
     if (user == *m_user)
         co_return;
     m_user = user;
@@ -263,7 +270,8 @@ QCoro::Task<> CloudAuthentication::reload()
 
 bool CloudAuthentication::isDue() const
 {
-    return m_session && Clock::instance().nowUtc().addSecs(std::chrono::seconds(kRenewMargin).count()) >= m_session->expiresAt;
+    return m_session
+        && Clock::instance().nowUtc().addSecs(std::chrono::seconds(kRenewMargin).count()) >= m_session->expiresAt;
 }
 
 QCoro::Task<std::optional<QString>> CloudAuthentication::idToken(bool forceRefresh)
@@ -292,7 +300,8 @@ QCoro::Task<> CloudAuthentication::renew(bool force, QString seenToken)
     const quint64 serial = m_session->serial;
     const HttpResponse response = co_await HttpClient::instance().send(renewalRequest(m_session->refreshToken));
     if (!m_session || m_session->serial != serial)
-        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
+        throw StateError(QStringLiteral("Account changed during request."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
     if (response.status != 200) {
         const QString message = authMessage(response);
         debugLine(QStringLiteral("ID token renewal refused: HTTP %1").arg(response.status));
@@ -303,7 +312,8 @@ QCoro::Task<> CloudAuthentication::renew(bool force, QString seenToken)
     const JsonValue answer = JsonValue::parse(response.body);
     const QString idToken = authText(answer, QStringLiteral("id_token"));
     if (idToken.isEmpty())
-        throw FormatError(QStringLiteral("The secure-token service answered no ID token."), QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε διακριτικό ταυτότητας."));
+        throw FormatError(QStringLiteral("The secure-token service answered no ID token."),
+                          QStringLiteral("Η υπηρεσία ταυτοποίησης δεν έδωσε διακριτικό ταυτότητας."));
     m_session->idToken = idToken;
     const QString refreshToken = authText(answer, QStringLiteral("refresh_token"));
     if (!refreshToken.isEmpty())
@@ -323,25 +333,29 @@ IdTokenResult CloudAuthentication::decodeIdToken(const QString& token)
 {
     const QStringList parts = token.split(QLatin1Char('.'));
     if (parts.size() != 3)
-        throw FormatError(QStringLiteral("The ID token is malformed."), QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
+        throw FormatError(QStringLiteral("The ID token is malformed."),
+                          QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
     QByteArray payload = parts[1].toLatin1();
     payload.append(QByteArray((4 - payload.size() % 4) % 4, '='));
     const auto decoded = QByteArray::fromBase64Encoding(
         payload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw FormatError(QStringLiteral("The ID token is malformed."), QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
+        throw FormatError(QStringLiteral("The ID token is malformed."),
+                          QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
     IdTokenResult result;
     result.token = token;
     result.claims = JsonValue::parse(*decoded);
     if (!result.claims.isObject())
-        throw FormatError(QStringLiteral("The ID token is malformed."), QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
+        throw FormatError(QStringLiteral("The ID token is malformed."),
+                          QStringLiteral("Το διακριτικό ταυτότητας δεν είναι έγκυρο."));
     const JsonValue issued = result.claims.value(QStringLiteral("iat"));
     const JsonValue expires = result.claims.value(QStringLiteral("exp"));
     if (issued.isInteger())
         result.issuedAt = QDateTime::fromSecsSinceEpoch(issued.toInt(), Qt::UTC);
     if (expires.isInteger())
         result.expiresAt = QDateTime::fromSecsSinceEpoch(expires.toInt(), Qt::UTC);
-    result.signInProvider = authText(result.claims.value(QStringLiteral("firebase")), QStringLiteral("sign_in_provider"));
+    result.signInProvider = authText(result.claims.value(QStringLiteral("firebase")),
+                                     QStringLiteral("sign_in_provider"));
     return result;
 }
 

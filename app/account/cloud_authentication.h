@@ -59,7 +59,7 @@ private:
         QString idToken;
         QString refreshToken;
         QDateTime expiresAt; // UTC
-        quint64 serial = 0;  // tells sessions apart across awaits
+        quint64 serial = 0; // tells sessions apart across awaits
     };
 
     CloudAuthentication();

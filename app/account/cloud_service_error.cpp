@@ -28,7 +28,8 @@ QString describeServiceErrorInGreek(const QString& service, int status)
 } // namespace
 
 CloudServiceError::CloudServiceError(const QString& service, int status, QString reason, const QString& detail)
-    : AppError(describeServiceError(service, status, detail), describeServiceErrorInGreek(service, status)), m_status(status), m_reason(std::move(reason))
+    : AppError(describeServiceError(service, status, detail), describeServiceErrorInGreek(service, status)),
+      m_status(status), m_reason(std::move(reason))
 {
 }
 

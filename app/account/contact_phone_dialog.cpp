@@ -30,14 +30,18 @@ ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPos
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο επικοινωνίας", "Contact phone"), 20, 700, &ColorScheme::onSurface, this));
-    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο (+30...)", "Phone (+30...)"), 13, 500, &ColorScheme::onSurfaceVariant, this));
+    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο επικοινωνίας", "Contact phone"), 20, 700,
+                                 &ColorScheme::onSurface, this));
+    layout->addWidget(plainLabel(pickText(language, "Τηλέφωνο (+30...)", "Phone (+30...)"), 13, 500,
+                                 &ColorScheme::onSurfaceVariant, this));
     m_phone = new QLineEdit(phone, this);
     m_phone->setObjectName(QStringLiteral("contactPhoneField"));
     m_phone->setPlaceholderText(QStringLiteral("+306912345678"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     layout->addWidget(m_phone);
-    m_showOnPosts = new QCheckBox(buttonText(pickText(language, "Εμφάνιση τηλεφώνου στις δημόσιες αγγελίες", "Show phone on public posts")), this);
+    m_showOnPosts = new QCheckBox(
+        buttonText(pickText(language, "Εμφάνιση τηλεφώνου στις δημόσιες αγγελίες", "Show phone on public posts")),
+        this);
     m_showOnPosts->setObjectName(QStringLiteral("contactShowOnPosts"));
     m_showOnPosts->setChecked(showPhoneOnPosts);
     layout->addWidget(m_showOnPosts);
@@ -88,15 +92,17 @@ QCoro::Task<> ContactPhoneDialog::save()
         co_return;
     const QString phone = m_phone->text().trimmed();
     if (!phone.isEmpty() && !isInternationalPhone(phone)) {
-        TransientBar::show(this, pickText(m_language, "Χρησιμοποίησε διεθνή μορφή, π.χ. +306912345678",
-                                          "Use international format, e.g. +306912345678"));
+        TransientBar::show(this,
+                           pickText(m_language, "Χρησιμοποίησε διεθνή μορφή, π.χ. +306912345678",
+                                    "Use international format, e.g. +306912345678"));
         co_return;
     }
     ScreenGuard guard(this);
     setSaving(true);
     setErrorLine(QString());
     try {
-        const JsonValue answer = co_await AssistanceProfilePort::instance().saveMyContact(phone, m_showOnPosts->isChecked());
+        const JsonValue answer = co_await AssistanceProfilePort::instance().saveMyContact(phone,
+                                                                                          m_showOnPosts->isChecked());
         if (!guard.ok())
             co_return;
         *m_answer = answer;

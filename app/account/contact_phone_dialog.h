@@ -20,7 +20,8 @@ class ContactPhoneDialog : public QWidget {
     Q_OBJECT
 public:
     // The saved profile answer, or none when cancelled.
-    static QCoro::Task<std::optional<JsonValue>> ask(QWidget* parent, QString phone, bool showPhoneOnPosts, QString language);
+    static QCoro::Task<std::optional<JsonValue>> ask(QWidget* parent, QString phone, bool showPhoneOnPosts,
+                                                     QString language);
 
     ContactPhoneDialog(const QString& phone, bool showPhoneOnPosts, const QString& language,
                        std::shared_ptr<std::optional<JsonValue>> answer);

@@ -48,8 +48,10 @@ CrewNameDialog::CrewNameDialog(const QString& initialName, const QString& langua
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(plainLabel(pickText(language, "Εμφανιζόμενο όνομα", "Display name"), 20, 700, &ColorScheme::onSurface, this));
-    layout->addWidget(plainLabel(pickText(language, "Όνομα πληρώματος", "Crew name"), 13, 500, &ColorScheme::onSurfaceVariant, this));
+    layout->addWidget(
+        plainLabel(pickText(language, "Εμφανιζόμενο όνομα", "Display name"), 20, 700, &ColorScheme::onSurface, this));
+    layout->addWidget(
+        plainLabel(pickText(language, "Όνομα πληρώματος", "Crew name"), 13, 500, &ColorScheme::onSurfaceVariant, this));
     m_field = new QLineEdit(crewNameFieldStart(initialName), this);
     m_field->setObjectName(QStringLiteral("crewNameField"));
     m_field->setValidator(new CrewNameLengthValidator(m_field));

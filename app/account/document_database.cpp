@@ -43,7 +43,8 @@ QString resourceName(const QStringList& segments)
 
 QString resourcePath(const QStringList& segments)
 {
-    QString path = QStringLiteral("projects/") + QString::fromLatin1(QUrl::toPercentEncoding(CloudApp::instance().options().projectId))
+    QString path = QStringLiteral("projects/")
+        + QString::fromLatin1(QUrl::toPercentEncoding(CloudApp::instance().options().projectId))
         + QStringLiteral("/databases/(default)/documents");
     for (const QString& segment : segments)
         path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(segment));
@@ -55,7 +56,8 @@ DocumentSnapshot snapshotFromRest(const JsonValue& document)
     const QString name = document.value(QStringLiteral("name")).toString();
     const QString root = databaseRoot() + QLatin1Char('/');
     if (!name.startsWith(root))
-        throw FormatError(QStringLiteral("The document database answered a document of another database."), QStringLiteral("Η βάση εγγράφων απάντησε με έγγραφο άλλης βάσης."));
+        throw FormatError(QStringLiteral("The document database answered a document of another database."),
+                          QStringLiteral("Η βάση εγγράφων απάντησε με έγγραφο άλλης βάσης."));
     DocumentSnapshot snapshot;
     snapshot.path = name.mid(root.size());
     snapshot.id = snapshot.path.section(QLatin1Char('/'), -1);
@@ -67,7 +69,8 @@ DocumentSnapshot snapshotFromRest(const JsonValue& document)
 }
 
 // The fields without their server timestamps, whose paths go to `transforms`.
-JsonValue restFieldsWithoutServerTimestamps(const DocumentValue::Fields& fields, QStringList prefix, JsonValue& transforms)
+JsonValue restFieldsWithoutServerTimestamps(const DocumentValue::Fields& fields, QStringList prefix,
+                                            JsonValue& transforms)
 {
     JsonValue rest = JsonValue::object();
     for (const auto& [name, value] : fields) {
@@ -80,7 +83,8 @@ JsonValue restFieldsWithoutServerTimestamps(const DocumentValue::Fields& fields,
             transforms.append(transform);
         } else if (value.kind() == DocumentValue::Kind::Map) {
             JsonValue mapValue = JsonValue::object();
-            mapValue.insert(QStringLiteral("fields"), restFieldsWithoutServerTimestamps(value.fields(), path, transforms));
+            mapValue.insert(QStringLiteral("fields"),
+                            restFieldsWithoutServerTimestamps(value.fields(), path, transforms));
             JsonValue wrapped = JsonValue::object();
             wrapped.insert(QStringLiteral("mapValue"), mapValue);
             rest.insert(name, wrapped);
@@ -131,10 +135,10 @@ HttpRequest setRequest(const QStringList& segments, const DocumentValue::Fields&
     JsonValue transforms = JsonValue::array();
     const JsonValue restFields = restFieldsWithoutServerTimestamps(fields, {}, transforms);
     if (transforms.size() > 0) {
-        const JsonValue write = jsonObject({{QStringLiteral("update"),
-                                             jsonObject({{QStringLiteral("name"), resourceName(segments)},
-                                                         {QStringLiteral("fields"), restFields}})},
-                                            {QStringLiteral("updateTransforms"), transforms}});
+        const JsonValue write = jsonObject(
+            {{QStringLiteral("update"),
+              jsonObject({{QStringLiteral("name"), resourceName(segments)}, {QStringLiteral("fields"), restFields}})},
+             {QStringLiteral("updateTransforms"), transforms}});
         return commitRequest(JsonValue(JsonValue::Array{write}));
     }
     HttpRequest request = documentRequest("PATCH", segments);
@@ -152,9 +156,10 @@ HttpRequest mergeRequest(const QStringList& segments, const DocumentValue::Field
     for (const auto& [name, value] : fields)
         if (value.kind() != DocumentValue::Kind::ServerTimestamp)
             maskPaths.append(DocumentDatabase::fieldPath({name}));
-    JsonValue write = jsonObject({{QStringLiteral("update"), jsonObject({{QStringLiteral("name"), resourceName(segments)},
-                                                                         {QStringLiteral("fields"), restFields}})},
-                                  {QStringLiteral("updateMask"), jsonObject({{QStringLiteral("fieldPaths"), maskPaths}})}});
+    JsonValue write = jsonObject(
+        {{QStringLiteral("update"),
+          jsonObject({{QStringLiteral("name"), resourceName(segments)}, {QStringLiteral("fields"), restFields}})},
+         {QStringLiteral("updateMask"), jsonObject({{QStringLiteral("fieldPaths"), maskPaths}})}});
     if (transforms.size() > 0)
         write.insert(QStringLiteral("updateTransforms"), transforms);
     return commitRequest(JsonValue(JsonValue::Array{write}));
@@ -163,17 +168,20 @@ HttpRequest mergeRequest(const QStringList& segments, const DocumentValue::Field
 HttpRequest queryRequest(QStringList segments, const QString& orderField, int limit)
 {
     const QString collectionId = segments.takeLast();
-    const JsonValue order = jsonObject({{QStringLiteral("field"), jsonObject({{QStringLiteral("fieldPath"),
-                                                                               DocumentDatabase::fieldPath({orderField})}})},
-                                        {QStringLiteral("direction"), QStringLiteral("DESCENDING")}});
+    const JsonValue order = jsonObject(
+        {{QStringLiteral("field"),
+          jsonObject({{QStringLiteral("fieldPath"), DocumentDatabase::fieldPath({orderField})}})},
+         {QStringLiteral("direction"), QStringLiteral("DESCENDING")}});
     const JsonValue query = jsonObject({
-        {QStringLiteral("from"), JsonValue(JsonValue::Array{jsonObject({{QStringLiteral("collectionId"), collectionId}})})},
+        {QStringLiteral("from"),
+         JsonValue(JsonValue::Array{jsonObject({{QStringLiteral("collectionId"), collectionId}})})},
         {QStringLiteral("orderBy"), JsonValue(JsonValue::Array{order})},
         {QStringLiteral("limit"), limit},
     });
     HttpRequest request;
     request.method = "POST";
-    request.url = CloudEndpoints::url(CloudEndpoint::DocumentDatabase, resourcePath(segments) + QStringLiteral(":runQuery"));
+    request.url = CloudEndpoints::url(CloudEndpoint::DocumentDatabase,
+                                      resourcePath(segments) + QStringLiteral(":runQuery"));
     request.body = jsonObject({{QStringLiteral("structuredQuery"), query}}).serialize();
     return request;
 }
@@ -286,15 +294,18 @@ QCoro::Task<> DocumentDatabase::merge(QString path, DocumentValue::Fields fields
     co_await sendChecked(mergeRequest(documentSegments(path, false), fields));
 }
 
-QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::queryDescending(QString collectionPath, QString orderField, int limit)
+QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::queryDescending(QString collectionPath, QString orderField,
+                                                                             int limit)
 {
-    const HttpResponse response = co_await sendChecked(queryRequest(documentSegments(collectionPath, true), orderField, limit));
+    const HttpResponse response = co_await sendChecked(
+        queryRequest(documentSegments(collectionPath, true), orderField, limit));
     co_return snapshotsFromQueryAnswer(JsonValue::parse(response.body));
 }
 
 QCoro::Task<DocumentPage> DocumentDatabase::listPage(QString collectionPath, int pageSize, QString pageToken)
 {
-    const HttpResponse response = co_await sendChecked(listRequest(documentSegments(collectionPath, true), pageSize, pageToken));
+    const HttpResponse response = co_await sendChecked(
+        listRequest(documentSegments(collectionPath, true), pageSize, pageToken));
     co_return pageFromListAnswer(JsonValue::parse(response.body));
 }
 

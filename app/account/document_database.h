@@ -16,7 +16,7 @@ struct HttpResponse;
 // One document as the service holds it, read from the server (this client keeps no cache).
 struct DocumentSnapshot {
     QString path; // collection and document names, e.g. "account_backups/u1/snapshots/17"
-    QString id;   // the last name of the path
+    QString id; // the last name of the path
     bool exists = false;
     DocumentValue::Fields fields;
 

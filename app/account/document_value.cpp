@@ -76,11 +76,16 @@ DocumentValue DocumentValue::serverTimestamp()
 DocumentValue DocumentValue::fromJson(const JsonValue& json)
 {
     switch (json.kind()) {
-    case JsonValue::Kind::Null: return {};
-    case JsonValue::Kind::Bool: return json.toBool();
-    case JsonValue::Kind::Integer: return json.toInt();
-    case JsonValue::Kind::Real: return json.toReal();
-    case JsonValue::Kind::String: return json.toString();
+    case JsonValue::Kind::Null:
+        return {};
+    case JsonValue::Kind::Bool:
+        return json.toBool();
+    case JsonValue::Kind::Integer:
+        return json.toInt();
+    case JsonValue::Kind::Real:
+        return json.toReal();
+    case JsonValue::Kind::String:
+        return json.toString();
     case JsonValue::Kind::Array: {
         Array items;
         for (const JsonValue& item : json.items())
@@ -165,14 +170,28 @@ JsonValue DocumentValue::toRest() const
 {
     JsonValue rest = JsonValue::object();
     switch (kind()) {
-    case Kind::Null: rest.insert(QStringLiteral("nullValue"), JsonValue()); break;
-    case Kind::Bool: rest.insert(QStringLiteral("booleanValue"), toBool()); break;
+    case Kind::Null:
+        rest.insert(QStringLiteral("nullValue"), JsonValue());
+        break;
+    case Kind::Bool:
+        rest.insert(QStringLiteral("booleanValue"), toBool());
+        break;
     // int64 travels as a JSON text.
-    case Kind::Integer: rest.insert(QStringLiteral("integerValue"), QString::number(toInt())); break;
-    case Kind::Double: rest.insert(QStringLiteral("doubleValue"), toDouble()); break;
-    case Kind::String: rest.insert(QStringLiteral("stringValue"), toString()); break;
-    case Kind::Bytes: rest.insert(QStringLiteral("bytesValue"), QString::fromLatin1(toBytes().toBase64())); break;
-    case Kind::Timestamp: rest.insert(QStringLiteral("timestampValue"), timestampText(toTimestamp())); break;
+    case Kind::Integer:
+        rest.insert(QStringLiteral("integerValue"), QString::number(toInt()));
+        break;
+    case Kind::Double:
+        rest.insert(QStringLiteral("doubleValue"), toDouble());
+        break;
+    case Kind::String:
+        rest.insert(QStringLiteral("stringValue"), toString());
+        break;
+    case Kind::Bytes:
+        rest.insert(QStringLiteral("bytesValue"), QString::fromLatin1(toBytes().toBase64()));
+        break;
+    case Kind::Timestamp:
+        rest.insert(QStringLiteral("timestampValue"), timestampText(toTimestamp()));
+        break;
     case Kind::Array: {
         JsonValue values = JsonValue::array();
         for (const DocumentValue& item : items())
@@ -231,9 +250,11 @@ DocumentValue DocumentValue::fromRest(const JsonValue& rest)
     if (kindName == QLatin1String("stringValue"))
         return content.toString();
     if (kindName == QLatin1String("bytesValue")) {
-        const auto decoded = QByteArray::fromBase64Encoding(content.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(content.toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
-            throw FormatError(QStringLiteral("Invalid document bytes."), QStringLiteral("Μη έγκυρα δεδομένα εγγράφου."));
+            throw FormatError(QStringLiteral("Invalid document bytes."),
+                              QStringLiteral("Μη έγκυρα δεδομένα εγγράφου."));
         return bytes(*decoded);
     }
     if (kindName == QLatin1String("timestampValue"))
@@ -260,9 +281,12 @@ bool DocumentValue::operator==(const DocumentValue& other) const
     if (kind() != other.kind())
         return false;
     switch (kind()) {
-    case Kind::Array: return items() == other.items();
-    case Kind::Map: return fields() == other.fields();
-    default: return m_value == other.m_value;
+    case Kind::Array:
+        return items() == other.items();
+    case Kind::Map:
+        return fields() == other.fields();
+    default:
+        return m_value == other.m_value;
     }
 }
 

@@ -23,13 +23,13 @@ public:
     using Fields = std::vector<std::pair<QString, DocumentValue>>;
 
     DocumentValue() = default;
-    DocumentValue(std::nullptr_t) {}
-    DocumentValue(bool v) : m_value(v) {}
-    DocumentValue(int v) : m_value(qint64(v)) {}
-    DocumentValue(qint64 v) : m_value(v) {}
-    DocumentValue(double v) : m_value(v) {}
-    DocumentValue(const QString& v) : m_value(v) {}
-    DocumentValue(const char* utf8) : m_value(QString::fromUtf8(utf8)) {}
+    DocumentValue(std::nullptr_t) { }
+    DocumentValue(bool v) : m_value(v) { }
+    DocumentValue(int v) : m_value(qint64(v)) { }
+    DocumentValue(qint64 v) : m_value(v) { }
+    DocumentValue(double v) : m_value(v) { }
+    DocumentValue(const QString& v) : m_value(v) { }
+    DocumentValue(const char* utf8) : m_value(QString::fromUtf8(utf8)) { }
 
     static DocumentValue bytes(QByteArray data);
     // Held in UTC to the millisecond.
@@ -68,8 +68,8 @@ private:
         bool operator==(const ServerTimestampTag&) const = default;
     };
     // Alternatives in the order of Kind.
-    std::variant<std::monostate, bool, qint64, double, QString, QByteArray, QDateTime,
-                 std::shared_ptr<const Array>, std::shared_ptr<const Fields>, ServerTimestampTag>
+    std::variant<std::monostate, bool, qint64, double, QString, QByteArray, QDateTime, std::shared_ptr<const Array>,
+                 std::shared_ptr<const Fields>, ServerTimestampTag>
         m_value;
 };
 

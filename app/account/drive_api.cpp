@@ -29,7 +29,8 @@ QUrl driveUrl(CloudEndpoint endpoint, const QString& path, const DriveParameters
 QString filePath(const QString& fileId)
 {
     if (fileId.isEmpty())
-        throw ArgumentError(QStringLiteral("A drive file id is required."), QStringLiteral("Χρειάζεται αναγνωριστικό αρχείου του Google Drive."));
+        throw ArgumentError(QStringLiteral("A drive file id is required."),
+                            QStringLiteral("Χρειάζεται αναγνωριστικό αρχείου του Google Drive."));
     return QStringLiteral("files/") + QString::fromLatin1(QUrl::toPercentEncoding(fileId));
 }
 
@@ -141,21 +142,26 @@ HttpRequest createRequest(const DriveNewFile& file, const QString& fields)
         metadata.insert(QStringLiteral("appProperties"), properties);
     }
     if (!file.content)
-        return jsonRequest("POST", driveUrl(CloudEndpoint::Drive, QStringLiteral("files"), fieldsParameter(fields)), metadata);
-    return multipartRequest("POST", driveUrl(CloudEndpoint::DriveUpload, QStringLiteral("files"), multipartParameters(fields)),
+        return jsonRequest("POST", driveUrl(CloudEndpoint::Drive, QStringLiteral("files"), fieldsParameter(fields)),
+                           metadata);
+    return multipartRequest("POST",
+                            driveUrl(CloudEndpoint::DriveUpload, QStringLiteral("files"), multipartParameters(fields)),
                             metadata, *file.content);
 }
 
-HttpRequest updateContentRequest(const QString& fileId, const QString& name, const DriveContent& content, const QString& fields)
+HttpRequest updateContentRequest(const QString& fileId, const QString& name, const DriveContent& content,
+                                 const QString& fields)
 {
     JsonValue metadata = JsonValue::object();
     metadata.insert(QStringLiteral("name"), name);
     metadata.insert(QStringLiteral("mimeType"), content.mimeType);
-    return multipartRequest("PATCH", driveUrl(CloudEndpoint::DriveUpload, filePath(fileId), multipartParameters(fields)),
+    return multipartRequest("PATCH",
+                            driveUrl(CloudEndpoint::DriveUpload, filePath(fileId), multipartParameters(fields)),
                             metadata, content);
 }
 
-HttpRequest moveRequest(const QString& fileId, const QString& addParent, const QString& removeParent, const QString& fields)
+HttpRequest moveRequest(const QString& fileId, const QString& addParent, const QString& removeParent,
+                        const QString& fields)
 {
     DriveParameters parameters;
     if (!addParent.isEmpty())
@@ -189,7 +195,8 @@ QString emailFromAbout(const JsonValue& answer)
 DriveFile DriveFile::fromJson(const JsonValue& object)
 {
     if (!object.isObject())
-        throw FormatError(QStringLiteral("The drive answered a file that is not an object."), QStringLiteral("Το Google Drive απάντησε με αρχείο χωρίς έγκυρη μορφή."));
+        throw FormatError(QStringLiteral("The drive answered a file that is not an object."),
+                          QStringLiteral("Το Google Drive απάντησε με αρχείο χωρίς έγκυρη μορφή."));
     DriveFile file;
     file.id = driveText(object, QStringLiteral("id"));
     file.name = driveText(object, QStringLiteral("name"));
@@ -210,7 +217,8 @@ DriveFile DriveFile::fromJson(const JsonValue& object)
             throw FormatError(QStringLiteral("The drive's \"size\" is not a number."));
         file.size = bytes;
     }
-    if (const JsonValue* properties = object.find(QStringLiteral("appProperties")); properties && properties->isObject())
+    if (const JsonValue* properties = object.find(QStringLiteral("appProperties"));
+        properties && properties->isObject())
         for (const auto& [key, value] : properties->members())
             if (value.isString())
                 file.appProperties.insert(key, value.toString());
@@ -225,7 +233,8 @@ QString DriveApi::quoted(const QString& text)
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
-DriveListRequest DriveApi::namedFiles(const QString& name, const QString& fields, const std::optional<QString>& folderId)
+DriveListRequest DriveApi::namedFiles(const QString& name, const QString& fields,
+                                      const std::optional<QString>& folderId)
 {
     DriveListRequest request;
     request.query = folderId

@@ -20,7 +20,7 @@ struct DriveFile {
     QString id;
     QString name;
     QString mimeType;
-    QString version;      // the drive's version number as text; changes with every change
+    QString version; // the drive's version number as text; changes with every change
     QString modifiedTime; // RFC 3339 text
     QStringList parents;
     bool trashed = false;
@@ -40,7 +40,7 @@ struct DriveListRequest {
     QString fields = QStringLiteral("nextPageToken, files(id, name)");
     int pageSize = 100;
     QString orderBy; // e.g. "modifiedTime desc"
-    QString spaces;  // e.g. "drive"
+    QString spaces; // e.g. "drive"
     QString pageToken;
 };
 
@@ -64,7 +64,7 @@ class DriveApi {
 public:
     static inline const QString kFolderMimeType = QStringLiteral("application/vnd.google-apps.folder");
 
-    explicit DriveApi(GoogleAuthClient client) : m_client(std::move(client)) {}
+    explicit DriveApi(GoogleAuthClient client) : m_client(std::move(client)) { }
 
     // One page of matches.
     QCoro::Task<DriveFileList> list(DriveListRequest request);

@@ -30,9 +30,9 @@ QString receiptMonthFolder(const QDate& date)
 {
     static const std::array<QString, 12> months{
         QStringLiteral("Ιανουάριος"), QStringLiteral("Φεβρουάριος"), QStringLiteral("Μάρτιος"),
-        QStringLiteral("Απρίλιος"), QStringLiteral("Μάιος"), QStringLiteral("Ιούνιος"),
-        QStringLiteral("Ιούλιος"), QStringLiteral("Αύγουστος"), QStringLiteral("Σεπτέμβριος"),
-        QStringLiteral("Οκτώβριος"), QStringLiteral("Νοέμβριος"), QStringLiteral("Δεκέμβριος")};
+        QStringLiteral("Απρίλιος"),   QStringLiteral("Μάιος"),       QStringLiteral("Ιούνιος"),
+        QStringLiteral("Ιούλιος"),    QStringLiteral("Αύγουστος"),   QStringLiteral("Σεπτέμβριος"),
+        QStringLiteral("Οκτώβριος"),  QStringLiteral("Νοέμβριος"),   QStringLiteral("Δεκέμβριος")};
     return QStringLiteral("%1 - %2").arg(date.month(), 2, 10, QLatin1Char('0')).arg(months[size_t(date.month() - 1)]);
 }
 

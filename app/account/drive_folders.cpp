@@ -33,7 +33,8 @@ QCoro::Task<DriveApi> DriveFolders::getDriveApi(Account account)
     if (headers && !headers->isEmpty())
         client = GoogleAuthClient::forSession();
     if (!client)
-        throw AppError(QStringLiteral("Google Drive authorization is required."), QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive."));
+        throw AppError(QStringLiteral("Google Drive authorization is required."),
+                       QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive."));
     co_return DriveApi(std::move(*client));
 }
 
@@ -42,7 +43,8 @@ QCoro::Task<QString> DriveFolders::authorizedEmail(Account account)
     DriveApi drive = co_await getDriveApi(account);
     const QString email = (co_await drive.userEmail()).trimmed();
     if (email.isEmpty())
-        throw StateError(QStringLiteral("Could not verify Google Drive account email."), QStringLiteral("Δεν ήταν δυνατός ο έλεγχος του email του λογαριασμού Google Drive."));
+        throw StateError(QStringLiteral("Could not verify Google Drive account email."),
+                         QStringLiteral("Δεν ήταν δυνατός ο έλεγχος του email του λογαριασμού Google Drive."));
     co_return email;
 }
 
@@ -71,7 +73,8 @@ QCoro::Task<QString> DriveFolders::findOrCreateFolder(DriveApi& drive, QString n
         folder.parentId = parentId.value_or(QStringLiteral("root"));
         const DriveFile created = co_await drive.create(folder, QStringLiteral("id"));
         if (created.id.isEmpty())
-            throw StateError(QStringLiteral("Google Drive folder creation returned no ID."), QStringLiteral("Η δημιουργία φακέλου στο Google Drive δεν έδωσε αναγνωριστικό."));
+            throw StateError(QStringLiteral("Google Drive folder creation returned no ID."),
+                             QStringLiteral("Η δημιουργία φακέλου στο Google Drive δεν έδωσε αναγνωριστικό."));
         co_return created.id;
     };
     QCoro::Task<QString> chained = folderChains()->run<QString>(chainKey, std::move(lookup));

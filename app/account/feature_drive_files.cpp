@@ -15,7 +15,8 @@ const QString kCvPdfMimeType = QStringLiteral("application/pdf");
 
 StateError cvPdfTooLarge()
 {
-    return StateError(QStringLiteral("PDF exceeds the 5 MB limit."), QStringLiteral("Το PDF ξεπερνά το όριο των 5 MB."));
+    return StateError(QStringLiteral("PDF exceeds the 5 MB limit."),
+                      QStringLiteral("Το PDF ξεπερνά το όριο των 5 MB."));
 }
 
 } // namespace
@@ -23,7 +24,8 @@ StateError cvPdfTooLarge()
 QCoro::Task<QString> FeatureDriveFiles::uploadMaritimeCvPdf(Account account, QByteArray pdf, QString fileName)
 {
     if (pdf.size() < kCvPdfMinBytes || pdf.size() > kCvPdfMaxBytes || !pdf.startsWith("%PDF-"))
-        throw ArgumentError(QStringLiteral("A valid PDF up to 5 MB is required."), QStringLiteral("Χρειάζεται έγκυρο PDF έως 5 MB."));
+        throw ArgumentError(QStringLiteral("A valid PDF up to 5 MB is required."),
+                            QStringLiteral("Χρειάζεται έγκυρο PDF έως 5 MB."));
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const std::optional<QString> app = co_await DriveFolders::ensureAppFolder(drive);
     DriveNewFile file;
@@ -33,7 +35,8 @@ QCoro::Task<QString> FeatureDriveFiles::uploadMaritimeCvPdf(Account account, QBy
     file.content = DriveContent{std::move(pdf), kCvPdfMimeType};
     const DriveFile created = co_await drive.create(std::move(file), QStringLiteral("id"));
     if (created.id.isEmpty())
-        throw StateError(QStringLiteral("Google Drive returned no PDF file ID."), QStringLiteral("Το Google Drive δεν έδωσε αναγνωριστικό για το PDF."));
+        throw StateError(QStringLiteral("Google Drive returned no PDF file ID."),
+                         QStringLiteral("Το Google Drive δεν έδωσε αναγνωριστικό για το PDF."));
     co_return created.id;
 }
 
@@ -42,7 +45,8 @@ QCoro::Task<QByteArray> FeatureDriveFiles::downloadMaritimeCvPdf(Account account
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const DriveFile file = co_await drive.get(fileId, QStringLiteral("id,mimeType,trashed,size"));
     if (file.trashed || file.mimeType != kCvPdfMimeType)
-        throw StateError(QStringLiteral("The saved file is not an available PDF."), QStringLiteral("Το αποθηκευμένο αρχείο δεν είναι διαθέσιμο PDF."));
+        throw StateError(QStringLiteral("The saved file is not an available PDF."),
+                         QStringLiteral("Το αποθηκευμένο αρχείο δεν είναι διαθέσιμο PDF."));
     if (file.size && *file.size > kCvPdfMaxBytes)
         throw cvPdfTooLarge();
     const std::optional<QByteArray> bytes = co_await drive.downloadAtMost(fileId, kCvPdfMaxBytes);
@@ -57,26 +61,33 @@ QCoro::Task<> FeatureDriveFiles::deleteMaritimeCvPdf(Account account, QString fi
     co_await drive.remove(fileId);
 }
 
-QCoro::Task<QString> FeatureDriveFiles::ensureReceiptFolders(Account account, QString boatName, QString boatUuid, QDate date)
+QCoro::Task<QString> FeatureDriveFiles::ensureReceiptFolders(Account account, QString boatName, QString boatUuid,
+                                                             QDate date)
 {
     if (boatName.trimmed().isEmpty() || boatUuid.trimmed().isEmpty())
-        throw ArgumentError(QStringLiteral("A valid boat name and UUID are required."), QStringLiteral("Χρειάζονται έγκυρο όνομα και UUID σκάφους."));
+        throw ArgumentError(QStringLiteral("A valid boat name and UUID are required."),
+                            QStringLiteral("Χρειάζονται έγκυρο όνομα και UUID σκάφους."));
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
     // Named parents: GCC 12 destroys a converted temporary argument of an awaited call twice.
     std::optional<QString> parent = co_await DriveFolders::ensureAppFolder(drive);
     parent = co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::kReceiptsFolder, parent);
-    parent = co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::receiptBoatFolder(boatName, boatUuid), parent);
+    parent = co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::receiptBoatFolder(boatName, boatUuid),
+                                                       parent);
     parent = co_await DriveFolders::findOrCreateFolder(drive, QString::number(date.year()), parent);
     co_return co_await DriveFolders::findOrCreateFolder(drive, DriveFeatureNames::receiptMonthFolder(date), parent);
 }
 
 QCoro::Task<QString> FeatureDriveFiles::uploadExpenseReceipt(Account account, QString boatName, QString boatUuid,
-                                                              QByteArray bytes, QString fileName, QString mediaType, QDate date)
+                                                             QByteArray bytes, QString fileName, QString mediaType,
+                                                             QDate date)
 {
     if (bytes.isEmpty() || bytes.size() > kReceiptMaxBytes)
-        throw ArgumentError(QStringLiteral("Receipt must be between 1 byte and 15 MB."), QStringLiteral("Το παραστατικό πρέπει να είναι από 1 byte έως 15 MB."));
-    if (mediaType != kCvPdfMimeType && mediaType != QLatin1String("image/jpeg") && mediaType != QLatin1String("image/png"))
-        throw ArgumentError(QStringLiteral("Only PDF, JPG and PNG receipts are supported."), QStringLiteral("Υποστηρίζονται μόνο παραστατικά PDF, JPG και PNG."));
+        throw ArgumentError(QStringLiteral("Receipt must be between 1 byte and 15 MB."),
+                            QStringLiteral("Το παραστατικό πρέπει να είναι από 1 byte έως 15 MB."));
+    if (mediaType != kCvPdfMimeType && mediaType != QLatin1String("image/jpeg")
+        && mediaType != QLatin1String("image/png"))
+        throw ArgumentError(QStringLiteral("Only PDF, JPG and PNG receipts are supported."),
+                            QStringLiteral("Υποστηρίζονται μόνο παραστατικά PDF, JPG και PNG."));
     DriveNewFile file;
     file.parentId = co_await ensureReceiptFolders(account, boatName, boatUuid, date);
     file.name = DriveFeatureNames::receiptFileName(Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000, fileName);
@@ -85,7 +96,8 @@ QCoro::Task<QString> FeatureDriveFiles::uploadExpenseReceipt(Account account, QS
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const DriveFile created = co_await drive.create(std::move(file), QStringLiteral("id"));
     if (created.id.isEmpty())
-        throw StateError(QStringLiteral("Drive upload returned no file ID."), QStringLiteral("Η μεταφόρτωση στο Drive δεν έδωσε αναγνωριστικό αρχείου."));
+        throw StateError(QStringLiteral("Drive upload returned no file ID."),
+                         QStringLiteral("Η μεταφόρτωση στο Drive δεν έδωσε αναγνωριστικό αρχείου."));
     co_return created.id;
 }
 

@@ -23,8 +23,8 @@ public:
     static QCoro::Task<> deleteMaritimeCvPdf(Account account, QString fileId);
     // The boat, year and month folders of a receipt dated `date`; answers the month folder's id.
     static QCoro::Task<QString> ensureReceiptFolders(Account account, QString boatName, QString boatUuid, QDate date);
-    static QCoro::Task<QString> uploadExpenseReceipt(Account account, QString boatName, QString boatUuid, QByteArray bytes,
-                                                     QString fileName, QString mediaType, QDate date);
+    static QCoro::Task<QString> uploadExpenseReceipt(Account account, QString boatName, QString boatUuid,
+                                                     QByteArray bytes, QString fileName, QString mediaType, QDate date);
 };
 
 } // namespace pelorin

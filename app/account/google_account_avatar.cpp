@@ -36,7 +36,8 @@ GoogleAccountAvatar::GoogleAccountAvatar(int size, QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("googleAccountAvatar"));
     setFixedSize(size, size);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&CloudAuthentication::instance(), &CloudAuthentication::userChanged, this, &GoogleAccountAvatar::followUser);
+    connect(&CloudAuthentication::instance(), &CloudAuthentication::userChanged, this,
+            &GoogleAccountAvatar::followUser);
     followUser();
 }
 

@@ -61,7 +61,8 @@ QCoro::Task<bool> GoogleAuthClient::renewHeaders(bool force)
 QCoro::Task<HttpResponse> GoogleAuthClient::send(HttpRequest request)
 {
     if (m_closed)
-        throw StateError(QStringLiteral("The Google client is closed."), QStringLiteral("Η σύνδεση με τη Google έχει κλείσει."));
+        throw StateError(QStringLiteral("The Google client is closed."),
+                         QStringLiteral("Η σύνδεση με τη Google έχει κλείσει."));
     co_await renewHeaders(false);
     HttpRequest first = request;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)

@@ -113,8 +113,10 @@ QCoro::Task<> GoogleProfileMenuButton::openUserGuide()
         debugLine(QStringLiteral("User guide launch failed: ") + errorText(error));
     }
     if (!opened && self && self->isVisible())
-        TransientBar::show(self, pickText(LanguageController::instance().language(),
-                                          "Δεν ήταν δυνατό να ανοίξουν οι οδηγίες χρήσης.", "Unable to open the user guide."));
+        TransientBar::show(self,
+                           pickText(LanguageController::instance().language(),
+                                    "Δεν ήταν δυνατό να ανοίξουν οι οδηγίες χρήσης.",
+                                    "Unable to open the user guide."));
 }
 
 } // namespace pelorin

@@ -73,7 +73,8 @@ QSize GoogleProfileMenuSheet::sizeHint() const
     auto* scroll = m_body->findChild<ScrollColumn*>(QStringLiteral("accountSheetScroll"));
     const QSize canvas = scroll->canvas()->sizeHint();
     const QMargins margins = m_body->layout()->contentsMargins();
-    const int width = std::max(gridWidth, canvas.width()) + margins.left() + margins.right() + scroll->verticalScrollBar()->sizeHint().width();
+    const int width = std::max(gridWidth, canvas.width()) + margins.left() + margins.right()
+        + scroll->verticalScrollBar()->sizeHint().width();
     const int header = m_body->layout()->itemAt(0)->sizeHint().height() + m_body->layout()->spacing();
     return {width, margins.top() + header + canvas.height() + margins.bottom()};
 }
@@ -96,7 +97,8 @@ void GoogleProfileMenuSheet::build()
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(plainLabel(pickText(language, "Λογαριασμός", "Account"), 20, 700, theme.scheme.onSurface, m_body), 1);
+    header->addWidget(plainLabel(pickText(language, "Λογαριασμός", "Account"), 20, 700, theme.scheme.onSurface, m_body),
+                      1);
     auto* close = new QToolButton(m_body);
     close->setObjectName(QStringLiteral("accountSheetClose"));
     close->setToolTip(QStringLiteral("Close"));
@@ -193,8 +195,8 @@ QWidget* GoogleProfileMenuSheet::buildSignInCard(QWidget* parent)
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(16, 8, 16, 8);
     rows->setSpacing(6);
-    auto addRow = [&](const QString& objectName, const QString& label, const QString& value, std::optional<NauticalIcon> sign,
-                      const QColor& signColour) {
+    auto addRow = [&](const QString& objectName, const QString& label, const QString& value,
+                      std::optional<NauticalIcon> sign, const QColor& signColour) {
         auto* row = new QHBoxLayout;
         row->addWidget(plainLabel(label, 14, 500, theme.scheme.onSurfaceVariant, card), 1);
         if (sign) {
@@ -235,7 +237,8 @@ QWidget* GoogleProfileMenuSheet::buildGrid(QWidget* parent)
     layout->setSpacing(kGridGap);
     for (int i = 0; i < int(m_items.size()); ++i) {
         const GoogleProfileMenuItem& item = m_items[std::size_t(i)];
-        auto* tile = new AccountMenuTile(item.icon, item.title, item.accent.isValid() ? item.accent : theme.scheme.primary, grid);
+        auto* tile = new AccountMenuTile(item.icon, item.title,
+                                         item.accent.isValid() ? item.accent : theme.scheme.primary, grid);
         tile->setObjectName(QStringLiteral("accountSheetEntry%1").arg(i));
         connect(tile, &QToolButton::clicked, this, [this, i] { ModalOverlay::close(this, i); });
         layout->addWidget(tile, i / m_columns, i % m_columns);

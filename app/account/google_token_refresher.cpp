@@ -80,20 +80,23 @@ QCoro::Task<> GoogleTokenRefresher::refreshNow(QString staleToken)
     if (store.accessToken() != staleToken)
         co_return;
     if (!canRefresh())
-        throw AuthError(QStringLiteral("Google access has expired. Sign in with Google again."), QStringLiteral("Η πρόσβαση στη Google έληξε. Συνδέσου ξανά με τη Google."));
+        throw AuthError(QStringLiteral("Google access has expired. Sign in with Google again."),
+                        QStringLiteral("Η πρόσβαση στη Google έληξε. Συνδέσου ξανά με τη Google."));
 
     const quint64 generation = m_generation;
     const HttpResponse response = co_await HttpClient::instance().send(refreshRequest(*m_grant));
 
     // Signed out or signed in anew while waiting: this answer belongs to nobody now.
     if (generation != m_generation)
-        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
+        throw StateError(QStringLiteral("Account changed during request."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
     if (response.status != 200) {
         const CloudServiceError error = CloudServiceError::fromResponse(QStringLiteral("Google token"), response);
         debugLine(QStringLiteral("Google token refresh refused: HTTP %1 %2").arg(response.status).arg(error.reason()));
         if (error.reason() == QLatin1String("invalid_grant")) {
             forget();
-            throw AuthError(QStringLiteral("Google access has expired. Sign in with Google again."), QStringLiteral("Η πρόσβαση στη Google έληξε. Συνδέσου ξανά με τη Google."));
+            throw AuthError(QStringLiteral("Google access has expired. Sign in with Google again."),
+                            QStringLiteral("Η πρόσβαση στη Google έληξε. Συνδέσου ξανά με τη Google."));
         }
         throw StateError(QStringLiteral("Google token refresh failed (%1).").arg(response.status),
                          QStringLiteral("Η ανανέωση της πρόσβασης στη Google απέτυχε (%1).").arg(response.status));
@@ -101,7 +104,8 @@ QCoro::Task<> GoogleTokenRefresher::refreshNow(QString staleToken)
     const JsonValue answer = JsonValue::parse(response.body);
     const JsonValue accessToken = answer.isObject() ? answer.value(QStringLiteral("access_token")) : JsonValue();
     if (!accessToken.isString() || accessToken.toString().isEmpty())
-        throw StateError(QStringLiteral("Missing Google access token."), QStringLiteral("Λείπει το διακριτικό πρόσβασης της Google."));
+        throw StateError(QStringLiteral("Missing Google access token."),
+                         QStringLiteral("Λείπει το διακριτικό πρόσβασης της Google."));
     const JsonValue expiresIn = answer.value(QStringLiteral("expires_in"));
     m_expiry = expiresIn.isInteger() ? Clock::instance().nowUtc().addSecs(expiresIn.toInt()) : QDateTime();
     const JsonValue rotated = answer.value(QStringLiteral("refresh_token"));

@@ -33,7 +33,7 @@ struct OutcomeAwaiter {
     std::coroutine_handle<>* slot;
     bool await_ready() const noexcept { return ready; }
     void await_suspend(std::coroutine_handle<> handle) { *slot = handle; }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 } // namespace redirect_detail
@@ -52,12 +52,15 @@ quint16 LoopbackRedirectListener::listen()
 {
     if (!m_server) {
         if (const NetworkModule* network = NetworkModule::load())
-            m_server = network->loopbackServer({[this](quint64 connection, const QByteArray& bytes) { onReceived(connection, bytes); },
-                                                [this](quint64 connection) { onDisconnected(connection); }});
+            m_server = network->loopbackServer(
+                {[this](quint64 connection, const QByteArray& bytes) { onReceived(connection, bytes); },
+                 [this](quint64 connection) { onDisconnected(connection); }});
     }
     const std::optional<quint16> port = m_server ? m_server->listen() : std::nullopt;
     if (!port)
-        throw StateError(QStringLiteral("Could not listen for the browser's answer on this computer."), QStringLiteral("Δεν ήταν δυνατή η αναμονή της απάντησης του περιηγητή σε αυτόν τον υπολογιστή."));
+        throw StateError(
+            QStringLiteral("Could not listen for the browser's answer on this computer."),
+            QStringLiteral("Δεν ήταν δυνατή η αναμονή της απάντησης του περιηγητή σε αυτόν τον υπολογιστή."));
     return *port;
 }
 
@@ -138,15 +141,16 @@ void LoopbackRedirectListener::settle(Ending ending, QString code)
         QMetaObject::invokeMethod(
             this,
             [outcome = m_outcome] {
-                if (auto waiter = std::exchange(outcome->waiter, {}))
-                    waiter.resume();
+            if (auto waiter = std::exchange(outcome->waiter, {}))
+                waiter.resume();
             },
             Qt::QueuedConnection);
 }
 
 QCoro::Task<std::optional<QString>> LoopbackRedirectListener::waitForCode(std::chrono::milliseconds timeout)
 {
-    std::unique_ptr<Timer> deadline = TimerSource::instance().singleShot(timeout, [this] { settle(Ending::TimedOut, QString()); });
+    std::unique_ptr<Timer> deadline = TimerSource::instance().singleShot(
+        timeout, [this] { settle(Ending::TimedOut, QString()); });
     redirect_detail::OutcomeAwaiter awaiter{m_outcome->settled, &m_outcome->waiter};
     co_await awaiter;
     deadline.reset();
@@ -154,8 +158,10 @@ QCoro::Task<std::optional<QString>> LoopbackRedirectListener::waitForCode(std::c
         co_return std::nullopt;
     if (m_outcome->ending == Ending::TimedOut) {
         const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
-        throw TimeoutError(QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.").arg(seconds),
-                           QStringLiteral("Η σύνδεση με Google έληξε: ο περιηγητής δεν απάντησε μέσα σε %1 δευτερόλεπτα.").arg(seconds));
+        throw TimeoutError(
+            QStringLiteral("Google sign-in timed out: the browser did not answer within %1 seconds.").arg(seconds),
+            QStringLiteral("Η σύνδεση με Google έληξε: ο περιηγητής δεν απάντησε μέσα σε %1 δευτερόλεπτα.")
+                .arg(seconds));
     }
     if (m_outcome->code.isEmpty())
         throw StateError(QStringLiteral("Google authorization was canceled or denied."),

@@ -51,9 +51,9 @@ private:
     // Over the network module, made at the first listen().
     std::unique_ptr<LoopbackServer> m_server;
     QString m_expectedState;
-    QHash<quint64, QByteArray> m_pending;  // partial requests by connection
-    QSet<quint64> m_answered;               // connections whose request was answered
-    QHash<quint64, QString> m_redirects;    // answered valid redirects, settled once they disconnect
+    QHash<quint64, QByteArray> m_pending; // partial requests by connection
+    QSet<quint64> m_answered; // connections whose request was answered
+    QHash<quint64, QString> m_redirects; // answered valid redirects, settled once they disconnect
     std::shared_ptr<Outcome> m_outcome;
 };
 

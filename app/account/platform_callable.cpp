@@ -22,8 +22,7 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
     body.insert(QStringLiteral("data"), arguments.value_or(JsonValue()));
     HttpRequest request;
     request.method = "POST";
-    request.url = CloudEndpoints::url(CloudEndpoint::Functions,
-                                      QString::fromLatin1(QUrl::toPercentEncoding(m_name)),
+    request.url = CloudEndpoints::url(CloudEndpoint::Functions, QString::fromLatin1(QUrl::toPercentEncoding(m_name)),
                                       CloudApp::instance().options().projectId);
     request.headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
     request.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
@@ -33,16 +32,19 @@ QCoro::Task<JsonValue> PlatformCallable::call(std::optional<JsonValue> arguments
 
     // An answer meant for one account is never handed to the next.
     if (CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("Account changed during request."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
+        throw StateError(QStringLiteral("Account changed during request."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διάρκεια του αιτήματος."));
 
     const JsonValue answer = JsonValue::parse(response.body);
     if (!answer.isObject())
-        throw FormatError(QStringLiteral("The callable response is not a JSON object."), QStringLiteral("Η απάντηση της υπηρεσίας δεν έχει έγκυρη μορφή."));
+        throw FormatError(QStringLiteral("The callable response is not a JSON object."),
+                          QStringLiteral("Η απάντηση της υπηρεσίας δεν έχει έγκυρη μορφή."));
     const JsonValue* error = answer.find(QStringLiteral("error"));
     if (response.status == 200 && !error) {
         const JsonValue* result = answer.find(QStringLiteral("result"));
         if (!result)
-            throw StateError(QStringLiteral("Invalid callable response."), QStringLiteral("Μη έγκυρη απάντηση της υπηρεσίας."));
+            throw StateError(QStringLiteral("Invalid callable response."),
+                             QStringLiteral("Μη έγκυρη απάντηση της υπηρεσίας."));
         JsonValue value = *result;
         co_return value;
     }

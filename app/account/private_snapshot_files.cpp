@@ -13,12 +13,14 @@ const QString kSnapshotMimeType = QStringLiteral("application/json");
 
 FormatError cvSnapshotTooLarge()
 {
-    return FormatError(QStringLiteral("Maritime CV backup is too large."), QStringLiteral("Το αντίγραφο του βιογραφικού είναι πολύ μεγάλο."));
+    return FormatError(QStringLiteral("Maritime CV backup is too large."),
+                       QStringLiteral("Το αντίγραφο του βιογραφικού είναι πολύ μεγάλο."));
 }
 
 FormatError cvSnapshotInvalid()
 {
-    return FormatError(QStringLiteral("Invalid maritime CV backup."), QStringLiteral("Μη έγκυρο αντίγραφο βιογραφικού."));
+    return FormatError(QStringLiteral("Invalid maritime CV backup."),
+                       QStringLiteral("Μη έγκυρο αντίγραφο βιογραφικού."));
 }
 
 QString cvSnapshotFileName(bool listingDrafts)
@@ -47,7 +49,8 @@ QCoro::Task<std::optional<DriveFile>> snapshotFind(DriveApi& drive, QString uid,
 {
     DriveListRequest request;
     request.query = QStringLiteral("trashed = false and name = %1 and appProperties has { key=%2 and value=%3 }")
-                        .arg(DriveApi::quoted(fileName), DriveApi::quoted(DriveFeatureNames::privateSnapshotOwnerKey(fileName)),
+                        .arg(DriveApi::quoted(fileName),
+                             DriveApi::quoted(DriveFeatureNames::privateSnapshotOwnerKey(fileName)),
                              DriveApi::quoted(uid));
     request.orderBy = QStringLiteral("modifiedTime desc");
     request.pageSize = 1;
@@ -134,10 +137,12 @@ QCoro::Task<QString> PrivateSnapshotFiles::saveMaritimeCvData(Account account, J
         co_return saved.version;
     const QString id = !saved.id.isEmpty() ? saved.id : existing ? existing->id : QString();
     if (id.isEmpty())
-        throw StateError(QStringLiteral("Drive did not return a CV file ID."), QStringLiteral("Το Drive δεν έδωσε αναγνωριστικό αρχείου βιογραφικού."));
+        throw StateError(QStringLiteral("Drive did not return a CV file ID."),
+                         QStringLiteral("Το Drive δεν έδωσε αναγνωριστικό αρχείου βιογραφικού."));
     const DriveFile check = co_await drive.get(id, QStringLiteral("version"));
     if (check.version.isEmpty())
-        throw StateError(QStringLiteral("Drive did not return a CV version."), QStringLiteral("Το Drive δεν έδωσε έκδοση βιογραφικού."));
+        throw StateError(QStringLiteral("Drive did not return a CV version."),
+                         QStringLiteral("Το Drive δεν έδωσε έκδοση βιογραφικού."));
     co_return check.version;
 }
 

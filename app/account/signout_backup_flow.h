@@ -9,8 +9,8 @@ namespace pelorin {
 
 // What the user wants after the final backup before sign-out failed.
 enum class SignOutBackupChoice {
-    retry,  // run the backup again
-    skip,   // sign out without a backup
+    retry, // run the backup again
+    skip, // sign out without a backup
     cancel, // stay signed in
 };
 

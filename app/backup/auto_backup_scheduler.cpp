@@ -37,7 +37,7 @@ struct AutoBackupScheduler::CompletionAwaiter {
     std::shared_ptr<Completion> completion;
     bool await_ready() const noexcept { return completion->isDone(); }
     void await_suspend(std::coroutine_handle<> handle) { completion->addWaiter(handle); }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 namespace {
@@ -64,9 +64,11 @@ std::optional<QString> driveEmail()
 void requireDriveAuthorization()
 {
     if (!driveIdentityMatches())
-        throw StateError(QStringLiteral("Drive account does not match the signed-in user."), QStringLiteral("Ο λογαριασμός Google Drive δεν ταιριάζει με τον συνδεδεμένο χρήστη."));
+        throw StateError(QStringLiteral("Drive account does not match the signed-in user."),
+                         QStringLiteral("Ο λογαριασμός Google Drive δεν ταιριάζει με τον συνδεδεμένο χρήστη."));
     if (!driveTokenPresent())
-        throw StateError(QStringLiteral("Google Drive authorization is missing."), QStringLiteral("Λείπει η εξουσιοδότηση του Google Drive."));
+        throw StateError(QStringLiteral("Google Drive authorization is missing."),
+                         QStringLiteral("Λείπει η εξουσιοδότηση του Google Drive."));
 }
 
 std::unique_ptr<AutoBackupScheduler>& autoBackupSchedulerStorage()
@@ -139,7 +141,8 @@ QCoro::Task<QString> AutoBackupScheduler::runAutomaticBackup(std::shared_ptr<Sta
     if (state->paused || CurrentUser::instance().uid() != uid)
         co_return QString();
     if (!driveIdentityMatches() || !driveTokenPresent())
-        throw StateError(QStringLiteral("Google Drive authorization is missing or mismatched."), QStringLiteral("Η εξουσιοδότηση του Google Drive λείπει ή δεν ταιριάζει."));
+        throw StateError(QStringLiteral("Google Drive authorization is missing or mismatched."),
+                         QStringLiteral("Η εξουσιοδότηση του Google Drive λείπει ή δεν ταιριάζει."));
     co_return co_await DriveBackupPort::instance().backupToDrive(driveEmail());
 }
 
@@ -165,13 +168,15 @@ QCoro::Task<QString> AutoBackupScheduler::backupAndWait()
         co_return QString();
     const QString uid = CurrentUser::instance().uid();
     if (uid.isEmpty())
-        throw StateError(QStringLiteral("No signed-in Firebase user."), QStringLiteral("Κανένας συνδεδεμένος χρήστης στο cloud."));
+        throw StateError(QStringLiteral("No signed-in Firebase user."),
+                         QStringLiteral("Κανένας συνδεδεμένος χρήστης στο cloud."));
     requireDriveAuthorization();
     m_state->timer.reset();
     debugLine(QStringLiteral("Manual backup (synchronous)..."));
     const QString fileId = co_await DriveBackupPort::instance().backupToDrive(driveEmail());
     if (fileId.isEmpty() || CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("Backup verification or account check failed."), QStringLiteral("Ο έλεγχος του αντιγράφου ασφαλείας ή του λογαριασμού απέτυχε."));
+        throw StateError(QStringLiteral("Backup verification or account check failed."),
+                         QStringLiteral("Ο έλεγχος του αντιγράφου ασφαλείας ή του λογαριασμού απέτυχε."));
     debugLine(QStringLiteral("Backup verified: ") + fileId);
     co_return fileId;
 }
@@ -192,14 +197,16 @@ QCoro::Task<> AutoBackupScheduler::pauseForSignOut()
 QCoro::Task<QString> AutoBackupScheduler::backupBeforeSignOut()
 {
     if (!m_state->paused)
-        throw StateError(QStringLiteral("Pause automatic backup before signing out."), QStringLiteral("Σταμάτησε την αυτόματη δημιουργία αντιγράφων πριν αποσυνδεθείς."));
+        throw StateError(QStringLiteral("Pause automatic backup before signing out."),
+                         QStringLiteral("Σταμάτησε την αυτόματη δημιουργία αντιγράφων πριν αποσυνδεθείς."));
     const QString uid = CurrentUser::instance().uid();
     if (uid.isEmpty())
         throw StateError(QStringLiteral("No signed-in user."), QStringLiteral("Κανένας συνδεδεμένος χρήστης."));
     requireDriveAuthorization();
     const QString fileId = co_await DriveBackupPort::instance().backupToDrive(driveEmail());
     if (fileId.isEmpty() || CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("Backup verification or account check failed."), QStringLiteral("Ο έλεγχος του αντιγράφου ασφαλείας ή του λογαριασμού απέτυχε."));
+        throw StateError(QStringLiteral("Backup verification or account check failed."),
+                         QStringLiteral("Ο έλεγχος του αντιγράφου ασφαλείας ή του λογαριασμού απέτυχε."));
     co_return fileId;
 }
 

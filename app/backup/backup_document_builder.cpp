@@ -32,7 +32,7 @@ namespace {
 
 const char* const kBuilderAdditionalTables[] = {
     "personal_finance_entries", "company_expense_assignments", "owner_company_boats", "boat_usage_settings",
-    "bareboat_charter_details", "charter_operating_modes", "boat_charter_apa", "boat_charter_passengers",
+    "bareboat_charter_details", "charter_operating_modes",     "boat_charter_apa",    "boat_charter_passengers",
 };
 
 const QString kBuilderKeepNote = QStringLiteral(" Existing Drive backup was not overwritten.");
@@ -103,12 +103,13 @@ void builderCheckAdditional(const std::vector<std::pair<QString, Rows>>& additio
             || !builderKnown(assignment.value(QStringLiteral("company_id")), known.companyIds))
             throw StateError(QStringLiteral("Backup blocked: invalid company expense assignment.") + kBuilderKeepNote);
     }
-    for (const char* table : {"bareboat_charter_details", "charter_operating_modes", "boat_charter_apa",
-                              "boat_charter_passengers"}) {
+    for (const char* table :
+         {"bareboat_charter_details", "charter_operating_modes", "boat_charter_apa", "boat_charter_passengers"}) {
         for (const Row& row : builderRows(additional, table)) {
             if (!known.charterUuids.contains(row.value(QStringLiteral("charter_uuid")).toText()))
-                throw StateError(QStringLiteral("Backup blocked: invalid charter reference in %1.").arg(QLatin1String(table))
-                                 + kBuilderKeepNote);
+                throw StateError(
+                    QStringLiteral("Backup blocked: invalid charter reference in %1.").arg(QLatin1String(table))
+                    + kBuilderKeepNote);
         }
     }
 }
@@ -291,8 +292,9 @@ void builderPlaceHead(QByteArray& out, const QByteArray& head, const std::vector
         const qsizetype room = JsonWriter::base64Size(attachment.size) + 2;
         QFile file(attachment.located);
         const auto failed = [&] {
-            return FileSystemError(builderReadFailure(records[place.record].value(QStringLiteral("document_key")).toText()),
-                                   attachment.located);
+            return FileSystemError(
+                builderReadFailure(records[place.record].value(QStringLiteral("document_key")).toText()),
+                attachment.located);
         };
         if (!file.open(QIODevice::ReadOnly))
             throw failed();
@@ -330,7 +332,8 @@ BuilderRest builderReadRest(Database& db)
     rest.inventoryMovements = BackupTableStore::wholeTable(db, "inventory_movements", "id ASC");
     rest.personalVehicles = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicles"));
     rest.personalVehicleServices = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_services"));
-    rest.personalVehicleObligations = BackupTableStore::optionalTable(db, QStringLiteral("personal_vehicle_obligations"));
+    rest.personalVehicleObligations = BackupTableStore::optionalTable(db,
+                                                                      QStringLiteral("personal_vehicle_obligations"));
     rest.ownerCompanies = BackupTableStore::optionalTable(db, QStringLiteral("owner_companies"));
     for (const char* table : kBuilderAdditionalTables)
         rest.additional.emplace_back(QLatin1String(table), BackupTableStore::optionalTable(db, QLatin1String(table)));
@@ -462,7 +465,8 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
     }
     builderCheckAdditional(rest.additional, known);
     builderWriteCounted(writer, sections, "personalVehicles", std::exchange(rest.personalVehicles, Rows()));
-    builderWriteCounted(writer, sections, "personalVehicleServices", std::exchange(rest.personalVehicleServices, Rows()));
+    builderWriteCounted(writer, sections, "personalVehicleServices",
+                        std::exchange(rest.personalVehicleServices, Rows()));
     builderWriteCounted(writer, sections, "personalVehicleObligations",
                         std::exchange(rest.personalVehicleObligations, Rows()));
     builderWriteCounted(writer, sections, "ownerCompanies", std::exchange(rest.ownerCompanies, Rows()));
@@ -502,8 +506,9 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
     report.insert(QStringLiteral("status"), "snapshot_created");
     report.insert(QStringLiteral("sections"), std::move(sections));
     report.insert(QStringLiteral("equipmentIdentityConfigs"), identityConfigs);
-    report.insert(QStringLiteral("note"),
-                  "Counts describe this snapshot; they do not prove completeness against other devices or cloud services.");
+    report.insert(
+        QStringLiteral("note"),
+        "Counts describe this snapshot; they do not prove completeness against other devices or cloud services.");
     const QString exportedAt = builderNow();
 
     QByteArray head;

@@ -36,7 +36,7 @@ struct BackupQueue::OutcomeAwaiter {
     std::shared_ptr<Outcome> outcome;
     bool await_ready() const noexcept { return outcome->isDone(); }
     void await_suspend(std::coroutine_handle<> handle) { outcome->addWaiter(handle); }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 QCoro::Task<QString> BackupQueue::submit(Request request, Attempt attempt)

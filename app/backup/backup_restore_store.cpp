@@ -20,7 +20,10 @@ namespace {
 const QString kWriterWarning = QStringLiteral("\u26A0\uFE0F");
 
 const char* const kWriterCharterSideTables[] = {
-    "boat_charter_passengers", "boat_charter_apa", "bareboat_charter_details", "charter_operating_modes",
+    "boat_charter_passengers",
+    "boat_charter_apa",
+    "bareboat_charter_details",
+    "charter_operating_modes",
 };
 
 QString writerText(const char* text)
@@ -38,7 +41,9 @@ QString writerStamp(const SqlValue& value)
 
 } // namespace
 
-BackupRestoreStore::BackupRestoreStore(Database& db) : m_db(db) {}
+BackupRestoreStore::BackupRestoreStore(Database& db) : m_db(db)
+{
+}
 
 void BackupRestoreStore::run(const BackupContent& content)
 {
@@ -52,14 +57,15 @@ void BackupRestoreStore::run(const BackupContent& content)
     };
     if (content.engineMeterHistory)
         boatTables.emplace_back(QStringLiteral("engine_meter_history"), &*content.engineMeterHistory);
-    boatTables.insert(boatTables.end(), {
-                                            {QStringLiteral("maintenance_tasks"), &content.maintenanceTasks},
-                                            {QStringLiteral("maintenance_log"), &content.maintenanceLog},
-                                            {QStringLiteral("boat_config"), &content.boatConfigs},
-                                            {QStringLiteral("fuel_records"), &content.fuelRecords},
-                                            {QStringLiteral("hydraulic_equipment"), &content.hydraulicEquipment},
-                                            {QStringLiteral("service_checklists"), &content.serviceChecklists},
-                                        });
+    boatTables.insert(boatTables.end(),
+                      {
+                          {QStringLiteral("maintenance_tasks"), &content.maintenanceTasks},
+                          {QStringLiteral("maintenance_log"), &content.maintenanceLog},
+                          {QStringLiteral("boat_config"), &content.boatConfigs},
+                          {QStringLiteral("fuel_records"), &content.fuelRecords},
+                          {QStringLiteral("hydraulic_equipment"), &content.hydraulicEquipment},
+                          {QStringLiteral("service_checklists"), &content.serviceChecklists},
+                      });
     for (const auto& [table, rows] : boatTables) {
         beginBoatTable(table);
         for (const JsonValue& row : *rows)
@@ -76,8 +82,9 @@ void BackupRestoreStore::run(const BackupContent& content)
         for (const JsonValue& service : *content.marineServices)
             upsertMarineService(service);
     }
-    for (const auto& [table, rows] : {std::pair{QStringLiteral("boat_charters"), &content.boatCharters},
-                                      std::pair{QStringLiteral("boat_finance_expenses"), &content.boatFinanceExpenses}}) {
+    for (const auto& [table, rows] :
+         {std::pair{QStringLiteral("boat_charters"), &content.boatCharters},
+          std::pair{QStringLiteral("boat_finance_expenses"), &content.boatFinanceExpenses}}) {
         if (!*rows)
             continue;
         for (const JsonValue& row : **rows)
@@ -150,7 +157,8 @@ void BackupRestoreStore::restoreBoats(const BackupRows& boats)
             std::vector<size_t> candidates;
             for (size_t i = 0; i < legacy.size(); ++i) {
                 const Row& candidate = legacy[i];
-                const bool same = candidate.value(QStringLiteral("name")).toText() == row.value(QStringLiteral("name")).toText()
+                const bool same = candidate.value(QStringLiteral("name")).toText()
+                        == row.value(QStringLiteral("name")).toText()
                     && candidate.value(QStringLiteral("registration_number")).toText()
                         == row.value(QStringLiteral("registration_number")).toText()
                     && writerStamp(candidate.value(QStringLiteral("created_at")))
@@ -169,7 +177,10 @@ void BackupRestoreStore::restoreBoats(const BackupRows& boats)
                 debugLine(QStringLiteral("RESTORE: ADOPT legacy boat id=%1").arg(localId));
             } else {
                 if (local.size() == 1 && boats.size() == 1 && local.front().value(QStringLiteral("uuid")).isNull())
-                    throw StateError(QStringLiteral("Legacy boat identity mismatch. Manual migration required."), QStringLiteral("Η παλιά ταυτότητα του σκάφους δεν ταιριάζει. Χρειάζεται χειροκίνητη μεταφορά."));
+                    throw StateError(
+                        QStringLiteral("Legacy boat identity mismatch. Manual migration required."),
+                        QStringLiteral(
+                            "Η παλιά ταυτότητα του σκάφους δεν ταιριάζει. Χρειάζεται χειροκίνητη μεταφορά."));
                 localId = insertRow(table, row);
                 localUuids.insert(uuid, localId);
                 debugLine(QStringLiteral("RESTORE: INSERT boat %1 (new id=%2)").arg(uuid).arg(localId));
@@ -200,8 +211,9 @@ void BackupRestoreStore::beginBoatTable(const QString& table)
     const QString quoted = Database::quoteIdentifier(table);
     // Emptied in one step when every row is a restored boat's, as when a device restores its own
     // backup; row by row only when rows of other boats stay.
-    const QString otherRows =
-        QStringLiteral("SELECT 1 FROM %1 WHERE boat_id IS NULL OR boat_id NOT IN (SELECT value FROM json_each(?))").arg(quoted);
+    const QString otherRows
+        = QStringLiteral("SELECT 1 FROM %1 WHERE boat_id IS NULL OR boat_id NOT IN (SELECT value FROM json_each(?))")
+              .arg(quoted);
     if (!hasRow(otherRows, restoredBoatList())) {
         m_db.execute(QStringLiteral("DELETE FROM ") + quoted);
     } else {
@@ -217,13 +229,14 @@ void BackupRestoreStore::removeOrphanedTasks()
 {
     const QString orphaned = QStringLiteral(
         "boat_id IS NULL OR NOT EXISTS (SELECT 1 FROM boats WHERE boats.id = maintenance_tasks.boat_id)");
-    const qint64 count =
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) AS count FROM maintenance_tasks WHERE ") + orphaned).toInt();
+    const qint64 count
+        = m_db.scalar(QStringLiteral("SELECT COUNT(*) AS count FROM maintenance_tasks WHERE ") + orphaned).toInt();
     if (count <= 0)
         return;
     m_db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE ") + orphaned);
-    debugLine(QStringLiteral("RESTORE: removed %1 orphaned local maintenance tasks; backup source and valid boats untouched")
-                  .arg(count));
+    debugLine(
+        QStringLiteral("RESTORE: removed %1 orphaned local maintenance tasks; backup source and valid boats untouched")
+            .arg(count));
 }
 
 void BackupRestoreStore::insertBoatRow(const QString& table, const JsonValue& backupRow)
@@ -240,8 +253,8 @@ void BackupRestoreStore::insertBoatRow(const QString& table, const JsonValue& ba
     if (table == QLatin1String("service_records")) {
         const SqlValue metadata = row.value(QStringLiteral("metadata"));
         if (metadata.isText() && !metadata.toText().isEmpty())
-            debugLine(writerText("  ✅ ") + row.value(QStringLiteral("service_key")).toText() + QStringLiteral(": metadata=")
-                      + metadata.toText());
+            debugLine(writerText("  ✅ ") + row.value(QStringLiteral("service_key")).toText()
+                      + QStringLiteral(": metadata=") + metadata.toText());
     }
     insertRow(table, row);
 }
@@ -252,7 +265,8 @@ void BackupRestoreStore::insertInventoryItem(const JsonValue& item)
     const JsonValue boatId = item.value(QStringLiteral("boat_id"));
     const std::optional<qint64> localBoat = mappedBoat(boatId);
     if (!localBoat)
-        throw StateError(QStringLiteral("Inventory references unknown boat: ") + BackupRestoreValidation::display(boatId));
+        throw StateError(QStringLiteral("Inventory references unknown boat: ")
+                         + BackupRestoreValidation::display(boatId));
     Row row = checkedRow(items, item);
     row.remove(QStringLiteral("id"));
     row.set(QStringLiteral("boat_id"), *localBoat);
@@ -284,7 +298,8 @@ void BackupRestoreStore::upsertMarineService(const JsonValue& service)
     m_marineServices.insert(uuid);
     const JsonValue source = service.value(QStringLiteral("source_type"));
     if (!source.isString() || source.toString() != QLatin1String("personal"))
-        throw FormatError(QStringLiteral("Backup contains non-personal service data."), QStringLiteral("Το αντίγραφο περιέχει μη προσωπικά δεδομένα υπηρεσιών."));
+        throw FormatError(QStringLiteral("Backup contains non-personal service data."),
+                          QStringLiteral("Το αντίγραφο περιέχει μη προσωπικά δεδομένα υπηρεσιών."));
     Row row = checkedRow(table, service);
     row.remove(QStringLiteral("id"));
     if (hasRow(QStringLiteral("SELECT 1 FROM marine_services WHERE uuid = ?"), uuid))
@@ -302,7 +317,8 @@ void BackupRestoreStore::insertBoatFinance(const QString& table, const JsonValue
         m_charters.insert(uuid);
     const std::optional<qint64> localBoat = mappedBoat(backupRow.value(QStringLiteral("boat_id")));
     if (uuid.isEmpty() || !localBoat)
-        throw FormatError(QStringLiteral("Invalid boat finance backup identity."), QStringLiteral("Μη έγκυρη ταυτότητα οικονομικών σκάφους στο αντίγραφο."));
+        throw FormatError(QStringLiteral("Invalid boat finance backup identity."),
+                          QStringLiteral("Μη έγκυρη ταυτότητα οικονομικών σκάφους στο αντίγραφο."));
     if (hasRow(QStringLiteral("SELECT 1 FROM %1 WHERE uuid = ?").arg(Database::quoteIdentifier(table)), uuid))
         return; // the local row wins
     Row row = checkedRow(table, backupRow);
@@ -360,11 +376,12 @@ void BackupRestoreStore::insertPaymentAudit(const JsonValue& audit)
 {
     const QString uuid = BackupRestoreValidation::text(audit.value(QStringLiteral("uuid")));
     const QString payment = BackupRestoreValidation::text(audit.value(QStringLiteral("payment_uuid")));
-    const Rows stored =
-        m_db.query(QStringLiteral("SELECT payment_uuid FROM company_expense_payment_audit WHERE uuid = ?"), {uuid});
+    const Rows stored = m_db.query(
+        QStringLiteral("SELECT payment_uuid FROM company_expense_payment_audit WHERE uuid = ?"), {uuid});
     if (!stored.empty()) {
         if (stored.front().value(QStringLiteral("payment_uuid")).toText() != payment)
-            throw FormatError(QStringLiteral("Conflicting audit UUID."), QStringLiteral("Αντικρουόμενο αναγνωριστικό ιστορικού."));
+            throw FormatError(QStringLiteral("Conflicting audit UUID."),
+                              QStringLiteral("Αντικρουόμενο αναγνωριστικό ιστορικού."));
         return;
     }
     if (!hasRow(QStringLiteral("SELECT 1 FROM company_expense_payments WHERE uuid = ?"), payment))
@@ -406,10 +423,12 @@ void BackupRestoreStore::beginAdditionalTable(const QString& table)
     if (charterSide) {
         // Side rows of the backup's charters only; those of local charters the backup does not
         // carry stay.
-        const QString clear = QStringLiteral("DELETE FROM %1 WHERE charter_uuid = ?").arg(Database::quoteIdentifier(table));
+        const QString clear
+            = QStringLiteral("DELETE FROM %1 WHERE charter_uuid = ?").arg(Database::quoteIdentifier(table));
         for (const QString& charter : std::as_const(m_charters))
             runPrepared(clear, {charter});
-    } else if (table == QLatin1String("company_expense_assignments") || table == QLatin1String("personal_finance_entries")) {
+    } else if (table == QLatin1String("company_expense_assignments")
+               || table == QLatin1String("personal_finance_entries")) {
         // Replaced as a whole: they belong to the account, not to a boat or charter.
         m_db.execute(QStringLiteral("DELETE FROM %1").arg(Database::quoteIdentifier(table)));
     } else if (table == QLatin1String("owner_company_boats") || table == QLatin1String("boat_usage_settings")) {
@@ -418,7 +437,8 @@ void BackupRestoreStore::beginAdditionalTable(const QString& table)
         for (const qint64 boatId : std::as_const(m_restoredBoats))
             runPrepared(clear, {boatId});
     } else {
-        throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
+        throw FormatError(QStringLiteral("Incomplete additional menu backup."),
+                          QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
     }
 }
 
@@ -447,8 +467,8 @@ void BackupRestoreStore::removeDanglingSideRows()
         ? QStringLiteral("NOT EXISTS (SELECT 1 FROM owner_companies c WHERE c.id = %1.company_id)")
         : QStringLiteral("%1.rowid IS NOT NULL"); // no company exists at all
     const QString boatGone = QStringLiteral("NOT EXISTS (SELECT 1 FROM boats b WHERE b.id = %1.boat_id)");
-    const QString charterGone =
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM boat_charters ch WHERE ch.uuid = %1.charter_uuid)");
+    const QString charterGone = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM boat_charters ch WHERE ch.uuid = %1.charter_uuid)");
 
     std::vector<std::pair<QString, QString>> rules{
         {QStringLiteral("owner_company_boats"), companyGone + QStringLiteral(" OR ") + boatGone},
@@ -473,12 +493,14 @@ void BackupRestoreStore::insertWebAttachments(const std::vector<RestoreWebAttach
     for (const RestoreWebAttachment& attachment : attachments) {
         if (attachment.boatUuid.trimmed().isEmpty() || attachment.documentKey.trimmed().isEmpty()
             || attachment.bytes.isEmpty())
-            throw StateError(QStringLiteral("Invalid web attachment during restore"), QStringLiteral("Μη έγκυρο συνημμένο κατά την επαναφορά"));
+            throw StateError(QStringLiteral("Invalid web attachment during restore"),
+                             QStringLiteral("Μη έγκυρο συνημμένο κατά την επαναφορά"));
         const Rows existing = m_db.query(
             QStringLiteral("SELECT 1 FROM web_attachments WHERE boat_uuid = ? AND document_key = ?"),
             {attachment.boatUuid, attachment.documentKey});
         if (!existing.empty()) {
-            debugLine(QStringLiteral("WEB: preserving existing attachment %1/%2").arg(attachment.boatUuid, attachment.documentKey));
+            debugLine(QStringLiteral("WEB: preserving existing attachment %1/%2")
+                          .arg(attachment.boatUuid, attachment.documentKey));
             continue;
         }
         m_db.execute(QStringLiteral("INSERT INTO web_attachments (boat_uuid, document_key, file_name, mime_type, "
@@ -505,7 +527,9 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
     };
     // Every list a table's rows brought is kept; the one that fitted last is tried first, as
     // the rows of one table mostly come with the same members.
-    const auto fits = [&](const CheckedColumns& checked) { return checked.dropId == dropId && checked.table == table && sameMembers(checked); };
+    const auto fits = [&](const CheckedColumns& checked) {
+        return checked.dropId == dropId && checked.table == table && sameMembers(checked);
+    };
     auto known = m_checkedColumns.end();
     if (m_lastChecked < m_checkedColumns.size() && fits(m_checkedColumns[m_lastChecked]))
         known = m_checkedColumns.begin() + qsizetype(m_lastChecked);
@@ -518,8 +542,9 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
             if (!columns.contains(column))
                 throw FormatError(QStringLiteral("Unknown column %1 in backup table %2.").arg(column, table));
             if (value.isArray() || value.isObject())
-                throw FormatError(QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
-                                      .arg(table, column));
+                throw FormatError(
+                    QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
+                        .arg(table, column));
             row.set(column, value.toSqlValue());
         }
         if (dropId)
@@ -532,7 +557,9 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
                 checked.backupNames.push_back(member.first);
             }
             // A few lists per table; past that, a new one takes the place of the table's first.
-            const auto sameTable = [&](const CheckedColumns& kept) { return kept.dropId == dropId && kept.table == table; };
+            const auto sameTable = [&](const CheckedColumns& kept) {
+                return kept.dropId == dropId && kept.table == table;
+            };
             const auto first = std::find_if(m_checkedColumns.begin(), m_checkedColumns.end(), sameTable);
             if (std::count_if(m_checkedColumns.begin(), m_checkedColumns.end(), sameTable) >= kCheckedListsPerTable) {
                 *first = std::move(checked);
@@ -550,8 +577,9 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
     for (size_t i = 0; i < members.size(); ++i) {
         const auto& [column, value] = members[i];
         if (value.isArray() || value.isObject())
-            throw FormatError(QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
-                                  .arg(table, column));
+            throw FormatError(
+                QStringLiteral("Invalid value in backup table %1, column %2: a list or object cannot be stored.")
+                    .arg(table, column));
         if (qsizetype(i) != known->droppedAt)
             values.push_back(value.toSqlValue());
     }
@@ -622,7 +650,7 @@ bool BackupRestoreStore::hasRow(const QString& sql, const SqlValue& key)
 }
 
 void BackupRestoreStore::updateRow(const QString& table, const Row& row, const QString& where,
-                                    const std::vector<SqlValue>& keys)
+                                   const std::vector<SqlValue>& keys)
 {
     QStringList assignments;
     std::vector<SqlValue> values;

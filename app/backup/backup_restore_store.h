@@ -100,12 +100,12 @@ private:
     };
     std::vector<CheckedColumns> m_checkedColumns;
     size_t m_lastChecked = 0;
-    QHash<qint64, qint64> m_boatIds;   // backup boat id -> local id
-    QList<qint64> m_restoredBoats;     // local ids, in backup order
+    QHash<qint64, qint64> m_boatIds; // backup boat id -> local id
+    QList<qint64> m_restoredBoats; // local ids, in backup order
     QSet<qint64> m_restoredBoatSet;
-    QHash<qint64, qint64> m_itemIds;   // backup inventory item id -> local id
-    QSet<QString> m_marineServices;    // uuids seen
-    QSet<QString> m_charters;          // uuids of the backup's charters
+    QHash<qint64, qint64> m_itemIds; // backup inventory item id -> local id
+    QSet<QString> m_marineServices; // uuids seen
+    QSet<QString> m_charters; // uuids of the backup's charters
 };
 
 } // namespace pelorin

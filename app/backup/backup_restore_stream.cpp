@@ -58,19 +58,18 @@ const StreamMember kStreamMembers[] = {
 
 // Lists a later one is checked against or written after: the first must come first.
 const std::pair<const char*, const char*> kStreamPrecedence[] = {
-    {"inventoryItems", "inventoryMovements"},
-    {"companyExpenseCategories", "companyExpenses"},
-    {"companyExpenses", "companyExpensePayments"},
-    {"companyExpensePayments", "companyPaymentAudit"},
-    {"personalVehicles", "personalVehicleServices"},
-    {"personalVehicles", "personalVehicleObligations"},
-    {"companyExpenses", "additionalMenuTables"},
-    {"boatCharters", "additionalMenuTables"},
+    {"inventoryItems", "inventoryMovements"},        {"companyExpenseCategories", "companyExpenses"},
+    {"companyExpenses", "companyExpensePayments"},   {"companyExpensePayments", "companyPaymentAudit"},
+    {"personalVehicles", "personalVehicleServices"}, {"personalVehicles", "personalVehicleObligations"},
+    {"companyExpenses", "additionalMenuTables"},     {"boatCharters", "additionalMenuTables"},
     {"ownerCompanies", "additionalMenuTables"},
 };
 
 const char* const kStreamVehicleLists[] = {
-    "personalVehicles", "personalVehicleServices", "personalVehicleObligations", "ownerCompanies",
+    "personalVehicles",
+    "personalVehicleServices",
+    "personalVehicleObligations",
+    "ownerCompanies",
 };
 
 const StreamMember* streamMember(const QString& name)
@@ -89,7 +88,9 @@ const StreamMember* streamMember(const QString& name)
 
 } // namespace
 
-BackupRestoreStream::BackupRestoreStream(const QByteArray& text) : m_reader(text) {}
+BackupRestoreStream::BackupRestoreStream(const QByteArray& text) : m_reader(text)
+{
+}
 
 void BackupRestoreStream::take(const QString& member)
 {

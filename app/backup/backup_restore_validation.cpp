@@ -79,12 +79,14 @@ const BackupRows& checkTable(const AdditionalTables& tables, const QString& name
         if (table == name)
             return rows;
     }
-    throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
+    throw FormatError(QStringLiteral("Incomplete additional menu backup."),
+                      QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
 }
 
 [[noreturn]] void failAdditionalTables()
 {
-    throw FormatError(QStringLiteral("Incomplete additional menu backup."), QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
+    throw FormatError(QStringLiteral("Incomplete additional menu backup."),
+                      QStringLiteral("Το αντίγραφο ασφαλείας των πρόσθετων ενοτήτων είναι ελλιπές."));
 }
 
 } // namespace
@@ -143,7 +145,8 @@ void BackupRestoreValidation::check(const BackupContent& content)
     }
 
     if (content.inventoryItems.has_value() != content.inventoryMovements.has_value())
-        throw FormatError(QStringLiteral("Incomplete inventory backup."), QStringLiteral("Το αντίγραφο ασφαλείας της αποθήκης είναι ελλιπές."));
+        throw FormatError(QStringLiteral("Incomplete inventory backup."),
+                          QStringLiteral("Το αντίγραφο ασφαλείας της αποθήκης είναι ελλιπές."));
     if (content.inventoryItems) {
         for (const JsonValue& item : *content.inventoryItems)
             checks.checkInventoryItem(item);
@@ -168,7 +171,8 @@ void BackupRestoreValidation::check(const BackupContent& content)
         || content.ownerCompanies) {
         if (!content.personalVehicles || !content.personalVehicleServices || !content.personalVehicleObligations
             || !content.ownerCompanies)
-            throw FormatError(QStringLiteral("Incomplete vehicle backup."), QStringLiteral("Το αντίγραφο ασφαλείας των οχημάτων είναι ελλιπές."));
+            throw FormatError(QStringLiteral("Incomplete vehicle backup."),
+                              QStringLiteral("Το αντίγραφο ασφαλείας των οχημάτων είναι ελλιπές."));
         for (const JsonValue& vehicle : *content.personalVehicles)
             checks.checkVehicle(vehicle);
         for (const BackupRows* rows : {&*content.personalVehicleServices, &*content.personalVehicleObligations}) {
@@ -191,9 +195,9 @@ void BackupRestoreValidation::check(const BackupContent& content)
         for (const JsonValue& charter : *content.boatCharters)
             checks.noteCharter(charter);
     }
-    for (const char* table : {"owner_company_boats", "boat_usage_settings", "company_expense_assignments",
-                              "bareboat_charter_details", "charter_operating_modes", "boat_charter_apa",
-                              "boat_charter_passengers", "personal_finance_entries"}) {
+    for (const char* table :
+         {"owner_company_boats", "boat_usage_settings", "company_expense_assignments", "bareboat_charter_details",
+          "charter_operating_modes", "boat_charter_apa", "boat_charter_passengers", "personal_finance_entries"}) {
         const QString name = QLatin1String(table);
         for (const JsonValue& row : checkTable(tables, name))
             checks.checkAdditionalRow(name, row);
@@ -239,7 +243,8 @@ void BackupRestoreValidation::checkInventoryItem(const JsonValue& item)
         && !m_itemUuids.contains(uuid.toString()) && boatId && m_boatIds.contains(*boatId) && checkFinite(quantity)
         && quantity.toNumber() >= 0 && checkFinite(minimum) && minimum.toNumber() >= 0;
     if (!valid)
-        throw FormatError(QStringLiteral("Invalid inventory item in backup."), QStringLiteral("Μη έγκυρο είδος αποθήκης στο αντίγραφο."));
+        throw FormatError(QStringLiteral("Invalid inventory item in backup."),
+                          QStringLiteral("Μη έγκυρο είδος αποθήκης στο αντίγραφο."));
     m_itemIds.insert(*id);
     m_itemUuids.insert(uuid.toString());
 }
@@ -258,7 +263,8 @@ void BackupRestoreValidation::checkInventoryMovement(const JsonValue& movement)
         && !m_movementUuids.contains(uuid.toString()) && checkFinite(change) && change.toNumber() != 0
         && checkFinite(after) && after.toNumber() >= 0 && knownType;
     if (!valid)
-        throw FormatError(QStringLiteral("Invalid inventory movement in backup."), QStringLiteral("Μη έγκυρη κίνηση αποθήκης στο αντίγραφο."));
+        throw FormatError(QStringLiteral("Invalid inventory movement in backup."),
+                          QStringLiteral("Μη έγκυρη κίνηση αποθήκης στο αντίγραφο."));
     m_movementUuids.insert(uuid.toString());
 }
 
@@ -281,7 +287,8 @@ void BackupRestoreValidation::checkExpense(const JsonValue& row)
         && checkNonEmptyText(checkField(row, "category_code")) && checkNonEmptyText(checkField(row, "title"))
         && checkNonEmptyText(checkField(row, "expense_date")) && checkPositiveCents(checkField(row, "amount_cents"));
     if (!valid)
-        throw FormatError(QStringLiteral("Invalid company expense backup row."), QStringLiteral("Μη έγκυρη γραμμή εξόδου εταιρείας στο αντίγραφο."));
+        throw FormatError(QStringLiteral("Invalid company expense backup row."),
+                          QStringLiteral("Μη έγκυρη γραμμή εξόδου εταιρείας στο αντίγραφο."));
     m_expenseUuids.insert(uuid.toString());
 }
 
@@ -292,7 +299,8 @@ void BackupRestoreValidation::checkPayment(const JsonValue& row)
         && checkNonEmptyText(checkField(row, "expense_uuid")) && checkNonEmptyText(checkField(row, "payment_date"))
         && checkPositiveCents(checkField(row, "amount_cents"));
     if (!valid)
-        throw FormatError(QStringLiteral("Invalid company payment backup row."), QStringLiteral("Μη έγκυρη γραμμή πληρωμής εταιρείας στο αντίγραφο."));
+        throw FormatError(QStringLiteral("Invalid company payment backup row."),
+                          QStringLiteral("Μη έγκυρη γραμμή πληρωμής εταιρείας στο αντίγραφο."));
     m_paymentUuids.insert(uuid.toString());
 }
 
@@ -309,7 +317,8 @@ void BackupRestoreValidation::checkPaymentAudit(const JsonValue& row)
         && IsoTimestamp::tryParse(changedAt.toString()).has_value() && oldValues.isString() && newValues.isString()
         && (actor.isNull() || actor.isString());
     if (!valid)
-        throw FormatError(QStringLiteral("Invalid payment audit backup row."), QStringLiteral("Μη έγκυρη γραμμή ιστορικού πληρωμών στο αντίγραφο."));
+        throw FormatError(QStringLiteral("Invalid payment audit backup row."),
+                          QStringLiteral("Μη έγκυρη γραμμή ιστορικού πληρωμών στο αντίγραφο."));
     m_auditUuids.insert(uuid.toString());
     JsonValue before;
     JsonValue after;
@@ -317,20 +326,23 @@ void BackupRestoreValidation::checkPaymentAudit(const JsonValue& row)
         before = JsonValue::parse(oldValues.toString().toUtf8());
         after = JsonValue::parse(newValues.toString().toUtf8());
     } catch (const FormatError&) {
-        throw FormatError(QStringLiteral("Invalid payment audit snapshots."), QStringLiteral("Μη έγκυρο ιστορικό πληρωμών."));
+        throw FormatError(QStringLiteral("Invalid payment audit snapshots."),
+                          QStringLiteral("Μη έγκυρο ιστορικό πληρωμών."));
     }
-    const bool consistent = before.isObject() && after.isObject()
-        && before.value(QStringLiteral("uuid")) == paymentUuid && after.value(QStringLiteral("uuid")) == paymentUuid
+    const bool consistent = before.isObject() && after.isObject() && before.value(QStringLiteral("uuid")) == paymentUuid
+        && after.value(QStringLiteral("uuid")) == paymentUuid
         && before.value(QStringLiteral("expense_uuid")) == after.value(QStringLiteral("expense_uuid"));
     if (!consistent)
-        throw FormatError(QStringLiteral("Invalid payment audit snapshots."), QStringLiteral("Μη έγκυρο ιστορικό πληρωμών."));
+        throw FormatError(QStringLiteral("Invalid payment audit snapshots."),
+                          QStringLiteral("Μη έγκυρο ιστορικό πληρωμών."));
 }
 
 void BackupRestoreValidation::checkVehicle(const JsonValue& vehicle)
 {
     const std::optional<qint64> id = checkStrictInteger(checkField(vehicle, "id"));
     if (!id || *id < 1 || m_vehicleIds.contains(*id))
-        throw FormatError(QStringLiteral("Invalid or duplicate vehicle ID."), QStringLiteral("Μη έγκυρο ή διπλό αναγνωριστικό οχήματος."));
+        throw FormatError(QStringLiteral("Invalid or duplicate vehicle ID."),
+                          QStringLiteral("Μη έγκυρο ή διπλό αναγνωριστικό οχήματος."));
     m_vehicleIds.insert(*id);
 }
 
@@ -338,7 +350,8 @@ void BackupRestoreValidation::checkVehicleRecord(const JsonValue& row) const
 {
     const std::optional<qint64> vehicleId = checkStrictInteger(checkField(row, "vehicle_id"));
     if (!vehicleId || !m_vehicleIds.contains(*vehicleId))
-        throw FormatError(QStringLiteral("Vehicle record references missing vehicle."), QStringLiteral("Μια εγγραφή αναφέρεται σε όχημα που δεν υπάρχει."));
+        throw FormatError(QStringLiteral("Vehicle record references missing vehicle."),
+                          QStringLiteral("Μια εγγραφή αναφέρεται σε όχημα που δεν υπάρχει."));
 }
 
 void BackupRestoreValidation::noteCompany(const JsonValue& company)
@@ -369,22 +382,27 @@ void BackupRestoreValidation::checkAdditionalTablesComplete() const
 void BackupRestoreValidation::checkAdditionalRow(const QString& table, const JsonValue& row) const
 {
     if (table == QLatin1String("owner_company_boats")) {
-        if (!checkAmongIds(checkField(row, "boat_id"), m_boatIds) || !checkAmongIds(checkField(row, "company_id"), m_companyIds))
-            throw FormatError(QStringLiteral("Invalid company-to-boat backup link."), QStringLiteral("Μη έγκυρη σύνδεση εταιρείας με σκάφος στο αντίγραφο."));
+        if (!checkAmongIds(checkField(row, "boat_id"), m_boatIds)
+            || !checkAmongIds(checkField(row, "company_id"), m_companyIds))
+            throw FormatError(QStringLiteral("Invalid company-to-boat backup link."),
+                              QStringLiteral("Μη έγκυρη σύνδεση εταιρείας με σκάφος στο αντίγραφο."));
     } else if (table == QLatin1String("boat_usage_settings")) {
         if (!checkAmongIds(checkField(row, "boat_id"), m_boatIds))
-            throw FormatError(QStringLiteral("Invalid boat usage backup row."), QStringLiteral("Μη έγκυρη γραμμή χρήσης σκάφους στο αντίγραφο."));
+            throw FormatError(QStringLiteral("Invalid boat usage backup row."),
+                              QStringLiteral("Μη έγκυρη γραμμή χρήσης σκάφους στο αντίγραφο."));
     } else if (table == QLatin1String("company_expense_assignments")) {
         if (!checkAmongIds(checkField(row, "company_id"), m_companyIds)
             || !checkAmongKeys(checkField(row, "expense_uuid"), m_expenseUuids))
-            throw FormatError(QStringLiteral("Invalid company expense assignment."), QStringLiteral("Μη έγκυρη κατανομή εξόδου εταιρείας."));
+            throw FormatError(QStringLiteral("Invalid company expense assignment."),
+                              QStringLiteral("Μη έγκυρη κατανομή εξόδου εταιρείας."));
     } else if (table == QLatin1String("personal_finance_entries")) {
         const std::optional<qint64> cents = identifier(checkField(row, "amount_cents"));
         const JsonValue type = checkField(row, "type");
         const bool knownType = type.isString()
             && (type.toString() == QLatin1String("income") || type.toString() == QLatin1String("expense"));
         if (!cents || *cents < 1 || !knownType)
-            throw FormatError(QStringLiteral("Invalid personal finance backup row."), QStringLiteral("Μη έγκυρη γραμμή προσωπικών οικονομικών στο αντίγραφο."));
+            throw FormatError(QStringLiteral("Invalid personal finance backup row."),
+                              QStringLiteral("Μη έγκυρη γραμμή προσωπικών οικονομικών στο αντίγραφο."));
     } else if (BackupContent::additionalTableNames().contains(table)) {
         // The four charter side tables.
         if (!checkAmongKeys(checkField(row, "charter_uuid"), m_charterUuids))

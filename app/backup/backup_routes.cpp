@@ -11,7 +11,8 @@ void registerBackupRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kBackupSettings), [](const QVariant& arguments) {
         const BackupSettingsArguments page = BackupSettingsArguments::fromMap(arguments.toMap());
-        return new BackupSettingsScreen(page.language.value_or(LanguageController::instance().language()), page.onDataChanged.run);
+        return new BackupSettingsScreen(page.language.value_or(LanguageController::instance().language()),
+                                        page.onDataChanged.run);
     });
 }
 

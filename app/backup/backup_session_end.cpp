@@ -29,7 +29,9 @@ QCoro::Task<SessionEnd::Next> finalBackupBeforeSessionEnd(SessionEndRequest requ
         co_return SessionEnd::Next::GoOn;
     QCoro::Task<> pausing = AutoBackupScheduler::instance().pauseForSignOut();
     co_await std::move(pausing);
-    SignOutBackupAction backup = [savingBackup = request.savingBackup]() { return backupBeforeSessionEnd(savingBackup); };
+    SignOutBackupAction backup = [savingBackup = request.savingBackup]() {
+        return backupBeforeSessionEnd(savingBackup);
+    };
     QCoro::Task<bool> flow = runSignOutBackupFlow(std::move(backup), request.chooseAfterFailedBackup);
     const bool backedUp = co_await std::move(flow);
     if (!backedUp || (request.screenAlive && !request.screenAlive()))
@@ -42,8 +44,7 @@ QCoro::Task<SessionEnd::Next> finalBackupBeforeSessionEnd(SessionEndRequest requ
 SessionEnd::Step BackupSessionEnd::finalBackupStep()
 {
     return {QStringLiteral("final backup"),
-            [](const SessionEndRequest& request) { return finalBackupBeforeSessionEnd(request); },
-            QString(),
+            [](const SessionEndRequest& request) { return finalBackupBeforeSessionEnd(request); }, QString(),
             [] { AutoBackupScheduler::instance().resume(); }};
 }
 

@@ -149,11 +149,12 @@ void BackupSettingsScreen::build()
     buildBackupCard(canvas);
     buildDataCard(canvas);
     const AppTheme theme = AppTheme::current();
-    QPushButton* folders = backupButton(QStringLiteral("testReceiptFoldersButton"),
-                                        m_folderTestRunning ? pickText(m_language, "Δημιουργία φακέλων...", "Creating folders...")
-                                                            : pickText(m_language, "Δοκιμή φακέλων παραστατικών στο Drive",
-                                                                       "Test receipt folders in Drive"),
-                                        nauticalIcon(NauticalIcon::Description, 18, theme.outlinedButton.foreground), canvas);
+    QPushButton* folders = backupButton(
+        QStringLiteral("testReceiptFoldersButton"),
+        m_folderTestRunning
+            ? pickText(m_language, "Δημιουργία φακέλων...", "Creating folders...")
+            : pickText(m_language, "Δοκιμή φακέλων παραστατικών στο Drive", "Test receipt folders in Drive"),
+        nauticalIcon(NauticalIcon::Description, 18, theme.outlinedButton.foreground), canvas);
     folders->setEnabled(!m_folderTestRunning);
     connect(folders, &QPushButton::clicked, this, [this] { testReceiptFolders(); });
     m_list->column()->addWidget(folders);
@@ -168,8 +169,8 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
     const AppTheme theme = AppTheme::current();
     const bool driveAccess = BackupStatusReader::driveAccessAvailable();
     // Kept for the run of the program, so the screen opened again still knows it.
-    const std::optional<QDateTime> lastConfirmed =
-        BackupSessionRecord::instance().lastConfirmed(GoogleSession::instance().account().value_or(QString()));
+    const std::optional<QDateTime> lastConfirmed = BackupSessionRecord::instance().lastConfirmed(
+        GoogleSession::instance().account().value_or(QString()));
     QFrame* card = backupCard(canvas, QStringLiteral("driveBackupCard"));
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(16, 16, 16, 16);
@@ -181,17 +182,20 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
                                    theme.scheme.primary, devicePixelRatioF()));
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    titles->addWidget(plainLabel(pickText(m_language, "Αντίγραφο στο Drive", "Drive backup"), 18, 700, theme.scheme.onSurface, card));
+    titles->addWidget(
+        plainLabel(pickText(m_language, "Αντίγραφο στο Drive", "Drive backup"), 18, 700, theme.scheme.onSurface, card));
     QString status;
     if (m_busy)
         status = pickText(m_language, "Δημιουργία αντιγράφου…", "Creating backup…");
     else if (driveAccess && !lastConfirmed)
-        status = pickText(m_language, "Δεν έχει επιβεβαιωθεί backup σε αυτή τη συνεδρία.", "No backup has been confirmed in this session.");
+        status = pickText(m_language, "Δεν έχει επιβεβαιωθεί backup σε αυτή τη συνεδρία.",
+                          "No backup has been confirmed in this session.");
     else if (driveAccess)
         status = pickText(m_language, "Επιτυχές backup σε αυτή τη συνεδρία: ", "Successful backup this session: ")
             + BackupScreenRules::backupTime(*lastConfirmed);
     else
-        status = pickText(m_language, "Το backup δεν είναι διαθέσιμο από αυτή την οθόνη.", "Backup is not available from this screen.");
+        status = pickText(m_language, "Το backup δεν είναι διαθέσιμο από αυτή την οθόνη.",
+                          "Backup is not available from this screen.");
     QLabel* statusLine = plainLabel(status, 14, 400, theme.scheme.onSurfaceVariant, card);
     statusLine->setObjectName(QStringLiteral("backupStatusLine"));
     statusLine->setWordWrap(true);
@@ -201,14 +205,16 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
 
     if (m_remoteBackup) {
         rows->addSpacing(4);
-        rows->addWidget(plainLabel(pickText(m_language, "Τελευταίο backup στο Google Drive", "Latest Google Drive backup"), 15, 600,
-                                   theme.scheme.onSurface, card));
+        rows->addWidget(
+            plainLabel(pickText(m_language, "Τελευταίο backup στο Google Drive", "Latest Google Drive backup"), 15, 600,
+                       theme.scheme.onSurface, card));
         const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
-        const QStringList remoteLines{
-            pickText(m_language, "Έκδοση Drive", "Drive version") + QStringLiteral(": ") + orDash(m_remoteBackup->version),
-            pickText(m_language, "Αναγνωριστικό", "File ID") + QStringLiteral(": ") + orDash(m_remoteBackup->id),
-            pickText(m_language, "Τροποποιήθηκε", "Modified") + QStringLiteral(": ")
-                + BackupScreenRules::formatRemoteBackupDate(m_remoteBackup->modifiedTime)};
+        const QStringList remoteLines{pickText(m_language, "Έκδοση Drive", "Drive version") + QStringLiteral(": ")
+                                          + orDash(m_remoteBackup->version),
+                                      pickText(m_language, "Αναγνωριστικό", "File ID") + QStringLiteral(": ")
+                                          + orDash(m_remoteBackup->id),
+                                      pickText(m_language, "Τροποποιήθηκε", "Modified") + QStringLiteral(": ")
+                                          + BackupScreenRules::formatRemoteBackupDate(m_remoteBackup->modifiedTime)};
         for (const QString& line : remoteLines) {
             QLabel* label = plainLabel(line, 14, 400, theme.scheme.onSurface, card);
             label->setObjectName(QStringLiteral("remoteBackupLine"));
@@ -216,7 +222,8 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
             rows->addWidget(label);
         }
     }
-    for (const auto& [notice, name] : {std::pair{m_syncNotice, "syncNotice"}, std::pair{m_driveNotice, "driveNotice"}}) {
+    for (const auto& [notice, name] :
+         {std::pair{m_syncNotice, "syncNotice"}, std::pair{m_driveNotice, "driveNotice"}}) {
         if (!notice)
             continue;
         QLabel* label = plainLabel(*notice, 14, 400, theme.scheme.onSurfaceVariant, card);
@@ -232,14 +239,15 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
     buildCloudSection(card, rows);
 
     const QColor ink = theme.outlinedButton.foreground;
-    QPushButton* checkCloud = backupButton(QStringLiteral("checkFirestoreButton"), pickText(m_language, "Έλεγχος Firestore", "Check Firestore"),
+    QPushButton* checkCloud = backupButton(QStringLiteral("checkFirestoreButton"),
+                                           pickText(m_language, "Έλεγχος Firestore", "Check Firestore"),
                                            nauticalIcon(NauticalIcon::Refresh, 18, ink), card);
     checkCloud->setEnabled(!m_cloudChecking);
     connect(checkCloud, &QPushButton::clicked, this, [this] { checkFirestoreBackup(); });
     rows->addWidget(checkCloud);
-    QPushButton* details = backupButton(QStringLiteral("driveDetailsButton"),
-                                        pickText(m_language, "Στοιχεία backup στο Drive", "Drive backup details"),
-                                        nauticalIcon(m_driveLoading ? NauticalIcon::Refresh : NauticalIcon::CloudOutline, 18, ink), card);
+    QPushButton* details = backupButton(
+        QStringLiteral("driveDetailsButton"), pickText(m_language, "Στοιχεία backup στο Drive", "Drive backup details"),
+        nauticalIcon(m_driveLoading ? NauticalIcon::Refresh : NauticalIcon::CloudOutline, 18, ink), card);
     details->setEnabled(driveAccess && !m_busy && !m_driveLoading);
     connect(details, &QPushButton::clicked, this, [this] { checkDriveBackupInfo(); });
     rows->addWidget(details);
@@ -256,17 +264,18 @@ void BackupSettingsScreen::buildBackupCard(QWidget* canvas)
     inspect->setEnabled(!m_busy);
     connect(inspect, &QPushButton::clicked, this, [this] { inspectBackupLocally(); });
     rows->addWidget(inspect);
-    QPushButton* create = backupButton(QStringLiteral("createBackupButton"), pickText(m_language, "Δημιουργία backup", "Create backup"),
-                                       nauticalIcon(m_busy ? NauticalIcon::Refresh : NauticalIcon::CloudUpload, 18,
-                                                    theme.filledButton.foreground),
-                                       card);
+    QPushButton* create = backupButton(
+        QStringLiteral("createBackupButton"), pickText(m_language, "Δημιουργία backup", "Create backup"),
+        nauticalIcon(m_busy ? NauticalIcon::Refresh : NauticalIcon::CloudUpload, 18, theme.filledButton.foreground),
+        card);
     create->setProperty("outlined", false);
     create->setEnabled(driveAccess && !m_busy);
     connect(create, &QPushButton::clicked, this, [this] { backupNow(); });
     rows->addWidget(create);
-    QPushButton* restore = backupButton(QStringLiteral("chooseRestoreButton"),
-                                        pickText(m_language, "Επιλογή αντιγράφου για επαναφορά", "Choose backup to restore"),
-                                        nauticalIcon(NauticalIcon::Restore, 18, ink), card);
+    QPushButton* restore = backupButton(
+        QStringLiteral("chooseRestoreButton"),
+        pickText(m_language, "Επιλογή αντιγράφου για επαναφορά", "Choose backup to restore"),
+        nauticalIcon(NauticalIcon::Restore, 18, ink), card);
     restore->setEnabled(!m_busy);
     connect(restore, &QPushButton::clicked, this, [this] { chooseRestoreSource(); });
     rows->addWidget(restore);
@@ -279,11 +288,11 @@ void BackupSettingsScreen::buildCloudSection(QWidget* card, QVBoxLayout* rows)
     const bool complete = backupSnapshotComplete(m_cloudSnapshot);
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(card);
-    icon->setPixmap(nauticalPixmap(complete ? NauticalIcon::CloudDone : NauticalIcon::CloudOutline, 24, theme.scheme.primary,
-                                   devicePixelRatioF()));
+    icon->setPixmap(nauticalPixmap(complete ? NauticalIcon::CloudDone : NauticalIcon::CloudOutline, 24,
+                                   theme.scheme.primary, devicePixelRatioF()));
     header->addWidget(icon);
-    header->addWidget(plainLabel(pickText(m_language, "Αντίγραφο στο Firebase Firestore", "Firebase Firestore backup"), 16, 600,
-                                 theme.scheme.onSurface, card),
+    header->addWidget(plainLabel(pickText(m_language, "Αντίγραφο στο Firebase Firestore", "Firebase Firestore backup"),
+                                 16, 600, theme.scheme.onSurface, card),
                       1);
     rows->addLayout(header);
     if (m_cloudChecking) {
@@ -298,10 +307,11 @@ void BackupSettingsScreen::buildCloudSection(QWidget* card, QVBoxLayout* rows)
     QStringList lines;
     if (complete) {
         lines << pickText(m_language, "Επαληθευμένο αντίγραφο στον server.", "Verified snapshot on server.")
-              << QStringLiteral("Chunks: ") + backupField(*m_cloudSnapshot, QStringLiteral("chunkCount")) + QStringLiteral(" • Bytes: ")
-                     + backupField(*m_cloudSnapshot, QStringLiteral("byteLength"));
+              << QStringLiteral("Chunks: ") + backupField(*m_cloudSnapshot, QStringLiteral("chunkCount"))
+                + QStringLiteral(" • Bytes: ") + backupField(*m_cloudSnapshot, QStringLiteral("byteLength"));
     } else {
-        lines << m_cloudNotice.value_or(pickText(m_language, "Δεν έχει επιβεβαιωθεί backup στο Firestore.", "No Firestore backup verified."));
+        lines << m_cloudNotice.value_or(
+            pickText(m_language, "Δεν έχει επιβεβαιωθεί backup στο Firestore.", "No Firestore backup verified."));
     }
     for (const QString& line : lines) {
         QLabel* label = plainLabel(line, 14, 400, theme.scheme.onSurface, card);
@@ -311,8 +321,9 @@ void BackupSettingsScreen::buildCloudSection(QWidget* card, QVBoxLayout* rows)
     }
     if (!complete)
         return;
-    ElidedLabel* hash = elidedLabel(QStringLiteral("Hash: ") + backupField(*m_cloudSnapshot, QStringLiteral("contentHash")), 14, 400,
-                                    theme.scheme.onSurface, card);
+    ElidedLabel* hash = elidedLabel(QStringLiteral("Hash: ")
+                                        + backupField(*m_cloudSnapshot, QStringLiteral("contentHash")),
+                                    14, 400, theme.scheme.onSurface, card);
     hash->setObjectName(QStringLiteral("firestoreLine"));
     rows->addWidget(hash);
     const DocumentValue* created = m_cloudSnapshot->field(QStringLiteral("createdAt"));
@@ -323,9 +334,10 @@ void BackupSettingsScreen::buildCloudSection(QWidget* card, QVBoxLayout* rows)
         saved->setObjectName(QStringLiteral("firestoreLine"));
         rows->addWidget(saved);
     }
-    QLabel* caveat = plainLabel(pickText(m_language, "Η ύπαρξη snapshot δεν επιβεβαιώνει ότι είναι ίδιο με το τελευταίο Drive backup.",
-                                         "This snapshot is not necessarily identical to the latest Drive backup."),
-                                12, 400, theme.scheme.onSurfaceVariant, card);
+    QLabel* caveat = plainLabel(
+        pickText(m_language, "Η ύπαρξη snapshot δεν επιβεβαιώνει ότι είναι ίδιο με το τελευταίο Drive backup.",
+                 "This snapshot is not necessarily identical to the latest Drive backup."),
+        12, 400, theme.scheme.onSurfaceVariant, card);
     caveat->setObjectName(QStringLiteral("firestoreCaveat"));
     caveat->setWordWrap(true);
     rows->addWidget(caveat);
@@ -338,10 +350,12 @@ void BackupSettingsScreen::buildDataCard(QWidget* canvas)
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(16, 16, 16, 16);
     rows->setSpacing(8);
-    rows->addWidget(plainLabel(pickText(m_language, "Διαχείριση δεδομένων", "Data management"), 18, 700, theme.scheme.onSurface, card));
-    QLabel* kept = plainLabel(pickText(m_language, "Το προφίλ, τα προσωπικά και ναυτικά στοιχεία και το Ναυτικό Βιογραφικό διατηρούνται.",
-                                       "Your account, personal and maritime profile, and CV are preserved."),
-                              14, 400, theme.scheme.onSurfaceVariant, card);
+    rows->addWidget(plainLabel(pickText(m_language, "Διαχείριση δεδομένων", "Data management"), 18, 700,
+                               theme.scheme.onSurface, card));
+    QLabel* kept = plainLabel(
+        pickText(m_language, "Το προφίλ, τα προσωπικά και ναυτικά στοιχεία και το Ναυτικό Βιογραφικό διατηρούνται.",
+                 "Your account, personal and maritime profile, and CV are preserved."),
+        14, 400, theme.scheme.onSurfaceVariant, card);
     kept->setWordWrap(true);
     rows->addWidget(kept);
     const bool enabled = !m_resetRunning && !m_busy;
@@ -354,17 +368,20 @@ void BackupSettingsScreen::buildDataCard(QWidget* canvas)
     QPushButton* all = backupButton(QStringLiteral("deleteAllDataButton"),
                                     pickText(m_language, "Πλήρης διαγραφή δεδομένων", "Delete all operational data"),
                                     nauticalIcon(NauticalIcon::ErrorCircle, 18, theme.scheme.onError), card);
-    all->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0 14px; }"
-                                      "QPushButton:disabled { background: %3; color: %4; }")
-                           .arg(theme.scheme.error.name(), theme.scheme.onError.name(), theme.scheme.surfaceVariant.name(),
-                                theme.scheme.onSurfaceVariant.name()));
+    all->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0 14px; }"
+                       "QPushButton:disabled { background: %3; color: %4; }")
+            .arg(theme.scheme.error.name(), theme.scheme.onError.name(), theme.scheme.surfaceVariant.name(),
+                 theme.scheme.onSurfaceVariant.name()));
     all->setEnabled(enabled);
     connect(all, &QPushButton::clicked, this, [this] { confirmFullOperationalReset(); });
     rows->addWidget(all);
-    QLabel* note = plainLabel(pickText(m_language,
-                                       "Διαγράφει τα λειτουργικά δεδομένα και τα αντίστοιχα Drive/Firestore backup. Διατηρεί τον λογαριασμό, το προφίλ και το Ναυτικό Βιογραφικό.",
-                                       "Deletes operational data and their Drive/Firestore backups. Keeps the account, profile and maritime CV."),
-                              12, 400, theme.scheme.onSurfaceVariant, card);
+    QLabel* note = plainLabel(
+        pickText(
+            m_language,
+            "Διαγράφει τα λειτουργικά δεδομένα και τα αντίστοιχα Drive/Firestore backup. Διατηρεί τον λογαριασμό, το προφίλ και το Ναυτικό Βιογραφικό.",
+            "Deletes operational data and their Drive/Firestore backups. Keeps the account, profile and maritime CV."),
+        12, 400, theme.scheme.onSurfaceVariant, card);
     note->setWordWrap(true);
     rows->addWidget(note);
     m_list->column()->addWidget(card);
@@ -392,7 +409,8 @@ QCoro::Task<> BackupSettingsScreen::checkDriveBackupInfo()
             co_return;
         m_remoteBackup.reset();
         m_syncNotice.reset();
-        m_driveNotice = pickText(m_language, "Αδυναμία ανάγνωσης στοιχείων Drive: ", "Could not read Drive metadata: ") + failureText(error);
+        m_driveNotice = pickText(m_language, "Αδυναμία ανάγνωσης στοιχείων Drive: ", "Could not read Drive metadata: ")
+            + failureText(error);
     }
     m_driveLoading = false;
     build();
@@ -416,7 +434,8 @@ QCoro::Task<> BackupSettingsScreen::checkFirestoreBackup()
         if (!guard.ok())
             co_return;
         m_cloudSnapshot.reset();
-        m_cloudNotice = pickText(m_language, "Αδυναμία ελέγχου Firestore: ", "Could not check Firestore: ") + failureText(error);
+        m_cloudNotice = pickText(m_language, "Αδυναμία ελέγχου Firestore: ", "Could not check Firestore: ")
+            + failureText(error);
     }
     m_cloudChecking = false;
     build();
@@ -433,10 +452,12 @@ QCoro::Task<> BackupSettingsScreen::backupNow(bool forceOverwrite)
     bool confirmed = false;
     try {
         GoogleDriveService drive;
-        QCoro::Task<QString> backup = drive.backupToDrive(GoogleSession::instance().account(), std::nullopt, forceOverwrite);
+        QCoro::Task<QString> backup = drive.backupToDrive(GoogleSession::instance().account(), std::nullopt,
+                                                          forceOverwrite);
         const QString fileId = co_await std::move(backup);
         if (fileId.isEmpty())
-            throw StateError(QStringLiteral("Drive did not confirm the backup."), QStringLiteral("Το Drive δεν επιβεβαίωσε το backup."));
+            throw StateError(QStringLiteral("Drive did not confirm the backup."),
+                             QStringLiteral("Το Drive δεν επιβεβαίωσε το backup."));
         if (!guard.ok())
             co_return;
         BackupSessionRecord::instance().noteConfirmed(GoogleSession::instance().account().value_or(QString()),
@@ -491,7 +512,8 @@ QCoro::Task<> BackupSettingsScreen::showConflictDialog()
         this, pickText(m_language, "Τα δεδομένα άλλαξαν αλλού", "Data changed elsewhere"),
         pickText(m_language, "Το backup στο Drive ενημερώθηκε από άλλη συσκευή. Τι θέλεις να κάνεις;",
                  "The Drive backup was updated on another device. What do you want to do?"),
-        {pickText(m_language, "Άκυρο", "Cancel"), pickText(m_language, "Αντικατάσταση με τα δικά μου", "Overwrite with mine"),
+        {pickText(m_language, "Άκυρο", "Cancel"),
+         pickText(m_language, "Αντικατάσταση με τα δικά μου", "Overwrite with mine"),
          pickText(m_language, "Επαναφορά από Drive", "Restore from Drive")},
         true);
     const std::optional<int> answer = co_await std::move(asking);

@@ -69,7 +69,8 @@ private:
     QCoro::Task<bool> confirmReset(QString title, QString message, QString typedMessage);
     // After the dialogs agreed: marks the reset as running, runs it to its end and shows `done`,
     // or `failedLead` and the error.
-    QCoro::Task<> runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset, QString done, QString failedLead);
+    QCoro::Task<> runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset, QString done,
+                           QString failedLead);
     QCoro::Task<> resolveOrphanMaintenanceTasks(qint64 orphanBoatId);
 
     QString m_language;

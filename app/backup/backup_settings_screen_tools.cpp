@@ -77,8 +77,8 @@ QCoro::Task<> BackupSettingsScreen::chooseRestoreSource()
     }
     sources.push_back(RestoreSource::Firestore);
     options << QStringLiteral("Firebase Firestore — Snapshot");
-    QCoro::Task<std::optional<int>> choosing =
-        Dialogs::choose(this, pickText(m_language, "Επιλογή αντιγράφου επαναφοράς", "Choose restore source"), options);
+    QCoro::Task<std::optional<int>> choosing = Dialogs::choose(
+        this, pickText(m_language, "Επιλογή αντιγράφου επαναφοράς", "Choose restore source"), options);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())
         co_return;
@@ -109,20 +109,23 @@ QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
             QCoro::Task<std::optional<RestorePreview::Backup>> download = drive.downloadPreviousBackup(account);
             backup = co_await std::move(download);
         } else {
-            QCoro::Task<std::optional<RestorePreview::Backup>> download = FirestoreBackupCopy::instance().downloadFirestoreBackup();
+            QCoro::Task<std::optional<RestorePreview::Backup>> download
+                = FirestoreBackupCopy::instance().downloadFirestoreBackup();
             backup = co_await std::move(download);
         }
         if (!guard.ok())
             co_return;
         if (!backup)
-            throw StateError(QStringLiteral("No Google Drive backup found."), QStringLiteral("Δεν βρέθηκε backup στο Google Drive."));
+            throw StateError(QStringLiteral("No Google Drive backup found."),
+                             QStringLiteral("Δεν βρέθηκε backup στο Google Drive."));
         RestorePreview::checkStructure(backup->figures);
         QCoro::Task<std::vector<Boat>> readingBoats = BoatRecords::getBoats(AccountDatabase::instance());
         const std::vector<Boat> boats = co_await std::move(readingBoats);
         if (!guard.ok())
             co_return;
         QCoro::Task<bool> asking = RestorePreviewDialog::ask(this, m_language, restoreSourceTitle(source, m_language),
-                                                             RestorePreview::lines(backup->figures, m_language), !boats.empty());
+                                                             RestorePreview::lines(backup->figures, m_language),
+                                                             !boats.empty());
         const bool confirmed = co_await std::move(asking);
         if (confirmed && guard.ok()) {
             // The text is restored as it is read, never held as a tree.
@@ -145,8 +148,10 @@ QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
             QString done = pickText(m_language, "✅ Η επαναφορά ολοκληρώθηκε.", "✅ Restore completed.");
             if (const int removed = drive.lastRestore().removedLocalRows; removed > 0)
                 done += QLatin1Char(' ')
-                    + pickText(m_language, "Αφαιρέθηκαν %1 εγγραφές αυτής της συσκευής που ανήκαν σε εταιρεία ή ναύλωση που δεν είναι πια η ίδια.",
-                               "%1 records kept on this device were removed: the company or charter they belonged to is no longer the same.")
+                    + pickText(
+                          m_language,
+                          "Αφαιρέθηκαν %1 εγγραφές αυτής της συσκευής που ανήκαν σε εταιρεία ή ναύλωση που δεν είναι πια η ίδια.",
+                          "%1 records kept on this device were removed: the company or charter they belonged to is no longer the same.")
                           .arg(removed);
             showMessage(done);
         }
@@ -171,9 +176,9 @@ QCoro::Task<> BackupSettingsScreen::inspectBackupLocally()
         const QByteArray bytes = co_await std::move(building);
         const QStringList lines = BackupInspection::lines(bytes, m_language);
         if (guard.ok()) {
-            QCoro::Task<std::optional<int>> dialog = Dialogs::ask(this, pickText(m_language, "Έλεγχος Backup", "Inspect backup"),
-                                                                  lines.join(QLatin1Char('\n')),
-                                                                  {pickText(m_language, "Κλείσιμο", "Close")}, true);
+            QCoro::Task<std::optional<int>> dialog = Dialogs::ask(
+                this, pickText(m_language, "Έλεγχος Backup", "Inspect backup"), lines.join(QLatin1Char('\n')),
+                {pickText(m_language, "Κλείσιμο", "Close")}, true);
             co_await std::move(dialog);
         }
     } catch (const std::exception& error) {
@@ -198,12 +203,13 @@ QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
         if (boats.empty())
             throw StateError(QStringLiteral("No boats available."), QStringLiteral("Δεν υπάρχουν σκάφη."));
         if (!BackupStatusReader::driveAccessAvailable())
-            throw StateError(QStringLiteral("Connect Google Drive first."), QStringLiteral("Σύνδεσε πρώτα το Google Drive."));
+            throw StateError(QStringLiteral("Connect Google Drive first."),
+                             QStringLiteral("Σύνδεσε πρώτα το Google Drive."));
         const Boat& boat = boats.front();
         if (!boat.uuid() || boat.uuid()->isEmpty())
             throw StateError(QStringLiteral("Boat UUID is missing."), QStringLiteral("Λείπει το UUID του σκάφους."));
-        QCoro::Task<QString> ensuring =
-            FeatureDriveFiles::ensureReceiptFolders(GoogleSession::instance().account(), boat.name(), *boat.uuid(), QDate::currentDate());
+        QCoro::Task<QString> ensuring = FeatureDriveFiles::ensureReceiptFolders(
+            GoogleSession::instance().account(), boat.name(), *boat.uuid(), QDate::currentDate());
         co_await std::move(ensuring);
         if (guard.ok())
             showMessage(pickText(m_language, "Δημιουργήθηκαν/ελέγχθηκαν οι φάκελοι παραστατικών για ",
@@ -211,7 +217,8 @@ QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
                         + boat.name() + QLatin1Char('.'));
     } catch (const std::exception& error) {
         if (guard.ok())
-            showMessage(pickText(m_language, "Αποτυχία δημιουργίας φακέλων: ", "Folder creation failed: ") + failureText(error));
+            showMessage(pickText(m_language, "Αποτυχία δημιουργίας φακέλων: ", "Folder creation failed: ")
+                        + failureText(error));
     }
     if (!guard.ok())
         co_return;
@@ -241,12 +248,14 @@ QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
         co_return;
     QCoro::Task<bool> asking = confirmReset(
         pickText(m_language, "Διαγραφή τοπικών δεδομένων;", "Delete local data?"),
-        pickText(m_language,
-                 "Θα διαγραφούν από αυτή τη συσκευή σκάφη, ναυλώσεις, έξοδα και άλλα λειτουργικά δεδομένα. Το προφίλ λογαριασμού, τα ναυτικά στοιχεία και το Ναυτικό Βιογραφικό παραμένουν. Τα backup στο Drive και Firestore δεν αλλάζουν.",
-                 "This removes boats, charters, expenses and operational data from this device. Account details, maritime profile and CV are preserved. Drive and Firestore backups remain unchanged."),
-        pickText(m_language,
-                 "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για να επιβεβαιώσεις. Η διαγραφή των τοπικών δεδομένων δεν αναιρείται χωρίς επαναφορά backup.",
-                 "Type DELETE to confirm. Local data cannot be recovered without restoring a backup."));
+        pickText(
+            m_language,
+            "Θα διαγραφούν από αυτή τη συσκευή σκάφη, ναυλώσεις, έξοδα και άλλα λειτουργικά δεδομένα. Το προφίλ λογαριασμού, τα ναυτικά στοιχεία και το Ναυτικό Βιογραφικό παραμένουν. Τα backup στο Drive και Firestore δεν αλλάζουν.",
+            "This removes boats, charters, expenses and operational data from this device. Account details, maritime profile and CV are preserved. Drive and Firestore backups remain unchanged."),
+        pickText(
+            m_language,
+            "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για να επιβεβαιώσεις. Η διαγραφή των τοπικών δεδομένων δεν αναιρείται χωρίς επαναφορά backup.",
+            "Type DELETE to confirm. Local data cannot be recovered without restoring a backup."));
     QCoro::Task<> resetting = runReset(
         std::move(asking), [onDataChanged = m_onDataChanged] { return backupToolsClearLocal(onDataChanged); },
         pickText(m_language, "Τα τοπικά λειτουργικά δεδομένα διαγράφηκαν. Τα προφίλ και τα cloud backup διατηρήθηκαν.",
@@ -266,21 +275,24 @@ QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
     }
     QCoro::Task<bool> asking = confirmReset(
         pickText(m_language, "Πλήρης διαγραφή δεδομένων;", "Delete all operational data?"),
-        pickText(m_language,
-                 "Θα διαγραφούν σκάφη, ναυλώσεις, έξοδα, service και τα αντίστοιχα αντίγραφα Drive και Firestore. Το προφίλ, το Ναυτικό Βιογραφικό και ο λογαριασμός Google παραμένουν. Η ενέργεια δεν αναιρείται.",
-                 "Boats, charters, expenses, service records and their Drive and Firestore backups will be deleted. Profile, maritime CV and Google account remain. This cannot be undone."),
-        pickText(m_language, "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για οριστική διαγραφή.", "Type DELETE to permanently erase operational data."));
+        pickText(
+            m_language,
+            "Θα διαγραφούν σκάφη, ναυλώσεις, έξοδα, service και τα αντίστοιχα αντίγραφα Drive και Firestore. Το προφίλ, το Ναυτικό Βιογραφικό και ο λογαριασμός Google παραμένουν. Η ενέργεια δεν αναιρείται.",
+            "Boats, charters, expenses, service records and their Drive and Firestore backups will be deleted. Profile, maritime CV and Google account remain. This cannot be undone."),
+        pickText(m_language, "Πληκτρολόγησε ΔΙΑΓΡΑΦΗ για οριστική διαγραφή.",
+                 "Type DELETE to permanently erase operational data."));
     // Runs to its end even when the page closes meanwhile, the opener's reload included.
     QCoro::Task<> resetting = runReset(
-        std::move(asking), [onDataChanged = m_onDataChanged] { return OperationalDataReset::clearEverywhere(onDataChanged); },
+        std::move(asking),
+        [onDataChanged = m_onDataChanged] { return OperationalDataReset::clearEverywhere(onDataChanged); },
         pickText(m_language, "Η πλήρης διαγραφή ολοκληρώθηκε.", "Full operational reset completed."),
         pickText(m_language, "Η διαγραφή δεν ολοκληρώθηκε. Έλεγξε τα αντίγραφα πριν ξαναδοκιμάσεις: ",
                  "Reset incomplete. Check backups before retrying: "));
     co_await std::move(resetting);
 }
 
-QCoro::Task<> BackupSettingsScreen::runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset, QString done,
-                                             QString failedLead)
+QCoro::Task<> BackupSettingsScreen::runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset,
+                                             QString done, QString failedLead)
 {
     ScreenGuard guard(this);
     const bool confirmed = co_await std::move(asking);
@@ -323,8 +335,8 @@ QCoro::Task<> BackupSettingsScreen::resolveOrphanMaintenanceTasks(qint64 orphanB
         for (const Boat& boat : boats)
             if (boat.id())
                 choices.emplace_back(*boat.id(), boat.name());
-        QCoro::Task<std::optional<OrphanRepairDialog::Answer>> asking =
-            OrphanRepairDialog::ask(this, m_language, count, orphanBoatId, std::move(choices));
+        QCoro::Task<std::optional<OrphanRepairDialog::Answer>> asking = OrphanRepairDialog::ask(
+            this, m_language, count, orphanBoatId, std::move(choices));
         const std::optional<OrphanRepairDialog::Answer> answer = co_await std::move(asking);
         if (!answer || !guard.ok())
             co_return;
@@ -337,23 +349,25 @@ QCoro::Task<> BackupSettingsScreen::resolveOrphanMaintenanceTasks(qint64 orphanB
             QCoro::Task<bool> confirming = Dialogs::confirm(
                 this, pickText(m_language, "Οριστική διαγραφή εργασιών;", "Permanently delete tasks?"),
                 m_language == QLatin1String("el")
-                    ? QStringLiteral("Θα διαγραφούν οριστικά ") + number + QStringLiteral(" ορφανές εργασίες του ID ") + id
-                        + QStringLiteral(". Η ενέργεια δεν αναιρείται.")
-                    : QStringLiteral("Permanently delete ") + number + QStringLiteral(" orphaned tasks for boat ID ") + id
-                        + QStringLiteral("? This cannot be undone."),
-                pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
+                    ? QStringLiteral("Θα διαγραφούν οριστικά ") + number + QStringLiteral(" ορφανές εργασίες του ID ")
+                        + id + QStringLiteral(". Η ενέργεια δεν αναιρείται.")
+                    : QStringLiteral("Permanently delete ") + number + QStringLiteral(" orphaned tasks for boat ID ")
+                        + id + QStringLiteral("? This cannot be undone."),
+                pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Άκυρο", "Cancel"),
+                ConfirmStyle::Destructive);
             const bool confirmingYes = co_await std::move(confirming);
             if (!confirmingYes || !guard.ok())
                 co_return;
         }
-        QCoro::Task<int> resolving =
-            MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(AccountDatabase::instance(), destination, orphanBoatId);
+        QCoro::Task<int> resolving = MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(AccountDatabase::instance(),
+                                                                                           destination, orphanBoatId);
         const int changed = co_await std::move(resolving);
         if (!guard.ok())
             co_return;
         setError(std::nullopt);
-        showMessage(pickText(m_language, "Διορθώθηκαν ", "Resolved ") + QString::number(changed)
-                    + pickText(m_language, " εγγραφές. Πάτησε ξανά Δημιουργία backup.", " records. Retry Create backup."));
+        showMessage(
+            pickText(m_language, "Διορθώθηκαν ", "Resolved ") + QString::number(changed)
+            + pickText(m_language, " εγγραφές. Πάτησε ξανά Δημιουργία backup.", " records. Retry Create backup."));
     } catch (const std::exception& error) {
         if (guard.ok())
             setError(failureText(error));

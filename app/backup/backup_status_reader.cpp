@@ -23,16 +23,20 @@ QCoro::Task<DriveBackupDetails> readDriveDetails(QString language)
     const QString email = account.value_or(WebAuthTokenStore::instance().email().value_or(QString()));
     if (!details.remote || email.isEmpty())
         co_return details;
-    const std::optional<BackupSyncState::Record> baseline = co_await BackupSyncState::read(DriveAccountIdentity::fromEmail(email));
+    const std::optional<BackupSyncState::Record> baseline = co_await BackupSyncState::read(
+        DriveAccountIdentity::fromEmail(email));
     if (!baseline)
-        details.syncNotice = pickText(language, "Δεν υπάρχει επιβεβαιωμένη τοπική έκδοση συγχρονισμού. Δεν θα γίνει αυτόματη αντικατάσταση.",
-                                      "No verified local sync baseline. Automatic replacement is blocked.");
+        details.syncNotice = pickText(
+            language, "Δεν υπάρχει επιβεβαιωμένη τοπική έκδοση συγχρονισμού. Δεν θα γίνει αυτόματη αντικατάσταση.",
+            "No verified local sync baseline. Automatic replacement is blocked.");
     else if (baseline->fileId == details.remote->id && baseline->version == details.remote->version)
         details.syncNotice = pickText(language, "Η επιβεβαιωμένη έκδοση Drive ταιριάζει με την τοπική.",
                                       "Verified Drive version matches the local baseline.");
     else
-        details.syncNotice = pickText(language, "Υπάρχει νεότερη ή διαφορετική έκδοση στο Drive. Τα τοπικά δεδομένα διατηρούνται μέχρι να ελεγχθούν οι αλλαγές.",
-                                      "Drive version differs. Local data is preserved pending conflict checks.");
+        details.syncNotice = pickText(
+            language,
+            "Υπάρχει νεότερη ή διαφορετική έκδοση στο Drive. Τα τοπικά δεδομένα διατηρούνται μέχρι να ελεγχθούν οι αλλαγές.",
+            "Drive version differs. Local data is preserved pending conflict checks.");
     co_return details;
 }
 
@@ -45,9 +49,11 @@ QCoro::Task<CloudSnapshotCheck> checkCloudSnapshot(QString language)
     }
     DocumentDatabase database;
     const QString snapshots = QStringLiteral("account_backups/%1/snapshots").arg(CurrentUser::instance().uid());
-    const std::vector<DocumentSnapshot> newest = co_await database.queryDescending(snapshots, QStringLiteral("createdAt"), 1);
+    const std::vector<DocumentSnapshot> newest = co_await database.queryDescending(snapshots,
+                                                                                   QStringLiteral("createdAt"), 1);
     if (newest.empty())
-        check.notice = pickText(language, "Δεν βρέθηκε επαληθευμένο backup στο Firestore.", "No verified Firestore backup found.");
+        check.notice = pickText(language, "Δεν βρέθηκε επαληθευμένο backup στο Firestore.",
+                                "No verified Firestore backup found.");
     else
         check.snapshot = newest.front();
     co_return check;

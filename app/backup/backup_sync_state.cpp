@@ -14,7 +14,8 @@ QString syncStateEmail(const QString& email)
 {
     const QString normalized = email.trimmed().toLower();
     if (normalized.isEmpty())
-        throw ArgumentError(QStringLiteral("Drive account identity is required."), QStringLiteral("Χρειάζεται η ταυτότητα του λογαριασμού Google Drive."));
+        throw ArgumentError(QStringLiteral("Drive account identity is required."),
+                            QStringLiteral("Χρειάζεται η ταυτότητα του λογαριασμού Google Drive."));
     return normalized;
 }
 
@@ -35,14 +36,17 @@ QCoro::Task<std::optional<BackupSyncState::Record>> BackupSyncState::read(QStrin
     try {
         decoded = JsonValue::parse(stored->toUtf8());
     } catch (const FormatError&) {
-        throw FormatError(QStringLiteral("Invalid backup sync state."), QStringLiteral("Μη έγκυρη κατάσταση συγχρονισμού αντιγράφων."));
+        throw FormatError(QStringLiteral("Invalid backup sync state."),
+                          QStringLiteral("Μη έγκυρη κατάσταση συγχρονισμού αντιγράφων."));
     }
     if (!decoded.isObject())
-        throw FormatError(QStringLiteral("Invalid backup sync state."), QStringLiteral("Μη έγκυρη κατάσταση συγχρονισμού αντιγράφων."));
+        throw FormatError(QStringLiteral("Invalid backup sync state."),
+                          QStringLiteral("Μη έγκυρη κατάσταση συγχρονισμού αντιγράφων."));
     const JsonValue fileId = decoded.value(QStringLiteral("fileId"));
     const JsonValue version = decoded.value(QStringLiteral("version"));
     if (!fileId.isString() || fileId.toString().isEmpty() || !version.isString() || version.toString().isEmpty())
-        throw FormatError(QStringLiteral("Incomplete backup sync state."), QStringLiteral("Ελλιπής κατάσταση συγχρονισμού αντιγράφων."));
+        throw FormatError(QStringLiteral("Incomplete backup sync state."),
+                          QStringLiteral("Ελλιπής κατάσταση συγχρονισμού αντιγράφων."));
     co_return Record{fileId.toString(), version.toString()};
 }
 
@@ -53,7 +57,8 @@ QCoro::Task<> BackupSyncState::saveVerified(QString email, QString fileId, QStri
     const QString id = fileId.trimmed();
     const QString trimmedVersion = version.trimmed();
     if (id.isEmpty() || trimmedVersion.isEmpty())
-        throw ArgumentError(QStringLiteral("File ID and version are required."), QStringLiteral("Χρειάζονται αναγνωριστικό και έκδοση αρχείου."));
+        throw ArgumentError(QStringLiteral("File ID and version are required."),
+                            QStringLiteral("Χρειάζονται αναγνωριστικό και έκδοση αρχείου."));
     JsonValue record = JsonValue::object();
     record.insert(QStringLiteral("fileId"), id);
     record.insert(QStringLiteral("version"), trimmedVersion);
@@ -61,7 +66,8 @@ QCoro::Task<> BackupSyncState::saveVerified(QString email, QString fileId, QStri
     try {
         Preferences::instance().set(storageKey, QString::fromUtf8(record.serialize()));
     } catch (const StateError&) {
-        throw StateError(QStringLiteral("Could not save backup sync state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης συγχρονισμού."));
+        throw StateError(QStringLiteral("Could not save backup sync state."),
+                         QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης συγχρονισμού."));
     }
     co_return;
 }

@@ -42,8 +42,8 @@ public:
     // PreferenceKeys::pendingDriveUpload of the signed-in account and the e-mail.
     static PreferenceKey<std::optional<QString>> key(const QString& normalizedEmail);
     // False when the preferences store did not keep it.
-    static bool store(const PreferenceKey<std::optional<QString>>& key, const QString& fileId, const QString& baseVersion,
-                      const QString& hash);
+    static bool store(const PreferenceKey<std::optional<QString>>& key, const QString& fileId,
+                      const QString& baseVersion, const QString& hash);
     static void remove(const PreferenceKey<std::optional<QString>>& key);
 };
 

@@ -47,19 +47,23 @@ std::optional<QString> problem(const QByteArray& bytes, JsonValue& document)
     const JsonValue version = document.value(QStringLiteral("schemaVersion"));
     if (!version.isNumber() || (version.toNumber() != 12 && version.toNumber() != 13))
         return kInvalidStructure;
-    static const char* const arrays[] = {"inventoryItems", "inventoryMovements", "marineServices",
-                                         "companyExpenseCategories", "companyExpenses", "companyExpensePayments",
-                                         "companyPaymentAudit", "boatCharters", "boatFinanceExpenses",
-                                         "personalVehicles", "personalVehicleServices", "personalVehicleObligations",
-                                         "ownerCompanies", "boats", "documentRecords"};
+    static const char* const arrays[] = {"inventoryItems",          "inventoryMovements",
+                                         "marineServices",          "companyExpenseCategories",
+                                         "companyExpenses",         "companyExpensePayments",
+                                         "companyPaymentAudit",     "boatCharters",
+                                         "boatFinanceExpenses",     "personalVehicles",
+                                         "personalVehicleServices", "personalVehicleObligations",
+                                         "ownerCompanies",          "boats",
+                                         "documentRecords"};
     for (const char* key : arrays)
         if (!hasArray(document, QString::fromLatin1(key)))
             return kInvalidStructure;
     const JsonValue additional = document.value(QStringLiteral("additionalMenuTables"));
     if (version.toNumber() == 13) {
         static const char* const tables[] = {"personal_finance_entries", "company_expense_assignments",
-                                             "owner_company_boats", "boat_usage_settings", "bareboat_charter_details",
-                                             "charter_operating_modes", "boat_charter_apa", "boat_charter_passengers"};
+                                             "owner_company_boats",      "boat_usage_settings",
+                                             "bareboat_charter_details", "charter_operating_modes",
+                                             "boat_charter_apa",         "boat_charter_passengers"};
         if (!additional.isObject())
             return kInvalidStructure;
         for (const char* table : tables)

@@ -34,7 +34,8 @@ QString resetSnapshotsPath(const QString& uid)
 void resetRequireSameAccount(const QString& uid)
 {
     if (!CurrentUser::instance().isSignedIn() || CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("Account changed during reset."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διαγραφή."));
+        throw StateError(QStringLiteral("Account changed during reset."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διαγραφή."));
 }
 
 QCoro::Task<std::vector<QString>> resetManifestIds(DocumentDatabase& database, const QString& uid)
@@ -73,7 +74,8 @@ QCoro::Task<> resetFirestoreCopies(const QString& uid)
     }
     const std::vector<QString> left = co_await resetManifestIds(database, uid);
     if (!left.empty())
-        throw StateError(QStringLiteral("Firestore backup verification failed."), QStringLiteral("Ο έλεγχος των αντιγράφων στο Firestore απέτυχε."));
+        throw StateError(QStringLiteral("Firestore backup verification failed."),
+                         QStringLiteral("Ο έλεγχος των αντιγράφων στο Firestore απέτυχε."));
     debugLine(QStringLiteral("RESET FIRESTORE: verified no operational snapshots"));
 }
 
@@ -107,12 +109,14 @@ QCoro::Task<> resetTrashFilesNamed(DriveApi& drive, const QString& name, const Q
 QCoro::Task<> CloudBackupReset::clearOperationalCloudBackups(Account account)
 {
     if (!CurrentUser::instance().isSignedIn() || CurrentUser::instance().email().trimmed().isEmpty())
-        throw StateError(QStringLiteral("Sign in before resetting data."), QStringLiteral("Συνδέσου πριν διαγράψεις δεδομένα."));
+        throw StateError(QStringLiteral("Sign in before resetting data."),
+                         QStringLiteral("Συνδέσου πριν διαγράψεις δεδομένα."));
     const QString uid = CurrentUser::instance().uid();
     const QString driveEmail = account.value_or(WebAuthTokenStore::instance().email().value_or(QString()));
     if (driveEmail.trimmed().isEmpty()
         || driveEmail.trimmed().toLower() != CurrentUser::instance().email().trimmed().toLower())
-        throw StateError(QStringLiteral("Drive account does not match Firebase account."), QStringLiteral("Ο λογαριασμός Drive δεν ταιριάζει με τον λογαριασμό Firebase."));
+        throw StateError(QStringLiteral("Drive account does not match Firebase account."),
+                         QStringLiteral("Ο λογαριασμός Drive δεν ταιριάζει με τον λογαριασμό Firebase."));
 
     FirestoreBackupCopy& copies = FirestoreBackupCopy::instance();
     copies.beginAccountReset(uid);

@@ -39,7 +39,8 @@ void logServiceRecordMetadata(const JsonValue& document)
     if (!records || records->isNull())
         return;
     if (!records->isArray())
-        throw FormatError(QStringLiteral("Backup serviceRecords is not a list."), QStringLiteral("Το serviceRecords του αντιγράφου δεν είναι λίστα."));
+        throw FormatError(QStringLiteral("Backup serviceRecords is not a list."),
+                          QStringLiteral("Το serviceRecords του αντιγράφου δεν είναι λίστα."));
     int withMetadata = 0;
     for (const JsonValue& record : records->items()) {
         if (!record.isObject())
@@ -48,14 +49,15 @@ void logServiceRecordMetadata(const JsonValue& document)
         if (!metadata || metadata->isNull())
             continue;
         if (!metadata->isString())
-            throw FormatError(QStringLiteral("Backup service record metadata is not a text."), QStringLiteral("Τα στοιχεία εργασίας συντήρησης του αντιγράφου δεν είναι κείμενο."));
+            throw FormatError(QStringLiteral("Backup service record metadata is not a text."),
+                              QStringLiteral("Τα στοιχεία εργασίας συντήρησης του αντιγράφου δεν είναι κείμενο."));
         if (metadata->toString().isEmpty())
             continue;
         if (++withMetadata <= 3) {
             const JsonValue key = record.value(QStringLiteral("service_key"));
-            debugLine(QStringLiteral("  🔍 %1: metadata=%2")
-                          .arg(key.isString() ? key.toString() : QString::fromUtf8(key.serialize()),
-                               metadata->toString()));
+            debugLine(
+                QStringLiteral("  🔍 %1: metadata=%2")
+                    .arg(key.isString() ? key.toString() : QString::fromUtf8(key.serialize()), metadata->toString()));
         }
     }
     debugLine(QStringLiteral("🔄 RESTORE: serviceRecords=%1, με metadata=%2").arg(records->size()).arg(withMetadata));
@@ -80,14 +82,16 @@ QCoro::Task<> requireAttachmentFiles(const BackupRows& records, const RestoredAt
         if (!path || path->isNull())
             continue;
         if (!path->isString())
-            throw FormatError(QStringLiteral("Backup attachment_path is not a text."), QStringLiteral("Το attachment_path του αντιγράφου δεν είναι κείμενο."));
+            throw FormatError(QStringLiteral("Backup attachment_path is not a text."),
+                              QStringLiteral("Το attachment_path του αντιγράφου δεν είναι κείμενο."));
         if (path->toString().isEmpty())
             continue;
         // A named value: GCC 12 destroys a converted temporary argument of an awaited call twice.
         const std::optional<QString> stored = path->toString();
         if (!co_await DocumentRecords::resolveAttachmentPath(stored))
             throw FileSystemError(QStringLiteral("Restore attachment missing; database not updated"),
-                                  QStringLiteral("Λείπει συνημμένο της επαναφοράς· η βάση δεδομένων δεν άλλαξε"), path->toString());
+                                  QStringLiteral("Λείπει συνημμένο της επαναφοράς· η βάση δεδομένων δεν άλλαξε"),
+                                  path->toString());
     }
 }
 
@@ -138,7 +142,8 @@ QCoro::Task<> DriveRestore::restoreCurrentBackup(Account account, CurrentBackup 
 {
     const std::optional<RemoteBackupVersion> now = co_await GoogleDriveService::getRemoteBackupVersion(account);
     if (!now || now->id != previewed.version.id || now->version != previewed.version.version)
-        throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
+        throw StateError(QStringLiteral("Drive changed during restore; retry."),
+                         QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
     const QString uid = CurrentUser::instance().uid();
     debugLine(QStringLiteral("🔄 RESTORE: start"));
     QCoro::Task<> restore = restoreDocumentText(std::move(previewed.backup.text));
@@ -152,16 +157,20 @@ QCoro::Task<> DriveRestore::restoreCurrentBackup(Account account, CurrentBackup 
 QCoro::Task<std::optional<RestorePreview::Backup>> DriveRestore::downloadPreviousBackup(Account account)
 {
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
-    const DriveListRequest request = DriveApi::namedFiles(GoogleDriveService::kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name)"));
+    const DriveListRequest request = DriveApi::namedFiles(GoogleDriveService::kPreviousBackupFileName,
+                                                          QStringLiteral("nextPageToken,files(id,name)"));
     const DriveFileList found = co_await drive.list(request);
     if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
-        throw StateError(QStringLiteral("Multiple Previous backups: selection blocked."), QStringLiteral("Πολλά προηγούμενα αντίγραφα: η επιλογή μπλοκαρίστηκε."));
+        throw StateError(QStringLiteral("Multiple Previous backups: selection blocked."),
+                         QStringLiteral("Πολλά προηγούμενα αντίγραφα: η επιλογή μπλοκαρίστηκε."));
     if (found.files.empty())
         co_return std::nullopt;
     if (found.files.front().id.isEmpty())
-        throw StateError(QStringLiteral("Previous backup has no file ID."), QStringLiteral("Το προηγούμενο αντίγραφο δεν έχει αναγνωριστικό αρχείου."));
+        throw StateError(QStringLiteral("Previous backup has no file ID."),
+                         QStringLiteral("Το προηγούμενο αντίγραφο δεν έχει αναγνωριστικό αρχείου."));
     QByteArray bytes = co_await drive.download(found.files.front().id);
-    RestorePreview::Figures figures = RestorePreview::read(bytes, FormatError(QStringLiteral("Invalid Previous backup JSON.")));
+    RestorePreview::Figures figures = RestorePreview::read(
+        bytes, FormatError(QStringLiteral("Invalid Previous backup JSON.")));
     co_return RestorePreview::Backup{std::move(bytes), std::move(figures)};
 }
 
@@ -170,7 +179,8 @@ QCoro::Task<bool> DriveRestore::restoreFromDrive(Account account, std::optional<
     debugLine(QStringLiteral("🔄 RESTORE: start"));
     if (previewedBackup) {
         if (!previewedBackup->isObject())
-            throw FormatError(QStringLiteral("The backup is not a JSON object."), QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
+            throw FormatError(QStringLiteral("The backup is not a JSON object."),
+                              QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
         QCoro::Task<> restore = restoreDocument(std::move(*previewedBackup));
         co_await std::move(restore);
         co_return true;
@@ -178,9 +188,11 @@ QCoro::Task<bool> DriveRestore::restoreFromDrive(Account account, std::optional<
     const std::optional<RemoteBackupVersion> versionA = co_await GoogleDriveService::getRemoteBackupVersion(account);
     std::optional<CurrentText> current = co_await downloadCurrentText(account);
     if (versionA) {
-        const std::optional<RemoteBackupVersion> versionB = co_await GoogleDriveService::getRemoteBackupVersion(account);
+        const std::optional<RemoteBackupVersion> versionB = co_await GoogleDriveService::getRemoteBackupVersion(
+            account);
         if (!versionB || versionB->id != versionA->id || versionB->version != versionA->version)
-            throw StateError(QStringLiteral("Drive changed during restore; retry."), QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
+            throw StateError(QStringLiteral("Drive changed during restore; retry."),
+                             QStringLiteral("Το Google Drive άλλαξε κατά την επαναφορά· δοκίμασε ξανά."));
     }
     if (!current) {
         debugLine(QStringLiteral("⚠️ RESTORE: backup == null"));
@@ -233,7 +245,8 @@ QCoro::Task<> DriveRestore::restoreDocument(JsonValue document)
         writeAttachmentFiles(content.documentRecords, written);
         co_await requireAttachmentFiles(content.documentRecords, written);
         content.webAttachments.clear();
-        QCoro::Task<RestoreSummary> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content));
+        QCoro::Task<RestoreSummary> restore = BackupRecords::restoreBackup(AccountDatabase::instance(),
+                                                                           std::move(content));
         m_lastRestore = co_await std::move(restore);
         written.place();
     }

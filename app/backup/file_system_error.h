@@ -11,7 +11,7 @@ namespace pelorin {
 // clean-up; the user sees only the message.
 class FileSystemError : public AppError {
 public:
-    FileSystemError(QString message, QString path) : AppError(std::move(message)), m_path(std::move(path)) {}
+    FileSystemError(QString message, QString path) : AppError(std::move(message)), m_path(std::move(path)) { }
     FileSystemError(QString message, QString greekMessage, QString path)
         : AppError(std::move(message), std::move(greekMessage)), m_path(std::move(path))
     {

@@ -61,7 +61,8 @@ std::optional<QByteArray> copyChunkBytes(const DocumentSnapshot& chunk, qint64 i
     const DocumentValue* text = chunk.field(QStringLiteral("bytes"));
     if (!text || text->kind() != DocumentValue::Kind::String)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(text->toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(text->toString().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return *decoded;
@@ -69,7 +70,8 @@ std::optional<QByteArray> copyChunkBytes(const DocumentSnapshot& chunk, qint64 i
 
 bool copyIsSnapshotId(const QString& id)
 {
-    return !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return !id.isEmpty()
+        && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 } // namespace
@@ -91,7 +93,8 @@ QCoro::Task<> FirestoreBackupCopy::_queueFirestoreBackup(QByteArray bytes)
 {
     const std::optional<QString> uid = copySignedInUid();
     if (uid && uid == _firestoreResetUid)
-        throw StateError(QStringLiteral("Backup blocked during account reset."), QStringLiteral("Το αντίγραφο ασφαλείας μπλοκαρίστηκε κατά την επαναφορά του λογαριασμού."));
+        throw StateError(QStringLiteral("Backup blocked during account reset."),
+                         QStringLiteral("Το αντίγραφο ασφαλείας μπλοκαρίστηκε κατά την επαναφορά του λογαριασμού."));
     if (!uid) {
         debugLine(QStringLiteral("FIRESTORE BACKUP SKIPPED: no Firebase user"));
         co_return;
@@ -124,7 +127,9 @@ QCoro::Task<> FirestoreBackupCopy::_retryFirestoreBackup()
     const QByteArray bytes = *_pendingFirestoreBytes;
     // Whether the bytes written are still the pending ones: no newer copy was queued and no
     // reset dropped them meanwhile.
-    const auto stillPending = [this, generation] { return _pendingFirestoreBytes && m_pendingGeneration == generation; };
+    const auto stillPending = [this, generation] {
+        return _pendingFirestoreBytes && m_pendingGeneration == generation;
+    };
     try {
         QCoro::Task<> upload = _uploadFirestoreBackup(bytes);
         co_await std::move(upload);
@@ -162,9 +167,11 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
 {
     const std::optional<QString> uid = copySignedInUid();
     if (!uid)
-        throw StateError(QStringLiteral("Firestore backup requires Firebase sign-in."), QStringLiteral("Το αντίγραφο στη βάση cloud χρειάζεται σύνδεση."));
+        throw StateError(QStringLiteral("Firestore backup requires Firebase sign-in."),
+                         QStringLiteral("Το αντίγραφο στη βάση cloud χρειάζεται σύνδεση."));
     if (uid == _firestoreResetUid)
-        throw StateError(QStringLiteral("Backup blocked during account reset."), QStringLiteral("Το αντίγραφο ασφαλείας μπλοκαρίστηκε κατά την επαναφορά του λογαριασμού."));
+        throw StateError(QStringLiteral("Backup blocked during account reset."),
+                         QStringLiteral("Το αντίγραφο ασφαλείας μπλοκαρίστηκε κατά την επαναφορά του λογαριασμού."));
 
     // Room first, so that an account whose store is full gets it back for this copy.
     try {
@@ -186,7 +193,8 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         // of an awaited expression (argument copies included) twice.
         DocumentValue::Fields chunk;
         chunk.emplace_back(QStringLiteral("index"), DocumentValue(index));
-        chunk.emplace_back(QStringLiteral("bytes"), DocumentValue(QString::fromLatin1(bytes.mid(index * kChunkBytes, kChunkBytes).toBase64())));
+        chunk.emplace_back(QStringLiteral("bytes"),
+                           DocumentValue(QString::fromLatin1(bytes.mid(index * kChunkBytes, kChunkBytes).toBase64())));
         QCoro::Task<> write = m_database.set(copyChunkPath(snapshotPath, index), std::move(chunk));
         co_await std::move(write);
     }
@@ -202,21 +210,26 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         reassembled.append(*piece);
     }
     if (reassembled.size() != byteLength || backupContentHash(reassembled) != hash)
-        throw StateError(QStringLiteral("Firestore backup verification mismatch."), QStringLiteral("Ο έλεγχος του αντιγράφου στη βάση cloud δεν ταιριάζει."));
+        throw StateError(QStringLiteral("Firestore backup verification mismatch."),
+                         QStringLiteral("Ο έλεγχος του αντιγράφου στη βάση cloud δεν ταιριάζει."));
 
     if (copySignedInUid() != uid)
-        throw StateError(QStringLiteral("Firebase account changed during backup."), QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη δημιουργία αντιγράφου."));
+        throw StateError(QStringLiteral("Firebase account changed during backup."),
+                         QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη δημιουργία αντιγράφου."));
     const JsonValue document = JsonValue::parse(bytes);
     if (!document.isObject())
-        throw FormatError(QStringLiteral("The backup is not a JSON object."), QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
+        throw FormatError(QStringLiteral("The backup is not a JSON object."),
+                          QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
     if (uid == _firestoreResetUid)
-        throw StateError(QStringLiteral("Backup cancelled during account reset."), QStringLiteral("Το αντίγραφο ακυρώθηκε κατά την επαναφορά του λογαριασμού."));
+        throw StateError(QStringLiteral("Backup cancelled during account reset."),
+                         QStringLiteral("Το αντίγραφο ακυρώθηκε κατά την επαναφορά του λογαριασμού."));
 
     const JsonValue report = document.value(QStringLiteral("backupReport"));
     DocumentValue::Fields manifestFields;
     manifestFields.emplace_back(QStringLiteral("state"), DocumentValue("complete"));
     manifestFields.emplace_back(QStringLiteral("createdAt"), DocumentValue::serverTimestamp());
-    manifestFields.emplace_back(QStringLiteral("schemaVersion"), DocumentValue::fromJson(document.value(QStringLiteral("schemaVersion"))));
+    manifestFields.emplace_back(QStringLiteral("schemaVersion"),
+                                DocumentValue::fromJson(document.value(QStringLiteral("schemaVersion"))));
     manifestFields.emplace_back(QStringLiteral("backupReport"), DocumentValue::fromJson(report));
     manifestFields.emplace_back(QStringLiteral("chunkCount"), DocumentValue(chunkCount));
     manifestFields.emplace_back(QStringLiteral("byteLength"), DocumentValue(byteLength));
@@ -230,7 +243,8 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
     const DocumentSnapshot manifest = co_await std::move(readManifest);
     if (!manifest.exists || !copyHasText(manifest, QStringLiteral("state"), QStringLiteral("complete"))
         || !copyHasText(manifest, QStringLiteral("contentHash"), hash))
-        throw StateError(QStringLiteral("Firestore backup manifest verification failed."), QStringLiteral("Ο έλεγχος του καταλόγου του αντιγράφου στη βάση cloud απέτυχε."));
+        throw StateError(QStringLiteral("Firestore backup manifest verification failed."),
+                         QStringLiteral("Ο έλεγχος του καταλόγου του αντιγράφου στη βάση cloud απέτυχε."));
 
     debugLine(QStringLiteral("FIRESTORE BACKUP VERIFIED: uid=%1 snapshot=%2 chunks=%3 bytes=%4 hash=%5")
                   .arg(*uid, snapshotId, QString::number(chunkCount), QString::number(byteLength), hash));
@@ -244,12 +258,13 @@ QCoro::Task<std::optional<RestorePreview::Backup>> FirestoreBackupCopy::download
         throw StateError(QStringLiteral("Firebase sign-in required."), QStringLiteral("Χρειάζεται σύνδεση στο cloud."));
 
     // Named tasks: GCC 12 destroys temporaries of an awaited expression twice.
-    QCoro::Task<std::vector<DocumentSnapshot>> query =
-        m_database.queryDescending(copySnapshotsPath(*uid), QStringLiteral("createdAt"), kNewestManifests);
+    QCoro::Task<std::vector<DocumentSnapshot>> query = m_database.queryDescending(
+        copySnapshotsPath(*uid), QStringLiteral("createdAt"), kNewestManifests);
     const std::vector<DocumentSnapshot> newest = co_await std::move(query);
     // Documents of other features share the collection under ids that are not all digits.
     const auto manifest = std::find_if(newest.begin(), newest.end(), [](const DocumentSnapshot& document) {
-        return copyIsSnapshotId(document.id) && copyHasText(document, QStringLiteral("state"), QStringLiteral("complete"));
+        return copyIsSnapshotId(document.id)
+            && copyHasText(document, QStringLiteral("state"), QStringLiteral("complete"));
     });
     if (manifest == newest.end())
         co_return std::nullopt;
@@ -259,7 +274,8 @@ QCoro::Task<std::optional<RestorePreview::Backup>> FirestoreBackupCopy::download
     const DocumentValue* hash = manifest->field(QStringLiteral("contentHash"));
     if (!chunkCount || *chunkCount < 1 || *chunkCount > kMaxChunks || !byteLength || *byteLength <= 0 || !hash
         || hash->kind() != DocumentValue::Kind::String)
-        throw FormatError(QStringLiteral("Invalid Firestore backup manifest."), QStringLiteral("Μη έγκυρος κατάλογος του αντιγράφου στη βάση cloud."));
+        throw FormatError(QStringLiteral("Invalid Firestore backup manifest."),
+                          QStringLiteral("Μη έγκυρος κατάλογος του αντιγράφου στη βάση cloud."));
 
     QByteArray bytes;
     for (qint64 index = 0; index < *chunkCount; ++index) {
@@ -271,13 +287,18 @@ QCoro::Task<std::optional<RestorePreview::Backup>> FirestoreBackupCopy::download
         bytes.append(*piece);
     }
     if (bytes.size() != *byteLength || backupContentHash(bytes) != hash->toString())
-        throw StateError(QStringLiteral("Firestore backup content verification failed."), QStringLiteral("Ο έλεγχος του περιεχομένου του αντιγράφου στη βάση cloud απέτυχε."));
+        throw StateError(QStringLiteral("Firestore backup content verification failed."),
+                         QStringLiteral("Ο έλεγχος του περιεχομένου του αντιγράφου στη βάση cloud απέτυχε."));
     if (copySignedInUid() != uid)
-        throw StateError(QStringLiteral("Firebase account changed during download."), QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη λήψη."));
+        throw StateError(QStringLiteral("Firebase account changed during download."),
+                         QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη λήψη."));
 
     RestorePreview::Figures figures = RestorePreview::read(
-        bytes, FormatError(QStringLiteral("Invalid Firestore backup JSON."), QStringLiteral("Μη έγκυρο αντίγραφο στη βάση cloud.")));
-    debugLine(QStringLiteral("FIRESTORE RESTORE PREVIEW VERIFIED: snapshot=%1 bytes=%2").arg(manifest->id).arg(bytes.size()));
+        bytes,
+        FormatError(QStringLiteral("Invalid Firestore backup JSON."),
+                    QStringLiteral("Μη έγκυρο αντίγραφο στη βάση cloud.")));
+    debugLine(
+        QStringLiteral("FIRESTORE RESTORE PREVIEW VERIFIED: snapshot=%1 bytes=%2").arg(manifest->id).arg(bytes.size()));
     co_return RestorePreview::Backup{std::move(bytes), std::move(figures)};
 }
 
@@ -300,7 +321,8 @@ QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
         if (!manifest.exists) {
             QCoro::Task<> removal = removeFirestoreSnapshotChunks(m_database, path);
             co_await std::move(removal);
-            debugLine(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=") + path.section(QLatin1Char('/'), -1));
+            debugLine(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=")
+                      + path.section(QLatin1Char('/'), -1));
         }
         std::erase(m_unfinishedSnapshots, path);
     }
@@ -312,7 +334,8 @@ QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
     // Only what restore could choose counts: complete manifests with the server's time.
     std::erase_if(complete, [](const DocumentSnapshot& document) {
         const DocumentValue* created = document.field(QStringLiteral("createdAt"));
-        return !copyIsSnapshotId(document.id) || !copyHasText(document, QStringLiteral("state"), QStringLiteral("complete")) || !created
+        return !copyIsSnapshotId(document.id)
+            || !copyHasText(document, QStringLiteral("state"), QStringLiteral("complete")) || !created
             || created->kind() != DocumentValue::Kind::Timestamp;
     });
     // The copy about to be written is the newest of those kept.
@@ -339,7 +362,8 @@ QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
 void FirestoreBackupCopy::beginAccountReset(const QString& uid)
 {
     if (_firestoreResetUid)
-        throw StateError(QStringLiteral("A backup reset is already running."), QStringLiteral("Μια επαναφορά αντιγράφων εκτελείται ήδη."));
+        throw StateError(QStringLiteral("A backup reset is already running."),
+                         QStringLiteral("Μια επαναφορά αντιγράφων εκτελείται ήδη."));
     _firestoreResetUid = uid;
     cancelRetryTimer();
     dropPending();

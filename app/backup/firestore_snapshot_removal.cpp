@@ -26,7 +26,8 @@ QCoro::Task<> removeFirestoreSnapshotChunks(DocumentDatabase& database, QString 
         for (const DocumentSnapshot& chunk : page.documents) {
             // A chunk listed again after its batch was committed would keep this loop going.
             if (deleted.contains(chunk.path))
-                throw StateError(QStringLiteral("Firestore backup verification failed."), QStringLiteral("Ο έλεγχος των αντιγράφων στο Firestore απέτυχε."));
+                throw StateError(QStringLiteral("Firestore backup verification failed."),
+                                 QStringLiteral("Ο έλεγχος των αντιγράφων στο Firestore απέτυχε."));
             paths.append(chunk.path);
         }
         QCoro::Task<> removal = database.removeAll(paths);

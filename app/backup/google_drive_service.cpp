@@ -164,8 +164,8 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
     if (seen != remote->version)
         co_return uploadConflict(QStringLiteral("Drive backup changed before rotation."), fileId, seen);
 
-    const DriveListRequest previousSearch = DriveApi::namedFiles(GoogleDriveService::kPreviousBackupFileName,
-                                                                 QStringLiteral("nextPageToken,files(id,name,version)"));
+    const DriveListRequest previousSearch = DriveApi::namedFiles(
+        GoogleDriveService::kPreviousBackupFileName, QStringLiteral("nextPageToken,files(id,name,version)"));
     const DriveFileList previous = co_await drive.list(previousSearch);
     if (!previous.nextPageToken.isEmpty() || previous.files.size() > 1)
         co_return BackupResult::failure(QStringLiteral("Multiple Previous backup files detected; rotation blocked."));
@@ -226,26 +226,27 @@ QCoro::Task<QString> runQueuedBackup(GoogleDriveService::Account account, Backup
     if (email.isEmpty())
         email = WebAuthTokenStore::instance().email().value_or(QString()).trimmed();
     if (email.isEmpty())
-        throw StateError(QStringLiteral("Cannot determine Drive account email."), QStringLiteral("Δεν είναι δυνατό να βρεθεί το email του λογαριασμού Google Drive."));
+        throw StateError(QStringLiteral("Cannot determine Drive account email."),
+                         QStringLiteral("Δεν είναι δυνατό να βρεθεί το email του λογαριασμού Google Drive."));
     const BackupResult result = co_await GoogleDriveService::backupToDriveSafe(account, email, request.forceOverwrite);
     switch (result.status) {
     case BackupStatus::success:
         break;
     case BackupStatus::conflict:
-        throw StateError(QStringLiteral("Backup conflict: remote changed since last sync. Remote version: ")
-                             + result.version.value_or(QString())
-                             + QStringLiteral(". Open \"Restore from Drive\" to resolve."),
-                         QStringLiteral("Σύγκρουση αντιγράφων: το αντίγραφο στο Google Drive άλλαξε από τον τελευταίο συγχρονισμό. "
-                                        "Έκδοση στο Drive: ")
-                             + result.version.value_or(QString())
-                             + QStringLiteral(". Άνοιξε την «Επαναφορά από το Drive» για να το λύσεις."));
+        throw StateError(
+            QStringLiteral("Backup conflict: remote changed since last sync. Remote version: ")
+                + result.version.value_or(QString()) + QStringLiteral(". Open \"Restore from Drive\" to resolve."),
+            QStringLiteral("Σύγκρουση αντιγράφων: το αντίγραφο στο Google Drive άλλαξε από τον τελευταίο συγχρονισμό. "
+                           "Έκδοση στο Drive: ")
+                + result.version.value_or(QString())
+                + QStringLiteral(". Άνοιξε την «Επαναφορά από το Drive» για να το λύσεις."));
     case BackupStatus::failure:
         throw StateError(QStringLiteral("Backup failed: ") + result.message.value_or(QString()),
                          QStringLiteral("Το αντίγραφο ασφαλείας στο Google Drive απέτυχε."));
     }
     try {
-        const std::optional<GoogleDriveService::OrganizedBackup> organized =
-            co_await GoogleDriveService::organizeExistingBackup(account);
+        const std::optional<GoogleDriveService::OrganizedBackup> organized
+            = co_await GoogleDriveService::organizeExistingBackup(account);
         // The move is this machine's own change of the file it just verified: the baseline
         // follows it, or every later backup would be refused as if another device had written.
         if (organized && organized->move) {
@@ -281,8 +282,8 @@ void GoogleDriveService::resetForTesting()
 QCoro::Task<std::optional<RemoteBackupVersion>> GoogleDriveService::getRemoteBackupVersion(Account account)
 {
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
-    DriveListRequest request =
-        DriveApi::namedFiles(kBackupFileName, QStringLiteral("nextPageToken,files(id,name,version,modifiedTime)"));
+    DriveListRequest request = DriveApi::namedFiles(
+        kBackupFileName, QStringLiteral("nextPageToken,files(id,name,version,modifiedTime)"));
     request.spaces = QStringLiteral("drive");
     const DriveFileList found = co_await drive.list(request);
     debugLine(QStringLiteral("DRIVE BACKUP SEARCH: count=%1, nextPage=%2")
@@ -292,12 +293,14 @@ QCoro::Task<std::optional<RemoteBackupVersion>> GoogleDriveService::getRemoteBac
         debugLine(QStringLiteral("DRIVE FILE: name=%1, id=%2, version=%3, modified=%4")
                       .arg(file.name, file.id, file.version, file.modifiedTime));
     if (!found.nextPageToken.isEmpty() || found.files.size() >= 2)
-        throw StateError(QStringLiteral("Multiple backup files detected. Automatic selection blocked."), QStringLiteral("Βρέθηκαν πολλά αρχεία αντιγράφων. Η αυτόματη επιλογή μπλοκαρίστηκε."));
+        throw StateError(QStringLiteral("Multiple backup files detected. Automatic selection blocked."),
+                         QStringLiteral("Βρέθηκαν πολλά αρχεία αντιγράφων. Η αυτόματη επιλογή μπλοκαρίστηκε."));
     if (found.files.empty())
         co_return std::nullopt;
     const DriveFile& file = found.files.front();
     if (file.id.isEmpty() || file.version.isEmpty())
-        throw StateError(QStringLiteral("Drive backup metadata is incomplete."), QStringLiteral("Τα στοιχεία του αντιγράφου στο Google Drive είναι ελλιπή."));
+        throw StateError(QStringLiteral("Drive backup metadata is incomplete."),
+                         QStringLiteral("Τα στοιχεία του αντιγράφου στο Google Drive είναι ελλιπή."));
     co_return RemoteBackupVersion{file.id, file.version, file.modifiedTime};
 }
 
@@ -306,7 +309,8 @@ QCoro::Task<QString> GoogleDriveService::getAuthorizedDriveEmail(Account account
     return DriveFolders::authorizedEmail(account);
 }
 
-QCoro::Task<std::optional<GoogleDriveService::OrganizedBackup>> GoogleDriveService::organizeExistingBackup(Account account)
+QCoro::Task<std::optional<GoogleDriveService::OrganizedBackup>>
+GoogleDriveService::organizeExistingBackup(Account account)
 {
     const std::optional<RemoteBackupVersion> current = co_await getRemoteBackupVersion(account);
     if (!current)
@@ -314,17 +318,20 @@ QCoro::Task<std::optional<GoogleDriveService::OrganizedBackup>> GoogleDriveServi
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const DriveFile file = co_await drive.get(current->id, QStringLiteral("id,name,version,parents,trashed"));
     if (file.trashed || file.name != kBackupFileName || file.version != current->version)
-        throw StateError(QStringLiteral("Backup changed; folder migration was cancelled."), QStringLiteral("Το αντίγραφο άλλαξε· η μεταφορά φακέλου ακυρώθηκε."));
+        throw StateError(QStringLiteral("Backup changed; folder migration was cancelled."),
+                         QStringLiteral("Το αντίγραφο άλλαξε· η μεταφορά φακέλου ακυρώθηκε."));
     const QString backups = co_await DriveFolders::ensureBackupsFolder(drive);
     if (file.parents.contains(backups))
         co_return OrganizedBackup{};
     if (file.parents.size() != 1)
-        throw StateError(QStringLiteral("Unexpected backup parent; migration was cancelled."), QStringLiteral("Απρόσμενος φάκελος αντιγράφου· η μεταφορά ακυρώθηκε."));
+        throw StateError(QStringLiteral("Unexpected backup parent; migration was cancelled."),
+                         QStringLiteral("Απρόσμενος φάκελος αντιγράφου· η μεταφορά ακυρώθηκε."));
     const QString oldParent = file.parents.front();
     const DriveFile answer = co_await drive.move(current->id, backups, oldParent, QStringLiteral("id,parents,version"));
     const DriveFile check = co_await drive.get(current->id, QStringLiteral("id,parents,version"));
     if (check.id != current->id || !check.parents.contains(backups))
-        throw StateError(QStringLiteral("Backup folder migration could not be verified."), QStringLiteral("Η μεταφορά του φακέλου αντιγράφων δεν επιβεβαιώθηκε."));
+        throw StateError(QStringLiteral("Backup folder migration could not be verified."),
+                         QStringLiteral("Η μεταφορά του φακέλου αντιγράφων δεν επιβεβαιώθηκε."));
     if (answer.version.isEmpty() || check.version != answer.version)
         co_return OrganizedBackup{};
     co_return OrganizedBackup{BackupMove{current->id, current->version, check.version}};
@@ -338,7 +345,8 @@ void GoogleDriveService::connectDatabaseBackups()
     });
 }
 
-QCoro::Task<QString> GoogleDriveService::backupToDrive(Account account, std::optional<QString> email, bool forceOverwrite)
+QCoro::Task<QString> GoogleDriveService::backupToDrive(Account account, std::optional<QString> email,
+                                                       bool forceOverwrite)
 {
     BackupQueue::Request request{std::move(email), forceOverwrite};
     // Named attempt and task: GCC 12 mishandles a lambda temporary in an awaited expression.

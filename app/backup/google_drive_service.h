@@ -51,8 +51,8 @@ public:
     // Queues a verified backup of the whole account and answers the current file's id. Requests
     // still waiting for their turn share the next attempt and its outcome. `email` none: the
     // token store's e-mail when the attempt starts.
-    static QCoro::Task<QString> backupToDrive(Account account = std::nullopt, std::optional<QString> email = std::nullopt,
-                                              bool forceOverwrite = false);
+    static QCoro::Task<QString> backupToDrive(Account account = std::nullopt,
+                                              std::optional<QString> email = std::nullopt, bool forceOverwrite = false);
     // One attempt, outside the queue; every error becomes a failure result.
     static QCoro::Task<BackupResult> backupToDriveSafe(Account account, QString email, bool forceOverwrite);
 

@@ -84,7 +84,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
             continue;
         const std::optional<qint64> boatId = mirrorInteger(item.value(QStringLiteral("boat_id")));
         const auto boat = boatId ? boatsById.find(*boatId) : boatsById.end();
-        const QString boatUuid = boat != boatsById.end() ? mirrorText(boat->second.value(QStringLiteral("uuid"))) : QString();
+        const QString boatUuid = boat != boatsById.end() ? mirrorText(boat->second.value(QStringLiteral("uuid")))
+                                                         : QString();
         if (boatUuid.isEmpty() || itemUuid.isEmpty())
             continue;
 
@@ -99,7 +100,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
         auto boatFolder = boatFolders.find(boatUuid);
         if (boatFolder == boatFolders.end()) {
             const JsonValue name = boat->second.value(QStringLiteral("name"));
-            const QString folderName = (name.isNull() ? QStringLiteral("Boat") : mirrorText(name)) + QStringLiteral(" (") + boatUuid + QLatin1Char(')');
+            const QString folderName = (name.isNull() ? QStringLiteral("Boat") : mirrorText(name))
+                + QStringLiteral(" (") + boatUuid + QLatin1Char(')');
             QCoro::Task<QString> finding = DriveFolders::findOrCreateFolder(drive, folderName, inventoryFolder);
             const QString folderId = co_await std::move(finding);
             boatFolder = boatFolders.emplace(boatUuid, folderId).first;
@@ -114,7 +116,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
         const QString itemFolder = co_await std::move(findingItem);
 
         for (const QString& text : photos) {
-            const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 throw FormatError(QStringLiteral("Invalid photo data of inventory item ") + itemUuid);
             const QByteArray& bytes = *decoded;
@@ -124,8 +127,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
             const QString fileName = QStringLiteral("Φωτογραφία_") + backupContentHash(bytes) + QLatin1Char('.')
                 + QLatin1String(kind.extension);
 
-            const DriveListRequest search =
-                DriveApi::namedFiles(fileName, QStringLiteral("files(id),nextPageToken"), itemFolder);
+            const DriveListRequest search = DriveApi::namedFiles(fileName, QStringLiteral("files(id),nextPageToken"),
+                                                                 itemFolder);
             QCoro::Task<DriveFileList> listing = drive.list(search);
             const DriveFileList present = co_await std::move(listing);
             if (!present.files.empty())
@@ -139,7 +142,8 @@ QCoro::Task<> InventoryPhotoMirror::_mirrorInventoryPhotos(DriveApi& drive, Json
             QCoro::Task<DriveFile> creating = drive.create(file, QStringLiteral("id"));
             const DriveFile created = co_await std::move(creating);
             if (created.id.isEmpty())
-                throw StateError(QStringLiteral("Inventory photo upload returned no ID"), QStringLiteral("Η μεταφόρτωση φωτογραφίας αποθήκης δεν έδωσε αναγνωριστικό"));
+                throw StateError(QStringLiteral("Inventory photo upload returned no ID"),
+                                 QStringLiteral("Η μεταφόρτωση φωτογραφίας αποθήκης δεν έδωσε αναγνωριστικό"));
             debugLine(QStringLiteral("INVENTORY PHOTO MIRRORED: ") + itemUuid);
         }
     }

@@ -17,7 +17,8 @@ QCoro::Task<> clearLocal()
     // A pause that someone else set (a full reset earlier) stays after this reset.
     const bool pausedHere = !scheduler.isPaused();
     co_await scheduler.pauseForSignOut();
-    const PreferenceKey<std::optional<bool>> readyKey = PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid());
+    const PreferenceKey<std::optional<bool>> readyKey = PreferenceKeys::driveDatabaseReady(
+        CurrentUser::instance().uid());
     const std::optional<bool> wasReady = Preferences::instance().get(readyKey);
     Preferences::instance().remove(readyKey);
     try {

@@ -24,16 +24,16 @@ constexpr qint64 kRepairDelete = -1;
 } // namespace
 
 QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(QWidget* parent, QString language,
-                                                                                qsizetype taskCount, qint64 orphanBoatId,
-                                                                                std::vector<BoatChoice> boats)
+                                                                               qsizetype taskCount, qint64 orphanBoatId,
+                                                                               std::vector<BoatChoice> boats)
 {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("orphanRepairDialog"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(plainLabel(pickText(language, "Επιδιόρθωση παλιών εργασιών", "Repair orphaned maintenance tasks"), 20, 700,
-                                 &ColorScheme::onSurface, card));
+    layout->addWidget(plainLabel(pickText(language, "Επιδιόρθωση παλιών εργασιών", "Repair orphaned maintenance tasks"),
+                                 20, 700, &ColorScheme::onSurface, card));
 
     auto* scroll = new ScrollColumn(QStringLiteral("orphanRepairScroll"), 6, card);
     QWidget* content = scroll->canvas();
@@ -42,7 +42,8 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
     const QString id = QString::number(orphanBoatId);
     const QString text = language == QLatin1String("el")
         ? QStringLiteral("Βρέθηκαν ") + count + QStringLiteral(" εργασίες για το σκάφος ID ") + id
-            + QStringLiteral(", που δεν υπάρχει πλέον. Αν ξέρεις το σωστό σκάφος, επίλεξέ το. Διαφορετικά μπορείς να διαγράψεις ΜΟΝΟ αυτές τις ορφανές εργασίες.")
+            + QStringLiteral(
+                ", που δεν υπάρχει πλέον. Αν ξέρεις το σωστό σκάφος, επίλεξέ το. Διαφορετικά μπορείς να διαγράψεις ΜΟΝΟ αυτές τις ορφανές εργασίες.")
         : QStringLiteral("Found ") + count + QStringLiteral(" tasks for missing boat ID ") + id
             + QStringLiteral(". Select their correct boat or delete ONLY these orphaned tasks.");
     QLabel* message = plainLabel(text, 14, 400, &ColorScheme::onSurface, content);
@@ -51,7 +52,8 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
     column->addWidget(message);
     QComboBox* choice = nullptr;
     if (!boats.empty()) {
-        column->addWidget(plainLabel(pickText(language, "Σωστό σκάφος", "Correct boat"), 13, 500, &ColorScheme::onSurfaceVariant, content));
+        column->addWidget(plainLabel(pickText(language, "Σωστό σκάφος", "Correct boat"), 13, 500,
+                                     &ColorScheme::onSurfaceVariant, content));
         choice = new QComboBox(content);
         choice->setObjectName(QStringLiteral("orphanRepairBoat"));
         for (const auto& [boatId, name] : boats)
@@ -78,7 +80,8 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
     reassign->setObjectName(QStringLiteral("orphanRepairReassign"));
     reassign->setEnabled(false);
     if (choice) {
-        QObject::connect(choice, &QComboBox::currentIndexChanged, reassign, [reassign](int index) { reassign->setEnabled(index >= 0); });
+        QObject::connect(choice, &QComboBox::currentIndexChanged, reassign,
+                         [reassign](int index) { reassign->setEnabled(index >= 0); });
         QObject::connect(reassign, &QPushButton::clicked, card,
                          [card, choice] { ModalOverlay::close(card, QVariantList{choice->currentData()}); });
     }

@@ -22,8 +22,8 @@ public:
     using BoatChoice = std::pair<qint64, QString>; // id, name
 
     // None when cancelled or dismissed. "Reassign" is enabled once a boat is chosen.
-    static QCoro::Task<std::optional<Answer>> ask(QWidget* parent, QString language, qsizetype taskCount, qint64 orphanBoatId,
-                                                  std::vector<BoatChoice> boats);
+    static QCoro::Task<std::optional<Answer>> ask(QWidget* parent, QString language, qsizetype taskCount,
+                                                  qint64 orphanBoatId, std::vector<BoatChoice> boats);
 };
 
 } // namespace pelorin

@@ -96,18 +96,20 @@ QCoro::Task<> RemindersFileWriter::_uploadReminderSnapshot(DriveApi& drive, QStr
     QCoro::Task<QString> finding = DriveFolders::ensureRemindersFolder(drive);
     const QString folderId = co_await std::move(finding);
 
-    const DriveListRequest request =
-        DriveApi::namedFiles(kFileName, QStringLiteral("nextPageToken,files(id,name,parents)"), folderId);
+    const DriveListRequest request = DriveApi::namedFiles(
+        kFileName, QStringLiteral("nextPageToken,files(id,name,parents)"), folderId);
     QCoro::Task<DriveFileList> listing = drive.list(request);
     const DriveFileList found = co_await std::move(listing);
     if (!found.nextPageToken.isEmpty() || found.files.size() > 1)
-        throw StateError(QStringLiteral("Ambiguous reminders inside the reminders folder; no file was changed."), QStringLiteral("Διφορούμενες υπενθυμίσεις στον φάκελο υπενθυμίσεων· κανένα αρχείο δεν άλλαξε."));
+        throw StateError(
+            QStringLiteral("Ambiguous reminders inside the reminders folder; no file was changed."),
+            QStringLiteral("Διφορούμενες υπενθυμίσεις στον φάκελο υπενθυμίσεων· κανένα αρχείο δεν άλλαξε."));
 
     if (found.files.size() == 1 && !found.files.front().id.isEmpty()) {
         const DriveFile& target = found.files.front();
         debugLine(QStringLiteral("REMINDER TARGET: id=%1, name=%2").arg(target.id, target.name));
-        QCoro::Task<DriveFile> replacing =
-            drive.updateContent(target.id, kFileName, DriveContent{content, kMimeType}, QStringLiteral("id"));
+        QCoro::Task<DriveFile> replacing = drive.updateContent(target.id, kFileName, DriveContent{content, kMimeType},
+                                                               QStringLiteral("id"));
         co_await std::move(replacing);
         co_return;
     }

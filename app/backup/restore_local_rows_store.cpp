@@ -94,7 +94,9 @@ int RestoreLocalRowsStore::keepMatching(Database& db, const std::function<void()
                 fromTable += db.execute(remove, {key.key()});
         }
         if (fromTable > 0)
-            debugLine(QStringLiteral("RESTORE: removed %1 rows of %2 whose record is no longer the same").arg(fromTable).arg(QLatin1String(link->table)));
+            debugLine(QStringLiteral("RESTORE: removed %1 rows of %2 whose record is no longer the same")
+                          .arg(fromTable)
+                          .arg(QLatin1String(link->table)));
         removed += fromTable;
     }
     return removed;

@@ -145,9 +145,9 @@ void checkStructure(const Figures& figures)
     const qint64 version = figures.version;
     if (version < 4 || version > 13)
         throw FormatError(QStringLiteral("Unsupported backup schema."));
-    for (const char* key : {"boats", "documentRecords", "medicalItems", "serviceRecords", "serviceHistory", "engineHours",
-                            "maintenanceTasks", "maintenanceLog", "boatConfigs", "fuelRecords", "hydraulicEquipment",
-                            "serviceChecklists"})
+    for (const char* key : {"boats", "documentRecords", "medicalItems", "serviceRecords", "serviceHistory",
+                            "engineHours", "maintenanceTasks", "maintenanceLog", "boatConfigs", "fuelRecords",
+                            "hydraulicEquipment", "serviceChecklists"})
         if (!figures.lists.contains(QLatin1String(key)))
             throw FormatError(QStringLiteral("Invalid backup table: ") + QLatin1String(key));
     if (version > 4)
@@ -155,7 +155,8 @@ void checkStructure(const Figures& figures)
                             QStringLiteral("Missing company expense categories in v5 backup."));
     // The payment audit is tested before the expenses it audits, so a v7 lacking both names it.
     if (version > 6)
-        previewRequireLists(figures, {QStringLiteral("companyPaymentAudit")}, QStringLiteral("Missing payment audit in v7 backup."));
+        previewRequireLists(figures, {QStringLiteral("companyPaymentAudit")},
+                            QStringLiteral("Missing payment audit in v7 backup."));
     if (version > 5)
         previewRequireLists(figures, {QStringLiteral("companyExpenses"), QStringLiteral("companyExpensePayments")},
                             QStringLiteral("Missing company financial tables in v6 backup."));
@@ -166,7 +167,8 @@ void checkStructure(const Figures& figures)
         previewRequireLists(figures, {QStringLiteral("inventoryItems"), QStringLiteral("inventoryMovements")},
                             QStringLiteral("Missing inventory tables in v9 backup."));
     if (version > 9)
-        previewRequireLists(figures, {QStringLiteral("marineServices")}, QStringLiteral("Missing marine services in v10 backup."));
+        previewRequireLists(figures, {QStringLiteral("marineServices")},
+                            QStringLiteral("Missing marine services in v10 backup."));
     if (version > 11)
         previewRequireLists(figures,
                             {QStringLiteral("ownerCompanies"), QStringLiteral("personalVehicles"),
@@ -184,7 +186,8 @@ QStringList lines(const Figures& figures, const QString& language)
     const auto counted = [&](const QString& label, qsizetype count) { return label + QString::number(count); };
     const auto listed = [&](const char* key) { return figures.lists.value(QLatin1String(key)); };
     const auto menuListed = [&](const char* table) { return figures.menuLists.value(QLatin1String(table)); };
-    QStringList shown{pickText(language, "Ημερομηνία", "Date") + QStringLiteral(": ") + figures.exportedAt.value_or(QStringLiteral("-")),
+    QStringList shown{pickText(language, "Ημερομηνία", "Date") + QStringLiteral(": ")
+                          + figures.exportedAt.value_or(QStringLiteral("-")),
                       QString(),
                       counted(pickText(language, "Σκάφη: ", "Boats: "), listed("boats")),
                       counted(pickText(language, "Έγγραφα: ", "Documents: "), listed("documentRecords")),
@@ -210,11 +213,12 @@ QStringList lines(const Figures& figures, const QString& language)
 
 QString warning(const QString& language)
 {
-    return pickText(language,
-                    "Η επαναφορά μπορεί να αντικαταστήσει τοπικές εγγραφές. Έλεγξε τα πλήθη εταιρειών και οχημάτων παραπάνω. "
-                    "Συνέχισε μόνο αν το Drive backup έχει τα δεδομένα που θέλεις.",
-                    "Restore may replace local records. Check the company and vehicle counts above. Continue only if the "
-                    "Drive backup contains the data you want.");
+    return pickText(
+        language,
+        "Η επαναφορά μπορεί να αντικαταστήσει τοπικές εγγραφές. Έλεγξε τα πλήθη εταιρειών και οχημάτων παραπάνω. "
+        "Συνέχισε μόνο αν το Drive backup έχει τα δεδομένα που θέλεις.",
+        "Restore may replace local records. Check the company and vehicle counts above. Continue only if the "
+        "Drive backup contains the data you want.");
 }
 
 } // namespace pelorin::RestorePreview

@@ -22,7 +22,7 @@ struct Figures {
     qint64 version = 0; // 0 unless an integer
     std::optional<QString> exportedAt;
     QHash<QString, qsizetype> lists; // the top-level members that are lists
-    bool menuTables = false;          // additionalMenuTables is an object
+    bool menuTables = false; // additionalMenuTables is an object
     QHash<QString, qsizetype> menuLists;
     int attachments = 0;
 

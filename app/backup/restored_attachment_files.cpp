@@ -42,8 +42,7 @@ QString restoredAttachmentExtension(const JsonValue& record)
 
 } // namespace
 
-RestoredAttachmentFiles::RestoredAttachmentFiles()
-    : m_micros(Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000)
+RestoredAttachmentFiles::RestoredAttachmentFiles() : m_micros(Clock::instance().nowUtc().toMSecsSinceEpoch() * 1000)
 {
 }
 
@@ -78,8 +77,8 @@ void RestoredAttachmentFiles::stage(JsonValue& record, qsizetype position)
         m_folder = AppPaths::ensureFolder(QDir(AppPaths::documents()).filePath(QStringLiteral("documents")));
         m_staging = StagedAttachmentSweep::makeStagingFolder(m_folder, QStringLiteral("restore"));
     }
-    const QString name =
-        QStringLiteral("restored_%1_%2%3").arg(m_micros).arg(position).arg(restoredAttachmentExtension(record));
+    const QString name
+        = QStringLiteral("restored_%1_%2%3").arg(m_micros).arg(position).arg(restoredAttachmentExtension(record));
     const QString path = QDir(m_staging).filePath(name);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(decoded.decoded) != decoded.decoded.size() || !file.commit())
@@ -97,7 +96,8 @@ void RestoredAttachmentFiles::place()
         QFile file(stagedPath);
         if (!file.rename(finalPath)) {
             allPlaced = false;
-            debugLine(QStringLiteral("⚠️ Restored attachment left staged until the next start: ") + file.errorString());
+            debugLine(QStringLiteral("⚠️ Restored attachment left staged until the next start: ")
+                      + file.errorString());
         }
     }
     if (allPlaced && !m_staging.isEmpty())

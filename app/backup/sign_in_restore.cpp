@@ -29,12 +29,15 @@ QCoro::Task<> SignInRestore::restore(QString uid)
     // Awaited apart from the test: GCC 12 mishandles a co_await inside a condition.
     const bool restored = co_await drive.restoreFromDrive();
     if (!restored)
-        throw StateError(QStringLiteral("No accessible Drive backup. Windows restore not completed."), QStringLiteral("Δεν βρέθηκε προσβάσιμο αντίγραφο στο Google Drive. Η επαναφορά δεν ολοκληρώθηκε."));
+        throw StateError(
+            QStringLiteral("No accessible Drive backup. Windows restore not completed."),
+            QStringLiteral("Δεν βρέθηκε προσβάσιμο αντίγραφο στο Google Drive. Η επαναφορά δεν ολοκληρώθηκε."));
     try {
         Preferences::instance().set(readyKey, true);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Restore mark not stored: ") + errorText(error));
-        throw StateError(QStringLiteral("Could not record Windows restore completion."), QStringLiteral("Δεν ήταν δυνατή η καταγραφή της ολοκληρωμένης επαναφοράς."));
+        throw StateError(QStringLiteral("Could not record Windows restore completion."),
+                         QStringLiteral("Δεν ήταν δυνατή η καταγραφή της ολοκληρωμένης επαναφοράς."));
     }
 }
 

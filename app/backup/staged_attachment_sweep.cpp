@@ -26,8 +26,9 @@ const QString kStagingParent = QStringLiteral(".temp");
 
 QString StagedAttachmentSweep::makeStagingFolder(const QString& documentsFolder, const QString& operation)
 {
-    const QString folder = QDir(documentsFolder).filePath(kStagingParent + QLatin1Char('/') + operation + QLatin1Char('_')
-                                                          + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString folder = QDir(documentsFolder)
+                               .filePath(kStagingParent + QLatin1Char('/') + operation + QLatin1Char('_')
+                                         + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!QDir().mkpath(folder))
         throw FileSystemError(QStringLiteral("Could not prepare the attachments."),
                               QStringLiteral("Δεν ήταν δυνατή η προετοιμασία των συνημμένων."), folder);
@@ -78,8 +79,8 @@ int StagedAttachmentSweep::sweepFolder(const QString& documentsFolder, const QSe
 QCoro::Task<int> StagedAttachmentSweep::sweep()
 {
     try {
-        QCoro::Task<Rows> reading =
-            AccountDatabase::instance().read([](Database& db) { return DocumentStore::attachmentPaths(db); });
+        QCoro::Task<Rows> reading = AccountDatabase::instance().read(
+            [](Database& db) { return DocumentStore::attachmentPaths(db); });
         const Rows rows = co_await std::move(reading);
         QSet<QString> named;
         for (const Row& row : rows)

@@ -35,11 +35,12 @@ AnnualTargetDialog::AnnualTargetDialog(int daysInForce, int year, const QString&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    QLabel* title = plainLabel(pickText(language, "Ετήσιος στόχος · ", "Annual target · ") + QString::number(year), 20, 600,
-                               &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Ετήσιος στόχος · ", "Annual target · ") + QString::number(year), 20,
+                               600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("annualTargetTitle"));
     layout->addWidget(title);
-    QLabel* label = plainLabel(pickText(language, "Ημέρες ανά έτος", "Days per year"), 12, 400, &ColorScheme::onSurfaceVariant, this);
+    QLabel* label = plainLabel(pickText(language, "Ημέρες ανά έτος", "Days per year"), 12, 400,
+                               &ColorScheme::onSurfaceVariant, this);
     layout->addWidget(label);
     m_days = new QLineEdit(QString::number(daysInForce), this);
     m_days->setObjectName(QStringLiteral("annualTargetField"));
@@ -48,8 +49,9 @@ AnnualTargetDialog::AnnualTargetDialog(int daysInForce, int year, const QString&
     label->setBuddy(m_days);
     connect(m_days, &QLineEdit::returnPressed, this, &AnnualTargetDialog::save);
     layout->addWidget(m_days);
-    layout->addWidget(plainLabel(pickText(language, "Ημέρες βάσει συνολικών ωρών / 24", "Days calculated from total hours / 24"), 12, 400,
-                                 &ColorScheme::onSurfaceVariant, this));
+    layout->addWidget(
+        plainLabel(pickText(language, "Ημέρες βάσει συνολικών ωρών / 24", "Days calculated from total hours / 24"), 12,
+                   400, &ColorScheme::onSurfaceVariant, this));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -54,8 +54,8 @@ QLabel* expenseFieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-QCoro::Task<std::optional<BoatExpenseDialog::Saved>> BoatExpenseDialog::open(const QWidget* from, BoatExpenseForm form, bool canEdit, bool sharedBoat,
-                                                                            QString language)
+QCoro::Task<std::optional<BoatExpenseDialog::Saved>>
+BoatExpenseDialog::open(const QWidget* from, BoatExpenseForm form, bool canEdit, bool sharedBoat, QString language)
 {
     RootNavigator& stack = RootNavigator::of(from);
     BoatExpenseDialog* page = nullptr;
@@ -70,12 +70,10 @@ QCoro::Task<std::optional<BoatExpenseDialog::Saved>> BoatExpenseDialog::open(con
     co_return *result;
 }
 
-BoatExpenseDialog::BoatExpenseDialog(BoatExpenseForm form, bool canEdit, bool sharedBoat, QString language, QWidget* parent)
-    : QWidget(parent)
-    , m_form(std::move(form))
-    , m_canEdit(canEdit)
-    , m_sharedBoat(sharedBoat)
-    , m_language(std::move(language))
+BoatExpenseDialog::BoatExpenseDialog(BoatExpenseForm form, bool canEdit, bool sharedBoat, QString language,
+                                     QWidget* parent)
+    : QWidget(parent), m_form(std::move(form)), m_canEdit(canEdit), m_sharedBoat(sharedBoat),
+      m_language(std::move(language))
 {
     setObjectName(QStringLiteral("boatExpenseDialog"));
     const AppTheme theme = AppTheme::current();
@@ -85,8 +83,10 @@ BoatExpenseDialog::BoatExpenseDialog(BoatExpenseForm form, bool canEdit, bool sh
     QVBoxLayout* column = frame.list->column();
     QWidget* page = frame.list->widget();
     column->setSpacing(12);
-    column->addWidget(plainLabel(pickText(m_language, "Στοιχεία εξόδου", "Expense details"), 20, 700, theme.scheme.onSurface, page));
-    column->addWidget(plainLabel(pickText(m_language, "Καταχώρισε το έξοδο για το επιλεγμένο σκάφος.", "Record an expense for the selected boat."),
+    column->addWidget(
+        plainLabel(pickText(m_language, "Στοιχεία εξόδου", "Expense details"), 20, 700, theme.scheme.onSurface, page));
+    column->addWidget(plainLabel(pickText(m_language, "Καταχώρισε το έξοδο για το επιλεγμένο σκάφος.",
+                                          "Record an expense for the selected boat."),
                                  14, 400, theme.scheme.onSurfaceVariant, page));
     column->addWidget(buildCard(page));
     m_errorText = plainLabel(QString(), 14, 600, theme.scheme.error, page);
@@ -119,7 +119,8 @@ QWidget* BoatExpenseDialog::buildCard(QWidget* parent)
     m_category->setPlaceholderText(pickText(m_language, "Διάλεξε κατηγορία", "Choose a category"));
     for (const BoatExpenseChoices::Option& option : BoatExpenseChoices::categories())
         m_category->addItem(pickText(m_language, option.greek, option.english), option.value);
-    m_category->addItem(pickText(m_language, "Δική μου κατηγορία", "Custom category"), BoatExpenseChoices::kCustomCategory);
+    m_category->addItem(pickText(m_language, "Δική μου κατηγορία", "Custom category"),
+                        BoatExpenseChoices::kCustomCategory);
     m_category->setCurrentIndex(m_form.categoryChoice.isEmpty() ? -1 : m_category->findData(m_form.categoryChoice));
     m_category->setEnabled(m_canEdit);
     connect(m_category, &QComboBox::activated, this, &BoatExpenseDialog::chooseCategory);
@@ -133,7 +134,8 @@ QWidget* BoatExpenseDialog::buildCard(QWidget* parent)
     // A stored type outside the list shows nothing chosen and is kept as it is.
     type->setCurrentIndex(type->findData(m_form.receiptType));
     type->setEnabled(m_canEdit);
-    connect(type, &QComboBox::activated, this, [this, type](int index) { m_form.receiptType = type->itemData(index).toString(); });
+    connect(type, &QComboBox::activated, this,
+            [this, type](int index) { m_form.receiptType = type->itemData(index).toString(); });
     layout->addSpacing(6);
     layout->addWidget(expenseFieldLabel(pickText(m_language, "Τύπος παραστατικού", "Document type"), type, card));
     layout->addWidget(type);
@@ -146,7 +148,8 @@ QWidget* BoatExpenseDialog::buildCard(QWidget* parent)
     m_customCategory->setObjectName(QStringLiteral("expenseCustomCategory"));
     m_customCategory->setEnabled(m_canEdit);
     connect(m_customCategory, &QLineEdit::textEdited, this, [this](const QString& text) { m_form.category = text; });
-    customLayout->addWidget(expenseFieldLabel(pickText(m_language, "Δική μου κατηγορία *", "Custom category *"), m_customCategory, m_customBox));
+    customLayout->addWidget(expenseFieldLabel(pickText(m_language, "Δική μου κατηγορία *", "Custom category *"),
+                                              m_customCategory, m_customBox));
     customLayout->addWidget(m_customCategory);
     layout->addWidget(m_customBox);
 
@@ -166,8 +169,9 @@ QWidget* BoatExpenseDialog::buildCard(QWidget* parent)
     layout->addSpacing(6);
     layout->addWidget(expenseFieldLabel(pickText(m_language, "Ποσό (€) *", "Amount (€) *"), m_amount, card));
     layout->addWidget(m_amount);
-    layout->addWidget(plainLabel(pickText(m_language, "π.χ. 125,50 — χωρίς διαχωριστικό χιλιάδων", "e.g. 125.50 — no thousands separator"), 12, 400,
-                                 theme.scheme.onSurfaceVariant, card));
+    layout->addWidget(plainLabel(
+        pickText(m_language, "π.χ. 125,50 — χωρίς διαχωριστικό χιλιάδων", "e.g. 125.50 — no thousands separator"), 12,
+        400, theme.scheme.onSurfaceVariant, card));
 
     layout->addSpacing(6);
     layout->addWidget(buildDateRow(card));
@@ -202,7 +206,8 @@ QWidget* BoatExpenseDialog::buildDateRow(QWidget* parent)
     layout->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(pickText(m_language, "Ημερομηνία εξόδου", "Expense date"), 12, 400, theme.scheme.onSurfaceVariant, row));
+    texts->addWidget(plainLabel(pickText(m_language, "Ημερομηνία εξόδου", "Expense date"), 12, 400,
+                                theme.scheme.onSurfaceVariant, row));
     m_dateText = plainLabel(storedDateText(m_form.expenseDate), 15, 600, theme.scheme.onSurface, row);
     m_dateText->setObjectName(QStringLiteral("expenseDateText"));
     texts->addWidget(m_dateText);
@@ -221,8 +226,11 @@ QWidget* BoatExpenseDialog::buildReceiptRows(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    m_attach = new QPushButton(financeSignIcon(FinanceSign::Receipt, 20, theme.scheme.primary),
-                               buttonText(QStringLiteral(" ") + pickText(m_language, "Σάρωση / Επισύναψη παραστατικού", "Scan / Attach receipt")), box);
+    m_attach = new QPushButton(
+        financeSignIcon(FinanceSign::Receipt, 20, theme.scheme.primary),
+        buttonText(QStringLiteral(" ")
+                   + pickText(m_language, "Σάρωση / Επισύναψη παραστατικού", "Scan / Attach receipt")),
+        box);
     m_attach->setObjectName(QStringLiteral("attachReceiptButton"));
     m_attach->setProperty("outlined", true);
     m_attach->setCursor(Qt::PointingHandCursor);
@@ -239,8 +247,8 @@ QWidget* BoatExpenseDialog::buildReceiptRows(QWidget* parent)
     spinner->setTextVisible(false);
     spinner->setFixedSize(48, 6);
     reading->addWidget(spinner);
-    reading->addWidget(plainLabel(pickText(m_language, "Ανάγνωση παραστατικού...", "Reading receipt..."), 13, 400, theme.scheme.onSurfaceVariant,
-                                  m_readingRow),
+    reading->addWidget(plainLabel(pickText(m_language, "Ανάγνωση παραστατικού...", "Reading receipt..."), 13, 400,
+                                  theme.scheme.onSurfaceVariant, m_readingRow),
                        1);
     layout->addWidget(m_readingRow);
 
@@ -269,8 +277,9 @@ QWidget* BoatExpenseDialog::buildReceiptRows(QWidget* parent)
     m_attachedName = plainLabel(QString(), 14, 600, theme.scheme.onSurface, m_attachedRow);
     m_attachedName->setObjectName(QStringLiteral("attachedReceiptName"));
     names->addWidget(m_attachedName);
-    names->addWidget(plainLabel(pickText(m_language, "Θα ανέβει στο Drive με την αποθήκευση", "Uploads to Drive when saved"), 12, 400,
-                                theme.scheme.onSurfaceVariant, m_attachedRow));
+    names->addWidget(
+        plainLabel(pickText(m_language, "Θα ανέβει στο Drive με την αποθήκευση", "Uploads to Drive when saved"), 12,
+                   400, theme.scheme.onSurfaceVariant, m_attachedRow));
     attached->addLayout(names, 1);
     auto* remove = new QToolButton(m_attachedRow);
     remove->setObjectName(QStringLiteral("removeReceiptButton"));
@@ -302,10 +311,12 @@ void BoatExpenseDialog::showState()
     const QColor accent = m_statusWarning ? expenseAmber(theme) : financeGreen(theme);
     QColor fill = accent;
     fill.setAlpha(36);
-    m_statusBox->setStyleSheet(QStringLiteral("QFrame#receiptStatus { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                   .arg(fill.name(QColor::HexArgb), accent.name()));
-    m_statusIcon->setPixmap(m_statusWarning ? fleetPixmap(FleetIcon::Info, 20, accent, devicePixelRatioF())
-                                            : nauticalPixmap(NauticalIcon::CheckCircle, 20, accent, devicePixelRatioF()));
+    m_statusBox->setStyleSheet(
+        QStringLiteral("QFrame#receiptStatus { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(fill.name(QColor::HexArgb), accent.name()));
+    m_statusIcon->setPixmap(m_statusWarning
+                                ? fleetPixmap(FleetIcon::Info, 20, accent, devicePixelRatioF())
+                                : nauticalPixmap(NauticalIcon::CheckCircle, 20, accent, devicePixelRatioF()));
     m_statusText->setText(m_status);
     m_attachedRow->setVisible(m_receipt.has_value());
     m_attachedName->setText(m_receipt ? m_receipt->name : QString());
@@ -317,9 +328,10 @@ QCoro::Task<> BoatExpenseDialog::pickExpenseDate()
 {
     ScreenGuard guard(this);
     const std::optional<QDate> typed = BoatExpenseRules::readDate(m_form.expenseDate);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία εξόδου", "Expense date"), typed.value_or(Clock::instance().now().date()),
-                          QDate(2000, 1, 1), QDate(2100, 1, 1), pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Ημερομηνία εξόδου", "Expense date"), typed.value_or(Clock::instance().now().date()),
+        QDate(2000, 1, 1), QDate(2100, 1, 1), pickText(m_language, "OK", "OK"),
+        pickText(m_language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -332,7 +344,8 @@ QCoro::Task<> BoatExpenseDialog::attachReceipt()
     ScreenGuard guard(this);
     if (m_sharedBoat) {
         // The receipt would land in the member's own drive and the shared boat keeps no record.
-        m_status = pickText(m_language, "Παραστατικά επισυνάπτονται μόνο σε δικά σου σκάφη.", "Receipts can be attached only to your own boats.");
+        m_status = pickText(m_language, "Παραστατικά επισυνάπτονται μόνο σε δικά σου σκάφη.",
+                            "Receipts can be attached only to your own boats.");
         m_statusWarning = true;
         showState();
         co_return;
@@ -341,9 +354,9 @@ QCoro::Task<> BoatExpenseDialog::attachReceipt()
     showState();
     bool attached = false;
     try {
-        QCoro::Task<std::optional<QString>> picking =
-            FilePicker::pickFile({QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")},
-                                 QStringLiteral("receipts"));
+        QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(
+            {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")},
+            QStringLiteral("receipts"));
         const std::optional<QString> path = co_await std::move(picking);
         if (!guard.ok())
             co_return;

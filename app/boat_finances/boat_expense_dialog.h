@@ -26,8 +26,8 @@ public:
     // Pushes the editor on the page stack that holds from; the form and the attached receipt
     // when Save closed it, else nothing. Without canEdit it is read-only; in a shared boat no
     // receipt can be attached.
-    static QCoro::Task<std::optional<Saved>> open(const QWidget* from, BoatExpenseForm form, bool canEdit, bool sharedBoat,
-                                                  QString language);
+    static QCoro::Task<std::optional<Saved>> open(const QWidget* from, BoatExpenseForm form, bool canEdit,
+                                                  bool sharedBoat, QString language);
 
     BoatExpenseDialog(BoatExpenseForm form, bool canEdit, bool sharedBoat, QString language, QWidget* parent = nullptr);
 

@@ -27,14 +27,15 @@ std::optional<QString> BoatExpenseReceiptStore::driveFileId(Database& db, const 
 {
     if (!db.tableExists(kReceiptTable))
         return std::nullopt;
-    const Rows rows =
-        db.query(QStringLiteral("SELECT drive_file_id FROM boat_expense_receipts WHERE expense_uuid = ?"), {expenseUuid});
+    const Rows rows = db.query(QStringLiteral("SELECT drive_file_id FROM boat_expense_receipts WHERE expense_uuid = ?"),
+                               {expenseUuid});
     if (rows.empty())
         return std::nullopt;
     return rows.front().value(QStringLiteral("drive_file_id")).toText();
 }
 
-std::optional<QString> BoatExpenseReceiptStore::deleteExpenseWithReceipt(Database& db, const QString& uuid, qint64 boatId)
+std::optional<QString> BoatExpenseReceiptStore::deleteExpenseWithReceipt(Database& db, const QString& uuid,
+                                                                         qint64 boatId)
 {
     Transaction transaction(db);
     BoatFinanceStore::deleteExpense(db, uuid, boatId);
@@ -47,7 +48,8 @@ std::optional<QString> BoatExpenseReceiptStore::deleteExpenseWithReceipt(Databas
 
 bool BoatExpenseReceiptStore::linksFile(Database& db, const QString& driveFileId)
 {
-    return !db.query(QStringLiteral("SELECT 1 FROM boat_expense_receipts WHERE drive_file_id = ? LIMIT 1"), {driveFileId})
+    return !db.query(QStringLiteral("SELECT 1 FROM boat_expense_receipts WHERE drive_file_id = ? LIMIT 1"),
+                     {driveFileId})
                 .empty();
 }
 

@@ -12,8 +12,8 @@ class Database;
 class BoatExpenseReceiptStore {
 public:
     // Records the uploaded file of the expense, replacing the one recorded before.
-    static void saveReceipt(Database& db, const QString& expenseUuid, const QString& driveFileId, const QString& fileName,
-                            const QString& uploadedAt);
+    static void saveReceipt(Database& db, const QString& expenseUuid, const QString& driveFileId,
+                            const QString& fileName, const QString& uploadedAt);
     // The drive file recorded for the expense; none when there is none.
     static std::optional<QString> driveFileId(Database& db, const QString& expenseUuid);
     // Whether some expense's receipt record names the drive file.

@@ -20,7 +20,8 @@ namespace {
 
 StateError expenseReceiptTooLarge()
 {
-    return StateError(QStringLiteral("File must be 15 MB or smaller."), QStringLiteral("Το αρχείο πρέπει να είναι έως 15 MB."));
+    return StateError(QStringLiteral("File must be 15 MB or smaller."),
+                      QStringLiteral("Το αρχείο πρέπει να είναι έως 15 MB."));
 }
 
 // Uploads the receipt and records it against the saved expense.
@@ -34,14 +35,14 @@ QCoro::Task<> expenseFileReceipt(AccountDatabase& records, QString expenseUuid, 
     if (boat.uuid.isEmpty())
         throw StateError(QStringLiteral("Boat UUID is required for receipt upload."),
                          QStringLiteral("Χρειάζεται το UUID του σκάφους για να ανέβει το παραστατικό."));
-    QCoro::Task<QString> uploading =
-        FeatureDriveFiles::uploadExpenseReceipt(account, boat.name, boat.uuid, BoatExpenseService::readReceiptFile(receipt.path), receipt.name,
-                                   BoatExpenseRules::receiptMimeType(receipt.name), date);
+    QCoro::Task<QString> uploading = FeatureDriveFiles::uploadExpenseReceipt(
+        account, boat.name, boat.uuid, BoatExpenseService::readReceiptFile(receipt.path), receipt.name,
+        BoatExpenseRules::receiptMimeType(receipt.name), date);
     const QString fileId = co_await std::move(uploading);
     const QString uploadedAt = FinanceSupport::nowUtcText();
     QCoro::Task<bool> recording = records.write(
-        {{QStringLiteral("boat_expense_receipts"), QStringLiteral("unlinked_receipt_files")}, std::nullopt}, BackupPolicy::NoBackup,
-        [expenseUuid, fileId, receipt, uploadedAt](Database& db) {
+        {{QStringLiteral("boat_expense_receipts"), QStringLiteral("unlinked_receipt_files")}, std::nullopt},
+        BackupPolicy::NoBackup, [expenseUuid, fileId, receipt, uploadedAt](Database& db) {
             const std::optional<QString> previous = BoatExpenseReceiptStore::driveFileId(db, expenseUuid);
             BoatExpenseReceiptStore::saveReceipt(db, expenseUuid, fileId, receipt.name, uploadedAt);
             return previous && *previous != fileId && UnlinkedReceiptFiles::noteIfUnlinked(db, *previous);
@@ -73,7 +74,8 @@ QByteArray BoatExpenseService::readReceiptFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw StateError(QStringLiteral("The receipt file could not be read."), QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου."));
+        throw StateError(QStringLiteral("The receipt file could not be read."),
+                         QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου."));
     // The size first, so a huge file is never read into memory.
     if (!BoatExpenseRules::receiptSizeAllowed(file.size()))
         throw expenseReceiptTooLarge();
@@ -83,7 +85,8 @@ QByteArray BoatExpenseService::readReceiptFile(const QString& path)
     return bytes;
 }
 
-QCoro::Task<BoatExpenseRules::ReceiptReading> BoatExpenseService::extractReceipt(BoatExpenseReceipt receipt, QString language)
+QCoro::Task<BoatExpenseRules::ReceiptReading> BoatExpenseService::extractReceipt(BoatExpenseReceipt receipt,
+                                                                                 QString language)
 {
     try {
         if (BoatExpenseRules::isPdf(receipt.name))
@@ -97,12 +100,13 @@ QCoro::Task<BoatExpenseRules::ReceiptReading> BoatExpenseService::extractReceipt
 }
 
 QCoro::Task<std::optional<QString>> BoatExpenseService::save(AccountDatabase& records, Row row,
-                                                             std::optional<BoatExpenseReceipt> receipt, BoatExpenseBoat boat,
-                                                             QString language)
+                                                             std::optional<BoatExpenseReceipt> receipt,
+                                                             BoatExpenseBoat boat, QString language)
 {
     const QString uuid = row.value(QStringLiteral("uuid")).toText();
     const std::optional<QDate> date = BoatExpenseRules::readDate(row.value(QStringLiteral("expense_date")).toText());
-    QCoro::Task<> saving = BoatFinanceRecords::saveBoatFinanceRow(records, QStringLiteral("boat_finance_expenses"), std::move(row));
+    QCoro::Task<> saving = BoatFinanceRecords::saveBoatFinanceRow(records, QStringLiteral("boat_finance_expenses"),
+                                                                  std::move(row));
     co_await std::move(saving);
     if (!receipt || !date)
         co_return std::nullopt;
@@ -115,13 +119,13 @@ QCoro::Task<std::optional<QString>> BoatExpenseService::save(AccountDatabase& re
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> BoatExpenseService::deleteExpense(AccountDatabase& records, QString uuid, qint64 boatId,
-                                                                      QString language)
+QCoro::Task<std::optional<QString>> BoatExpenseService::deleteExpense(AccountDatabase& records, QString uuid,
+                                                                      qint64 boatId, QString language)
 {
-    QCoro::Task<std::optional<QString>> deleting =
-        records.write({{QStringLiteral("boat_finance_expenses"), QStringLiteral("boat_expense_receipts")}, boatId},
-                      BackupPolicy::RequestBackup,
-                      [uuid, boatId](Database& db) { return BoatExpenseReceiptStore::deleteExpenseWithReceipt(db, uuid, boatId); });
+    QCoro::Task<std::optional<QString>> deleting = records.write(
+        {{QStringLiteral("boat_finance_expenses"), QStringLiteral("boat_expense_receipts")}, boatId},
+        BackupPolicy::RequestBackup,
+        [uuid, boatId](Database& db) { return BoatExpenseReceiptStore::deleteExpenseWithReceipt(db, uuid, boatId); });
     const std::optional<QString> fileId = co_await std::move(deleting);
     if (!fileId)
         co_return std::nullopt;

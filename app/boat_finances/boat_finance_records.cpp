@@ -36,10 +36,12 @@ QCoro::Task<> BoatFinanceRecords::deleteBoatFinanceExpense(AccountDatabase& reco
 }
 
 QCoro::Task<> BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabase& records, qint64 boatId, int year,
-                                                                  int days)
+                                                                 int days)
 {
     return records.write({{QStringLiteral("boat_config")}, boatId}, BackupPolicy::RequestBackup,
-                         [boatId, year, days](Database& db) { BoatFinanceStore::saveAnnualTarget(db, boatId, year, days); });
+                         [boatId, year, days](Database& db) {
+        BoatFinanceStore::saveAnnualTarget(db, boatId, year, days);
+    });
 }
 
 } // namespace pelorin

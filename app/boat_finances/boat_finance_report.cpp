@@ -18,7 +18,8 @@ bool BoatFinanceReport::isValidRecipient(const QString& text)
 
 QString BoatFinanceReport::fileName(const QString& section, int year, const QString& format)
 {
-    return QStringLiteral("boat_finances_") + section + QLatin1Char('_') + QString::number(year) + QLatin1Char('.') + format;
+    return QStringLiteral("boat_finances_") + section + QLatin1Char('_') + QString::number(year) + QLatin1Char('.')
+        + format;
 }
 
 QString BoatFinanceReport::subject(const QString& boatName, const QString& section)
@@ -31,14 +32,15 @@ QString BoatFinanceReport::message(const QString& boatName, const QString& langu
     return pickText(language, "Οικονομική αναφορά για το σκάφος ", "Financial report for vessel ") + boatName;
 }
 
-BoatFinanceReport::File BoatFinanceReport::build(const BoatFinanceReportContent& content, const QString& format, const QString& language,
-                                                 const QDate& today, const QImage& icon)
+BoatFinanceReport::File BoatFinanceReport::build(const BoatFinanceReportContent& content, const QString& format,
+                                                 const QString& language, const QDate& today, const QImage& icon)
 {
     if (format == QLatin1String("pdf")) {
-        return {BoatFinanceReportPdf::build(content, language, today, icon), fileName(content.section, content.year, format),
-                QStringLiteral("application/pdf")};
+        return {BoatFinanceReportPdf::build(content, language, today, icon),
+                fileName(content.section, content.year, format), QStringLiteral("application/pdf")};
     }
-    return {BoatFinanceCsv::write(content.rows), fileName(content.section, content.year, QStringLiteral("csv")), QStringLiteral("text/csv")};
+    return {BoatFinanceCsv::write(content.rows), fileName(content.section, content.year, QStringLiteral("csv")),
+            QStringLiteral("text/csv")};
 }
 
 } // namespace pelorin

@@ -30,8 +30,8 @@ public:
     static QString message(const QString& boatName, const QString& language);
 
     // The file of the format ("pdf", anything else is CSV). Throws what the PDF throws.
-    static File build(const BoatFinanceReportContent& content, const QString& format, const QString& language, const QDate& today,
-                      const QImage& icon);
+    static File build(const BoatFinanceReportContent& content, const QString& format, const QString& language,
+                      const QDate& today, const QImage& icon);
 };
 
 } // namespace pelorin

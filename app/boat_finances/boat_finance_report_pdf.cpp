@@ -47,7 +47,8 @@ public:
         const qreal row = headerRow(measure);
         qreal x = area.left();
         if (!m_icon.isNull()) {
-            const QSizeF fitted = QSizeF(m_icon.size()).scaled(QSizeF(kFinancePdfIcon, kFinancePdfIcon), Qt::KeepAspectRatio);
+            const QSizeF fitted
+                = QSizeF(m_icon.size()).scaled(QSizeF(kFinancePdfIcon, kFinancePdfIcon), Qt::KeepAspectRatio);
             painter.drawImage(QRectF(QPointF(x, area.top() + (row - fitted.height()) / 2), fitted), m_icon);
             x += kFinancePdfIcon + 12;
         }
@@ -75,7 +76,8 @@ public:
         const QRectF footer(area.left(), ruleTop + 1 + 9, area.width(), line);
         painter.setFont(m_fonts.regular(8));
         painter.setPen(kFinancePdfSeaBlue);
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Generated with ") + ReportDocument::footerText());
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Generated with ") + ReportDocument::footerText());
         painter.setPen(kFinancePdfText);
         painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
     }
@@ -95,8 +97,8 @@ private:
 
 // Each column as wide as its widest cell, the free width shared out in the same proportions;
 // when the cells do not fit, every column shrinks in proportion and its texts wrap.
-std::vector<qreal> financeColumnWidths(const ReportMeasure& measure, const std::vector<QStringList>& rows, const QFont& heading,
-                                       const QFont& data, qreal width)
+std::vector<qreal> financeColumnWidths(const ReportMeasure& measure, const std::vector<QStringList>& rows,
+                                       const QFont& heading, const QFont& data, qreal width)
 {
     const qsizetype columns = rows.empty() ? 0 : rows.front().size();
     std::vector<qreal> natural(std::size_t(columns), 2 * kFinancePdfCellPad + 1);
@@ -104,7 +106,8 @@ std::vector<qreal> financeColumnWidths(const ReportMeasure& measure, const std::
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const QFont& font = r == 0 ? heading : data;
         for (qsizetype c = 0; c < std::min(columns, rows[r].size()); ++c)
-            natural[std::size_t(c)] = std::max(natural[std::size_t(c)], measure.naturalWidth(font, rows[r][c]) + 2 * kFinancePdfCellPad);
+            natural[std::size_t(c)] = std::max(natural[std::size_t(c)],
+                                               measure.naturalWidth(font, rows[r][c]) + 2 * kFinancePdfCellPad);
     }
     qreal total = 0;
     for (qreal& column : natural) {
@@ -118,8 +121,8 @@ std::vector<qreal> financeColumnWidths(const ReportMeasure& measure, const std::
 
 // One table row: every cell wrapped inside its padding; the heading row on the dark fill,
 // odd data rows on the pale one, a thin rule under every row but the last.
-ReportBlock financeTableRow(QStringList cells, std::shared_ptr<const std::vector<qreal>> widths, QFont font, bool heading, bool zebra,
-                            bool ruleBelow)
+ReportBlock financeTableRow(QStringList cells, std::shared_ptr<const std::vector<qreal>> widths, QFont font,
+                            bool heading, bool zebra, bool ruleBelow)
 {
     const int flags = (heading ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
     const qreal rule = ruleBelow ? kFinancePdfRowRuleWidth : 0;
@@ -163,20 +166,21 @@ ReportBlock financeTableRow(QStringList cells, std::shared_ptr<const std::vector
 
 QString BoatFinanceReportPdf::sectionLine(const QString& section, int year, const QString& language)
 {
-    return pickText(language, "Ενότητα", "Section") + QStringLiteral(": ") + section + QStringLiteral("   •   ") + pickText(language, "Έτος", "Year")
-        + QStringLiteral(": ") + QString::number(year);
+    return pickText(language, "Ενότητα", "Section") + QStringLiteral(": ") + section + QStringLiteral("   •   ")
+        + pickText(language, "Έτος", "Year") + QStringLiteral(": ") + QString::number(year);
 }
 
-QByteArray BoatFinanceReportPdf::build(const BoatFinanceReportContent& content, const QString& language, const QDate& today,
-                                       const QImage& icon)
+QByteArray BoatFinanceReportPdf::build(const BoatFinanceReportContent& content, const QString& language,
+                                       const QDate& today, const QImage& icon)
 {
     const ReportFonts fonts = ReportFonts::notoSans();
     const QString title = pickText(language, "Οικονομική αναφορά", "Financial report");
-    ReportDocument document(std::make_unique<FinanceReportFrame>(fonts, icon, title, today.toString(QStringLiteral("dd/MM/yyyy"))),
-                            fonts);
+    ReportDocument document(
+        std::make_unique<FinanceReportFrame>(fonts, icon, title, today.toString(QStringLiteral("dd/MM/yyyy"))), fonts);
     document.add(reportTextLine(fonts.bold(18), kFinancePdfNavy, content.boatName, 0, 0, true));
     document.addSpace(4);
-    document.add(reportTextLine(fonts.regular(10), kFinancePdfSeaBlue, sectionLine(content.section, content.year, language), 0, 0, true));
+    document.add(reportTextLine(fonts.regular(10), kFinancePdfSeaBlue,
+                                sectionLine(content.section, content.year, language), 0, 0, true));
     document.addSpace(18);
 
     const QFont headingFont = fonts.bold(9);
@@ -185,8 +189,8 @@ QByteArray BoatFinanceReportPdf::build(const BoatFinanceReportContent& content, 
         financeColumnWidths(document.measure(), content.rows, headingFont, dataFont, document.bodyWidth()));
     for (std::size_t r = 0; r < content.rows.size(); ++r) {
         const bool heading = r == 0;
-        ReportBlock row = financeTableRow(content.rows[r], widths, heading ? headingFont : dataFont, heading, !heading && (r - 1) % 2 == 1,
-                                          r + 1 < content.rows.size());
+        ReportBlock row = financeTableRow(content.rows[r], widths, heading ? headingFont : dataFont, heading,
+                                          !heading && (r - 1) % 2 == 1, r + 1 < content.rows.size());
         // The headings never stand alone at the foot of a page.
         row.keepWithNext = heading && content.rows.size() > 1;
         document.add(std::move(row));

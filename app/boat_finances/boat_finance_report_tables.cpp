@@ -38,8 +38,9 @@ std::vector<QStringList> BoatFinanceReportTables::overview(const BoatFinancesFig
 
 std::vector<QStringList> BoatFinanceReportTables::charters(const BoatFinancesFigures& figures, const QString& language)
 {
-    std::vector<QStringList> rows{{QStringLiteral("Date"), QStringLiteral("Client"), QStringLiteral("Gross EUR"), QStringLiteral("Commission EUR"),
-                                   QStringLiteral("Costs EUR"), pickText(language, "Καθαρισμός (εντός εξόδων)", "Cleaning (included in costs)"),
+    std::vector<QStringList> rows{{QStringLiteral("Date"), QStringLiteral("Client"), QStringLiteral("Gross EUR"),
+                                   QStringLiteral("Commission EUR"), QStringLiteral("Costs EUR"),
+                                   pickText(language, "Καθαρισμός (εντός εξόδων)", "Cleaning (included in costs)"),
                                    QStringLiteral("Received EUR")}};
     rows.reserve(figures.yearCharters.size() + 1);
     for (const CharterLine& line : figures.yearCharters) {
@@ -59,7 +60,8 @@ std::vector<QStringList> BoatFinanceReportTables::charters(const BoatFinancesFig
 
 std::vector<QStringList> BoatFinanceReportTables::expenses(const BoatFinancesFigures& figures, const QString& language)
 {
-    std::vector<QStringList> rows{{QStringLiteral("Date"), QStringLiteral("Title"), QStringLiteral("Category"), QStringLiteral("Amount EUR")}};
+    std::vector<QStringList> rows{
+        {QStringLiteral("Date"), QStringLiteral("Title"), QStringLiteral("Category"), QStringLiteral("Amount EUR")}};
     rows.reserve(figures.yearExpenses.size() + 1);
     for (const ExpenseLine& line : figures.yearExpenses) {
         rows.push_back({reportTableText(*line.row, "expense_date"), reportTableText(*line.row, "title"),

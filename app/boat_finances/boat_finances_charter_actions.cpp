@@ -37,16 +37,15 @@ namespace {
 class CharterCardTap : public QObject {
 public:
     CharterCardTap(BoatFinancesScreen* screen, Row charter, QObject* parent)
-        : QObject(parent)
-        , m_screen(screen)
-        , m_charter(std::move(charter))
+        : QObject(parent), m_screen(screen), m_charter(std::move(charter))
     {
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             m_screen->editCharter(m_charter);
             return true;
         }
@@ -80,15 +79,14 @@ void charterShowFailures(BoatFinancesScreen* screen, const CharterStepFailures& 
         QPointer<BoatFinancesScreen> page(screen);
         ActionBar::show(screen, failure.text, pickText(screen->language(), "Σύνδεση Calendar", "Connect Calendar"),
                         [page, uuid = *failure.connectRetry] {
-                            if (page)
-                                charterConnectCalendar(page, uuid);
-                        });
+            if (page)
+                charterConnectCalendar(page, uuid);
+        });
     }
 }
 
 // Runs one operation of the page's workflow and shows its failures while the page is there.
-template <typename Operation>
-QCoro::Task<> charterRunForPage(BoatFinancesScreen* screen, Operation operation)
+template <typename Operation> QCoro::Task<> charterRunForPage(BoatFinancesScreen* screen, Operation operation)
 {
     ScreenGuard guard(screen);
     const CharterWorkflow workflow = charterWorkflowOf(screen);
@@ -100,23 +98,29 @@ QCoro::Task<> charterRunForPage(BoatFinancesScreen* screen, Operation operation)
 
 QCoro::Task<> charterConnectCalendar(BoatFinancesScreen* screen, QString charterUuid)
 {
-    return charterRunForPage(screen, [charterUuid](const CharterWorkflow& workflow) { return workflow.connectBookingCalendar(charterUuid); });
+    return charterRunForPage(screen, [charterUuid](const CharterWorkflow& workflow) {
+        return workflow.connectBookingCalendar(charterUuid);
+    });
 }
 
 } // namespace
 
-QPushButton* newCharterButton(BoatFinancesScreen* screen, const QString& language, const QString& objectName, QWidget* parent)
+QPushButton* newCharterButton(BoatFinancesScreen* screen, const QString& language, const QString& objectName,
+                              QWidget* parent)
 {
     if (!BoatAccess::allows(screen, CrewPermission::FinancesCreate))
         return nullptr;
     const AppTheme theme = AppTheme::current();
     auto* button = new QPushButton(financeSignIcon(FinanceSign::Sailing, 20, theme.scheme.onPrimaryContainer),
-                                   buttonText(QStringLiteral(" ") + pickText(language, "Νέα ναύλωση", "New charter")), parent);
+                                   buttonText(QStringLiteral(" ") + pickText(language, "Νέα ναύλωση", "New charter")),
+                                   parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; padding: 0 16px; }")
-                              .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    button->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; padding: 0 16px; }")
+            .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
     QObject::connect(button, &QPushButton::clicked, screen, [screen] { screen->editCharter(); });
     return button;
 }
@@ -164,15 +168,19 @@ QCoro::Task<> BoatFinancesScreen::editCharter(std::optional<Row> charter)
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Could not open charter editor: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Δεν άνοιξε η φόρμα ναύλωσης. Δοκίμασε ξανά.", "The charter form could not open. Try again."));
+            TransientBar::show(this,
+                               pickText(m_language, "Δεν άνοιξε η φόρμα ναύλωσης. Δοκίμασε ξανά.",
+                                        "The charter form could not open. Try again."));
     }
 }
 
 QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
 {
     ScreenGuard guard(this);
-    const bool canWrite = BoatAccess::allows(this, charter ? CrewPermission::FinancesUpdate : CrewPermission::FinancesCreate);
-    const std::optional<CharterSummary> stored = charter ? std::optional(CharterSummary::fromRow(*charter)) : std::nullopt;
+    const bool canWrite = BoatAccess::allows(this,
+                                             charter ? CrewPermission::FinancesUpdate : CrewPermission::FinancesCreate);
+    const std::optional<CharterSummary> stored = charter ? std::optional(CharterSummary::fromRow(*charter))
+                                                         : std::nullopt;
     std::optional<qint64> boatId = m_selection.boatId;
     if (stored && stored->boatId)
         boatId = stored->boatId;
@@ -192,24 +200,24 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
             co_return;
         mode = storedMode.value_or(mode);
     } else if (modes.both()) {
-        QCoro::Task<std::optional<int>> choosing =
-            Dialogs::choose(this, pickText(m_language, "Τύπος ναύλωσης", "Charter type"),
-                            {pickText(m_language, "Με πλήρωμα", "With crew"), QStringLiteral("Bareboat")});
+        QCoro::Task<std::optional<int>> choosing = Dialogs::choose(
+            this, pickText(m_language, "Τύπος ναύλωσης", "Charter type"),
+            {pickText(m_language, "Με πλήρωμα", "With crew"), QStringLiteral("Bareboat")});
         const std::optional<int> choice = co_await std::move(choosing);
         if (!choice || !guard.ok())
             co_return;
         mode = *choice == 1 ? QStringLiteral("bareboat") : QStringLiteral("crewed");
     }
 
-    QCoro::Task<CharterEditorValues> reading =
-        CharterEditorOpening::values(records, charter, *boatId, mode, m_language, Clock::instance().now().date());
+    QCoro::Task<CharterEditorValues> reading = CharterEditorOpening::values(records, charter, *boatId, mode, m_language,
+                                                                            Clock::instance().now().date());
     CharterEditorValues values = co_await std::move(reading);
     if (!guard.ok())
         co_return;
     // Made while the page is there: the meters of a stored edit follow it even if the page goes.
     const CharterWorkflow workflow = charterWorkflowOf(this);
-    QCoro::Task<std::optional<Row>> editing =
-        CharterScreens::instance().editCharter(this, records, std::move(values), canWrite, charter.has_value());
+    QCoro::Task<std::optional<Row>> editing = CharterScreens::instance().editCharter(this, records, std::move(values),
+                                                                                     canWrite, charter.has_value());
     const std::optional<Row> saved = co_await std::move(editing);
     if (!saved)
         co_return;
@@ -227,28 +235,30 @@ QCoro::Task<> BoatFinancesScreen::deleteCharter(Row charter)
     const QString customer = CharterSummary::fromRow(charter).customerName;
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, pickText(m_language, "Διαγραφή ναύλωσης", "Delete charter"),
-        m_language == QLatin1String("el")
-            ? QStringLiteral("Να διαγραφεί οριστικά η ναύλωση του «") + customer
-                  + QStringLiteral("»; Θα αφαιρεθεί από τα οικονομικά αποτελέσματα.")
-            : QStringLiteral("Permanently delete the charter for \"") + customer
-                  + QStringLiteral("\"? It will be removed from financial results."),
-        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+        m_language == QLatin1String("el") ? QStringLiteral("Να διαγραφεί οριστικά η ναύλωση του «") + customer
+                + QStringLiteral("»; Θα αφαιρεθεί από τα οικονομικά αποτελέσματα.")
+                                          : QStringLiteral("Permanently delete the charter for \"") + customer
+                + QStringLiteral("\"? It will be removed from financial results."),
+        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"),
+        ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
-    QCoro::Task<> deleting =
-        charterRunForPage(this, [charter = std::move(charter)](const CharterWorkflow& workflow) { return workflow.remove(charter); });
+    QCoro::Task<> deleting = charterRunForPage(
+        this, [charter = std::move(charter)](const CharterWorkflow& workflow) { return workflow.remove(charter); });
     co_await std::move(deleting);
 }
 
 QCoro::Task<> BoatFinancesScreen::syncBookingCalendar(QString charterUuid)
 {
-    return charterRunForPage(this, [charterUuid](const CharterWorkflow& workflow) { return workflow.syncBookingCalendar(charterUuid); });
+    return charterRunForPage(
+        this, [charterUuid](const CharterWorkflow& workflow) { return workflow.syncBookingCalendar(charterUuid); });
 }
 
 QCoro::Task<> BoatFinancesScreen::syncCharterMeters(std::optional<qint64> boatId)
 {
-    return charterRunForPage(this, [boatId](const CharterWorkflow& workflow) { return workflow.syncCharterMeters(boatId); });
+    return charterRunForPage(this,
+                             [boatId](const CharterWorkflow& workflow) { return workflow.syncCharterMeters(boatId); });
 }
 
 } // namespace pelorin

@@ -36,7 +36,7 @@ namespace {
 // A click anywhere on an expense card that no child took opens the expense.
 class ExpenseCardTap : public QObject {
 public:
-    ExpenseCardTap(QFrame* card, std::function<void()> open) : QObject(card), m_open(std::move(open)) {}
+    ExpenseCardTap(QFrame* card, std::function<void()> open) : QObject(card), m_open(std::move(open)) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -64,23 +64,28 @@ QString expenseDeleteAmount(const BoatExpenseEntry& expense)
 
 } // namespace
 
-QPushButton* newExpenseButton(BoatFinancesScreen* screen, const QString& language, const QString& objectName, QWidget* parent)
+QPushButton* newExpenseButton(BoatFinancesScreen* screen, const QString& language, const QString& objectName,
+                              QWidget* parent)
 {
     if (!BoatAccess::allows(screen, CrewPermission::ExpensesCreate))
         return nullptr;
     const AppTheme theme = AppTheme::current();
-    auto* button = new QPushButton(financeSignIcon(FinanceSign::Card, 20, theme.scheme.onPrimary),
-                                   buttonText(QStringLiteral(" ") + pickText(language, "Νέο έξοδο σκάφους", "New boat expense")), parent);
+    auto* button = new QPushButton(
+        financeSignIcon(FinanceSign::Card, 20, theme.scheme.onPrimary),
+        buttonText(QStringLiteral(" ") + pickText(language, "Νέο έξοδο σκάφους", "New boat expense")), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; }")
-                              .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
+    button->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; }")
+            .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
     QObject::connect(button, &QPushButton::clicked, screen, [screen] { screen->editExpense(); });
     return button;
 }
 
-void addExpenseCardActions(BoatFinancesScreen* screen, const QString& language, const Row& row, QFrame* card, QHBoxLayout* layout)
+void addExpenseCardActions(BoatFinancesScreen* screen, const QString& language, const Row& row, QFrame* card,
+                           QHBoxLayout* layout)
 {
     card->setCursor(Qt::PointingHandCursor);
     card->installEventFilter(new ExpenseCardTap(card, [screen, row] { screen->editExpense(row); }));
@@ -98,7 +103,8 @@ void addExpenseCardActions(BoatFinancesScreen* screen, const QString& language, 
 QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
 {
     ScreenGuard guard(this);
-    const bool canEdit = BoatAccess::allows(this, row ? CrewPermission::ExpensesUpdate : CrewPermission::ExpensesCreate);
+    const bool canEdit = BoatAccess::allows(this,
+                                            row ? CrewPermission::ExpensesUpdate : CrewPermission::ExpensesCreate);
     if (!m_selection.boatId)
         co_return;
     const qint64 boatId = *m_selection.boatId;
@@ -107,21 +113,24 @@ QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
         if (candidate.id() == boatId)
             boat = BoatExpenseBoat{candidate.name(), candidate.uuid().value_or(QString())};
     }
-    QCoro::Task<std::optional<BoatExpenseDialog::Saved>> editing =
-        BoatExpenseDialog::open(this, BoatExpenseForm::start(row, Clock::instance().now().date()), canEdit, BoatAccess::shared(this), m_language);
+    QCoro::Task<std::optional<BoatExpenseDialog::Saved>> editing = BoatExpenseDialog::open(
+        this, BoatExpenseForm::start(row, Clock::instance().now().date()), canEdit, BoatAccess::shared(this),
+        m_language);
     const std::optional<BoatExpenseDialog::Saved> saved = co_await std::move(editing);
     if (!saved || !guard.ok())
         co_return;
     try {
         QCoro::Task<std::optional<QString>> saving = BoatExpenseService::save(
-            AccountDatabase::forContext(this), saved->form.toRow(boatId, FinanceSupport::newUuid()), saved->receipt, boat, m_language);
+            AccountDatabase::forContext(this), saved->form.toRow(boatId, FinanceSupport::newUuid()), saved->receipt,
+            boat, m_language);
         const std::optional<QString> receiptFailure = co_await std::move(saving);
         if (!guard.ok())
             co_return;
         if (receiptFailure)
-            TransientBar::show(this, pickText(m_language, "Το έξοδο αποθηκεύτηκε, αλλά το παραστατικό δεν ανέβηκε: ",
-                                              "Expense saved, but the receipt was not uploaded: ")
-                                         + *receiptFailure);
+            TransientBar::show(this,
+                               pickText(m_language, "Το έξοδο αποθηκεύτηκε, αλλά το παραστατικό δεν ανέβηκε: ",
+                                        "Expense saved, but the receipt was not uploaded: ")
+                                   + *receiptFailure);
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, errorText(error, m_language));
@@ -133,22 +142,25 @@ QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
     ScreenGuard guard(this);
     const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(row);
     if (expense.uuid.isEmpty() || !expense.boatId || *expense.boatId <= 0) {
-        TransientBar::show(this, pickText(m_language, "Δεν είναι δυνατή η αναγνώριση του εξόδου.", "Unable to identify the expense."));
+        TransientBar::show(
+            this, pickText(m_language, "Δεν είναι δυνατή η αναγνώριση του εξόδου.", "Unable to identify the expense."));
         co_return;
     }
     const QString title = QLatin1Char('"') + expense.title + QLatin1Char('"');
     const QString amount = expenseDeleteAmount(expense);
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, pickText(m_language, "Διαγραφή εξόδου;", "Delete expense?"),
-        m_language == QLatin1String("el") ? QStringLiteral("Θέλεις να διαγράψεις το έξοδο %1 αξίας %2;").arg(title, amount)
-                                          : QStringLiteral("Delete the expense %1 for %2?").arg(title, amount),
-        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+        m_language == QLatin1String("el")
+            ? QStringLiteral("Θέλεις να διαγράψεις το έξοδο %1 αξίας %2;").arg(title, amount)
+            : QStringLiteral("Delete the expense %1 for %2?").arg(title, amount),
+        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"),
+        ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
     try {
-        QCoro::Task<std::optional<QString>> deleting =
-            BoatExpenseService::deleteExpense(AccountDatabase::forContext(this), expense.uuid, *expense.boatId, m_language);
+        QCoro::Task<std::optional<QString>> deleting = BoatExpenseService::deleteExpense(
+            AccountDatabase::forContext(this), expense.uuid, *expense.boatId, m_language);
         const std::optional<QString> driveFailure = co_await std::move(deleting);
         if (!guard.ok())
             co_return;
@@ -160,7 +172,8 @@ QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
         TransientBar::show(this, message);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Αποτυχία διαγραφής: ", "Delete failed: ") + errorText(error, m_language));
+            TransientBar::show(
+                this, pickText(m_language, "Αποτυχία διαγραφής: ", "Delete failed: ") + errorText(error, m_language));
     }
 }
 

@@ -25,8 +25,7 @@ bool bffSameBoat(const Row& row, qint64 boatId)
 }
 
 // Adds every amount to its total, or none of them when one total would leave the integer range.
-template <std::size_t N>
-bool bffAddAll(std::array<qint64*, N> totals, std::array<qint64, N> amounts)
+template <std::size_t N> bool bffAddAll(std::array<qint64*, N> totals, std::array<qint64, N> amounts)
 {
     std::array<qint64, N> sums{};
     for (std::size_t i = 0; i < N; ++i) {
@@ -58,7 +57,8 @@ std::optional<qint64> bffRefuelAmount(const Row& refuel)
     const SqlValue price = refuel.value(QStringLiteral("price_per_liter"));
     if ((!liters.isNull() && !liters.isNumber()) || (!price.isNull() && !price.isNumber()))
         return std::nullopt;
-    return BoatFinancesMoney::euroHundredths(SqlValue((liters.isNull() ? 0.0 : liters.toReal()) * (price.isNull() ? 0.0 : price.toReal())));
+    return BoatFinancesMoney::euroHundredths(
+        SqlValue((liters.isNull() ? 0.0 : liters.toReal()) * (price.isNull() ? 0.0 : price.toReal())));
 }
 
 // Year plus years, on the same month and day; a day past the month's end carries over.
@@ -68,8 +68,7 @@ QDate bffAddYears(const QDate& date, int years)
 }
 
 // A text's UTF-8 bytes, read in place where the value holds them.
-template <typename Read>
-auto bffWithUtf8(const SqlValue& text, Read read)
+template <typename Read> auto bffWithUtf8(const SqlValue& text, Read read)
 {
     if (const std::optional<QByteArrayView> utf8 = text.utf8IfHeld())
         return read(*utf8);
@@ -135,7 +134,8 @@ double bffProgress(qint64 days, qint64 target)
 AnnualCharterTarget bffAnnualTarget(const BoatFinancesData& data, qint64 boatId, int year)
 {
     AnnualCharterTarget target;
-    const auto config = std::find_if(data.configs.begin(), data.configs.end(), [&](const Row& row) { return bffSameBoat(row, boatId); });
+    const auto config = std::find_if(data.configs.begin(), data.configs.end(),
+                                     [&](const Row& row) { return bffSameBoat(row, boatId); });
     if (config != data.configs.end()) {
         const SqlValue days = config->value(QStringLiteral("annual_charter_target_days"));
         target.targetDays = days.isNumber() ? qint64(std::clamp(days.toReal(), -1e15, 1e15)) : 20;
@@ -170,8 +170,8 @@ std::optional<QDate> BoatFinancesFigures::dateOf(const SqlValue& text)
     return bffWithUtf8(text, [](QByteArrayView utf8) { return bffDateOf(utf8); });
 }
 
-std::optional<std::pair<QDate, QDate>> BoatFinancesFigures::complianceWindow(const std::optional<QString>& eRegistryDate,
-                                                                             const QDateTime& now)
+std::optional<std::pair<QDate, QDate>>
+BoatFinancesFigures::complianceWindow(const std::optional<QString>& eRegistryDate, const QDateTime& now)
 {
     if (!eRegistryDate)
         return std::nullopt;
@@ -215,7 +215,8 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
         return figures;
     const qint64 boatId = *selection.boatId;
     const int year = selection.year;
-    const auto boat = std::find_if(data.boats.begin(), data.boats.end(), [&](const Boat& b) { return *b.id() == boatId; });
+    const auto boat = std::find_if(data.boats.begin(), data.boats.end(),
+                                   [&](const Boat& b) { return *b.id() == boatId; });
     figures.boat = boat == data.boats.end() ? nullptr : &*boat;
 
     FinanceOverview& o = figures.overview;
@@ -248,14 +249,18 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
         if (check.money) {
             const CharterCheck::Money& m = *check.money;
             // The check has read these columns already, so they read here without a failure.
-            const auto cost = [&charter](const char* key) { return BoatFinancesMoney::cents(charter, QLatin1String(key)); };
-            const qint64 supermarket = cost("supermarket_cents"), diesel = cost("diesel_cents"), laundry = cost("laundry_cents"),
-                         sailor = cost("sailor_cents"), skipper = cost("skipper_cents"), other = cost("other_cents");
-            const bool added = bffAddAll<11>({&o.gross, &o.commission, &o.directCosts, &o.received, &b[FinanceOverview::Supermarket],
-                                              &b[FinanceOverview::Diesel], &b[FinanceOverview::Laundry], &b[FinanceOverview::Cleaning],
-                                              &b[FinanceOverview::Sailor], &b[FinanceOverview::Skipper], &b[FinanceOverview::Other]},
-                                             {m.gross, m.fee, m.costs, m.receipts, supermarket, diesel, laundry, m.cleaning, sailor,
-                                              skipper, other});
+            const auto cost = [&charter](const char* key) {
+                return BoatFinancesMoney::cents(charter, QLatin1String(key));
+            };
+            const qint64 supermarket = cost("supermarket_cents"), diesel = cost("diesel_cents"),
+                         laundry = cost("laundry_cents"), sailor = cost("sailor_cents"),
+                         skipper = cost("skipper_cents"), other = cost("other_cents");
+            const bool added = bffAddAll<11>(
+                {&o.gross, &o.commission, &o.directCosts, &o.received, &b[FinanceOverview::Supermarket],
+                 &b[FinanceOverview::Diesel], &b[FinanceOverview::Laundry], &b[FinanceOverview::Cleaning],
+                 &b[FinanceOverview::Sailor], &b[FinanceOverview::Skipper], &b[FinanceOverview::Other]},
+                {m.gross, m.fee, m.costs, m.receipts, supermarket, diesel, laundry, m.cleaning, sailor, skipper,
+                 other});
             if (!added) {
                 // The row that would carry a total past the integer range is the one left out.
                 const FormatError error(QStringLiteral("Invalid amount: gross_cents"));
@@ -296,8 +301,9 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
     if (figures.boat && figures.boat->uuid()) {
         static const std::vector<BoatFinancesData::DatedRow> kNoCompanyRows;
         const auto company = data.companyExpensesOfBoat.constFind(*figures.boat->uuid());
-        const std::vector<BoatFinancesData::DatedRow>& companyRows =
-            company == data.companyExpensesOfBoat.cend() ? kNoCompanyRows : *company;
+        const std::vector<BoatFinancesData::DatedRow>& companyRows = company == data.companyExpensesOfBoat.cend()
+            ? kNoCompanyRows
+            : *company;
         for (const BoatFinancesData::DatedRow& entry : companyRows) {
             if (entry.year != year)
                 continue;
@@ -337,7 +343,8 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
                 bffAdd(b[gasoline ? FinanceOverview::Gasoline : FinanceOverview::Diesel], *amount);
         }
     }
-    o.net = bffSaturate(__int128(o.gross) - o.commission - o.directCosts - o.boatExpenses - o.companyExpenses - o.services);
+    o.net = bffSaturate(__int128(o.gross) - o.commission - o.directCosts - o.boatExpenses - o.companyExpenses
+                        - o.services);
     o.expenses = bffSaturate(__int128(o.directCosts) + o.boatExpenses + o.companyExpenses + o.services);
     o.receivedInHand = bffSaturate(__int128(o.received) - o.cashInHand);
     o.customerBalance = bffSaturate(__int128(o.gross) - o.received);
@@ -370,7 +377,8 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
             compliance.days = legalCharterDays(compliance.hours);
             const std::optional<qint64> base = baseTargetDays(*figures.boat);
             if (base && figures.boat->constructionYear()) {
-                compliance.targetDays = reducedTargetDays(*base, compliance.end.year() - *figures.boat->constructionYear());
+                compliance.targetDays = reducedTargetDays(*base,
+                                                          compliance.end.year() - *figures.boat->constructionYear());
                 compliance.progress = bffProgress(compliance.days, *compliance.targetDays);
             }
             figures.compliance = compliance;

@@ -51,7 +51,7 @@ struct ThreeYearCompliance {
     QDate start, end;
     qint64 hours = 0, days = 0;
     std::optional<qint64> targetDays; // none: legal category or build year missing
-    double progress = 0;              // 0..1, with a target
+    double progress = 0; // 0..1, with a target
 };
 
 // Every figure the boat finances page shows for the selection, computed from the loaded rows

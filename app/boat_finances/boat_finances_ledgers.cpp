@@ -34,8 +34,9 @@ QFrame* ledgerCard(const QString& objectName, QWidget* parent)
     const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(objectName);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                            .arg(objectName, theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+            .arg(objectName, theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
     return card;
 }
 
@@ -61,10 +62,11 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
     QString details = charter.startDate + QStringLiteral(" — ") + charter.endDate;
     if (line.money) {
         const CharterCheck::Money& m = *line.money;
-        details += QStringLiteral(" · ") + Money::wideText(m.gross) + QStringLiteral(" · ") + pickText(lang, "Αποτέλεσμα", "Net")
-            + QLatin1Char(' ') + Money::wideText(m.net()) + QStringLiteral(" · ") + pickText(lang, "Καθαρό ιδιοκτήτη", "Owner net")
-            + QLatin1Char(' ') + Money::wideText(m.ownerNet()) + QStringLiteral(" · ") + pickText(lang, "Υπόλοιπο πελάτη", "Customer balance")
-            + QLatin1Char(' ') + Money::wideText(m.customerBalance());
+        details += QStringLiteral(" · ") + Money::wideText(m.gross) + QStringLiteral(" · ")
+            + pickText(lang, "Αποτέλεσμα", "Net") + QLatin1Char(' ') + Money::wideText(m.net()) + QStringLiteral(" · ")
+            + pickText(lang, "Καθαρό ιδιοκτήτη", "Owner net") + QLatin1Char(' ') + Money::wideText(m.ownerNet())
+            + QStringLiteral(" · ") + pickText(lang, "Υπόλοιπο πελάτη", "Customer balance") + QLatin1Char(' ')
+            + Money::wideText(m.customerBalance());
     }
     QLabel* detailLine = plainLabel(details, 12, 400, theme.scheme.onSurfaceVariant, lines);
     detailLine->setObjectName(QStringLiteral("charterDetails"));
@@ -77,7 +79,8 @@ QWidget* charterCard(const FinancePageContext& context, const CharterLine& line,
         auto* icon = new QLabel(card);
         icon->setPixmap(financeSignPixmap(FinanceSign::Error, 16, theme.scheme.error, card->devicePixelRatioF()));
         errorRow->addWidget(icon, 0, Qt::AlignTop);
-        QLabel* error = plainLabel(lang == QLatin1String("el") ? line.greekError : line.error, 12, 600, theme.scheme.error, card);
+        QLabel* error = plainLabel(lang == QLatin1String("el") ? line.greekError : line.error, 12, 600,
+                                   theme.scheme.error, card);
         error->setObjectName(QStringLiteral("charterCardError"));
         errorRow->addWidget(error, 1);
         column->addLayout(errorRow);
@@ -101,11 +104,12 @@ QWidget* expenseCard(const FinancePageContext& context, const ExpenseLine& line,
     const QString typeText = type == QLatin1String("invoice") ? pickText(lang, "Τιμολόγιο", "Invoice")
         : type == QLatin1String("receipt")                    ? pickText(lang, "Απόδειξη", "Receipt")
                                                               : pickText(lang, "Χωρίς τύπο", "Unspecified");
-    texts->addWidget(plainLabel(storedDateText(expense.expenseDate) + QStringLiteral(" · ") + typeText + QStringLiteral(" · ")
-                                    + BoatExpenseChoices::categoryLabel(expense.category, lang),
+    texts->addWidget(plainLabel(storedDateText(expense.expenseDate) + QStringLiteral(" · ") + typeText
+                                    + QStringLiteral(" · ") + BoatExpenseChoices::categoryLabel(expense.category, lang),
                                 12, 400, theme.scheme.onSurfaceVariant, card));
     if (!line.error.isEmpty())
-        texts->addWidget(plainLabel(lang == QLatin1String("el") ? line.greekError : line.error, 12, 600, theme.scheme.error, card));
+        texts->addWidget(
+            plainLabel(lang == QLatin1String("el") ? line.greekError : line.error, 12, 600, theme.scheme.error, card));
     layout->addLayout(texts, 1);
     if (line.amount) {
         QLabel* amount = plainLabel(Money::wideText(*line.amount), 15, 700, theme.scheme.onSurface, card);
@@ -130,11 +134,14 @@ QWidget* buildChartersContent(const FinancePageContext& context, QWidget* parent
     column->addWidget(buildCharterFigures(context, box));
     column->addWidget(financeReportButton(context, QStringLiteral("charters"), box));
     const std::vector<CharterLine>& charters = context.figures.yearCharters;
-    column->addWidget(ledgerHeading(QStringLiteral("chartersHeading"), FinanceSign::Sailing, pickText(lang, "Ναυλώσεις", "Charters"), int(charters.size()), box));
+    column->addWidget(ledgerHeading(QStringLiteral("chartersHeading"), FinanceSign::Sailing,
+                                    pickText(lang, "Ναυλώσεις", "Charters"), int(charters.size()), box));
     if (charters.empty() && BoatAccess::allows(context.screen, CrewPermission::FinancesCreate)) {
         QWidget* empty = emptyLedger(QStringLiteral("emptyCharters"), FinanceSign::Sailing,
-                                     pickText(lang, "Δεν υπάρχουν ναυλώσεις για το ", "No charters for ") + QString::number(context.selection.year),
-                                     pickText(lang, "Πρόσθεσε την πρώτη ναύλωση για να παρακολουθείς πληρωμές και έσοδα.",
+                                     pickText(lang, "Δεν υπάρχουν ναυλώσεις για το ", "No charters for ")
+                                         + QString::number(context.selection.year),
+                                     pickText(lang,
+                                              "Πρόσθεσε την πρώτη ναύλωση για να παρακολουθείς πληρωμές και έσοδα.",
                                               "Add your first charter to track payments and income."),
                                      box);
         QPushButton* add = newCharterButton(context.screen, lang, QStringLiteral("emptyChartersAdd"), empty);
@@ -158,7 +165,8 @@ QWidget* buildExpensesContent(const FinancePageContext& context, QWidget* parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(financeReportButton(context, QStringLiteral("expenses"), box));
-    column->addWidget(plainLabel(pickText(lang, "Φίλτρο παραστατικών", "Document filter"), 13, 600, theme.scheme.onSurfaceVariant, box));
+    column->addWidget(plainLabel(pickText(lang, "Φίλτρο παραστατικών", "Document filter"), 13, 600,
+                                 theme.scheme.onSurfaceVariant, box));
     auto* filter = new QComboBox(box);
     filter->setObjectName(QStringLiteral("receiptFilter"));
     filter->addItem(pickText(lang, "Όλα", "All"), QStringLiteral("all"));
@@ -173,15 +181,17 @@ QWidget* buildExpensesContent(const FinancePageContext& context, QWidget* parent
     });
     column->addWidget(filter);
     const std::vector<ExpenseLine>& expenses = context.figures.yearExpenses;
-    column->addWidget(ledgerHeading(QStringLiteral("expensesHeading"), FinanceSign::Receipt, pickText(lang, "Έξοδα σκάφους", "Boat expenses"),
-                                    int(expenses.size()), box));
+    column->addWidget(ledgerHeading(QStringLiteral("expensesHeading"), FinanceSign::Receipt,
+                                    pickText(lang, "Έξοδα σκάφους", "Boat expenses"), int(expenses.size()), box));
     if (expenses.empty()) {
         if (QPushButton* add = newExpenseButton(context.screen, lang, QStringLiteral("emptyExpensesAddButton"), box)) {
-            QWidget* empty = emptyLedger(QStringLiteral("emptyExpenses"), FinanceSign::Receipt,
-                                         pickText(lang, "Δεν υπάρχουν έξοδα για το ", "No expenses for ") + QString::number(context.selection.year),
-                                         pickText(lang, "Καταχώρισε ασφάλιση, καρνάγιο, σωστικά ή άλλα έξοδα του σκάφους.",
-                                                  "Record insurance, boatyard, safety equipment or other boat expenses."),
-                                         box);
+            QWidget* empty = emptyLedger(
+                QStringLiteral("emptyExpenses"), FinanceSign::Receipt,
+                pickText(lang, "Δεν υπάρχουν έξοδα για το ", "No expenses for ")
+                    + QString::number(context.selection.year),
+                pickText(lang, "Καταχώρισε ασφάλιση, καρνάγιο, σωστικά ή άλλα έξοδα του σκάφους.",
+                         "Record insurance, boatyard, safety equipment or other boat expenses."),
+                box);
             empty->layout()->addWidget(add);
             empty->layout()->setAlignment(add, Qt::AlignHCenter);
             column->addWidget(empty);

@@ -146,7 +146,8 @@ void BoatFinancesLoad::index(BoatFinancesData& data)
         const Row& expense = data.companyExpenses[i];
         const SqlValue uuid = expense.value(QStringLiteral("boat_uuid"));
         if (uuid.isText())
-            data.companyExpensesOfBoat[uuid.toText()].push_back({i, BoatFinancesFigures::yearOf(expense.value(dateColumn))});
+            data.companyExpensesOfBoat[uuid.toText()].push_back(
+                {i, BoatFinancesFigures::yearOf(expense.value(dateColumn))});
     }
 }
 
@@ -180,12 +181,14 @@ CharterCheck BoatFinancesLoad::check(const Row& charter)
 void BoatFinancesLoad::settleSelection(const BoatFinancesData& data, BoatFinancesSelection& selection)
 {
     const auto hasBoat = [&data](std::optional<qint64> id) {
-        return id && std::any_of(data.boats.begin(), data.boats.end(), [&](const Boat& boat) { return *boat.id() == *id; });
+        return id
+            && std::any_of(data.boats.begin(), data.boats.end(), [&](const Boat& boat) { return *boat.id() == *id; });
     };
     if (!data.companiesRead) {
         selection.companyId.reset();
     } else {
-        const bool companyValid = selection.companyId && std::any_of(data.companies.begin(), data.companies.end(), [&](const Row& company) {
+        const bool companyValid = selection.companyId
+            && std::any_of(data.companies.begin(), data.companies.end(), [&](const Row& company) {
                                       return company.value(QStringLiteral("id")).toInt() == *selection.companyId;
                                   });
         if (!companyValid) {
@@ -204,7 +207,8 @@ void BoatFinancesLoad::settleSelection(const BoatFinancesData& data, BoatFinance
         if (!selection.companyId || data.companyIdByBoat.value(*boat.id(), -1) == *selection.companyId)
             visible.push_back(*boat.id());
     }
-    if (!visible.empty() && (!selection.boatId || std::find(visible.begin(), visible.end(), *selection.boatId) == visible.end()))
+    if (!visible.empty()
+        && (!selection.boatId || std::find(visible.begin(), visible.end(), *selection.boatId) == visible.end()))
         selection.boatId = visible.front();
 }
 

@@ -17,8 +17,9 @@ QCoro::Task<> openPassengerManifest(BoatFinancesScreen* screen, Row charter)
     ScreenGuard guard(screen);
     const QString language = screen->language();
     if (!screen->data().ownDatabase) {
-        TransientBar::show(screen, pickText(language, "Η λίστα επιβατών είναι διαθέσιμη στην καρτέλα του ιδιοκτήτη.",
-                                            "The passenger list is available in the owner’s workspace."));
+        TransientBar::show(screen,
+                           pickText(language, "Η λίστα επιβατών είναι διαθέσιμη στην καρτέλα του ιδιοκτήτη.",
+                                    "The passenger list is available in the owner’s workspace."));
         co_return;
     }
     const QString uuid = CharterSummary::fromRow(charter).uuid;
@@ -28,8 +29,9 @@ QCoro::Task<> openPassengerManifest(BoatFinancesScreen* screen, Row charter)
         if (!guard.ok())
             co_return;
         if (passengers.empty()) {
-            TransientBar::show(screen, pickText(language, "Πρόσθεσε πρώτα επιβάτες στην καρτέλα Επιβάτες.",
-                                                "Add passengers in the Passengers tab first."));
+            TransientBar::show(screen,
+                               pickText(language, "Πρόσθεσε πρώτα επιβάτες στην καρτέλα Επιβάτες.",
+                                        "Add passengers in the Passengers tab first."));
             co_return;
         }
         QCoro::Task<> sharing = PassengerManifestExport::exportManifest(uuid, std::move(passengers), language);

@@ -47,14 +47,17 @@ QWidget* financeReportButton(const FinancePageContext& context, const QString& s
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    QPushButton* button = financeActionButton(QStringLiteral("reportButton_") + section, financeActionIcon(FinanceActionSign::Mail, 18, theme.scheme.primary),
+    QPushButton* button = financeActionButton(QStringLiteral("reportButton_") + section,
+                                              financeActionIcon(FinanceActionSign::Mail, 18, theme.scheme.primary),
                                               pickText(context.language, "Εξαγωγή / Email", "Export / Email"), row);
     layout->addWidget(button);
     BoatFinancesScreen* screen = context.screen;
     QObject::connect(button, &QPushButton::clicked, screen, [screen, section] {
         // The rows of what the page shows now, taken when asked for.
-        const BoatFinancesFigures figures = BoatFinancesFigures::compute(screen->data(), screen->selection(), Clock::instance().now());
-        const std::vector<QStringList> rows = section == QLatin1String("overview") ? BoatFinanceReportTables::overview(figures, screen->language())
+        const BoatFinancesFigures figures = BoatFinancesFigures::compute(screen->data(), screen->selection(),
+                                                                         Clock::instance().now());
+        const std::vector<QStringList> rows = section == QLatin1String("overview")
+            ? BoatFinanceReportTables::overview(figures, screen->language())
             : section == QLatin1String("charters") ? BoatFinanceReportTables::charters(figures, screen->language())
                                                    : BoatFinanceReportTables::expenses(figures, screen->language());
         screen->sendFinanceReport(section, figures.boat ? figures.boat->name() : QString(), rows);
@@ -66,13 +69,15 @@ QPushButton* annualTargetButton(const FinancePageContext& context, QWidget* pare
 {
     if (!BoatAccess::allows(context.screen, CrewPermission::ConfigurationUpdate))
         return nullptr;
-    QPushButton* button = financeActionButton(QStringLiteral("setAnnualTargetButton"),
-                                              financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),
-                                              pickText(context.language, "Ρύθμιση ετήσιου στόχου", "Set annual target"), parent);
+    QPushButton* button = financeActionButton(
+        QStringLiteral("setAnnualTargetButton"),
+        financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),
+        pickText(context.language, "Ρύθμιση ετήσιου στόχου", "Set annual target"), parent);
     BoatFinancesScreen* screen = context.screen;
     const qint64 days = context.figures.target.targetDays;
     const int year = context.selection.year;
-    QObject::connect(button, &QPushButton::clicked, screen, [screen, days, year] { screen->editAnnualTarget(days, year); });
+    QObject::connect(button, &QPushButton::clicked, screen,
+                     [screen, days, year] { screen->editAnnualTarget(days, year); });
     return button;
 }
 
@@ -80,9 +85,10 @@ QPushButton* registryDateButton(const FinancePageContext& context, QWidget* pare
 {
     if (!BoatAccess::allows(context.screen, CrewPermission::ConfigurationUpdate))
         return nullptr;
-    QPushButton* button = financeActionButton(QStringLiteral("enterRegistryDateButton"),
-                                              financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),
-                                              pickText(context.language, "Συμπλήρωση τώρα", "Enter date now"), parent);
+    QPushButton* button = financeActionButton(
+        QStringLiteral("enterRegistryDateButton"),
+        financeSignIcon(FinanceSign::Calendar, 18, AppTheme::current().scheme.primary),
+        pickText(context.language, "Συμπλήρωση τώρα", "Enter date now"), parent);
     BoatFinancesScreen* screen = context.screen;
     QObject::connect(button, &QPushButton::clicked, screen, [screen] { screen->openRegistrySettings(); });
     return button;
@@ -90,16 +96,18 @@ QPushButton* registryDateButton(const FinancePageContext& context, QWidget* pare
 
 QPushButton* linkBoatButton(BoatFinancesScreen* screen, const QString& language, QWidget* parent)
 {
-    QPushButton* button = financeActionButton(QStringLiteral("linkBoatButton"),
-                                              financeActionIcon(FinanceActionSign::Link, 18, AppTheme::current().scheme.primary),
-                                              pickText(language, "Σύνδεση σκάφους με την εταιρεία", "Link a boat to this company"), parent);
+    QPushButton* button = financeActionButton(
+        QStringLiteral("linkBoatButton"),
+        financeActionIcon(FinanceActionSign::Link, 18, AppTheme::current().scheme.primary),
+        pickText(language, "Σύνδεση σκάφους με την εταιρεία", "Link a boat to this company"), parent);
     QObject::connect(button, &QPushButton::clicked, screen, [screen] { screen->linkBoatToSelectedCompany(); });
     return button;
 }
 
 QCoro::Task<> BoatFinancesScreen::sendFinanceReport(QString section, QString boatName, std::vector<QStringList> rows)
 {
-    QCoro::Task<> dialog = FinanceReportDialog::open(this, {std::move(section), std::move(boatName), m_selection.year, std::move(rows)}, m_language);
+    QCoro::Task<> dialog = FinanceReportDialog::open(
+        this, {std::move(section), std::move(boatName), m_selection.year, std::move(rows)}, m_language);
     co_await std::move(dialog);
 }
 
@@ -113,8 +121,9 @@ QCoro::Task<> BoatFinancesScreen::editAnnualTarget(qint64 daysInForce, int year)
     const std::optional<int> days = co_await std::move(asking);
     if (!days || !guard.ok())
         co_return;
-    QCoro::Task<bool> saving =
-        awaitChangeOrShowError(this, BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabase::forContext(this), boatId, year, *days));
+    QCoro::Task<bool> saving = awaitChangeOrShowError(
+        this,
+        BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabase::forContext(this), boatId, year, *days));
     co_await std::move(saving);
 }
 
@@ -129,8 +138,8 @@ QCoro::Task<> BoatFinancesScreen::linkBoatToSelectedCompany()
         names << boat.name();
         ids.push_back(*boat.id());
     }
-    QCoro::Task<std::optional<int>> choosing =
-        Dialogs::choose(this, pickText(m_language, "Επιλογή σκάφους για σύνδεση", "Choose a boat to link"), names);
+    QCoro::Task<std::optional<int>> choosing = Dialogs::choose(
+        this, pickText(m_language, "Επιλογή σκάφους για σύνδεση", "Choose a boat to link"), names);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())
         co_return;
@@ -151,7 +160,8 @@ QCoro::Task<> BoatFinancesScreen::openBoatSetup(qint64 boatId)
     ScreenGuard guard(this);
     const BoatSetupRequest request{.language = m_language, .isEditing = true, .boatId = boatId, .returnBoatId = true};
     try {
-        QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kBoatSetup), request.toMap());
+        QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kBoatSetup),
+                                                                       request.toMap());
         co_await std::move(page);
     } catch (const std::exception& error) {
         if (guard.ok())

@@ -17,7 +17,8 @@ BoatFinancesArguments BoatFinancesArguments::fromMap(const QVariantMap& map)
     const QVariant quickCreate = map.value(QStringLiteral("quickCreate"));
     return {map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("expensesExpanded")).toBool(),
             map.value(QStringLiteral("chartersOnly")).toBool(),
-            quickCreate.isValid() && !quickCreate.isNull() ? std::optional<QString>(quickCreate.toString()) : std::nullopt};
+            quickCreate.isValid() && !quickCreate.isNull() ? std::optional<QString>(quickCreate.toString())
+                                                           : std::nullopt};
 }
 
 } // namespace pelorin

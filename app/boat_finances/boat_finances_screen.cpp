@@ -47,18 +47,18 @@ QWidget* BoatFinancesScreen::fromRoute(const QVariant& arguments)
     return new BoatFinancesScreen(page.boatId, page.expensesExpanded, page.chartersOnly, page.quickCreate);
 }
 
-BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, bool chartersOnly, std::optional<QString> quickCreate,
-                                       QWidget* parent)
-    : QWidget(parent)
-    , m_chartersMode(chartersOnly || quickCreate == QStringLiteral("charter"))
-    , m_quickCreate(std::move(quickCreate))
-    , m_language(LanguageController::instance().language())
+BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, bool chartersOnly,
+                                       std::optional<QString> quickCreate, QWidget* parent)
+    : QWidget(parent), m_chartersMode(chartersOnly || quickCreate == QStringLiteral("charter")),
+      m_quickCreate(std::move(quickCreate)), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("boatFinancesScreen"));
     m_selection.boatId = boatId;
     m_selection.year = Clock::instance().now().date().year();
     // The page's own memory of its sections: it lasts as long as the page.
-    m_expanded = {{QStringLiteral("overview"), false}, {QStringLiteral("charters"), true}, {QStringLiteral("expenses"), expensesExpanded}};
+    m_expanded = {{QStringLiteral("overview"), false},
+                  {QStringLiteral("charters"), true},
+                  {QStringLiteral("expenses"), expensesExpanded}};
     const PageFrame frame = addPageFrame(this, 1100, QMargins(16, 16, 16, 32));
     m_bar = frame.bar;
     m_list = frame.list;
@@ -78,7 +78,8 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
     // Every boat's rows are on the page: a write of the tables it shows, in the gateway it reads,
     // brings it up to date. The gateway is known once the page sits in its place; each load
     // names it again.
-    m_watch = new RecordsWatch(watchScope(), [this] { refresh(); }, this);
+    m_watch = new RecordsWatch(
+        watchScope(), [this] { refresh(); }, this);
     refresh();
 }
 
@@ -89,13 +90,16 @@ void BoatFinancesScreen::refresh()
 
 RecordsScope BoatFinancesScreen::watchScope() const
 {
-    return RecordsScope{&AccountDatabase::forContext(this), std::nullopt,
-                        {QStringLiteral("boats"), QStringLiteral("boat_usage_settings"), QStringLiteral("boat_config"), QStringLiteral("boat_charters"),
-                         QStringLiteral("bareboat_charter_details"), QStringLiteral("charter_operating_modes"),
-                         QStringLiteral("charter_extra_receipts"), QStringLiteral("boat_finance_expenses"),
-                         QStringLiteral("owner_companies"), QStringLiteral("owner_company_boats"), QStringLiteral("company_expenses"),
+    return RecordsScope{&AccountDatabase::forContext(this),
+                        std::nullopt,
+                        {QStringLiteral("boats"), QStringLiteral("boat_usage_settings"), QStringLiteral("boat_config"),
+                         QStringLiteral("boat_charters"), QStringLiteral("bareboat_charter_details"),
+                         QStringLiteral("charter_operating_modes"), QStringLiteral("charter_extra_receipts"),
+                         QStringLiteral("boat_finance_expenses"), QStringLiteral("owner_companies"),
+                         QStringLiteral("owner_company_boats"), QStringLiteral("company_expenses"),
                          QStringLiteral("company_expense_assignments"), QStringLiteral("company_expense_payments"),
-                         QStringLiteral("service_history"), QStringLiteral("service_records"), QStringLiteral("fuel_records")}};
+                         QStringLiteral("service_history"), QStringLiteral("service_records"),
+                         QStringLiteral("fuel_records")}};
 }
 
 QCoro::Task<> BoatFinancesScreen::load()
@@ -169,7 +173,8 @@ void BoatFinancesScreen::setReceiptFilter(const QString& filter)
 
 void BoatFinancesScreen::build()
 {
-    m_bar->setTitle(m_chartersMode ? pickText(m_language, "Ναυλώσεις", "Charters") : pickText(m_language, "Οικονομικά Σκαφών", "Boat Finances"));
+    m_bar->setTitle(m_chartersMode ? pickText(m_language, "Ναυλώσεις", "Charters")
+                                   : pickText(m_language, "Οικονομικά Σκαφών", "Boat Finances"));
     const AppTheme theme = AppTheme::current();
     m_list->clear();
     QVBoxLayout* column = m_list->column();
@@ -183,7 +188,8 @@ void BoatFinancesScreen::build()
         return;
     }
     if (m_data.boats.empty()) {
-        QLabel* none = plainLabel(pickText(m_language, "Πρόσθεσε πρώτα ένα σκάφος.", "Add a boat first."), 16, 500, theme.scheme.onSurfaceVariant, page);
+        QLabel* none = plainLabel(pickText(m_language, "Πρόσθεσε πρώτα ένα σκάφος.", "Add a boat first."), 16, 500,
+                                  theme.scheme.onSurfaceVariant, page);
         none->setObjectName(QStringLiteral("noBoatsText"));
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none, 1);
@@ -212,8 +218,9 @@ void BoatFinancesScreen::build()
 
 QWidget* BoatFinancesScreen::buildFailure(QWidget* parent)
 {
-    return buildLoadFailureBody(parent, pickText(m_language, "Σφάλμα φόρτωσης", "Loading error") + QStringLiteral(": ") + *m_loadError,
-                                pickText(m_language, "Δοκίμασε ξανά", "Try again"), [this] { refresh(); });
+    return buildLoadFailureBody(
+        parent, pickText(m_language, "Σφάλμα φόρτωσης", "Loading error") + QStringLiteral(": ") + *m_loadError,
+        pickText(m_language, "Δοκίμασε ξανά", "Try again"), [this] { refresh(); });
 }
 
 QComboBox* BoatFinancesScreen::companyCombo(QWidget* parent)
@@ -222,7 +229,8 @@ QComboBox* BoatFinancesScreen::companyCombo(QWidget* parent)
     combo->setObjectName(QStringLiteral("companyPicker"));
     for (const Row& row : m_data.companies) {
         const CompanyChoice company = CompanyChoice::fromRow(row);
-        combo->addItem(financeSignIcon(FinanceSign::Building, 18, AppTheme::current().scheme.primary), company.name, company.id);
+        combo->addItem(financeSignIcon(FinanceSign::Building, 18, AppTheme::current().scheme.primary), company.name,
+                       company.id);
         if (m_selection.companyId == company.id)
             combo->setCurrentIndex(combo->count() - 1);
     }
@@ -243,9 +251,11 @@ QWidget* BoatFinancesScreen::buildCompanyPage(QWidget* parent)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
-    column->addWidget(plainLabel(pickText(m_language, "Εταιρεία διαχείρισης", "Managing company"), 13, 600, theme.scheme.onSurfaceVariant, card));
+    column->addWidget(plainLabel(pickText(m_language, "Εταιρεία διαχείρισης", "Managing company"), 13, 600,
+                                 theme.scheme.onSurfaceVariant, card));
     column->addWidget(companyCombo(card));
-    QLabel* none = plainLabel(pickText(m_language, "Δεν υπάρχουν συνδεδεμένα σκάφη σε αυτή την εταιρεία.", "No linked boats for this company."),
+    QLabel* none = plainLabel(pickText(m_language, "Δεν υπάρχουν συνδεδεμένα σκάφη σε αυτή την εταιρεία.",
+                                       "No linked boats for this company."),
                               15, 400, theme.scheme.onSurface, card);
     none->setObjectName(QStringLiteral("noLinkedBoatsText"));
     column->addWidget(none);
@@ -264,7 +274,8 @@ QWidget* BoatFinancesScreen::buildYearBar(QWidget* parent)
     auto* icon = new QLabel(bar);
     icon->setPixmap(financeSignPixmap(FinanceSign::Calendar, 22, theme.scheme.primary, devicePixelRatioF()));
     row->addWidget(icon);
-    row->addWidget(plainLabel(m_chartersMode ? pickText(m_language, "Έτος", "Year") : pickText(m_language, "Οικονομικό έτος", "Financial year"),
+    row->addWidget(plainLabel(m_chartersMode ? pickText(m_language, "Έτος", "Year")
+                                             : pickText(m_language, "Οικονομικό έτος", "Financial year"),
                               15, 600, theme.scheme.onSurface, bar),
                    1);
     auto* years = new QComboBox(bar);
@@ -290,7 +301,8 @@ QWidget* BoatFinancesScreen::buildCompanyPicker(QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(plainLabel(pickText(m_language, "Εταιρεία διαχείρισης", "Managing company"), 13, 600, theme.scheme.onSurfaceVariant, box));
+    column->addWidget(plainLabel(pickText(m_language, "Εταιρεία διαχείρισης", "Managing company"), 13, 600,
+                                 theme.scheme.onSurfaceVariant, box));
     column->addWidget(companyCombo(box));
     return box;
 }
@@ -324,8 +336,10 @@ QWidget* BoatFinancesScreen::buildActions(QWidget* parent)
     refuel->setObjectName(QStringLiteral("refuelingButton"));
     refuel->setCursor(Qt::PointingHandCursor);
     refuel->setMinimumHeight(44);
-    refuel->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; }")
-                              .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    refuel->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 12px; font-weight: 600; }")
+            .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
     connect(refuel, &QPushButton::clicked, this, [this] { openRefuelling(); });
     grid->add(refuel);
     return grid;
@@ -344,7 +358,8 @@ QWidget* BoatFinancesScreen::buildSection(const QString& key, QWidget* content, 
     const auto [greek, english] = kTitles.value(key);
     auto* section = new FinanceSection(key, sign, pickText(m_language, greek, english), m_expanded.value(key), parent);
     section->content()->addWidget(content);
-    connect(section, &FinanceSection::expandedChanged, this, [this, key](bool expanded) { m_expanded[key] = expanded; });
+    connect(section, &FinanceSection::expandedChanged, this,
+            [this, key](bool expanded) { m_expanded[key] = expanded; });
     return section;
 }
 
@@ -356,12 +371,14 @@ QCoro::Task<> BoatFinancesScreen::openRefuelling()
             boatName = boat.name();
     }
     const MaintenanceArguments arguments{
-        .boat = {*m_selection.boatId, boatName, m_language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en")},
+        .boat = {*m_selection.boatId, boatName,
+                 m_language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en")},
         .focusTaskCode = std::nullopt,
         .crewTasksMode = false,
         .refuelMode = true,
         .openAddFuelOnStart = false};
-    QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaintenance), arguments.toMap());
+    QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaintenance),
+                                                                   arguments.toMap());
     co_await std::move(page);
 }
 

@@ -22,8 +22,7 @@ constexpr int kCharterCardTwoColumnWidth = 260;
 class CharterCardButtonGrid : public QWidget {
 public:
     CharterCardButtonGrid(std::vector<QPushButton*> buttons, QWidget* parent)
-        : QWidget(parent)
-        , m_buttons(std::move(buttons))
+        : QWidget(parent), m_buttons(std::move(buttons))
     {
         setObjectName(QStringLiteral("charterCardButtons"));
         m_grid = new QGridLayout(this);
@@ -73,7 +72,8 @@ QPushButton* charterCardButton(const QString& objectName, const QString& text)
 bool charterCardHasApa(const FinancePageContext& context, const Row& row)
 {
     const CharterSummary charter = CharterSummary::fromRow(row);
-    return context.data.ownDatabase && charter.isCharterUse() && !context.data.bareboatCharterUuids.contains(charter.uuid);
+    return context.data.ownDatabase && charter.isCharterUse()
+        && !context.data.bareboatCharterUuids.contains(charter.uuid);
 }
 
 } // namespace
@@ -82,21 +82,27 @@ QWidget* charterCardButtons(const FinancePageContext& context, const Row& charte
 {
     BoatFinancesScreen* screen = context.screen;
     std::vector<QPushButton*> buttons;
-    QPushButton* crew = charterCardButton(QStringLiteral("charterCrewButton"), pickText(context.language, "Πλήρωμα", "Crew"));
+    QPushButton* crew = charterCardButton(QStringLiteral("charterCrewButton"),
+                                          pickText(context.language, "Πλήρωμα", "Crew"));
     QObject::connect(crew, &QPushButton::clicked, screen,
                      [screen, charter] { CharterScreens::instance().exportCrewManifest(screen, charter); });
     buttons.push_back(crew);
-    QPushButton* passengers = charterCardButton(QStringLiteral("charterPassengersButton"), pickText(context.language, "Επιβάτες", "Passengers"));
-    QObject::connect(passengers, &QPushButton::clicked, screen, [screen, charter] { openPassengerManifest(screen, charter); });
+    QPushButton* passengers = charterCardButton(QStringLiteral("charterPassengersButton"),
+                                                pickText(context.language, "Επιβάτες", "Passengers"));
+    QObject::connect(passengers, &QPushButton::clicked, screen,
+                     [screen, charter] { openPassengerManifest(screen, charter); });
     buttons.push_back(passengers);
     if (charterCardHasApa(context, charter)) {
         QPushButton* apa = charterCardButton(QStringLiteral("charterApaButton"), QStringLiteral("APA"));
-        QObject::connect(apa, &QPushButton::clicked, screen, [screen, charter] { CharterScreens::instance().openApa(screen, charter); });
+        QObject::connect(apa, &QPushButton::clicked, screen,
+                         [screen, charter] { CharterScreens::instance().openApa(screen, charter); });
         buttons.push_back(apa);
     }
     if (context.data.ownDatabase) {
-        QPushButton* log = charterCardButton(QStringLiteral("charterLogButton"), pickText(context.language, "Ημερολόγιο ναύλου", "Charter log"));
-        QObject::connect(log, &QPushButton::clicked, screen, [screen, charter] { CharterScreens::instance().openLog(screen, charter); });
+        QPushButton* log = charterCardButton(QStringLiteral("charterLogButton"),
+                                             pickText(context.language, "Ημερολόγιο ναύλου", "Charter log"));
+        QObject::connect(log, &QPushButton::clicked, screen,
+                         [screen, charter] { CharterScreens::instance().openLog(screen, charter); });
         buttons.push_back(log);
     }
     return new CharterCardButtonGrid(std::move(buttons), parent);

@@ -44,7 +44,8 @@ QCoro::Task<> recordActionShowDamage(QLabel* mark, QString charterUuid, QString 
 {
     ScreenGuard guard(mark);
     try {
-        QCoro::Task<bool> looking = BareboatDamageLookup::hasBareboatDamage(AccountDatabase::forContext(mark), charterUuid);
+        QCoro::Task<bool> looking = BareboatDamageLookup::hasBareboatDamage(AccountDatabase::forContext(mark),
+                                                                            charterUuid);
         const bool damaged = co_await std::move(looking);
         if (!guard.ok() || !damaged)
             co_return;
@@ -60,8 +61,8 @@ QCoro::Task<> recordActionShowDamage(QLabel* mark, QString charterUuid, QString 
 
 } // namespace
 
-void addCharterRecordActions(BoatFinancesScreen* screen, const QString& language, const Row& charter, QHBoxLayout* layout,
-                             QWidget* parent)
+void addCharterRecordActions(BoatFinancesScreen* screen, const QString& language, const Row& charter,
+                             QHBoxLayout* layout, QWidget* parent)
 {
     const QString uuid = CharterSummary::fromRow(charter).uuid;
     if (!uuid.isEmpty()) {

@@ -41,7 +41,8 @@ FinanceReportDialog::FinanceReportDialog(QWidget* page, BoatFinanceReportContent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    QLabel* title = plainLabel(pickText(language, "Αποστολή οικονομικής αναφοράς", "Email financial report"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Αποστολή οικονομικής αναφοράς", "Email financial report"), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("financeReportTitle"));
     layout->addWidget(title);
     QLabel* boat = plainLabel(m_content.boatName + QStringLiteral(" · ") + QString::number(m_content.year), 14, 500,
@@ -50,7 +51,8 @@ FinanceReportDialog::FinanceReportDialog(QWidget* page, BoatFinanceReportContent
     layout->addWidget(boat);
     layout->addSpacing(4);
 
-    QLabel* recipientLabel = plainLabel(pickText(language, "Email παραλήπτη", "Recipient email"), 12, 400, &ColorScheme::onSurfaceVariant, this);
+    QLabel* recipientLabel = plainLabel(pickText(language, "Email παραλήπτη", "Recipient email"), 12, 400,
+                                        &ColorScheme::onSurfaceVariant, this);
     layout->addWidget(recipientLabel);
     m_recipient = new QLineEdit(CurrentUser::instance().email(), this);
     m_recipient->setObjectName(QStringLiteral("financeReportRecipient"));
@@ -73,7 +75,8 @@ FinanceReportDialog::FinanceReportDialog(QWidget* page, BoatFinanceReportContent
     m_cancel->setProperty("outlined", true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(m_cancel);
-    m_send = new QPushButton(financeActionIcon(FinanceActionSign::Send, 18, theme.scheme.onPrimary), buttonText(pickText(language, "Αποστολή", "Send")), this);
+    m_send = new QPushButton(financeActionIcon(FinanceActionSign::Send, 18, theme.scheme.onPrimary),
+                             buttonText(pickText(language, "Αποστολή", "Send")), this);
     m_send->setObjectName(QStringLiteral("financeReportSendButton"));
     connect(m_send, &QPushButton::clicked, this, [this] { send(); });
     connect(m_recipient, &QLineEdit::returnPressed, this, [this] {
@@ -94,8 +97,8 @@ QSize FinanceReportDialog::sizeHint() const
 void FinanceReportDialog::setSending(bool sending)
 {
     m_sending = sending;
-    for (QWidget* control : {static_cast<QWidget*>(m_recipient), static_cast<QWidget*>(m_format), static_cast<QWidget*>(m_cancel),
-                             static_cast<QWidget*>(m_send)})
+    for (QWidget* control : {static_cast<QWidget*>(m_recipient), static_cast<QWidget*>(m_format),
+                             static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_send)})
         control->setEnabled(!sending);
 }
 
@@ -111,11 +114,12 @@ QCoro::Task<> FinanceReportDialog::send()
     const QString language = m_language;
     const QPointer<QWidget> page = m_page;
     try {
-        const BoatFinanceReport::File file = BoatFinanceReport::build(m_content, m_format->currentData().toString(), language,
-                                                                      Clock::instance().now().date(), appIconPixmap(120, 28).toImage());
-        QCoro::Task<> sharing = ReportEmailShare::open(BoatFinanceReport::message(m_content.boatName, language), file.bytes, file.fileName,
-                                                       file.mimeType, recipient,
-                                                       BoatFinanceReport::subject(m_content.boatName, m_content.section), language);
+        const BoatFinanceReport::File file = BoatFinanceReport::build(m_content, m_format->currentData().toString(),
+                                                                      language, Clock::instance().now().date(),
+                                                                      appIconPixmap(120, 28).toImage());
+        QCoro::Task<> sharing = ReportEmailShare::open(
+            BoatFinanceReport::message(m_content.boatName, language), file.bytes, file.fileName, file.mimeType,
+            recipient, BoatFinanceReport::subject(m_content.boatName, m_content.section), language);
         co_await std::move(sharing);
     } catch (const std::exception& error) {
         // Closed meanwhile: nobody is left to tell.
@@ -128,8 +132,9 @@ QCoro::Task<> FinanceReportDialog::send()
     if (guard.ok())
         ModalOverlay::close(this);
     if (page)
-        TransientBar::show(page, pickText(language, "Άνοιξε η κοινοποίηση. Ολοκλήρωσε την αποστολή από το email σου.",
-                                          "Sharing opened. Complete sending from your email app."));
+        TransientBar::show(page,
+                           pickText(language, "Άνοιξε η κοινοποίηση. Ολοκλήρωσε την αποστολή από το email σου.",
+                                    "Sharing opened. Complete sending from your email app."));
 }
 
 } // namespace pelorin

@@ -23,7 +23,8 @@ QFrame* summaryCardFrame(const QString& objectName, QWidget* parent)
 }
 
 // A labelled amount of a boat card.
-QWidget* summaryBoatAmount(const QString& objectName, const QString& label, __int128 amount, const QColor& colour, QWidget* parent)
+QWidget* summaryBoatAmount(const QString& objectName, const QString& label, __int128 amount, const QColor& colour,
+                           QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -59,7 +60,8 @@ QWidget* summaryMetricCard(const QString& objectName, const QString& label, cons
     return card;
 }
 
-QWidget* summaryBoatCard(const QString& objectName, const FinancialBoatSummary& boat, const QString& language, QWidget* parent)
+QWidget* summaryBoatCard(const QString& objectName, const FinancialBoatSummary& boat, const QString& language,
+                         QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* card = summaryCardFrame(objectName, parent);
@@ -71,13 +73,16 @@ QWidget* summaryBoatCard(const QString& objectName, const FinancialBoatSummary& 
     column->addWidget(name);
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(12);
-    amounts->addWidget(summaryBoatAmount(objectName + QStringLiteral("Revenue"), pickText(language, "Ναύλοι", "Revenue"), boat.gross,
-                                         theme.scheme.primary, card),
+    amounts->addWidget(summaryBoatAmount(objectName + QStringLiteral("Revenue"),
+                                         pickText(language, "Ναύλοι", "Revenue"), boat.gross, theme.scheme.primary,
+                                         card),
                        1);
-    amounts->addWidget(summaryBoatAmount(objectName + QStringLiteral("Costs"), pickText(language, "Έξοδα + κρατήσεις", "Costs + fees"),
+    amounts->addWidget(summaryBoatAmount(objectName + QStringLiteral("Costs"),
+                                         pickText(language, "Έξοδα + κρατήσεις", "Costs + fees"),
                                          __int128(boat.costs) + boat.fees, theme.scheme.error, card),
                        1);
-    amounts->addWidget(summaryBoatAmount(objectName + QStringLiteral("Result"), pickText(language, "Αποτέλεσμα", "Result"), boat.result,
+    amounts->addWidget(summaryBoatAmount(objectName + QStringLiteral("Result"),
+                                         pickText(language, "Αποτέλεσμα", "Result"), boat.result,
                                          boat.result < 0 ? theme.scheme.error : theme.scheme.secondary, card),
                        1);
     column->addLayout(amounts);

@@ -16,7 +16,8 @@ QWidget* summaryMetricCard(const QString& objectName, const QString& label, cons
 
 // One boat's card: its name in bold and its revenue, costs with fees, and result.
 // Children: objectName + "Revenue", "Costs", "Result" (the amounts).
-QWidget* summaryBoatCard(const QString& objectName, const FinancialBoatSummary& boat, const QString& language, QWidget* parent);
+QWidget* summaryBoatCard(const QString& objectName, const FinancialBoatSummary& boat, const QString& language,
+                         QWidget* parent);
 
 // A small rounded count beside a heading.
 QWidget* summaryCountChip(const QString& objectName, int count, QWidget* parent);

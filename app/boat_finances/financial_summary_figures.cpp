@@ -94,7 +94,8 @@ QString FinancialSummaryFigures::money(__int128 hundredths)
     return Money::wideText(hundredths);
 }
 
-FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& data, const FinancialSummaryChoice& choice)
+FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& data,
+                                                  const FinancialSummaryChoice& choice)
 {
     const QString prefix = summaryPrefix(choice.year, choice.month);
     const auto within = [&prefix](const Row& row, const char* column) {
@@ -121,14 +122,16 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
     }
     QHash<QString, std::optional<qint64>> assignments;
     for (const Row& assignment : data.assignments)
-        assignments.insert(summaryText(assignment, QStringLiteral("expense_uuid")), summaryId(assignment, QStringLiteral("company_id")));
+        assignments.insert(summaryText(assignment, QStringLiteral("expense_uuid")),
+                           summaryId(assignment, QStringLiteral("company_id")));
 
     // With two or more companies an expense of none belongs to none of them.
     const bool unassignedCount = data.companies.size() <= 1;
     std::vector<const Row*> considered;
     for (const Row& expense : data.company) {
         const auto assigned = assignments.constFind(summaryText(expense, QStringLiteral("uuid")));
-        const bool counts = assigned == assignments.cend() ? unassignedCount : summary.company && *assigned == summary.company;
+        const bool counts = assigned == assignments.cend() ? unassignedCount
+                                                           : summary.company && *assigned == summary.company;
         if (counts)
             considered.push_back(&expense);
     }
@@ -136,12 +139,14 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
     // Each row is looked at once: grouped by the boat it belongs to, then summed per shown boat.
     QHash<qint64, std::vector<const Row*>> chartersOf;
     for (const Row& charter : data.charters) {
-        if (const std::optional<qint64> boat = summaryId(charter, QStringLiteral("boat_id")); boat && within(charter, "start_date"))
+        if (const std::optional<qint64> boat = summaryId(charter, QStringLiteral("boat_id"));
+            boat && within(charter, "start_date"))
             chartersOf[*boat].push_back(&charter);
     }
     QHash<qint64, std::vector<const Row*>> expensesOf;
     for (const Row& expense : data.expenses) {
-        if (const std::optional<qint64> boat = summaryId(expense, QStringLiteral("boat_id")); boat && within(expense, "expense_date"))
+        if (const std::optional<qint64> boat = summaryId(expense, QStringLiteral("boat_id"));
+            boat && within(expense, "expense_date"))
             expensesOf[*boat].push_back(&expense);
     }
     qint64 companyInPeriod = 0;
@@ -149,7 +154,8 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
     for (const Row* expense : considered) {
         if (!within(*expense, "expense_date"))
             continue;
-        companyInPeriod = summaryAdd(companyInPeriod, BoatFinancesMoney::cents(*expense, kSummaryAmount), kSummaryAmount);
+        companyInPeriod = summaryAdd(companyInPeriod, BoatFinancesMoney::cents(*expense, kSummaryAmount),
+                                     kSummaryAmount);
         const QString boatUuid = summaryText(*expense, QStringLiteral("boat_uuid"));
         if (!boatUuid.isEmpty())
             linkedOf[boatUuid].push_back(expense);
@@ -167,14 +173,17 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
         qint64 boatExpenses = 0;
         if (boatId) {
             for (const Row* charter : chartersOf.value(*boatId)) {
-                figures.gross = summaryAdd(figures.gross, BoatFinancesMoney::cents(*charter, QStringLiteral("gross_cents")),
+                figures.gross = summaryAdd(figures.gross,
+                                           BoatFinancesMoney::cents(*charter, QStringLiteral("gross_cents")),
                                            QStringLiteral("gross_cents"));
-                figures.fees = summaryAdd(figures.fees, CharterPaymentTotals(*charter).commission(), QStringLiteral("commission"));
+                figures.fees = summaryAdd(figures.fees, CharterPaymentTotals(*charter).commission(),
+                                          QStringLiteral("commission"));
                 for (const QString& column : kSummaryChargeCosts)
                     chargeCosts = summaryAdd(chargeCosts, BoatFinancesMoney::cents(*charter, column), column);
             }
             for (const Row* expense : expensesOf.value(*boatId))
-                boatExpenses = summaryAdd(boatExpenses, BoatFinancesMoney::cents(*expense, kSummaryAmount), kSummaryAmount);
+                boatExpenses = summaryAdd(boatExpenses, BoatFinancesMoney::cents(*expense, kSummaryAmount),
+                                          kSummaryAmount);
         }
         qint64 linked = 0;
         const QString uuid = boat.uuid().value_or(QString());
@@ -183,8 +192,8 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
                 linked = summaryAdd(linked, BoatFinancesMoney::cents(*expense, kSummaryAmount), kSummaryAmount);
         }
         figures.costs = summaryAdd(summaryAdd(chargeCosts, boatExpenses, kSummaryAmount), linked, kSummaryAmount);
-        figures.result = summarySubtract(summarySubtract(figures.gross, figures.fees, QStringLiteral("commission")), figures.costs,
-                                         kSummaryAmount);
+        figures.result = summarySubtract(summarySubtract(figures.gross, figures.fees, QStringLiteral("commission")),
+                                         figures.costs, kSummaryAmount);
         linkedTotal = summaryAdd(linkedTotal, linked, kSummaryAmount);
         totals.charterRevenue = summaryAdd(totals.charterRevenue, figures.gross, QStringLiteral("gross_cents"));
         totals.platformFees = summaryAdd(totals.platformFees, figures.fees, QStringLiteral("commission"));
@@ -195,14 +204,16 @@ FinancialSummary FinancialSummaryFigures::compute(const FinancialSummaryData& da
     if (summary.company) {
         for (const Row& row : data.vehicleExpenses) {
             if (summaryId(row, QStringLiteral("company_id")) == summary.company && within(row, "expense_date"))
-                totals.vehicleExpenses = summaryAdd(totals.vehicleExpenses, BoatFinancesMoney::cents(row, kSummaryAmount), kSummaryAmount);
+                totals.vehicleExpenses = summaryAdd(totals.vehicleExpenses,
+                                                    BoatFinancesMoney::cents(row, kSummaryAmount), kSummaryAmount);
         }
     }
-    totals.boatResult = summarySubtract(summarySubtract(totals.charterRevenue, totals.platformFees, QStringLiteral("commission")),
-                                        totals.boatExpenses, kSummaryAmount);
+    totals.boatResult = summarySubtract(
+        summarySubtract(totals.charterRevenue, totals.platformFees, QStringLiteral("commission")), totals.boatExpenses,
+        kSummaryAmount);
     totals.overhead = summarySubtract(companyInPeriod, linkedTotal, kSummaryAmount);
-    totals.total = summarySubtract(summarySubtract(totals.boatResult, totals.overhead, kSummaryAmount), totals.vehicleExpenses,
-                                   kSummaryAmount);
+    totals.total = summarySubtract(summarySubtract(totals.boatResult, totals.overhead, kSummaryAmount),
+                                   totals.vehicleExpenses, kSummaryAmount);
     return summary;
 }
 

@@ -12,13 +12,13 @@ namespace pelorin {
 // Everything the financial summary reads, whole tables in their load order.
 struct FinancialSummaryData {
     std::vector<Boat> boats; // by name, case-insensitively
-    Rows charters;           // boat_charters
-    Rows expenses;           // boat_finance_expenses
-    Rows company;            // company_expenses
-    Rows companies;          // owner_companies by name
-    Rows boatLinks;          // owner_company_boats
-    Rows assignments;        // company_expense_assignments
-    Rows vehicleExpenses;    // the derived vehicle cost rows
+    Rows charters; // boat_charters
+    Rows expenses; // boat_finance_expenses
+    Rows company; // company_expenses
+    Rows companies; // owner_companies by name
+    Rows boatLinks; // owner_company_boats
+    Rows assignments; // company_expense_assignments
+    Rows vehicleExpenses; // the derived vehicle cost rows
 };
 
 // What the user picked: year 0 is every year, month 0 the full year; company none is the

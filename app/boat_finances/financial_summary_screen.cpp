@@ -58,11 +58,12 @@ FinancialSummaryScreen::FinancialSummaryScreen(QWidget* parent)
     : QWidget(parent), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("financialSummaryScreen"));
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("summaryList"), kSummaryMaxWidth,
-                           QMargins(kSummaryPadding, kSummaryPadding, kSummaryPadding, kSummaryPadding), kSummaryGap},
-                          [this] { build(); }, [this] { return load(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt, companyFigureTables()});
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("summaryList"), kSummaryMaxWidth,
+         QMargins(kSummaryPadding, kSummaryPadding, kSummaryPadding, kSummaryPadding), kSummaryGap},
+        [this] { build(); }, [this] { return load(); },
+        RecordsScope{&AccountDatabase::instance(), std::nullopt, companyFigureTables()});
     m_page->list()->viewport()->installEventFilter(this);
     build();
     load();
@@ -87,12 +88,12 @@ QCoro::Task<> FinancialSummaryScreen::load()
 {
     const FinancialSummaryChoice choice = m_choice;
     // A newer load overtakes this one: its figures are the ones to show.
-    QCoro::Task<bool> reading =
-        m_page->read(m_loader ? m_loader() : FinancialSummaryLoad::load(), [this, choice](FinancialSummaryData data) {
-            m_summary = FinancialSummaryFigures::compute(data, choice);
-            m_shownChoice = choice;
-            m_companies = data.companies;
-        });
+    QCoro::Task<bool> reading = m_page->read(m_loader ? m_loader() : FinancialSummaryLoad::load(),
+                                             [this, choice](FinancialSummaryData data) {
+        m_summary = FinancialSummaryFigures::compute(data, choice);
+        m_shownChoice = choice;
+        m_companies = data.companies;
+    });
     co_await std::move(reading);
 }
 
@@ -115,9 +116,10 @@ void FinancialSummaryScreen::build()
     column->addWidget(pickers(page));
     column->addWidget(exportButtons(page));
     if (m_choice.year == 0) {
-        QLabel* note = plainLabel(text("Συγκεντρωτικά στοιχεία όλων των καταχωρισμένων ετών για την επιλεγμένη εταιρεία.",
-                                       "Combined figures for all recorded years of the selected company."),
-                                  13, 400, theme.scheme.onSurfaceVariant, page);
+        QLabel* note = plainLabel(
+            text("Συγκεντρωτικά στοιχεία όλων των καταχωρισμένων ετών για την επιλεγμένη εταιρεία.",
+                 "Combined figures for all recorded years of the selected company."),
+            13, 400, theme.scheme.onSurfaceVariant, page);
         note->setObjectName(QStringLiteral("summaryAllYearsNote"));
         note->setWordWrap(true);
         column->addWidget(note);
@@ -137,7 +139,8 @@ void FinancialSummaryScreen::build()
     headingRow->setContentsMargins(0, 8, 0, 0);
     headingRow->setSpacing(8);
     headingRow->addWidget(summaryHeading(text("Ανά σκάφος", "By boat"), boatsHeading));
-    headingRow->addWidget(summaryCountChip(QStringLiteral("summaryBoatCount"), int(summary.boats.size()), boatsHeading));
+    headingRow->addWidget(
+        summaryCountChip(QStringLiteral("summaryBoatCount"), int(summary.boats.size()), boatsHeading));
     headingRow->addStretch(1);
     column->addWidget(boatsHeading);
     if (summary.boats.empty()) {
@@ -146,18 +149,20 @@ void FinancialSummaryScreen::build()
         none->setObjectName(QStringLiteral("summaryNoBoats"));
         auto* noneLayout = new QVBoxLayout(none);
         noneLayout->setContentsMargins(14, 14, 14, 14);
-        noneLayout->addWidget(plainLabel(text("Δεν υπάρχουν σκάφη", "No boats yet"), 14, 400, theme.scheme.onSurfaceVariant, none));
+        noneLayout->addWidget(
+            plainLabel(text("Δεν υπάρχουν σκάφη", "No boats yet"), 14, 400, theme.scheme.onSurfaceVariant, none));
         column->addWidget(none);
     }
     for (size_t i = 0; i < summary.boats.size(); ++i)
         column->addWidget(summaryBoatCard(QStringLiteral("summaryBoat_%1").arg(i), summary.boats[i], m_language, page));
 
     QLabel* closing = plainLabel(
-        text("Τα εταιρικά έξοδα που συνδέονται με σκάφος περιλαμβάνονται στο αποτέλεσμά του. Τα υπόλοιπα αφαιρούνται μόνο από το "
-             "συνολικό αποτέλεσμα. Κόστη από άλλες οθόνες καυσίμων και service δεν εισάγονται αυτόματα για να αποφύγουμε "
-             "διπλομετρήσεις. Τα ποσά δείχνουν λειτουργικό αποτέλεσμα, όχι φορολογικό κέρδος.",
-             "Linked company expenses are included per boat. Only general overhead is deducted from the total. Fuel and service "
-             "costs from other screens are excluded to avoid double counting. This is an operating result, not tax-accounting profit."),
+        text(
+            "Τα εταιρικά έξοδα που συνδέονται με σκάφος περιλαμβάνονται στο αποτέλεσμά του. Τα υπόλοιπα αφαιρούνται μόνο από το "
+            "συνολικό αποτέλεσμα. Κόστη από άλλες οθόνες καυσίμων και service δεν εισάγονται αυτόματα για να αποφύγουμε "
+            "διπλομετρήσεις. Τα ποσά δείχνουν λειτουργικό αποτέλεσμα, όχι φορολογικό κέρδος.",
+            "Linked company expenses are included per boat. Only general overhead is deducted from the total. Fuel and service "
+            "costs from other screens are excluded to avoid double counting. This is an operating result, not tax-accounting profit."),
         12, 400, theme.scheme.onSurfaceVariant, page);
     closing->setObjectName(QStringLiteral("summaryClosingNote"));
     closing->setWordWrap(true);
@@ -274,7 +279,8 @@ void FinancialSummaryScreen::placeMetrics()
         {"Revenue", text("Συνολικά έσοδα ναυλώσεων", "Charter revenue"), totals.charterRevenue, theme.scheme.primary},
         {"Fees", text("Κρατήσεις πλατφορμών", "Platform fees"), totals.platformFees, error},
         {"BoatExpenses", text("Έξοδα σκαφών", "Boat expenses"), totals.boatExpenses, error},
-        {"BoatResult", text("Λειτουργικό αποτέλεσμα σκαφών", "Boat operating result"), totals.boatResult, signedColour(totals.boatResult)},
+        {"BoatResult", text("Λειτουργικό αποτέλεσμα σκαφών", "Boat operating result"), totals.boatResult,
+         signedColour(totals.boatResult)},
         {"Vehicles", text("Έξοδα οχημάτων", "Vehicle expenses"), totals.vehicleExpenses, error},
         {"Overhead", text("Γενικά εταιρικά έξοδα", "General company overhead"), totals.overhead, error},
         {"Total", text("Συνολικό κέρδος / ζημιά", "Total profit / loss"), totals.total, signedColour(totals.total)},
@@ -308,14 +314,16 @@ QCoro::Task<> FinancialSummaryScreen::exportSummary(QString companyLabel, bool e
     const int year = m_shownChoice.year;
     const int month = m_shownChoice.month;
     try {
-        const FinancialSummaryReport::File file = FinancialSummaryReport::build(companyLabel, year, month, totals, boats, language);
-        QCoro::Task<> sharing = ReportEmailShare::deliverPdf(email, file.bytes, file.fileName,
-                                                             FinancialSummaryReport::emailBody(companyLabel, year, month, language),
-                                                             FinancialSummaryReport::emailSubject(companyLabel, language), language);
+        const FinancialSummaryReport::File file = FinancialSummaryReport::build(companyLabel, year, month, totals,
+                                                                                boats, language);
+        QCoro::Task<> sharing = ReportEmailShare::deliverPdf(
+            email, file.bytes, file.fileName, FinancialSummaryReport::emailBody(companyLabel, year, month, language),
+            FinancialSummaryReport::emailSubject(companyLabel, language), language);
         co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));
+            TransientBar::show(
+                this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));
     }
 }
 

@@ -22,8 +22,8 @@ const QString kSpace = QStringLiteral(
 QRegularExpression pattern(QString source, bool caseInsensitive)
 {
     source.replace(QStringLiteral("\\s"), kSpace);
-    return QRegularExpression(source, caseInsensitive ? QRegularExpression::CaseInsensitiveOption
-                                                      : QRegularExpression::NoPatternOption);
+    return QRegularExpression(
+        source, caseInsensitive ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
 }
 
 struct Patterns {
@@ -38,10 +38,12 @@ struct Patterns {
                        R"(σύνολο\s+πληρωμής|σύνολο|total|κάρτα|card))"),
         true);
     QRegularExpression totalExclusion = pattern(
-        QStringLiteral(R"((sub\s*total|subtotal|total\s+excl|net\s+total|υποσύνολο|καθαρή\s+αξία|χωρίς\s+φπα|αλλαγή|ρέστα))"),
+        QStringLiteral(
+            R"((sub\s*total|subtotal|total\s+excl|net\s+total|υποσύνολο|καθαρή\s+αξία|χωρίς\s+φπα|αλλαγή|ρέστα))"),
         true);
     QRegularExpression itemHeader = pattern(QStringLiteral(R"((περιγραφή|description|item|είδος))"), true);
-    QRegularExpression itemLine = pattern(QStringLiteral(R"(^\s*\d+\s+(?:\d+\s+)?([^\n\r\x{2028}\x{2029}]{5,75}?)\s+\d+(?:[.,]\d{2}))"), true);
+    QRegularExpression itemLine = pattern(
+        QStringLiteral(R"(^\s*\d+\s+(?:\d+\s+)?([^\n\r\x{2028}\x{2029}]{5,75}?)\s+\d+(?:[.,]\d{2}))"), true);
     QRegularExpression hostingInvoice = pattern(QStringLiteral(R"(Hetzner\s+Online\s+GmbH)"), true);
     QRegularExpression titleKeyword = pattern(
         QStringLiteral(R"((maintenance|service|repair|fuel|marina|mooring|καθαρισμ|συντήρησ|επισκευ|ανταλλακτικ|)"

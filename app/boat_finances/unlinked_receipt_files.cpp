@@ -17,7 +17,8 @@ const QString kUnlinkedReceiptTable = QStringLiteral("unlinked_receipt_files");
 
 bool unlinkedReceiptStillLinked(Database& db, const QString& driveFileId)
 {
-    return db.tableExists(QStringLiteral("boat_expense_receipts")) && BoatExpenseReceiptStore::linksFile(db, driveFileId);
+    return db.tableExists(QStringLiteral("boat_expense_receipts"))
+        && BoatExpenseReceiptStore::linksFile(db, driveFileId);
 }
 
 } // namespace
@@ -37,7 +38,8 @@ QCoro::Task<> UnlinkedReceiptFiles::trashListed(AccountDatabase& records, DriveA
     });
     const QStringList listed = co_await std::move(reading);
     for (const QString& fileId : listed) {
-        QCoro::Task<bool> checking = records.read([fileId](Database& db) { return unlinkedReceiptStillLinked(db, fileId); });
+        QCoro::Task<bool> checking = records.read(
+            [fileId](Database& db) { return unlinkedReceiptStillLinked(db, fileId); });
         bool done = co_await std::move(checking);
         if (!done) {
             try {
@@ -47,14 +49,17 @@ QCoro::Task<> UnlinkedReceiptFiles::trashListed(AccountDatabase& records, DriveA
             } catch (const CloudServiceError& error) {
                 done = error.status() == 404;
                 if (!done)
-                    debugLine(QStringLiteral("Replaced receipt file kept in Drive until the next backup: ") + errorText(error));
+                    debugLine(QStringLiteral("Replaced receipt file kept in Drive until the next backup: ")
+                              + errorText(error));
             } catch (const std::exception& error) {
-                debugLine(QStringLiteral("Replaced receipt file kept in Drive until the next backup: ") + errorText(error));
+                debugLine(QStringLiteral("Replaced receipt file kept in Drive until the next backup: ")
+                          + errorText(error));
             }
         }
         if (!done)
             continue;
-        QCoro::Task<> forgetting = records.write(RecordsChanged{{kUnlinkedReceiptTable}, std::nullopt, nullptr}, BackupPolicy::NoBackup,
+        QCoro::Task<> forgetting = records.write(RecordsChanged{{kUnlinkedReceiptTable}, std::nullopt, nullptr},
+                                                 BackupPolicy::NoBackup,
                                                  [fileId](Database& db) { UnlinkedReceiptStore::forget(db, fileId); });
         co_await std::move(forgetting);
     }

@@ -6,7 +6,8 @@ namespace pelorin {
 
 void UnlinkedReceiptStore::note(Database& db, const QString& driveFileId)
 {
-    db.execute(QStringLiteral("INSERT OR IGNORE INTO unlinked_receipt_files (drive_file_id) VALUES (?)"), {driveFileId});
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO unlinked_receipt_files (drive_file_id) VALUES (?)"),
+               {driveFileId});
 }
 
 QStringList UnlinkedReceiptStore::listed(Database& db)

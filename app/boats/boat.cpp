@@ -14,9 +14,9 @@ namespace {
 
 enum class BoatFieldKind { Id, Name, OptionalText, Text, Real, Integer, Flag, Timestamp };
 
-using BoatMember = std::variant<std::optional<qint64> BoatFields::*, std::optional<QString> BoatFields::*,
-                                QString BoatFields::*, std::optional<double> BoatFields::*,
-                                std::optional<bool> BoatFields::*, IsoTimestamp BoatFields::*>;
+using BoatMember
+    = std::variant<std::optional<qint64> BoatFields::*, std::optional<QString> BoatFields::*, QString BoatFields::*,
+                   std::optional<double> BoatFields::*, std::optional<bool> BoatFields::*, IsoTimestamp BoatFields::*>;
 
 struct BoatFieldRule {
     const char* column;
@@ -69,9 +69,8 @@ const std::array<BoatFieldRule, 37> kBoatFieldRules = {{
 }};
 
 // The backup's member order: the e-registry number and the three measures follow eRegistryDate.
-const std::array<int, 37> kBoatJsonOrder = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  14, 15, 16,
-                                            17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                                            30, 31, 10, 11, 12, 13, 32, 33, 34, 35, 36};
+const std::array<int, 37> kBoatJsonOrder = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                            23, 24, 25, 26, 27, 28, 29, 30, 31, 10, 11, 12, 13, 32, 33, 34, 35, 36};
 
 // One stored value, whichever form it came from.
 struct BoatCell {
@@ -89,11 +88,24 @@ BoatCell boatCellFromSql(const Row& row, const QString& column)
         return cell;
     const SqlValue value = row.value(column);
     switch (value.kind()) {
-    case SqlValue::Kind::Null: cell.kind = BoatCell::Kind::Null; break;
-    case SqlValue::Kind::Integer: cell.kind = BoatCell::Kind::Integer; cell.integer = value.toInt(); break;
-    case SqlValue::Kind::Real: cell.kind = BoatCell::Kind::Real; cell.real = value.toReal(); break;
-    case SqlValue::Kind::Text: cell.kind = BoatCell::Kind::Text; cell.text = value.toText(); break;
-    case SqlValue::Kind::Blob: cell.kind = BoatCell::Kind::Other; break;
+    case SqlValue::Kind::Null:
+        cell.kind = BoatCell::Kind::Null;
+        break;
+    case SqlValue::Kind::Integer:
+        cell.kind = BoatCell::Kind::Integer;
+        cell.integer = value.toInt();
+        break;
+    case SqlValue::Kind::Real:
+        cell.kind = BoatCell::Kind::Real;
+        cell.real = value.toReal();
+        break;
+    case SqlValue::Kind::Text:
+        cell.kind = BoatCell::Kind::Text;
+        cell.text = value.toText();
+        break;
+    case SqlValue::Kind::Blob:
+        cell.kind = BoatCell::Kind::Other;
+        break;
     }
     return cell;
 }
@@ -105,13 +117,29 @@ BoatCell boatCellFromJson(const JsonValue& object, const QString& key)
     if (!value)
         return cell;
     switch (value->kind()) {
-    case JsonValue::Kind::Null: cell.kind = BoatCell::Kind::Null; break;
-    case JsonValue::Kind::Integer: cell.kind = BoatCell::Kind::Integer; cell.integer = value->toInt(); break;
-    case JsonValue::Kind::Real: cell.kind = BoatCell::Kind::Real; cell.real = value->toReal(); break;
-    case JsonValue::Kind::String: cell.kind = BoatCell::Kind::Text; cell.text = value->toString(); break;
-    case JsonValue::Kind::Bool: cell.kind = BoatCell::Kind::Bool; cell.flag = value->toBool(); break;
+    case JsonValue::Kind::Null:
+        cell.kind = BoatCell::Kind::Null;
+        break;
+    case JsonValue::Kind::Integer:
+        cell.kind = BoatCell::Kind::Integer;
+        cell.integer = value->toInt();
+        break;
+    case JsonValue::Kind::Real:
+        cell.kind = BoatCell::Kind::Real;
+        cell.real = value->toReal();
+        break;
+    case JsonValue::Kind::String:
+        cell.kind = BoatCell::Kind::Text;
+        cell.text = value->toString();
+        break;
+    case JsonValue::Kind::Bool:
+        cell.kind = BoatCell::Kind::Bool;
+        cell.flag = value->toBool();
+        break;
     case JsonValue::Kind::Array:
-    case JsonValue::Kind::Object: cell.kind = BoatCell::Kind::Other; break;
+    case JsonValue::Kind::Object:
+        cell.kind = BoatCell::Kind::Other;
+        break;
     }
     return cell;
 }
@@ -191,8 +219,7 @@ const std::array<QString, kBoatFieldCount>& boatFieldNames(bool rowForm)
     return names[rowForm ? 1 : 0];
 }
 
-template <typename CellOf>
-Boat readBoat(CellOf cellOf, bool rowForm)
+template <typename CellOf> Boat readBoat(CellOf cellOf, bool rowForm)
 {
     BoatFields fields;
     const std::array<QString, kBoatFieldCount>& names = boatFieldNames(rowForm);
@@ -204,12 +231,14 @@ Boat readBoat(CellOf cellOf, bool rowForm)
         case K::Id:
             if (!boatCellIsAbsent(cell) && cell.kind != BoatCell::Kind::Integer)
                 failBoatField(name, "an integer");
-            fields.*std::get<std::optional<qint64> BoatFields::*>(rule.member) =
-                boatCellIsAbsent(cell) ? std::nullopt : std::optional<qint64>(cell.integer);
+            fields.*std::get<std::optional<qint64> BoatFields::*>(rule.member) = boatCellIsAbsent(cell)
+                ? std::nullopt
+                : std::optional<qint64>(cell.integer);
             break;
         case K::Name:
             if (boatCellIsAbsent(cell))
-                throw FormatError(QStringLiteral("Invalid boat: the name is missing."), QStringLiteral("Μη έγκυρο σκάφος: λείπει το όνομα."));
+                throw FormatError(QStringLiteral("Invalid boat: the name is missing."),
+                                  QStringLiteral("Μη έγκυρο σκάφος: λείπει το όνομα."));
             fields.*std::get<QString BoatFields::*>(rule.member) = *boatText(cell, name);
             break;
         case K::OptionalText:
@@ -239,24 +268,28 @@ Boat readBoat(CellOf cellOf, bool rowForm)
     return Boat(std::move(fields));
 }
 
-template <typename Value>
-Value boatValueOf(const BoatFields& fields, const BoatFieldRule& rule, bool rowForm)
+template <typename Value> Value boatValueOf(const BoatFields& fields, const BoatFieldRule& rule, bool rowForm)
 {
     auto optional = [](const auto& value) -> Value { return value ? Value(*value) : Value(); };
     switch (rule.kind) {
     case K::Id:
-    case K::Integer: return optional(fields.*std::get<std::optional<qint64> BoatFields::*>(rule.member));
-    case K::OptionalText: return optional(fields.*std::get<std::optional<QString> BoatFields::*>(rule.member));
+    case K::Integer:
+        return optional(fields.*std::get<std::optional<qint64> BoatFields::*>(rule.member));
+    case K::OptionalText:
+        return optional(fields.*std::get<std::optional<QString> BoatFields::*>(rule.member));
     case K::Name:
-    case K::Text: return Value(fields.*std::get<QString BoatFields::*>(rule.member));
-    case K::Real: return optional(fields.*std::get<std::optional<double> BoatFields::*>(rule.member));
+    case K::Text:
+        return Value(fields.*std::get<QString BoatFields::*>(rule.member));
+    case K::Real:
+        return optional(fields.*std::get<std::optional<double> BoatFields::*>(rule.member));
     case K::Flag: {
         const std::optional<bool>& flag = fields.*std::get<std::optional<bool> BoatFields::*>(rule.member);
         if (!flag)
             return Value();
         return rowForm ? Value(qint64(*flag ? 1 : 0)) : Value(*flag);
     }
-    case K::Timestamp: return Value((fields.*std::get<IsoTimestamp BoatFields::*>(rule.member)).toIsoString());
+    case K::Timestamp:
+        return Value((fields.*std::get<IsoTimestamp BoatFields::*>(rule.member)).toIsoString());
     }
     return Value();
 }
@@ -296,7 +329,8 @@ JsonValue Boat::toJson() const
 Boat Boat::fromJson(const JsonValue& json)
 {
     if (!json.isObject())
-        throw FormatError(QStringLiteral("Invalid boat: expected a JSON object."), QStringLiteral("Μη έγκυρο σκάφος: τα δεδομένα δεν έχουν έγκυρη μορφή."));
+        throw FormatError(QStringLiteral("Invalid boat: expected a JSON object."),
+                          QStringLiteral("Μη έγκυρο σκάφος: τα δεδομένα δεν έχουν έγκυρη μορφή."));
     return readBoat([&json](const QString& key) { return boatCellFromJson(json, key); }, false);
 }
 

@@ -59,8 +59,8 @@ bool BoatAccess::allows(const QObject* context, CrewPermission permission)
     return boatAccessAnswerOrNo(crewPermissionKey(permission), [&] { return can(context, permission); });
 }
 
-bool BoatAccess::allowsRowWrite(const QObject* context, CrewPermission create, CrewPermission update, const QString& table,
-                                const QString& field, const JsonValue& value)
+bool BoatAccess::allowsRowWrite(const QObject* context, CrewPermission create, CrewPermission update,
+                                const QString& table, const QString& field, const JsonValue& value)
 {
     return boatAccessAnswerOrNo(table + QStringLiteral(" write"),
                                 [&] { return rowWrite(context, create, update, table, field, value); });

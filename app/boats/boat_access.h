@@ -32,8 +32,8 @@ public:
     // The answers screens build from: can() and rowWrite(), with a damaged permission map
     // counted as "no" and written to the debug line instead of escaping from a build step.
     static bool allows(const QObject* context, CrewPermission permission);
-    static bool allowsRowWrite(const QObject* context, CrewPermission create, CrewPermission update, const QString& table,
-                               const QString& field, const JsonValue& value);
+    static bool allowsRowWrite(const QObject* context, CrewPermission create, CrewPermission update,
+                               const QString& table, const QString& field, const JsonValue& value);
 };
 
 } // namespace pelorin

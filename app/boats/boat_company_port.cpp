@@ -8,7 +8,8 @@ namespace {
 
 [[noreturn]] void boatCompaniesUnavailable()
 {
-    throw StateError(QStringLiteral("The companies are not available."), QStringLiteral("Οι εταιρείες δεν είναι διαθέσιμες."));
+    throw StateError(QStringLiteral("The companies are not available."),
+                     QStringLiteral("Οι εταιρείες δεν είναι διαθέσιμες."));
 }
 
 } // namespace

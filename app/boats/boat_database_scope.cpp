@@ -106,7 +106,8 @@ bool BoatDatabaseScope::can(CrewPermission permission) const
     if (!permissions || permissions->isNull())
         return false;
     if (!permissions->isObject())
-        throw FormatError(QStringLiteral("Invalid shared boat permissions."), QStringLiteral("Μη έγκυρα δικαιώματα κοινόχρηστου σκάφους."));
+        throw FormatError(QStringLiteral("Invalid shared boat permissions."),
+                          QStringLiteral("Μη έγκυρα δικαιώματα κοινόχρηστου σκάφους."));
     const JsonValue* granted = permissions->find(crewPermissionKey(permission));
     return granted && granted->isBool() && granted->toBool();
 }

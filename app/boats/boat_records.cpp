@@ -58,7 +58,8 @@ QCoro::Task<int> BoatRecords::updateBoat(AccountDatabase& records, Boat boat)
         co_return co_await std::move(saving);
     }
     if (!boat.id())
-        throw ArgumentError(QStringLiteral("Boat ID is required when updating a boat."), QStringLiteral("Η ενημέρωση σκάφους χρειάζεται το αναγνωριστικό του."));
+        throw ArgumentError(QStringLiteral("Boat ID is required when updating a boat."),
+                            QStringLiteral("Η ενημέρωση σκάφους χρειάζεται το αναγνωριστικό του."));
     QCoro::Task<int> updating = records.write({kBoatRecordsTables, boat.id()}, BackupPolicy::RequestBackup,
                                               [boat](Database& db) { return BoatStore::update(db, boat); });
     co_return co_await std::move(updating);
@@ -74,9 +75,9 @@ QCoro::Task<int> BoatRecords::deleteBoat(AccountDatabase& records, qint64 id)
     const AccountDatabase* gateway = &records;
     QCoro::Task<int> removing = records.write({BoatStore::removedTables(), id}, BackupPolicy::NoBackup,
                                               [gateway, id](Database& db) {
-                                                  gateway->ensureMeterHistory(db);
-                                                  return BoatStore::remove(db, id);
-                                              });
+        gateway->ensureMeterHistory(db);
+        return BoatStore::remove(db, id);
+    });
     const int deleted = co_await std::move(removing);
     if (deleted > 0)
         records.requestBackup();

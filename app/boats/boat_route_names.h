@@ -22,10 +22,10 @@ namespace pelorin {
 
 // How the set-up screen is opened.
 struct BoatSetupRequest {
-    QString language;                 // "el" for Greek, else English
-    bool isEditing = false;           // closes with the trimmed boat name after saving
-    std::optional<qint64> boatId;     // the boat to edit; none for a new boat
-    bool returnBoatId = false;        // outside edit mode: close with the boat's id
+    QString language; // "el" for Greek, else English
+    bool isEditing = false; // closes with the trimmed boat name after saving
+    std::optional<qint64> boatId; // the boat to edit; none for a new boat
+    bool returnBoatId = false; // outside edit mode: close with the boat's id
 
     QVariantMap toMap() const;
     // A null boatId reads as none.

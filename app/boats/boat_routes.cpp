@@ -26,12 +26,15 @@ void registerBoatRoutes()
                                      Category{"flares", "Φωτοβολίδες & Σήματα Κινδύνου", "Flares & Distress Signals"},
                                      Category{"fire", "Πυρασφάλεια", "Fire Safety"}, Category{"vhf", "VHF", "VHF"},
                                      Category{"epirb", "EPIRB", "EPIRB"}}) {
-        SectionTable::instance().add({QStringLiteral("boatManagement"), QLatin1String(category.id),
-                                      QLatin1String(routes::kDocumentsSetup),
-                                      DocumentsSetupArguments{.boat = {}, .categoryId = QLatin1String(category.id), .documentKey = std::nullopt}
-                                          .toMap(),
-                                      QString::fromUtf8(category.greek), QString::fromUtf8(category.english),
-                                      {CrewPermission::DocumentsRead}});
+        SectionTable::instance().add(
+            {QStringLiteral("boatManagement"),
+             QLatin1String(category.id),
+             QLatin1String(routes::kDocumentsSetup),
+             DocumentsSetupArguments{.boat = {}, .categoryId = QLatin1String(category.id), .documentKey = std::nullopt}
+                 .toMap(),
+             QString::fromUtf8(category.greek),
+             QString::fromUtf8(category.english),
+             {CrewPermission::DocumentsRead}});
     }
 }
 

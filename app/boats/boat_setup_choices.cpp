@@ -24,12 +24,12 @@ const BoatSetupTranslation kBoatSetupVesselTypes[] = {
 };
 
 const BoatSetupTranslation kBoatSetupFlags[] = {
-    {"Greece", "Ελλάδα"},   {"Cyprus", "Κύπρος"}, {"Malta", "Μάλτα"}, {"Italy", "Ιταλία"},
-    {"France", "Γαλλία"}, {"United Kingdom", "Ηνωμένο Βασίλειο"}, {"Other", "Άλλο"},
+    {"Greece", "Ελλάδα"}, {"Cyprus", "Κύπρος"}, {"Malta", "Μάλτα"},
+    {"Italy", "Ιταλία"},  {"France", "Γαλλία"}, {"United Kingdom", "Ηνωμένο Βασίλειο"},
+    {"Other", "Άλλο"},
 };
 
-template <std::size_t N>
-std::vector<BoatSetupChoice> boatSetupTranslated(const BoatSetupTranslation (&table)[N])
+template <std::size_t N> std::vector<BoatSetupChoice> boatSetupTranslated(const BoatSetupTranslation (&table)[N])
 {
     std::vector<BoatSetupChoice> items;
     for (const auto& entry : table) {

@@ -16,8 +16,7 @@ std::optional<double> BoatSetupRules::optionalPositiveDecimal(const QString& tex
     entry.replace(QLatin1Char(','), QLatin1Char('.'));
     if (entry.isEmpty())
         return std::nullopt;
-    static const QRegularExpression decimal(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!decimal.match(entry).hasMatch())
         return std::nullopt;
     // Out of range the C locale gives an infinity or zero and says so; either is a value here.
@@ -70,7 +69,8 @@ std::optional<BoatSetupProblem> BoatSetupRules::check(const BoatSetupForm& form,
     if (!form.constructionYear.trimmed().isEmpty()) {
         const std::optional<qint64> year = optionalInteger(form.constructionYear);
         if (!year || *year < 1800 || *year > currentYear)
-            return BoatSetupProblem{Place::Bar, pickText(language, "Μη έγκυρο έτος ναυπήγησης", "Invalid construction year"),
+            return BoatSetupProblem{Place::Bar,
+                                    pickText(language, "Μη έγκυρο έτος ναυπήγησης", "Invalid construction year"),
                                     &BoatSetupForm::constructionYear};
     }
 
@@ -97,11 +97,11 @@ std::optional<BoatSetupProblem> BoatSetupRules::check(const BoatSetupForm& form,
     }
     if (!invalid.isEmpty()) {
         const QString separator = QStringLiteral(", ");
-        return BoatSetupProblem{Place::Bar, pickText(language, "Έλεγξε τα πεδία: ", "Check these fields: ") +
-                                                invalid.join(separator) +
-                                                pickText(language, ". Χρησιμοποίησε θετικούς αριθμούς.",
-                                                         ". Enter positive numbers."),
-                                first};
+        return BoatSetupProblem{
+            Place::Bar,
+            pickText(language, "Έλεγξε τα πεδία: ", "Check these fields: ") + invalid.join(separator)
+                + pickText(language, ". Χρησιμοποίησε θετικούς αριθμούς.", ". Enter positive numbers."),
+            first};
     }
     return std::nullopt;
 }

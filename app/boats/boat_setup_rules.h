@@ -11,7 +11,7 @@ namespace pelorin {
 struct BoatSetupProblem {
     enum class Place {
         NameField, // under the boat name
-        Bar,       // in the transient message bar
+        Bar, // in the transient message bar
     };
     Place place = Place::Bar;
     QString text;

@@ -116,10 +116,9 @@ void BoatSetupScreen::buildHeader()
     font.setBold(true);
     heading->setFont(font);
     texts->addWidget(heading);
-    texts->addWidget(BoatSetupWidgets::note(QStringLiteral("boatSetupIntro"),
-                                            text("Πρόσθεσε τα βασικά στοιχεία του σκάφους σου.",
-                                                 "Enter the basic details of your boat."),
-                                            header));
+    texts->addWidget(BoatSetupWidgets::note(
+        QStringLiteral("boatSetupIntro"),
+        text("Πρόσθεσε τα βασικά στοιχεία του σκάφους σου.", "Enter the basic details of your boat."), header));
     row->addLayout(texts, 1);
     m_list->column()->addWidget(header);
 }
@@ -150,8 +149,8 @@ void BoatSetupScreen::buildUsageSection()
     auto* column = new QVBoxLayout(m_usageSection);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(BoatSetupWidgets::sectionHeading(
-        text("Καθεστώς & τρόπος χρήσης", "Status & operating mode"), m_usageSection));
+    column->addWidget(
+        BoatSetupWidgets::sectionHeading(text("Καθεστώς & τρόπος χρήσης", "Status & operating mode"), m_usageSection));
 
     m_legalStatus = BoatSetupWidgets::choice(QStringLiteral("legalStatusChoice"), BoatSetupChoices::legalStatuses(),
                                              m_request.language, m_usageSection);
@@ -166,7 +165,8 @@ void BoatSetupScreen::buildUsageSection()
     m_crewed->setObjectName(QStringLiteral("crewedCharterBox"));
     connect(m_crewed, &QCheckBox::toggled, this, [this](bool on) { m_usage.crewedEnabled = on; });
     column->addWidget(m_crewed);
-    m_bareboat = new QCheckBox(buttonText(text("Ναύλωση χωρίς πλήρωμα (Bareboat)", "Bareboat charter")), m_usageSection);
+    m_bareboat = new QCheckBox(buttonText(text("Ναύλωση χωρίς πλήρωμα (Bareboat)", "Bareboat charter")),
+                               m_usageSection);
     m_bareboat->setObjectName(QStringLiteral("bareboatCharterBox"));
     connect(m_bareboat, &QCheckBox::toggled, this, [this](bool on) {
         m_usage.bareboatEnabled = on;
@@ -206,8 +206,8 @@ void BoatSetupScreen::buildCompanySection()
         const qint64 id = m_company->itemData(index).toLongLong();
         m_selectedCompanyId = id == -1 ? std::nullopt : std::optional<qint64>(id);
     });
-    m_companyChoiceFrame =
-        BoatSetupWidgets::field(text("Συνδεδεμένη εταιρεία", "Linked company"), m_company, m_companySection);
+    m_companyChoiceFrame = BoatSetupWidgets::field(text("Συνδεδεμένη εταιρεία", "Linked company"), m_company,
+                                                   m_companySection);
     column->addWidget(m_companyChoiceFrame);
     m_noCompanyNote = BoatSetupWidgets::note(
         QStringLiteral("noCompanyNote"),
@@ -215,8 +215,9 @@ void BoatSetupScreen::buildCompanySection()
              "No company registered. If this is a company boat, create the company first."),
         m_companySection);
     column->addWidget(m_noCompanyNote);
-    m_manageCompanies = new QPushButton(fleetIcon(FleetIcon::Business, 18, AppTheme::current().scheme.primary),
-                                        buttonText(text("Δημιουργία / Διαχείριση εταιρείας", "Create / Manage company")), m_companySection);
+    m_manageCompanies = new QPushButton(
+        fleetIcon(FleetIcon::Business, 18, AppTheme::current().scheme.primary),
+        buttonText(text("Δημιουργία / Διαχείριση εταιρείας", "Create / Manage company")), m_companySection);
     m_manageCompanies->setObjectName(QStringLiteral("manageCompaniesButton"));
     m_manageCompanies->setProperty("outlined", true);
     m_manageCompanies->setCursor(Qt::PointingHandCursor);
@@ -253,8 +254,7 @@ QLineEdit* BoatSetupScreen::addText(QString BoatSetupForm::*member, const QStrin
 }
 
 QComboBox* BoatSetupScreen::addChoice(std::optional<QString> BoatSetupForm::*member, const QString& objectName,
-                                      const std::vector<BoatSetupChoice>& items, const char* greek,
-                                      const char* english)
+                                      const std::vector<BoatSetupChoice>& items, const char* greek, const char* english)
 {
     QComboBox* box = BoatSetupWidgets::choice(objectName, items, m_request.language, nullptr);
     m_choices.push_back({member, box});
@@ -268,8 +268,8 @@ QComboBox* BoatSetupScreen::addChoice(std::optional<QString> BoatSetupForm::*mem
 void BoatSetupScreen::addLegalChoice(std::optional<bool> BoatSetupForm::*member, const QString& objectName,
                                      const char* greek, const char* english)
 {
-    QComboBox* box =
-        BoatSetupWidgets::choice(objectName, BoatSetupChoices::legalChoices(), m_request.language, nullptr);
+    QComboBox* box = BoatSetupWidgets::choice(objectName, BoatSetupChoices::legalChoices(), m_request.language,
+                                              nullptr);
     m_legal.push_back({member, box});
     connect(box, &QComboBox::activated, this, [this, box, member](int index) {
         m_form.*member = BoatSetupChoices::legalFlag(box->itemData(index).toString());
@@ -288,8 +288,8 @@ void BoatSetupScreen::addStatusChoice(QString BoatSetupForm::*member, const QStr
     m_list->column()->addWidget(BoatSetupWidgets::field(text(greek, english), box, m_list->widget()));
 }
 
-QLineEdit* BoatSetupScreen::addDateField(QString BoatSetupForm::*member, const QString& objectName,
-                                         const char* greek, const char* english)
+QLineEdit* BoatSetupScreen::addDateField(QString BoatSetupForm::*member, const QString& objectName, const char* greek,
+                                         const char* english)
 {
     QLineEdit* edit = addText(member, objectName, greek, english);
     edit->setReadOnly(true);
@@ -350,19 +350,19 @@ void BoatSetupScreen::buildForm()
     addText(&F::constructionYear, QStringLiteral("constructionYearField"), "Έτος ναυπήγησης", "Construction year");
     addChoice(&F::hullMaterial, QStringLiteral("hullMaterialChoice"), BoatSetupChoices::hullMaterials(),
               "Υλικό κατασκευής", "Hull material");
-    m_registryDate = addDateField(&F::eRegistryDate, QStringLiteral("eRegistryDateField"),
-                                  "Αρχική εγγραφή e-Μητρώου", "Initial e-Registry registration");
+    m_registryDate = addDateField(&F::eRegistryDate, QStringLiteral("eRegistryDateField"), "Αρχική εγγραφή e-Μητρώου",
+                                  "Initial e-Registry registration");
     m_list->column()->addWidget(
         BoatSetupWidgets::note(QStringLiteral("eRegistryDateHelp"),
                                text("Πάτησε για επιλογή ημερομηνίας. Δεν είναι το έτος ναυπήγησης.",
                                     "Tap to select a date. This is not the construction year."),
                                m_list->widget()));
-    addLegalChoice(&F::crewRequired, QStringLiteral("crewRequiredChoice"),
-                   "Υποχρέωση οργανικής σύνθεσης πληρώματος", "Mandatory crew complement");
+    addLegalChoice(&F::crewRequired, QStringLiteral("crewRequiredChoice"), "Υποχρέωση οργανικής σύνθεσης πληρώματος",
+                   "Mandatory crew complement");
     addLegalChoice(&F::traditionalCertified, QStringLiteral("traditionalCertifiedChoice"),
                    "Επίσημα χαρακτηρισμένο παραδοσιακό", "Official traditional classification");
-    addLegalChoice(&F::qualifyingWooden, QStringLiteral("qualifyingWoodenChoice"),
-                   "Ειδική κατηγορία ξύλινου σκάφους", "Qualifying wooden vessel");
+    addLegalChoice(&F::qualifyingWooden, QStringLiteral("qualifyingWoodenChoice"), "Ειδική κατηγορία ξύλινου σκάφους",
+                   "Qualifying wooden vessel");
 
     addSection("Στοιχεία e-Μητρώου", "Vessel Registry");
     addText(&F::imoNumber, QStringLiteral("imoNumberField"), "IMO (εάν υπάρχει)", "IMO (if available)");
@@ -376,8 +376,7 @@ void BoatSetupScreen::buildForm()
     type->setPlaceholderText(text("ΠΓΕ", "PGE"));
     addText(&F::certificateNumber, QStringLiteral("certificateNumberField"), "Αριθμός πρωτοκόλλου",
             "Certificate number");
-    addText(&F::certificateAuthority, QStringLiteral("certificateAuthorityField"), "Εκδούσα αρχή",
-            "Issuing authority");
+    addText(&F::certificateAuthority, QStringLiteral("certificateAuthorityField"), "Εκδούσα αρχή", "Issuing authority");
     m_issueDate = addDateField(&F::certificateIssueDate, QStringLiteral("certificateIssueDateField"),
                                "Ημερομηνία έκδοσης ΠΓΕ", "PGE issue date");
     m_expiryDate = addDateField(&F::certificateExpiryDate, QStringLiteral("certificateExpiryDateField"),
@@ -394,8 +393,8 @@ void BoatSetupScreen::buildForm()
 
     addSection("Κατάσταση πλοίου (καταχώριση χρήστη)", "Vessel status (user-entered)");
     addStatusChoice(&F::registryActive, QStringLiteral("registryActiveChoice"), "Ενεργό πλοίο", "Active vessel");
-    addStatusChoice(&F::monthlyDeparturePermit, QStringLiteral("monthlyDeparturePermitChoice"),
-                    "Μηνιαία άδεια απόπλου", "Monthly departure permit");
+    addStatusChoice(&F::monthlyDeparturePermit, QStringLiteral("monthlyDeparturePermitChoice"), "Μηνιαία άδεια απόπλου",
+                    "Monthly departure permit");
 
     m_list->column()->addSpacing(12);
     m_save = new QPushButton(m_list->widget());
@@ -480,14 +479,14 @@ void BoatSetupScreen::showLoadState()
 {
     QStringList failures;
     if (m_boatLoad == Load::Failed)
-        failures << text("Δεν ήταν δυνατή η φόρτωση των στοιχείων του σκάφους: ", "Could not load the boat's details: ") +
-                        m_boatLoadError;
+        failures << text("Δεν ήταν δυνατή η φόρτωση των στοιχείων του σκάφους: ", "Could not load the boat's details: ")
+                + m_boatLoadError;
     if (m_usageLoad == Load::Failed)
-        failures << text("Δεν ήταν δυνατή η φόρτωση του καθεστώτος χρήσης: ", "Could not load the usage settings: ") +
-                        m_usageLoadError;
+        failures << text("Δεν ήταν δυνατή η φόρτωση του καθεστώτος χρήσης: ", "Could not load the usage settings: ")
+                + m_usageLoadError;
     if (m_companiesLoad == Load::Failed)
-        failures << text("Δεν ήταν δυνατή η φόρτωση των εταιρειών: ", "Could not load the companies: ") +
-                        m_companiesLoadError;
+        failures << text("Δεν ήταν δυνατή η φόρτωση των εταιρειών: ", "Could not load the companies: ")
+                + m_companiesLoadError;
     m_loadWarningText->setText(failures.join(QLatin1Char('\n')));
     m_loadWarning->setVisible(!failures.isEmpty());
 
@@ -632,8 +631,8 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
         co_return;
     const BoatSetupForm form = collectForm();
     const QDateTime now = Clock::instance().now();
-    const std::optional<BoatSetupProblem> problem =
-        BoatSetupRules::check(form, m_companiesLoaded, m_request.language, now.date().year());
+    const std::optional<BoatSetupProblem> problem = BoatSetupRules::check(form, m_companiesLoaded, m_request.language,
+                                                                          now.date().year());
     const bool nameMissing = problem && problem->place == BoatSetupProblem::Place::NameField;
     m_nameError->setText(nameMissing ? problem->text : QString());
     m_nameError->setVisible(nameMissing);
@@ -669,7 +668,8 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
     m_saving = false;
     showLoadState();
     if (!error.isEmpty()) {
-        TransientBar::show(this, text("Δεν ήταν δυνατή η αποθήκευση του σκάφους: ", "Could not save the boat: ") + error);
+        TransientBar::show(this,
+                           text("Δεν ήταν δυνατή η αποθήκευση του σκάφους: ", "Could not save the boat: ") + error);
         co_return;
     }
     if (m_request.isEditing) {
@@ -693,10 +693,9 @@ QCoro::Task<> BoatSetupScreen::pickRegistryDate()
     const QDate today = Clock::instance().now().date();
     const std::optional<QDate> current = boatSetupFieldDate(m_registryDate);
     const QDate initial = current && *current >= kBoatSetupEarliestDate && *current <= today ? *current : today;
-    const std::optional<QDate> picked =
-        co_await Dialogs::pickDate(this, text("Αρχική καταχώριση στο e-Μητρώο", "Initial e-Registry registration date"),
-                                   initial, kBoatSetupEarliestDate, today, text("Εντάξει", "OK"),
-                                   text("Ακύρωση", "Cancel"));
+    const std::optional<QDate> picked = co_await Dialogs::pickDate(
+        this, text("Αρχική καταχώριση στο e-Μητρώο", "Initial e-Registry registration date"), initial,
+        kBoatSetupEarliestDate, today, text("Εντάξει", "OK"), text("Ακύρωση", "Cancel"));
     if (!picked || !guard.ok())
         co_return;
     m_registryDate->setText(picked->toString(QStringLiteral("yyyy-MM-dd")));
@@ -706,14 +705,13 @@ QCoro::Task<> BoatSetupScreen::pickCertificateDate(QLineEdit* field, bool expiry
 {
     ScreenGuard guard(this);
     const std::optional<QDate> current = boatSetupFieldDate(field);
-    const bool inRange =
-        current && *current >= kBoatSetupEarliestDate && *current <= kBoatSetupLatestCertificateDate;
+    const bool inRange = current && *current >= kBoatSetupEarliestDate && *current <= kBoatSetupLatestCertificateDate;
     const QDate initial = inRange ? *current : Clock::instance().now().date();
     const QString title = expiry ? text("Ημερομηνία λήξης ΠΓΕ", "PGE expiry date")
                                  : text("Ημερομηνία έκδοσης ΠΓΕ", "PGE issue date");
-    const std::optional<QDate> picked =
-        co_await Dialogs::pickDate(this, title, initial, kBoatSetupEarliestDate, kBoatSetupLatestCertificateDate,
-                                   text("Εντάξει", "OK"), text("Ακύρωση", "Cancel"));
+    const std::optional<QDate> picked = co_await Dialogs::pickDate(this, title, initial, kBoatSetupEarliestDate,
+                                                                   kBoatSetupLatestCertificateDate,
+                                                                   text("Εντάξει", "OK"), text("Ακύρωση", "Cancel"));
     if (!picked || !guard.ok())
         co_return;
     field->setText(picked->toString(QStringLiteral("yyyy-MM-dd")));

@@ -14,7 +14,8 @@ namespace {
 void boatSetupRequireAccount(const AccountDatabase& records)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."),
+                         QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
 }
 
 // Only the number 1 ticks a box; anything else stored there leaves it off.
@@ -28,7 +29,8 @@ bool boatSetupIsOne(const SqlValue& value)
 QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qint64 boatId)
 {
     boatSetupRequireAccount(records);
-    QCoro::Task<std::optional<Row>> reading = records.read([boatId](Database& db) { return BoatUsageStore::usage(db, boatId); });
+    QCoro::Task<std::optional<Row>> reading = records.read(
+        [boatId](Database& db) { return BoatUsageStore::usage(db, boatId); });
     const std::optional<Row> stored = co_await std::move(reading);
     BoatUsage usage;
     if (!stored)
@@ -36,7 +38,7 @@ QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qin
     const Row& row = *stored;
     const SqlValue status = row.value(QStringLiteral("legal_status"));
     usage.legalStatus = status.isText() && status.toText() == QLatin1String("commercial") ? QStringLiteral("commercial")
-                                                                                           : QStringLiteral("private");
+                                                                                          : QStringLiteral("private");
     usage.crewedEnabled = boatSetupIsOne(row.value(QStringLiteral("crewed_enabled")));
     usage.bareboatEnabled = boatSetupIsOne(row.value(QStringLiteral("bareboat_enabled")));
     co_return usage;
@@ -45,8 +47,8 @@ QCoro::Task<BoatUsage> BoatSetupService::loadUsage(AccountDatabase& records, qin
 QCoro::Task<CompanySelection> BoatSetupService::loadCompanies(AccountDatabase& records, std::optional<qint64> boatId)
 {
     boatSetupRequireAccount(records);
-    QCoro::Task<CompanySelection> reading =
-        records.read([boatId](Database& db) { return BoatCompanyPort::instance().selection(db, boatId); });
+    QCoro::Task<CompanySelection> reading = records.read(
+        [boatId](Database& db) { return BoatCompanyPort::instance().selection(db, boatId); });
     co_return co_await std::move(reading);
 }
 
@@ -71,8 +73,8 @@ QCoro::Task<> BoatSetupService::saveUsageAndCompany(AccountDatabase& records, qi
     // Adding a boat schedules no backup of its own, so a new boat left untouched would stay
     // off the drive until some unrelated change; the side tables are its last write.
     QCoro::Task<> writing = records.write(
-        {{QStringLiteral("boat_usage_settings"), QStringLiteral("owner_company_boats")}, boatId}, BackupPolicy::RequestBackup,
-        [boatId, usage, companyId, updatedAt](Database& db) {
+        {{QStringLiteral("boat_usage_settings"), QStringLiteral("owner_company_boats")}, boatId},
+        BackupPolicy::RequestBackup, [boatId, usage, companyId, updatedAt](Database& db) {
             BoatUsageStore::save(db, boatId, usage.legalStatus, usage.crewedEnabled, usage.bareboatEnabled, updatedAt);
             BoatCompanyPort::instance().setBoatCompany(db, boatId, companyId);
         });

@@ -109,7 +109,8 @@ QString BoatSetupWidgets::styleSheet(const AppTheme& theme)
                .arg(boatSetupCss(c.onSurfaceVariant));
     css += QStringLiteral("QLabel[boatSetupNote=\"true\"] { color: %1; font-size: 11px; }\n")
                .arg(boatSetupCss(c.onSurfaceVariant));
-    css += QStringLiteral("QLabel[boatSetupError=\"true\"] { color: %1; font-size: 12px; }\n").arg(boatSetupCss(c.error));
+    css += QStringLiteral("QLabel[boatSetupError=\"true\"] { color: %1; font-size: 12px; }\n")
+               .arg(boatSetupCss(c.error));
     css += QStringLiteral("QFrame[boatSetupWarning=\"true\"] { background-color: %1; border-radius: 12px; }\n"
                           "QFrame[boatSetupWarning=\"true\"] QLabel { color: %2; background: transparent; }\n")
                .arg(boatSetupCss(c.errorContainer), boatSetupCss(c.onErrorContainer));

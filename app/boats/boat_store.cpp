@@ -11,13 +11,13 @@ namespace {
 
 // Rows of other tables that name the boat, deleted before the boat itself.
 const char* const kBoatStoreChildTables[] = {
-    "maintenance_log", "maintenance_tasks", "service_history", "service_records", "engine_hours",
-    "engine_meter_history", "boat_config", "fuel_records", "hydraulic_equipment", "service_checklists",
-    "medical_items", "document_records", "boat_finance_expenses", "boat_charters",
+    "maintenance_log",      "maintenance_tasks", "service_history",       "service_records",     "engine_hours",
+    "engine_meter_history", "boat_config",       "fuel_records",          "hydraulic_equipment", "service_checklists",
+    "medical_items",        "document_records",  "boat_finance_expenses", "boat_charters",
 };
 const char* const kBoatStoreCharterSideTables[] = {
-    "boat_charter_apa", "boat_charter_passengers", "bareboat_charter_details", "charter_operating_modes",
-    "charter_log_entries", "charter_extra_receipts", "charter_vat_settings",
+    "boat_charter_apa",    "boat_charter_passengers", "bareboat_charter_details", "charter_operating_modes",
+    "charter_log_entries", "charter_extra_receipts",  "charter_vat_settings",
 };
 const char* const kBoatStoreOtherTables[] = {
     "inventory_movements", "inventory_items", "boat_usage_settings", "owner_company_boats", "web_attachments",
@@ -66,9 +66,9 @@ std::vector<Boat> BoatStore::all(Database& db)
 
 std::vector<Boat> BoatStore::choices(Database& db)
 {
-    const Rows rows = db.query(QStringLiteral(
-        "SELECT id, uuid, name, vessel_type, port_of_registry, created_at, updated_at FROM boats "
-        "ORDER BY name COLLATE NOCASE ASC"));
+    const Rows rows = db.query(
+        QStringLiteral("SELECT id, uuid, name, vessel_type, port_of_registry, created_at, updated_at FROM boats "
+                       "ORDER BY name COLLATE NOCASE ASC"));
     std::vector<Boat> boats;
     boats.reserve(rows.size());
     for (const Row& row : rows)

@@ -20,7 +20,8 @@ const QString kCalendarEvents = QStringLiteral("calendars/primary/events");
 QString calendarEventPath(const QString& eventId)
 {
     if (eventId.isEmpty())
-        throw ArgumentError(QStringLiteral("A calendar event id is required."), QStringLiteral("Χρειάζεται αναγνωριστικό συμβάντος ημερολογίου."));
+        throw ArgumentError(QStringLiteral("A calendar event id is required."),
+                            QStringLiteral("Χρειάζεται αναγνωριστικό συμβάντος ημερολογίου."));
     return kCalendarEvents + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(eventId));
 }
 
@@ -30,7 +31,8 @@ CalendarApi CalendarApi::forSession()
 {
     auto client = GoogleAuthClient::forSession();
     if (!client || client->headers().isEmpty())
-        throw AuthError(QStringLiteral("Google Calendar authorization is required."), QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Calendar."));
+        throw AuthError(QStringLiteral("Google Calendar authorization is required."),
+                        QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Calendar."));
     return CalendarApi(std::move(*client));
 }
 

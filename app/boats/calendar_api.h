@@ -28,7 +28,7 @@ class CalendarApi {
 public:
     static constexpr std::chrono::seconds kTimeout{30};
 
-    explicit CalendarApi(GoogleAuthClient client) : m_client(std::move(client)) {}
+    explicit CalendarApi(GoogleAuthClient client) : m_client(std::move(client)) { }
 
     // A client with the session's authorization of this moment; throws AuthError "Google
     // Calendar authorization is required." without one.

@@ -24,11 +24,12 @@ JsonValue builderReminders(std::initializer_list<int> minutes)
         overrides.append(JsonValue(JsonValue::Members{{QStringLiteral("method"), JsonValue("popup")},
                                                       {QStringLiteral("minutes"), JsonValue(value)}}));
     }
-    return JsonValue(JsonValue::Members{{QStringLiteral("useDefault"), JsonValue(false)},
-                                        {QStringLiteral("overrides"), overrides}});
+    return JsonValue(
+        JsonValue::Members{{QStringLiteral("useDefault"), JsonValue(false)}, {QStringLiteral("overrides"), overrides}});
 }
 
-JsonValue builderTimed(const QString& summary, const QString& description, QDate date, std::initializer_list<int> minutes)
+JsonValue builderTimed(const QString& summary, const QString& description, QDate date,
+                       std::initializer_list<int> minutes)
 {
     const QDateTime start(date, QTime(9, 0), Qt::LocalTime);
     const QDateTime end = start.toUTC().addSecs(3600);
@@ -36,10 +37,12 @@ JsonValue builderTimed(const QString& summary, const QString& description, QDate
     return JsonValue(JsonValue::Members{
         {QStringLiteral("summary"), JsonValue(summary)},
         {QStringLiteral("description"), JsonValue(description)},
-        {QStringLiteral("start"), JsonValue(JsonValue::Members{{QStringLiteral("dateTime"), JsonValue(builderUtc(start))},
-                                                               {QStringLiteral("timeZone"), zone}})},
-        {QStringLiteral("end"), JsonValue(JsonValue::Members{{QStringLiteral("dateTime"), JsonValue(builderUtc(end))},
-                                                             {QStringLiteral("timeZone"), zone}})},
+        {QStringLiteral("start"),
+         JsonValue(JsonValue::Members{{QStringLiteral("dateTime"), JsonValue(builderUtc(start))},
+                                      {QStringLiteral("timeZone"), zone}})},
+        {QStringLiteral("end"),
+         JsonValue(JsonValue::Members{{QStringLiteral("dateTime"), JsonValue(builderUtc(end))},
+                                      {QStringLiteral("timeZone"), zone}})},
         {QStringLiteral("reminders"), builderReminders(minutes)},
     });
 }
@@ -60,8 +63,8 @@ QString builderIdentity(const AvailabilityDetails& details)
     return parts.join(QLatin1Char('|'));
 }
 
-JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const AvailabilityDetails& details, const QString& language,
-                                   const QString& uid)
+JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const AvailabilityDetails& details,
+                                   const QString& language, const QString& uid)
 {
     QStringList lines{pickText(language, "Κλεισμένη εργασία από το Pelorin.", "Booked job from Pelorin.")};
     const struct {
@@ -69,10 +72,8 @@ JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const Availab
         const char* greek;
         const char* english;
     } fields[] = {
-        {"vessel", "Σκάφος", "Vessel"},
-        {"contact", "Υπεύθυνος / Εταιρεία", "Contact / Company"},
-        {"phone", "Τηλέφωνο", "Phone"},
-        {"port", "Λιμάνι / Επιβίβαση", "Port / Boarding"},
+        {"vessel", "Σκάφος", "Vessel"},   {"contact", "Υπεύθυνος / Εταιρεία", "Contact / Company"},
+        {"phone", "Τηλέφωνο", "Phone"},   {"port", "Λιμάνι / Επιβίβαση", "Port / Boarding"},
         {"notes", "Σημειώσεις", "Notes"},
     };
     for (const auto& field : fields) {
@@ -89,8 +90,10 @@ JsonValue builderAvailabilityEvent(const AvailabilityRange& range, const Availab
     return JsonValue(JsonValue::Members{
         {QStringLiteral("summary"), JsonValue(summary)},
         {QStringLiteral("description"), JsonValue(lines.join(QLatin1Char('\n')))},
-        {QStringLiteral("start"), JsonValue(JsonValue::Members{{QStringLiteral("date"), JsonValue(builderDay(range.first))}})},
-        {QStringLiteral("end"), JsonValue(JsonValue::Members{{QStringLiteral("date"), JsonValue(builderDay(range.endExclusive))}})},
+        {QStringLiteral("start"),
+         JsonValue(JsonValue::Members{{QStringLiteral("date"), JsonValue(builderDay(range.first))}})},
+        {QStringLiteral("end"),
+         JsonValue(JsonValue::Members{{QStringLiteral("date"), JsonValue(builderDay(range.endExclusive))}})},
         {QStringLiteral("reminders"), builderReminders({CalendarEventBuilder::kMaxReminderMinutes, 10080, 1440})},
         {QStringLiteral("extendedProperties"), JsonValue(JsonValue::Members{{QStringLiteral("private"), properties}})},
     });
@@ -149,9 +152,10 @@ QString CalendarEventBuilder::engineLabel(const QString& engineKey, const QStrin
     return engineKey.toUpper();
 }
 
-std::vector<AvailabilityRange> CalendarEventBuilder::availabilityRanges(const QMap<QString, AvailabilityDetails>& details,
-                                                                        const QMap<QString, QString>& availability,
-                                                                        const QString& language, const QString& uid)
+std::vector<AvailabilityRange>
+CalendarEventBuilder::availabilityRanges(const QMap<QString, AvailabilityDetails>& details,
+                                         const QMap<QString, QString>& availability, const QString& language,
+                                         const QString& uid)
 {
     struct BookedDay {
         QDate date;

@@ -18,7 +18,7 @@ using AvailabilityDetails = QMap<QString, QString>;
 struct AvailabilityRange {
     QDate first;
     QDate endExclusive; // the day after the last booked day
-    QString key;        // "YYYY-MM-DD_YYYY-MM-DD" of first and endExclusive
+    QString key; // "YYYY-MM-DD_YYYY-MM-DD" of first and endExclusive
     JsonValue event;
 };
 
@@ -34,7 +34,8 @@ public:
                               const QString& language);
     static JsonValue service(const QString& boatName, const QString& engineKey, const QString& serviceName, QDate due,
                              const QString& language);
-    static JsonValue vehicleObligation(const QString& obligationName, const QString& vehicleName, QDate due, const QString& language);
+    static JsonValue vehicleObligation(const QString& obligationName, const QString& vehicleName, QDate due,
+                                       const QString& language);
 
     // "Generator 1" for gen1, "Port Engine" for port, and so on.
     static QString engineLabel(const QString& engineKey, const QString& language);
@@ -42,8 +43,8 @@ public:
     // The booked days ("booked" values whose key parses as a date) joined into ranges of
     // consecutive days with equal details, in date order.
     static std::vector<AvailabilityRange> availabilityRanges(const QMap<QString, AvailabilityDetails>& details,
-                                                             const QMap<QString, QString>& availability, const QString& language,
-                                                             const QString& uid);
+                                                             const QMap<QString, QString>& availability,
+                                                             const QString& language, const QString& uid);
 };
 
 } // namespace pelorin

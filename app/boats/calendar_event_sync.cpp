@@ -32,7 +32,8 @@ QString syncText(const JsonValue& object, const QString& key)
 QString CalendarEventSync::recordKey(const QString& boatPart, const QString& kind, const QString& recordId)
 {
     if (boatPart.trimmed().isEmpty() || recordId.trimmed().isEmpty())
-        throw ArgumentError(QStringLiteral("A stable boat UUID and record ID are required."), QStringLiteral("Χρειάζονται σταθερό αναγνωριστικό σκάφους και εγγραφής."));
+        throw ArgumentError(QStringLiteral("A stable boat UUID and record ID are required."),
+                            QStringLiteral("Χρειάζονται σταθερό αναγνωριστικό σκάφους και εγγραφής."));
     const JsonValue parts(JsonValue::Array{JsonValue(boatPart), JsonValue(kind), JsonValue(recordId)});
     return QString::fromLatin1(QCryptographicHash::hash(parts.serialize(), QCryptographicHash::Sha256).toHex());
 }
@@ -59,7 +60,8 @@ QCoro::Task<std::optional<JsonValue>> CalendarEventSync::find(CalendarApi& api, 
                 throw;
         }
     }
-    QCoro::Task<std::vector<JsonValue>> listing = api.listAll({{kSyncMarker, kSyncMarkerValue}, {kSyncRecordKey, recordKey}});
+    QCoro::Task<std::vector<JsonValue>> listing = api.listAll(
+        {{kSyncMarker, kSyncMarkerValue}, {kSyncRecordKey, recordKey}});
     const std::vector<JsonValue> events = co_await std::move(listing);
     for (const JsonValue& event : events)
         if (!syncText(event, QStringLiteral("id")).isEmpty() && owns(event, recordKey))
@@ -70,7 +72,8 @@ QCoro::Task<std::optional<JsonValue>> CalendarEventSync::find(CalendarApi& api, 
 QCoro::Task<QString> CalendarEventSync::upsert(CalendarApi& api, JsonValue event, QString recordKey,
                                                std::optional<QString> existingEventId)
 {
-    std::function<QCoro::Task<QString>()> job = [this, &api, &event, &recordKey, &existingEventId]() -> QCoro::Task<QString> {
+    std::function<QCoro::Task<QString>()> job = [this, &api, &event, &recordKey,
+                                                 &existingEventId]() -> QCoro::Task<QString> {
         QCoro::Task<std::optional<JsonValue>> lookup = find(api, recordKey, existingEventId);
         const std::optional<JsonValue> found = co_await std::move(lookup);
 

@@ -27,7 +27,8 @@ public:
     QCoro::Task<QString> upsert(CalendarApi& api, JsonValue event, QString recordKey,
                                 std::optional<QString> existingEventId = std::nullopt);
     // Deletes the record's event; an event that is already gone counts as deleted. True.
-    QCoro::Task<bool> remove(CalendarApi& api, QString recordKey, std::optional<QString> existingEventId = std::nullopt);
+    QCoro::Task<bool> remove(CalendarApi& api, QString recordKey,
+                             std::optional<QString> existingEventId = std::nullopt);
 
     // Record keys with an operation queued or running.
     int activeChains() const { return m_chains.activeKeys(); }
@@ -36,7 +37,8 @@ public:
     static bool owns(const JsonValue& event, const QString& recordKey);
 
 private:
-    QCoro::Task<std::optional<JsonValue>> find(CalendarApi& api, QString recordKey, std::optional<QString> existingEventId);
+    QCoro::Task<std::optional<JsonValue>> find(CalendarApi& api, QString recordKey,
+                                               std::optional<QString> existingEventId);
 
     KeyedSerialQueue m_chains;
 };

@@ -50,7 +50,8 @@ QString CalendarService::serviceRecordId(const QString& serviceKey, const std::o
     return QString::fromUtf8(parts.serialize());
 }
 
-QCoro::Task<std::optional<QString>> CalendarService::upsertGuarded(QString operation, RecordParts parts, JsonValue event,
+QCoro::Task<std::optional<QString>> CalendarService::upsertGuarded(QString operation, RecordParts parts,
+                                                                   JsonValue event,
                                                                    std::optional<QString> storedEventId)
 {
     try {
@@ -92,8 +93,8 @@ QCoro::Task<bool> CalendarService::deleteDocumentEvent(QString boatUuid, QString
 }
 
 QCoro::Task<std::optional<QString>> CalendarService::scheduleMedicine(std::optional<QString> boatName, QString boatUuid,
-                                                                      QDate expiry, QString language, QString medicineCode,
-                                                                      QString medicineName)
+                                                                      QDate expiry, QString language,
+                                                                      QString medicineCode, QString medicineName)
 {
     return upsertGuarded(QStringLiteral("scheduleMedicine"), {boatUuid, QStringLiteral("medicine"), medicineCode},
                          CalendarEventBuilder::medicine(boatName, medicineName, expiry, language), std::nullopt);
@@ -107,13 +108,15 @@ QCoro::Task<bool> CalendarService::deleteMedicineEvent(QString boatUuid, QString
 
 QCoro::Task<std::optional<QString>> CalendarService::scheduleService(QString boatName, QString boatUuid, QDate due,
                                                                      std::optional<QString> engineKey,
-                                                                     std::optional<QString> storedEventId, QString language,
-                                                                     QString serviceKey, QString serviceName)
+                                                                     std::optional<QString> storedEventId,
+                                                                     QString language, QString serviceKey,
+                                                                     QString serviceName)
 {
-    return upsertGuarded(QStringLiteral("scheduleService"),
-                         {boatUuid, QStringLiteral("service"), serviceRecordId(serviceKey, engineKey)},
-                         CalendarEventBuilder::service(boatName, engineKey.value_or(QString()), serviceName, due, language),
-                         storedEventId);
+    return upsertGuarded(
+        QStringLiteral("scheduleService"),
+        {boatUuid, QStringLiteral("service"), serviceRecordId(serviceKey, engineKey)},
+        CalendarEventBuilder::service(boatName, engineKey.value_or(QString()), serviceName, due, language),
+        storedEventId);
 }
 
 QCoro::Task<bool> CalendarService::deleteService(QString boatUuid, std::optional<QString> engineKey,
@@ -160,7 +163,8 @@ QCoro::Task<> CalendarService::syncCharterBooking(std::optional<JsonValue> event
     }
     JsonValue booking = *event;
     const JsonValue properties(JsonValue::Members{{QStringLiteral("pelorinCharter"), JsonValue(charterUuid)}});
-    booking.insert(QStringLiteral("extendedProperties"), JsonValue(JsonValue::Members{{QStringLiteral("private"), properties}}));
+    booking.insert(QStringLiteral("extendedProperties"),
+                   JsonValue(JsonValue::Members{{QStringLiteral("private"), properties}}));
     const QString firstId = page.items.empty() ? QString() : serviceText(page.items.front(), QStringLiteral("id"));
     if (!firstId.isEmpty()) {
         QCoro::Task<JsonValue> write = api.patch(firstId, booking);
@@ -190,7 +194,8 @@ QCoro::Task<> CalendarService::syncMaritimeAvailability(QMap<QString, Availabili
         if (serviceText(event, QStringLiteral("id")).isEmpty() || range.isEmpty()
             || serviceText(properties, QStringLiteral("pelorinMaritimeAvailability")) != uid)
             continue;
-        auto same = std::find_if(existing.begin(), existing.end(), [&](const auto& entry) { return entry.first == range; });
+        auto same = std::find_if(existing.begin(), existing.end(),
+                                 [&](const auto& entry) { return entry.first == range; });
         if (same != existing.end())
             same->second = event;
         else

@@ -31,8 +31,9 @@ public:
                                                          QDate expiry, QString language);
     QCoro::Task<bool> deleteDocumentEvent(QString boatUuid, QString documentKey);
 
-    QCoro::Task<std::optional<QString>> scheduleMedicine(std::optional<QString> boatName, QString boatUuid, QDate expiry,
-                                                         QString language, QString medicineCode, QString medicineName);
+    QCoro::Task<std::optional<QString>> scheduleMedicine(std::optional<QString> boatName, QString boatUuid,
+                                                         QDate expiry, QString language, QString medicineCode,
+                                                         QString medicineName);
     QCoro::Task<bool> deleteMedicineEvent(QString boatUuid, QString medicineCode);
 
     // The stored event id (the service record's calendar_event_id) is tried first.

@@ -76,7 +76,8 @@ QCoro::Task<std::optional<QString>> CameraCaptureDialog::capture(QWidget* parent
         if (state->latest.isNull())
             return;
         const QString path = QDir(AppPaths::ensureFolder(AppPaths::temp()))
-                                 .filePath(QStringLiteral("camera_%1.jpg").arg(Clock::instance().now().toMSecsSinceEpoch()));
+                                 .filePath(
+                                     QStringLiteral("camera_%1.jpg").arg(Clock::instance().now().toMSecsSinceEpoch()));
         QImageWriter writer(path, "jpeg");
         writer.setQuality(90);
         if (!writer.write(state->latest))

@@ -17,8 +17,8 @@
 namespace pelorin {
 
 DocumentAttachmentTile::DocumentAttachmentTile(const QString& language, const std::optional<QString>& name,
-                                               const std::optional<QString>& type, const std::optional<QByteArray>& bytes,
-                                               QWidget* parent)
+                                               const std::optional<QString>& type,
+                                               const std::optional<QByteArray>& bytes, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("attachmentTile"));
@@ -37,8 +37,9 @@ DocumentAttachmentTile::DocumentAttachmentTile(const QString& language, const st
     open->setFlat(true);
     open->setCursor(Qt::PointingHandCursor);
     open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
-    open->setText(buttonText(name.value_or(pickText(language, "Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
-                             + (type == QStringLiteral("pdf") ? QStringLiteral("PDF") : pickText(language, "Εικόνα", "Image"))));
+    open->setText(
+        buttonText(name.value_or(pickText(language, "Επισυναπτόμενο αρχείο", "Attached file")) + QLatin1Char('\n')
+                   + (type == QStringLiteral("pdf") ? QStringLiteral("PDF") : pickText(language, "Εικόνα", "Image"))));
     connect(open, &QPushButton::clicked, this, &DocumentAttachmentTile::openRequested);
     row->addWidget(open, 1);
 
@@ -80,12 +81,15 @@ QPixmap DocumentAttachmentTile::preview(const std::optional<QString>& type, cons
         painter.setPen(QColor(0xFFE0E0E0));
         painter.setBrush(Qt::white);
         painter.drawRect(box);
-        const QImage scaled = picture->scaled(QSize(size - 4, size - 4) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled = picture->scaled(QSize(size - 4, size - 4) * ratio, Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation);
         const QSizeF shown = QSizeF(scaled.size()) / ratio;
         painter.drawImage(QRectF(QPointF((size - shown.width()) / 2, (size - shown.height()) / 2), shown), scaled);
     } else if (picture) {
-        const QImage filled = picture->scaled(QSize(size, size) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRect crop((filled.width() - size * ratio) / 2, (filled.height() - size * ratio) / 2, size * ratio, size * ratio);
+        const QImage filled = picture->scaled(QSize(size, size) * ratio, Qt::KeepAspectRatioByExpanding,
+                                              Qt::SmoothTransformation);
+        const QRect crop((filled.width() - size * ratio) / 2, (filled.height() - size * ratio) / 2, size * ratio,
+                         size * ratio);
         painter.drawImage(QRectF(0, 0, size, size), filled, crop);
     } else {
         painter.setPen(Qt::NoPen);

@@ -13,8 +13,8 @@ class DocumentAttachmentTile : public QFrame {
     Q_OBJECT
 public:
     // type is "pdf" or another kind (a picture); bytes are the file's, for the preview.
-    DocumentAttachmentTile(const QString& language, const std::optional<QString>& name, const std::optional<QString>& type,
-                           const std::optional<QByteArray>& bytes, QWidget* parent);
+    DocumentAttachmentTile(const QString& language, const std::optional<QString>& name,
+                           const std::optional<QString>& type, const std::optional<QByteArray>& bytes, QWidget* parent);
 
     // A preview 40 by 40: the PDF's first page in a white box, a picture cropped to fill, or a sign.
     static QPixmap preview(const std::optional<QString>& type, const std::optional<QByteArray>& bytes, qreal ratio);

@@ -17,7 +17,8 @@ struct CatalogueEntry {
 
 const CatalogueEntry kCatalogueEntries[] = {
     {"eepsepa", "Professional Pleasure Vessel Information Form",
-     "Ειδικό Έντυπο Πληροφοριακών Στοιχείων Επαγγελματικού Πλοίου Αναψυχής (ΕΕΠΣΕΠΑ)", "documents", "description", false},
+     "Ειδικό Έντυπο Πληροφοριακών Στοιχείων Επαγγελματικού Πλοίου Αναψυχής (ΕΕΠΣΕΠΑ)", "documents", "description",
+     false},
     {"nationality", "Certificate of Nationality", "Έγγραφο Εθνικότητας", "documents", "flag", true},
     {"general_inspection", "General Inspection Protocol",
      "Πρωτόκολλο Γενικής Επιθεώρησης Μικρού Επιβατηγού Πλοίου (ΠΓΕ)", "documents", "fact_check", false},
@@ -166,13 +167,20 @@ ExpiryStatus DocumentExpiry::status(const DocumentItem& item, QDate today)
 QString DocumentExpiry::text(ExpiryStatus status, const QString& language)
 {
     switch (status) {
-    case ExpiryStatus::NoExpiry: return pickText(language, "Δεν λήγει", "No expiry");
-    case ExpiryStatus::NoDate: return pickText(language, "Δεν έχει οριστεί λήξη", "No expiry date");
-    case ExpiryStatus::Expired: return pickText(language, "Έχει λήξει", "Expired");
-    case ExpiryStatus::Today: return pickText(language, "Λήγει σήμερα", "Expires today");
-    case ExpiryStatus::Soon: return pickText(language, "Λήγει σύντομα", "Expires soon");
-    case ExpiryStatus::Approaching: return pickText(language, "Πλησιάζει στη λήξη", "Expiring soon");
-    case ExpiryStatus::Valid: return pickText(language, "Σε ισχύ", "Valid");
+    case ExpiryStatus::NoExpiry:
+        return pickText(language, "Δεν λήγει", "No expiry");
+    case ExpiryStatus::NoDate:
+        return pickText(language, "Δεν έχει οριστεί λήξη", "No expiry date");
+    case ExpiryStatus::Expired:
+        return pickText(language, "Έχει λήξει", "Expired");
+    case ExpiryStatus::Today:
+        return pickText(language, "Λήγει σήμερα", "Expires today");
+    case ExpiryStatus::Soon:
+        return pickText(language, "Λήγει σύντομα", "Expires soon");
+    case ExpiryStatus::Approaching:
+        return pickText(language, "Πλησιάζει στη λήξη", "Expiring soon");
+    case ExpiryStatus::Valid:
+        return pickText(language, "Σε ισχύ", "Valid");
     }
     return {};
 }
@@ -180,13 +188,19 @@ QString DocumentExpiry::text(ExpiryStatus status, const QString& language)
 QColor DocumentExpiry::colour(ExpiryStatus status)
 {
     switch (status) {
-    case ExpiryStatus::NoExpiry: return QColor(0xFF0A2540);
-    case ExpiryStatus::NoDate: return QColor(0xFF9E9E9E);
-    case ExpiryStatus::Expired: return QColor(0xFFF44336);
+    case ExpiryStatus::NoExpiry:
+        return QColor(0xFF0A2540);
+    case ExpiryStatus::NoDate:
+        return QColor(0xFF9E9E9E);
+    case ExpiryStatus::Expired:
+        return QColor(0xFFF44336);
     case ExpiryStatus::Today:
-    case ExpiryStatus::Soon: return QColor(0xFFFF9800);
-    case ExpiryStatus::Approaching: return QColor(0xFFFFA000);
-    case ExpiryStatus::Valid: return QColor(0xFF4CAF50);
+    case ExpiryStatus::Soon:
+        return QColor(0xFFFF9800);
+    case ExpiryStatus::Approaching:
+        return QColor(0xFFFFA000);
+    case ExpiryStatus::Valid:
+        return QColor(0xFF4CAF50);
     }
     return {};
 }
@@ -194,13 +208,18 @@ QColor DocumentExpiry::colour(ExpiryStatus status)
 QString DocumentExpiry::icon(ExpiryStatus status)
 {
     switch (status) {
-    case ExpiryStatus::NoExpiry: return QStringLiteral("verified");
-    case ExpiryStatus::NoDate: return QStringLiteral("help_outline");
-    case ExpiryStatus::Expired: return QStringLiteral("error_outline");
+    case ExpiryStatus::NoExpiry:
+        return QStringLiteral("verified");
+    case ExpiryStatus::NoDate:
+        return QStringLiteral("help_outline");
+    case ExpiryStatus::Expired:
+        return QStringLiteral("error_outline");
     case ExpiryStatus::Today:
-    case ExpiryStatus::Soon: return QStringLiteral("warning_amber");
+    case ExpiryStatus::Soon:
+        return QStringLiteral("warning_amber");
     case ExpiryStatus::Approaching:
-    case ExpiryStatus::Valid: return QStringLiteral("check_circle_outline");
+    case ExpiryStatus::Valid:
+        return QStringLiteral("check_circle_outline");
     }
     return {};
 }

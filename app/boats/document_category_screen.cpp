@@ -66,14 +66,16 @@ public:
         if (item.noExpiry)
             expiry = pickText(language, "Χωρίς ημερομηνία λήξης", "Permanent (no expiry)");
         else if (item.expiryDate)
-            expiry = pickText(language, "Λήξη", "Expiry") + QStringLiteral(": ") + documentDateText(item.expiryDate->date());
+            expiry = pickText(language, "Λήξη", "Expiry") + QStringLiteral(": ")
+                + documentDateText(item.expiryDate->date());
         if (!expiry.isEmpty()) {
             auto* line = new QLabel(expiry, this);
             line->setObjectName(QStringLiteral("documentExpiry"));
             texts->addWidget(line);
         }
         if (DocumentCatalogue::showsQuantityOnCard(item.categoryId)) {
-            auto* line = new QLabel(pickText(language, "Ποσότητα: ", "Quantity: ") + QString::number(item.quantity), this);
+            auto* line = new QLabel(pickText(language, "Ποσότητα: ", "Quantity: ") + QString::number(item.quantity),
+                                    this);
             line->setObjectName(QStringLiteral("documentQuantity"));
             texts->addWidget(line);
         }

@@ -23,8 +23,8 @@ public:
     using OpenDetails = std::function<void(const QString& documentKey)>;
 
     // withAppBar false: the list alone, for a documents screen opened on one category.
-    DocumentCategoryScreen(Items items, OpenDetails openDetails, QString language, QString categoryId,
-                           bool withAppBar, QWidget* parent = nullptr);
+    DocumentCategoryScreen(Items items, OpenDetails openDetails, QString language, QString categoryId, bool withAppBar,
+                           QWidget* parent = nullptr);
 
     void rebuild();
 

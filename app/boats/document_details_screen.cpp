@@ -91,24 +91,21 @@ QLineEdit* detailsField(QWidget* parent, QVBoxLayout* column, const QString& obj
 
 DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey, QString itemName, QString categoryId,
                                              QString language, QWidget* parent)
-    : QWidget(parent),
-      m_boatId(boatId),
-      m_documentKey(std::move(documentKey)),
-      m_itemName(std::move(itemName)),
-      m_categoryId(std::move(categoryId)),
-      m_language(std::move(language))
+    : QWidget(parent), m_boatId(boatId), m_documentKey(std::move(documentKey)), m_itemName(std::move(itemName)),
+      m_categoryId(std::move(categoryId)), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("documentDetailsScreen"));
     build();
     applyTheme();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentDetailsScreen::applyTheme);
     // Only while the record or its boat was missing: a form being edited keeps what was typed.
-    new RecordsWatch(RecordsScope{nullptr, m_boatId, {QStringLiteral("document_records"), QStringLiteral("boats")}},
-                     [this] {
-                         if (m_awaitingRecord && !m_actionBusy)
-                             loadRecord();
-                     },
-                     this);
+    new RecordsWatch(
+        RecordsScope{nullptr, m_boatId, {QStringLiteral("document_records"), QStringLiteral("boats")}},
+        [this] {
+        if (m_awaitingRecord && !m_actionBusy)
+            loadRecord();
+        },
+        this);
     loadRecord();
 }
 
@@ -116,30 +113,35 @@ void DocumentDetailsScreen::applyTheme()
 {
     const AppTheme theme = AppTheme::current();
     for (QPushButton* tile : {m_issueTile, m_expiryTile})
-        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; color: %1; }").arg(theme.scheme.onSurface.name()));
-    findChild<QFrame*>(QStringLiteral("issueDivider"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.divider.color.name()));
+        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; color: %1; }")
+                                .arg(theme.scheme.onSurface.name()));
+    findChild<QFrame*>(QStringLiteral("issueDivider"))
+        ->setStyleSheet(QStringLiteral("color: %1;").arg(theme.divider.color.name()));
     if (m_save) {
         // The one filled button of the screen; attaching is secondary and outlined.
         const QColor fill = detailsAccent(theme);
         const QColor ink = fill == kDetailsNavy ? QColor(Qt::white) : theme.filledButton.foreground;
-        m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; font-weight: bold; }"
-                                             " QPushButton:disabled { background: %3; color: %4; }")
-                                  .arg(fill.name(), ink.name(), theme.scheme.surfaceContainerHigh.name(),
-                                       theme.scheme.onSurfaceVariant.name()));
+        m_save->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; font-weight: bold; }"
+                           " QPushButton:disabled { background: %3; color: %4; }")
+                .arg(fill.name(), ink.name(), theme.scheme.surfaceContainerHigh.name(),
+                     theme.scheme.onSurfaceVariant.name()));
     }
     // The style sheet draws every input alike; a field the member may not change must not look
     // like one that takes typing.
-    const QString readOnly = m_canEdit ? QString()
-                                       : QStringLiteral("background: transparent; color: %1; border: 1px dashed %2;")
-                                             .arg(theme.scheme.onSurfaceVariant.name(), theme.scheme.outlineVariant.name());
-    for (QWidget* field : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
-                           static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
+    const QString readOnly = m_canEdit
+        ? QString()
+        : QStringLiteral("background: transparent; color: %1; border: 1px dashed %2;")
+              .arg(theme.scheme.onSurfaceVariant.name(), theme.scheme.outlineVariant.name());
+    for (QWidget* field :
+         {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_company), static_cast<QWidget*>(m_phone),
+          static_cast<QWidget*>(m_email), static_cast<QWidget*>(m_notes)})
         field->setStyleSheet(readOnly);
     refresh();
 }
 
-QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
-                                              QString language)
+QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName,
+                                              QString categoryId, QString language)
 {
     RootNavigator& stack = RootNavigator::of(from);
     DocumentDetailsScreen* screen = nullptr;
@@ -152,7 +154,8 @@ QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId
     co_return result.isValid() && result.toBool();
 }
 
-QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload, QString language)
+QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload,
+                                                          QString language)
 {
     QPointer<QWidget> guard(from);
     QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(AccountDatabase::forContext(from), payload);
@@ -163,7 +166,8 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
     case ReminderRoute::Kind::Nothing:
         co_return false;
     case ReminderRoute::Kind::Document: {
-        QCoro::Task<bool> details = open(from, route.boatId, route.documentKey, route.itemName, route.categoryId, language);
+        QCoro::Task<bool> details = open(from, route.boatId, route.documentKey, route.itemName, route.categoryId,
+                                         language);
         co_return co_await std::move(details);
     }
     case ReminderRoute::Kind::Medicine: {
@@ -173,12 +177,13 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
             route.boatId,
             language,
             route.medicineCode,
-            item.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText(),
+            item.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en"))
+                .toText(),
             item.value(QStringLiteral("required_quantity")).toInt(),
             item.value(QStringLiteral("required_quantity_2_24h")).textOrNull(),
             item.value(QStringLiteral("required_quantity_under_2h")).textOrNull()};
-        QCoro::Task<QVariant> editing =
-            RootNavigator::of(from).pushNamed(QLatin1String(routes::kMedicineDetails), medicine.toMap());
+        QCoro::Task<QVariant> editing = RootNavigator::of(from).pushNamed(QLatin1String(routes::kMedicineDetails),
+                                                                          medicine.toMap());
         co_await std::move(editing);
         co_return false;
     }
@@ -231,7 +236,8 @@ void DocumentDetailsScreen::build()
     m_noExpirySwitch->setEnabled(m_canEdit);
     connect(m_noExpirySwitch, &Switch::toggled, this, &DocumentDetailsScreen::setNoExpiry);
     column->addWidget(m_noExpirySwitch);
-    m_noExpiryLine = new QLabel(pickText(m_language, "Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
+    m_noExpiryLine = new QLabel(
+        pickText(m_language, "Το έγγραφο δεν έχει ημερομηνία λήξης", "This document has no expiry date"), body);
     m_noExpiryLine->setObjectName(QStringLiteral("noExpiryLine"));
     column->addWidget(m_noExpiryLine);
 
@@ -249,7 +255,8 @@ void DocumentDetailsScreen::build()
     quantity->addWidget(new QLabel(pickText(m_language, "Ποσότητα", "Quantity"), m_quantityRow), 1);
     if (m_canEdit) {
         QToolButton* minus = stepButton(QStringLiteral("quantityMinus"), QStringLiteral("\u2212"),
-                                        pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, m_quantityRow);
+                                        pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36,
+                                        m_quantityRow);
         connect(minus, &QToolButton::clicked, this, [this] { changeQuantity(-1); });
         quantity->addWidget(minus);
     }
@@ -260,7 +267,8 @@ void DocumentDetailsScreen::build()
     quantity->addWidget(m_quantityValue);
     if (m_canEdit) {
         QToolButton* plus = stepButton(QStringLiteral("quantityPlus"), QStringLiteral("+"),
-                                       pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, m_quantityRow);
+                                       pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36,
+                                       m_quantityRow);
         connect(plus, &QToolButton::clicked, this, [this] { changeQuantity(1); });
         quantity->addWidget(plus);
     }
@@ -269,7 +277,8 @@ void DocumentDetailsScreen::build()
 
     m_cost = detailsField(body, column, QStringLiteral("costField"), pickText(m_language, "Κόστος (€)", "Cost (€)"));
     m_cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_company = detailsField(body, column, QStringLiteral("companyField"), pickText(m_language, "Εταιρεία / Φορέας", "Company / Authority"));
+    m_company = detailsField(body, column, QStringLiteral("companyField"),
+                             pickText(m_language, "Εταιρεία / Φορέας", "Company / Authority"));
     m_phone = detailsField(body, column, QStringLiteral("phoneField"), pickText(m_language, "Τηλέφωνο", "Phone"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_email = detailsField(body, column, QStringLiteral("emailField"), QStringLiteral("Email"));
@@ -316,27 +325,30 @@ void DocumentDetailsScreen::refresh()
         m_loadFailure = nullptr;
     }
     if (m_loadError && !m_loadFailure) {
-        auto* panel = new LoadFailurePanel(m_language,
-                                           pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση της εγγραφής.", "The record could not be read."),
-                                           *m_loadError, this);
+        auto* panel = new LoadFailurePanel(
+            m_language,
+            pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση της εγγραφής.", "The record could not be read."),
+            *m_loadError, this);
         connect(panel, &LoadFailurePanel::retryRequested, this, &DocumentDetailsScreen::retryLoad);
         static_cast<QVBoxLayout*>(layout())->addWidget(panel, 1);
         m_loadFailure = panel;
     }
     if (m_save)
         m_save->setEnabled(m_loaded);
-    m_issueTile->setText(buttonText(pickText(m_language, "Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date") + QLatin1Char('\n')
-                         + formatDate(m_issueDate)));
+    m_issueTile->setText(buttonText(pickText(m_language, "Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date")
+                                    + QLatin1Char('\n') + formatDate(m_issueDate)));
     {
         const QSignalBlocker quiet(m_noExpirySwitch);
         m_noExpirySwitch->setChecked(m_noExpiry);
     }
-    m_noExpiryLine->setStyleSheet(m_noExpiry ? QStringLiteral("color: %1; font-weight: bold;").arg(detailsAccent(AppTheme::current()).name())
-                                             : QString());
+    m_noExpiryLine->setStyleSheet(
+        m_noExpiry ? QStringLiteral("color: %1; font-weight: bold;").arg(detailsAccent(AppTheme::current()).name())
+                   : QString());
     // Once an expiry date is set the line would contradict it.
     m_noExpiryLine->setVisible(m_noExpiry || !m_expiryDate);
     m_expiryTile->setVisible(!m_noExpiry);
-    m_expiryTile->setText(buttonText(pickText(m_language, "Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n') + formatDate(m_expiryDate)));
+    m_expiryTile->setText(buttonText(pickText(m_language, "Ημερομηνία λήξης", "Expiry date") + QLatin1Char('\n')
+                                     + formatDate(m_expiryDate)));
     m_permanentLine->setVisible(m_noExpiry);
     m_quantityValue->setText(m_quantityText);
     rebuildAttachmentSection();
@@ -362,7 +374,9 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
         sharedTile->setObjectName(QStringLiteral("sharedAttachmentTile"));
         sharedTile->setFlat(true);
         sharedTile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 4px; }"));
-        sharedTile->setText(buttonText(QStringLiteral("\U0001F4CE ") + m_attachmentName.value_or(pickText(m_language, "Επισυναπτόμενο αρχείο", "Attachment"))));
+        sharedTile->setText(
+            buttonText(QStringLiteral("\U0001F4CE ")
+                       + m_attachmentName.value_or(pickText(m_language, "Επισυναπτόμενο αρχείο", "Attachment"))));
         sharedTile->setEnabled(m_loaded);
         tileOpensWithEnter(sharedTile);
         connect(sharedTile, &QPushButton::clicked, this, [this] { openSharedAttachment(); });
@@ -418,7 +432,8 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
     std::optional<Boat> boat;
     std::optional<QString> attachmentPath;
     try {
-        QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId, m_documentKey);
+        QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, m_boatId,
+                                                                                        m_documentKey);
         if (const std::optional<Row> row = co_await std::move(readRecord))
             record = DocumentRecord::fromRow(*row);
         if (!guard.ok())
@@ -428,7 +443,8 @@ QCoro::Task<> DocumentDetailsScreen::loadRecord()
         if (!guard.ok())
             co_return;
         if (record && !shared) {
-            QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(record->attachmentPath);
+            QCoro::Task<std::optional<QString>> resolve = DocumentRecords::resolveAttachmentPath(
+                record->attachmentPath);
             attachmentPath = co_await std::move(resolve);
         }
     } catch (const std::exception& error) {
@@ -509,8 +525,9 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
         AccountDatabase::forContext(this), input(), m_itemName, m_language, m_boatUuid, BoatAccess::shared(this));
     const DocumentRecordForm::SaveOutcome outcome = co_await std::move(save);
     if (outcome.calendarFailed && guard.ok())
-        TransientBar::show(this, pickText(m_language, "Η εγγραφή αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
-                                      "Record saved, but Google Calendar was not updated."));
+        TransientBar::show(this,
+                           pickText(m_language, "Η εγγραφή αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
+                                    "Record saved, but Google Calendar was not updated."));
 }
 
 QCoro::Task<> DocumentDetailsScreen::saveAndClose()
@@ -533,8 +550,9 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document action failed: ") + errorText(error));
         if (guard.ok())
-            TransientBar::showRefusalOr(this, error, pickText(m_language, "Δεν ολοκληρώθηκε η ενέργεια. Δοκίμασε ξανά.",
-                                                          "The action could not be completed. Please try again."));
+            TransientBar::showRefusalOr(this, error,
+                                        pickText(m_language, "Δεν ολοκληρώθηκε η ενέργεια. Δοκίμασε ξανά.",
+                                                 "The action could not be completed. Please try again."));
     }
     if (guard.ok())
         m_actionBusy = false;
@@ -548,11 +566,12 @@ QCoro::Task<> DocumentDetailsScreen::pickDate(bool expiry)
     // From January 1 twenty years back to January 1 twenty years ahead; a date outside opens on
     // the nearest end.
     const QDate today = Clock::instance().now().toLocalTime().date();
-    const QString title = expiry ? pickText(m_language, "Ημερομηνία λήξης", "Expiry date") : pickText(m_language, "Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date");
+    const QString title = expiry ? pickText(m_language, "Ημερομηνία λήξης", "Expiry date")
+                                 : pickText(m_language, "Ημερομηνία έκδοσης / ελέγχου", "Issue / inspection date");
     // The Greek confirmation is Omicron and Kappa, not the Latin letters.
-    QCoro::Task<std::optional<QDate>> pick =
-        Dialogs::pickDate(this, title, current ? current->date() : today, QDate(today.year() - 20, 1, 1), QDate(today.year() + 20, 1, 1),
-                          pickText(m_language, "\u039F\u039A", "OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    QCoro::Task<std::optional<QDate>> pick = Dialogs::pickDate(
+        this, title, current ? current->date() : today, QDate(today.year() - 20, 1, 1), QDate(today.year() + 20, 1, 1),
+        pickText(m_language, "\u039F\u039A", "OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
     const std::optional<QDate> picked = co_await std::move(pick);
     if (!picked || !guard.ok())
         co_return;
@@ -606,7 +625,8 @@ QCoro::Task<std::optional<QString>> DocumentDetailsScreen::pickSource(QString ki
         ? QStringList{"jpg", "jpeg", "png", "bmp", "gif", "webp", "tif", "tiff"}
         : QStringList{"pdf"};
     // Photos and PDFs usually come from different folders; each kind keeps its own.
-    const QString folderKind = kind == QLatin1String("gallery") ? QStringLiteral("documentPhotos") : QStringLiteral("documents");
+    const QString folderKind = kind == QLatin1String("gallery") ? QStringLiteral("documentPhotos")
+                                                                : QStringLiteral("documents");
     QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(extensions, folderKind);
     co_return co_await std::move(picking);
 }
@@ -640,7 +660,8 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
         // The account's service outlives every screen; a shared boat's lives only as long as its page.
         AccountDatabase* accountService = service.sharedProjection() ? nullptr : &service;
         const QString name = QFileInfo(*source).fileName();
-        QCoro::Task<> store = DocumentRecords::saveDocumentAttachment(service, m_boatId, m_documentKey, name, copy, type);
+        QCoro::Task<> store = DocumentRecords::saveDocumentAttachment(service, m_boatId, m_documentKey, name, copy,
+                                                                      type);
         co_await std::move(store);
         unrecorded.reset();
         if (guard.ok()) {
@@ -675,8 +696,9 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     ScreenGuard guard(this);
     QCoro::Task<bool> ask = Dialogs::confirm(this, pickText(m_language, "Διαγραφή αρχείου;", "Delete file?"),
                                              pickText(m_language, "Θέλετε σίγουρα να διαγράψετε αυτό το αρχείο;",
-                                                  "Are you sure you want to delete this file?"),
-                                             pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+                                                      "Are you sure you want to delete this file?"),
+                                             pickText(m_language, "Διαγραφή", "Delete"),
+                                             pickText(m_language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(ask);
     if (!confirmed || !guard.ok())
         co_return;
@@ -713,8 +735,7 @@ QCoro::Task<> DocumentDetailsScreen::shareAttachment()
         co_return;
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Share::Outcome> share =
-            Share::shareFiles({*m_attachmentPath}, m_language);
+        QCoro::Task<Share::Outcome> share = Share::shareFiles({*m_attachmentPath}, m_language);
         co_await std::move(share);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -728,15 +749,18 @@ QCoro::Task<> DocumentDetailsScreen::openAttachment()
         co_return;
     ScreenGuard guard(this);
     if (!DocumentAttachments::opensWithDefaultApp(*m_attachmentPath)) {
-        TransientBar::show(this, pickText(m_language, "Αυτός ο τύπος αρχείου δεν ανοίγει από εδώ.", "This kind of file cannot be opened from here."));
+        TransientBar::show(this,
+                           pickText(m_language, "Αυτός ο τύπος αρχείου δεν ανοίγει από εδώ.",
+                                    "This kind of file cannot be opened from here."));
         co_return;
     }
     try {
         QCoro::Task<bool> launch = UrlLauncher::openExternal(QUrl::fromLocalFile(*m_attachmentPath));
         const bool opened = co_await std::move(launch);
         if (!opened && guard.ok())
-            TransientBar::show(this, pickText(m_language, "Δεν βρέθηκε πρόγραμμα για να ανοίξει το αρχείο.",
-                                          "No program was found to open this file."));
+            TransientBar::show(this,
+                               pickText(m_language, "Δεν βρέθηκε πρόγραμμα για να ανοίξει το αρχείο.",
+                                        "No program was found to open this file."));
     } catch (const std::exception& error) {
         if (guard.ok())
             TransientBar::show(this, pickText(m_language, "Σφάλμα: ", "Error: ") + errorText(error, m_language));
@@ -751,8 +775,8 @@ QCoro::Task<> DocumentDetailsScreen::openSharedAttachment()
     ScreenGuard guard(this);
     try {
         if (BoatAccess::rowWrite(this, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
-                                 QStringLiteral("document_records"),
-                                 QStringLiteral("document_key"), JsonValue(m_documentKey))) {
+                                 QStringLiteral("document_records"), QStringLiteral("document_key"),
+                                 JsonValue(m_documentKey))) {
             QCoro::Task<> save = saveRecord();
             co_await std::move(save);
         }

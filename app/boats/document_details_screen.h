@@ -31,8 +31,8 @@ public:
                           QWidget* parent = nullptr);
 
     // Pushes the screen on the page stack that holds from; true when the record was saved.
-    static QCoro::Task<bool> open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName, QString categoryId,
-                                  QString language);
+    static QCoro::Task<bool> open(const QWidget* from, qint64 boatId, QString documentKey, QString itemName,
+                                  QString categoryId, QString language);
 
     // Routes a tapped reminder's payload: a document reminder of this account's boat opens its
     // details (on top of whatever page is uppermost), a medical one the medical kit's editor by

@@ -102,9 +102,9 @@ Row DocumentRecordForm::row(const DocumentRecordInput& input, const QDateTime& n
 }
 
 QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(AccountDatabase& records,
-                                                                       DocumentRecordInput input, QString itemName,
-                                                                       QString language, std::optional<QString> boatUuid,
-                                                                       bool sharedBoat)
+                                                                      DocumentRecordInput input, QString itemName,
+                                                                      QString language, std::optional<QString> boatUuid,
+                                                                      bool sharedBoat)
 {
     const Row record = row(input, Clock::instance().now());
     QCoro::Task<> write = DocumentRecords::saveDocumentRecord(records, record);
@@ -125,16 +125,19 @@ QCoro::Task<DocumentRecordForm::SaveOutcome> DocumentRecordForm::save(AccountDat
     try {
         if (ExpiryNotificationService::instance().isCalendarEnabled()) {
             if (!boatUuid || boatUuid->isEmpty())
-                throw StateError(QStringLiteral("Boat UUID is required for Calendar sync."), QStringLiteral("Ο συγχρονισμός ημερολογίου χρειάζεται το αναγνωριστικό του σκάφους."));
+                throw StateError(QStringLiteral("Boat UUID is required for Calendar sync."),
+                                 QStringLiteral("Ο συγχρονισμός ημερολογίου χρειάζεται το αναγνωριστικό του σκάφους."));
             if (input.noExpiry || !input.expiryDate) {
                 QCoro::Task<bool> erase = CalendarService::instance().deleteDocumentEvent(*boatUuid, input.documentKey);
                 if (!co_await std::move(erase))
-                    throw AppError(QStringLiteral("Google Calendar document deletion failed"), QStringLiteral("Η διαγραφή του εγγράφου από το Google Calendar απέτυχε"));
+                    throw AppError(QStringLiteral("Google Calendar document deletion failed"),
+                                   QStringLiteral("Η διαγραφή του εγγράφου από το Google Calendar απέτυχε"));
             } else {
                 QCoro::Task<std::optional<QString>> schedule = CalendarService::instance().scheduleDocument(
                     *boatUuid, input.documentKey, itemName, input.expiryDate->toLocalTime().date(), language);
                 if (!co_await std::move(schedule))
-                    throw AppError(QStringLiteral("Google Calendar document update failed"), QStringLiteral("Η ενημέρωση του εγγράφου στο Google Calendar απέτυχε"));
+                    throw AppError(QStringLiteral("Google Calendar document update failed"),
+                                   QStringLiteral("Η ενημέρωση του εγγράφου στο Google Calendar απέτυχε"));
             }
         }
     } catch (const std::exception& error) {

@@ -18,7 +18,7 @@ struct DocumentRecordInput {
     qint64 boatId = 0;
     QString documentKey;
     QString categoryId;
-    std::optional<QDateTime> issueDate;  // local
+    std::optional<QDateTime> issueDate; // local
     std::optional<QDateTime> expiryDate; // local
     bool noExpiry = false;
     QString quantityText;

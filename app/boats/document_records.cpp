@@ -64,9 +64,8 @@ QCoro::Task<> DocumentRecords::saveDocumentAttachment(AccountDatabase& records, 
     const QString now = documentRecordsTimestamp();
     return records.write({kDocumentRecordsTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, documentKey, attachmentName, attachmentPath, attachmentType, now](Database& db) {
-                             DocumentStore::setAttachment(db, boatId, documentKey, attachmentName, attachmentPath,
-                                                          attachmentType, now);
-                         });
+        DocumentStore::setAttachment(db, boatId, documentKey, attachmentName, attachmentPath, attachmentType, now);
+    });
 }
 
 QCoro::Task<> DocumentRecords::removeDocumentAttachment(AccountDatabase& records, qint64 boatId, QString documentKey)
@@ -74,8 +73,8 @@ QCoro::Task<> DocumentRecords::removeDocumentAttachment(AccountDatabase& records
     const QString now = documentRecordsTimestamp();
     return records.write({kDocumentRecordsTables, boatId}, BackupPolicy::NoBackup,
                          [boatId, documentKey, now](Database& db) {
-                             DocumentStore::clearAttachment(db, boatId, documentKey, now);
-                         });
+        DocumentStore::clearAttachment(db, boatId, documentKey, now);
+    });
 }
 
 QCoro::Task<std::optional<QString>> DocumentRecords::resolveAttachmentPath(std::optional<QString> storedPath)

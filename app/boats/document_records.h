@@ -24,8 +24,7 @@ public:
     static QCoro::Task<> saveDocumentRecord(AccountDatabase& records, Row record);
     // Asks for the automatic backup; writes nothing when the record does not exist.
     static QCoro::Task<> saveDocumentAttachment(AccountDatabase& records, qint64 boatId, QString documentKey,
-                                                QString attachmentName, QString attachmentPath,
-                                                QString attachmentType);
+                                                QString attachmentName, QString attachmentPath, QString attachmentType);
     // No backup is requested.
     static QCoro::Task<> removeDocumentAttachment(AccountDatabase& records, qint64 boatId, QString documentKey);
     // The existing file a stored attachment path names, inside the restored documents folder or

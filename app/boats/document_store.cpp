@@ -66,12 +66,13 @@ ExpiryReport DocumentStore::expiryReport(Database& db, qint64 boatId)
                        "FROM document_records WHERE boat_id = ? AND enabled = 1"),
         {boatId});
     report.medical = db.query(
-        QStringLiteral("SELECT 'medical' AS type, c.code AS code, c.category AS category, i.expiry_date AS expiry_date, "
-                       "0 AS no_expiry, i.cost AS cost, COALESCE(i.quantity, 0) AS quantity, "
-                       "c.required_quantity AS required_quantity, c.name_el AS name_el, c.name_en AS name_en, "
-                       "CASE WHEN i.id IS NULL THEN 1 ELSE 0 END AS is_missing "
-                       "FROM medical_catalog c LEFT JOIN medical_items i ON i.catalog_code = c.code AND i.boat_id = ? "
-                       "WHERE c.required_quantity > 0 ORDER BY c.category ASC, c.code ASC"),
+        QStringLiteral(
+            "SELECT 'medical' AS type, c.code AS code, c.category AS category, i.expiry_date AS expiry_date, "
+            "0 AS no_expiry, i.cost AS cost, COALESCE(i.quantity, 0) AS quantity, "
+            "c.required_quantity AS required_quantity, c.name_el AS name_el, c.name_en AS name_en, "
+            "CASE WHEN i.id IS NULL THEN 1 ELSE 0 END AS is_missing "
+            "FROM medical_catalog c LEFT JOIN medical_items i ON i.catalog_code = c.code AND i.boat_id = ? "
+            "WHERE c.required_quantity > 0 ORDER BY c.category ASC, c.code ASC"),
         {boatId});
     return report;
 }

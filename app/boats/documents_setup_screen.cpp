@@ -74,9 +74,11 @@ protected:
         const QFontMetrics metrics(m_name->font());
         const int lineWidth = qMax(40, width() - 20);
         QString shown = m_fullName;
-        if (metrics.boundingRect(QRect(0, 0, lineWidth, 10000), Qt::TextWordWrap, shown).height() > metrics.lineSpacing() * 2) {
+        if (metrics.boundingRect(QRect(0, 0, lineWidth, 10000), Qt::TextWordWrap, shown).height()
+            > metrics.lineSpacing() * 2) {
             while (!shown.isEmpty()
-                   && metrics.boundingRect(QRect(0, 0, lineWidth, 10000), Qt::TextWordWrap, shown + QStringLiteral("…")).height()
+                   && metrics.boundingRect(QRect(0, 0, lineWidth, 10000), Qt::TextWordWrap, shown + QStringLiteral("…"))
+                           .height()
                        > metrics.lineSpacing() * 2)
                 shown.chop(1);
             shown = shown.trimmed() + QStringLiteral("…");
@@ -132,12 +134,8 @@ QString setupVesselSign(const std::optional<QString>& vesselType)
 DocumentsSetupScreen::DocumentsSetupScreen(QString language, qint64 boatId, QString boatName,
                                            std::optional<QString> initialCategoryId,
                                            std::optional<QString> openDocumentKey, QWidget* parent)
-    : QWidget(parent),
-      m_language(std::move(language)),
-      m_boatId(boatId),
-      m_boatName(std::move(boatName)),
-      m_initialCategoryId(std::move(initialCategoryId)),
-      m_openDocumentKey(std::move(openDocumentKey))
+    : QWidget(parent), m_language(std::move(language)), m_boatId(boatId), m_boatName(std::move(boatName)),
+      m_initialCategoryId(std::move(initialCategoryId)), m_openDocumentKey(std::move(openDocumentKey))
 {
     setObjectName(QStringLiteral("documentsSetupScreen"));
     build();
@@ -155,7 +153,8 @@ QCoro::Task<> DocumentsSetupScreen::open(QString language, qint64 boatId, QStrin
 QWidget* DocumentsSetupScreen::fromRoute(const QVariant& arguments)
 {
     const DocumentsSetupArguments page = DocumentsSetupArguments::fromMap(arguments.toMap());
-    return new DocumentsSetupScreen(page.boat.language, page.boat.boatId, page.boat.boatName, page.categoryId, page.documentKey);
+    return new DocumentsSetupScreen(page.boat.language, page.boat.boatId, page.boat.boatName, page.categoryId,
+                                    page.documentKey);
 }
 
 void DocumentsSetupScreen::build()
@@ -191,8 +190,10 @@ void DocumentsSetupScreen::build()
     back->setObjectName(QStringLiteral("documentsBackButton"));
     back->setToolTip(pickText(m_language, "Πίσω", "Back"));
     back->setText(QStringLiteral("\u2190"));
-    back->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; font-size: 20px; padding: 4px 8px; }"));
-    connect(back, &QToolButton::clicked, this, [this] { RootNavigator::of(this).popPage(RootNavigator::pageContaining(this)); });
+    back->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; border: none; font-size: 20px; padding: 4px 8px; }"));
+    connect(back, &QToolButton::clicked, this,
+            [this] { RootNavigator::of(this).popPage(RootNavigator::pageContaining(this)); });
     top->addWidget(back);
     auto* title = new QLabel(pickText(m_language, "Έγγραφα σκάφους", "Pelorin"), header);
     title->setObjectName(QStringLiteral("documentsTitle"));
@@ -219,7 +220,8 @@ void DocumentsSetupScreen::build()
     boatFont.setPointSizeF(boatFont.pointSizeF() * 1.15);
     boat->setFont(boatFont);
     names->addWidget(boat);
-    auto* subtitle = new QLabel(pickText(m_language, "Έγγραφα, εξοπλισμός & ημερομηνίες λήξης", "Documents, equipment & expiry dates"), header);
+    auto* subtitle = new QLabel(
+        pickText(m_language, "Έγγραφα, εξοπλισμός & ημερομηνίες λήξης", "Documents, equipment & expiry dates"), header);
     subtitle->setWordWrap(true);
     names->addWidget(subtitle);
     boatRow->addLayout(names, 1);
@@ -298,18 +300,20 @@ QCoro::Task<> DocumentsSetupScreen::loadBoatId()
         co_return;
     }
     if (m_vesselIcon)
-        m_vesselIcon->setPixmap(DocumentSymbols::pixmap(setupVesselSign(m_vesselType), Qt::white, 36, devicePixelRatioF()));
+        m_vesselIcon->setPixmap(
+            DocumentSymbols::pixmap(setupVesselSign(m_vesselType), Qt::white, 36, devicePixelRatioF()));
     emit documentsChanged();
     if (m_openDocumentKey && !m_openDocumentKey->isEmpty())
-        QMetaObject::invokeMethod(this, [this] { openRequestedDocument(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { openRequestedDocument(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> DocumentsSetupScreen::openRequestedDocument()
 {
     ScreenGuard guard(this);
     if (!DocumentCatalogue::item(*m_openDocumentKey)) {
-        TransientBar::show(this, pickText(m_language, "Δεν βρέθηκε η συγκεκριμένη εγγραφή.",
-                                                    "The requested record was not found."));
+        TransientBar::show(
+            this, pickText(m_language, "Δεν βρέθηκε η συγκεκριμένη εγγραφή.", "The requested record was not found."));
         co_return;
     }
     QCoro::Task<bool> details = openDetails(*m_openDocumentKey);
@@ -322,7 +326,8 @@ QCoro::Task<> DocumentsSetupScreen::openCategory(QString categoryId)
 {
     if (categoryId == QLatin1String("medical")) {
         const MedicalKitArguments kit{{m_boatId, m_boatName, m_language}, std::nullopt};
-        QCoro::Task<QVariant> kitShown = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicalKit), kit.toMap());
+        QCoro::Task<QVariant> kitShown = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicalKit),
+                                                                           kit.toMap());
         co_await std::move(kitShown);
         co_return;
     }
@@ -340,13 +345,12 @@ DocumentCategoryScreen* DocumentsSetupScreen::categoryList(const QString& catego
 {
     // A pushed list can outlive this screen: then it shows no items and a card opens nothing.
     const QPointer<DocumentsSetupScreen> self(this);
-    auto* list = new DocumentCategoryScreen(
-        [self] { return self ? self->documents() : std::vector<DocumentItem>{}; },
-        [self](const QString& documentKey) {
-            if (self)
-                self->openDocumentDetails(documentKey);
-        },
-        m_language, categoryId, withAppBar, parent);
+    auto* list = new DocumentCategoryScreen([self] { return self ? self->documents() : std::vector<DocumentItem>{}; },
+                                            [self](const QString& documentKey) {
+        if (self)
+            self->openDocumentDetails(documentKey);
+    },
+                                            m_language, categoryId, withAppBar, parent);
     connect(this, &DocumentsSetupScreen::documentsChanged, list, &DocumentCategoryScreen::rebuild);
     return list;
 }
@@ -367,15 +371,16 @@ QCoro::Task<bool> DocumentsSetupScreen::openDetails(QString documentKey)
         co_return true;
     ScreenGuard guard(this);
     const qint64 boatId = *m_loadedBoatId;
-    QCoro::Task<bool> details =
-        DocumentDetailsScreen::open(this, boatId, documentKey, found->name(m_language), found->categoryId, m_language);
+    QCoro::Task<bool> details = DocumentDetailsScreen::open(this, boatId, documentKey, found->name(m_language),
+                                                            found->categoryId, m_language);
     const bool saved = co_await std::move(details);
     if (!saved || !guard.ok())
         co_return true;
     AccountDatabase& service = AccountDatabase::forContext(this);
     try {
         if (!service.sharedProjection()) {
-            QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(WebAuthTokenStore::instance().email());
+            QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(
+                WebAuthTokenStore::instance().email());
             co_await std::move(backup);
         }
         QCoro::Task<std::optional<Row>> reread = DocumentRecords::getDocumentRecord(service, boatId, documentKey);

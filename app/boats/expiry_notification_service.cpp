@@ -32,9 +32,9 @@ std::unique_ptr<ExpiryNotificationService>& expiryServiceStorage()
 
 const LocalNotificationChannel& expiryChannel()
 {
-    static const LocalNotificationChannel channel{QStringLiteral("boat_expiries"), QStringLiteral("Boat expiry reminders"),
-                                                  QStringLiteral("Reminders for documents and medical kit expiry dates"),
-                                                  true};
+    static const LocalNotificationChannel channel{
+        QStringLiteral("boat_expiries"), QStringLiteral("Boat expiry reminders"),
+        QStringLiteral("Reminders for documents and medical kit expiry dates"), true};
     return channel;
 }
 
@@ -151,7 +151,8 @@ QCoro::Task<int> ExpiryNotificationService::replan(QString language)
     Rows obligations;
     std::optional<QString> vehiclesUnavailable;
     try {
-        QCoro::Task<ExpiryVehicleStore::Tables> reading = service.read([](Database& db) { return ExpiryVehicleStore::read(db); });
+        QCoro::Task<ExpiryVehicleStore::Tables> reading = service.read(
+            [](Database& db) { return ExpiryVehicleStore::read(db); });
         ExpiryVehicleStore::Tables tables = co_await std::move(reading);
         vehicles = std::move(tables.vehicles);
         obligations = std::move(tables.obligations);

@@ -86,9 +86,8 @@ std::vector<PlannedReminder> ExpiryReminderPlanner::medicalItems(const Rows& ite
         if (!expiry.isValid())
             continue;
         const SqlValue name = row.value(QStringLiteral("name"));
-        const QString label = name.isText() && !name.toText().isEmpty()
-            ? name.toText()
-            : pickText(m_language, "Φάρμακο", "Medicine");
+        const QString label = name.isText() && !name.toText().isEmpty() ? name.toText()
+                                                                        : pickText(m_language, "Φάρμακο", "Medicine");
         const SqlValue code = row.value(QStringLiteral("catalog_code"));
         const JsonValue payload(JsonValue::Members{
             {QStringLiteral("type"), JsonValue("medical")},

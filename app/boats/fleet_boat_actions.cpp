@@ -16,7 +16,8 @@
 namespace pelorin {
 
 QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(AccountDatabase& records, Boat boat,
-                                                                std::optional<JsonValue> linkedWorkspace, QString language)
+                                                                std::optional<JsonValue> linkedWorkspace,
+                                                                QString language)
 {
     if (linkedWorkspace) {
         const QString workspaceId = workspaceText(*linkedWorkspace, QStringLiteral("id"));
@@ -37,14 +38,15 @@ QCoro::Task<BoatDeletionResult> FleetBoatActions::deleteOwnBoat(AccountDatabase&
         co_await ExpiryNotificationService::instance().reschedule(language);
     } catch (const std::exception& error) {
         result.sideEffectFailures.push_back(
-            pickText(language, "Δεν ενημερώθηκαν οι υπενθυμίσεις: ", "The reminders could not be updated: ") + errorText(error, language));
+            pickText(language, "Δεν ενημερώθηκαν οι υπενθυμίσεις: ", "The reminders could not be updated: ")
+            + errorText(error, language));
     }
     try {
         co_await _backupAfterChange(true);
     } catch (const std::exception& error) {
-        result.sideEffectFailures.push_back(
-            pickText(language, "Το αντίγραφο ασφαλείας μετά τη διαγραφή απέτυχε: ", "The backup after the deletion failed: ")
-            + errorText(error, language));
+        result.sideEffectFailures.push_back(pickText(language, "Το αντίγραφο ασφαλείας μετά τη διαγραφή απέτυχε: ",
+                                                     "The backup after the deletion failed: ")
+                                            + errorText(error, language));
     }
     co_return result;
 }
@@ -62,7 +64,8 @@ QCoro::Task<BoatCrewPage> FleetBoatActions::crewPage(Boat boat)
     const JsonValue answer = co_await std::move(listing);
     const JsonValue boats = answer.value(QStringLiteral("boats"));
     if (!boats.isArray())
-        throw FormatError(QStringLiteral("Invalid crew workspace response"), QStringLiteral("Invalid crew workspace response"));
+        throw FormatError(QStringLiteral("Invalid crew workspace response"),
+                          QStringLiteral("Invalid crew workspace response"));
     const QString uuid = boat.uuid().value_or(QString());
     std::vector<JsonValue> linked;
     // Without a uuid the boat would match every membership row, whose localBoatUuid is empty too.
@@ -71,7 +74,8 @@ QCoro::Task<BoatCrewPage> FleetBoatActions::crewPage(Boat boat)
             linked.push_back(std::move(row));
     }
     if (linked.size() == 1)
-        co_return BoatCrewPage{QLatin1String(routes::kCrewWorkspace), CrewWorkspaceArguments{linked.front(), boat.id().value_or(0)}.toMap()};
+        co_return BoatCrewPage{QLatin1String(routes::kCrewWorkspace),
+                               CrewWorkspaceArguments{linked.front(), boat.id().value_or(0)}.toMap()};
     co_return BoatCrewPage{QLatin1String(routes::kCrewAccess), CrewAccessArguments{uuid, boat.name()}.toMap()};
 }
 
@@ -84,13 +88,14 @@ QCoro::Task<> FleetBoatActions::_backupAfterChange(bool reportFailure)
 {
     if (!_hasAuth()) {
         if (reportFailure)
-            throw AppError(QStringLiteral("Google Drive authorization is unavailable."), QStringLiteral("Η εξουσιοδότηση του Google Drive δεν είναι διαθέσιμη."));
+            throw AppError(QStringLiteral("Google Drive authorization is unavailable."),
+                           QStringLiteral("Η εξουσιοδότηση του Google Drive δεν είναι διαθέσιμη."));
         co_return;
     }
     const QString email = CurrentUser::instance().email();
     try {
-        QCoro::Task<QString> backup =
-            DriveBackupPort::instance().backupToDrive(email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+        QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(
+            email.isEmpty() ? std::nullopt : std::optional<QString>(email));
         co_await std::move(backup);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Backup to drive failed: ") + errorText(error));

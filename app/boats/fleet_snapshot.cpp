@@ -40,7 +40,8 @@ QCoro::Task<QHash<qint64, CharterModes>> fleetCharterModes(AccountDatabase& reco
         const Rows rows = co_await std::move(reading);
         for (const Row& row : rows) {
             modes.insert(row[QStringLiteral("boat_id")].toInt(),
-                         {row[QStringLiteral("crewed_enabled")] == SqlValue(1), row[QStringLiteral("bareboat_enabled")] == SqlValue(1)});
+                         {row[QStringLiteral("crewed_enabled")] == SqlValue(1),
+                          row[QStringLiteral("bareboat_enabled")] == SqlValue(1)});
         }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Boat charter mode labels unavailable: ") + errorText(error));
@@ -114,8 +115,8 @@ QString FleetSnapshot::sharedErrorText(const QString& language) const
     try {
         std::rethrow_exception(sharedError);
     } catch (const std::exception& error) {
-        return pickText(language, "Δεν φορτώθηκαν τα κοινά σκάφη", "Shared boats could not be loaded") + QStringLiteral(": ")
-            + errorText(error, language);
+        return pickText(language, "Δεν φορτώθηκαν τα κοινά σκάφη", "Shared boats could not be loaded")
+            + QStringLiteral(": ") + errorText(error, language);
     }
 }
 
@@ -141,7 +142,8 @@ std::optional<JsonValue> FleetSnapshot::linkedWorkspace(const Boat& boat) const
 {
     for (const JsonValue& workspace : sharedBoats) {
         const JsonValue local = workspace.value(QStringLiteral("localBoatUuid"));
-        if (workspaceFlag(workspace, QStringLiteral("owner")) && boat.uuid() && local.isString() && local.toString() == *boat.uuid())
+        if (workspaceFlag(workspace, QStringLiteral("owner")) && boat.uuid() && local.isString()
+            && local.toString() == *boat.uuid())
             return workspace;
     }
     return std::nullopt;

@@ -9,7 +9,8 @@
 
 namespace pelorin {
 
-FleetWelcomeCard fleetWelcomeCard(const char* objectName, FleetIcon sign, const QString& title, const QString& line, QWidget* parent)
+FleetWelcomeCard fleetWelcomeCard(const char* objectName, FleetIcon sign, const QString& title, const QString& line,
+                                  QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);

@@ -17,6 +17,7 @@ struct FleetWelcomeCard {
     QVBoxLayout* column = nullptr;
 };
 
-FleetWelcomeCard fleetWelcomeCard(const char* objectName, FleetIcon sign, const QString& title, const QString& line, QWidget* parent);
+FleetWelcomeCard fleetWelcomeCard(const char* objectName, FleetIcon sign, const QString& title, const QString& line,
+                                  QWidget* parent);
 
 } // namespace pelorin

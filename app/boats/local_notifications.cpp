@@ -48,8 +48,9 @@ QCoro::Task<> LocalNotifications::listenForTaps(quint64 session)
     try {
         while (session == m_session) {
             // A tap may come at any time, so this call waits without a time-out.
-            const QVariant payload = co_await PlatformChannels::instance().invoke(
-                channels::kLocalNotifications, local_notification_methods::kNextTap, {}, PlatformChannels::Wait::ForUser);
+            const QVariant payload = co_await PlatformChannels::instance().invoke(channels::kLocalNotifications,
+                                                                                  local_notification_methods::kNextTap,
+                                                                                  {}, PlatformChannels::Wait::ForUser);
             if (session != m_session)
                 break;
             emit tapped(payload.toString());
@@ -66,12 +67,13 @@ QCoro::Task<> LocalNotifications::zonedSchedule(qint64 id, const QString& title,
                                                 const QDateTime& at, const QString& timeZoneId, const QString& payload)
 {
     const QDateTime wall = at.toTimeZone(QTimeZone(timeZoneId.toUtf8()));
-    const QVariantMap arguments{{QStringLiteral("id"), id},
-                    {QStringLiteral("title"), title},
-                    {QStringLiteral("body"), body},
-                    {QStringLiteral("payload"), payload},
-                    {QStringLiteral("dateTime"), wall.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))},
-                    {QStringLiteral("timeZone"), timeZoneId}};
+    const QVariantMap arguments{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("body"), body},
+        {QStringLiteral("payload"), payload},
+        {QStringLiteral("dateTime"), wall.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))},
+        {QStringLiteral("timeZone"), timeZoneId}};
     co_await PlatformChannels::instance().invoke(channels::kLocalNotifications,
                                                  local_notification_methods::kZonedSchedule, arguments);
 }
@@ -79,15 +81,15 @@ QCoro::Task<> LocalNotifications::zonedSchedule(qint64 id, const QString& title,
 QCoro::Task<> LocalNotifications::show(qint64 id, const QString& title, const QString& body, const QString& payload,
                                        const LocalNotificationChannel& channel)
 {
-    const QVariantMap arguments{{QStringLiteral("id"), id},
-                    {QStringLiteral("title"), title},
-                    {QStringLiteral("body"), body},
-                    {QStringLiteral("payload"), payload},
-                    {QStringLiteral("channelId"), channel.id},
-                    {QStringLiteral("channelName"), channel.name},
-                    {QStringLiteral("channelDescription"), channel.description},
-                    {QStringLiteral("importance"),
-                     channel.highImportance ? QStringLiteral("high") : QStringLiteral("default")}};
+    const QVariantMap arguments{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("body"), body},
+        {QStringLiteral("payload"), payload},
+        {QStringLiteral("channelId"), channel.id},
+        {QStringLiteral("channelName"), channel.name},
+        {QStringLiteral("channelDescription"), channel.description},
+        {QStringLiteral("importance"), channel.highImportance ? QStringLiteral("high") : QStringLiteral("default")}};
     co_await PlatformChannels::instance().invoke(channels::kLocalNotifications, local_notification_methods::kShow,
                                                  arguments);
 }
@@ -106,8 +108,8 @@ QCoro::Task<> LocalNotifications::cancelAll()
 
 QCoro::Task<std::vector<LocalNotificationRequest>> LocalNotifications::pendingRequests()
 {
-    const QVariant answer = co_await PlatformChannels::instance().invoke(channels::kLocalNotifications,
-                                                                         local_notification_methods::kPendingNotificationRequests);
+    const QVariant answer = co_await PlatformChannels::instance().invoke(
+        channels::kLocalNotifications, local_notification_methods::kPendingNotificationRequests);
     std::vector<LocalNotificationRequest> requests;
     for (const QVariant& item : answer.toList()) {
         const QVariantMap map = item.toMap();

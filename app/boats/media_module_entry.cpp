@@ -9,6 +9,6 @@
 extern "C" Q_DECL_EXPORT const pelorin::MediaModule* pelorin_media_module()
 {
     static const pelorin::MediaModule table{&pelorin::pdfFirstPage, &pelorin::CameraCaptureDialog::capture,
-                                               &pelorin::pdfTextLayer, &pelorin::pdfDocumentView};
+                                            &pelorin::pdfTextLayer, &pelorin::pdfDocumentView};
     return &table;
 }

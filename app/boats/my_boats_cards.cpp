@@ -63,7 +63,8 @@ QPushButton* fleetPressArea(const QString& objectName, QWidget* parent)
 }
 
 // One of the card's three equal buttons: a sign above a small label.
-QToolButton* fleetActionButton(const QString& objectName, FleetIcon icon, const QString& label, const QColor& colour, QWidget* parent)
+QToolButton* fleetActionButton(const QString& objectName, FleetIcon icon, const QString& label, const QColor& colour,
+                               QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -103,7 +104,8 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     QLabel* badge = fleetCardIcon(_getBoatIcon(boat.vesselType()), 28, theme.scheme.onPrimaryContainer, area);
     badge->setFixedSize(52, 52);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 26px;").arg(theme.scheme.primaryContainer.name()));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 26px;").arg(theme.scheme.primaryContainer.name()));
     areaRow->addWidget(badge, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
@@ -113,13 +115,15 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     auto* chip = new QWidget(area);
     chip->setObjectName(QStringLiteral("ownerChip"));
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chip->setStyleSheet(QStringLiteral("QWidget#ownerChip { background: %1; border-radius: 10px; }").arg(theme.scheme.secondaryContainer.name()));
+    chip->setStyleSheet(QStringLiteral("QWidget#ownerChip { background: %1; border-radius: 10px; }")
+                            .arg(theme.scheme.secondaryContainer.name()));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(8, 2, 10, 2);
     chipRow->setSpacing(4);
-    chipRow->addWidget(fleetCardIcon(hasCompany ? FleetIcon::Business : FleetIcon::Person, 14, theme.scheme.onSecondaryContainer, chip));
-    QLabel* chipText = fleetCardLabel(hasCompany ? *company : pickText(lang, "Προσωπικό σκάφος", "Private boat"), 12, 500,
-                                 theme.scheme.onSecondaryContainer, chip);
+    chipRow->addWidget(fleetCardIcon(hasCompany ? FleetIcon::Business : FleetIcon::Person, 14,
+                                     theme.scheme.onSecondaryContainer, chip));
+    QLabel* chipText = fleetCardLabel(hasCompany ? *company : pickText(lang, "Προσωπικό σκάφος", "Private boat"), 12,
+                                      500, theme.scheme.onSecondaryContainer, chip);
     chipText->setObjectName(QStringLiteral("ownerChipText"));
     chipText->setWordWrap(false);
     chipRow->addWidget(chipText);
@@ -128,14 +132,16 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     name->setObjectName(QStringLiteral("boatName"));
     texts->addWidget(name);
-    texts->addWidget(fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
+    texts->addWidget(
+        fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
     if (const std::optional<QString> charter = m_data.charterModeLabel(boat.id().value_or(-1), lang)) {
         QLabel* charterLabel = fleetCardLabel(*charter, 13, 600, theme.scheme.primary, area);
         charterLabel->setObjectName(QStringLiteral("charterModeLabel"));
         texts->addWidget(charterLabel);
     }
     if (!boat.registrationNumber().isEmpty())
-        texts->addWidget(fleetCardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400, theme.scheme.onSurfaceVariant, area));
+        texts->addWidget(fleetCardLabel(QStringLiteral("Reg: ") + boat.registrationNumber(), 13, 400,
+                                        theme.scheme.onSurfaceVariant, area));
     areaRow->addLayout(texts, 1);
     // A push button sizes itself by its own text: the rows inside set its height.
     area->setMinimumHeight(areaRow->sizeHint().height());
@@ -163,16 +169,17 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     column->addWidget(divider);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(4);
-    QToolButton* crew = fleetActionButton(QStringLiteral("boatCrew_") + key, FleetIcon::Group, pickText(lang, "Πλήρωμα", "Crew"),
-                                          theme.scheme.primary, card);
+    QToolButton* crew = fleetActionButton(QStringLiteral("boatCrew_") + key, FleetIcon::Group,
+                                          pickText(lang, "Πλήρωμα", "Crew"), theme.scheme.primary, card);
     connect(crew, &QToolButton::clicked, this, [this, boat] { _openBoatCrew(boat); });
     actions->addWidget(crew);
     QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
-                                             pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
-    connect(settings, &QToolButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(routes::kBoatConfig), boat); });
+                                              pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
+    connect(settings, &QToolButton::clicked, this,
+            [this, boat] { openBoatPage(QLatin1String(routes::kBoatConfig), boat); });
     actions->addWidget(settings);
-    QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete, pickText(lang, "Διαγραφή", "Delete"),
-                                           kFleetRed, card);
+    QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete,
+                                            pickText(lang, "Διαγραφή", "Delete"), kFleetRed, card);
     connect(remove, &QToolButton::clicked, this, [this, boat] { _confirmDeleteBoat(boat); });
     actions->addWidget(remove);
     column->addLayout(actions);
@@ -198,13 +205,14 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // Names come from other users: plain text, one line.
-    QLabel* name = fleetCardLabel(workspaceText(workspace, QStringLiteral("name")), 16, 700, theme.scheme.onSurface, area);
+    QLabel* name = fleetCardLabel(workspaceText(workspace, QStringLiteral("name")), 16, 700, theme.scheme.onSurface,
+                                  area);
     name->setObjectName(QStringLiteral("sharedBoatName"));
     name->setWordWrap(false);
     texts->addWidget(name);
     QLabel* role = fleetCardLabel(pickText(lang, "Κοινό σκάφος", "Shared boat") + QStringLiteral(" · ")
-                                 + roleLabel(workspaceText(workspace, QStringLiteral("role")), lang),
-                             13, 400, theme.scheme.onSurfaceVariant, area);
+                                      + roleLabel(workspaceText(workspace, QStringLiteral("role")), lang),
+                                  13, 400, theme.scheme.onSurfaceVariant, area);
     role->setObjectName(QStringLiteral("sharedBoatRole"));
     texts->addWidget(role);
     areaRow->addLayout(texts, 1);
@@ -242,8 +250,8 @@ QCoro::Task<> MyBoatsScreen::openBoatPage(QString route, Boat boat)
 QCoro::Task<> MyBoatsScreen::_openSharedBoat(JsonValue workspace)
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> opened =
-        RootNavigator::of(this).pushNamed(QLatin1String(routes::kSharedBoat), SharedBoatArguments{workspace, {}, {}}.toMap());
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kSharedBoat),
+                                                                     SharedBoatArguments{workspace, {}, {}}.toMap());
     co_await std::move(opened);
     if (guard.ok())
         co_await _loadBoats();
@@ -285,14 +293,18 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
     const QString lang = language();
     const QString name = boat.name();
     const QString message = linked
-        ? pickText(lang,
-                   QStringLiteral("Θέλετε σίγουρα να διαγράψετε το σκάφος «%1», τα έγγραφά του και τον κοινό χώρο μαζί με την πρόσβαση του πληρώματος;").arg(name),
-                   QStringLiteral("Delete %1, its documents, and its shared workspace with crew access?").arg(name))
-        : pickText(lang, QStringLiteral("Θέλετε σίγουρα να διαγράψετε το σκάφος «%1» και όλα τα έγγραφά του;").arg(name),
+        ? pickText(
+            lang,
+            QStringLiteral(
+                "Θέλετε σίγουρα να διαγράψετε το σκάφος «%1», τα έγγραφά του και τον κοινό χώρο μαζί με την πρόσβαση του πληρώματος;")
+                .arg(name),
+            QStringLiteral("Delete %1, its documents, and its shared workspace with crew access?").arg(name))
+        : pickText(lang,
+                   QStringLiteral("Θέλετε σίγουρα να διαγράψετε το σκάφος «%1» και όλα τα έγγραφά του;").arg(name),
                    QStringLiteral("Are you sure you want to delete %1 and all its documents?").arg(name));
     const bool confirmed = co_await Dialogs::confirm(this, pickText(lang, "Διαγραφή σκάφους;", "Delete boat?"), message,
-                                                     pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"),
-                                                     ConfirmStyle::Destructive);
+                                                     pickText(lang, "Διαγραφή", "Delete"),
+                                                     pickText(lang, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!guard.ok() || !confirmed || !boat.id())
         co_return;
 
@@ -301,7 +313,9 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
         result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabase::forContext(this), boat, linked, language());
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ") + errorText(error, language()));
+            TransientBar::show(this,
+                               pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ")
+                                   + errorText(error, language()));
         co_return;
     }
     if (!guard.ok())
@@ -325,8 +339,11 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteSharedBoat(JsonValue workspace)
     const QString name = workspaceText(workspace, QStringLiteral("name"));
     const bool confirmed = co_await Dialogs::confirm(
         this, pickText(lang, "Διαγραφή κοινού χώρου;", "Delete shared workspace?"),
-        pickText(lang, QStringLiteral("Θέλετε να διαγράψετε τον κοινό χώρο «%1» και να αφαιρέσετε την πρόσβαση του πληρώματος;").arg(name),
-                 QStringLiteral("Delete the shared workspace for “%1” and revoke crew access?").arg(name)),
+        pickText(
+            lang,
+            QStringLiteral("Θέλετε να διαγράψετε τον κοινό χώρο «%1» και να αφαιρέσετε την πρόσβαση του πληρώματος;")
+                .arg(name),
+            QStringLiteral("Delete the shared workspace for “%1” and revoke crew access?").arg(name)),
         pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     if (!guard.ok() || !confirmed)
         co_return;
@@ -334,16 +351,18 @@ QCoro::Task<> MyBoatsScreen::_confirmDeleteSharedBoat(JsonValue workspace)
         co_await FleetBoatActions::deleteSharedWorkspace(id);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(language(), "Δεν ήταν δυνατή η διαγραφή του κοινού χώρου: ",
-                                              "Could not delete the shared workspace: ")
-                                         + errorText(error, language()));
+            TransientBar::show(this,
+                               pickText(language(), "Δεν ήταν δυνατή η διαγραφή του κοινού χώρου: ",
+                                        "Could not delete the shared workspace: ")
+                                   + errorText(error, language()));
         co_return;
     }
     if (!guard.ok())
         co_return;
     co_await _loadBoats();
     if (guard.ok())
-        TransientBar::show(this, pickText(language(), "Ο κοινός χώρος διαγράφηκε.", "The shared workspace was deleted."));
+        TransientBar::show(this,
+                           pickText(language(), "Ο κοινός χώρος διαγράφηκε.", "The shared workspace was deleted."));
 }
 
 } // namespace pelorin

@@ -32,7 +32,8 @@ QWidget* MyBoatsScreen::embeddedCommunityHome(QWidget* parent)
     // The home shown already moves into the rebuilt page: a new one would ask the cloud for
     // its advertisements again at every reload of the fleet.
     if (!m_communityHome)
-        m_communityHome = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{true}.toMap());
+        m_communityHome = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityHome),
+                                                              CommunityHomeArguments{true}.toMap());
     m_communityHome->setParent(parent);
     m_communityHome->show();
     return m_communityHome;
@@ -44,11 +45,11 @@ QWidget* MyBoatsScreen::communityCard(QWidget* parent)
         return nullptr;
     const QString lang = language();
     const AppTheme theme = AppTheme::current();
-    const auto [card, column] =
-        fleetWelcomeCard("communityCard", FleetIcon::Group, pickText(lang, "Ναυτική Κοινότητα", "Maritime Community"),
-                         pickText(lang, "Ανακάλυψε θέσεις εργασίας, δημιούργησε ναυτικό βιογραφικό και δήλωσε τη διαθεσιμότητά σου.",
-                                  "Explore jobs, build your maritime CV and share your availability."),
-                         parent);
+    const auto [card, column] = fleetWelcomeCard(
+        "communityCard", FleetIcon::Group, pickText(lang, "Ναυτική Κοινότητα", "Maritime Community"),
+        pickText(lang, "Ανακάλυψε θέσεις εργασίας, δημιούργησε ναυτικό βιογραφικό και δήλωσε τη διαθεσιμότητά σου.",
+                 "Explore jobs, build your maritime CV and share your availability."),
+        parent);
     auto* enter = new QPushButton(nauticalIcon(NauticalIcon::ArrowForward, 18, theme.filledButton.foreground),
                                   buttonText(pickText(lang, "Είσοδος στην Κοινότητα", "Enter the Community")), card);
     enter->setObjectName(QStringLiteral("enterCommunityButton"));
@@ -67,8 +68,9 @@ QCoro::Task<> MyBoatsScreen::_enterCommunity()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Community registration not started: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(language(), "Δεν αποθηκεύτηκε η έναρξη εγγραφής. Έλεγξε τη σύνδεση.",
-                                              "Could not start registration. Check your connection."));
+            TransientBar::show(this,
+                               pickText(language(), "Δεν αποθηκεύτηκε η έναρξη εγγραφής. Έλεγξε τη σύνδεση.",
+                                        "Could not start registration. Check your connection."));
         co_return;
     }
     if (guard.ok())

@@ -143,8 +143,9 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
     _loadBoats();
     // An invitation accepted on any page, also while pages the fleet does not wait for lie on
     // top of it, brings its boat in by the time the user comes back.
-    new RecordsWatch(RecordsScope{nullptr, std::nullopt, {QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
-                     [this] { _loadBoats(); }, this);
+    new RecordsWatch(
+        RecordsScope{nullptr, std::nullopt, {QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
+        [this] { _loadBoats(); }, this);
     _checkAccountStatus();
     connect(&ExpiryNotificationService::instance(), &ExpiryNotificationService::tappedPayloadChanged, this,
             &MyBoatsScreen::_onNotificationTap);
@@ -197,8 +198,9 @@ bool MyBoatsScreen::showAddBoatButton() const
         return false;
     if (m_data.boats.empty()) {
         const std::vector<JsonValue> visible = m_data.visibleSharedBoats();
-        const bool ownsOne = std::any_of(visible.begin(), visible.end(),
-                                         [](const JsonValue& workspace) { return workspaceFlag(workspace, QStringLiteral("owner")); });
+        const bool ownsOne = std::any_of(visible.begin(), visible.end(), [](const JsonValue& workspace) {
+            return workspaceFlag(workspace, QStringLiteral("owner"));
+        });
         if (!visible.empty() && !ownsOne)
             return false;
     }
@@ -220,31 +222,61 @@ void MyBoatsScreen::buildAccountButton()
         {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
          [self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }, menu_accent::kTeal},
         {fleetIcon(FleetIcon::Business, 24, iconColour), pickText(lang, "Εταιρείες", "Companies"),
-         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kMyCompanies)); }); },
+         [self] {
+        return fleetMenuPush(self,
+                             [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kMyCompanies)); });
+         },
          menu_accent::kIndigo},
         {nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"),
-         [self, lang] { return fleetMenuPush(self, [self, lang] {
-             const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
-             return RootNavigator::instance().makeNamed(QLatin1String(routes::kBackupSettings),
-                 BackupSettingsArguments{lang, reload}.toMap()); }); },
+         [self, lang] {
+        return fleetMenuPush(self, [self, lang] {
+            const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
+            return RootNavigator::instance().makeNamed(QLatin1String(routes::kBackupSettings),
+                                                       BackupSettingsArguments{lang, reload}.toMap());
+        });
+         },
          menu_accent::kBlue},
         {fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"),
-         [self, lang] { return fleetMenuPush(self, [self, lang] {
-             const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
-             return RootNavigator::instance().makeNamed(QLatin1String(routes::kBoatTransferHub),
-                                                        BoatTransferHubArguments{lang, reload}.toMap()); }); },
+         [self, lang] {
+        return fleetMenuPush(self, [self, lang] {
+            const PageAction reload{[self] { return fleetMenuRun(self, &MyBoatsScreen::_loadBoats); }};
+            return RootNavigator::instance().makeNamed(QLatin1String(routes::kBoatTransferHub),
+                                                       BoatTransferHubArguments{lang, reload}.toMap());
+        });
+         },
          menu_accent::kIndigo},
-        {nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kNotificationSettings), NotificationSettingsArguments{true, lang}.toMap()); }); }, menu_accent::kOrange},
+        {nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour),
+         pickText(lang, "Ειδοποιήσεις", "Notifications"),
+         [self, lang] {
+        return fleetMenuPush(self, [lang] {
+            return RootNavigator::instance().makeNamed(QLatin1String(routes::kNotificationSettings),
+                                                       NotificationSettingsArguments{true, lang}.toMap());
+        });
+         },
+         menu_accent::kOrange},
         {fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
-         [self, lang] { return fleetMenuPush(self, [lang] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings), AppearanceSettingsArguments{lang}.toMap()); }); }, menu_accent::kPurple},
+         [self, lang] {
+        return fleetMenuPush(self, [lang] {
+            return RootNavigator::instance().makeNamed(QLatin1String(routes::kAppearanceSettings),
+                                                       AppearanceSettingsArguments{lang}.toMap());
+        });
+         },
+         menu_accent::kPurple},
         {fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
-         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); }); }, menu_accent::kBlue},
+         [self] {
+        return fleetMenuPush(
+            self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kLanguageSettings)); });
+         },
+         menu_accent::kBlue},
         {fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
-         [self] { return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); }); }, menu_accent::kGreen},
-    };
-    m_accountButton = GoogleProfileMenuPort::instance().makeButton(std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
-                                                                   pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
+         [self] {
+        return fleetMenuPush(self, [] { return RootNavigator::instance().makeNamed(QLatin1String(routes::kAbout)); });
+         },
+         menu_accent::kGreen},
+        };
+    m_accountButton = GoogleProfileMenuPort::instance().makeButton(
+        std::move(items), [self] { return fleetMenuRun(self, &MyBoatsScreen::_openProfile); },
+        pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_bar);
     // One bell for the fleet's life: rebuilding the page keeps its count and its timer.
     if (m_bell) {
         m_bell->setLanguage(lang);
@@ -270,9 +302,10 @@ void MyBoatsScreen::build()
     column->setSpacing(0);
 
     if (m_suspended) {
-        QLabel* suspended = fleetCentredLabel(pickText(lang, "Η πρόσβαση στον λογαριασμό έχει ανασταλεί. Επικοινώνησε με τον διαχειριστή.",
-                                                       "This account is suspended. Contact the administrator."),
-                                              16, 500, theme.scheme.onSurface, body);
+        QLabel* suspended = fleetCentredLabel(
+            pickText(lang, "Η πρόσβαση στον λογαριασμό έχει ανασταλεί. Επικοινώνησε με τον διαχειριστή.",
+                     "This account is suspended. Contact the administrator."),
+            16, 500, theme.scheme.onSurface, body);
         suspended->setObjectName(QStringLiteral("suspendedText"));
         suspended->setContentsMargins(24, 24, 24, 24);
         column->addStretch(1);
@@ -282,10 +315,12 @@ void MyBoatsScreen::build()
         if (m_data.sharedError) {
             auto* errorRow = new QFrame(body);
             errorRow->setObjectName(QStringLiteral("sharedErrorRow"));
-            errorRow->setStyleSheet(QStringLiteral("QFrame#sharedErrorRow { background: %1; }").arg(theme.scheme.errorContainer.name()));
+            errorRow->setStyleSheet(
+                QStringLiteral("QFrame#sharedErrorRow { background: %1; }").arg(theme.scheme.errorContainer.name()));
             auto* row = new QHBoxLayout(errorRow);
             row->setContentsMargins(16, 8, 8, 8);
-            QLabel* text = plainLabel(m_data.sharedErrorText(language()), 14, 400, theme.scheme.onErrorContainer, errorRow);
+            QLabel* text = plainLabel(m_data.sharedErrorText(language()), 14, 400, theme.scheme.onErrorContainer,
+                                      errorRow);
             text->setObjectName(QStringLiteral("sharedErrorText"));
             row->addWidget(text, 1);
             auto* retry = new QPushButton(buttonText(pickText(lang, "Επανάληψη", "Retry")), errorRow);
@@ -301,7 +336,8 @@ void MyBoatsScreen::build()
     m_column->addWidget(body, 1);
     m_body = body;
 
-    styleCornerButton(m_addBoat, pickText(lang, "Προσθήκη σκάφους", "Add Boat"), fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
+    styleCornerButton(m_addBoat, pickText(lang, "Προσθήκη σκάφους", "Add Boat"),
+                      fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
     m_addBoat->setVisible(showAddBoatButton());
     m_addBoat->raise();
     placeAddBoatButton();
@@ -310,9 +346,10 @@ void MyBoatsScreen::build()
 QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
 {
     if (m_loadError) {
-        auto* panel = new LoadFailurePanel(language(), pickText(language(), "Δεν ήταν δυνατή η ανάγνωση των σκαφών σου.",
-                                                                "Your boats could not be read."),
-                                           loadError().value_or(QString()), parent);
+        auto* panel = new LoadFailurePanel(
+            language(),
+            pickText(language(), "Δεν ήταν δυνατή η ανάγνωση των σκαφών σου.", "Your boats could not be read."),
+            loadError().value_or(QString()), parent);
         connect(panel, &LoadFailurePanel::retryRequested, this, [this] {
             m_loadError = nullptr;
             build();
@@ -417,33 +454,37 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
     icon->setPixmap(appIconPixmap(72, 18, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     column->addWidget(icon);
-    column->addWidget(fleetCentredLabel(pickText(lang, "Καλώς ήρθες!", "Welcome aboard!"), 26, 700, theme.scheme.onSurface, content));
+    column->addWidget(
+        fleetCentredLabel(pickText(lang, "Καλώς ήρθες!", "Welcome aboard!"), 26, 700, theme.scheme.onSurface, content));
     column->addWidget(fleetCentredLabel(QStringLiteral("PELORIN"), 14, 600, theme.scheme.primary, content));
     if (m_data.communityStatusFailed) {
-        QLabel* notice = fleetCentredLabel(pickText(lang, "Δεν ήταν δυνατός ο έλεγχος εγγραφής στην κοινότητα. Έλεγξε τη σύνδεση και πάτησε ανανέωση.",
-                                                    "Community registration status could not be checked. Check your connection and refresh."),
-                                           13, 400, theme.scheme.error, content);
+        QLabel* notice = fleetCentredLabel(
+            pickText(lang, "Δεν ήταν δυνατός ο έλεγχος εγγραφής στην κοινότητα. Έλεγξε τη σύνδεση και πάτησε ανανέωση.",
+                     "Community registration status could not be checked. Check your connection and refresh."),
+            13, 400, theme.scheme.error, content);
         notice->setObjectName(QStringLiteral("communityStatusNotice"));
         column->addWidget(notice);
     }
     column->addSpacing(8);
-    column->addWidget(fleetCentredLabel(pickText(lang, "Πώς θέλεις να ξεκινήσεις;", "How would you like to start?"), 18, 600,
-                                        theme.scheme.onSurface, content));
-    column->addWidget(fleetCentredLabel(pickText(lang, "Διάλεξε αυτό που σου ταιριάζει.", "Choose what works best for you."), 14, 400,
-                                        theme.scheme.onSurfaceVariant, content));
+    column->addWidget(fleetCentredLabel(pickText(lang, "Πώς θέλεις να ξεκινήσεις;", "How would you like to start?"), 18,
+                                        600, theme.scheme.onSurface, content));
+    column->addWidget(
+        fleetCentredLabel(pickText(lang, "Διάλεξε αυτό που σου ταιριάζει.", "Choose what works best for you."), 14, 400,
+                          theme.scheme.onSurfaceVariant, content));
 
-    const auto [management, managementColumn] =
-        fleetWelcomeCard("boatManagementCard", FleetIcon::BoatFilledOutlined, pickText(lang, "Διαχείριση Σκάφους", "Boat Management"),
-                         pickText(lang, "Οργάνωσε έγγραφα, συντήρηση, οικονομικά και πλήρωμα σε ένα σημείο.",
-                                  "Manage documents, maintenance, finances and crew in one place."),
-                         content);
+    const auto [management, managementColumn] = fleetWelcomeCard(
+        "boatManagementCard", FleetIcon::BoatFilledOutlined, pickText(lang, "Διαχείριση Σκάφους", "Boat Management"),
+        pickText(lang, "Οργάνωσε έγγραφα, συντήρηση, οικονομικά και πλήρωμα σε ένα σημείο.",
+                 "Manage documents, maintenance, finances and crew in one place."),
+        content);
     auto* guideToggle = new QPushButton(management);
     guideToggle->setObjectName(QStringLiteral("setupGuideToggle"));
     guideToggle->setProperty("outlined", true);
     guideToggle->setCursor(Qt::PointingHandCursor);
     guideToggle->setLayoutDirection(Qt::RightToLeft);
-    guideToggle->setText(buttonText(m_showSetupGuide ? pickText(lang, "Απόκρυψη οδηγού", "Hide setup guide")
-                                          : pickText(lang, "Ξεκίνα με το σκάφος σου", "Get started with your boat")));
+    guideToggle->setText(buttonText(m_showSetupGuide
+                                        ? pickText(lang, "Απόκρυψη οδηγού", "Hide setup guide")
+                                        : pickText(lang, "Ξεκίνα με το σκάφος σου", "Get started with your boat")));
     guideToggle->setIcon(nauticalIcon(m_showSetupGuide ? NauticalIcon::ArrowUpward : NauticalIcon::ArrowForward, 18,
                                       theme.outlinedButton.foreground));
     connect(guideToggle, &QPushButton::clicked, this, [this] {
@@ -459,8 +500,8 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
         auto* guideColumn = new QVBoxLayout(guide);
         guideColumn->setContentsMargins(20, 16, 20, 16);
         guideColumn->setSpacing(10);
-        guideColumn->addWidget(plainLabel(pickText(lang, "Ο οδηγός σου · 3 βήματα", "Your setup guide · 3 steps"), 16, 700,
-                                          theme.scheme.onSurface, guide));
+        guideColumn->addWidget(plainLabel(pickText(lang, "Ο οδηγός σου · 3 βήματα", "Your setup guide · 3 steps"), 16,
+                                          700, theme.scheme.onSurface, guide));
         struct GuideStep {
             const char* titleEl;
             const char* titleEn;
@@ -473,16 +514,17 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             std::function<void()> action;
         };
         const GuideStep steps[] = {
-            {"Ενημέρωσε το προφίλ σου", "Update your profile", "Έλεγξε τα στοιχεία του λογαριασμού σου.", "Review your account details.",
-             "Ενημέρωση προφίλ", "Update profile", FleetIcon::Person, routes::kAccountSettings, [this] { _openProfile(); }},
+            {"Ενημέρωσε το προφίλ σου", "Update your profile", "Έλεγξε τα στοιχεία του λογαριασμού σου.",
+             "Review your account details.", "Ενημέρωση προφίλ", "Update profile", FleetIcon::Person,
+             routes::kAccountSettings, [this] { _openProfile(); }},
             {"Πρόσθεσε εταιρεία, αν υπάρχει", "Add a company, if applicable",
-             "Καταχώρισε την εταιρεία σου, ώστε να τη συνδέσεις με το σκάφος.", "Register your company to link it to your boat.",
-             "Προσθήκη εταιρείας", "Add company", FleetIcon::Business, routes::kMyCompanies,
-             [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMyCompanies)); }},
+             "Καταχώρισε την εταιρεία σου, ώστε να τη συνδέσεις με το σκάφος.",
+             "Register your company to link it to your boat.", "Προσθήκη εταιρείας", "Add company", FleetIcon::Business,
+             routes::kMyCompanies, [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMyCompanies)); }},
             {"Καταχώρισε το σκάφος σου", "Register your boat",
              "Έχε πρόχειρα το όνομα, τα στοιχεία νηολογίου και τα ναυτικά έγγραφα.",
-             "Have your boat name, registry details and documents ready.", "Προσθήκη σκάφους", "Add boat", FleetIcon::Add,
-             routes::kBoatSetup, [this] { _addBoat(); }},
+             "Have your boat name, registry details and documents ready.", "Προσθήκη σκάφους", "Add boat",
+             FleetIcon::Add, routes::kBoatSetup, [this] { _addBoat(); }},
         };
         int number = 0;
         for (const GuideStep& step : steps) {
@@ -502,8 +544,10 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
             row->addWidget(badge, 0, Qt::AlignTop);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(4);
-            texts->addWidget(plainLabel(pickText(lang, step.titleEl, step.titleEn), 15, 600, theme.scheme.onSurface, guide));
-            texts->addWidget(plainLabel(pickText(lang, step.textEl, step.textEn), 13, 400, theme.scheme.onSurfaceVariant, guide));
+            texts->addWidget(
+                plainLabel(pickText(lang, step.titleEl, step.titleEn), 15, 600, theme.scheme.onSurface, guide));
+            texts->addWidget(
+                plainLabel(pickText(lang, step.textEl, step.textEn), 13, 400, theme.scheme.onSurfaceVariant, guide));
             if (step.route) {
                 auto* button = new QPushButton(fleetIcon(step.icon, 18, theme.outlinedButton.foreground),
                                                buttonText(pickText(lang, step.buttonEl, step.buttonEn)), guide);
@@ -585,7 +629,8 @@ QCoro::Task<> MyBoatsScreen::_openProfile()
 {
     ScreenGuard guard(this);
     const AccountSettingsArguments arguments{.insideSharedBoat = false};
-    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kAccountSettings), arguments.toMap());
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kAccountSettings),
+                                                                     arguments.toMap());
     co_await std::move(opened);
     if (guard.ok())
         co_await _checkAccountStatus();
@@ -597,7 +642,8 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
     auto& navigator = RootNavigator::of(this);
     // The first boat's set-up answers its id, and that boat's dashboard takes the fleet's place.
     const bool firstBoat = m_data.boats.empty();
-    const BoatSetupRequest request{.language = language(), .isEditing = false, .boatId = std::nullopt, .returnBoatId = firstBoat};
+    const BoatSetupRequest request{
+        .language = language(), .isEditing = false, .boatId = std::nullopt, .returnBoatId = firstBoat};
     QCoro::Task<QVariant> setup = navigator.pushNamed(QLatin1String(routes::kBoatSetup), request.toMap());
     const QVariant answer = co_await std::move(setup);
     if (!guard.ok())
@@ -616,7 +662,8 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
         co_await _loadBoats();
         co_return;
     }
-    navigator.pushReplacementNamed(QLatin1String(routes::kDashboard), BoatPageArguments{newBoatId, boat->name(), language()}.toMap());
+    navigator.pushReplacementNamed(QLatin1String(routes::kDashboard),
+                                   BoatPageArguments{newBoatId, boat->name(), language()}.toMap());
 }
 
 } // namespace pelorin

@@ -11,11 +11,16 @@ namespace {
 QString readerError(QPdfDocument::Error error)
 {
     switch (error) {
-    case QPdfDocument::Error::FileNotFound: return QStringLiteral("PDF file not found.");
-    case QPdfDocument::Error::InvalidFileFormat: return QStringLiteral("The file is not a valid PDF.");
-    case QPdfDocument::Error::IncorrectPassword: return QStringLiteral("The PDF is password protected.");
-    case QPdfDocument::Error::UnsupportedSecurityScheme: return QStringLiteral("The PDF's security scheme is not supported.");
-    default: return QStringLiteral("The PDF could not be read.");
+    case QPdfDocument::Error::FileNotFound:
+        return QStringLiteral("PDF file not found.");
+    case QPdfDocument::Error::InvalidFileFormat:
+        return QStringLiteral("The file is not a valid PDF.");
+    case QPdfDocument::Error::IncorrectPassword:
+        return QStringLiteral("The PDF is password protected.");
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return QStringLiteral("The PDF's security scheme is not supported.");
+    default:
+        return QStringLiteral("The PDF could not be read.");
     }
 }
 

@@ -48,25 +48,30 @@ QCoro::Task<ReminderRoute> ReminderRouter::resolve(AccountDatabase& records, std
     try {
         const JsonValue decoded = JsonValue::parse(payload->toUtf8());
         if (!decoded.isObject())
-            throw FormatError(QStringLiteral("The reminder is not an object."), QStringLiteral("Η υπενθύμιση δεν έχει έγκυρη μορφή."));
+            throw FormatError(QStringLiteral("The reminder is not an object."),
+                              QStringLiteral("Η υπενθύμιση δεν έχει έγκυρη μορφή."));
         route.boatId = routerBoatId(decoded);
         const JsonValue type = decoded.value(QStringLiteral("type"));
         const bool document = type == JsonValue("document");
         if (!document && type != JsonValue("medical"))
-            throw FormatError(QStringLiteral("The reminder's kind is unknown."), QStringLiteral("Το είδος της υπενθύμισης είναι άγνωστο."));
+            throw FormatError(QStringLiteral("The reminder's kind is unknown."),
+                              QStringLiteral("Το είδος της υπενθύμισης είναι άγνωστο."));
         const QString code = routerText(decoded, document ? "key" : "code");
         const QString boatUuid = routerText(decoded, "boatUuid");
 
         QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(records, route.boatId);
         const std::optional<Boat> boat = co_await std::move(readBoat);
         if (!boat || boat->uuid() != boatUuid)
-            throw StateError(QStringLiteral("The reminder's boat is not this account's."), QStringLiteral("Το σκάφος της υπενθύμισης δεν ανήκει σε αυτόν τον λογαριασμό."));
+            throw StateError(QStringLiteral("The reminder's boat is not this account's."),
+                             QStringLiteral("Το σκάφος της υπενθύμισης δεν ανήκει σε αυτόν τον λογαριασμό."));
 
         if (document) {
-            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, route.boatId, code);
+            QCoro::Task<std::optional<Row>> readRecord = DocumentRecords::getDocumentRecord(records, route.boatId,
+                                                                                            code);
             const std::optional<Row> record = co_await std::move(readRecord);
             if (!record)
-                throw StateError(QStringLiteral("The reminder's document is gone."), QStringLiteral("Το έγγραφο της υπενθύμισης δεν υπάρχει πια."));
+                throw StateError(QStringLiteral("The reminder's document is gone."),
+                                 QStringLiteral("Το έγγραφο της υπενθύμισης δεν υπάρχει πια."));
             const JsonValue label = decoded.value(QStringLiteral("label"));
             route.kind = ReminderRoute::Kind::Document;
             route.documentKey = code;
@@ -76,7 +81,8 @@ QCoro::Task<ReminderRoute> ReminderRouter::resolve(AccountDatabase& records, std
             QCoro::Task<std::optional<Row>> readItem = MedicalKitPort::instance().catalogItem(records, code);
             const std::optional<Row> item = co_await std::move(readItem);
             if (!item)
-                throw StateError(QStringLiteral("The reminder's medicine is gone."), QStringLiteral("Το φάρμακο της υπενθύμισης δεν υπάρχει πια."));
+                throw StateError(QStringLiteral("The reminder's medicine is gone."),
+                                 QStringLiteral("Το φάρμακο της υπενθύμισης δεν υπάρχει πια."));
             route.kind = ReminderRoute::Kind::Medicine;
             route.medicineCode = code;
             route.catalogItem = *item;

@@ -14,9 +14,9 @@ class AccountDatabase;
 // Where a tapped reminder leads.
 struct ReminderRoute {
     enum class Kind {
-        Nothing,     // no payload, or "settings"
-        Document,    // the document's details
-        Medicine,    // the medicine's details
+        Nothing, // no payload, or "settings"
+        Document, // the document's details
+        Medicine, // the medicine's details
         Unavailable, // "This reminder item is no longer available."
     };
     Kind kind = Kind::Nothing;

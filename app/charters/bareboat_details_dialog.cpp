@@ -65,8 +65,9 @@ BareboatDetailsDialog::BareboatDetailsDialog(BareboatDetailsForm form) : m_form(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(m_form.checkout ? pickText(language, "Επιστροφή σκάφους — Check-out", "Vessel return — Check-out")
-                                               : pickText(language, "Παράδοση σκάφους — Check-in", "Vessel handover — Check-in"),
+    QLabel* title = plainLabel(m_form.checkout
+                                   ? pickText(language, "Επιστροφή σκάφους — Check-out", "Vessel return — Check-out")
+                                   : pickText(language, "Παράδοση σκάφους — Check-in", "Vessel handover — Check-in"),
                                20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("bareboatTitle"));
     layout->addWidget(title);
@@ -85,9 +86,10 @@ BareboatDetailsDialog::BareboatDetailsDialog(BareboatDetailsForm form) : m_form(
     }
     buildMeters(column, canvas);
     buildFields(column, canvas);
-    QLabel* note = plainLabel(pickText(language, "Η καταχώριση δεν πιστοποιεί αυτόματα την εγκυρότητα διπλώματος ή την ευθύνη για ζημιές.",
-                                       "Entries do not automatically verify licences or assign damage liability."),
-                              12, 400, &ColorScheme::onSurfaceVariant, canvas);
+    QLabel* note = plainLabel(
+        pickText(language, "Η καταχώριση δεν πιστοποιεί αυτόματα την εγκυρότητα διπλώματος ή την ευθύνη για ζημιές.",
+                 "Entries do not automatically verify licences or assign damage liability."),
+        12, 400, &ColorScheme::onSurfaceVariant, canvas);
     note->setObjectName(QStringLiteral("bareboatLiabilityNote"));
     column->addWidget(note);
     column->addStretch(1);
@@ -116,11 +118,13 @@ QSize BareboatDetailsDialog::sizeHint() const
 void BareboatDetailsDialog::buildChecklist(QVBoxLayout* column, QWidget* canvas)
 {
     const QString& language = m_form.language;
-    column->addWidget(bareboatHeading(pickText(language, "1. Παράδοση σκάφους — Check-in", "1. Vessel handover — Check-in"),
-                                      QStringLiteral("bareboatChecklistHeading"), canvas));
-    column->addWidget(plainLabel(pickText(language, "Τσέκαρε μόνο όσα ελέγχθηκαν και βρέθηκαν εντάξει. Τα κενά δεν θεωρούνται επιβεβαιωμένα.",
-                                          "Tick only items inspected and found satisfactory. Unticked items are not confirmed."),
-                                 12, 400, &ColorScheme::onSurfaceVariant, canvas));
+    column->addWidget(
+        bareboatHeading(pickText(language, "1. Παράδοση σκάφους — Check-in", "1. Vessel handover — Check-in"),
+                        QStringLiteral("bareboatChecklistHeading"), canvas));
+    column->addWidget(plainLabel(
+        pickText(language, "Τσέκαρε μόνο όσα ελέγχθηκαν και βρέθηκαν εντάξει. Τα κενά δεν θεωρούνται επιβεβαιωμένα.",
+                 "Tick only items inspected and found satisfactory. Unticked items are not confirmed."),
+        12, 400, &ColorScheme::onSurfaceVariant, canvas));
     const std::vector<BareboatChecklistItem>& items = BareboatDetailsRules::checklist();
     m_form.ticks.resize(items.size(), false);
     auto* ticks = new QWidget(canvas);
@@ -190,10 +194,12 @@ void BareboatDetailsDialog::buildCleaning(QVBoxLayout* column, QWidget* canvas)
     label->setBuddy(payer);
     payer->addItem(pickText(language, "Πλοιοκτήτης / εταιρεία", "Owner / company"), QStringLiteral("owner"));
     payer->addItem(pickText(language, "Ναυλωτής", "Charterer"), QStringLiteral("charterer"));
-    payer->addItem(pickText(language, "Περιλαμβάνεται στο ναύλο", "Included in charter fee"), QStringLiteral("included"));
+    payer->addItem(pickText(language, "Περιλαμβάνεται στο ναύλο", "Included in charter fee"),
+                   QStringLiteral("included"));
     payer->setCurrentIndex(std::max(0, payer->findData(m_form.cleaningPaidBy)));
-    connect(payer, &QComboBox::activated, this,
-            [this, payer](int index) { m_form.cleaningPaidBy = BareboatDetailsRules::payer(payer->itemData(index).toString()); });
+    connect(payer, &QComboBox::activated, this, [this, payer](int index) {
+        m_form.cleaningPaidBy = BareboatDetailsRules::payer(payer->itemData(index).toString());
+    });
     column->addWidget(payer);
 }
 
@@ -213,12 +219,14 @@ void BareboatDetailsDialog::buildHandoverReadings(QVBoxLayout* column, QWidget* 
         column->addLayout(row);
     };
     const QString fuel = m_form.checkinFuel().trimmed();
-    entry(pickText(language, "Καύσιμα", "Fuel"), fuel.isEmpty() ? notRecorded : m_form.checkinFuel(), QStringLiteral("bareboatHandoverFuel"));
+    entry(pickText(language, "Καύσιμα", "Fuel"), fuel.isEmpty() ? notRecorded : m_form.checkinFuel(),
+          QStringLiteral("bareboatHandoverFuel"));
     const JsonValue::Members& readings = m_form.checkinReadings.members();
     if (readings.empty())
         entry(pickText(language, "Ώρες", "Hours"), notRecorded, QStringLiteral("bareboatHandoverHours"));
     for (const JsonValue::Member& reading : readings)
-        entry(BareboatDetailsRules::meterLabel(reading.first, language), BareboatDetailsRules::meterText(m_form.checkinReadings, reading.first),
+        entry(BareboatDetailsRules::meterLabel(reading.first, language),
+              BareboatDetailsRules::meterText(m_form.checkinReadings, reading.first),
               QStringLiteral("bareboatHandover_") + reading.first);
 }
 
@@ -230,7 +238,8 @@ void BareboatDetailsDialog::buildMeters(QVBoxLayout* column, QWidget* canvas)
     const AppTheme theme = AppTheme::current();
     auto* box = new QFrame(canvas);
     box->setObjectName(QStringLiteral("bareboatMeters"));
-    box->setStyleSheet(QStringLiteral("QFrame#bareboatMeters { border: 1px solid %1; border-radius: 12px; }").arg(theme.scheme.outlineVariant.name()));
+    box->setStyleSheet(QStringLiteral("QFrame#bareboatMeters { border: 1px solid %1; border-radius: 12px; }")
+                           .arg(theme.scheme.outlineVariant.name()));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 12);
     inside->setSpacing(10);
@@ -239,14 +248,15 @@ void BareboatDetailsDialog::buildMeters(QVBoxLayout* column, QWidget* canvas)
     auto* icon = new QLabel(box);
     icon->setPixmap(charterSignIcon(CharterSign::Clock, 20, theme.scheme.primary).pixmap(20, 20));
     heading->addWidget(icon);
-    heading->addWidget(bareboatHeading(pickText(language, "Ώρες", "Hours"), QStringLiteral("bareboatMetersHeading"), box), 1);
+    heading->addWidget(
+        bareboatHeading(pickText(language, "Ώρες", "Hours"), QStringLiteral("bareboatMetersHeading"), box), 1);
     inside->addLayout(heading);
     for (const QString& key : m_form.meterKeys) {
-        auto* meter = new BareboatMeterField(key, BareboatDetailsRules::meterLabel(key, language), m_form.meterTexts.value(key),
-                                             m_form.checkinValue(key), m_form.checkout, language, box);
-        connect(meter, &BareboatMeterField::edited, this, [this](const QString& meterKey, const QString& typed) {
-            m_form.meterTexts.insert(meterKey, typed);
-        });
+        auto* meter = new BareboatMeterField(key, BareboatDetailsRules::meterLabel(key, language),
+                                             m_form.meterTexts.value(key), m_form.checkinValue(key), m_form.checkout,
+                                             language, box);
+        connect(meter, &BareboatMeterField::edited, this,
+                [this](const QString& meterKey, const QString& typed) { m_form.meterTexts.insert(meterKey, typed); });
         inside->addWidget(meter);
     }
     column->addWidget(box);
@@ -259,8 +269,9 @@ void BareboatDetailsDialog::buildFields(QVBoxLayout* column, QWidget* canvas)
                                          "From charter details — edit in the main form.");
     for (const BareboatField& field : BareboatDetailsRules::fieldsOf(m_form.checkout)) {
         const bool readOnly = m_form.readOnly.contains(field.key);
-        auto* text = new BareboatTextField(field.key, pickText(language, field.greek, field.english), m_form.texts.value(field.key),
-                                           field.multiline, readOnly, readOnly ? fromCharter : QString(), canvas);
+        auto* text = new BareboatTextField(field.key, pickText(language, field.greek, field.english),
+                                           m_form.texts.value(field.key), field.multiline, readOnly,
+                                           readOnly ? fromCharter : QString(), canvas);
         connect(text, &BareboatTextField::edited, this, [this](const QString& key, const QString& typed) {
             m_form.texts.insert(key, typed);
             if (BareboatTextField* edited = m_fields.value(key))

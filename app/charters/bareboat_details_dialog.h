@@ -41,7 +41,8 @@ private:
     void save();
 
     BareboatDetailsForm m_form;
-    std::shared_ptr<std::optional<BareboatDetailsForm>> m_result = std::make_shared<std::optional<BareboatDetailsForm>>();
+    std::shared_ptr<std::optional<BareboatDetailsForm>> m_result
+        = std::make_shared<std::optional<BareboatDetailsForm>>();
     QHash<QString, BareboatTextField*> m_fields;
     QWidget* m_damageNote = nullptr;
     ScrollColumn* m_scroll = nullptr;

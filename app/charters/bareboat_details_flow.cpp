@@ -28,7 +28,8 @@ void bareboatShowFailure(QWidget* over, QWidget* page, const QString& text)
 } // namespace
 
 QCoro::Task<> editBareboatDetails(QWidget* over, CharterPage* page, AccountDatabase& records, QString charterUuid,
-                                  bool checkout, QString language, std::function<void(const BareboatCleaning&)> onCleaningSaved)
+                                  bool checkout, QString language,
+                                  std::function<void(const BareboatCleaning&)> onCleaningSaved)
 {
     ScreenGuard guard(over);
     QPointer<QWidget> editor(over);
@@ -36,7 +37,8 @@ QCoro::Task<> editBareboatDetails(QWidget* over, CharterPage* page, AccountDatab
     QPointer<QWidget> screen(page ? page->pageWidget() : nullptr);
     std::optional<BareboatDetailsForm> opened;
     try {
-        QCoro::Task<BareboatDetailsForm> reading = BareboatDetailsRecords::open(records, charterUuid, checkout, language);
+        QCoro::Task<BareboatDetailsForm> reading = BareboatDetailsRecords::open(records, charterUuid, checkout,
+                                                                                language);
         opened = co_await std::move(reading);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Bareboat details did not open: ") + errorText(error));
@@ -57,9 +59,10 @@ QCoro::Task<> editBareboatDetails(QWidget* over, CharterPage* page, AccountDatab
         saved = co_await std::move(saving);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Bareboat details not saved: ") + errorText(error));
-        bareboatShowFailure(editor, screen,
-                            pickText(language, "Η παράδοση/επιστροφή δεν αποθηκεύτηκε: ", "Check-in/check-out not saved: ")
-                                + errorText(error, language));
+        bareboatShowFailure(
+            editor, screen,
+            pickText(language, "Η παράδοση/επιστροφή δεν αποθηκεύτηκε: ", "Check-in/check-out not saved: ")
+                + errorText(error, language));
         co_return;
     }
     // The readings reach the boat's crew workspace; only the own database has one to publish.

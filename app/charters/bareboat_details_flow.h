@@ -19,6 +19,7 @@ class CharterPage;
 // cleaning values handed to onCleaningSaved (check-out) and the page reloaded for its damage
 // marks. A failure to read or to store is shown on the bar; it never throws.
 QCoro::Task<> editBareboatDetails(QWidget* over, CharterPage* page, AccountDatabase& records, QString charterUuid,
-                                  bool checkout, QString language, std::function<void(const BareboatCleaning&)> onCleaningSaved);
+                                  bool checkout, QString language,
+                                  std::function<void(const BareboatCleaning&)> onCleaningSaved);
 
 } // namespace pelorin

@@ -93,7 +93,8 @@ BareboatDetailsForm BareboatDetailsForm::open(const QString& charterUuid, bool c
     form.meterKeys = BareboatDetailsRules::meterKeys(engines, generators);
     const SqlValue checkinColumn = details ? details->value(QStringLiteral("checkin_engine_hours")) : SqlValue();
     form.checkinReadings = BareboatDetailsRules::decodeMeters(checkinColumn);
-    form.modeReadings = checkout ? BareboatDetailsRules::decodeMeters(details ? details->value(QStringLiteral("checkout_engine_hours")) : SqlValue())
+    form.modeReadings = checkout ? BareboatDetailsRules::decodeMeters(
+                            details ? details->value(QStringLiteral("checkout_engine_hours")) : SqlValue())
                                  : form.checkinReadings;
     for (const QString& key : form.meterKeys)
         form.meterTexts.insert(key, BareboatDetailsRules::meterText(form.modeReadings, key));
@@ -113,7 +114,8 @@ BareboatDetailsForm BareboatDetailsForm::open(const QString& charterUuid, bool c
             const SqlValue stored = details ? details->value(key) : SqlValue();
             text = bareboatTwoDecimals(stored.isNull() ? 0 : bareboatStoredHundredths(stored));
         } else if (key == QLatin1String("cleaning_cost_cents")) {
-            text = bareboatTwoDecimals(bareboatStoredHundredths(bareboatFirstHeld(charter, QStringLiteral("cleaning_cents"), details, key)));
+            text = bareboatTwoDecimals(
+                bareboatStoredHundredths(bareboatFirstHeld(charter, QStringLiteral("cleaning_cents"), details, key)));
         } else if (key == QLatin1String("cleaning_provider") || key == QLatin1String("cleaning_date")) {
             text = bareboatHeldText(bareboatFirstHeld(charter, key, details, key));
         } else if (key == QLatin1String("cleaning_fee_notes")) {
@@ -125,10 +127,11 @@ BareboatDetailsForm BareboatDetailsForm::open(const QString& charterUuid, bool c
         if (!prefill.isEmpty())
             form.readOnly.insert(key);
     }
-    form.cleaningPaidBy = BareboatDetailsRules::payer(
-        bareboatHeldText(bareboatFirstHeld(charter, QStringLiteral("cleaning_paid_by"), details, QStringLiteral("cleaning_paid_by"))));
+    form.cleaningPaidBy = BareboatDetailsRules::payer(bareboatHeldText(
+        bareboatFirstHeld(charter, QStringLiteral("cleaning_paid_by"), details, QStringLiteral("cleaning_paid_by"))));
     form.damageStatus = BareboatDetailsRules::damageStatus(bareboatText(details, QStringLiteral("damage_status")));
-    form.ticks = BareboatDetailsRules::decodeChecklist(details ? details->value(QStringLiteral("handover_checklist_json")) : SqlValue());
+    form.ticks = BareboatDetailsRules::decodeChecklist(
+        details ? details->value(QStringLiteral("handover_checklist_json")) : SqlValue());
     return form;
 }
 
@@ -137,7 +140,8 @@ std::optional<BareboatRefusal> BareboatDetailsChecks::refusal(const BareboatDeta
     const QString& language = form.language;
     if (form.checkout && form.damageStatus == QLatin1String("damage")
         && form.texts.value(QStringLiteral("damage_description")).trimmed().isEmpty())
-        return BareboatRefusal{pickText(language, "Περιέγραψε τη ζημιά ή το συμβάν.", "Describe the damage or incident."), {}};
+        return BareboatRefusal{
+            pickText(language, "Περιέγραψε τη ζημιά ή το συμβάν.", "Describe the damage or incident."), {}};
     for (const QString& key : form.meterKeys) {
         const QString typed = form.meterTexts.value(key);
         if (typed.trimmed().isEmpty())
@@ -188,7 +192,8 @@ BareboatDetailsWrite BareboatDetailsChecks::write(const BareboatDetailsForm& for
         row.set(QStringLiteral("cleaning_paid_by"), form.cleaningPaidBy);
         row.set(QStringLiteral("damage_status"), form.damageStatus);
         result.cleaning = BareboatCleaning{money, form.texts.value(QStringLiteral("cleaning_provider")).trimmed(),
-                                           form.texts.value(QStringLiteral("cleaning_date")).trimmed(), form.cleaningPaidBy,
+                                           form.texts.value(QStringLiteral("cleaning_date")).trimmed(),
+                                           form.cleaningPaidBy,
                                            form.texts.value(QStringLiteral("cleaning_fee_notes")).trimmed()};
     } else {
         row.set(QStringLiteral("handover_checklist_json"), BareboatDetailsRules::checklistJson(form.ticks));

@@ -22,8 +22,8 @@ std::optional<qint64> bareboatCount(const std::optional<Row>& config, const char
 
 } // namespace
 
-QCoro::Task<BareboatDetailsForm> BareboatDetailsRecords::open(AccountDatabase& records, QString charterUuid, bool checkout,
-                                                              QString language)
+QCoro::Task<BareboatDetailsForm> BareboatDetailsRecords::open(AccountDatabase& records, QString charterUuid,
+                                                              bool checkout, QString language)
 {
     return records.read([charterUuid, checkout, language](Database& db) {
         const std::optional<Row> details = BareboatDetailsStore::details(db, charterUuid);
@@ -31,7 +31,8 @@ QCoro::Task<BareboatDetailsForm> BareboatDetailsRecords::open(AccountDatabase& r
         std::optional<Row> config;
         if (charter && charter->value(QStringLiteral("boat_id")).isInteger())
             config = BoatConfigStore::read(db, charter->value(QStringLiteral("boat_id")).toInt());
-        return BareboatDetailsForm::open(charterUuid, checkout, language, details, charter, bareboatCount(config, "engine_count"),
+        return BareboatDetailsForm::open(charterUuid, checkout, language, details, charter,
+                                         bareboatCount(config, "engine_count"),
                                          bareboatCount(config, "generator_count"));
     });
 }
@@ -39,12 +40,14 @@ QCoro::Task<BareboatDetailsForm> BareboatDetailsRecords::open(AccountDatabase& r
 QCoro::Task<BareboatDetailsSaved> BareboatDetailsRecords::save(AccountDatabase& records, BareboatDetailsForm form)
 {
     const QDateTime now = Clock::instance().now();
-    const BareboatDetailsWrite write = BareboatDetailsChecks::write(form, IsoTimestamp(now.toLocalTime()).toIsoString());
+    const BareboatDetailsWrite write = BareboatDetailsChecks::write(form,
+                                                                    IsoTimestamp(now.toLocalTime()).toIsoString());
     const QString updatedAtUtc = IsoTimestamp(now.toUTC()).toIsoString();
     QStringList tables{QStringLiteral("bareboat_charter_details")};
     if (write.cleaning)
         tables << QStringLiteral("boat_charters");
-    QCoro::Task<bool> writing = records.write({tables, form.boatId}, BackupPolicy::RequestBackup, [write, updatedAtUtc](Database& db) {
+    QCoro::Task<bool> writing = records.write({tables, form.boatId}, BackupPolicy::RequestBackup,
+                                              [write, updatedAtUtc](Database& db) {
         return BareboatDetailsStore::save(db, write, updatedAtUtc);
     });
     const bool charterUpdated = co_await std::move(writing);

@@ -22,7 +22,8 @@ struct BareboatDetailsSaved {
 class BareboatDetailsRecords {
 public:
     // The form of the charter's check-in or check-out, made from what is stored.
-    static QCoro::Task<BareboatDetailsForm> open(AccountDatabase& records, QString charterUuid, bool checkout, QString language);
+    static QCoro::Task<BareboatDetailsForm> open(AccountDatabase& records, QString charterUuid, bool checkout,
+                                                 QString language);
     // The details row and, at check-out, the charter's cleaning values in one transaction,
     // which asks for the automatic backup. The form has passed BareboatDetailsChecks.
     static QCoro::Task<BareboatDetailsSaved> save(AccountDatabase& records, BareboatDetailsForm form);

@@ -21,28 +21,43 @@ using Shown = BareboatField::Shown;
 const std::vector<BareboatField>& BareboatDetailsRules::fields()
 {
     static const std::vector<BareboatField> all{
-        {QStringLiteral("charterer_name"), "Charterer / contract signatory", "Ναυλωτής / υπογράφων σύμβαση", Shown::Both},
+        {QStringLiteral("charterer_name"), "Charterer / contract signatory", "Ναυλωτής / υπογράφων σύμβαση",
+         Shown::Both},
         {QStringLiteral("skipper_name"), "Skipper full name", "Ονοματεπώνυμο κυβερνήτη", Shown::Both},
         {QStringLiteral("skipper_contact"), "Skipper contact", "Επικοινωνία κυβερνήτη", Shown::Both},
-        {QStringLiteral("skipper_arrangement"), "Skipper: charterer / hired by charterer", "Κυβερνήτης: ναυλωτής / προσληφθείς από ναυλωτή", Shown::Both},
-        {QStringLiteral("second_skippers"), "Second skipper (if required)", "Δεύτερος κυβερνήτης (αν απαιτείται)", Shown::Both},
+        {QStringLiteral("skipper_arrangement"), "Skipper: charterer / hired by charterer",
+         "Κυβερνήτης: ναυλωτής / προσληφθείς από ναυλωτή", Shown::Both},
+        {QStringLiteral("second_skippers"), "Second skipper (if required)", "Δεύτερος κυβερνήτης (αν απαιτείται)",
+         Shown::Both},
         {QStringLiteral("handover_port"), "Handover port", "Λιμάνι παράδοσης", Shown::Both},
         {QStringLiteral("return_port"), "Return port", "Λιμάνι επιστροφής", Shown::Both},
-        {QStringLiteral("security_deposit_cents"), "Security deposit (€)", "Εγγύηση ζημιών (€)", Shown::CheckIn, false, true},
+        {QStringLiteral("security_deposit_cents"), "Security deposit (€)", "Εγγύηση ζημιών (€)", Shown::CheckIn, false,
+         true},
         {QStringLiteral("handover_notes"), "Handover notes", "Παρατηρήσεις παράδοσης", Shown::CheckIn, true},
-        {QStringLiteral("return_notes"), "Return notes / damage", "Παρατηρήσεις επιστροφής / ζημιές", Shown::CheckOut, true},
-        {QStringLiteral("equipment_check"), "Equipment checklist", "Έλεγχος εξοπλισμού / απογραφής", Shown::CheckIn, true},
+        {QStringLiteral("return_notes"), "Return notes / damage", "Παρατηρήσεις επιστροφής / ζημιές", Shown::CheckOut,
+         true},
+        {QStringLiteral("equipment_check"), "Equipment checklist", "Έλεγχος εξοπλισμού / απογραφής", Shown::CheckIn,
+         true},
         {QStringLiteral("checkin_fuel"), "Fuel at check-in", "Καύσιμα κατά την παράδοση", Shown::CheckIn},
         {QStringLiteral("checkout_fuel"), "Fuel at check-out", "Καύσιμα κατά την επιστροφή", Shown::CheckOut},
-        {QStringLiteral("cleaning_provider"), "Cleaning company / provider", "Εταιρεία / συνεργείο καθαρισμού", Shown::CheckOut},
-        {QStringLiteral("cleaning_date"), "Cleaning date (YYYY-MM-DD)", "Ημερομηνία καθαρισμού (ΕΕΕΕ-ΜΜ-ΗΗ)", Shown::CheckOut},
-        {QStringLiteral("cleaning_cost_cents"), "Cleaning cost (€)", "Κόστος καθαρισμού (€)", Shown::CheckOut, false, true},
-        {QStringLiteral("cleaning_fee_notes"), "Cleaning / charter pack notes", "Σημειώσεις καθαρισμού / Charter Pack", Shown::CheckOut},
-        {QStringLiteral("extras_notes"), "Optional services / extras", "Προαιρετικές υπηρεσίες / έξτρα χρεώσεις", Shown::CheckOut},
-        {QStringLiteral("deposit_return_notes"), "Deposit return / deductions", "Επιστροφή / παρακράτηση εγγύησης", Shown::CheckOut},
-        {QStringLiteral("damage_description"), "Damage / incident description", "Περιγραφή ζημιάς / συμβάντος", Shown::CheckOut},
-        {QStringLiteral("handover_diver_date"), "Diver inspection date (YYYY-MM-DD)", "Ημερομηνία ελέγχου δύτη (ΕΕΕΕ-ΜΜ-ΗΗ)", Shown::CheckIn},
-        {QStringLiteral("handover_diver_notes"), "Underwater inspection notes", "Παρατηρήσεις υποβρύχιου ελέγχου", Shown::CheckIn},
+        {QStringLiteral("cleaning_provider"), "Cleaning company / provider", "Εταιρεία / συνεργείο καθαρισμού",
+         Shown::CheckOut},
+        {QStringLiteral("cleaning_date"), "Cleaning date (YYYY-MM-DD)", "Ημερομηνία καθαρισμού (ΕΕΕΕ-ΜΜ-ΗΗ)",
+         Shown::CheckOut},
+        {QStringLiteral("cleaning_cost_cents"), "Cleaning cost (€)", "Κόστος καθαρισμού (€)", Shown::CheckOut, false,
+         true},
+        {QStringLiteral("cleaning_fee_notes"), "Cleaning / charter pack notes", "Σημειώσεις καθαρισμού / Charter Pack",
+         Shown::CheckOut},
+        {QStringLiteral("extras_notes"), "Optional services / extras", "Προαιρετικές υπηρεσίες / έξτρα χρεώσεις",
+         Shown::CheckOut},
+        {QStringLiteral("deposit_return_notes"), "Deposit return / deductions", "Επιστροφή / παρακράτηση εγγύησης",
+         Shown::CheckOut},
+        {QStringLiteral("damage_description"), "Damage / incident description", "Περιγραφή ζημιάς / συμβάντος",
+         Shown::CheckOut},
+        {QStringLiteral("handover_diver_date"), "Diver inspection date (YYYY-MM-DD)",
+         "Ημερομηνία ελέγχου δύτη (ΕΕΕΕ-ΜΜ-ΗΗ)", Shown::CheckIn},
+        {QStringLiteral("handover_diver_notes"), "Underwater inspection notes", "Παρατηρήσεις υποβρύχιου ελέγχου",
+         Shown::CheckIn},
     };
     return all;
 }
@@ -68,7 +83,8 @@ bool BareboatDetailsRules::isSharedKey(const QString& key)
 
 bool BareboatDetailsRules::isPrefilledFromCharter(const QString& key)
 {
-    return key == QLatin1String("charterer_name") || key == QLatin1String("handover_port") || key == QLatin1String("return_port");
+    return key == QLatin1String("charterer_name") || key == QLatin1String("handover_port")
+        || key == QLatin1String("return_port");
 }
 
 const std::vector<BareboatChecklistItem>& BareboatDetailsRules::checklist()
@@ -113,8 +129,10 @@ QString BareboatDetailsRules::meterLabel(const QString& key, const QString& lang
         return pickText(language, "Ένδειξη ωρομέτρου", "Hour meter reading");
     const QString digits = match.captured(2);
     if (match.captured(1) == QLatin1String("engine"))
-        return pickText(language, QStringLiteral("Ώρες μηχανής ") + digits, QStringLiteral("Engine ") + digits + QStringLiteral(" hours"));
-    return pickText(language, QStringLiteral("Ώρες γεννήτριας ") + digits, QStringLiteral("Generator ") + digits + QStringLiteral(" hours"));
+        return pickText(language, QStringLiteral("Ώρες μηχανής ") + digits,
+                        QStringLiteral("Engine ") + digits + QStringLiteral(" hours"));
+    return pickText(language, QStringLiteral("Ώρες γεννήτριας ") + digits,
+                    QStringLiteral("Generator ") + digits + QStringLiteral(" hours"));
 }
 
 JsonValue BareboatDetailsRules::decodeMeters(const SqlValue& stored)
@@ -129,7 +147,9 @@ JsonValue BareboatDetailsRules::decodeMeters(const SqlValue& stored)
     }
     if (decoded && decoded->isObject()) {
         for (const JsonValue::Member& member : decoded->members())
-            readings.insert(member.first, member.second.isString() ? member.second.toString() : QString::fromUtf8(member.second.serialize()));
+            readings.insert(member.first,
+                            member.second.isString() ? member.second.toString()
+                                                     : QString::fromUtf8(member.second.serialize()));
         return readings;
     }
     // Older rows held one plain reading, that of the first engine.

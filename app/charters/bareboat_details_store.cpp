@@ -7,7 +7,8 @@ namespace pelorin {
 
 std::optional<Row> BareboatDetailsStore::details(Database& db, const QString& charterUuid)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT * FROM bareboat_charter_details WHERE charter_uuid = ?"), {charterUuid});
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM bareboat_charter_details WHERE charter_uuid = ?"),
+                               {charterUuid});
     if (rows.empty())
         return std::nullopt;
     return rows.front();
@@ -15,10 +16,11 @@ std::optional<Row> BareboatDetailsStore::details(Database& db, const QString& ch
 
 std::optional<Row> BareboatDetailsStore::charter(Database& db, const QString& charterUuid)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT boat_id, customer_name, departure_port, arrival_port, cleaning_cents, "
-                                              "cleaning_provider, cleaning_date, cleaning_paid_by, cleaning_notes "
-                                              "FROM boat_charters WHERE uuid = ? LIMIT 1"),
-                               {charterUuid});
+    const Rows rows = db.query(
+        QStringLiteral("SELECT boat_id, customer_name, departure_port, arrival_port, cleaning_cents, "
+                       "cleaning_provider, cleaning_date, cleaning_paid_by, cleaning_notes "
+                       "FROM boat_charters WHERE uuid = ? LIMIT 1"),
+        {charterUuid});
     if (rows.empty())
         return std::nullopt;
     return rows.front();
@@ -30,10 +32,11 @@ bool BareboatDetailsStore::save(Database& db, const BareboatDetailsWrite& write,
     if (!write.cleaning)
         return false;
     const BareboatCleaning& cleaning = *write.cleaning;
-    return db.execute(QStringLiteral("UPDATE boat_charters SET cleaning_cents = ?, cleaning_provider = ?, cleaning_date = ?, "
-                                     "cleaning_paid_by = ?, cleaning_notes = ?, updated_at = ? WHERE uuid = ?"),
-                      {cleaning.cents, cleaning.provider, cleaning.date, cleaning.paidBy, cleaning.notes, updatedAtUtc,
-                       write.details.value(QStringLiteral("charter_uuid"))})
+    return db.execute(
+               QStringLiteral("UPDATE boat_charters SET cleaning_cents = ?, cleaning_provider = ?, cleaning_date = ?, "
+                              "cleaning_paid_by = ?, cleaning_notes = ?, updated_at = ? WHERE uuid = ?"),
+               {cleaning.cents, cleaning.provider, cleaning.date, cleaning.paidBy, cleaning.notes, updatedAtUtc,
+                write.details.value(QStringLiteral("charter_uuid"))})
         > 0;
 }
 

@@ -13,13 +13,10 @@
 
 namespace pelorin {
 
-BareboatMeterField::BareboatMeterField(const QString& key, const QString& label, const QString& text, std::optional<double> checkin,
-                                       bool checkout, const QString& language, QWidget* parent)
-    : QWidget(parent)
-    , m_key(key)
-    , m_checkin(checkin)
-    , m_checkout(checkout)
-    , m_language(language)
+BareboatMeterField::BareboatMeterField(const QString& key, const QString& label, const QString& text,
+                                       std::optional<double> checkin, bool checkout, const QString& language,
+                                       QWidget* parent)
+    : QWidget(parent), m_key(key), m_checkin(checkin), m_checkout(checkout), m_language(language)
 {
     setObjectName(QStringLiteral("bareboatMeter_") + key);
     const AppTheme theme = AppTheme::current();
@@ -63,11 +60,15 @@ void BareboatMeterField::evaluate()
     if (state.invalid)
         text = pickText(m_language, "Μη έγκυρη ένδειξη", "Invalid reading");
     else if (state.operatingHours)
-        text = pickText(m_language, "Ώρες λειτουργίας", "Operating hours") + QStringLiteral(": ") + QString::number(*state.operatingHours, 'f', 1);
+        text = pickText(m_language, "Ώρες λειτουργίας", "Operating hours") + QStringLiteral(": ")
+            + QString::number(*state.operatingHours, 'f', 1);
     m_supporting->setText(text);
     m_supporting->setVisible(!text.isEmpty());
-    styleLabel(m_supporting, 12, state.invalid ? 600 : 400, state.invalid ? theme.scheme.error : theme.scheme.onSurfaceVariant);
-    m_edit->setStyleSheet(state.invalid ? QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(theme.scheme.error.name()) : QString());
+    styleLabel(m_supporting, 12, state.invalid ? 600 : 400,
+               state.invalid ? theme.scheme.error : theme.scheme.onSurfaceVariant);
+    m_edit->setStyleSheet(state.invalid
+                              ? QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(theme.scheme.error.name())
+                              : QString());
 }
 
 } // namespace pelorin

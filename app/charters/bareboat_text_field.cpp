@@ -12,10 +12,9 @@
 
 namespace pelorin {
 
-BareboatTextField::BareboatTextField(const QString& key, const QString& label, const QString& text, bool multiline, bool readOnly,
-                                     const QString& supporting, QWidget* parent)
-    : QWidget(parent)
-    , m_key(key)
+BareboatTextField::BareboatTextField(const QString& key, const QString& label, const QString& text, bool multiline,
+                                     bool readOnly, const QString& supporting, QWidget* parent)
+    : QWidget(parent), m_key(key)
 {
     setObjectName(QStringLiteral("bareboatField_") + key);
     const AppTheme theme = AppTheme::current();

@@ -12,7 +12,8 @@
 
 namespace pelorin {
 
-CharterApaEntryCard::CharterApaEntryCard(const CharterApaEntry& entry, const QString& language, bool canEdit, QWidget* parent)
+CharterApaEntryCard::CharterApaEntryCard(const CharterApaEntry& entry, const QString& language, bool canEdit,
+                                         QWidget* parent)
     : QFrame(parent)
 {
     const AppTheme theme = AppTheme::current();

@@ -67,22 +67,23 @@ QPushButton* apaPanelButton(const QString& objectName, const QString& text, bool
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(40);
     button->setStyleSheet(
-        filled ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; font-weight: 600; padding: 0 16px; }"
-                                "QPushButton:disabled { background: %3; color: %4; }")
-                     .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name(), theme.scheme.surfaceContainerHighest.name(),
-                          theme.scheme.onSurfaceVariant.name())
-               : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 10px; "
-                                "font-weight: 600; padding: 0 16px; }")
-                     .arg(theme.scheme.primary.name(), theme.scheme.outline.name()));
+        filled
+            ? QStringLiteral(
+                  "QPushButton { background: %1; color: %2; border: none; border-radius: 10px; font-weight: 600; padding: 0 16px; }"
+                  "QPushButton:disabled { background: %3; color: %4; }")
+                  .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name(),
+                       theme.scheme.surfaceContainerHighest.name(), theme.scheme.onSurfaceVariant.name())
+            : QStringLiteral(
+                  "QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 10px; "
+                  "font-weight: 600; padding: 0 16px; }")
+                  .arg(theme.scheme.primary.name(), theme.scheme.outline.name()));
     return button;
 }
 
 } // namespace
 
 CharterApaPanel::CharterApaPanel(AccountDatabase& records, Inputs inputs, QWidget* parent)
-    : QWidget(parent)
-    , m_records(records)
-    , m_in(std::move(inputs))
+    : QWidget(parent), m_records(records), m_in(std::move(inputs))
 {
     setObjectName(QStringLiteral("charterApaPanel"));
     m_form.charterUuid = m_in.charterUuid;
@@ -139,14 +140,16 @@ CharterApaPanel::CharterApaPanel(AccountDatabase& records, Inputs inputs, QWidge
     m_cards->setSpacing(8);
     column->addWidget(cards);
 
-    QPushButton* exportButton = apaPanelButton(QStringLiteral("apaExportPdf"), pickText(lang, "Εξαγωγή PDF εκκαθάρισης", "Export APA statement PDF"),
+    QPushButton* exportButton = apaPanelButton(QStringLiteral("apaExportPdf"),
+                                               pickText(lang, "Εξαγωγή PDF εκκαθάρισης", "Export APA statement PDF"),
                                                false, m_content);
     exportButton->setIcon(financeSignIcon(FinanceSign::Receipt, 18, theme.scheme.primary));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportPdf(); });
     column->addWidget(exportButton, 0, Qt::AlignLeft);
 
     // The ledger follows every write of the charter's APA, this panel's own included.
-    new RecordsWatch(RecordsScope{&m_records, std::nullopt, {QStringLiteral("boat_charter_apa")}}, [this] { reload(); }, this);
+    new RecordsWatch(
+        RecordsScope{&m_records, std::nullopt, {QStringLiteral("boat_charter_apa")}}, [this] { reload(); }, this);
     reload();
 }
 
@@ -182,8 +185,9 @@ QWidget* CharterApaPanel::buildForm(QWidget* parent)
     const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("apaNewEntry"));
-    card->setStyleSheet(QStringLiteral("QFrame#apaNewEntry { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#apaNewEntry { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(10);
@@ -209,7 +213,8 @@ QWidget* CharterApaPanel::buildForm(QWidget* parent)
         m_form.kind = m_type->currentData().toString();
         m_categoryBox->setVisible(m_form.kind == QLatin1String("expense"));
     });
-    connect(m_category, &QComboBox::currentIndexChanged, this, [this] { m_form.category = m_category->currentData().toString(); });
+    connect(m_category, &QComboBox::currentIndexChanged, this,
+            [this] { m_form.category = m_category->currentData().toString(); });
 
     auto* amountRow = new QHBoxLayout;
     amountRow->setSpacing(12);
@@ -227,13 +232,15 @@ QWidget* CharterApaPanel::buildForm(QWidget* parent)
 
     m_location = apaPanelLineEdit(QStringLiteral("apaEntryLocation"), card);
     m_location->setPlaceholderText(pickText(lang, "π.χ. Μύκονος", "e.g. Mykonos"));
-    column->addWidget(apaPanelField(pickText(lang, "Τοποθεσία (προαιρετικά)", "Location (optional)"), m_location, card));
+    column->addWidget(
+        apaPanelField(pickText(lang, "Τοποθεσία (προαιρετικά)", "Location (optional)"), m_location, card));
     m_description = apaPanelLineEdit(QStringLiteral("apaEntryDescription"), card);
     column->addWidget(apaPanelField(pickText(lang, "Περιγραφή", "Description"), m_description, card));
     m_receipt = apaPanelLineEdit(QStringLiteral("apaEntryReceipt"), card);
     column->addWidget(apaPanelField(pickText(lang, "Αριθμός παραστατικού", "Receipt reference"), m_receipt, card));
 
-    m_add = apaPanelButton(QStringLiteral("apaAddEntry"), pickText(lang, "Προσθήκη κίνησης", "Add transaction"), true, card);
+    m_add = apaPanelButton(QStringLiteral("apaAddEntry"), pickText(lang, "Προσθήκη κίνησης", "Add transaction"), true,
+                           card);
     connect(m_add, &QPushButton::clicked, this, [this] { add(); });
     column->addWidget(m_add, 0, Qt::AlignLeft);
     return card;
@@ -248,8 +255,9 @@ QCoro::Task<> CharterApaPanel::pickDate()
 {
     ScreenGuard guard(this);
     const QString& lang = m_in.language;
-    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(this, pickText(lang, "Ημερομηνία", "Date"), m_form.date, QDate(2000, 1, 1),
-                                                                  QDate(2100, 1, 1), pickText(lang, "ΟΚ", "OK"), pickText(lang, "Άκυρο", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(lang, "Ημερομηνία", "Date"), m_form.date, QDate(2000, 1, 1), QDate(2100, 1, 1),
+        pickText(lang, "ΟΚ", "OK"), pickText(lang, "Άκυρο", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -264,14 +272,16 @@ void CharterApaPanel::showLedger()
     const CharterApaFigures figures = CharterApaFigures::of(m_entries);
     const __int128 settlement = figures.settlement();
     m_settlementLabel->setText(CharterApaRules::settlementLabel(settlement, lang));
-    m_settlementAmount->setText(QStringLiteral("€") + CharterApaRules::money(settlement < 0 ? -settlement : settlement));
+    m_settlementAmount->setText(QStringLiteral("€")
+                                + CharterApaRules::money(settlement < 0 ? -settlement : settlement));
     const QColor fill = settlement > 0 ? theme.scheme.primaryContainer
-        : settlement < 0              ? theme.scheme.errorContainer
-                                      : theme.scheme.surfaceContainerHigh;
+        : settlement < 0               ? theme.scheme.errorContainer
+                                       : theme.scheme.surfaceContainerHigh;
     const QColor ink = settlement > 0 ? theme.scheme.onPrimaryContainer
-        : settlement < 0             ? theme.scheme.onErrorContainer
-                                     : theme.scheme.onSurface;
-    m_settlementCard->setStyleSheet(QStringLiteral("QFrame#apaSettlementCard { background: %1; border-radius: 14px; }").arg(fill.name()));
+        : settlement < 0              ? theme.scheme.onErrorContainer
+                                      : theme.scheme.onSurface;
+    m_settlementCard->setStyleSheet(
+        QStringLiteral("QFrame#apaSettlementCard { background: %1; border-radius: 14px; }").arg(fill.name()));
     styleLabel(m_settlementLabel, 14, 600, ink);
     styleLabel(m_settlementAmount, 28, 700, ink);
 
@@ -284,13 +294,16 @@ void CharterApaPanel::showLedger()
         QString label;
         __int128 amount;
     };
-    std::vector<FigureLine> lines{{"apaFigureInitial", pickText(lang, "Αρχικό APA", "Initial APA"), figures.agreed},
-                                  {"apaFigureTopups", pickText(lang, "Επιπλέον καταθέσεις", "Top-ups"), figures.topups()},
-                                  {"apaFigureExpenses", pickText(lang, "Έξοδα", "Expenses"), figures.expenses}};
+    std::vector<FigureLine> lines{
+        {"apaFigureInitial", pickText(lang, "Αρχικό APA", "Initial APA"), figures.agreed},
+        {"apaFigureTopups", pickText(lang, "Επιπλέον καταθέσεις", "Top-ups"), figures.topups()},
+        {"apaFigureExpenses", pickText(lang, "Έξοδα", "Expenses"), figures.expenses}};
     if (figures.refunded > 0)
-        lines.push_back({"apaFigureRefunded", pickText(lang, "Ήδη επιστράφηκαν", "Already refunded"), figures.refunded});
+        lines.push_back(
+            {"apaFigureRefunded", pickText(lang, "Ήδη επιστράφηκαν", "Already refunded"), figures.refunded});
     const int count = int(lines.size());
-    auto* grid = new FinanceColumnsGrid([count](int width) { return width >= 160 * count ? count : 2; }, 8, m_figures->parentWidget());
+    auto* grid = new FinanceColumnsGrid([count](int width) { return width >= 160 * count ? count : 2; }, 8,
+                                        m_figures->parentWidget());
     for (const FigureLine& line : lines) {
         QLabel* label = plainLabel(line.label + QStringLiteral(": €") + CharterApaRules::money(line.amount), 13, 600,
                                    theme.scheme.onSurfaceVariant, grid);
@@ -305,13 +318,15 @@ void CharterApaPanel::showLedger()
     }
     QWidget* host = m_cards->parentWidget();
     if (m_entries.empty()) {
-        QLabel* empty = plainLabel(pickText(lang, "Δεν υπάρχουν ακόμη κινήσεις.", "No transactions yet."), 13, 400, theme.scheme.onSurfaceVariant, host);
+        QLabel* empty = plainLabel(pickText(lang, "Δεν υπάρχουν ακόμη κινήσεις.", "No transactions yet."), 13, 400,
+                                   theme.scheme.onSurfaceVariant, host);
         empty->setObjectName(QStringLiteral("apaNoEntries"));
         m_cards->addWidget(empty);
     }
     for (const CharterApaEntry& entry : m_entries) {
         auto* card = new CharterApaEntryCard(entry, lang, m_in.canEdit, host);
-        connect(card, &CharterApaEntryCard::removeRequested, this, [this](const CharterApaEntry& removed) { remove(removed.uuid); });
+        connect(card, &CharterApaEntryCard::removeRequested, this,
+                [this](const CharterApaEntry& removed) { remove(removed.uuid); });
         m_cards->addWidget(card);
     }
 }
@@ -357,14 +372,15 @@ void CharterApaPanel::showFirstLoadFailure(const QString& message)
 {
     const QString& lang = m_in.language;
     m_progress->hide();
-    QWidget* failure = buildLoadFailureBody(this, pickText(lang, "Σφάλμα φόρτωσης", "Loading error") + QStringLiteral(": ") + message,
-                                            pickText(lang, "Δοκίμασε ξανά", "Try again"), [this] {
-                                                if (auto* failed = findChild<QWidget*>(QStringLiteral("loadFailure")))
-                                                    failed->deleteLater();
-                                                m_progress->show();
-                                                m_loading = true;
-                                                reload();
-                                            });
+    QWidget* failure = buildLoadFailureBody(
+        this, pickText(lang, "Σφάλμα φόρτωσης", "Loading error") + QStringLiteral(": ") + message,
+        pickText(lang, "Δοκίμασε ξανά", "Try again"), [this] {
+            if (auto* failed = findChild<QWidget*>(QStringLiteral("loadFailure")))
+                failed->deleteLater();
+            m_progress->show();
+            m_loading = true;
+            reload();
+        });
     failure->setMinimumHeight(200);
     layout()->addWidget(failure);
 }
@@ -426,14 +442,13 @@ QCoro::Task<> CharterApaPanel::remove(QString entryUuid)
 {
     ScreenGuard guard(this);
     const QString& lang = m_in.language;
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(lang, "Διαγραφή κίνησης;", "Delete transaction?"), QString(),
-                                                pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Άκυρο", "Cancel"),
-                                                ConfirmStyle::Destructive);
+    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(lang, "Διαγραφή κίνησης;", "Delete transaction?"),
+                                                QString(), pickText(lang, "Διαγραφή", "Delete"),
+                                                pickText(lang, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
-    QCoro::Task<> deleting =
-        writeChange(CharterRecords::deleteCharterApaEntry(m_records, entryUuid, m_in.charterUuid));
+    QCoro::Task<> deleting = writeChange(CharterRecords::deleteCharterApaEntry(m_records, entryUuid, m_in.charterUuid));
     co_await std::move(deleting);
 }
 
@@ -455,12 +470,14 @@ QCoro::Task<> CharterApaPanel::exportPdf()
     ScreenGuard guard(this);
     const QString& lang = m_in.language;
     try {
-        const QByteArray pdf = CharterApaStatement::build({m_in.charterUuid, m_in.customerName, m_in.captainName, m_entries}, lang);
+        const QByteArray pdf = CharterApaStatement::build(
+            {m_in.charterUuid, m_in.customerName, m_in.captainName, m_entries}, lang);
         QCoro::Task<bool> printing = Printing::printPdf(pdf, CharterApaStatement::jobName(m_in.charterUuid));
         co_await std::move(printing);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(lang, "Αποτυχία PDF", "PDF failed") + QStringLiteral(": ") + errorText(error, lang));
+            TransientBar::show(
+                this, pickText(lang, "Αποτυχία PDF", "PDF failed") + QStringLiteral(": ") + errorText(error, lang));
     }
 }
 

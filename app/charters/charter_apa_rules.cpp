@@ -30,9 +30,10 @@ CharterApaFigures CharterApaFigures::of(const std::vector<CharterApaEntry>& entr
 
 const QStringList& CharterApaRules::expenseCategories()
 {
-    static const QStringList keys{QStringLiteral("fuel"),      QStringLiteral("supermarket"), QStringLiteral("provisioning_fee"),
-                                  QStringLiteral("provisions"), QStringLiteral("berthing"),   QStringLiteral("utilities"),
-                                  QStringLiteral("transport"), QStringLiteral("other")};
+    static const QStringList keys{
+        QStringLiteral("fuel"),       QStringLiteral("supermarket"), QStringLiteral("provisioning_fee"),
+        QStringLiteral("provisions"), QStringLiteral("berthing"),    QStringLiteral("utilities"),
+        QStringLiteral("transport"),  QStringLiteral("other")};
     return keys;
 }
 
@@ -83,7 +84,10 @@ QString CharterApaRules::dateText(const QString& stored)
     const QDate date = stored.size() == 10 ? QDate::fromString(stored, Qt::ISODate) : QDate();
     if (!date.isValid())
         return stored;
-    return QStringLiteral("%1/%2/%3").arg(date.day(), 2, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.year());
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year());
 }
 
 bool CharterApaRules::positive(const CharterApaEntry& entry)
@@ -111,7 +115,8 @@ qint64 CharterApaRules::initialAmount(const QString& typed)
     try {
         return parseCharterHundredths(typed.trimmed());
     } catch (const FormatError&) {
-        throw FormatError(QStringLiteral("Enter a valid initial APA."), QStringLiteral("Συμπλήρωσε έγκυρο αρχικό APA."));
+        throw FormatError(QStringLiteral("Enter a valid initial APA."),
+                          QStringLiteral("Συμπλήρωσε έγκυρο αρχικό APA."));
     }
 }
 

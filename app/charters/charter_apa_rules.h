@@ -12,7 +12,7 @@ namespace pelorin {
 // What a charter's APA ledger adds up to, in hundredths of a euro. Sums are taken wide, so a
 // ledger of huge amounts never wraps around.
 struct CharterApaFigures {
-    __int128 agreed = 0;   // the initial entries
+    __int128 agreed = 0; // the initial entries
     __int128 received = 0; // initial and top-up entries
     __int128 expenses = 0;
     __int128 refunded = 0;

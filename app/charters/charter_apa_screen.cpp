@@ -15,10 +15,9 @@
 
 namespace pelorin {
 
-CharterApaScreen::CharterApaScreen(AccountDatabase& records, const QString& boatName, CharterApaPanel::Inputs inputs, QWidget* parent)
-    : QWidget(parent)
-    , m_records(records)
-    , m_inputs(std::move(inputs))
+CharterApaScreen::CharterApaScreen(AccountDatabase& records, const QString& boatName, CharterApaPanel::Inputs inputs,
+                                   QWidget* parent)
+    : QWidget(parent), m_records(records), m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("charterApaScreen"));
     const PageFrame frame = addPageFrame(this, 900, QMargins(16, 16, 16, 32));
@@ -59,7 +58,8 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row row)
     }
     CharterApaPanel::Inputs inputs{charter.uuid, charter.customerName, QString(), screen->language(),
                                    BoatAccess::allows(widget, CrewPermission::FinancesUpdate)};
-    QCoro::Task<QVariant> page = RootNavigator::of(widget).push(new CharterApaScreen(records, boatName, std::move(inputs)));
+    QCoro::Task<QVariant> page = RootNavigator::of(widget).push(
+        new CharterApaScreen(records, boatName, std::move(inputs)));
     co_await std::move(page);
 }
 

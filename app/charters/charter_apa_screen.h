@@ -18,7 +18,8 @@ class CharterPage;
 class CharterApaScreen : public QWidget {
     Q_OBJECT
 public:
-    CharterApaScreen(AccountDatabase& records, const QString& boatName, CharterApaPanel::Inputs inputs, QWidget* parent = nullptr);
+    CharterApaScreen(AccountDatabase& records, const QString& boatName, CharterApaPanel::Inputs inputs,
+                     QWidget* parent = nullptr);
 
     // The page of a charter row of the finance page, which refreshes once the page has closed.
     // Nothing happens for a row without uuid, inside a shared boat or without the right to read

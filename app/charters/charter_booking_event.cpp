@@ -28,8 +28,8 @@ JsonValue bookingAllDay(const QDate& day)
 
 } // namespace
 
-JsonValue CharterBookingEvent::build(const Row& charter, const std::optional<QString>& boatName, const QStringList& logLines,
-                                     const QString& language)
+JsonValue CharterBookingEvent::build(const Row& charter, const std::optional<QString>& boatName,
+                                     const QStringList& logLines, const QString& language)
 {
     const QDate start = bookingDay(charter, "start_date");
     const QDate end = bookingDay(charter, "end_date");

@@ -29,8 +29,8 @@ KeyedSerialQueue& bookingChains()
 
 QCoro::Task<CharterBookingSync::Outcome> bookingSyncNow(AccountDatabase& records, QString uuid, QString language)
 {
-    QCoro::Task<std::optional<Row>> reading =
-        records.read([uuid](Database& db) { return CharterStore::charter(db, uuid); });
+    QCoro::Task<std::optional<Row>> reading = records.read(
+        [uuid](Database& db) { return CharterStore::charter(db, uuid); });
     const std::optional<Row> charter = co_await std::move(reading);
     std::optional<JsonValue> event;
     if (charter && CharterBookingSync::isCharterUsage(*charter)) {
@@ -70,20 +70,19 @@ bool CharterBookingSync::calendarSwitchOn()
 }
 
 QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::sync(AccountDatabase& records, QString charterUuid,
-                                                                   QString language)
+                                                                  QString language)
 {
     if (records.sharedProjection() || !calendarSwitchOn())
         co_return Outcome::Skipped;
     if (charterUuid.isEmpty())
         throw ArgumentError(QStringLiteral("The charter has no uuid."));
-    QCoro::Task<Outcome> queued = bookingChains().run<Outcome>(charterUuid, [&records, charterUuid, language]() {
-        return bookingSyncNow(records, charterUuid, language);
-    });
+    QCoro::Task<Outcome> queued = bookingChains().run<Outcome>(
+        charterUuid, [&records, charterUuid, language]() { return bookingSyncNow(records, charterUuid, language); });
     co_return co_await std::move(queued);
 }
 
-QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::connectAndSync(AccountDatabase& records, QString charterUuid,
-                                                                             QString language)
+QCoro::Task<CharterBookingSync::Outcome> CharterBookingSync::connectAndSync(AccountDatabase& records,
+                                                                            QString charterUuid, QString language)
 {
     const QString uid = CurrentUser::instance().uid();
     const QString email = WebAuthTokenStore::normalizeEmail(CurrentUser::instance().email());

@@ -49,8 +49,8 @@ void cedDropFocus()
 
 } // namespace
 
-QCoro::Task<std::optional<Row>> CharterEditorDialog::ask(QWidget* over, AccountDatabase& records, CharterEditorValues values,
-                                                         Options options)
+QCoro::Task<std::optional<Row>> CharterEditorDialog::ask(QWidget* over, AccountDatabase& records,
+                                                         CharterEditorValues values, Options options)
 {
     auto* dialog = new CharterEditorDialog(records, std::move(values), options, over->window()->size());
     if (dynamic_cast<CharterPage*>(over))
@@ -67,12 +67,11 @@ QCoro::Task<std::optional<Row>> CharterEditorDialog::ask(QWidget* over, AccountD
     co_return result.isValid() && result.toBool() ? *saved : std::nullopt;
 }
 
-CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditorValues values, Options options, const QSize& window)
-    : m_records(records)
-    , m_values(std::move(values))
-    , m_options(options)
-    , m_shared(records.sharedProjection() != nullptr)
-    , m_wizard(CharterEditorRules::useStepNavigation(m_values.mode, window))
+CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditorValues values, Options options,
+                                         const QSize& window)
+    : m_records(records), m_values(std::move(values)), m_options(options),
+      m_shared(records.sharedProjection() != nullptr),
+      m_wizard(CharterEditorRules::useStepNavigation(m_values.mode, window))
 {
     setObjectName(QStringLiteral("charterEditorDialog"));
     const QString& language = m_values.language;
@@ -80,7 +79,8 @@ CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditor
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(24, 20, 24, 16);
     m_layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Στοιχεία ναύλωσης", "Charter details"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Στοιχεία ναύλωσης", "Charter details"), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("charterDialogTitle"));
     m_layout->addWidget(title);
 
@@ -152,9 +152,10 @@ void CharterEditorDialog::refreshTotals()
     const QString& language = m_values.language;
     QStringList parts;
     for (const auto& [kind, greek, english] : {std::tuple{Kind::CustomerTotal, "Πληρωμές", "Payments"},
-                                              std::tuple{Kind::OwnerNet, "Καθαρό ιδιοκτήτη", "Owner net"},
-                                              std::tuple{Kind::Balance, "Υπόλοιπο", "Balance"}}) {
-        const CharterLiveFigures::Figure figure = CharterLiveFigures::figure(kind, m_values.texts, m_values.depositMethod, m_values.cleaningPaidBy);
+                                               std::tuple{Kind::OwnerNet, "Καθαρό ιδιοκτήτη", "Owner net"},
+                                               std::tuple{Kind::Balance, "Υπόλοιπο", "Balance"}}) {
+        const CharterLiveFigures::Figure figure = CharterLiveFigures::figure(
+            kind, m_values.texts, m_values.depositMethod, m_values.cleaningPaidBy);
         if (figure.checkAmounts) {
             m_totals->setText(CharterLiveFigures::checkAmountsText(language));
             return;
@@ -172,7 +173,8 @@ void CharterEditorDialog::updateActions()
     m_next->setVisible(m_wizard && !last);
     m_save->setVisible(m_options.canWrite && (!m_wizard || m_options.saved || last));
     m_save->setEnabled(!m_saving);
-    m_save->setText(buttonText(m_saving ? pickText(m_values.language, "Αποθήκευση…", "Saving…") : pickText(m_values.language, "Αποθήκευση", "Save")));
+    m_save->setText(buttonText(m_saving ? pickText(m_values.language, "Αποθήκευση…", "Saving…")
+                                        : pickText(m_values.language, "Αποθήκευση", "Save")));
     m_cancel->setEnabled(!m_saving);
     m_header->setEnabled(!m_saving);
     m_page->setEnabled(!m_saving);
@@ -188,7 +190,8 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
         auto* column = new QVBoxLayout(header);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, &ColorScheme::onSurface, header);
+        QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600,
+                                  &ColorScheme::onSurface, header);
         line->setObjectName(QStringLiteral("charterStepLine"));
         column->addWidget(line);
         auto* progress = new QProgressBar(header);
@@ -226,14 +229,17 @@ QWidget* CharterEditorDialog::buildHeader(QWidget* parent)
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setFixedHeight(34);
-        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 4px; }")
-                                  .arg((current ? theme.scheme.primaryContainer : theme.scheme.surfaceContainerLow).name(), ink.name(),
-                                       (current ? theme.scheme.primary : theme.scheme.outlineVariant).name()));
+        button->setStyleSheet(
+            QStringLiteral(
+                "QToolButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 4px; }")
+                .arg((current ? theme.scheme.primaryContainer : theme.scheme.surfaceContainerLow).name(), ink.name(),
+                     (current ? theme.scheme.primary : theme.scheme.outlineVariant).name()));
         connect(button, &QToolButton::clicked, this, [this, step] { goToStep(step); });
         chips->addWidget(button, 1);
     }
     column->addLayout(chips);
-    QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, &ColorScheme::onSurface, header);
+    QLabel* line = plainLabel(CharterEditorRules::stepLine(currentStep(), language), 14, 600, &ColorScheme::onSurface,
+                              header);
     line->setObjectName(QStringLiteral("charterStepLine"));
     column->addWidget(line);
     return header;
@@ -264,12 +270,14 @@ QWidget* CharterEditorDialog::buildPage(int step)
         break;
     case 5: {
         auto* handover = new CharterStepHandover(m_values, m_shared, m_options.saved, readOnly, canvas);
-        connect(handover, &CharterStepHandover::handoverRequested, this, [this](bool checkout) { openHandover(checkout); });
+        connect(handover, &CharterStepHandover::handoverRequested, this,
+                [this](bool checkout) { openHandover(checkout); });
         content = handover;
         break;
     }
     default:
-        content = new CharterStepPassengers(m_records, m_values, {m_shared, m_options.saved, m_options.canWrite}, canvas);
+        content = new CharterStepPassengers(m_records, m_values, {m_shared, m_options.saved, m_options.canWrite},
+                                            canvas);
         break;
     }
     if (auto* stepPage = qobject_cast<CharterStepPage*>(content))
@@ -294,7 +302,8 @@ void CharterEditorDialog::buildActions()
     connect(m_cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     row->addWidget(m_cancel);
     row->addStretch(1);
-    m_back = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 18, theme.scheme.primary), buttonText(pickText(language, "Πίσω", "Back")), m_actions);
+    m_back = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 18, theme.scheme.primary),
+                             buttonText(pickText(language, "Πίσω", "Back")), m_actions);
     m_back->setObjectName(QStringLiteral("charterBack"));
     m_back->setProperty("outlined", true);
     connect(m_back, &QPushButton::clicked, this, [this] { moveBy(-1); });
@@ -415,7 +424,8 @@ QCoro::Task<> CharterEditorDialog::openHandover(bool checkout)
             values.texts.insert(QStringLiteral("cleaning_cents"), Money::fromCents(cleaning.cents).plainText());
         };
     }
-    QCoro::Task<> editing = editBareboatDetails(this, dynamic_cast<CharterPage*>(m_financePage.data()), m_records, m_values.uuid, checkout, m_values.language, std::move(onCleaningSaved));
+    QCoro::Task<> editing = editBareboatDetails(this, dynamic_cast<CharterPage*>(m_financePage.data()), m_records,
+                                                m_values.uuid, checkout, m_values.language, std::move(onCleaningSaved));
     co_await std::move(editing);
 }
 

@@ -32,7 +32,8 @@ public:
 
     // Shows the editor over `over` and waits until it closes; the stored row after a save,
     // else nothing. The records are the page's, which outlives the dialog.
-    static QCoro::Task<std::optional<Row>> ask(QWidget* over, AccountDatabase& records, CharterEditorValues values, Options options);
+    static QCoro::Task<std::optional<Row>> ask(QWidget* over, AccountDatabase& records, CharterEditorValues values,
+                                               Options options);
 
     CharterEditorDialog(AccountDatabase& records, CharterEditorValues values, Options options, const QSize& window);
 

@@ -56,9 +56,9 @@ QIcon charterSignIcon(CharterSign sign, int size, const QColor& colour)
 
 CharterSign charterStepSign(int step)
 {
-    static constexpr std::array<CharterSign, 7> signs{CharterSign::Sailing,    CharterSign::Globe,  CharterSign::Banknotes,
-                                                      CharterSign::Receipt,    CharterSign::Calculator, CharterSign::Wallet,
-                                                      CharterSign::People};
+    static constexpr std::array<CharterSign, 7> signs{
+        CharterSign::Sailing,    CharterSign::Globe,  CharterSign::Banknotes, CharterSign::Receipt,
+        CharterSign::Calculator, CharterSign::Wallet, CharterSign::People};
     return signs.at(std::size_t(step));
 }
 

@@ -51,7 +51,8 @@ QCoro::Task<CharterEditorOpening::Modes> CharterEditorOpening::allowedModes(Acco
     if (records.sharedProjection())
         co_return Modes();
     QCoro::Task<Rows> reading = records.read([boatId](Database& db) {
-        return CharterSideStore::readOptionalRows(db, QStringLiteral("boat_usage_settings"), QStringLiteral("boat_id"), boatId);
+        return CharterSideStore::readOptionalRows(db, QStringLiteral("boat_usage_settings"), QStringLiteral("boat_id"),
+                                                  boatId);
     });
     const Rows settings = co_await std::move(reading);
     Modes modes;
@@ -75,8 +76,8 @@ QCoro::Task<std::optional<QString>> CharterEditorOpening::storedMode(AccountData
             if (ceoIsOneOf(mode, {"bareboat", "crewed"}))
                 return mode;
         }
-        if (!CharterSideStore::readOptionalRows(db, QStringLiteral("bareboat_charter_details"), QStringLiteral("charter_uuid"),
-                                                charterUuid)
+        if (!CharterSideStore::readOptionalRows(db, QStringLiteral("bareboat_charter_details"),
+                                                QStringLiteral("charter_uuid"), charterUuid)
                  .empty())
             return QStringLiteral("bareboat");
         return std::nullopt;
@@ -85,7 +86,8 @@ QCoro::Task<std::optional<QString>> CharterEditorOpening::storedMode(AccountData
 }
 
 QCoro::Task<CharterEditorValues> CharterEditorOpening::values(AccountDatabase& records, std::optional<Row> charter,
-                                                              qint64 boatId, QString mode, QString language, QDate today)
+                                                              qint64 boatId, QString mode, QString language,
+                                                              QDate today)
 {
     SideRows side;
     if (!records.sharedProjection()) {
@@ -99,11 +101,13 @@ QCoro::Task<CharterEditorValues> CharterEditorOpening::values(AccountDatabase& r
             const Rows vat = CharterSideStore::readOptionalRows(db, QStringLiteral("charter_vat_settings"), key, uuid);
             if (!vat.empty())
                 rows.vatSetting = CharterVatSetting::fromRow(vat.front());
-            const Rows receipts = CharterSideStore::readOptionalRows(db, QStringLiteral("charter_extra_receipts"), key, uuid);
+            const Rows receipts = CharterSideStore::readOptionalRows(db, QStringLiteral("charter_extra_receipts"), key,
+                                                                     uuid);
             if (!receipts.empty())
                 rows.extraReceipt = CharterExtraReceipt::fromRow(receipts.front());
             if (bareboatDetails) {
-                const Rows details = CharterSideStore::readOptionalRows(db, QStringLiteral("bareboat_charter_details"), key, uuid);
+                const Rows details = CharterSideStore::readOptionalRows(db, QStringLiteral("bareboat_charter_details"),
+                                                                        key, uuid);
                 if (!details.empty())
                     rows.bareboatDetails = details.front();
             }
@@ -111,12 +115,13 @@ QCoro::Task<CharterEditorValues> CharterEditorOpening::values(AccountDatabase& r
         });
         side = co_await std::move(reading);
     }
-    co_return valuesFrom(charter, boatId, mode, language, today, side, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    co_return valuesFrom(charter, boatId, mode, language, today, side,
+                         QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
-CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& charter, qint64 boatId, const QString& mode,
-                                                     const QString& language, const QDate& today, const SideRows& side,
-                                                     const QString& newUuid)
+CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& charter, qint64 boatId,
+                                                     const QString& mode, const QString& language, const QDate& today,
+                                                     const SideRows& side, const QString& newUuid)
 {
     const Row stored = charter.value_or(Row());
     const CharterSummary summary = CharterSummary::fromRow(stored);
@@ -168,19 +173,23 @@ CharterEditorValues CharterEditorOpening::valuesFrom(const std::optional<Row>& c
     }
 
     values.singleDay = charter && summary.isSingleDay();
-    values.texts.insert(values.singleDay ? QStringLiteral("charter_days") : QStringLiteral("charter_hours"), QStringLiteral("0"));
+    values.texts.insert(values.singleDay ? QStringLiteral("charter_days") : QStringLiteral("charter_hours"),
+                        QStringLiteral("0"));
 
     values.cleaningPaidBy = ceoChoice(stored, "cleaning_paid_by", {"owner", "charterer", "included"});
     values.depositMethod = ceoChoice(stored, "deposit_method", {"bank", "card", "cash", "platform"});
 
     // A deposit paid through the platform counts as platform payment.
-    const Row payment{{QStringLiteral("platform_paid_cents"), parseCharterHundredths(values.text(QStringLiteral("platform_paid_cents")))},
-                      {QStringLiteral("deposit_cents"), parseCharterHundredths(values.text(QStringLiteral("deposit_cents")))},
-                      {QStringLiteral("deposit_method"), values.depositMethod}};
-    values.texts.insert(QStringLiteral("platform_net_input"),
-                        Money::fromCents(CharterPaymentTotals(payment).platformPaid()
-                                         - parseCharterHundredths(values.text(QStringLiteral("platform_withheld_cents"))))
-                            .plainText());
+    const Row payment{
+        {QStringLiteral("platform_paid_cents"),
+         parseCharterHundredths(values.text(QStringLiteral("platform_paid_cents")))},
+        {QStringLiteral("deposit_cents"), parseCharterHundredths(values.text(QStringLiteral("deposit_cents")))},
+        {QStringLiteral("deposit_method"), values.depositMethod}};
+    values.texts.insert(
+        QStringLiteral("platform_net_input"),
+        Money::fromCents(CharterPaymentTotals(payment).platformPaid()
+                         - parseCharterHundredths(values.text(QStringLiteral("platform_withheld_cents"))))
+            .plainText());
     return values;
 }
 

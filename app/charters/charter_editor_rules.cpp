@@ -41,12 +41,13 @@ std::optional<int> CharterEditorRules::stepOfField(const QString& key)
     static const QHash<QString, int> steps = [] {
         QHash<QString, int> byKey;
         const std::array<QStringList, 5> shown{{
-            {"booking_date", "start_date", "end_date", "start_time", "end_time", "charter_days", "charter_hours", "customer_name",
-             "customer_email", "customer_phone", "departure_port", "arrival_port", "contract_number", "invoice_number", "notes"},
+            {"booking_date", "start_date", "end_date", "start_time", "end_time", "charter_days", "charter_hours",
+             "customer_name", "customer_email", "customer_phone", "departure_port", "arrival_port", "contract_number",
+             "invoice_number", "notes"},
             {"platform_name", "platform_paid_cents", "platform_withheld_cents", "platform_net_input"},
             {"bank_paid_cents", "card_paid_cents", "cash_paid_cents", "deposit_cents", "direct_cash_receipt"},
-            {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents", "cleaning_cents",
-             "cleaning_provider", "cleaning_date", "cleaning_notes"},
+            {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents",
+             "cleaning_cents", "cleaning_provider", "cleaning_date", "cleaning_notes"},
             {"gross_cents"},
         }};
         for (std::size_t step = 0; step < shown.size(); ++step)

@@ -14,8 +14,8 @@ struct CharterEditorValues {
     // The charter's start_date as stored, empty for a new charter or none stored.
     QString storedStartDate;
     qint64 boatId = 0;
-    QString usageType = QStringLiteral("charter");  // "charter", "private_use" or "empty_run"
-    QString mode = QStringLiteral("crewed");        // "crewed" or "bareboat"
+    QString usageType = QStringLiteral("charter"); // "charter", "private_use" or "empty_run"
+    QString mode = QStringLiteral("crewed"); // "crewed" or "bareboat"
     double vatRate = 13;
     double taxablePercent = 100;
     bool vatReviewed = false;

@@ -41,9 +41,10 @@ CharterFigureBox::CharterFigureBox(const QString& objectName, const QString& lab
     const AppTheme theme = AppTheme::current();
     setObjectName(objectName);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
-                      .arg(objectName, theme.input.fill.name(QColor::HexArgb), theme.input.outline.name(QColor::HexArgb))
-                      .arg(theme.input.radius));
+    setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
+            .arg(objectName, theme.input.fill.name(QColor::HexArgb), theme.input.outline.name(QColor::HexArgb))
+            .arg(theme.input.radius));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 10);
     column->setSpacing(4);

@@ -101,7 +101,8 @@ qint64 legalCharterHours(const Rows& charters)
 qint64 legalCharterDays(qint64 hours)
 {
     if (hours < 0)
-        throw FinanceSupport::namedArgumentError(QStringLiteral("hours"), SqlValue(hours), QStringLiteral("Must not be negative"));
+        throw FinanceSupport::namedArgumentError(QStringLiteral("hours"), SqlValue(hours),
+                                                 QStringLiteral("Must not be negative"));
     // floor(hours / 24 + 0.5) without a real number, so no total is too large for it.
     return hours / 24 + (hours % 24 >= 12 ? 1 : 0);
 }

@@ -40,7 +40,8 @@ QCoro::Task<std::optional<CharterLogValues>> CharterLogEntryDialog::ask(QWidget*
     co_return closed.isValid() && closed.toBool() ? *result : std::nullopt;
 }
 
-CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QString& kind, const std::optional<CharterLogEntry>& stored)
+CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QString& kind,
+                                             const std::optional<CharterLogEntry>& stored)
     : m_language(language)
 {
     setObjectName(QStringLiteral("charterLogEntryDialog"));
@@ -69,7 +70,8 @@ CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QStr
     connect(m_timeButton, &QPushButton::clicked, this, [this] { pickTime(); });
     scroll->column()->addWidget(m_timeButton, 0, Qt::AlignLeft);
 
-    QLabel* placeLabel = plainLabel(pickText(language, "Τόπος", "Place"), 12, 500, &ColorScheme::onSurfaceVariant, canvas);
+    QLabel* placeLabel = plainLabel(pickText(language, "Τόπος", "Place"), 12, 500, &ColorScheme::onSurfaceVariant,
+                                    canvas);
     scroll->column()->addWidget(placeLabel);
     m_place = new QLineEdit(m_values.place, canvas);
     m_place->setObjectName(QStringLiteral("charterLogEntryPlace"));
@@ -89,7 +91,8 @@ CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QStr
     m_position->setTextInteractionFlags(Qt::TextSelectableByMouse);
     scroll->column()->addWidget(m_position);
 
-    QLabel* windLabel = plainLabel(pickText(language, "Άνεμος (μποφόρ)", "Wind (Beaufort)"), 12, 500, &ColorScheme::onSurfaceVariant, canvas);
+    QLabel* windLabel = plainLabel(pickText(language, "Άνεμος (μποφόρ)", "Wind (Beaufort)"), 12, 500,
+                                   &ColorScheme::onSurfaceVariant, canvas);
     scroll->column()->addWidget(windLabel);
     m_beaufort = new QComboBox(canvas);
     m_beaufort->setObjectName(QStringLiteral("charterLogEntryBeaufort"));
@@ -140,15 +143,15 @@ QCoro::Task<> CharterLogEntryDialog::pickTime()
 {
     ScreenGuard guard(this);
     const QString cancel = pickText(m_language, "Άκυρο", "Cancel");
-    QCoro::Task<std::optional<QDate>> pickingDate =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_time.date(), QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          QStringLiteral("OK"), cancel);
+    QCoro::Task<std::optional<QDate>> pickingDate = Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"),
+                                                                      m_time.date(), QDate(2000, 1, 1),
+                                                                      QDate(2100, 1, 1), QStringLiteral("OK"), cancel);
     const std::optional<QDate> date = co_await std::move(pickingDate);
     if (!date || !guard.ok())
         co_return;
-    QCoro::Task<std::optional<QTime>> pickingTime =
-        Dialogs::pickTime(this, pickText(m_language, "Ώρα", "Time"), QTime(m_time.time().hour(), m_time.time().minute()),
-                          QStringLiteral("OK"), cancel);
+    QCoro::Task<std::optional<QTime>> pickingTime = Dialogs::pickTime(
+        this, pickText(m_language, "Ώρα", "Time"), QTime(m_time.time().hour(), m_time.time().minute()),
+        QStringLiteral("OK"), cancel);
     const std::optional<QTime> time = co_await std::move(pickingTime);
     if (!time || !guard.ok())
         co_return;
@@ -173,7 +176,8 @@ void CharterLogEntryDialog::placeFix(std::optional<CharterLogFix> fix)
         m_values.longitude = fix->longitude;
         m_positionLine = CharterLogRules::positionLine(fix->latitude, fix->longitude, 5);
     } else {
-        m_positionLine = pickText(m_language, "Το GPS δεν είναι διαθέσιμο. Γράψε τον τόπο.", "GPS unavailable. Enter the place.");
+        m_positionLine = pickText(m_language, "Το GPS δεν είναι διαθέσιμο. Γράψε τον τόπο.",
+                                  "GPS unavailable. Enter the place.");
     }
     showState();
 }
@@ -182,8 +186,8 @@ void CharterLogEntryDialog::showState()
 {
     m_timeButton->setText(buttonText(QLatin1Char(' ') + CharterLogRules::timeText(m_time)));
     m_gps->setText(buttonText(QLatin1Char(' ')
-                   + (m_locating ? pickText(m_language, "Εντοπισμός…", "Locating…")
-                                 : pickText(m_language, "Τρέχουσα θέση GPS", "Current GPS location"))));
+                              + (m_locating ? pickText(m_language, "Εντοπισμός…", "Locating…")
+                                            : pickText(m_language, "Τρέχουσα θέση GPS", "Current GPS location"))));
     m_gps->setEnabled(!m_locating);
     m_save->setEnabled(!m_locating);
     m_position->setText(m_positionLine.value_or(QString()));

@@ -26,10 +26,10 @@ QCoro::Task<bool> charterLogDateAccepted(CharterPage* screen, const Row& charter
     if (!span || !CharterLogRules::outside(entryDate, *span))
         co_return true;
     const QString& language = screen->language();
-    QCoro::Task<bool> asking =
-        Dialogs::confirm(screen->pageWidget(), pickText(language, "Ημερομηνία εκτός ναύλου", "Date outside charter"),
-                         CharterLogRules::outsideMessage(entryDate, *span, language),
-                         pickText(language, "Αποθήκευση εκτός ναύλου", "Save outside charter"), pickText(language, "Άκυρο", "Cancel"));
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        screen->pageWidget(), pickText(language, "Ημερομηνία εκτός ναύλου", "Date outside charter"),
+        CharterLogRules::outsideMessage(entryDate, *span, language),
+        pickText(language, "Αποθήκευση εκτός ναύλου", "Save outside charter"), pickText(language, "Άκυρο", "Cancel"));
     co_return co_await std::move(asking);
 }
 
@@ -51,12 +51,13 @@ QCoro::Task<> openCharterLog(CharterPage* screen, Row charter)
             std::vector<CharterLogEntry> entries = co_await std::move(reading);
             if (!guard.ok())
                 co_return;
-            QCoro::Task<std::optional<CharterLogPage::Choice>> showing = CharterLogPage::ask(page, language, std::move(entries), mayEdit);
+            QCoro::Task<std::optional<CharterLogPage::Choice>> showing = CharterLogPage::ask(
+                page, language, std::move(entries), mayEdit);
             const std::optional<CharterLogPage::Choice> choice = co_await std::move(showing);
             if (!choice || !guard.ok())
                 co_return;
-            QCoro::Task<std::optional<CharterLogValues>> editing =
-                CharterLogEntryDialog::ask(page, language, choice->kind, choice->entry);
+            QCoro::Task<std::optional<CharterLogValues>> editing = CharterLogEntryDialog::ask(
+                page, language, choice->kind, choice->entry);
             const std::optional<CharterLogValues> values = co_await std::move(editing);
             if (!guard.ok())
                 co_return;
@@ -80,7 +81,8 @@ QCoro::Task<> openCharterLog(CharterPage* screen, Row charter)
         }
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(page, pickText(language, "Σφάλμα ημερολογίου: ", "Charter log error: ") + errorText(error, language));
+            TransientBar::show(
+                page, pickText(language, "Σφάλμα ημερολογίου: ", "Charter log error: ") + errorText(error, language));
     }
 }
 

@@ -31,8 +31,8 @@ QVariantMap charterLogPageChoice(const QString& kind, int entry)
 
 } // namespace
 
-QCoro::Task<std::optional<CharterLogPage::Choice>> CharterLogPage::ask(QWidget* over, QString language,
-                                                                        std::vector<CharterLogEntry> entries, bool mayEdit)
+QCoro::Task<std::optional<CharterLogPage::Choice>>
+CharterLogPage::ask(QWidget* over, QString language, std::vector<CharterLogEntry> entries, bool mayEdit)
 {
     auto* page = new CharterLogPage(language, entries, mayEdit);
     ModalOptions options;
@@ -51,15 +51,14 @@ QCoro::Task<std::optional<CharterLogPage::Choice>> CharterLogPage::ask(QWidget* 
 }
 
 CharterLogPage::CharterLogPage(const QString& language, std::vector<CharterLogEntry> entries, bool mayEdit)
-    : m_language(language)
-    , m_entries(std::move(entries))
-    , m_mayEdit(mayEdit)
+    : m_language(language), m_entries(std::move(entries)), m_mayEdit(mayEdit)
 {
     setObjectName(QStringLiteral("charterLogPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Ημερολόγιο ναύλου", "Charter log"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Ημερολόγιο ναύλου", "Charter log"), 20, 600, &ColorScheme::onSurface,
+                               this);
     title->setObjectName(QStringLiteral("charterLogTitle"));
     layout->addWidget(title);
 
@@ -113,7 +112,8 @@ QWidget* CharterLogPage::buildNewButtons(QWidget* parent)
         const char* style; // "filled", "outlined" or "text"
     };
     const Start starts[] = {
-        {"departure", "charterLogDeparted", charterSignIcon(CharterSign::Sailing, 18, theme.scheme.onPrimary), "filled"},
+        {"departure", "charterLogDeparted", charterSignIcon(CharterSign::Sailing, 18, theme.scheme.onPrimary),
+         "filled"},
         {"arrival", "charterLogArrived", charterLogIcon(CharterLogSign::Flag, 18, theme.scheme.primary), "outlined"},
         {"waypoint", "charterLogWaypoint", charterLogIcon(CharterLogSign::Place, 18, theme.scheme.primary), "text"},
     };
@@ -128,7 +128,8 @@ QWidget* CharterLogPage::buildNewButtons(QWidget* parent)
         else if (qstrcmp(start.style, "text") == 0)
             button->setFlat(true);
         button->setMinimumHeight(40);
-        connect(button, &QPushButton::clicked, this, [this, kind] { ModalOverlay::close(this, charterLogPageChoice(kind, -1)); });
+        connect(button, &QPushButton::clicked, this,
+                [this, kind] { ModalOverlay::close(this, charterLogPageChoice(kind, -1)); });
         grid->addWidget(button, index / 2, index % 2);
         ++index;
     }
@@ -153,7 +154,8 @@ QWidget* CharterLogPage::buildEntry(int index, QWidget* parent)
     QLabel* label = plainLabel(CharterLogRules::label(entry.kind, m_language), 15, 600, &ColorScheme::onSurface, card);
     label->setObjectName(QStringLiteral("charterLogEntryLabel"));
     texts->addWidget(label);
-    QLabel* time = plainLabel(CharterLogRules::timeText(entry.values.recordedAt), 13, 400, &ColorScheme::onSurfaceVariant, card);
+    QLabel* time = plainLabel(CharterLogRules::timeText(entry.values.recordedAt), 13, 400,
+                              &ColorScheme::onSurfaceVariant, card);
     time->setObjectName(QStringLiteral("charterLogEntryTime"));
     texts->addWidget(time);
     const QString detail = CharterLogRules::detail(entry.values, m_language);

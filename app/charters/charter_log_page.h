@@ -23,7 +23,8 @@ public:
     };
 
     // Nothing when closed or dismissed.
-    static QCoro::Task<std::optional<Choice>> ask(QWidget* over, QString language, std::vector<CharterLogEntry> entries, bool mayEdit);
+    static QCoro::Task<std::optional<Choice>> ask(QWidget* over, QString language, std::vector<CharterLogEntry> entries,
+                                                  bool mayEdit);
 
     CharterLogPage(const QString& language, std::vector<CharterLogEntry> entries, bool mayEdit);
     QSize sizeHint() const override;

@@ -85,7 +85,8 @@ QString CharterLogRules::detail(const CharterLogValues& values, const QString& l
 QString CharterLogRules::positionLine(double latitude, double longitude, int decimals)
 {
     const auto number = [decimals](double value) {
-        return decimals < 0 ? QString::number(value, 'g', QLocale::FloatingPointShortest) : QString::number(value, 'f', decimals);
+        return decimals < 0 ? QString::number(value, 'g', QLocale::FloatingPointShortest)
+                            : QString::number(value, 'f', decimals);
     };
     return number(latitude) + QStringLiteral(", ") + number(longitude);
 }
@@ -112,10 +113,11 @@ bool CharterLogRules::outside(const QString& entryDate, const CharterLogSpan& sp
 QString CharterLogRules::outsideMessage(const QString& entryDate, const CharterLogSpan& span, const QString& language)
 {
     if (language == QLatin1String("el"))
-        return QStringLiteral("Η εγγραφή είναι για ") + charterLogGreekDate(entryDate) + QStringLiteral(". Ο ναύλος διαρκεί από ")
-            + charterLogGreekDate(span.start) + QStringLiteral(" έως ") + charterLogGreekDate(span.end) + QLatin1Char('.');
-    return QStringLiteral("Entry date: ") + entryDate + QStringLiteral(". Charter dates: ") + span.start + QStringLiteral(" to ")
-        + span.end + QLatin1Char('.');
+        return QStringLiteral("Η εγγραφή είναι για ") + charterLogGreekDate(entryDate)
+            + QStringLiteral(". Ο ναύλος διαρκεί από ") + charterLogGreekDate(span.start) + QStringLiteral(" έως ")
+            + charterLogGreekDate(span.end) + QLatin1Char('.');
+    return QStringLiteral("Entry date: ") + entryDate + QStringLiteral(". Charter dates: ") + span.start
+        + QStringLiteral(" to ") + span.end + QLatin1Char('.');
 }
 
 } // namespace pelorin

@@ -25,18 +25,22 @@ std::vector<SqlValue> charterLogBindings(const CharterLogValues& values)
 
 Rows CharterLogStore::rows(Database& db, const QString& charterUuid)
 {
-    return db.query(QStringLiteral("SELECT * FROM charter_log_entries WHERE charter_uuid = ? ORDER BY recorded_at ASC, id ASC"),
-                    {charterUuid});
+    return db.query(
+        QStringLiteral("SELECT * FROM charter_log_entries WHERE charter_uuid = ? ORDER BY recorded_at ASC, id ASC"),
+        {charterUuid});
 }
 
-qint64 CharterLogStore::insert(Database& db, const QString& charterUuid, const QString& kind, const CharterLogValues& values)
+qint64 CharterLogStore::insert(Database& db, const QString& charterUuid, const QString& kind,
+                               const CharterLogValues& values)
 {
     std::vector<SqlValue> bindings{charterUuid, kind};
     for (SqlValue& value : charterLogBindings(values))
         bindings.push_back(std::move(value));
-    db.execute(QStringLiteral("INSERT INTO charter_log_entries (charter_uuid, kind, recorded_at, place, latitude, longitude, beaufort) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               bindings);
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO charter_log_entries (charter_uuid, kind, recorded_at, place, latitude, longitude, beaufort) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        bindings);
     return db.lastInsertRowId();
 }
 
@@ -45,9 +49,10 @@ int CharterLogStore::update(Database& db, qint64 id, const QString& charterUuid,
     std::vector<SqlValue> bindings = charterLogBindings(values);
     bindings.push_back(id);
     bindings.push_back(charterUuid);
-    return db.execute(QStringLiteral("UPDATE charter_log_entries SET recorded_at = ?, place = ?, latitude = ?, longitude = ?, "
-                                     "beaufort = ? WHERE id = ? AND charter_uuid = ?"),
-                      bindings);
+    return db.execute(
+        QStringLiteral("UPDATE charter_log_entries SET recorded_at = ?, place = ?, latitude = ?, longitude = ?, "
+                       "beaufort = ? WHERE id = ? AND charter_uuid = ?"),
+        bindings);
 }
 
 } // namespace pelorin

@@ -28,7 +28,8 @@
 
 namespace pelorin {
 
-QCoro::Task<bool> CharterPassengerDialog::ask(QWidget* over, AccountDatabase& records, std::optional<Row> passenger, Inputs inputs)
+QCoro::Task<bool> CharterPassengerDialog::ask(QWidget* over, AccountDatabase& records, std::optional<Row> passenger,
+                                              Inputs inputs)
 {
     auto* dialog = new CharterPassengerDialog(records, std::move(passenger), std::move(inputs));
     ModalOptions options;
@@ -47,7 +48,8 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     setObjectName(QStringLiteral("charterPassengerDialog"));
     const QString& language = m_inputs.language;
     const AppTheme theme = AppTheme::current();
-    const CharterPassengerForm start = CharterPassengerForm::start(m_passenger, m_inputs.startDate, m_inputs.departurePort);
+    const CharterPassengerForm start = CharterPassengerForm::start(m_passenger, m_inputs.startDate,
+                                                                   m_inputs.departurePort);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -63,7 +65,8 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     scroll->column()->setContentsMargins(0, 0, 8, 0);
     QWidget* canvas = scroll->canvas();
     m_fullName = addField("full_name", "Ονοματεπώνυμο", "Full name", start.fullName, canvas);
-    m_document = addField("document_number", "Αρ. ταυτότητας / διαβατηρίου", "ID / Passport no.", start.documentNumber, canvas);
+    m_document = addField("document_number", "Αρ. ταυτότητας / διαβατηρίου", "ID / Passport no.", start.documentNumber,
+                          canvas);
 
     m_sex = new QComboBox(canvas);
     m_sex->setObjectName(QStringLiteral("passengerSex"));
@@ -82,7 +85,8 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     choose->setObjectName(QStringLiteral("passengerChooseNationality"));
     connect(choose, &QAction::triggered, this, [this] { chooseNationality(); });
 
-    m_birthDate = addField("birth_date", "Ημ. γέννησης (YYYY-MM-DD)", "Date of birth (YYYY-MM-DD)", start.birthDate, canvas);
+    m_birthDate = addField("birth_date", "Ημ. γέννησης (YYYY-MM-DD)", "Date of birth (YYYY-MM-DD)", start.birthDate,
+                           canvas);
     m_birthDate->setReadOnly(true);
     QAction* pick = m_birthDate->addAction(nauticalIcon(NauticalIcon::Calendar, 20, theme.scheme.onSurfaceVariant),
                                            QLineEdit::TrailingPosition);
@@ -96,7 +100,8 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     m_embarkationDate = addField("embarkation_date", "Ημ. επιβίβασης (YYYY-MM-DD)", "Embarkation date (YYYY-MM-DD)",
                                  start.embarkationDate, canvas);
     m_embarkationDate->setReadOnly(true);
-    m_embarkationTime = addField("embarkation_time", "Ώρα επιβίβασης (HH:MM)", "Embarkation time (HH:MM)", start.embarkationTime, canvas);
+    m_embarkationTime = addField("embarkation_time", "Ώρα επιβίβασης (HH:MM)", "Embarkation time (HH:MM)",
+                                 start.embarkationTime, canvas);
     m_port = addField("embarkation_port", "Λιμένας επιβίβασης", "Embarkation port", start.embarkationPort, canvas);
     m_notes = addField("notes", "Σημειώσεις", "Notes", start.notes, canvas);
 
@@ -124,10 +129,11 @@ CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::op
     layout->addLayout(buttons);
 }
 
-QLineEdit* CharterPassengerDialog::addField(const char* key, const char* greek, const char* english, const QString& text,
-                                            QWidget* parent)
+QLineEdit* CharterPassengerDialog::addField(const char* key, const char* greek, const char* english,
+                                            const QString& text, QWidget* parent)
 {
-    QLabel* label = plainLabel(pickText(m_inputs.language, greek, english), 12, 400, &ColorScheme::onSurfaceVariant, parent);
+    QLabel* label = plainLabel(pickText(m_inputs.language, greek, english), 12, 400, &ColorScheme::onSurfaceVariant,
+                               parent);
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QStringLiteral("passengerField_") + QLatin1String(key));
     label->setBuddy(edit);
@@ -196,9 +202,9 @@ QCoro::Task<> CharterPassengerDialog::pickBirthDate()
     const QDate typed = QDate::fromString(m_birthDate->text().trimmed(), Qt::ISODate);
     const QDate initial = typed.isValid() && typed >= first && typed <= today ? typed : today;
     const QString& language = m_inputs.language;
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(language, "Ημερομηνία γέννησης", "Date of birth"), initial, first, today,
-                          pickText(language, "OK", "OK"), pickText(language, "Άκυρο", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(language, "Ημερομηνία γέννησης", "Date of birth"), initial, first, today,
+        pickText(language, "OK", "OK"), pickText(language, "Άκυρο", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -215,7 +221,8 @@ QCoro::Task<> CharterPassengerDialog::chooseNationality()
         TransientBar::showError(this, error);
         co_return;
     }
-    QCoro::Task<std::optional<QString>> choosing = NationalityChooserDialog::ask(this, std::move(list), m_inputs.language);
+    QCoro::Task<std::optional<QString>> choosing = NationalityChooserDialog::ask(this, std::move(list),
+                                                                                 m_inputs.language);
     const std::optional<QString> code = co_await std::move(choosing);
     if (!code || !guard.ok())
         co_return;
@@ -235,8 +242,8 @@ QCoro::Task<> CharterPassengerDialog::save()
     setSaving(true);
     setError(QString());
     try {
-        QCoro::Task<> storing =
-            CharterRecords::saveCharterPassenger(m_records, typed.toRow(m_passenger, m_inputs.charterUuid, FinanceSupport::newUuid()));
+        QCoro::Task<> storing = CharterRecords::saveCharterPassenger(
+            m_records, typed.toRow(m_passenger, m_inputs.charterUuid, FinanceSupport::newUuid()));
         co_await std::move(storing);
     } catch (const AppError& error) {
         if (!guard.ok())

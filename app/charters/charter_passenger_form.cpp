@@ -87,7 +87,8 @@ std::optional<QString> CharterPassengerForm::problem(const QString& language) co
     return std::nullopt;
 }
 
-Row CharterPassengerForm::toRow(const std::optional<Row>& passenger, const QString& charterUuid, const QString& newUuid) const
+Row CharterPassengerForm::toRow(const std::optional<Row>& passenger, const QString& charterUuid,
+                                const QString& newUuid) const
 {
     const QString storedUuid = passenger ? passengerFormStored(*passenger, "uuid") : QString();
     Row row{{QStringLiteral("uuid"), storedUuid.isEmpty() ? newUuid : storedUuid},

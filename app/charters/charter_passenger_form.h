@@ -21,7 +21,8 @@ struct CharterPassengerForm {
 
     // The dialog's opening texts: the stored row's values, else the charter's start date and
     // departure port, notes "Guest", and for a new passenger the time "11:00".
-    static CharterPassengerForm start(const std::optional<Row>& passenger, const QString& startDate, const QString& departurePort);
+    static CharterPassengerForm start(const std::optional<Row>& passenger, const QString& startDate,
+                                      const QString& departurePort);
 
     // The first failed check in the dialog's order, in the language given; nothing when the
     // form may be stored.

@@ -33,7 +33,9 @@ CharterPassengersPanel::CharterPassengersPanel(AccountDatabase& records, Inputs 
     m_column->setContentsMargins(0, 0, 0, 0);
     build();
     // The list follows every write of the passengers, this panel's own included.
-    new RecordsWatch(RecordsScope{&m_records, std::nullopt, {QStringLiteral("boat_charter_passengers")}}, [this] { reload(); }, this);
+    new RecordsWatch(
+        RecordsScope{&m_records, std::nullopt, {QStringLiteral("boat_charter_passengers")}}, [this] { reload(); },
+        this);
     reload();
 }
 
@@ -72,7 +74,8 @@ void CharterPassengersPanel::build()
     const AppTheme theme = AppTheme::current();
 
     auto* headingRow = new QHBoxLayout;
-    QLabel* heading = plainLabel(pickText(language, "Επιβάτες (", "Passengers (") + QString::number(m_rows.size()) + QLatin1Char(')'),
+    QLabel* heading = plainLabel(pickText(language, "Επιβάτες (", "Passengers (") + QString::number(m_rows.size())
+                                     + QLatin1Char(')'),
                                  16, 700, theme.scheme.onSurface, m_body);
     heading->setObjectName(QStringLiteral("passengersHeading"));
     headingRow->addWidget(heading, 1);
@@ -86,8 +89,9 @@ void CharterPassengersPanel::build()
     column->addLayout(headingRow);
 
     if (m_rows.empty()) {
-        QLabel* empty = plainLabel(pickText(language, "Δεν έχουν καταχωριστεί επιβάτες.", "No passengers registered yet."), 14,
-                                   400, theme.scheme.onSurfaceVariant, m_body);
+        QLabel* empty = plainLabel(
+            pickText(language, "Δεν έχουν καταχωριστεί επιβάτες.", "No passengers registered yet."), 14, 400,
+            theme.scheme.onSurfaceVariant, m_body);
         empty->setObjectName(QStringLiteral("passengersEmpty"));
         column->addWidget(empty);
     }
@@ -101,8 +105,9 @@ QWidget* CharterPassengersPanel::buildCard(const Row& passenger, QWidget* parent
     const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("passengerCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#passengerCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#passengerCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(0, 0, 8, 0);
     const CharterPassenger shown = CharterPassenger::fromRow(passenger);
@@ -134,7 +139,8 @@ QWidget* CharterPassengersPanel::buildCard(const Row& passenger, QWidget* parent
 
 QCoro::Task<> CharterPassengersPanel::edit(std::optional<Row> passenger)
 {
-    CharterPassengerDialog::Inputs inputs{m_inputs.charterUuid, m_inputs.startDate, m_inputs.departurePort, m_inputs.language};
+    CharterPassengerDialog::Inputs inputs{m_inputs.charterUuid, m_inputs.startDate, m_inputs.departurePort,
+                                          m_inputs.language};
     QCoro::Task<bool> asking = CharterPassengerDialog::ask(this, m_records, std::move(passenger), inputs);
     co_await std::move(asking);
 }
@@ -151,8 +157,8 @@ QCoro::Task<> CharterPassengersPanel::remove(Row row)
     if (!confirmed || !guard.ok())
         co_return;
     try {
-        QCoro::Task<> deleting =
-            CharterRecords::deleteCharterPassenger(m_records, passenger.uuid, m_inputs.charterUuid);
+        QCoro::Task<> deleting = CharterRecords::deleteCharterPassenger(m_records, passenger.uuid,
+                                                                        m_inputs.charterUuid);
         co_await std::move(deleting);
     } catch (const AppError& error) {
         if (guard.ok())

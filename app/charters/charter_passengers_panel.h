@@ -21,7 +21,7 @@ class CharterPassengersPanel : public QWidget {
 public:
     struct Inputs {
         QString charterUuid;
-        QString startDate;     // the charter's stored start_date: a new passenger's embarkation date
+        QString startDate; // the charter's stored start_date: a new passenger's embarkation date
         QString departurePort; // the editor's departure port: a new passenger's embarkation port
         QString language;
         bool canEdit = false;

@@ -41,8 +41,8 @@ QCoro::Task<> CharterRecords::deleteCharterPassenger(AccountDatabase& records, Q
 {
     QCoro::Task<int> deleted = records.write({kCharterPassengerTables, std::nullopt}, BackupPolicy::NoBackup,
                                              [uuid, charterUuid](Database& db) {
-                                                 return CharterStore::deletePassenger(db, uuid, charterUuid);
-                                             });
+        return CharterStore::deletePassenger(db, uuid, charterUuid);
+    });
     if (co_await std::move(deleted) > 0)
         records.requestBackup();
 }
@@ -68,8 +68,8 @@ QCoro::Task<> CharterRecords::setCharterInitialApa(AccountDatabase& records, QSt
 {
     return records.write({kCharterApaTables, std::nullopt}, BackupPolicy::RequestBackup,
                          [charterUuid, amountCents](Database& db) {
-                             CharterStore::setInitialApa(db, charterUuid, amountCents);
-                         });
+        CharterStore::setInitialApa(db, charterUuid, amountCents);
+    });
 }
 
 } // namespace pelorin

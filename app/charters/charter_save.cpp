@@ -99,9 +99,9 @@ Row CharterSave::rowForSave(const CharterEditorValues& values, QString* failingK
         at = field.key;
         const std::optional<QDate> date = CharterDates::parseDate(row.value(field.key).toText(), language);
         if (!date) {
-            throw FormatError(pickText(language, "Συμπλήρωσε έγκυρη ημερομηνία (ΗΗ/ΜΜ/ΕΕΕΕ): ",
-                                       "Enter a valid date (YYYY-MM-DD): ")
-                              + field.label(language));
+            throw FormatError(
+                pickText(language, "Συμπλήρωσε έγκυρη ημερομηνία (ΗΗ/ΜΜ/ΕΕΕΕ): ", "Enter a valid date (YYYY-MM-DD): ")
+                + field.label(language));
         }
         row.set(field.key, CharterDates::isoDate(*date));
     }
@@ -115,8 +115,7 @@ Row CharterSave::rowForSave(const CharterEditorValues& values, QString* failingK
     const QString endTime = row.value(QStringLiteral("end_time")).toText();
     if (!startTime.isEmpty() || !endTime.isEmpty()) {
         if (!charterClockDuration(row)) {
-            csRefuse(language,
-                     "Συμπλήρωσε και τις δύο ώρες σε μορφή ΩΩ:ΛΛ. Η λήξη πρέπει να είναι μετά την έναρξη.",
+            csRefuse(language, "Συμπλήρωσε και τις δύο ώρες σε μορφή ΩΩ:ΛΛ. Η λήξη πρέπει να είναι μετά την έναρξη.",
                      "Enter both times as HH:MM. The end must be after the start.");
         }
     } else {

@@ -30,8 +30,8 @@ CharterScreens& CharterScreens::instance()
     return screens;
 }
 
-QCoro::Task<std::optional<Row>> CharterScreens::editCharter(QWidget* over, AccountDatabase& records, CharterEditorValues values,
-                                                            bool canWrite, bool saved)
+QCoro::Task<std::optional<Row>> CharterScreens::editCharter(QWidget* over, AccountDatabase& records,
+                                                            CharterEditorValues values, bool canWrite, bool saved)
 {
     if (!m_openers.editor)
         charterScreensUnavailable();

@@ -22,8 +22,8 @@ class CharterScreens {
 public:
     struct Openers {
         // The charter editor over `over`: the stored row after a save, else nothing.
-        std::function<QCoro::Task<std::optional<Row>>(QWidget* over, AccountDatabase& records, CharterEditorValues values,
-                                                      bool canWrite, bool saved)>
+        std::function<QCoro::Task<std::optional<Row>>(QWidget* over, AccountDatabase& records,
+                                                      CharterEditorValues values, bool canWrite, bool saved)>
             editor;
         // The charter row's APA page, charter log and crew manifest, opened for the page.
         std::function<QCoro::Task<>(CharterPage* page, Row charter)> apa;

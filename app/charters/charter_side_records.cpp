@@ -13,13 +13,15 @@ BoatCharterModes BoatCharterModes::fromRow(const Row& row)
 
 CharterVatSetting CharterVatSetting::fromRow(const Row& row)
 {
-    return CharterVatSetting{row.value(QStringLiteral("vat_rate")).toReal(), row.value(QStringLiteral("taxable_percent")).toReal(),
+    return CharterVatSetting{row.value(QStringLiteral("vat_rate")).toReal(),
+                             row.value(QStringLiteral("taxable_percent")).toReal(),
                              row.value(QStringLiteral("reviewed")).toInt() == 1};
 }
 
 CharterExtraReceipt CharterExtraReceipt::fromRow(const Row& row)
 {
-    return CharterExtraReceipt{row.value(QStringLiteral("charter_uuid")).toText(), row.value(QStringLiteral("amount_cents")).toInt()};
+    return CharterExtraReceipt{row.value(QStringLiteral("charter_uuid")).toText(),
+                               row.value(QStringLiteral("amount_cents")).toInt()};
 }
 
 } // namespace pelorin

@@ -24,8 +24,8 @@ void CharterSideStore::saveExtraReceipt(Database& db, const QString& charterUuid
               QStringLiteral("REPLACE"));
 }
 
-void CharterSideStore::saveVatSettings(Database& db, const QString& charterUuid, double vatRate,
-                                       double taxablePercent, bool reviewed)
+void CharterSideStore::saveVatSettings(Database& db, const QString& charterUuid, double vatRate, double taxablePercent,
+                                       bool reviewed)
 {
     db.insert(QStringLiteral("charter_vat_settings"),
               Row{{QStringLiteral("charter_uuid"), charterUuid},
@@ -43,8 +43,8 @@ void CharterSideStore::saveOperatingMode(Database& db, const QString& charterUui
               QStringLiteral("REPLACE"));
 }
 
-void CharterSideStore::saveBareboatSkippers(Database& db, const QString& charterUuid, const QHash<QString, QString>& skippers,
-                                            const QString& updatedAt)
+void CharterSideStore::saveBareboatSkippers(Database& db, const QString& charterUuid,
+                                            const QHash<QString, QString>& skippers, const QString& updatedAt)
 {
     const QString table = QStringLiteral("bareboat_charter_details");
     Row details;

@@ -35,8 +35,8 @@ QLabel* cscCaption(const QString& text, QWidget* parent)
 }
 
 // A drop-down of (text, value) items showing the current value.
-QComboBox* cscCombo(const QString& objectName, const std::vector<std::pair<QString, QVariant>>& items, const QVariant& current,
-                    bool readOnly, QWidget* parent)
+QComboBox* cscCombo(const QString& objectName, const std::vector<std::pair<QString, QVariant>>& items,
+                    const QVariant& current, bool readOnly, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
@@ -52,9 +52,7 @@ QComboBox* cscCombo(const QString& objectName, const std::vector<std::pair<QStri
 } // namespace
 
 CharterStepCharter::CharterStepCharter(CharterEditorValues& values, bool readOnly, QWidget* parent)
-    : QWidget(parent)
-    , m_values(values)
-    , m_readOnly(readOnly)
+    : QWidget(parent), m_values(values), m_readOnly(readOnly)
 {
     setObjectName(QStringLiteral("charterStepCharter"));
     m_layout = new QVBoxLayout(this);
@@ -85,21 +83,25 @@ void CharterStepCharter::build()
     column->addWidget(field(QStringLiteral("booking_date"), content));
     column->addWidget(pair(field(QStringLiteral("start_date"), content, pickText(language, "Έναρξη", "Start")),
                            field(QStringLiteral("end_date"), content, pickText(language, "Λήξη", "End")), content));
-    column->addWidget(pair(field(QStringLiteral("start_time"), content), field(QStringLiteral("end_time"), content), content));
-    QLabel* timesNote = cscCaption(pickText(language, "Με τις δύο ώρες συμπληρωμένες, οι συνολικές ώρες υπολογίζονται από τη διάρκεια της σύμβασης.",
-                                            "With both times entered, total hours are calculated from the contract duration."),
-                                   content);
+    column->addWidget(
+        pair(field(QStringLiteral("start_time"), content), field(QStringLiteral("end_time"), content), content));
+    QLabel* timesNote = cscCaption(
+        pickText(language,
+                 "Με τις δύο ώρες συμπληρωμένες, οι συνολικές ώρες υπολογίζονται από τη διάρκεια της σύμβασης.",
+                 "With both times entered, total hours are calculated from the contract duration."),
+        content);
     timesNote->setObjectName(QStringLiteral("charterTimesNote"));
     column->addWidget(timesNote);
 
     column->addWidget(buildCharterType(content));
-    column->addWidget(field(m_values.singleDay ? QStringLiteral("charter_hours") : QStringLiteral("charter_days"), content));
+    column->addWidget(
+        field(m_values.singleDay ? QStringLiteral("charter_hours") : QStringLiteral("charter_days"), content));
 
     if (m_values.isBareboatCharter())
         column->addWidget(buildSkippers(content));
 
-    for (const char* key : {"customer_name", "customer_email", "customer_phone", "departure_port", "arrival_port", "contract_number",
-                            "invoice_number", "notes"})
+    for (const char* key : {"customer_name", "customer_email", "customer_phone", "departure_port", "arrival_port",
+                            "contract_number", "invoice_number", "notes"})
         column->addWidget(field(QLatin1String(key), content));
 
     m_layout->addWidget(content);
@@ -114,14 +116,15 @@ QWidget* CharterStepCharter::buildUsageType(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(cscCaption(pickText(language, "Είδος χρήσης πλοίου", "Vessel usage type"), box));
-    QComboBox* usage = cscCombo(QStringLiteral("charterUsageType"),
-                                {{pickText(language, "Εκμετάλλευση – άρθρο 3 ν. 4926/2022", "Commercial charter – Article 3, Law 4926/2022"),
-                                  QStringLiteral("charter")},
-                                 {pickText(language, "Ιδιοχρησιμοποίηση – άρθρο 15 ν. 4926/2022", "Private use – Article 15, Law 4926/2022"),
-                                  QStringLiteral("private_use")},
-                                 {pickText(language, "Κίνηση κενού επιβατών – άρθρο 16 ν. 4926/2022", "Empty run – Article 16, Law 4926/2022"),
-                                  QStringLiteral("empty_run")}},
-                                m_values.usageType, m_readOnly, box);
+    QComboBox* usage = cscCombo(
+        QStringLiteral("charterUsageType"),
+        {{pickText(language, "Εκμετάλλευση – άρθρο 3 ν. 4926/2022", "Commercial charter – Article 3, Law 4926/2022"),
+          QStringLiteral("charter")},
+         {pickText(language, "Ιδιοχρησιμοποίηση – άρθρο 15 ν. 4926/2022", "Private use – Article 15, Law 4926/2022"),
+          QStringLiteral("private_use")},
+         {pickText(language, "Κίνηση κενού επιβατών – άρθρο 16 ν. 4926/2022", "Empty run – Article 16, Law 4926/2022"),
+          QStringLiteral("empty_run")}},
+        m_values.usageType, m_readOnly, box);
     connect(usage, &QComboBox::activated, this, [this, usage](int index) {
         m_values.usageType = usage->itemData(index).toString();
         rebuild();
@@ -136,17 +139,20 @@ QWidget* CharterStepCharter::buildVatCard(QWidget* parent)
     const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("charterVatCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#charterVatCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#charterVatCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(theme.scheme.surfaceContainerLow.name(), theme.scheme.outlineVariant.name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
     column->addWidget(cscHeading(pickText(language, "Φορολογικά στοιχεία ναύλωσης", "Charter VAT details"), card));
     const bool bareboat = m_values.mode == QLatin1String("bareboat");
-    QLabel* mode = plainLabel(pickText(language, "Τρόπος ναύλωσης: ", "Mode: ")
-                                  + (bareboat ? pickText(language, "Χωρίς πλήρωμα", "Bareboat") : pickText(language, "Με πλήρωμα", "Crewed"))
-                                  + pickText(language, ". Η διάρκεια από μόνη της δεν καθορίζει τον ΦΠΑ.", ". Duration alone does not determine VAT."),
-                              13, 500, theme.scheme.onSurface, card);
+    QLabel* mode = plainLabel(
+        pickText(language, "Τρόπος ναύλωσης: ", "Mode: ")
+            + (bareboat ? pickText(language, "Χωρίς πλήρωμα", "Bareboat") : pickText(language, "Με πλήρωμα", "Crewed"))
+            + pickText(language, ". Η διάρκεια από μόνη της δεν καθορίζει τον ΦΠΑ.",
+                       ". Duration alone does not determine VAT."),
+        13, 500, theme.scheme.onSurface, card);
     mode->setObjectName(QStringLiteral("charterModeLine"));
     column->addWidget(mode);
 
@@ -163,7 +169,8 @@ QWidget* CharterStepCharter::buildVatCard(QWidget* parent)
     });
     column->addWidget(rate);
 
-    column->addWidget(cscCaption(pickText(language, "Φορολογητέο ποσοστό ναύλου", "Taxable share of charter price"), card));
+    column->addWidget(
+        cscCaption(pickText(language, "Φορολογητέο ποσοστό ναύλου", "Taxable share of charter price"), card));
     QComboBox* share = cscCombo(QStringLiteral("charterTaxableShare"),
                                 {{QStringLiteral("100%"), 100.0},
                                  {pickText(language, "50% – απαιτεί έλεγχο", "50% – needs review"), 50.0},
@@ -176,11 +183,13 @@ QWidget* CharterStepCharter::buildVatCard(QWidget* parent)
     });
     column->addWidget(share);
 
-    QLabel* illustration = plainLabel(CharterEditorRules::vatIllustration(m_values), 14, 700, theme.scheme.primary, card);
+    QLabel* illustration = plainLabel(CharterEditorRules::vatIllustration(m_values), 14, 700, theme.scheme.primary,
+                                      card);
     illustration->setObjectName(QStringLiteral("charterVatIllustration"));
     column->addWidget(illustration);
 
-    auto* reviewed = new Switch(pickText(language, "Ελέγχθηκε η φορολογική αντιμετώπιση", "VAT treatment reviewed"), card);
+    auto* reviewed = new Switch(pickText(language, "Ελέγχθηκε η φορολογική αντιμετώπιση", "VAT treatment reviewed"),
+                                card);
     reviewed->setObjectName(QStringLiteral("charterVatReviewed"));
     reviewed->setChecked(m_values.vatReviewed);
     reviewed->setEnabled(!m_readOnly);
@@ -189,10 +198,12 @@ QWidget* CharterStepCharter::buildVatCard(QWidget* parent)
         emit changed();
     });
     column->addWidget(reviewed);
-    column->addWidget(cscCaption(pickText(language,
-                                          "Ενδεικτική καταχώριση για έλεγχο λογιστή. Ειδικές απαλλαγές και μειώσεις χρειάζονται τεκμηρίωση. Δεν αλλάζει ο συμφωνημένος ναύλος.",
-                                          "Illustrative settings for accountant review. Exemptions and reductions require evidence. Agreed price is unchanged."),
-                                 card));
+    column->addWidget(cscCaption(
+        pickText(
+            language,
+            "Ενδεικτική καταχώριση για έλεγχο λογιστή. Ειδικές απαλλαγές και μειώσεις χρειάζονται τεκμηρίωση. Δεν αλλάζει ο συμφωνημένος ναύλος.",
+            "Illustrative settings for accountant review. Exemptions and reductions require evidence. Agreed price is unchanged."),
+        card));
     return card;
 }
 
@@ -238,7 +249,8 @@ QWidget* CharterStepCharter::buildSkippers(QWidget* parent)
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(12);
     column->addWidget(cscHeading(pickText(language, "Κυβερνήτες Bareboat", "Bareboat skippers"), box));
-    auto* second = new QCheckBox(buttonText(pickText(language, "Δεύτερος κυβερνήτης (προαιρετικά)", "Second skipper (optional)")), box);
+    auto* second = new QCheckBox(
+        buttonText(pickText(language, "Δεύτερος κυβερνήτης (προαιρετικά)", "Second skipper (optional)")), box);
     second->setObjectName(QStringLiteral("charterSecondSkipper"));
     second->setChecked(m_values.secondSkipper);
     second->setEnabled(!m_readOnly);
@@ -260,7 +272,8 @@ CharterTextField* CharterStepCharter::field(const QString& key, QWidget* parent,
     connect(text, &CharterTextField::edited, this, [this, key] {
         // A picked start date may have moved the end date along.
         if (key == QLatin1String("start_date")) {
-            auto* end = m_content ? m_content->findChild<CharterTextField*>(QStringLiteral("charterTextField_end_date")) : nullptr;
+            auto* end = m_content ? m_content->findChild<CharterTextField*>(QStringLiteral("charterTextField_end_date"))
+                                  : nullptr;
             if (end)
                 end->showValue();
         }

@@ -12,7 +12,8 @@
 
 namespace pelorin {
 
-CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool shared, bool saved, bool readOnly, QWidget* parent)
+CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool shared, bool saved, bool readOnly,
+                                         QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("charterStepHandover"));
@@ -40,26 +41,34 @@ CharterStepHandover::CharterStepHandover(const CharterEditorValues& values, bool
         column->addWidget(open);
     };
     if (shared) {
-        note("handoverOwnerText", pickText(language, "Η παράδοση/επιστροφή είναι διαθέσιμα στην καρτέλα του ιδιοκτήτη.",
-                                           "Handover/return are available in the owner’s workspace."));
+        note("handoverOwnerText",
+             pickText(language, "Η παράδοση/επιστροφή είναι διαθέσιμα στην καρτέλα του ιδιοκτήτη.",
+                      "Handover/return are available in the owner’s workspace."));
         return;
     }
     if (values.isBareboatCharter()) {
-        note("handoverApaText", pickText(language,
-                                         "Στο Bareboat δεν χρησιμοποιείται συνήθως APA. Τα καύσιμα, η εγγύηση, ο καθαρισμός και οι πρόσθετες υπηρεσίες καταγράφονται ξεχωριστά.",
-                                         "APA is not normally used for bareboat charters. Fuel, security deposit, cleaning and extras are recorded separately."));
+        note(
+            "handoverApaText",
+            pickText(
+                language,
+                "Στο Bareboat δεν χρησιμοποιείται συνήθως APA. Τα καύσιμα, η εγγύηση, ο καθαρισμός και οι πρόσθετες υπηρεσίες καταγράφονται ξεχωριστά.",
+                "APA is not normally used for bareboat charters. Fuel, security deposit, cleaning and extras are recorded separately."));
         if (!saved) {
-            note("handoverSaveFirstText", pickText(language, "Αποθήκευσε πρώτα τη ναύλωση για να συμπληρώσεις παράδοση, επιστροφή και εγγύηση.",
-                                                   "Save the charter first to enter handover, return and deposit details."));
+            note("handoverSaveFirstText",
+                 pickText(language, "Αποθήκευσε πρώτα τη ναύλωση για να συμπληρώσεις παράδοση, επιστροφή και εγγύηση.",
+                          "Save the charter first to enter handover, return and deposit details."));
             return;
         }
-        button("handoverCheckIn", pickText(language, "Παράδοση σκάφους — Check-in", "Vessel handover — Check-in"), false);
-        button("handoverCheckOut", pickText(language, "Επιστροφή σκάφους — Check-out", "Vessel return — Check-out"), true);
+        button("handoverCheckIn", pickText(language, "Παράδοση σκάφους — Check-in", "Vessel handover — Check-in"),
+               false);
+        button("handoverCheckOut", pickText(language, "Επιστροφή σκάφους — Check-out", "Vessel return — Check-out"),
+               true);
         return;
     }
     if (!saved) {
-        note("handoverAfterSavingText", pickText(language, "Η παράδοση και η επιστροφή είναι διαθέσιμες μετά την αποθήκευση.",
-                                                 "Check-in and check-out are available after saving."));
+        note("handoverAfterSavingText",
+             pickText(language, "Η παράδοση και η επιστροφή είναι διαθέσιμες μετά την αποθήκευση.",
+                      "Check-in and check-out are available after saving."));
         return;
     }
     button("handoverCheckIn", pickText(language, "Παράδοση σκάφους", "Check-in"), false);

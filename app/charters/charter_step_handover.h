@@ -13,7 +13,8 @@ class CharterStepHandover : public QWidget {
 public:
     // shared: the editor works on a shared boat; saved: the charter is already stored; without
     // write permission the buttons do nothing.
-    CharterStepHandover(const CharterEditorValues& values, bool shared, bool saved, bool readOnly, QWidget* parent = nullptr);
+    CharterStepHandover(const CharterEditorValues& values, bool shared, bool saved, bool readOnly,
+                        QWidget* parent = nullptr);
 
 signals:
     void handoverRequested(bool checkout);

@@ -11,8 +11,8 @@
 
 namespace pelorin {
 
-CharterStepPassengers::CharterStepPassengers(AccountDatabase& records, const CharterEditorValues& values, Situation situation,
-                                             QWidget* parent)
+CharterStepPassengers::CharterStepPassengers(AccountDatabase& records, const CharterEditorValues& values,
+                                             Situation situation, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("charterStepPassengers"));
@@ -24,7 +24,8 @@ CharterStepPassengers::CharterStepPassengers(AccountDatabase& records, const Cha
         text = pickText(language, "Η λίστα επιβατών είναι διαθέσιμη στην καρτέλα του ιδιοκτήτη.",
                         "The passenger list is available in the owner’s workspace.");
     } else if (!situation.saved) {
-        text = pickText(language, "Αποθήκευσε πρώτα τη ναύλωση για να προσθέσεις επιβάτες.", "Save the charter before adding passengers.");
+        text = pickText(language, "Αποθήκευσε πρώτα τη ναύλωση για να προσθέσεις επιβάτες.",
+                        "Save the charter before adding passengers.");
     }
     if (text.isEmpty()) {
         // Built afresh whenever the step is shown, so it never carries another charter's list.

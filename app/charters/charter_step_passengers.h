@@ -14,7 +14,7 @@ class CharterStepPassengers : public QWidget {
 public:
     struct Situation {
         bool shared = false; // the editor works on a shared boat
-        bool saved = false;  // the charter is already stored
+        bool saved = false; // the charter is already stored
         bool canEdit = false;
     };
 

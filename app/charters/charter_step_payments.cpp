@@ -18,8 +18,9 @@ CharterStepPayments::CharterStepPayments(CharterEditorValues& values, bool readO
     for (const char* key : {"card_paid_cents", "cash_paid_cents", "bank_paid_cents"})
         addField(QString::fromLatin1(key));
     addBoundField(
-        QStringLiteral("charterField_direct_cash_receipt"), pickText(lang, "Πληρωμή στο χέρι (€)", "Direct cash receipt (€)"),
-        true, [](const CharterEditorValues& held) { return held.directCashReceipt; },
+        QStringLiteral("charterField_direct_cash_receipt"),
+        pickText(lang, "Πληρωμή στο χέρι (€)", "Direct cash receipt (€)"), true,
+        [](const CharterEditorValues& held) { return held.directCashReceipt; },
         [](CharterEditorValues& held, const QString& text) { held.directCashReceipt = text; });
 
     // The deposit is optional and rare, so it stays folded until asked for; it opens and
@@ -30,8 +31,9 @@ CharterStepPayments::CharterStepPayments(CharterEditorValues& values, bool readO
     m_depositToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_depositToggle->setAutoRaise(true);
     m_depositToggle->setCheckable(true);
-    m_depositToggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 600; padding: 6px 0; border: none; }")
-                                       .arg(AppTheme::current().scheme.onSurface.name(QColor::HexArgb)));
+    m_depositToggle->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; font-weight: 600; padding: 6px 0; border: none; }")
+            .arg(AppTheme::current().scheme.onSurface.name(QColor::HexArgb)));
     column()->addWidget(m_depositToggle);
 
     m_depositSection = new QWidget(column()->parentWidget());
@@ -42,10 +44,12 @@ CharterStepPayments::CharterStepPayments(CharterEditorValues& values, bool readO
     addField(QStringLiteral("deposit_cents"), QString(), section);
     Choices methods;
     for (const char* method : {"bank", "card", "cash", "platform"})
-        methods.emplace_back(QString::fromLatin1(method), CharterLiveFigures::paymentMethodLabel(QString::fromLatin1(method), lang));
-    addChoice(QStringLiteral("charterDepositMethod"), pickText(lang, "Τρόπος προκαταβολής", "Deposit payment method"),
-              methods, [](const CharterEditorValues& held) { return held.depositMethod; },
-              &CharterEditorEdits::setDepositMethod, section);
+        methods.emplace_back(QString::fromLatin1(method),
+                             CharterLiveFigures::paymentMethodLabel(QString::fromLatin1(method), lang));
+    addChoice(
+        QStringLiteral("charterDepositMethod"), pickText(lang, "Τρόπος προκαταβολής", "Deposit payment method"),
+        methods, [](const CharterEditorValues& held) { return held.depositMethod; },
+        &CharterEditorEdits::setDepositMethod, section);
     addNote(QStringLiteral("charterDepositNote"),
             pickText(lang, "Μην ξαναγράψεις την προκαταβολή στις άλλες πληρωμές.",
                      "Do not enter the deposit again in other payment fields."),

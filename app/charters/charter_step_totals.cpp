@@ -23,11 +23,12 @@ CharterStepTotals::CharterStepTotals(CharterEditorValues& values, bool readOnly,
              pickText(lang, "Συμφωνημένος ναύλος (προαιρετικό, €)", "Agreed charter price (optional, €)"));
     addFigure(QStringLiteral("charterFigure_balance"), pickText(lang, "Υπόλοιπο πελάτη (€)", "Customer balance (€)"),
               Kind::Balance, payer);
-    addNote(QStringLiteral("charterTotalsNote"),
-            pickText(lang,
-                     "Το καθαρό ιδιοκτήτη προκύπτει από τις πληρωμές μείον κρατήσεις και έξοδα. Αν αφήσεις τον "
-                     "συμφωνημένο ναύλο κενό ή βάλεις 0, χρησιμοποιείται το σύνολο πληρωμών.",
-                     "Owner net is payments less deductions and costs. A blank or zero agreed price uses total payments."));
+    addNote(
+        QStringLiteral("charterTotalsNote"),
+        pickText(lang,
+                 "Το καθαρό ιδιοκτήτη προκύπτει από τις πληρωμές μείον κρατήσεις και έξοδα. Αν αφήσεις τον "
+                 "συμφωνημένο ναύλο κενό ή βάλεις 0, χρησιμοποιείται το σύνολο πληρωμών.",
+                 "Owner net is payments less deductions and costs. A blank or zero agreed price uses total payments."));
 }
 
 } // namespace pelorin

@@ -31,9 +31,9 @@ void CharterStore::deleteCharter(Database& db, const QString& uuid, qint64 boatI
         throw StateError(QStringLiteral("Charter not found or already deleted"));
     // Side rows of a charter that no longer exists would block every later backup.
     if (withSideRows) {
-        for (const char* table : {"boat_charter_apa", "boat_charter_passengers", "bareboat_charter_details",
-                                  "charter_operating_modes", "charter_log_entries", "charter_extra_receipts",
-                                  "charter_vat_settings"}) {
+        for (const char* table :
+             {"boat_charter_apa", "boat_charter_passengers", "bareboat_charter_details", "charter_operating_modes",
+              "charter_log_entries", "charter_extra_receipts", "charter_vat_settings"}) {
             const QString name = QString::fromLatin1(table);
             if (db.tableExists(name))
                 db.execute(QStringLiteral("DELETE FROM %1 WHERE charter_uuid = ?").arg(name), {uuid});
@@ -102,8 +102,7 @@ void CharterStore::addApaEntry(Database& db, const Row& entry)
                 coTextOrEmpty(entry.value(QStringLiteral("category"))), entry.value(QStringLiteral("entry_date")),
                 coTextOrEmpty(entry.value(QStringLiteral("description"))),
                 entry.value(QStringLiteral("location")).toText().trimmed(),
-                coTextOrEmpty(entry.value(QStringLiteral("receipt_reference"))), amount,
-                FinanceSupport::nowUtcText()});
+                coTextOrEmpty(entry.value(QStringLiteral("receipt_reference"))), amount, FinanceSupport::nowUtcText()});
 }
 
 void CharterStore::deleteApaEntry(Database& db, const QString& uuid, const QString& charterUuid)

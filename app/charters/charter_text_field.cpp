@@ -36,9 +36,7 @@ bool ctfIsNumberKey(const QString& key)
 
 CharterTextField::CharterTextField(CharterEditorValues& values, const QString& key, const QString& label, bool readOnly,
                                    QWidget* parent)
-    : QWidget(parent)
-    , m_values(values)
-    , m_key(key)
+    : QWidget(parent), m_values(values), m_key(key)
 {
     setObjectName(QStringLiteral("charterTextField_") + key);
     const AppTheme theme = AppTheme::current();
@@ -68,8 +66,10 @@ CharterTextField::CharterTextField(CharterEditorValues& values, const QString& k
         m_edit->setPlaceholderText(date ? pickText(language, "ΗΗ/ΜΜ/ΕΕΕΕ", "YYYY-MM-DD") : QStringLiteral("16:00"));
         auto* pick = new QToolButton(this);
         pick->setObjectName(QStringLiteral("charter_") + key + QStringLiteral("_pick"));
-        pick->setIcon(date ? financeSignIcon(FinanceSign::Calendar, 20, theme.scheme.primary) : charterSignIcon(CharterSign::Clock, 20, theme.scheme.primary));
-        pick->setToolTip(date ? pickText(language, "Επιλογή ημερομηνίας", "Pick date") : pickText(language, "Επιλογή ώρας", "Pick time"));
+        pick->setIcon(date ? financeSignIcon(FinanceSign::Calendar, 20, theme.scheme.primary)
+                           : charterSignIcon(CharterSign::Clock, 20, theme.scheme.primary));
+        pick->setToolTip(date ? pickText(language, "Επιλογή ημερομηνίας", "Pick date")
+                              : pickText(language, "Επιλογή ώρας", "Pick time"));
         pick->setAccessibleName(pick->toolTip());
         pick->setCursor(Qt::PointingHandCursor);
         pick->setEnabled(!readOnly);
@@ -96,9 +96,9 @@ QCoro::Task<> CharterTextField::pickDate()
     ScreenGuard guard(this);
     const QString& language = m_values.language;
     const QDate start = CharterEditorRules::dateToPick(m_values.text(m_key), language, Clock::instance().now().date());
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, CharterEditorFields::label(m_key, language), start, CharterEditorRules::firstPickableDate(),
-                          CharterEditorRules::lastPickableDate(), QStringLiteral("OK"), pickText(language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, CharterEditorFields::label(m_key, language), start, CharterEditorRules::firstPickableDate(),
+        CharterEditorRules::lastPickableDate(), QStringLiteral("OK"), pickText(language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -112,9 +112,9 @@ QCoro::Task<> CharterTextField::pickTime()
     ScreenGuard guard(this);
     const QString& language = m_values.language;
     const QTime start = CharterEditorRules::timeToPick(m_values.text(m_key), Clock::instance().now().time());
-    QCoro::Task<std::optional<QTime>> picking =
-        Dialogs::pickTime(this, CharterEditorFields::label(m_key, language), start, QStringLiteral("OK"),
-                          pickText(language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QTime>> picking = Dialogs::pickTime(this, CharterEditorFields::label(m_key, language),
+                                                                  start, QStringLiteral("OK"),
+                                                                  pickText(language, "Ακύρωση", "Cancel"));
     const std::optional<QTime> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;

@@ -40,16 +40,15 @@ CharterStepFailures charterWorkflowList(std::optional<CharterStepFailure> failur
 } // namespace
 
 CharterWorkflow::CharterWorkflow(AccountDatabase& records, QString language, Page page)
-    : m_records(&records)
-    , m_ownDatabase(records.sharedProjection() == nullptr)
-    , m_language(std::move(language))
-    , m_page(std::move(page))
+    : m_records(&records), m_ownDatabase(records.sharedProjection() == nullptr), m_language(std::move(language)),
+      m_page(std::move(page))
 {
 }
 
 bool CharterWorkflow::deletable(const Row& charter)
 {
-    return !charterWorkflowText(charter, QStringLiteral("uuid")).isEmpty() && charterWorkflowBoatId(charter).has_value();
+    return !charterWorkflowText(charter, QStringLiteral("uuid")).isEmpty()
+        && charterWorkflowBoatId(charter).has_value();
 }
 
 QCoro::Task<CharterStepFailures> CharterWorkflow::afterSave(Row saved, std::optional<Row> previous) const
@@ -72,7 +71,8 @@ QCoro::Task<CharterStepFailures> CharterWorkflow::afterSave(Row saved, std::opti
         co_return failures;
     // A charter that became a private use or an empty run loses its booking event.
     if (CharterBookingSync::isCharterUsage(saved) || (previous && CharterBookingSync::isCharterUsage(*previous))) {
-        QCoro::Task<std::optional<CharterStepFailure>> booking = bookingStep(charterWorkflowText(saved, QStringLiteral("uuid")), false);
+        QCoro::Task<std::optional<CharterStepFailure>> booking = bookingStep(
+            charterWorkflowText(saved, QStringLiteral("uuid")), false);
         if (std::optional<CharterStepFailure> failure = co_await std::move(booking))
             failures.push_back(std::move(*failure));
     }
@@ -90,7 +90,8 @@ QCoro::Task<CharterStepFailures> CharterWorkflow::remove(Row charter) const
         QCoro::Task<> deleting = CharterRecords::deleteBoatCharter(*m_records, uuid, boatId);
         co_await std::move(deleting);
     } catch (const std::exception& error) {
-        failures.push_back(CharterStepFailure{CharterStepFailure::Step::Deletion, errorText(error, m_language), std::nullopt});
+        failures.push_back(
+            CharterStepFailure{CharterStepFailure::Step::Deletion, errorText(error, m_language), std::nullopt});
         co_return failures;
     }
     if (m_page.shown() && CharterBookingSync::isCharterUsage(charter)) {
@@ -129,7 +130,8 @@ QCoro::Task<CharterStepFailures> CharterWorkflow::syncCharterMeters(std::optiona
 
 QCoro::Task<std::optional<CharterStepFailure>> CharterWorkflow::bookingStep(QString charterUuid, bool connect) const
 {
-    QString failed = pickText(m_language, "Η αλλαγή αποθηκεύτηκε στην εφαρμογή. Ο συγχρονισμός με το Google Calendar απέτυχε.",
+    QString failed = pickText(m_language,
+                              "Η αλλαγή αποθηκεύτηκε στην εφαρμογή. Ο συγχρονισμός με το Google Calendar απέτυχε.",
                               "The change was saved in the app. Google Calendar sync failed.");
     try {
         QCoro::Task<CharterBookingSync::Outcome> syncing = connect
@@ -138,7 +140,8 @@ QCoro::Task<std::optional<CharterStepFailure>> CharterWorkflow::bookingStep(QStr
         if (co_await std::move(syncing) != CharterBookingSync::Outcome::OtherAccount)
             co_return std::nullopt;
         // The one failure the user mends by choosing: say which account the calendar needs.
-        const QString otherAccount = pickText(m_language, "Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin.",
+        const QString otherAccount = pickText(m_language,
+                                              "Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin.",
                                               "Select the Google account used in Pelorin.");
         debugLine(QStringLiteral("Charter Calendar sync failed: the authorization was for another Google account."));
         failed += QLatin1Char(' ') + otherAccount;
@@ -159,11 +162,13 @@ QCoro::Task<std::optional<CharterStepFailure>> CharterWorkflow::metersStep(qint6
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Charter meter sync failed: ") + errorText(error));
     }
-    co_return CharterStepFailure{CharterStepFailure::Step::Meters,
-                                 pickText(m_language,
-                                          "Η αλλαγή αποθηκεύτηκε. Για επανάληψη του συγχρονισμού, δημοσίευσε τις Ώρες μηχανών από την Κοινή πρόσβαση.",
-                                          "The change was saved. To retry syncing, publish Engine hours from Shared access."),
-                                 std::nullopt};
+    co_return CharterStepFailure{
+        CharterStepFailure::Step::Meters,
+        pickText(
+            m_language,
+            "Η αλλαγή αποθηκεύτηκε. Για επανάληψη του συγχρονισμού, δημοσίευσε τις Ώρες μηχανών από την Κοινή πρόσβαση.",
+            "The change was saved. To retry syncing, publish Engine hours from Shared access."),
+        std::nullopt};
 }
 
 } // namespace pelorin

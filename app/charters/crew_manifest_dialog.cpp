@@ -26,7 +26,8 @@ namespace pelorin {
 
 namespace {
 
-QLineEdit* crewManifestField(const QString& label, const QString& text, const QString& objectName, QWidget* parent, QVBoxLayout* layout)
+QLineEdit* crewManifestField(const QString& label, const QString& text, const QString& objectName, QWidget* parent,
+                             QVBoxLayout* layout)
 {
     const AppTheme theme = AppTheme::current();
     QLabel* caption = plainLabel(label, 12, 500, theme.scheme.onSurfaceVariant, parent);
@@ -41,9 +42,9 @@ QLineEdit* crewManifestField(const QString& label, const QString& text, const QS
 
 } // namespace
 
-QCoro::Task<std::optional<CrewManifestEmbarkation>> CrewManifestDialog::ask(QWidget* over, std::vector<CrewManifestMember> members,
-                                                                            CrewManifestSelection& selection,
-                                                                            CrewManifestEmbarkation start, QString language)
+QCoro::Task<std::optional<CrewManifestEmbarkation>>
+CrewManifestDialog::ask(QWidget* over, std::vector<CrewManifestMember> members, CrewManifestSelection& selection,
+                        CrewManifestEmbarkation start, QString language)
 {
     auto* dialog = new CrewManifestDialog(std::move(members), selection, start, language);
     QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 520);
@@ -74,12 +75,14 @@ QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinance
         const QString workspaceId = co_await std::move(resolving);
         if (!guard.ok())
             co_return;
-        QCoro::Task<JsonValue> asking = CrewManifestExport::call(QStringLiteral("roster"), {{QStringLiteral("boatId"), JsonValue(workspaceId)}});
+        QCoro::Task<JsonValue> asking = CrewManifestExport::call(QStringLiteral("roster"),
+                                                                 {{QStringLiteral("boatId"), JsonValue(workspaceId)}});
         const JsonValue roster = co_await std::move(asking);
         if (!guard.ok())
             co_return;
         QCoro::Task<JsonValue> reading = CrewManifestExport::call(
-            QStringLiteral("getSelection"), {{QStringLiteral("boatId"), JsonValue(workspaceId)}, {QStringLiteral("charterId"), JsonValue(charterId)}});
+            QStringLiteral("getSelection"),
+            {{QStringLiteral("boatId"), JsonValue(workspaceId)}, {QStringLiteral("charterId"), JsonValue(charterId)}});
         const JsonValue stored = co_await std::move(reading);
         QStringList storedIds;
         const JsonValue selected = stored.value(QStringLiteral("selected"));
@@ -92,7 +95,8 @@ QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinance
         if (!guard.ok())
             co_return;
 
-        QCoro::Task<std::optional<CrewManifestEmbarkation>> dialog = ask(page, std::move(members), selection, fields, language);
+        QCoro::Task<std::optional<CrewManifestEmbarkation>> dialog = ask(page, std::move(members), selection, fields,
+                                                                         language);
         const std::optional<CrewManifestEmbarkation> typed = co_await std::move(dialog);
         if (!typed || !guard.ok())
             co_return;
@@ -100,20 +104,23 @@ QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinance
         const QString time = typed->time.trimmed();
         const QString port = typed->port.trimmed();
         if (!crewManifestEmbarkationValid(date, time, port))
-            throw FormatError(QStringLiteral("Enter a valid embarkation date (YYYY-MM-DD), time (HH:MM) and port."),
-                              QStringLiteral("Συμπλήρωσε έγκυρη ημερομηνία (YYYY-MM-DD), ώρα (HH:MM) και λιμάνι επιβίβασης."));
+            throw FormatError(
+                QStringLiteral("Enter a valid embarkation date (YYYY-MM-DD), time (HH:MM) and port."),
+                QStringLiteral("Συμπλήρωσε έγκυρη ημερομηνία (YYYY-MM-DD), ώρα (HH:MM) και λιμάνι επιβίβασης."));
         JsonValue ids = JsonValue::array();
         for (const QString& id : selection.ids())
             ids.append(JsonValue(id));
-        QCoro::Task<JsonValue> saving = CrewManifestExport::call(
-            QStringLiteral("saveSelection"),
-            {{QStringLiteral("boatId"), JsonValue(workspaceId)}, {QStringLiteral("charterId"), JsonValue(charterId)}, {QStringLiteral("selected"), ids}});
+        QCoro::Task<JsonValue> saving = CrewManifestExport::call(QStringLiteral("saveSelection"),
+                                                                 {{QStringLiteral("boatId"), JsonValue(workspaceId)},
+                                                                  {QStringLiteral("charterId"), JsonValue(charterId)},
+                                                                  {QStringLiteral("selected"), ids}});
         co_await std::move(saving);
         QCoro::Task<> exporting = CrewManifestExport::exportSelected(workspaceId, charterId, date, port, time);
         co_await std::move(exporting);
     } catch (const AppError& error) {
         if (guard.ok())
-            TransientBar::show(page, pickText(language, "Αποτυχία Crew Manifest: ", "Crew Manifest failed: ") + error.text());
+            TransientBar::show(page,
+                               pickText(language, "Αποτυχία Crew Manifest: ", "Crew Manifest failed: ") + error.text());
     }
 }
 
@@ -126,15 +133,17 @@ CrewManifestDialog::CrewManifestDialog(std::vector<CrewManifestMember> members, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    QLabel* title = plainLabel(pickText(language, "Πλήρωμα ναύλωσης", "Charter crew manifest"), 20, 600, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Πλήρωμα ναύλωσης", "Charter crew manifest"), 20, 600,
+                               theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("crewManifestTitle"));
     layout->addWidget(title);
-    QLabel* intro = plainLabel(pickText(language,
-                                        "Επίλεξε τα μέλη που επιβαίνουν στη συγκεκριμένη ναύλωση. Όσα δεν έχουν δώσει συγκατάθεση ή "
-                                        "έχουν ελλιπή στοιχεία δεν μπορούν να επιλεγούν.",
-                                        "Select the crew joining this charter. Members without consent or complete identity details "
-                                        "cannot be selected."),
-                               13, 400, theme.scheme.onSurfaceVariant, this);
+    QLabel* intro = plainLabel(
+        pickText(language,
+                 "Επίλεξε τα μέλη που επιβαίνουν στη συγκεκριμένη ναύλωση. Όσα δεν έχουν δώσει συγκατάθεση ή "
+                 "έχουν ελλιπή στοιχεία δεν μπορούν να επιλεγούν.",
+                 "Select the crew joining this charter. Members without consent or complete identity details "
+                 "cannot be selected."),
+        13, 400, theme.scheme.onSurfaceVariant, this);
     intro->setObjectName(QStringLiteral("crewManifestIntro"));
     layout->addWidget(intro);
 
@@ -152,8 +161,9 @@ CrewManifestDialog::CrewManifestDialog(std::vector<CrewManifestMember> members, 
         layout->addLayout(row);
     }
     if (m_members.empty()) {
-        QLabel* none = plainLabel(pickText(language, "Δεν υπάρχουν ενεργά μέλη πληρώματος.", "No active crew members found."), 13, 400,
-                                  theme.scheme.onSurfaceVariant, this);
+        QLabel* none = plainLabel(
+            pickText(language, "Δεν υπάρχουν ενεργά μέλη πληρώματος.", "No active crew members found."), 13, 400,
+            theme.scheme.onSurfaceVariant, this);
         none->setObjectName(QStringLiteral("crewManifestEmpty"));
         layout->addWidget(none);
     } else {
@@ -173,9 +183,12 @@ CrewManifestDialog::CrewManifestDialog(std::vector<CrewManifestMember> members, 
     when->addLayout(dateColumn, 3);
     when->addLayout(timeColumn, 2);
     layout->addLayout(when);
-    m_date = crewManifestField(QStringLiteral("Embarkation Date (YYYY-MM-DD)"), start.date, QStringLiteral("crewManifestDate"), this, dateColumn);
-    m_time = crewManifestField(QStringLiteral("Embarkation Time (HH:MM)"), start.time, QStringLiteral("crewManifestTime"), this, timeColumn);
-    m_port = crewManifestField(QStringLiteral("Embarkation Port"), start.port, QStringLiteral("crewManifestPort"), this, layout);
+    m_date = crewManifestField(QStringLiteral("Embarkation Date (YYYY-MM-DD)"), start.date,
+                               QStringLiteral("crewManifestDate"), this, dateColumn);
+    m_time = crewManifestField(QStringLiteral("Embarkation Time (HH:MM)"), start.time,
+                               QStringLiteral("crewManifestTime"), this, timeColumn);
+    m_port = crewManifestField(QStringLiteral("Embarkation Port"), start.port, QStringLiteral("crewManifestPort"), this,
+                               layout);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -239,10 +252,12 @@ void CrewManifestDialog::refresh()
         box->setChecked(m_selection.contains(box->property("uid").toString()));
     }
     if (m_toggle)
-        m_toggle->setText(buttonText(m_selection.allEligibleSelected()
-                              ? pickText(m_language, "Αποεπιλογή όλων", "Deselect all")
-                              : pickText(m_language, "Επιλογή διαθέσιμου πληρώματος", "Select all eligible crew")));
-    m_count->setText(pickText(m_language, "Επιλεγμένα μέλη: ", "Selected crew: ") + QString::number(m_selection.ids().size()));
+        m_toggle->setText(
+            buttonText(m_selection.allEligibleSelected()
+                           ? pickText(m_language, "Αποεπιλογή όλων", "Deselect all")
+                           : pickText(m_language, "Επιλογή διαθέσιμου πληρώματος", "Select all eligible crew")));
+    m_count->setText(pickText(m_language, "Επιλεγμένα μέλη: ", "Selected crew: ")
+                     + QString::number(m_selection.ids().size()));
     m_confirm->setEnabled(!m_selection.ids().isEmpty());
 }
 

@@ -28,7 +28,8 @@ class CrewManifestDialog : public QWidget {
 public:
     // The details typed when confirmed (the selection then holds the chosen crew); nothing when
     // cancelled or dismissed.
-    static QCoro::Task<std::optional<CrewManifestEmbarkation>> ask(QWidget* over, std::vector<CrewManifestMember> members,
+    static QCoro::Task<std::optional<CrewManifestEmbarkation>> ask(QWidget* over,
+                                                                   std::vector<CrewManifestMember> members,
                                                                    CrewManifestSelection& selection,
                                                                    CrewManifestEmbarkation start, QString language);
 

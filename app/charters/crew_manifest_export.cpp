@@ -23,7 +23,8 @@ QCoro::Task<JsonValue> CrewManifestExport::call(QString op, JsonValue::Members a
     QCoro::Task<JsonValue> calling = function.call(JsonValue(request));
     JsonValue answer = co_await std::move(calling);
     if (!answer.isObject())
-        throw FormatError(QStringLiteral("Unexpected crew manifest answer."), QStringLiteral("Μη αναμενόμενη απάντηση για το Crew Manifest."));
+        throw FormatError(QStringLiteral("Unexpected crew manifest answer."),
+                          QStringLiteral("Μη αναμενόμενη απάντηση για το Crew Manifest."));
     co_return answer;
 }
 
@@ -43,20 +44,25 @@ QCoro::Task<QString> CrewManifestExport::resolveBoatId(QString localBoatUuid)
                      QStringLiteral("Σύνδεσε πρώτα το σκάφος με τη Διαχείριση Πληρώματος."));
 }
 
-QCoro::Task<> CrewManifestExport::exportSelected(QString workspaceId, QString charterId, QString date, QString port, QString time)
+QCoro::Task<> CrewManifestExport::exportSelected(QString workspaceId, QString charterId, QString date, QString port,
+                                                 QString time)
 {
-    QCoro::Task<JsonValue> exporting = call(QStringLiteral("export"), {{QStringLiteral("boatId"), JsonValue(workspaceId)},
-                                                                       {QStringLiteral("charterId"), JsonValue(charterId)}});
+    QCoro::Task<JsonValue> exporting = call(
+        QStringLiteral("export"),
+        {{QStringLiteral("boatId"), JsonValue(workspaceId)}, {QStringLiteral("charterId"), JsonValue(charterId)}});
     const JsonValue answer = co_await std::move(exporting);
     const JsonValue* list = answer.find(QStringLiteral("rows"));
     if (!list || !list->isArray())
-        throw FormatError(QStringLiteral("Unexpected crew manifest answer."), QStringLiteral("Μη αναμενόμενη απάντηση για το Crew Manifest."));
+        throw FormatError(QStringLiteral("Unexpected crew manifest answer."),
+                          QStringLiteral("Μη αναμενόμενη απάντηση για το Crew Manifest."));
     std::vector<CrewManifestRow> rows;
     for (const JsonValue& entry : list->items()) {
         if (!entry.isObject())
-            throw FormatError(QStringLiteral("Unexpected crew manifest answer."), QStringLiteral("Μη αναμενόμενη απάντηση για το Crew Manifest."));
+            throw FormatError(QStringLiteral("Unexpected crew manifest answer."),
+                              QStringLiteral("Μη αναμενόμενη απάντηση για το Crew Manifest."));
         rows.push_back({crewManifestText(entry.value(QStringLiteral("fullName"))),
-                        crewManifestText(entry.value(QStringLiteral("documentNumber"))), crewManifestText(entry.value(QStringLiteral("sex"))),
+                        crewManifestText(entry.value(QStringLiteral("documentNumber"))),
+                        crewManifestText(entry.value(QStringLiteral("sex"))),
                         crewManifestText(entry.value(QStringLiteral("nationality"))),
                         crewManifestText(entry.value(QStringLiteral("birthDate")))});
     }
@@ -66,8 +72,8 @@ QCoro::Task<> CrewManifestExport::exportSelected(QString workspaceId, QString ch
 
 QCoro::Task<> CrewManifestExport::write(std::vector<CrewManifestRow> rows, QString date, QString time, QString port)
 {
-    const QByteArray workbook = crewManifestWorkbook(AssetBundle::instance().load(QStringLiteral("assets/templates/crew_manifest.xlsx")),
-                                                     rows, date, time, port);
+    const QByteArray workbook = crewManifestWorkbook(
+        AssetBundle::instance().load(QStringLiteral("assets/templates/crew_manifest.xlsx")), rows, date, time, port);
     // The file lives only while the share sheet has it; a folder of its own keeps two exports apart.
     QTemporaryDir folder(AppPaths::ensureFolder(AppPaths::temp()) + QStringLiteral("/crew-XXXXXX"));
     if (!folder.isValid())
@@ -77,8 +83,8 @@ QCoro::Task<> CrewManifestExport::write(std::vector<CrewManifestRow> rows, QStri
     if (!file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size() || !file.commit())
         throw StateError(QStringLiteral("Unable to write the manifest file: %1").arg(file.errorString()));
     QCoro::Task<Share::Outcome> sharing = Share::shareFiles(
-        {path}, {QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")}, QString(), QString(),
-        LanguageController::instance().language());
+        {path}, {QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")}, QString(),
+        QString(), LanguageController::instance().language());
     co_await std::move(sharing);
 }
 

@@ -24,7 +24,8 @@ public:
     // Crew Management first." when there is none.
     static QCoro::Task<QString> resolveBoatId(QString localBoatUuid);
     // Asks for the rows of the selection stored for the charter and shares the workbook.
-    static QCoro::Task<> exportSelected(QString workspaceId, QString charterId, QString date, QString port, QString time);
+    static QCoro::Task<> exportSelected(QString workspaceId, QString charterId, QString date, QString port,
+                                        QString time);
     // Checks the rows and the embarkation details, writes the workbook and hands it to the share
     // sheet as "crew_manifest.xlsx".
     static QCoro::Task<> write(std::vector<CrewManifestRow> rows, QString date, QString time, QString port);

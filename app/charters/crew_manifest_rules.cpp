@@ -33,9 +33,10 @@ std::vector<CrewManifestMember> crewManifestMembers(const JsonValue& members)
     for (const JsonValue& entry : members.items()) {
         if (!entry.isObject())
             continue;
-        list.push_back({crewManifestText(entry.value(QStringLiteral("uid"))), crewManifestText(entry.value(QStringLiteral("name"))),
-                        crewManifestText(entry.value(QStringLiteral("role"))), isTrue(entry.value(QStringLiteral("consent"))),
-                        isTrue(entry.value(QStringLiteral("ready")))});
+        list.push_back({crewManifestText(entry.value(QStringLiteral("uid"))),
+                        crewManifestText(entry.value(QStringLiteral("name"))),
+                        crewManifestText(entry.value(QStringLiteral("role"))),
+                        isTrue(entry.value(QStringLiteral("consent"))), isTrue(entry.value(QStringLiteral("ready")))});
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const CrewManifestMember& a, const CrewManifestMember& b) { return a.name < b.name; });
@@ -63,7 +64,8 @@ CrewManifestSelection::CrewManifestSelection(const std::vector<CrewManifestMembe
 
 bool CrewManifestSelection::allEligibleSelected() const
 {
-    return std::all_of(m_eligible.begin(), m_eligible.end(), [this](const QString& uid) { return m_ids.contains(uid); });
+    return std::all_of(m_eligible.begin(), m_eligible.end(),
+                       [this](const QString& uid) { return m_ids.contains(uid); });
 }
 
 void CrewManifestSelection::set(const QString& uid, bool selected)

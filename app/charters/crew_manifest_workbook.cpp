@@ -6,8 +6,8 @@
 
 namespace pelorin {
 
-QByteArray crewManifestWorkbook(const QByteArray& templateWorkbook, const std::vector<CrewManifestRow>& rows, const QString& date,
-                                const QString& time, const QString& port)
+QByteArray crewManifestWorkbook(const QByteArray& templateWorkbook, const std::vector<CrewManifestRow>& rows,
+                                const QString& date, const QString& time, const QString& port)
 {
     if (rows.empty() || rows.size() > std::size_t(kCrewManifestMaxRows))
         throw FormatError(QStringLiteral("Invalid crew list."));
@@ -19,7 +19,8 @@ QByteArray crewManifestWorkbook(const QByteArray& templateWorkbook, const std::v
     sheet.noHeaderMessage = QStringLiteral("Crew header not found.");
     for (const CrewManifestRow& row : rows) {
         // Blanks pass: only a value that is not there at all leaves a hole in the document.
-        const QStringList cells{row.fullName, row.documentNumber, row.sex, row.nationality, row.birthDate, date, time, port.trimmed()};
+        const QStringList cells{row.fullName, row.documentNumber, row.sex, row.nationality, row.birthDate, date,
+                                time,         port.trimmed()};
         for (const QString& cell : cells) {
             if (cell.isEmpty())
                 throw FormatError(QStringLiteral("Missing crew details."));

@@ -23,7 +23,7 @@ inline constexpr int kCrewManifestMaxRows = 50;
 // list." (no row or more than 50), "Invalid embarkation date, time or port.", "Missing crew
 // details." (an empty value), "Unexpected workbook template." (no sheet data) or "Crew header
 // not found." (no row 1); the archive's own errors for a template that is no workbook.
-QByteArray crewManifestWorkbook(const QByteArray& templateWorkbook, const std::vector<CrewManifestRow>& rows, const QString& date,
-                                const QString& time, const QString& port);
+QByteArray crewManifestWorkbook(const QByteArray& templateWorkbook, const std::vector<CrewManifestRow>& rows,
+                                const QString& date, const QString& time, const QString& port);
 
 } // namespace pelorin

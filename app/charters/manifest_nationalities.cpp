@@ -27,10 +27,11 @@ NationalitiesMemo& nationalitiesMemo()
 QString nationalitiesUnescape(const QString& text)
 {
     static const QRegularExpression entity(QStringLiteral("&(amp|lt|gt|quot|apos);"));
-    static const QHash<QString, QString> decoded{
-        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")}};
+    static const QHash<QString, QString> decoded{{QStringLiteral("amp"), QStringLiteral("&")},
+                                                 {QStringLiteral("lt"), QStringLiteral("<")},
+                                                 {QStringLiteral("gt"), QStringLiteral(">")},
+                                                 {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                 {QStringLiteral("apos"), QStringLiteral("'")}};
     QString result;
     qsizetype from = 0;
     for (auto match = entity.globalMatch(text); match.hasNext();) {
@@ -46,7 +47,8 @@ QString nationalitiesUnescape(const QString& text)
 // Every <si> (no attributes) is one string: its <t> texts joined, then unescaped.
 QStringList nationalitiesSharedStrings(const QString& xml)
 {
-    static const QRegularExpression item(QStringLiteral("<si>(.*?)</si>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression item(QStringLiteral("<si>(.*?)</si>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression run(QStringLiteral("<t(?:\\s[^>]*)?(?<!/)>(.*?)</t>"),
                                         QRegularExpression::DotMatchesEverythingOption);
     QStringList strings;
@@ -107,10 +109,10 @@ QString ManifestNationality::searchText() const
 std::vector<ManifestNationality> ManifestNationalities::read(const QByteArray& workbook)
 {
     const auto entries = readWorkbookEntries(workbook);
-    const QStringList strings =
-        nationalitiesSharedStrings(QString::fromUtf8(workbookEntry(entries, QStringLiteral("xl/sharedStrings.xml")).data));
-    auto list = nationalitiesRows(QString::fromUtf8(workbookEntry(entries, QStringLiteral("xl/worksheets/sheet2.xml")).data),
-                                  strings);
+    const QStringList strings = nationalitiesSharedStrings(
+        QString::fromUtf8(workbookEntry(entries, QStringLiteral("xl/sharedStrings.xml")).data));
+    auto list = nationalitiesRows(
+        QString::fromUtf8(workbookEntry(entries, QStringLiteral("xl/worksheets/sheet2.xml")).data), strings);
     if (list.empty())
         throw FormatError(QStringLiteral("No nationality codes in manifest template"));
     return list;

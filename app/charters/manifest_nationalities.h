@@ -8,7 +8,7 @@ namespace pelorin {
 
 // One nationality a passenger may be given, as the manifest template's second sheet lists it.
 struct ManifestNationality {
-    QString code;   // three capital letters A to Z
+    QString code; // three capital letters A to Z
     QString nameEn; // may be empty
     QString nameEl; // may be empty
 

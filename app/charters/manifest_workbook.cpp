@@ -59,7 +59,8 @@ QString manifestSheetXml(const QString& xml, const ManifestSheet& sheet)
     if (sheet.updateDimension && widest > 0) {
         const auto found = dimension.match(result);
         if (found.hasMatch()) {
-            const QString ref = QStringLiteral("A1:%1%2").arg(manifestColumnLetter(widest - 1)).arg(sheet.rows.size() + 1);
+            const QString ref
+                = QStringLiteral("A1:%1%2").arg(manifestColumnLetter(widest - 1)).arg(sheet.rows.size() + 1);
             result.replace(found.capturedStart(), found.capturedLength(), found.captured(1) + ref + QLatin1Char('"'));
         }
     }
@@ -81,7 +82,8 @@ QString manifestCellText(const QString& text)
             clean.append(text.at(++i));
             continue;
         }
-        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF)
+            || (c >= 0xE000 && c <= 0xFFFD);
         if (allowed)
             clean.append(text.at(i));
     }

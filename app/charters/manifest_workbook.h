@@ -11,10 +11,10 @@ namespace pelorin {
 // header row stays, its other rows give way to these.
 struct ManifestSheet {
     std::vector<QStringList> rows; // one list per worksheet row from row 2, cell texts from column A
-    int cellStyle = 0;             // index into the template's cellXfs
-    bool updateDimension = false;  // set the dimension to A1 up to the last cell written
-    QString noSheetDataMessage;    // FormatError text when the sheet has no sheetData
-    QString noHeaderMessage;       // FormatError text when sheetData has no row 1
+    int cellStyle = 0; // index into the template's cellXfs
+    bool updateDimension = false; // set the dimension to A1 up to the last cell written
+    QString noSheetDataMessage; // FormatError text when the sheet has no sheetData
+    QString noHeaderMessage; // FormatError text when sheetData has no row 1
 };
 
 // The template workbook with its first sheet rewritten: every entry kept, in the template's

@@ -41,7 +41,8 @@ public:
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> NationalityChooserDialog::ask(QWidget* over, std::vector<ManifestNationality> list, QString language)
+QCoro::Task<std::optional<QString>> NationalityChooserDialog::ask(QWidget* over, std::vector<ManifestNationality> list,
+                                                                  QString language)
 {
     auto* dialog = new NationalityChooserDialog(std::move(list), language);
     ModalOptions options;
@@ -62,7 +63,8 @@ NationalityChooserDialog::NationalityChooserDialog(std::vector<ManifestNationali
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Επιλογή ιθαγένειας", "Choose nationality"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Επιλογή ιθαγένειας", "Choose nationality"), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("nationalityChooserTitle"));
     layout->addWidget(title);
 
@@ -70,7 +72,8 @@ NationalityChooserDialog::NationalityChooserDialog(std::vector<ManifestNationali
     m_search->setObjectName(QStringLiteral("nationalitySearch"));
     m_search->setPlaceholderText(pickText(language, "Χώρα, εθνικότητα ή κωδικός", "Country, nationality or code"));
     m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(nauticalIcon(NauticalIcon::Search, 20, theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
+    m_search->addAction(nauticalIcon(NauticalIcon::Search, 20, theme.scheme.onSurfaceVariant),
+                        QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &NationalityChooserDialog::filter);
     layout->addWidget(m_search);

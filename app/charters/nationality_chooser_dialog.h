@@ -21,7 +21,8 @@ class ListTile;
 class NationalityChooserDialog : public QWidget {
     Q_OBJECT
 public:
-    static QCoro::Task<std::optional<QString>> ask(QWidget* over, std::vector<ManifestNationality> list, QString language);
+    static QCoro::Task<std::optional<QString>> ask(QWidget* over, std::vector<ManifestNationality> list,
+                                                   QString language);
 
     NationalityChooserDialog(std::vector<ManifestNationality> list, const QString& language);
 

@@ -25,8 +25,9 @@ QString PassengerManifestExport::fileName(const QString& charterUuid)
 {
     QString safe = charterUuid;
     for (QChar& c : safe) {
-        const bool allowed = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                             || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
+        const bool allowed = (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || c == QLatin1Char('_') || c == QLatin1Char('-');
         if (!allowed)
             c = QLatin1Char('_');
     }
@@ -47,7 +48,8 @@ QByteArray PassengerManifestExport::workbook(const QByteArray& templateWorkbook,
         for (const char* column : kPassengerManifestColumns) {
             const QString value = passenger.value(QLatin1String(column)).toText();
             if (cells.size() < kPassengerManifestRequired && value.trimmed().isEmpty())
-                throw FormatError(QStringLiteral("Incomplete passenger: ") + passenger.value(QStringLiteral("full_name")).toText());
+                throw FormatError(QStringLiteral("Incomplete passenger: ")
+                                  + passenger.value(QStringLiteral("full_name")).toText());
             cells << value;
         }
         sheet.rows.push_back(cells);
@@ -59,8 +61,8 @@ QCoro::Task<> PassengerManifestExport::exportManifest(QString charterUuid, Rows 
 {
     if (passengers.empty())
         throw FormatError(QStringLiteral("No passengers registered for this charter."));
-    const QByteArray bytes =
-        workbook(AssetBundle::instance().load(QStringLiteral("assets/templates/passengers_manifest.xlsx")), passengers);
+    const QByteArray bytes = workbook(
+        AssetBundle::instance().load(QStringLiteral("assets/templates/passengers_manifest.xlsx")), passengers);
     // The file lives only while the share sheet has it.
     QTemporaryDir folder(AppPaths::ensureFolder(AppPaths::temp()) + QStringLiteral("/passengers-XXXXXX"));
     if (!folder.isValid())
@@ -69,9 +71,9 @@ QCoro::Task<> PassengerManifestExport::exportManifest(QString charterUuid, Rows 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw StateError(QStringLiteral("Unable to write the manifest file: %1").arg(file.errorString()));
-    QCoro::Task<Share::Outcome> sharing =
-        Share::shareFiles({path}, {QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")}, {}, {},
-                          language);
+    QCoro::Task<Share::Outcome> sharing = Share::shareFiles(
+        {path}, {QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")}, {}, {},
+        language);
     co_await std::move(sharing);
 }
 

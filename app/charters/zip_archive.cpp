@@ -42,7 +42,8 @@ std::optional<QByteArray> writeZipEntries(const std::vector<WorkbookEntry>& entr
             return std::nullopt;
         for (const auto& entry : entries) {
             QuaZipFile file(&zip);
-            if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.name)) || file.write(entry.data) != entry.data.size())
+            if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.name))
+                || file.write(entry.data) != entry.data.size())
                 return std::nullopt;
             file.close();
         }

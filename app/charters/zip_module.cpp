@@ -8,7 +8,8 @@ const ZipModule* ZipModule::load()
 {
     // Tried once: a module that failed to load stays missing for the rest of the process.
     static const ZipModule* const loaded = [] {
-        const auto entry = reinterpret_cast<ZipModuleEntry>(moduleEntry(QStringLiteral("pelorin_zip"), kZipModuleEntrySymbol));
+        const auto entry = reinterpret_cast<ZipModuleEntry>(
+            moduleEntry(QStringLiteral("pelorin_zip"), kZipModuleEntrySymbol));
         return entry ? entry() : nullptr;
     }();
     return loaded;

@@ -41,7 +41,10 @@ QToolButton* calendarMonthButton(const char* name, const QString& tip, QWidget* 
 // A dot in the status colour, or the theme's neutral one, painted again on a theme switch.
 class CalendarLegendDot : public QWidget {
 public:
-    CalendarLegendDot(AvailabilityStatus status, QWidget* parent) : QWidget(parent), m_status(status) { setFixedSize(10, 10); }
+    CalendarLegendDot(AvailabilityStatus status, QWidget* parent) : QWidget(parent), m_status(status)
+    {
+        setFixedSize(10, 10);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -64,8 +67,8 @@ QWidget* calendarLegend(const QString& language, QWidget* parent)
     legend->setObjectName(QStringLiteral("calendarLegend"));
     auto* flow = new ChipFlowLayout(legend, 14);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (AvailabilityStatus status : {AvailabilityStatus::Available, AvailabilityStatus::Booked, AvailabilityStatus::Off,
-                                      AvailabilityStatus::None}) {
+    for (AvailabilityStatus status : {AvailabilityStatus::Available, AvailabilityStatus::Booked,
+                                      AvailabilityStatus::Off, AvailabilityStatus::None}) {
         auto* entry = new QWidget(legend);
         auto* row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +86,8 @@ QWidget* calendarLegend(const QString& language, QWidget* parent)
 
 } // namespace
 
-CommunityCalendarDayCell::CommunityCalendarDayCell(QDate day, AvailabilityStatus status, const QString& language, QWidget* parent)
+CommunityCalendarDayCell::CommunityCalendarDayCell(QDate day, AvailabilityStatus status, const QString& language,
+                                                   QWidget* parent)
     : QWidget(parent), m_day(day), m_status(status)
 {
     setObjectName(QStringLiteral("calendarDay"));
@@ -119,7 +123,8 @@ void CommunityCalendarDayCell::paintEvent(QPaintEvent*)
     p.drawText(box, Qt::AlignCenter, QString::number(m_day.day()));
 }
 
-CommunityAvailabilityCalendar::CommunityAvailabilityCalendar(PublishedCalendar calendar, const QString& language, QWidget* parent)
+CommunityAvailabilityCalendar::CommunityAvailabilityCalendar(PublishedCalendar calendar, const QString& language,
+                                                             QWidget* parent)
     : QWidget(parent), m_calendar(std::move(calendar)), m_language(language)
 {
     setObjectName(QStringLiteral("availabilityCalendar"));
@@ -127,7 +132,8 @@ CommunityAvailabilityCalendar::CommunityAvailabilityCalendar(PublishedCalendar c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
-    m_previous = calendarMonthButton("calendarPreviousMonth", pickText(language, "Προηγούμενος μήνας", "Previous month"), this);
+    m_previous = calendarMonthButton("calendarPreviousMonth",
+                                     pickText(language, "Προηγούμενος μήνας", "Previous month"), this);
     m_next = calendarMonthButton("calendarNextMonth", pickText(language, "Επόμενος μήνας", "Next month"), this);
     m_title = plainLabel(QString(), 16, 700, &ColorScheme::onSurface, this);
     m_title->setObjectName(QStringLiteral("calendarMonthTitle"));

@@ -28,7 +28,7 @@ QCoro::Task<std::optional<QImage>> fetchCommunityAvatar(QString address);
 class CommunityAvatars : public QObject {
     Q_OBJECT
 public:
-    explicit CommunityAvatars(QObject* parent = nullptr) : QObject(parent) {}
+    explicit CommunityAvatars(QObject* parent = nullptr) : QObject(parent) { }
 
     // Starts the address's one fetch unless it was asked before.
     void request(const QString& address);

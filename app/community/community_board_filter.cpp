@@ -77,7 +77,9 @@ std::vector<std::pair<QDate, QDate>> boardFilterAvailableRuns(const PublishedCal
 
 QString communityDateRangeText(const CommunityDateRange& range)
 {
-    const auto day = [](QDate date) { return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year()); };
+    const auto day = [](QDate date) {
+        return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
+    };
     return day(range.start) + QString::fromUtf8(" \u2013 ") + day(range.end);
 }
 
@@ -101,7 +103,8 @@ CommunityBoardPost CommunityBoardPost::from(const JsonValue& post)
     read.m_specialty = boardFilterText(post, QStringLiteral("specialty"));
     const QString body = boardFilterTextOrEmpty(post, QStringLiteral("body"));
     read.m_seekingWork = boardFilterIsSeekingWork(read.m_category, body);
-    read.m_searchText = boardFilterLower(boardFilterTextOrEmpty(post, QStringLiteral("title")) + QLatin1Char(' ') + body);
+    read.m_searchText = boardFilterLower(boardFilterTextOrEmpty(post, QStringLiteral("title")) + QLatin1Char(' ')
+                                         + body);
     read.m_employment = ListingBody::postField(post, ListingBody::kEmploymentLabel);
     read.m_area = ListingBody::postField(post, ListingBody::kAreaLabel);
     read.m_areaLower = boardFilterLower(read.m_area);
@@ -129,7 +132,8 @@ CommunityBoardPost CommunityBoardPost::from(const JsonValue& post)
 
 bool isSeekingWork(const JsonValue& listing)
 {
-    return boardFilterIsSeekingWork(boardFilterText(listing, QStringLiteral("category")), boardFilterTextOrEmpty(listing, QStringLiteral("body")));
+    return boardFilterIsSeekingWork(boardFilterText(listing, QStringLiteral("category")),
+                                    boardFilterTextOrEmpty(listing, QStringLiteral("body")));
 }
 
 bool matchesSharedOption(const QString& value, const ListingOptions& table, const QString& key)
@@ -145,7 +149,9 @@ std::optional<QDate> parseCrewDate(const QString& text)
     int numbers[3] = {};
     for (int i = 0; i < 3; ++i) {
         const QString& part = parts[i];
-        const bool digits = !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+        const bool digits = !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) {
+            return c.unicode() >= u'0' && c.unicode() <= u'9';
+        });
         bool ok = false;
         numbers[i] = digits ? part.toInt(&ok) : 0;
         if (!ok)
@@ -176,14 +182,12 @@ bool CommunityChosenOption::named(const QString& lowerValue) const
     return any || (known && (lowerValue.contains(greek) || lowerValue.contains(english)));
 }
 
-CommunityPostMatcher::CommunityPostMatcher(const CommunityBoardFilter& filter, const CommunityBoardMode& mode, QDate today)
-    : m_filter(filter)
-    , m_mode(mode)
-    , m_today(today)
-    , m_keywords(boardFilterLower(filter.keywords.trimmed()))
-    , m_area(CommunityChosenOption::from(areaOptions(), filter.area))
-    , m_vesselType(CommunityChosenOption::from(vesselTypeOptions(), filter.vesselType))
-    , m_vesselSize(CommunityChosenOption::from(vesselSizeOptions(), filter.vesselSize))
+CommunityPostMatcher::CommunityPostMatcher(const CommunityBoardFilter& filter, const CommunityBoardMode& mode,
+                                           QDate today)
+    : m_filter(filter), m_mode(mode), m_today(today), m_keywords(boardFilterLower(filter.keywords.trimmed())),
+      m_area(CommunityChosenOption::from(areaOptions(), filter.area)),
+      m_vesselType(CommunityChosenOption::from(vesselTypeOptions(), filter.vesselType)),
+      m_vesselSize(CommunityChosenOption::from(vesselSizeOptions(), filter.vesselSize))
 {
 }
 
@@ -194,7 +198,8 @@ bool CommunityPostMatcher::matchesDates(const CommunityBoardPost& post) const
         return true;
     if (post.m_byCalendar) {
         const QDate from = std::max(m_today, range->start);
-        return std::any_of(post.m_availableRuns.begin(), post.m_availableRuns.end(), [&](const std::pair<QDate, QDate>& run) {
+        return std::any_of(post.m_availableRuns.begin(), post.m_availableRuns.end(),
+                           [&](const std::pair<QDate, QDate>& run) {
             return std::max(run.first, from) <= std::min(run.second, range->end);
         });
     }
@@ -218,7 +223,8 @@ bool CommunityPostMatcher::matches(const CommunityBoardPost& post) const
 
     if (m_mode.seekingWork && post.m_seekingWork != *m_mode.seekingWork)
         return false;
-    if ((m_filter.segment == kBoardFilterWork && !post.m_seekingWork) || (m_filter.segment == kBoardFilterCrew && post.m_seekingWork))
+    if ((m_filter.segment == kBoardFilterWork && !post.m_seekingWork)
+        || (m_filter.segment == kBoardFilterCrew && post.m_seekingWork))
         return false;
     if (!m_keywords.isEmpty() && !post.m_searchText.contains(m_keywords))
         return false;

@@ -129,7 +129,8 @@ private:
 bool matchesCrewDates(const JsonValue& post, const std::optional<CommunityDateRange>& range, QDate today);
 
 // Whether the board shows the published post.
-bool matchesPost(const JsonValue& post, const CommunityBoardFilter& filter, const CommunityBoardMode& mode, QDate today);
+bool matchesPost(const JsonValue& post, const CommunityBoardFilter& filter, const CommunityBoardMode& mode,
+                 QDate today);
 
 // Whether the board shows the saved listing: only mode, category and specialty apply.
 bool matchesDraft(const JsonValue& draft, const CommunityBoardFilter& filter, const CommunityBoardMode& mode);

@@ -21,8 +21,10 @@ CommunityBoardModel::CommunityBoardModel(bool showList, QString language, QObjec
 
 void CommunityBoardModel::start()
 {
-    connect(&CommunityBoardNotices::instance(), &CommunityBoardNotices::postsChanged, this, &CommunityBoardModel::followPosts);
-    connect(&CommunityBoardNotices::instance(), &CommunityBoardNotices::draftsChanged, this, &CommunityBoardModel::followDrafts);
+    connect(&CommunityBoardNotices::instance(), &CommunityBoardNotices::postsChanged, this,
+            &CommunityBoardModel::followPosts);
+    connect(&CommunityBoardNotices::instance(), &CommunityBoardNotices::draftsChanged, this,
+            &CommunityBoardModel::followDrafts);
     loadDrafts();
     refreshPosts();
     checkModerator();
@@ -35,8 +37,8 @@ void CommunityBoardModel::followPosts()
     QMetaObject::invokeMethod(
         this,
         [this, seen] {
-            if (seen == m_postsGeneration)
-                refreshPosts();
+        if (seen == m_postsGeneration)
+            refreshPosts();
         },
         Qt::QueuedConnection);
 }
@@ -51,8 +53,8 @@ void CommunityBoardModel::followDrafts(const QString& accountKey)
     QMetaObject::invokeMethod(
         this,
         [this, seen] {
-            if (seen == m_draftsGeneration)
-                rereadDrafts();
+        if (seen == m_draftsGeneration)
+            rereadDrafts();
         },
         Qt::QueuedConnection);
 }
@@ -103,7 +105,8 @@ QCoro::Task<> CommunityBoardModel::loadPosts()
         co_return;
     m_loadingPosts = false;
     if (failed)
-        m_postsError = pickText(m_language, "Δεν ήταν δυνατή η φόρτωση δημοσιεύσεων.", "Unable to load community posts.");
+        m_postsError = pickText(m_language, "Δεν ήταν δυνατή η φόρτωση δημοσιεύσεων.",
+                                "Unable to load community posts.");
     else
         m_posts = std::move(posts);
     emit postsChanged();
@@ -173,7 +176,8 @@ QCoro::Task<> CommunityBoardModel::loadDrafts()
             co_return;
         m_loadingDrafts = false;
         emit draftsChanged();
-        emit message(pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση των προσχεδίων.", "Could not load local drafts."));
+        emit message(
+            pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση των προσχεδίων.", "Could not load local drafts."));
         co_return;
     }
     if (m_showList) {
@@ -191,7 +195,8 @@ QCoro::Task<> CommunityBoardModel::saveDrafts(QString accountKey, std::vector<Js
     std::vector<JsonValue> saved;
     ++m_draftWork;
     try {
-        QCoro::Task<std::vector<JsonValue>> saving = ListingDraftStorage::saveLocal(accountKey, m_drafts, std::move(next));
+        QCoro::Task<std::vector<JsonValue>> saving = ListingDraftStorage::saveLocal(accountKey, m_drafts,
+                                                                                    std::move(next));
         saved = co_await std::move(saving);
     } catch (const std::exception&) {
         if (self)
@@ -244,7 +249,8 @@ QCoro::Task<> CommunityBoardModel::syncDrafts(bool showResult)
             co_return;
         --m_draftWork;
         if (showResult)
-            said = pickText(m_language, "Ο συγχρονισμός με το Drive δεν ολοκληρώθηκε. Τα τοπικά προσχέδια διατηρούνται.",
+            said = pickText(m_language,
+                            "Ο συγχρονισμός με το Drive δεν ολοκληρώθηκε. Τα τοπικά προσχέδια διατηρούνται.",
                             "Drive sync did not complete. Local drafts are still saved.");
     }
     --m_syncs;

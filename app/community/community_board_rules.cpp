@@ -80,7 +80,8 @@ WorkProfileFields workProfileFields(const JsonValue& post)
         if (colon > 0 && std::find(labels.begin(), labels.end(), line.left(colon)) != labels.end()) {
             const QString label = line.left(colon);
             const QString value = line.mid(colon + 2).trimmed();
-            auto known = std::find_if(fields.begin(), fields.end(), [&](const auto& field) { return field.first == label; });
+            auto known = std::find_if(fields.begin(), fields.end(),
+                                      [&](const auto& field) { return field.first == label; });
             if (known != fields.end())
                 known->second = value;
             else

@@ -23,7 +23,8 @@ QWidget* communitySectionHeading(const QPixmap& icon, const QString& title, cons
     tile->setPixmap(icon);
     tile->setFixedSize(44, 44);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(theme.scheme.primaryContainer.name()));
+    tile->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 12px;").arg(theme.scheme.primaryContainer.name()));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -49,7 +50,8 @@ QWidget* communityEmptyCard(const QPixmap& icon, const QString& title, const QSt
     badge->setPixmap(icon);
     badge->setFixedSize(64, 64);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;").arg(theme.scheme.secondaryContainer.name()));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 32px;").arg(theme.scheme.secondaryContainer.name()));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     QLabel* heading = plainLabel(title, 16, 700, theme.scheme.onSurface, frame);
     heading->setObjectName(QStringLiteral("emptyCardTitle"));

@@ -38,8 +38,8 @@ int CommunityCalendarMonth::leadingBlanks(QDate month)
     return QDate(month.year(), month.month(), 1).dayOfWeek() - 1;
 }
 
-std::vector<std::optional<CommunityCalendarMonth::Cell>> CommunityCalendarMonth::cells(const PublishedCalendar& calendar,
-                                                                                      QDate month)
+std::vector<std::optional<CommunityCalendarMonth::Cell>>
+CommunityCalendarMonth::cells(const PublishedCalendar& calendar, QDate month)
 {
     const QDate first(month.year(), month.month(), 1);
     std::vector<std::optional<Cell>> grid(std::size_t(leadingBlanks(first)));

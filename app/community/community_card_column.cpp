@@ -21,8 +21,8 @@ int heightAt(const QLayoutItem& item, int width)
 
 } // namespace
 
-CommunityCardColumn::CommunityCardColumn(QScrollArea* scroll, int count, CardMaker make, const QWidget* replaced, int place,
-                                         QWidget* parent)
+CommunityCardColumn::CommunityCardColumn(QScrollArea* scroll, int count, CardMaker make, const QWidget* replaced,
+                                         int place, QWidget* parent)
     : QWidget(parent), m_scroll(scroll), m_count(count), m_make(std::move(make))
 {
     setObjectName(QStringLiteral("cardColumn"));
@@ -134,7 +134,8 @@ void CommunityCardColumn::followInFocusChain(QWidget* card)
     QList<QWidget*> focusable;
     if (card->focusPolicy() & Qt::TabFocus)
         focusable << card;
-    for (QWidget* next = card->nextInFocusChain(); next != card && card->isAncestorOf(next); next = next->nextInFocusChain()) {
+    for (QWidget* next = card->nextInFocusChain(); next != card && card->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
         if (next->focusPolicy() & Qt::TabFocus)
             focusable << next;
     }

@@ -119,7 +119,8 @@ CommunityDateRangeDialog::CommunityDateRangeDialog(QDate first, QDate last, std:
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("communityDateRangeCalendar"));
-    m_calendar->setLocale(QLocale(language == QLatin1String("el") ? QLocale::Greek : QLocale::English, QLocale::Greece));
+    m_calendar->setLocale(
+        QLocale(language == QLatin1String("el") ? QLocale::Greek : QLocale::English, QLocale::Greece));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -183,7 +184,8 @@ void CommunityDateRangeDialog::showRange()
         m_summary->setText(communityDateRangeText(CommunityDateRange{m_start, m_end}));
     m_confirm->setEnabled(m_start.isValid());
 
-    for (const auto& [name, icon] : {std::pair{"qt_calendar_prevmonth", NauticalIcon::ArrowBack}, {"qt_calendar_nextmonth", NauticalIcon::ArrowForward}}) {
+    for (const auto& [name, icon] : {std::pair{"qt_calendar_prevmonth", NauticalIcon::ArrowBack},
+                                     {"qt_calendar_nextmonth", NauticalIcon::ArrowForward}}) {
         if (auto* button = m_calendar->findChild<QToolButton*>(QLatin1String(name)))
             button->setIcon(nauticalIcon(icon, 20, theme.scheme.onPrimary));
     }

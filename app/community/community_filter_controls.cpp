@@ -28,8 +28,8 @@ QWidget* communityFilterCaption(const QString& text, CommunitySign sign, QWidget
     return caption;
 }
 
-QComboBox* communityFilterChoice(const QString& objectName, const QString& caption, const std::vector<CommunityFilterEntry>& entries,
-                                 QWidget* parent)
+QComboBox* communityFilterChoice(const QString& objectName, const QString& caption,
+                                 const std::vector<CommunityFilterEntry>& entries, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(objectName);
@@ -49,7 +49,8 @@ void communityFilterShowValue(QComboBox* box, const QString& value)
     box->setCurrentIndex(std::max(0, box->findData(value)));
 }
 
-QPushButton* communityFilterTextButton(const QString& objectName, const QString& text, CommunitySign sign, QWidget* parent)
+QPushButton* communityFilterTextButton(const QString& objectName, const QString& text, CommunitySign sign,
+                                       QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* button = new QPushButton(buttonText(text), parent);
@@ -57,12 +58,14 @@ QPushButton* communityFilterTextButton(const QString& objectName, const QString&
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(communitySignIcon(sign, 18, theme.scheme.primary));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; padding: 6px 10px; border: none; background: transparent; }"
-                                         " QPushButton:hover { background-color: rgba(%2, %3, %4, 0.08); border-radius: 10px; }")
-                              .arg(theme.scheme.primary.name())
-                              .arg(theme.scheme.primary.red())
-                              .arg(theme.scheme.primary.green())
-                              .arg(theme.scheme.primary.blue()));
+    button->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { color: %1; font-weight: 600; padding: 6px 10px; border: none; background: transparent; }"
+            " QPushButton:hover { background-color: rgba(%2, %3, %4, 0.08); border-radius: 10px; }")
+            .arg(theme.scheme.primary.name())
+            .arg(theme.scheme.primary.red())
+            .arg(theme.scheme.primary.green())
+            .arg(theme.scheme.primary.blue()));
     return button;
 }
 
@@ -74,11 +77,13 @@ QPushButton* communityFilterChip(const QString& objectName, const QString& text,
     chip->setObjectName(objectName);
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: transparent; border: 1px solid %2; border-radius: 10px;"
-                                       " padding: 6px 12px; font-weight: 500; }"
-                                       " QPushButton:checked { color: %3; background-color: %4; border-color: %4; }")
-                            .arg(theme.scheme.onSurfaceVariant.name(), theme.scheme.outline.name(),
-                                 theme.scheme.onSecondaryContainer.name(), theme.scheme.secondaryContainer.name()));
+    chip->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { color: %1; background-color: transparent; border: 1px solid %2; border-radius: 10px;"
+            " padding: 6px 12px; font-weight: 500; }"
+            " QPushButton:checked { color: %3; background-color: %4; border-color: %4; }")
+            .arg(theme.scheme.onSurfaceVariant.name(), theme.scheme.outline.name(),
+                 theme.scheme.onSecondaryContainer.name(), theme.scheme.secondaryContainer.name()));
     return chip;
 }
 

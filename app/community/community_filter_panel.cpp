@@ -42,8 +42,8 @@ const std::vector<std::pair<QString, CommunitySign>>& filterPanelChipCategories(
     return chips;
 }
 
-std::vector<CommunityFilterEntry> filterPanelOptionEntries(const QString& allText, const ListingOptions& options, const QString& language,
-                                                           bool byGreekLabel = false)
+std::vector<CommunityFilterEntry> filterPanelOptionEntries(const QString& allText, const ListingOptions& options,
+                                                           const QString& language, bool byGreekLabel = false)
 {
     std::vector<CommunityFilterEntry> entries = {{allText, QString()}};
     for (const ListingOption& option : options)
@@ -77,7 +77,8 @@ void filterPanelPair(QVBoxLayout* column, QWidget* left, QWidget* right)
 
 } // namespace
 
-CommunityFilterPanel::CommunityFilterPanel(const CommunityBoardMode& mode, const CommunityBoardFilter& filter, QWidget* parent)
+CommunityFilterPanel::CommunityFilterPanel(const CommunityBoardMode& mode, const CommunityBoardFilter& filter,
+                                           QWidget* parent)
     : QFrame(parent), m_mode(mode), m_filter(filter)
 {
     setObjectName(QStringLiteral("communityFilterPanel"));
@@ -110,7 +111,8 @@ void CommunityFilterPanel::build()
     auto* sign = new QLabel(m_body);
     sign->setPixmap(communitySignPixmap(CommunitySign::Tune, 22, theme.scheme.primary, devicePixelRatioF()));
     heading->addWidget(sign);
-    QLabel* title = plainLabel(pickText(language, "Αναζήτηση & φίλτρα", "Search & filters"), 17, 700, theme.scheme.onSurface, m_body);
+    QLabel* title = plainLabel(pickText(language, "Αναζήτηση & φίλτρα", "Search & filters"), 17, 700,
+                               theme.scheme.onSurface, m_body);
     title->setObjectName(QStringLiteral("communityFilterTitle"));
     heading->addWidget(title, 1);
     column->addLayout(heading);
@@ -119,12 +121,14 @@ void CommunityFilterPanel::build()
         auto* chips = new QWidget(m_body);
         auto* flow = new ChipFlowLayout(chips, 8);
         chips->setObjectName(QStringLiteral("communityCategoryChips"));
-        QPushButton* all = communityFilterChip(QStringLiteral("communityCategoryChip_all"), pickText(language, "Όλα", "All"), chips);
+        QPushButton* all = communityFilterChip(QStringLiteral("communityCategoryChip_all"),
+                                               pickText(language, "Όλα", "All"), chips);
         connect(all, &QPushButton::clicked, this, [this] { chooseCategory(std::nullopt); });
         flow->addWidget(all);
         m_chips.insert(QString(), all);
         for (const auto& [key, chipSign] : filterPanelChipCategories()) {
-            QPushButton* chip = communityFilterChip(QStringLiteral("communityCategoryChip_") + key, listingCategoryName(key, language), chips);
+            QPushButton* chip = communityFilterChip(QStringLiteral("communityCategoryChip_") + key,
+                                                    listingCategoryName(key, language), chips);
             chip->setIcon(communitySignIcon(chipSign, 18, theme.scheme.primary));
             connect(chip, &QPushButton::clicked, this, [this, key = key] {
                 chooseCategory(m_filter.category == key ? std::nullopt : std::optional<QString>(key));
@@ -139,7 +143,8 @@ void CommunityFilterPanel::build()
     m_role = communityFilterChoice(QStringLiteral("communityRoleFilter"), roleCaption, {}, m_body);
     connect(m_role, &QComboBox::activated, this, [this](int index) {
         const QString key = m_role->itemData(index).toString();
-        change([&](CommunityBoardFilter& f) { f.specialty = key.isEmpty() ? std::nullopt : std::optional<QString>(key); });
+        change(
+            [&](CommunityBoardFilter& f) { f.specialty = key.isEmpty() ? std::nullopt : std::optional<QString>(key); });
     });
     m_roleField = filterPanelField(communityFilterCaption(roleCaption, CommunitySign::Badge, m_body), m_role, m_body);
     column->addWidget(m_roleField);
@@ -161,37 +166,45 @@ void CommunityFilterPanel::buildJobsControls(QWidget* body, QVBoxLayout* column,
         row->setSpacing(8);
         m_segments = new QButtonGroup(body);
         m_segments->setExclusive(true);
-        const std::pair<QString, QString> segments[] = {{QString(), pickText(language, "Όλα", "All")},
-                                                        {QStringLiteral("crew"), pickText(language, "Ζητούνται", "Crew wanted")},
-                                                        {QStringLiteral("work"), pickText(language, "Διαθέσιμοι", "Job seekers")}};
+        const std::pair<QString, QString> segments[] = {
+            {QString(), pickText(language, "Όλα", "All")},
+            {QStringLiteral("crew"), pickText(language, "Ζητούνται", "Crew wanted")},
+            {QStringLiteral("work"), pickText(language, "Διαθέσιμοι", "Job seekers")}};
         for (const auto& [value, text] : segments) {
-            QPushButton* segment = communityFilterChip(QStringLiteral("communitySegment_") + (value.isEmpty() ? QStringLiteral("all") : value), text, body);
+            QPushButton* segment = communityFilterChip(
+                QStringLiteral("communitySegment_") + (value.isEmpty() ? QStringLiteral("all") : value), text, body);
             segment->setProperty("segment", value);
             m_segments->addButton(segment);
-            connect(segment, &QPushButton::clicked, this, [this, value = value] { change([&](CommunityBoardFilter& f) { f.segment = value; }); });
+            connect(segment, &QPushButton::clicked, this,
+                    [this, value = value] { change([&](CommunityBoardFilter& f) { f.segment = value; }); });
             row->addWidget(segment, 1);
         }
         column->addLayout(row);
     }
 
     const QString areaCaption = pickText(language, "Περιοχή / λιμάνι", "Area / port");
-    m_area = communityFilterChoice(QStringLiteral("communityAreaFilter"), areaCaption,
-                                   filterPanelOptionEntries(pickText(language, "Όλες οι περιοχές", "All areas"), areaOptions(), language), body);
+    m_area = communityFilterChoice(
+        QStringLiteral("communityAreaFilter"), areaCaption,
+        filterPanelOptionEntries(pickText(language, "Όλες οι περιοχές", "All areas"), areaOptions(), language), body);
     connect(m_area, &QComboBox::activated, this, [this](int index) {
         const QString key = m_area->itemData(index).toString();
         change([&](CommunityBoardFilter& f) { f.area = key; });
     });
-    QWidget* areaField = filterPanelField(communityFilterCaption(areaCaption, CommunitySign::MapPin, body), m_area, body);
+    QWidget* areaField = filterPanelField(communityFilterCaption(areaCaption, CommunitySign::MapPin, body), m_area,
+                                          body);
 
     const QString employmentCaption = pickText(language, "Τύπος απασχόλησης", "Employment type");
     m_employment = communityFilterChoice(QStringLiteral("communityEmploymentFilter"), employmentCaption,
-                                         filterPanelOptionEntries(pickText(language, "Όλοι οι τύποι", "All types"), employmentTypeOptions(), language, true),
+                                         filterPanelOptionEntries(pickText(language, "Όλοι οι τύποι", "All types"),
+                                                                  employmentTypeOptions(), language, true),
                                          body);
     connect(m_employment, &QComboBox::activated, this, [this](int index) {
         const QString label = m_employment->itemData(index).toString();
         change([&](CommunityBoardFilter& f) { f.employment = label; });
     });
-    filterPanelPair(column, areaField, filterPanelField(communityFilterCaption(employmentCaption, CommunitySign::Briefcase, body), m_employment, body));
+    filterPanelPair(column, areaField,
+                    filterPanelField(communityFilterCaption(employmentCaption, CommunitySign::Briefcase, body),
+                                     m_employment, body));
 
     auto* dates = new QHBoxLayout;
     dates->setSpacing(8);
@@ -202,9 +215,11 @@ void CommunityFilterPanel::buildJobsControls(QWidget* body, QVBoxLayout* column,
     m_dateButton->setIcon(communitySignIcon(CommunitySign::Calendar, 18, AppTheme::current().scheme.primary));
     connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDateRange(); });
     dates->addWidget(m_dateButton);
-    m_clearDates = communityFilterTextButton(QStringLiteral("communityClearDatesButton"), pickText(language, "Καθαρισμός ημερομηνιών", "Clear dates"),
+    m_clearDates = communityFilterTextButton(QStringLiteral("communityClearDatesButton"),
+                                             pickText(language, "Καθαρισμός ημερομηνιών", "Clear dates"),
                                              CommunitySign::Close, body);
-    connect(m_clearDates, &QPushButton::clicked, this, [this] { change([](CommunityBoardFilter& f) { f.dateRange.reset(); }); });
+    connect(m_clearDates, &QPushButton::clicked, this,
+            [this] { change([](CommunityBoardFilter& f) { f.dateRange.reset(); }); });
     dates->addWidget(m_clearDates);
     dates->addStretch(1);
     column->addLayout(dates);
@@ -214,9 +229,11 @@ void CommunityFilterPanel::buildJobsControls(QWidget* body, QVBoxLayout* column,
     m_datesNote->setObjectName(QStringLiteral("communityDatesNote"));
     column->addWidget(m_datesNote);
 
-    m_moreButton = communityFilterTextButton(QStringLiteral("communityMoreFiltersButton"), pickText(language, "Περισσότερα φίλτρα", "More filters"),
+    m_moreButton = communityFilterTextButton(QStringLiteral("communityMoreFiltersButton"),
+                                             pickText(language, "Περισσότερα φίλτρα", "More filters"),
                                              CommunitySign::Tune, body);
-    connect(m_moreButton, &QPushButton::clicked, this, [this] { change([](CommunityBoardFilter& f) { f.moreFilters = !f.moreFilters; }); });
+    connect(m_moreButton, &QPushButton::clicked, this,
+            [this] { change([](CommunityBoardFilter& f) { f.moreFilters = !f.moreFilters; }); });
     column->addWidget(m_moreButton, 0, Qt::AlignLeft);
 
     m_more = new QWidget(body);
@@ -225,35 +242,44 @@ void CommunityFilterPanel::buildJobsControls(QWidget* body, QVBoxLayout* column,
     more->setContentsMargins(0, 0, 0, 0);
     more->setSpacing(12);
     const QString typeCaption = pickText(language, "Τύπος σκάφους", "Vessel type");
-    m_vesselType = communityFilterChoice(QStringLiteral("communityVesselTypeFilter"), typeCaption,
-                                         filterPanelOptionEntries(pickText(language, "Όλοι οι τύποι", "All vessel types"), vesselTypeOptions(), language),
-                                         m_more);
+    m_vesselType = communityFilterChoice(
+        QStringLiteral("communityVesselTypeFilter"), typeCaption,
+        filterPanelOptionEntries(pickText(language, "Όλοι οι τύποι", "All vessel types"), vesselTypeOptions(),
+                                 language),
+        m_more);
     connect(m_vesselType, &QComboBox::activated, this, [this](int index) {
         const QString key = m_vesselType->itemData(index).toString();
         change([&](CommunityBoardFilter& f) { f.vesselType = key; });
     });
-    QWidget* typeField = filterPanelField(communityFilterCaption(typeCaption, CommunitySign::Sailing, m_more), m_vesselType, m_more);
+    QWidget* typeField = filterPanelField(communityFilterCaption(typeCaption, CommunitySign::Sailing, m_more),
+                                          m_vesselType, m_more);
     const QString sizeCaption = pickText(language, "Μέγεθος σκάφους", "Vessel size");
-    m_vesselSize = communityFilterChoice(QStringLiteral("communityVesselSizeFilter"), sizeCaption,
-                                         filterPanelOptionEntries(pickText(language, "Όλα τα μεγέθη", "All sizes"), vesselSizeOptions(), language),
-                                         m_more);
+    m_vesselSize = communityFilterChoice(
+        QStringLiteral("communityVesselSizeFilter"), sizeCaption,
+        filterPanelOptionEntries(pickText(language, "Όλα τα μεγέθη", "All sizes"), vesselSizeOptions(), language),
+        m_more);
     connect(m_vesselSize, &QComboBox::activated, this, [this](int index) {
         const QString key = m_vesselSize->itemData(index).toString();
         change([&](CommunityBoardFilter& f) { f.vesselSize = key; });
     });
-    filterPanelPair(more, typeField, filterPanelField(communityFilterCaption(sizeCaption, CommunitySign::Sailing, m_more), m_vesselSize, m_more));
+    filterPanelPair(
+        more, typeField,
+        filterPanelField(communityFilterCaption(sizeCaption, CommunitySign::Sailing, m_more), m_vesselSize, m_more));
     const QString keywordsCaption = pickText(language, "Λέξεις-κλειδιά (προαιρετικά)", "Keywords (optional)");
     m_keywords = new QLineEdit(m_more);
     m_keywords->setObjectName(QStringLiteral("communityKeywordsField"));
     m_keywords->setAccessibleName(keywordsCaption);
     m_keywords->setPlaceholderText(keywordsCaption);
     m_keywords->setMinimumHeight(40);
-    m_keywords->addAction(communitySignIcon(CommunitySign::Search, 18, AppTheme::current().scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
-    connect(m_keywords, &QLineEdit::textChanged, this, [this](const QString& text) { change([&](CommunityBoardFilter& f) { f.keywords = text; }); });
+    m_keywords->addAction(communitySignIcon(CommunitySign::Search, 18, AppTheme::current().scheme.onSurfaceVariant),
+                          QLineEdit::LeadingPosition);
+    connect(m_keywords, &QLineEdit::textChanged, this,
+            [this](const QString& text) { change([&](CommunityBoardFilter& f) { f.keywords = text; }); });
     more->addWidget(m_keywords);
     column->addWidget(m_more);
 
-    QPushButton* clear = communityFilterTextButton(QStringLiteral("communityClearFiltersButton"), pickText(language, "Καθαρισμός φίλτρων", "Clear filters"),
+    QPushButton* clear = communityFilterTextButton(QStringLiteral("communityClearFiltersButton"),
+                                                   pickText(language, "Καθαρισμός φίλτρων", "Clear filters"),
                                                    CommunitySign::Reset, body);
     connect(clear, &QPushButton::clicked, this, [this] { change([](CommunityBoardFilter& f) { f = f.cleared(); }); });
     column->addWidget(clear, 0, Qt::AlignRight);
@@ -308,11 +334,13 @@ void CommunityFilterPanel::showFilter()
     communityFilterShowValue(m_area, m_filter.area);
     communityFilterShowValue(m_employment, m_filter.employment);
     const QString language = LanguageController::instance().language();
-    m_dateButton->setText(buttonText(m_filter.dateRange ? communityDateRangeText(*m_filter.dateRange)
-                                                        : pickText(language, "Επιλογή ημερομηνιών (από – έως)", "Select date range")));
+    m_dateButton->setText(buttonText(m_filter.dateRange
+                                         ? communityDateRangeText(*m_filter.dateRange)
+                                         : pickText(language, "Επιλογή ημερομηνιών (από – έως)", "Select date range")));
     m_clearDates->setVisible(m_filter.dateRange.has_value());
     m_datesNote->setVisible(m_filter.dateRange.has_value());
-    m_moreButton->setIcon(communitySignIcon(m_filter.moreFilters ? CommunitySign::Collapse : CommunitySign::Tune, 18, AppTheme::current().scheme.primary));
+    m_moreButton->setIcon(communitySignIcon(m_filter.moreFilters ? CommunitySign::Collapse : CommunitySign::Tune, 18,
+                                            AppTheme::current().scheme.primary));
     m_more->setVisible(m_filter.moreFilters);
     communityFilterShowValue(m_vesselType, m_filter.vesselType);
     communityFilterShowValue(m_vesselSize, m_filter.vesselSize);
@@ -326,7 +354,8 @@ QCoro::Task<> CommunityFilterPanel::pickDateRange()
 {
     ScreenGuard guard(this);
     const CommunityDateRange bounds = communityDateRangeBounds(Clock::instance().now().date());
-    QCoro::Task<std::optional<CommunityDateRange>> picking = CommunityDateRangeDialog::pick(this, bounds.start, bounds.end, m_filter.dateRange);
+    QCoro::Task<std::optional<CommunityDateRange>> picking = CommunityDateRangeDialog::pick(
+        this, bounds.start, bounds.end, m_filter.dateRange);
     const std::optional<CommunityDateRange> picked = co_await std::move(picking);
     if (!guard.ok() || !picked)
         co_return;

@@ -44,20 +44,20 @@ std::vector<CommunityHomeEntry> communityHomeEntries()
     jobs.showList = true;
     jobs.jobsMode = true;
     return {
-        {{"communityHomeTile_jobs", CommunitySign::Briefcase, "Αγγελίες εργασίας", "Job listings", "Δες τις διαθέσιμες αγγελίες",
-          "Browse available listings"},
+        {{"communityHomeTile_jobs", CommunitySign::Briefcase, "Αγγελίες εργασίας", "Job listings",
+          "Δες τις διαθέσιμες αγγελίες", "Browse available listings"},
          routes::kMarineCommunity,
          jobs.toMap()},
         {{"communityHomeTile_cv", CommunitySign::Badge, "Το βιογραφικό μου", "My maritime CV", "Επεξεργασία προσόντων",
           "Edit qualifications"},
          routes::kMaritimeCv,
          MaritimeCvArguments{false}.toMap()},
-        {{"communityHomeTile_availability", CommunitySign::Calendar, "Διαθεσιμότητα", "Availability", "Το ημερολόγιό σου",
-          "Your calendar"},
+        {{"communityHomeTile_availability", CommunitySign::Calendar, "Διαθεσιμότητα", "Availability",
+          "Το ημερολόγιό σου", "Your calendar"},
          routes::kMaritimeCv,
          MaritimeCvArguments{true}.toMap()},
-        {{"communityHomeTile_identity", CommunitySign::Person, "Ναυτικό προφίλ", "Maritime profile", "Τα προσωπικά σου στοιχεία",
-          "Your personal details"},
+        {{"communityHomeTile_identity", CommunitySign::Person, "Ναυτικό προφίλ", "Maritime profile",
+          "Τα προσωπικά σου στοιχεία", "Your personal details"},
          routes::kMaritimeIdentity,
          {}},
     };
@@ -72,8 +72,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.drawPixmap(0, 0, communitySignPixmap(CommunitySign::People, kHomeSignSize, AppTheme::current().scheme.primary,
-                                                     devicePixelRatioF()));
+        painter.drawPixmap(0, 0,
+                           communitySignPixmap(CommunitySign::People, kHomeSignSize, AppTheme::current().scheme.primary,
+                                               devicePixelRatioF()));
     }
 };
 
@@ -99,7 +100,8 @@ protected:
     {
         const int side = std::max(0, (width() - kHomeGap) / 2);
         for (int i = 0; i < m_tiles.size(); ++i)
-            m_tiles[i]->setGeometry((i % 2) * (side + kHomeGap), (i / 2) * (kHomeTileHeight + kHomeGap), side, kHomeTileHeight);
+            m_tiles[i]->setGeometry((i % 2) * (side + kHomeGap), (i / 2) * (kHomeTileHeight + kHomeGap), side,
+                                    kHomeTileHeight);
     }
 
 private:
@@ -117,15 +119,15 @@ QFrame* homeBanner(const QString& language, QWidget* parent)
     row->addWidget(new HomeBannerSign(banner), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    QLabel* title = plainLabel(pickText(language, "Καλώς ήρθες στην κοινότητά σου!", "Welcome to your community!"), 20, 700,
-                               &ColorScheme::onSurface, banner);
+    QLabel* title = plainLabel(pickText(language, "Καλώς ήρθες στην κοινότητά σου!", "Welcome to your community!"), 20,
+                               700, &ColorScheme::onSurface, banner);
     title->setObjectName(QStringLiteral("communityHomeTitle"));
     texts->addWidget(title);
     texts->addWidget(plainLabel(pickText(language, "Ανακάλυψε ευκαιρίες εργασίας και οργάνωσε τη ναυτική σου καριέρα.",
                                          "Find opportunities and grow your maritime career."),
                                 14, 400, &ColorScheme::onSurfaceVariant, banner));
-    QLabel* free = plainLabel(pickText(language, "100% ΔΩΡΕΑΝ · ΧΩΡΙΣ ΣΥΝΔΡΟΜΗ", "100% FREE · NO SUBSCRIPTION"), 12, 700,
-                              &ColorScheme::primary, banner);
+    QLabel* free = plainLabel(pickText(language, "100% ΔΩΡΕΑΝ · ΧΩΡΙΣ ΣΥΝΔΡΟΜΗ", "100% FREE · NO SUBSCRIPTION"), 12,
+                              700, &ColorScheme::primary, banner);
     free->setObjectName(QStringLiteral("communityHomeFree"));
     texts->addWidget(free);
     row->addLayout(texts, 1);
@@ -187,7 +189,8 @@ void CommunityHomeScreen::build()
         const QString route = QString::fromLatin1(entry.route);
         const QVariantMap arguments = entry.arguments;
         // Nothing is reloaded when the page closes: the home keeps no state.
-        connect(tile, &CommunityHubTile::clicked, this, [this, route, arguments] { RootNavigator::of(this).pushNamed(route, arguments); });
+        connect(tile, &CommunityHubTile::clicked, this,
+                [this, route, arguments] { RootNavigator::of(this).pushNamed(route, arguments); });
         grid->add(tile);
         m_tiles << tile;
     }

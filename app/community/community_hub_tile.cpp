@@ -47,7 +47,8 @@ CommunityHubTile* CommunityHubTile::fromText(const CommunityHubTileText& text, c
                                              int maxLines)
 {
     auto* tile = new CommunityHubTile(pickText(language, text.greekTitle, text.englishTitle),
-                                      pickText(language, text.greekSubtitle, text.englishSubtitle), text.sign, parent, maxLines);
+                                      pickText(language, text.greekSubtitle, text.englishSubtitle), text.sign, parent,
+                                      maxLines);
     tile->setObjectName(QString::fromLatin1(text.objectName));
     return tile;
 }
@@ -109,7 +110,8 @@ void CommunityHubTile::paintEvent(QPaintEvent*)
     const QFontMetrics subtitleMetrics(subtitleFont);
     const QStringList title = titleLines();
     const QStringList subtitle = subtitleLines();
-    int y = height() - kHubTileMargin - int(subtitle.size()) * subtitleMetrics.height() - 4 - int(title.size()) * titleMetrics.height();
+    int y = height() - kHubTileMargin - int(subtitle.size()) * subtitleMetrics.height() - 4
+        - int(title.size()) * titleMetrics.height();
     painter.drawPixmap(kHubTileMargin, y - kHubTileSmallSign - 8,
                        communitySignPixmap(m_sign, kHubTileSmallSign, kHubTileSignColour, devicePixelRatioF()));
     painter.setPen(Qt::white);

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kHubViewGap = 12;
 
-const CommunityHubTileText kHubViewServices{"communityHubTile_services", CommunitySign::MapPin, "Τοπικές Υπηρεσίες",
-                                             "Marine Services", "Λιμάνια, μαρίνες και τεχνικοί",
-                                             "Ports, marinas and technicians"};
+const CommunityHubTileText kHubViewServices{
+    "communityHubTile_services", CommunitySign::MapPin,           "Τοπικές Υπηρεσίες",
+    "Marine Services",           "Λιμάνια, μαρίνες και τεχνικοί", "Ports, marinas and technicians"};
 
 struct CommunityHubEntry {
     CommunityHubTileText tile;
@@ -45,8 +45,7 @@ constexpr int kHubViewMinSide = 150;
 
 } // namespace
 
-CommunityHubView::CommunityHubView(QWidget* parent)
-    : QWidget(parent)
+CommunityHubView::CommunityHubView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("communityHubView"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);

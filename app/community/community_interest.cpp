@@ -65,10 +65,12 @@ QCoro::Task<> showInterestResult(QWidget* over, const QString& language, bool su
 {
     const QString title = success ? pickText(language, "Το ενδιαφέρον σου καταχωρίστηκε", "Interest registered")
                                   : pickText(language, "Η καταχώριση απέτυχε", "Could not register interest");
-    const QString text = success ? pickText(language, "Ο δημιουργός της αγγελίας μπορεί να σε δει στη λίστα ενδιαφερομένων.",
-                                            "The author can see you in the list of interested members.")
-                                 : failure.value_or(pickText(language, "Δοκίμασε ξανά σε λίγο.", "Please try again in a moment."));
-    QCoro::Task<std::optional<int>> asking = Dialogs::ask(over, title, text, {pickText(language, "Εντάξει", "OK")}, true);
+    const QString text = success
+        ? pickText(language, "Ο δημιουργός της αγγελίας μπορεί να σε δει στη λίστα ενδιαφερομένων.",
+                   "The author can see you in the list of interested members.")
+        : failure.value_or(pickText(language, "Δοκίμασε ξανά σε λίγο.", "Please try again in a moment."));
+    QCoro::Task<std::optional<int>> asking = Dialogs::ask(over, title, text, {pickText(language, "Εντάξει", "OK")},
+                                                          true);
     co_await std::move(asking);
 }
 
@@ -82,12 +84,15 @@ QCoro::Task<> showInterested(MarineCommunityScreen& board, QString postId)
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Interested members not loaded: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(&board, pickText(board.language(), "Αποτυχία φόρτωσης ενδιαφερομένων.", "Unable to load interested members."));
+            TransientBar::show(
+                &board,
+                pickText(board.language(), "Αποτυχία φόρτωσης ενδιαφερομένων.", "Unable to load interested members."));
         co_return;
     }
     if (!guard.ok())
         co_return;
-    QCoro::Task<> showing = showCommunityInterestMembers(&board, board.language(), std::move(members), std::move(postId));
+    QCoro::Task<> showing = showCommunityInterestMembers(&board, board.language(), std::move(members),
+                                                         std::move(postId));
     co_await std::move(showing);
 }
 
@@ -105,7 +110,8 @@ QCoro::Task<std::optional<JsonValue>> confirmInterestContact(MarineCommunityScre
     try {
         QCoro::Task<JsonValue> asking = AssistanceProfilePort::instance().getMyProfile();
         const JsonValue profile = co_await std::move(asking);
-        if (const QString phone = interestCvText(profile, QStringLiteral("phone")); profile.isObject() && profile.contains(QStringLiteral("phone")))
+        if (const QString phone = interestCvText(profile, QStringLiteral("phone"));
+            profile.isObject() && profile.contains(QStringLiteral("phone")))
             values.phone = phone;
         if (const QString name = interestCvText(profile, QStringLiteral("displayName")); !name.isEmpty())
             values.name = name;

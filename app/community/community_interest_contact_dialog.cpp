@@ -33,7 +33,8 @@ QLabel* interestSelectableLabel(const QString& text, int px, int weight, SchemeC
 
 } // namespace
 
-CommunityInterestContactDialog::CommunityInterestContactDialog(QString language, InterestMemberView member, QString postId)
+CommunityInterestContactDialog::CommunityInterestContactDialog(QString language, InterestMemberView member,
+                                                               QString postId)
     : m_language(std::move(language)), m_member(std::move(member)), m_postId(std::move(postId))
 {
     setObjectName(QStringLiteral("interestContactDialog"));
@@ -57,7 +58,8 @@ CommunityInterestContactDialog::CommunityInterestContactDialog(QString language,
     body->setSpacing(8);
     const QString contactValue = m_member.contactValue();
     if (!m_member.cv.empty()) {
-        QLabel* heading = plainLabel(pickText(m_language, "Ναυτικό βιογραφικό", "Maritime CV"), 15, 700, &ColorScheme::primary, details);
+        QLabel* heading = plainLabel(pickText(m_language, "Ναυτικό βιογραφικό", "Maritime CV"), 15, 700,
+                                     &ColorScheme::primary, details);
         heading->setObjectName(QStringLiteral("interestCvHeading"));
         body->addWidget(heading);
         for (const auto& [label, value] : m_member.cv) {
@@ -141,8 +143,9 @@ QCoro::Task<> CommunityInterestContactDialog::contact()
         }
     }
     if (guard.ok() && !opened)
-        TransientBar::show(this, pickText(m_language, "Μπορείς να αντιγράψεις τα στοιχεία επικοινωνίας.",
-                                          "You can copy the contact details."));
+        TransientBar::show(this,
+                           pickText(m_language, "Μπορείς να αντιγράψεις τα στοιχεία επικοινωνίας.",
+                                    "You can copy the contact details."));
 }
 
 QCoro::Task<> CommunityInterestContactDialog::download()
@@ -152,30 +155,34 @@ QCoro::Task<> CommunityInterestContactDialog::download()
     ScreenGuard guard(this);
     setDownloading(true);
     try {
-        QCoro::Task<CommunityInterestPdf> downloading = MarineCommunityService::instance().downloadInterestPdf(m_postId, m_member.uid);
+        QCoro::Task<CommunityInterestPdf> downloading = MarineCommunityService::instance().downloadInterestPdf(
+            m_postId, m_member.uid);
         CommunityInterestPdf pdf = co_await std::move(downloading);
         if (!guard.ok())
             co_return;
-        QCoro::Task<std::optional<QString>> saving =
-            FilePicker::saveFile(std::move(pdf.bytes), interestPdfFileName(pdf.name),
-                                 pickText(m_language, "Αποθήκευση βιογραφικού PDF", "Save CV PDF"), QStringLiteral("interestCv"));
+        QCoro::Task<std::optional<QString>> saving = FilePicker::saveFile(
+            std::move(pdf.bytes), interestPdfFileName(pdf.name),
+            pickText(m_language, "Αποθήκευση βιογραφικού PDF", "Save CV PDF"), QStringLiteral("interestCv"));
         const std::optional<QString> place = co_await std::move(saving);
         // The save dialog is gone by now: say where the file went.
         if (place && guard.ok())
-            TransientBar::show(this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
+            TransientBar::show(
+                this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Interest PDF not saved: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Δεν ήταν δυνατή η λήψη του PDF.", "Could not download the PDF."));
+            TransientBar::show(this,
+                               pickText(m_language, "Δεν ήταν δυνατή η λήψη του PDF.", "Could not download the PDF."));
     }
     if (guard.ok())
         setDownloading(false);
 }
 
-QCoro::Task<> CommunityInterestContactDialog::show(QWidget* over, QString language, InterestMemberView member, QString postId)
+QCoro::Task<> CommunityInterestContactDialog::show(QWidget* over, QString language, InterestMemberView member,
+                                                   QString postId)
 {
-    QCoro::Task<QVariant> shown =
-        ModalOverlay::present(over, new CommunityInterestContactDialog(std::move(language), std::move(member), std::move(postId)));
+    QCoro::Task<QVariant> shown = ModalOverlay::present(
+        over, new CommunityInterestContactDialog(std::move(language), std::move(member), std::move(postId)));
     co_await std::move(shown);
 }
 

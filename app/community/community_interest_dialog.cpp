@@ -18,8 +18,8 @@ namespace pelorin {
 namespace {
 
 // A field with its label above it and its problem line, hidden until there is one, under it.
-QLineEdit* interestDialogField(const QString& label, const QString& text, int maxLength, const char* name, QVBoxLayout* layout,
-                               QWidget* parent)
+QLineEdit* interestDialogField(const QString& label, const QString& text, int maxLength, const char* name,
+                               QVBoxLayout* layout, QWidget* parent)
 {
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -43,7 +43,8 @@ void interestDialogProblem(QLineEdit* field, const QString& text)
     problem->setVisible(!text.isEmpty());
 }
 
-QCheckBox* interestDialogBox(const QString& text, const QString& note, const char* name, QVBoxLayout* layout, QWidget* parent)
+QCheckBox* interestDialogBox(const QString& text, const QString& note, const char* name, QVBoxLayout* layout,
+                             QWidget* parent)
 {
     auto* box = new QCheckBox(buttonText(text), parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -65,17 +66,20 @@ CommunityInterestDialog::CommunityInterestDialog(InterestDialogValues values, QS
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    layout->addWidget(plainLabel(pickText(m_language, "Αποστολή ενδιαφέροντος", "Send interest"), 20, 700, &ColorScheme::onSurface, this));
-    layout->addWidget(plainLabel(pickText(m_language, "Τα στοιχεία επικοινωνίας θα τα δει μόνο ο δημιουργός της αγγελίας.",
-                                          "Only the listing author can see these contact details."),
-                                 13, 400, &ColorScheme::onSurfaceVariant, this));
-    m_name = interestDialogField(pickText(m_language, "Όνομα", "Name"), m_values.name, kInterestNameLength, "interestNameField",
-                                 layout, this);
-    m_mobile = interestDialogField(pickText(m_language, "Κινητό (προαιρετικό)", "Mobile number (optional)"), m_values.phone,
-                                   kInterestMobileLength, "interestMobileField", layout, this);
+    layout->addWidget(plainLabel(pickText(m_language, "Αποστολή ενδιαφέροντος", "Send interest"), 20, 700,
+                                 &ColorScheme::onSurface, this));
+    layout->addWidget(
+        plainLabel(pickText(m_language, "Τα στοιχεία επικοινωνίας θα τα δει μόνο ο δημιουργός της αγγελίας.",
+                            "Only the listing author can see these contact details."),
+                   13, 400, &ColorScheme::onSurfaceVariant, this));
+    m_name = interestDialogField(pickText(m_language, "Όνομα", "Name"), m_values.name, kInterestNameLength,
+                                 "interestNameField", layout, this);
+    m_mobile = interestDialogField(pickText(m_language, "Κινητό (προαιρετικό)", "Mobile number (optional)"),
+                                   m_values.phone, kInterestMobileLength, "interestMobileField", layout, this);
     m_mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_contactEmail = plainLabel(pickText(m_language, "Email επικοινωνίας: ", "Contact email: ") + m_values.verifiedEmail, 13, 500,
-                                &ColorScheme::primary, this);
+    m_contactEmail = plainLabel(pickText(m_language, "Email επικοινωνίας: ", "Contact email: ")
+                                    + m_values.verifiedEmail,
+                                13, 500, &ColorScheme::primary, this);
     m_contactEmail->setObjectName(QStringLiteral("interestContactEmail"));
     // The line comes and goes as the mobile number is typed; its place stays, so the boxes
     // below never move under the pointer.
@@ -88,12 +92,13 @@ CommunityInterestDialog::CommunityInterestDialog(InterestDialogValues values, QS
 
     if (m_values.offerCv)
         m_shareCv = interestDialogBox(pickText(m_language, "Κοινοποίηση ναυτικού βιογραφικού", "Share maritime CV"),
-                                      pickText(m_language, "Μόνο στον δημιουργό της αγγελίας, μαζί με το ενδιαφέρον σου.",
+                                      pickText(m_language,
+                                               "Μόνο στον δημιουργό της αγγελίας, μαζί με το ενδιαφέρον σου.",
                                                "Only with the listing author, together with your interest."),
                                       "interestShareCv", layout, this);
     if (!m_values.pdfName.isEmpty())
-        m_attachPdf = interestDialogBox(pickText(m_language, "Επισύναψη βιογραφικού PDF", "Attach CV PDF"), m_values.pdfName,
-                                        "interestAttachPdf", layout, this);
+        m_attachPdf = interestDialogBox(pickText(m_language, "Επισύναψη βιογραφικού PDF", "Attach CV PDF"),
+                                        m_values.pdfName, "interestAttachPdf", layout, this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -120,23 +125,26 @@ void CommunityInterestDialog::send()
 {
     const bool nameOk = !m_name->text().trimmed().isEmpty();
     const bool mobileOk = acceptsInterestMobile(m_mobile->text(), !m_values.verifiedEmail.isEmpty());
-    interestDialogProblem(m_name, nameOk ? QString() : pickText(m_language, "Συμπλήρωσε το όνομά σου.", "Enter your name."));
+    interestDialogProblem(m_name,
+                          nameOk ? QString() : pickText(m_language, "Συμπλήρωσε το όνομά σου.", "Enter your name."));
     interestDialogProblem(m_mobile,
-                          mobileOk ? QString() : pickText(m_language, "Συμπλήρωσε έγκυρο κινητό.", "Enter a valid phone number."));
+                          mobileOk ? QString()
+                                   : pickText(m_language, "Συμπλήρωσε έγκυρο κινητό.", "Enter a valid phone number."));
     if (!nameOk || !mobileOk) {
         (nameOk ? m_mobile : m_name)->setFocus();
         return;
     }
-    *m_answer = {m_name->text(), m_mobile->text(), m_shareCv && m_shareCv->isChecked(), m_attachPdf && m_attachPdf->isChecked()};
+    *m_answer = {m_name->text(), m_mobile->text(), m_shareCv && m_shareCv->isChecked(),
+                 m_attachPdf && m_attachPdf->isChecked()};
     ModalOverlay::close(this, true);
 }
 
-QCoro::Task<std::optional<InterestDialogAnswer>> CommunityInterestDialog::ask(QWidget* over, InterestDialogValues values,
-                                                                              QString language)
+QCoro::Task<std::optional<InterestDialogAnswer>>
+CommunityInterestDialog::ask(QWidget* over, InterestDialogValues values, QString language)
 {
     auto answer = std::make_shared<InterestDialogAnswer>();
-    QCoro::Task<QVariant> shown =
-        ModalOverlay::present(over, new CommunityInterestDialog(std::move(values), std::move(language), answer));
+    QCoro::Task<QVariant> shown = ModalOverlay::present(
+        over, new CommunityInterestDialog(std::move(values), std::move(language), answer));
     const QVariant closed = co_await std::move(shown);
     if (!closed.isValid())
         co_return std::nullopt;

@@ -40,9 +40,11 @@ class CommunityInterestDialog : public QWidget {
     Q_OBJECT
 public:
     // The confirmed values, none when cancelled or dismissed.
-    static QCoro::Task<std::optional<InterestDialogAnswer>> ask(QWidget* over, InterestDialogValues values, QString language);
+    static QCoro::Task<std::optional<InterestDialogAnswer>> ask(QWidget* over, InterestDialogValues values,
+                                                                QString language);
 
-    CommunityInterestDialog(InterestDialogValues values, QString language, std::shared_ptr<InterestDialogAnswer> answer);
+    CommunityInterestDialog(InterestDialogValues values, QString language,
+                            std::shared_ptr<InterestDialogAnswer> answer);
 
 private:
     void send();

@@ -20,9 +20,10 @@ public:
 class InterestPdfDriveUnavailable : public AppError {
 public:
     InterestPdfDriveUnavailable()
-        : AppError(QStringLiteral("Could not read the PDF. Check that you are signed into the CV’s Google Drive account."),
-                   QStringLiteral("Δεν ήταν δυνατή η λήψη του PDF. Έλεγξε ότι έχεις συνδεθεί στο Google Drive με τον "
-                                  "λογαριασμό του βιογραφικού."))
+        : AppError(
+            QStringLiteral("Could not read the PDF. Check that you are signed into the CV’s Google Drive account."),
+            QStringLiteral("Δεν ήταν δυνατή η λήψη του PDF. Έλεγξε ότι έχεις συνδεθεί στο Google Drive με τον "
+                           "λογαριασμό του βιογραφικού."))
     {
     }
 };

@@ -50,9 +50,9 @@ InterestMemberView interestMemberView(const JsonValue& member, int position, con
     view.pdfName = interestMemberText(member, "pdfName");
 
     view.title = !view.name.isEmpty() ? view.name : pickText(language, "Μέλος ", "Member ") + QString::number(position);
-    view.subtitle = !view.phone.isEmpty()   ? view.phone
-                    : !view.email.isEmpty() ? view.email
-                                            : pickText(language, "Χωρίς στοιχεία επικοινωνίας", "No contact details");
+    view.subtitle = !view.phone.isEmpty() ? view.phone
+        : !view.email.isEmpty()           ? view.email
+                                : pickText(language, "Χωρίς στοιχεία επικοινωνίας", "No contact details");
     if (!view.cv.empty() || !view.pdfName.isEmpty())
         view.mark = InterestMemberMark::Document;
     else if (!view.phone.isEmpty())

@@ -17,7 +17,7 @@ enum class InterestMemberMark { None, Document, Phone, Mail };
 // member's own and is shown as plain text.
 struct InterestMemberView {
     QString uid;
-    QString name;  // empty when the member gave none
+    QString name; // empty when the member gave none
     QString phone;
     QString email;
     // The shared CV extract's values with their labels, in the labels' order.

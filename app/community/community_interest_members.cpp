@@ -25,7 +25,8 @@ constexpr char kInterestMarkProperty[] = "interestMark";
 
 } // namespace
 
-CommunityInterestMembersDialog::CommunityInterestMembersDialog(QString language, std::vector<JsonValue> members, QString postId)
+CommunityInterestMembersDialog::CommunityInterestMembersDialog(QString language, std::vector<JsonValue> members,
+                                                               QString postId)
     : m_language(std::move(language)), m_postId(std::move(postId))
 {
     setObjectName(QStringLiteral("interestMembersDialog"));
@@ -33,11 +34,12 @@ CommunityInterestMembersDialog::CommunityInterestMembersDialog(QString language,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    layout->addWidget(plainLabel(pickText(m_language, "Ενδιαφερόμενοι", "Interested members"), 20, 700, &ColorScheme::onSurface, this));
+    layout->addWidget(plainLabel(pickText(m_language, "Ενδιαφερόμενοι", "Interested members"), 20, 700,
+                                 &ColorScheme::onSurface, this));
 
     if (members.empty()) {
-        QLabel* none = plainLabel(pickText(m_language, "Δεν υπάρχουν ενδιαφερόμενοι.", "No interested members."), 14, 400,
-                                  &ColorScheme::onSurfaceVariant, this);
+        QLabel* none = plainLabel(pickText(m_language, "Δεν υπάρχουν ενδιαφερόμενοι.", "No interested members."), 14,
+                                  400, &ColorScheme::onSurfaceVariant, this);
         none->setObjectName(QStringLiteral("interestMembersEmpty"));
         layout->addWidget(none);
     } else {
@@ -62,9 +64,8 @@ CommunityInterestMembersDialog::CommunityInterestMembersDialog(QString language,
             row->setFocusPolicy(opens ? Qt::StrongFocus : Qt::NoFocus);
             row->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
             if (opens) {
-                connect(row, &ListTile::clicked, this, [this, member] {
-                    CommunityInterestContactDialog::show(this, m_language, member, m_postId);
-                });
+                connect(row, &ListTile::clicked, this,
+                        [this, member] { CommunityInterestContactDialog::show(this, m_language, member, m_postId); });
             }
             rows->addWidget(row);
         }
@@ -73,7 +74,8 @@ CommunityInterestMembersDialog::CommunityInterestMembersDialog(QString language,
         scroll->viewport()->setAutoFillBackground(false);
         layout->addWidget(scroll, 1);
         rebuildMarks();
-        connect(&ThemeController::instance(), &ThemeController::changed, this, &CommunityInterestMembersDialog::rebuildMarks);
+        connect(&ThemeController::instance(), &ThemeController::changed, this,
+                &CommunityInterestMembersDialog::rebuildMarks);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -95,7 +97,8 @@ void CommunityInterestMembersDialog::rebuildMarks()
     }
 }
 
-QCoro::Task<> showCommunityInterestMembers(QWidget* view, QString language, std::vector<JsonValue> members, QString postId)
+QCoro::Task<> showCommunityInterestMembers(QWidget* view, QString language, std::vector<JsonValue> members,
+                                           QString postId)
 {
     auto* dialog = new CommunityInterestMembersDialog(language, std::move(members), std::move(postId));
     QCoro::Task<QVariant> shown = ModalOverlay::present(view, dialog);

@@ -28,6 +28,7 @@ private:
 // Shows the members dialog over view in the language (the board and the notification centre pass
 // their own); completes when it is closed.
 // It loads nothing: the caller has asked interestedMembers for postId.
-QCoro::Task<> showCommunityInterestMembers(QWidget* view, QString language, std::vector<JsonValue> members, QString postId);
+QCoro::Task<> showCommunityInterestMembers(QWidget* view, QString language, std::vector<JsonValue> members,
+                                           QString postId);
 
 } // namespace pelorin

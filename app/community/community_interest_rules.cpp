@@ -14,8 +14,8 @@ namespace {
 
 // One CV field's selections: the chosen options' labels, the custom entries, the free text,
 // each text once in its first place, joined by "; ".
-QString interestSelections(const JsonValue& cv, const QString& field, const QString& keysKey, const ListingOptions& options,
-                           const QString& language)
+QString interestSelections(const JsonValue& cv, const QString& field, const QString& keysKey,
+                           const ListingOptions& options, const QString& language)
 {
     QStringList texts;
     const auto add = [&texts](const QString& text) {
@@ -56,7 +56,8 @@ QString firstCodePoints(const QString& text, qsizetype count)
 {
     qsizetype units = 0;
     for (qsizetype points = 0; units < text.size() && points < count; ++points)
-        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2
+                                                                                                                    : 1;
     return text.left(units);
 }
 
@@ -110,11 +111,14 @@ JsonValue interestCvExtract(const JsonValue& cv, const QString& language)
         {"years", interestCvText(cv, QStringLiteral("years"))},
         {"experience", interestCvText(cv, QStringLiteral("experienceHistory"))},
         {"vessels", interestCvText(cv, QStringLiteral("vessels"))},
-        {"certificates", interestSelections(cv, QStringLiteral("certificates"), QStringLiteral("certificateKeys"),
-                                            certificateOptions(), language)},
-        {"languages", interestSelections(cv, QStringLiteral("languages"), QStringLiteral("languageKeys"), languageOptions(),
-                                         language)},
-        {"skills", interestSelections(cv, QStringLiteral("skills"), QStringLiteral("skillKeys"), skillOptions(), language)},
+        {"certificates",
+         interestSelections(cv, QStringLiteral("certificates"), QStringLiteral("certificateKeys"), certificateOptions(),
+                            language)},
+        {"languages",
+         interestSelections(cv, QStringLiteral("languages"), QStringLiteral("languageKeys"), languageOptions(),
+                            language)},
+        {"skills",
+         interestSelections(cv, QStringLiteral("skills"), QStringLiteral("skillKeys"), skillOptions(), language)},
         {"summary", interestCvText(cv, QStringLiteral("summary"))},
     };
     for (const auto& [key, value] : values) {

@@ -38,11 +38,11 @@ class CommunityModerationModel : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        Resolved,  // sent, and the list loaded again
+        Resolved, // sent, and the list loaded again
         Cancelled, // the moderator did not confirm
-        Busy,      // an action on this post is still under way
-        Failed,    // refused, failed, or a report without a post id
-        Gone,      // the screen closed meanwhile
+        Busy, // an action on this post is still under way
+        Failed, // refused, failed, or a report without a post id
+        Gone, // the screen closed meanwhile
     };
     using Confirmation = std::function<QCoro::Task<bool>()>;
 

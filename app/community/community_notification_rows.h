@@ -10,8 +10,8 @@ enum class CommunityNotificationSign { Work, PersonSearch, Discussion, PersonAdd
 
 // What a tapped row leads to once its event is marked read.
 enum class CommunityNotificationTarget {
-    Nothing,           // no post named
-    Publication,       // the board focused on the post
+    Nothing, // no post named
+    Publication, // the board focused on the post
     InterestedMembers, // the members interested in the user's own post
 };
 

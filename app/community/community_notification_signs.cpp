@@ -17,7 +17,8 @@ void communityNotificationPerson(QPainter& p)
 
 } // namespace
 
-QPixmap communityNotificationPixmap(CommunityNotificationSign sign, int size, const QColor& colour, qreal devicePixelRatio)
+QPixmap communityNotificationPixmap(CommunityNotificationSign sign, int size, const QColor& colour,
+                                    qreal devicePixelRatio)
 {
     switch (sign) {
     case CommunityNotificationSign::Work:

@@ -65,7 +65,8 @@ QCoro::Task<> CommunityNotificationsSheet::open(MarineCommunityScreen* board, QW
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Community notifications not loaded: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(board, pickText(language, "Αποτυχία φόρτωσης ειδοποιήσεων.", "Unable to load notifications."));
+            TransientBar::show(board,
+                               pickText(language, "Αποτυχία φόρτωσης ειδοποιήσεων.", "Unable to load notifications."));
         co_return;
     }
     if (!guard.ok())
@@ -73,7 +74,8 @@ QCoro::Task<> CommunityNotificationsSheet::open(MarineCommunityScreen* board, QW
     ModalOptions options;
     options.maxWidth = kNotificationsSheetWidth;
     options.maxHeightShare = 0.8;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(board, new CommunityNotificationsSheet(rows, language), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(board, new CommunityNotificationsSheet(rows, language),
+                                                        options);
     const QVariant tapped = co_await std::move(shown);
     if (!guard.ok())
         co_return;
@@ -191,7 +193,8 @@ QCoro::Task<> CommunityNotificationsSheet::tap(int index)
     QPointer<CommunityNotificationsSheet> self(this);
     bool failed = false;
     try {
-        QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(m_rows[std::size_t(index)].eventId);
+        QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(
+            m_rows[std::size_t(index)].eventId);
         co_await std::move(marking);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Community notification not marked read: ") + errorText(error));

@@ -127,7 +127,8 @@ QCoro::Task<> CommunityOnboardingScreen::finish()
     try {
         // The steps shown were done by the account they were read for, not by one signed in since.
         if (!m_stepsAccount.stillSame())
-            throw StateError(QStringLiteral("Account changed during onboarding."), QStringLiteral("Ο λογαριασμός άλλαξε κατά την εγγραφή."));
+            throw StateError(QStringLiteral("Account changed during onboarding."),
+                             QStringLiteral("Ο λογαριασμός άλλαξε κατά την εγγραφή."));
         QCoro::Task<> completing = CommunityOnboardingService::complete();
         co_await std::move(completing);
     } catch (const std::exception& error) {
@@ -147,7 +148,8 @@ QCoro::Task<> CommunityOnboardingScreen::finish()
     // Closed or covered meanwhile: the completion stands, and nothing is put in the page's place.
     if (!RootNavigator::of(this).isCurrent(this))
         co_return;
-    RootNavigator::of(this).pushReplacementNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{false}.toMap());
+    RootNavigator::of(this).pushReplacementNamed(QLatin1String(routes::kCommunityHome),
+                                                 CommunityHomeArguments{false}.toMap());
 }
 
 void CommunityOnboardingScreen::build()
@@ -179,11 +181,13 @@ void CommunityOnboardingScreen::build()
     bannerRow->addWidget(group, 0, Qt::AlignTop);
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(6);
-    bannerTexts->addWidget(plainLabel(pickText(language, "Φτιάξε το ναυτικό σου προφίλ", "Create your maritime profile"), 20, 700,
-                                      &ColorScheme::onSurface, banner));
-    bannerTexts->addWidget(plainLabel(pickText(language, "Δύο βήματα και είσαι έτοιμος να μπεις στην κοινότητα. Εντελώς δωρεάν!",
-                                               "Two steps to join the community. Completely free!"),
-                                      14, 400, &ColorScheme::onSurfaceVariant, banner));
+    bannerTexts->addWidget(
+        plainLabel(pickText(language, "Φτιάξε το ναυτικό σου προφίλ", "Create your maritime profile"), 20, 700,
+                   &ColorScheme::onSurface, banner));
+    bannerTexts->addWidget(
+        plainLabel(pickText(language, "Δύο βήματα και είσαι έτοιμος να μπεις στην κοινότητα. Εντελώς δωρεάν!",
+                            "Two steps to join the community. Completely free!"),
+                   14, 400, &ColorScheme::onSurfaceVariant, banner));
     bannerRow->addLayout(bannerTexts, 1);
     column->addWidget(banner);
 
@@ -195,9 +199,10 @@ void CommunityOnboardingScreen::build()
         column->addWidget(error);
     }
     column->addWidget(finishButton(content));
-    QLabel* footer = plainLabel(pickText(language, "Η εγγραφή αποθηκεύεται στον λογαριασμό σου. Δεν θα χρειαστεί να επαναλάβεις τον οδηγό.",
-                                         "Registration is saved to your account. You will not repeat these steps."),
-                                12, 400, &ColorScheme::onSurfaceVariant, content);
+    QLabel* footer = plainLabel(
+        pickText(language, "Η εγγραφή αποθηκεύεται στον λογαριασμό σου. Δεν θα χρειαστεί να επαναλάβεις τον οδηγό.",
+                 "Registration is saved to your account. You will not repeat these steps."),
+        12, 400, &ColorScheme::onSurfaceVariant, content);
     footer->setObjectName(QStringLiteral("onboardingFooter"));
     footer->setAlignment(Qt::AlignHCenter);
     column->addWidget(footer);
@@ -220,12 +225,14 @@ QWidget* CommunityOnboardingScreen::stepCard(Step step, QWidget* parent)
     heading->setSpacing(10);
     heading->addWidget(iconLabel(done ? NauticalIcon::CheckCircle : NauticalIcon::CircleOutline, 24,
                                  done ? theme.scheme.primary : theme.scheme.onSurfaceVariant, card));
-    QLabel* title = plainLabel(QStringLiteral("%1. ").arg(number) + pickText(language, texts.greekTitle, texts.englishTitle), 16, 700,
-                               &ColorScheme::onSurface, card);
+    QLabel* title = plainLabel(QStringLiteral("%1. ").arg(number)
+                                   + pickText(language, texts.greekTitle, texts.englishTitle),
+                               16, 700, &ColorScheme::onSurface, card);
     title->setObjectName(QStringLiteral("onboardingStepTitle"));
     heading->addWidget(title, 1);
     cardColumn->addLayout(heading);
-    cardColumn->addWidget(plainLabel(pickText(language, texts.greekText, texts.englishText), 14, 400, &ColorScheme::onSurfaceVariant, card));
+    cardColumn->addWidget(plainLabel(pickText(language, texts.greekText, texts.englishText), 14, 400,
+                                     &ColorScheme::onSurfaceVariant, card));
     // A CV saved without what the step asks for: the editor said it was saved, so say why the
     // step stays open.
     if (step == Step::Cv && m_cvGaps) {
@@ -233,9 +240,10 @@ QWidget* CommunityOnboardingScreen::stepCard(Step step, QWidget* parent)
         missing->setObjectName(QStringLiteral("onboardingCvMissing"));
         cardColumn->addWidget(missing);
     }
-    auto* button = new QPushButton(nauticalIcon(done ? NauticalIcon::Edit : NauticalIcon::ArrowForward, 18, theme.outlinedButton.foreground),
-                                   buttonText(done ? pickText(language, "Επεξεργασία", "Edit") : pickText(language, "Συμπλήρωση", "Complete")),
-                                   card);
+    auto* button = new QPushButton(
+        nauticalIcon(done ? NauticalIcon::Edit : NauticalIcon::ArrowForward, 18, theme.outlinedButton.foreground),
+        buttonText(done ? pickText(language, "Επεξεργασία", "Edit") : pickText(language, "Συμπλήρωση", "Complete")),
+        card);
     button->setObjectName(QStringLiteral("onboardingStepButton"));
     button->setProperty("outlined", true);
     button->setCursor(Qt::PointingHandCursor);

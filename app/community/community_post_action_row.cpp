@@ -83,11 +83,14 @@ QWidget* CommunityPostActionRow::makeControl(CommunityPostAction action, const J
         break;
     case CommunityPostAction::Call:
         // The number as the author wrote it.
-        button = actionRowButton("postCallButton", pickText(language, "Κλήση", "Call") + QLatin1Char(' ') + communityAuthorPhone(post), this);
+        button = actionRowButton("postCallButton",
+                                 pickText(language, "Κλήση", "Call") + QLatin1Char(' ') + communityAuthorPhone(post),
+                                 this);
         break;
     case CommunityPostAction::NoPhone: {
-        QLabel* line = plainLabel(pickText(language, "Δεν έχει δημοσιευτεί τηλέφωνο επικοινωνίας.", "No public contact phone."), 13, 400,
-                                  theme.scheme.onSurfaceVariant, this);
+        QLabel* line = plainLabel(
+            pickText(language, "Δεν έχει δημοσιευτεί τηλέφωνο επικοινωνίας.", "No public contact phone."), 13, 400,
+            theme.scheme.onSurfaceVariant, this);
         line->setObjectName(QStringLiteral("postNoPhone"));
         line->setWordWrap(false);
         line->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
@@ -100,7 +103,8 @@ QWidget* CommunityPostActionRow::makeControl(CommunityPostAction action, const J
         button = actionRowButton("postInterestedButton", pickText(language, "Ενδιαφέρομαι", "Interested"), this);
         break;
     case CommunityPostAction::InterestedMembers:
-        button = actionRowButton("postInterestedMembersButton", pickText(language, "Ενδιαφερόμενοι", "Interested members"), this);
+        button = actionRowButton("postInterestedMembersButton",
+                                 pickText(language, "Ενδιαφερόμενοι", "Interested members"), this);
         break;
     case CommunityPostAction::Report:
         button = communitySignButton("postReportButton", actionRowReportIcon(theme.scheme.onSurfaceVariant),

@@ -58,8 +58,11 @@ std::optional<QUrl> communityCallLink(const QString& number)
 QString communityChatMessage(const QString& title, const QString& language)
 {
     const QString trimmed = title.trimmed();
-    return pickText(language, QStringLiteral("Καλησπέρα! Ενδιαφέρομαι για την αγγελία «") + trimmed + QStringLiteral("» στο Pelorin. Είναι ακόμη διαθέσιμη;"),
-                    QStringLiteral("Hello! I am interested in your listing \"") + trimmed + QStringLiteral("\" on Pelorin. Is it still available?"));
+    return pickText(language,
+                    QStringLiteral("Καλησπέρα! Ενδιαφέρομαι για την αγγελία «") + trimmed
+                        + QStringLiteral("» στο Pelorin. Είναι ακόμη διαθέσιμη;"),
+                    QStringLiteral("Hello! I am interested in your listing \"") + trimmed
+                        + QStringLiteral("\" on Pelorin. Is it still available?"));
 }
 
 std::optional<QUrl> communityChatLink(const QString& address, const QString& digits, const QString& message)

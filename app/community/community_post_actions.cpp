@@ -85,9 +85,9 @@ QCoro::Task<> removePost(MarineCommunityScreen& board, JsonValue post)
 {
     ScreenGuard guard(&board, ScreenGuard::Account::Same);
     const QString language = board.language();
-    QCoro::Task<bool> asked = Dialogs::confirm(&board, pickText(language, "Διαγραφή αγγελίας;", "Delete listing?"), QString(),
-                                               pickText(language, "Διαγραφή", "Delete"), pickText(language, "Άκυρο", "Cancel"),
-                                               ConfirmStyle::Destructive);
+    QCoro::Task<bool> asked = Dialogs::confirm(&board, pickText(language, "Διαγραφή αγγελίας;", "Delete listing?"),
+                                               QString(), pickText(language, "Διαγραφή", "Delete"),
+                                               pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(asked) || !guard.ok())
         co_return;
     QCoro::Task<bool> sent = postActionsSend(board, MarineCommunityService::instance().remove(postActionsId(post)),
@@ -105,8 +105,8 @@ QCoro::Task<> blockAuthor(MarineCommunityScreen& board, JsonValue post)
     QCoro::Task<bool> asked = Dialogs::confirm(&board, pickText(language, "Αποκλεισμός δημιουργού;", "Block author?"),
                                                pickText(language, "Δεν θα βλέπεις πλέον δημοσιεύσεις αυτού του χρήστη.",
                                                         "You will no longer see posts by this user."),
-                                               pickText(language, "Αποκλεισμός", "Block"), pickText(language, "Άκυρο", "Cancel"),
-                                               ConfirmStyle::Destructive);
+                                               pickText(language, "Αποκλεισμός", "Block"),
+                                               pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(asked) || !guard.ok())
         co_return;
     QCoro::Task<bool> sent = postActionsSend(board, MarineCommunityService::instance().block(postActionsId(post)),
@@ -125,7 +125,8 @@ QCoro::Task<> reportPost(MarineCommunityScreen& board, JsonValue post)
     const std::optional<QString> reason = co_await std::move(asked);
     if (!reason || reason->isEmpty() || !guard.ok())
         co_return;
-    QCoro::Task<bool> sent = postActionsSend(board, MarineCommunityService::instance().report(postActionsId(post), *reason),
+    QCoro::Task<bool> sent = postActionsSend(board,
+                                             MarineCommunityService::instance().report(postActionsId(post), *reason),
                                              pickText(language, "Η αναφορά απέτυχε.", "Report failed."));
     if (co_await std::move(sent))
         TransientBar::show(&board, pickText(language, "Η αναφορά καταχωρίστηκε.", "Report submitted."));
@@ -146,7 +147,8 @@ QCoro::Task<> callAuthor(MarineCommunityScreen& board, JsonValue post)
     QCoro::Task<> shown = CommunityCopyDialog::show(
         &board,
         {pickText(language, "Τηλέφωνο επικοινωνίας", "Contact phone"),
-         pickText(language, "Δεν άνοιξε εφαρμογή κλήσεων. Μπορείς να αντιγράψεις τον αριθμό.", "No calling app opened. You can copy the number."),
+         pickText(language, "Δεν άνοιξε εφαρμογή κλήσεων. Μπορείς να αντιγράψεις τον αριθμό.",
+                  "No calling app opened. You can copy the number."),
          number, pickText(language, "Αντιγραφή", "Copy")},
         language);
     co_await std::move(shown);
@@ -159,16 +161,19 @@ QCoro::Task<> openWhatsApp(MarineCommunityScreen& board, JsonValue post)
     if (!communityChatsByWhatsApp(post))
         co_return;
     const JsonValue title = post.value(QStringLiteral("title"));
-    const std::optional<QUrl> link = communityChatLink(communityChatAddress(), communityPhoneDigits(post),
-                                                       communityChatMessage(title.isString() ? title.toString() : QString(), language));
+    const std::optional<QUrl> link = communityChatLink(
+        communityChatAddress(), communityPhoneDigits(post),
+        communityChatMessage(title.isString() ? title.toString() : QString(), language));
     if (!link)
         co_return;
     QCoro::Task<bool> opened = postActionsOpen(*link);
     if (co_await std::move(opened) || !guard.ok())
         co_return;
-    QCoro::Task<> shown = CommunityCopyDialog::show(
-        &board, {QStringLiteral("WhatsApp"), QString(), link->toString(QUrl::FullyEncoded), pickText(language, "Αντιγραφή συνδέσμου", "Copy link")},
-        language);
+    QCoro::Task<> shown = CommunityCopyDialog::show(&board,
+                                                    {QStringLiteral("WhatsApp"), QString(),
+                                                     link->toString(QUrl::FullyEncoded),
+                                                     pickText(language, "Αντιγραφή συνδέσμου", "Copy link")},
+                                                    language);
     co_await std::move(shown);
 }
 

@@ -78,7 +78,8 @@ void CommunityAvatarView::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(theme.scheme.secondaryContainer);
     p.drawPath(circle);
-    p.drawPixmap(7, 7, nauticalPixmap(NauticalIcon::Person, 20, theme.scheme.onSecondaryContainer, devicePixelRatioF()));
+    p.drawPixmap(7, 7,
+                 nauticalPixmap(NauticalIcon::Person, 20, theme.scheme.onSecondaryContainer, devicePixelRatioF()));
 }
 
 CommunityPostCard::CommunityPostCard(const PublishedCardContent& content, CommunityAvatars& avatars, QWidget* parent)
@@ -166,11 +167,13 @@ CommunityDraftCard::CommunityDraftCard(const DraftCardContent& content, const QS
     publish->setCursor(Qt::PointingHandCursor);
     connect(publish, &QPushButton::clicked, this, &CommunityDraftCard::publishClicked);
     actions->addWidget(publish);
-    QToolButton* edit = communitySignButton("draftEditButton", nauticalIcon(NauticalIcon::Edit, 20, theme.scheme.onSurfaceVariant),
+    QToolButton* edit = communitySignButton("draftEditButton",
+                                            nauticalIcon(NauticalIcon::Edit, 20, theme.scheme.onSurfaceVariant),
                                             pickText(language, "Επεξεργασία", "Edit"), this);
     connect(edit, &QToolButton::clicked, this, &CommunityDraftCard::editClicked);
     actions->addWidget(edit);
-    QToolButton* remove = communitySignButton("draftDeleteButton", fleetIcon(FleetIcon::Delete, 20, theme.scheme.onSurfaceVariant),
+    QToolButton* remove = communitySignButton("draftDeleteButton",
+                                              fleetIcon(FleetIcon::Delete, 20, theme.scheme.onSurfaceVariant),
                                               pickText(language, "Διαγραφή", "Delete"), this);
     connect(remove, &QToolButton::clicked, this, &CommunityDraftCard::deleteClicked);
     actions->addWidget(remove);
@@ -209,7 +212,8 @@ QString CommunityDraftCard::firstLines(const QString& text, const QFont& font, i
             line.setLineWidth(width);
             if (lines.size() + 1 == maxLines) {
                 // The last line takes the rest of the text, cut at its end when more follows.
-                const bool more = line.textStart() + line.textLength() < paragraph.size() || index + 1 < paragraphs.size();
+                const bool more = line.textStart() + line.textLength() < paragraph.size()
+                    || index + 1 < paragraphs.size();
                 const QString rest = paragraph.mid(line.textStart());
                 lines << (more ? metrics.elidedText(rest + QStringLiteral(" …"), Qt::ElideRight, width) : rest);
                 layout.endLayout();

@@ -37,7 +37,8 @@ CommunityReportDialog::CommunityReportDialog(const QString& language)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Αναφορά δημοσίευσης", "Report post"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Αναφορά δημοσίευσης", "Report post"), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("reportDialogTitle"));
     layout->addWidget(title);
     m_reason = new QPlainTextEdit(this);
@@ -48,7 +49,8 @@ CommunityReportDialog::CommunityReportDialog(const QString& language)
     m_reason->setTabChangesFocus(true);
     const QMargins margins = m_reason->contentsMargins();
     m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * kReportVisibleLines
-                             + int(2 * m_reason->document()->documentMargin()) + margins.top() + margins.bottom() + 2 * m_reason->frameWidth());
+                             + int(2 * m_reason->document()->documentMargin()) + margins.top() + margins.bottom()
+                             + 2 * m_reason->frameWidth());
     connect(m_reason, &QPlainTextEdit::textChanged, this, &CommunityReportDialog::keepWithinLimit);
     layout->addWidget(m_reason);
 
@@ -61,7 +63,8 @@ CommunityReportDialog::CommunityReportDialog(const QString& language)
     buttons->addWidget(cancel);
     auto* submit = new QPushButton(buttonText(pickText(language, "Υποβολή", "Submit")), this);
     submit->setObjectName(QStringLiteral("reportSubmit"));
-    connect(submit, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, m_reason->toPlainText().trimmed()); });
+    connect(submit, &QPushButton::clicked, this,
+            [this] { ModalOverlay::close(this, m_reason->toPlainText().trimmed()); });
     buttons->addWidget(submit);
     layout->addLayout(buttons);
     m_reason->setFocus();

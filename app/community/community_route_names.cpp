@@ -51,7 +51,8 @@ QVariantMap CommunityInterestMembersArguments::toMap() const
     QVariantList list;
     for (const JsonValue& member : members)
         list << member.toVariant();
-    return {{QStringLiteral("language"), language}, {QStringLiteral("postId"), postId}, {QStringLiteral("members"), list}};
+    return {
+        {QStringLiteral("language"), language}, {QStringLiteral("postId"), postId}, {QStringLiteral("members"), list}};
 }
 
 CommunityInterestMembersArguments CommunityInterestMembersArguments::fromMap(const QVariantMap& map)

@@ -5,7 +5,6 @@
 #include "app/core/texts.h"
 #include "app/maritime_cv/listing_options.h"
 
-
 namespace pelorin {
 
 namespace {
@@ -39,7 +38,8 @@ WorkProfileContent workProfileContent(const JsonValue& post, const QString& lang
             continue;
         // The body's labels stay Greek in both languages; only the free text is renamed.
         const bool summary = label == QStringLiteral("Περιγραφή");
-        content.fields.emplace_back(summary ? pickText(language, "Επαγγελματική παρουσίαση", "Professional summary") : label, value);
+        content.fields.emplace_back(
+            summary ? pickText(language, "Επαγγελματική παρουσίαση", "Professional summary") : label, value);
     }
     content.calendar = ListingAvailability::publishedCalendar(post);
     content.contact = workProfileContact(post);

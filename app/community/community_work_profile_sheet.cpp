@@ -77,7 +77,8 @@ QCoro::Task<> openWorkProfile(MarineCommunityScreen& board, JsonValue post)
     co_await std::move(shown);
 }
 
-CommunityWorkProfileSheet::CommunityWorkProfileSheet(MarineCommunityScreen& board, JsonValue post, const QString& language)
+CommunityWorkProfileSheet::CommunityWorkProfileSheet(MarineCommunityScreen& board, JsonValue post,
+                                                     const QString& language)
     : m_board(&board), m_post(std::move(post)), m_content(workProfileContent(m_post, language))
 {
     setObjectName(QStringLiteral("workProfileSheet"));
@@ -98,7 +99,8 @@ CommunityWorkProfileSheet::CommunityWorkProfileSheet(MarineCommunityScreen& boar
     column->setContentsMargins(20, 4, 20, 12);
     column->setSpacing(8);
 
-    QLabel* title = plainLabel(pickText(language, "Επαγγελματικό προφίλ", "Professional profile"), 20, 700, &ColorScheme::onSurface, body);
+    QLabel* title = plainLabel(pickText(language, "Επαγγελματικό προφίλ", "Professional profile"), 20, 700,
+                               &ColorScheme::onSurface, body);
     title->setObjectName(QStringLiteral("workProfileTitle"));
     column->addWidget(title);
     QLabel* author = plainLabel(m_content.author, 17, 600, &ColorScheme::onSurface, body);
@@ -130,8 +132,9 @@ CommunityWorkProfileSheet::CommunityWorkProfileSheet(MarineCommunityScreen& boar
     if (m_content.calendar) {
         column->addWidget(new CommunityAvailabilityCalendar(*m_content.calendar, language, body));
     } else {
-        QLabel* none = plainLabel(pickText(language, "Δεν έχει κοινοποιηθεί ημερολόγιο.", "No calendar has been shared."), 14, 400,
-                                  &ColorScheme::onSurfaceVariant, body);
+        QLabel* none = plainLabel(
+            pickText(language, "Δεν έχει κοινοποιηθεί ημερολόγιο.", "No calendar has been shared."), 14, 400,
+            &ColorScheme::onSurfaceVariant, body);
         none->setObjectName(QStringLiteral("workProfileNoCalendar"));
         column->addWidget(none);
     }
@@ -142,7 +145,8 @@ CommunityWorkProfileSheet::CommunityWorkProfileSheet(MarineCommunityScreen& boar
 
     if (m_content.contact != WorkProfileContact::None) {
         const bool chat = m_content.contact == WorkProfileContact::WhatsApp;
-        auto* button = new QPushButton(chat ? QStringLiteral("WhatsApp") : pickText(language, "Ενδιαφέρομαι", "Interested"), this);
+        auto* button = new QPushButton(
+            chat ? QStringLiteral("WhatsApp") : pickText(language, "Ενδιαφέρομαι", "Interested"), this);
         button->setObjectName(QStringLiteral("workProfileContactButton"));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, &CommunityWorkProfileSheet::contact);

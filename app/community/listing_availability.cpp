@@ -21,7 +21,8 @@ int availabilityCode(const JsonValue& status)
     if (!status.isString())
         return 0;
     const QString word = status.toString();
-    for (const AvailabilityStatus known : {AvailabilityStatus::Available, AvailabilityStatus::Booked, AvailabilityStatus::Off}) {
+    for (const AvailabilityStatus known :
+         {AvailabilityStatus::Available, AvailabilityStatus::Booked, AvailabilityStatus::Off}) {
         if (word == availabilityStatusWord(known))
             return int(known);
     }
@@ -71,8 +72,10 @@ std::optional<QByteArray> availabilityBytes(QStringView text)
             return std::nullopt;
     }
     const QByteArray ascii = text.toLatin1();
-    const auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.toBase64(QByteArray::Base64UrlEncoding) != ascii || decoded.decoded.size() > kAvailabilityMaxBytes)
+    const auto decoded = QByteArray::fromBase64Encoding(
+        ascii, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.toBase64(QByteArray::Base64UrlEncoding) != ascii
+        || decoded.decoded.size() > kAvailabilityMaxBytes)
         return std::nullopt;
     return decoded.decoded;
 }
@@ -122,7 +125,7 @@ QString ListingAvailability::fromCv(const JsonValue& cv, QDate today)
     if (bytes.isEmpty())
         return {};
     return first.toString(Qt::ISODate) + QLatin1Char('/') + kAvailabilityVersion
-         + QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+        + QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
 }
 
 std::optional<PublishedCalendar> ListingAvailability::decode(const QString& text)

@@ -38,7 +38,8 @@ const ListingDetailFields& listingBodyDetailFields(const ListingComposerValues& 
 // The rest of the line after "label: ", none when the line is not that field's.
 std::optional<QString> listingBodyRest(const QString& line, const QString& label)
 {
-    if (line.size() < label.size() + 2 || !line.startsWith(label) || QStringView(line).mid(label.size(), 2) != kListingBodySeparator)
+    if (line.size() < label.size() + 2 || !line.startsWith(label)
+        || QStringView(line).mid(label.size(), 2) != kListingBodySeparator)
         return std::nullopt;
     return line.mid(label.size() + 2);
 }
@@ -47,7 +48,8 @@ std::optional<QString> listingBodyRest(const QString& line, const QString& label
 // quicker than one for the pair.
 qsizetype listingBodySeparatorAt(QStringView line)
 {
-    for (qsizetype colon = line.indexOf(QLatin1Char(':')); colon >= 0; colon = line.indexOf(QLatin1Char(':'), colon + 1)) {
+    for (qsizetype colon = line.indexOf(QLatin1Char(':')); colon >= 0;
+         colon = line.indexOf(QLatin1Char(':'), colon + 1)) {
         if (colon + 1 < line.size() && line[colon + 1] == QLatin1Char(' '))
             return colon;
     }
@@ -108,9 +110,10 @@ std::vector<QStringView> listingBodyVesselParts(QStringView vessel)
 {
     std::vector<QStringView> parts;
     qsizetype start = 0;
-    for (qsizetype slash = vessel.indexOf(QLatin1Char('/')); slash >= 0; slash = vessel.indexOf(QLatin1Char('/'), slash + 1)) {
-        if (slash >= 1 && slash + 1 < vessel.size() && vessel[slash - 1] == QLatin1Char(' ') && vessel[slash + 1] == QLatin1Char(' ')
-            && slash - 1 >= start) {
+    for (qsizetype slash = vessel.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = vessel.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (slash >= 1 && slash + 1 < vessel.size() && vessel[slash - 1] == QLatin1Char(' ')
+            && vessel[slash + 1] == QLatin1Char(' ') && slash - 1 >= start) {
             parts.push_back(vessel.mid(start, slash - 1 - start));
             start = slash + 2;
         }
@@ -169,8 +172,10 @@ QString ListingBody::write(const ListingComposerValues& values, const QString& l
         addListingBodyField(lines, kPayLabel, values.pay);
     }
     if (values.isCrewOffer()) {
-        addListingBodyField(lines, kCertificatesLabel, listingBodyLabels(values.certificateKeys, certificateOptions(), language));
-        addListingBodyField(lines, kLanguagesLabel, listingBodyLabels(values.languageKeys, languageOptions(), language));
+        addListingBodyField(lines, kCertificatesLabel,
+                            listingBodyLabels(values.certificateKeys, certificateOptions(), language));
+        addListingBodyField(lines, kLanguagesLabel,
+                            listingBodyLabels(values.languageKeys, languageOptions(), language));
     }
     if (crew) {
         for (const ListingDetailField& field : listingBodyDetailFields(values))
@@ -188,8 +193,8 @@ ListingComposerValues ListingBody::read(const QString& body, ListingComposerValu
     }
     const bool crew = values.isCrewListing();
     const std::pair<const QString*, QString*> plainFields[] = {
-        {&kAreaLabel, &values.location}, {&kVesselLabel, &values.vessel}, {&kDatesLabel, &values.dates},
-        {&kPayLabel, &values.pay}, {&kEmploymentLabel, &values.employment},
+        {&kAreaLabel, &values.location}, {&kVesselLabel, &values.vessel},         {&kDatesLabel, &values.dates},
+        {&kPayLabel, &values.pay},       {&kEmploymentLabel, &values.employment},
     };
     const std::pair<const QString*, std::pair<const ListingOptions*, QStringList*>> selections[] = {
         {&kCertificatesLabel, {&certificateOptions(), &values.certificateKeys}},
@@ -216,12 +221,14 @@ ListingComposerValues ListingBody::read(const QString& body, ListingComposerValu
             values.availability = rest.toString();
             continue;
         }
-        const auto plain = std::find_if(std::begin(plainFields), std::end(plainFields), [&](const auto& field) { return name == *field.first; });
+        const auto plain = std::find_if(std::begin(plainFields), std::end(plainFields),
+                                        [&](const auto& field) { return name == *field.first; });
         if (plain != std::end(plainFields)) {
             *plain->second = rest.toString();
             continue;
         }
-        const auto selection = std::find_if(std::begin(selections), std::end(selections), [&](const auto& field) { return name == *field.first; });
+        const auto selection = std::find_if(std::begin(selections), std::end(selections),
+                                            [&](const auto& field) { return name == *field.first; });
         if (crew && selection != std::end(selections)) {
             const QStringList unknown = listingBodySelect(rest, *selection->second.first, *selection->second.second);
             if (!unknown.isEmpty()) {
@@ -230,7 +237,8 @@ ListingComposerValues ListingBody::read(const QString& body, ListingComposerValu
             }
             continue;
         }
-        const QString field = name == kListingBodyOldExperienceLabel ? QStringLiteral("Είδος εμπειρίας") : name.toString();
+        const QString field = name == kListingBodyOldExperienceLabel ? QStringLiteral("Είδος εμπειρίας")
+                                                                     : name.toString();
         if (std::find(values.detailFields.cbegin(), values.detailFields.cend(), field) != values.detailFields.cend()) {
             values.details.insert(field, rest.toString());
             continue;
@@ -242,14 +250,17 @@ ListingComposerValues ListingBody::read(const QString& body, ListingComposerValu
     if (crew && !values.location.isEmpty()) {
         if (const std::optional<ListedArea> area = listedArea(values.location)) {
             values.areaKey = area->key;
-            values.location = values.location == area->label ? QString() : values.location.mid(area->label.size() + kListingBodyJoin.size());
+            values.location = values.location == area->label
+                ? QString()
+                : values.location.mid(area->label.size() + kListingBodyJoin.size());
         } else {
             values.areaKey = QStringLiteral("other");
         }
     }
     readListingBodyVessel(values);
     const ListingOptions& employment = employmentTypeOptions();
-    if (std::none_of(employment.begin(), employment.end(), [&](const ListingOption& type) { return type.greek == values.employment; }))
+    if (std::none_of(employment.begin(), employment.end(),
+                     [&](const ListingOption& type) { return type.greek == values.employment; }))
         values.employment.clear();
     return values;
 }
@@ -287,7 +298,8 @@ std::optional<ListingBody::ListedArea> ListingBody::listedArea(const QString& lo
     for (const ListingOption& area : areaOptions()) {
         for (const QString* label : {&area.greek, &area.english}) {
             if (listingBodyStartsWith(location, *label)
-                && (location.size() == label->size() || QStringView(location).mid(label->size()).startsWith(kListingBodyJoin)))
+                && (location.size() == label->size()
+                    || QStringView(location).mid(label->size()).startsWith(kListingBodyJoin)))
                 return ListedArea{area.key, *label};
         }
     }

@@ -20,7 +20,8 @@ namespace pelorin {
 
 namespace {
 
-QCoro::Task<> composerStoreDraft(QPointer<MarineCommunityScreen> board, QString accountKey, JsonValue listing, QString language)
+QCoro::Task<> composerStoreDraft(QPointer<MarineCommunityScreen> board, QString accountKey, JsonValue listing,
+                                 QString language)
 {
     const bool jobsMode = board->arguments().jobsMode;
     std::vector<JsonValue> drafts = ListingComposerRules::placeDraft(board->model().drafts(), listing);
@@ -42,8 +43,8 @@ QCoro::Task<> composerStoreDraft(QPointer<MarineCommunityScreen> board, QString 
     board->setFilter(filter);
 }
 
-QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, AccountTurn turn, QString postId, JsonValue listing,
-                                 QString language)
+QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, AccountTurn turn, QString postId,
+                                 JsonValue listing, QString language)
 {
     try {
         QCoro::Task<> updating = MarineCommunityService::instance().update(postId, std::move(listing));
@@ -55,8 +56,9 @@ QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, AccountT
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Listing not updated: ") + errorText(error));
         if (board)
-            TransientBar::show(board, pickText(language, "Η ενημέρωση απέτυχε. Οι αλλαγές δεν αποθηκεύτηκαν.",
-                                               "Update failed. Changes were not saved."));
+            TransientBar::show(board,
+                               pickText(language, "Η ενημέρωση απέτυχε. Οι αλλαγές δεν αποθηκεύτηκαν.",
+                                        "Update failed. Changes were not saved."));
         co_return;
     }
     if (board && turn.stillSame())
@@ -65,7 +67,8 @@ QCoro::Task<> composerUpdatePost(QPointer<MarineCommunityScreen> board, AccountT
 
 } // namespace
 
-QCoro::Task<> composeListing(MarineCommunityScreen& screen, std::optional<JsonValue> existing, std::optional<QString> publishedPostId)
+QCoro::Task<> composeListing(MarineCommunityScreen& screen, std::optional<JsonValue> existing,
+                             std::optional<QString> publishedPostId)
 {
     QPointer<MarineCommunityScreen> board(&screen);
     // The account the listing is written for: drafts are kept per account (a guest's too), and
@@ -90,14 +93,16 @@ QCoro::Task<> composeListing(MarineCommunityScreen& screen, std::optional<JsonVa
     if (!board || accountKey != ListingDraftStorage::accountKey())
         co_return;
 
-    QCoro::Task<std::optional<ListingComposerSaved>> asking = ListingComposerDialog::ask(board, setup, std::move(values), std::move(cv));
+    QCoro::Task<std::optional<ListingComposerSaved>> asking = ListingComposerDialog::ask(
+        board, setup, std::move(values), std::move(cv));
     const std::optional<ListingComposerSaved> saved = co_await std::move(asking);
     if (!saved || !board || accountKey != ListingDraftStorage::accountKey() || (publishedPostId && !turn.stillSame()))
         co_return;
     std::optional<QString> existingId;
     if (existing && existing->isObject() && existing->value(QStringLiteral("id")).isString())
         existingId = existing->value(QStringLiteral("id")).toString();
-    JsonValue listing = ListingComposerRules::resultMap(saved->values, saved->body, existingId, Clock::instance().now());
+    JsonValue listing = ListingComposerRules::resultMap(saved->values, saved->body, existingId,
+                                                        Clock::instance().now());
     if (publishedPostId) {
         QCoro::Task<> updating = composerUpdatePost(board, turn, *publishedPostId, std::move(listing), language);
         co_await std::move(updating);

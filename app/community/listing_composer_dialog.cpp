@@ -50,7 +50,9 @@ void composerFillOptions(QComboBox* box, const ListingOptions& options, const QS
     box->addItem(QStringLiteral("—"), QString());
     for (const ListingOption& option : options) {
         const QString label = option.label(language);
-        box->addItem(elide && label.size() > kComposerAreaChars ? label.left(kComposerAreaChars - 1) + QStringLiteral("…") : label,
+        box->addItem(elide && label.size() > kComposerAreaChars
+                         ? label.left(kComposerAreaChars - 1) + QStringLiteral("…")
+                         : label,
                      option.key);
         box->setItemData(box->count() - 1, label, Qt::ToolTipRole);
     }
@@ -59,7 +61,7 @@ void composerFillOptions(QComboBox* box, const ListingOptions& options, const QS
 } // namespace
 
 QCoro::Task<std::optional<ListingComposerSaved>> ListingComposerDialog::ask(QWidget* over, ListingComposerSetup setup,
-                                                                           ListingComposerValues values, JsonValue cv)
+                                                                            ListingComposerValues values, JsonValue cv)
 {
     auto result = std::make_shared<std::optional<ListingComposerSaved>>();
     auto* dialog = new ListingComposerDialog(std::move(setup), std::move(values), std::move(cv), result);
@@ -77,8 +79,8 @@ QCoro::Task<std::optional<ListingComposerSaved>> ListingComposerDialog::ask(QWid
 
 ListingComposerDialog::ListingComposerDialog(ListingComposerSetup setup, ListingComposerValues values, JsonValue cv,
                                              std::shared_ptr<std::optional<ListingComposerSaved>> result)
-    : m_setup(std::move(setup)), m_language(m_setup.language), m_values(std::move(values)), m_opened(m_values), m_cv(std::move(cv)),
-      m_result(std::move(result))
+    : m_setup(std::move(setup)), m_language(m_setup.language), m_values(std::move(values)), m_opened(m_values),
+      m_cv(std::move(cv)), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("listingComposerDialog"));
     build();
@@ -115,7 +117,8 @@ void ListingComposerDialog::build()
 
     QWidget* titleRow = row(column, "title");
     m_titleCaption = caption(QString(), titleRow);
-    m_title = lineField("composerTitleField", kComposerLineLimit, false, titleRow, [this](const QString& text) { m_values.title = text; });
+    m_title = lineField("composerTitleField", kComposerLineLimit, false, titleRow,
+                        [this](const QString& text) { m_values.title = text; });
     titleRow->layout()->addWidget(m_titleCaption);
     titleRow->layout()->addWidget(m_title);
 
@@ -143,11 +146,13 @@ void ListingComposerDialog::build()
     m_errorLabel = plainLabel(QString(), 13, 500, &ColorScheme::error, body);
     m_errorLabel->setObjectName(QStringLiteral("composerError"));
     column->addWidget(m_errorLabel);
-    QLabel* note = plainLabel(m_setup.published ? pickText(m_language, "Οι αλλαγές θα εμφανιστούν στη δημοσιευμένη αγγελία.",
-                                                           "Changes will appear on the published listing.")
-                                                : pickText(m_language, "Αποθηκεύεται ιδιωτικά και συγχρονίζεται με το Google Drive όταν είναι διαθέσιμο.",
-                                                           "Saved privately and synced with Google Drive when available."),
-                              12, 400, &ColorScheme::onSurfaceVariant, body);
+    QLabel* note = plainLabel(
+        m_setup.published
+            ? pickText(m_language, "Οι αλλαγές θα εμφανιστούν στη δημοσιευμένη αγγελία.",
+                       "Changes will appear on the published listing.")
+            : pickText(m_language, "Αποθηκεύεται ιδιωτικά και συγχρονίζεται με το Google Drive όταν είναι διαθέσιμο.",
+                       "Saved privately and synced with Google Drive when available."),
+        12, 400, &ColorScheme::onSurfaceVariant, body);
     note->setObjectName(QStringLiteral("composerNote"));
     column->addWidget(note);
     column->addStretch(1);
@@ -176,9 +181,11 @@ void ListingComposerDialog::buildChoices(QVBoxLayout* column)
     m_listingType->addItem(pickText(m_language, "Αναζητώ πλήρωμα", "Seeking crew"), QStringLiteral("crew"));
     m_listingType->addItem(pickText(m_language, "Αναζητώ εργασία", "Seeking work"), QStringLiteral("work"));
     connect(m_listingType, &QComboBox::activated, this, [this](int index) {
-        chooseListingType(m_listingType->itemData(index) == QStringLiteral("work") ? ComposerListingType::Work : ComposerListingType::Crew);
+        chooseListingType(m_listingType->itemData(index) == QStringLiteral("work") ? ComposerListingType::Work
+                                                                                   : ComposerListingType::Crew);
     });
-    typeRow->layout()->addWidget(caption(pickText(m_language, "Τι αγγελία θέλεις να βάλεις;", "Listing type"), typeRow));
+    typeRow->layout()->addWidget(
+        caption(pickText(m_language, "Τι αγγελία θέλεις να βάλεις;", "Listing type"), typeRow));
     typeRow->layout()->addWidget(m_listingType);
 
     QWidget* categoryRow = row(column, "category");
@@ -195,7 +202,8 @@ void ListingComposerDialog::buildChoices(QVBoxLayout* column)
     QWidget* noCvRow = row(column, "noCv");
     m_noCv = new ListTile(noCvRow);
     m_noCv->setObjectName(QStringLiteral("composerNoCv"));
-    m_noCv->setTitle(pickText(m_language, "Δεν βρέθηκε αποθηκευμένο ναυτικό βιογραφικό εδώ.", "No saved maritime CV was found here."));
+    m_noCv->setTitle(pickText(m_language, "Δεν βρέθηκε αποθηκευμένο ναυτικό βιογραφικό εδώ.",
+                              "No saved maritime CV was found here."));
     m_noCv->setSubtitle(pickText(m_language, "Άνοιξέ το και πάτησε Αποθήκευση για να συμπληρωθεί η αγγελία.",
                                  "Open your CV and save it to fill in the listing."));
     connect(m_noCv, &ListTile::clicked, this, [this] { openCv(); });
@@ -203,7 +211,8 @@ void ListingComposerDialog::buildChoices(QVBoxLayout* column)
 
     QWidget* specialtyRow = row(column, "specialty");
     m_specialty = composerSelector("composerSpecialty", specialtyRow);
-    connect(m_specialty, &QComboBox::activated, this, [this](int index) { m_values.specialty = m_specialty->itemData(index).toString(); });
+    connect(m_specialty, &QComboBox::activated, this,
+            [this](int index) { m_values.specialty = m_specialty->itemData(index).toString(); });
     specialtyRow->layout()->addWidget(caption(pickText(m_language, "Ειδικότητα", "Specialty"), specialtyRow));
     specialtyRow->layout()->addWidget(m_specialty);
 }
@@ -218,7 +227,8 @@ void ListingComposerDialog::buildCrewRows(QVBoxLayout* column)
         refresh();
     });
     m_locationCaption = caption(QString(), areaRow);
-    m_location = lineField("composerLocation", kComposerLineLimit, false, areaRow, [this](const QString& text) { m_values.location = text; });
+    m_location = lineField("composerLocation", kComposerLineLimit, false, areaRow,
+                           [this](const QString& text) { m_values.location = text; });
     m_fieldSigns.emplace_back(m_location->addAction(QIcon(), QLineEdit::LeadingPosition), 0);
     areaRow->layout()->addWidget(caption(pickText(m_language, "Περιοχή", "Area"), areaRow));
     areaRow->layout()->addWidget(m_area);
@@ -232,8 +242,8 @@ void ListingComposerDialog::buildCrewRows(QVBoxLayout* column)
     composerFillOptions(m_vesselSize, vesselSizeOptions(), m_language);
     for (QComboBox* box : {m_vesselType, m_vesselSize}) {
         connect(box, &QComboBox::activated, this, [this] {
-            ListingComposerRules::chooseVessel(m_values, m_vesselType->currentData().toString(), m_vesselSize->currentData().toString(),
-                                               m_language);
+            ListingComposerRules::chooseVessel(m_values, m_vesselType->currentData().toString(),
+                                               m_vesselSize->currentData().toString(), m_language);
             refresh();
         });
     }
@@ -250,15 +260,18 @@ void ListingComposerDialog::buildCrewRows(QVBoxLayout* column)
     m_employment->addItem(QStringLiteral("—"), QString());
     for (const ListingOption& type : employmentTypeOptions())
         m_employment->addItem(type.label(m_language), type.greek);
-    connect(m_employment, &QComboBox::activated, this, [this](int index) { m_values.employment = m_employment->itemData(index).toString(); });
-    employmentRow->layout()->addWidget(caption(pickText(m_language, "Τύπος απασχόλησης", "Employment type"), employmentRow));
+    connect(m_employment, &QComboBox::activated, this,
+            [this](int index) { m_values.employment = m_employment->itemData(index).toString(); });
+    employmentRow->layout()->addWidget(
+        caption(pickText(m_language, "Τύπος απασχόλησης", "Employment type"), employmentRow));
     employmentRow->layout()->addWidget(m_employment);
 }
 
 void ListingComposerDialog::buildListingRows(QVBoxLayout* column)
 {
     QWidget* areaPortRow = row(column, "areaPort");
-    m_areaPort = lineField("composerAreaPort", kComposerLineLimit, false, areaPortRow, [this](const QString& text) { m_values.location = text; });
+    m_areaPort = lineField("composerAreaPort", kComposerLineLimit, false, areaPortRow,
+                           [this](const QString& text) { m_values.location = text; });
     m_fieldSigns.emplace_back(m_areaPort->addAction(QIcon(), QLineEdit::LeadingPosition), 0);
     areaPortRow->layout()->addWidget(caption(pickText(m_language, "Περιοχή / λιμάνι", "Area / port"), areaPortRow));
     areaPortRow->layout()->addWidget(m_areaPort);
@@ -277,18 +290,21 @@ void ListingComposerDialog::buildListingRows(QVBoxLayout* column)
     datesRow->layout()->addWidget(m_dates);
 
     QWidget* availabilityRow = row(column, "availability");
-    m_availability = new Switch(pickText(m_language, "Κοινοποίηση ημερολογίου διαθεσιμότητας", "Share availability calendar"),
-                                pickText(m_language,
-                                         "Δείχνει διαθέσιμες, κλεισμένες και μη διαθέσιμες ημέρες για 12 μήνες. Για ενημέρωση, κλείσε και άνοιξε ξανά την επιλογή.",
-                                         "Shows available, booked and unavailable days for 12 months. Turn it off and on to refresh."),
-                                availabilityRow);
+    m_availability = new Switch(
+        pickText(m_language, "Κοινοποίηση ημερολογίου διαθεσιμότητας", "Share availability calendar"),
+        pickText(
+            m_language,
+            "Δείχνει διαθέσιμες, κλεισμένες και μη διαθέσιμες ημέρες για 12 μήνες. Για ενημέρωση, κλείσε και άνοιξε ξανά την επιλογή.",
+            "Shows available, booked and unavailable days for 12 months. Turn it off and on to refresh."),
+        availabilityRow);
     m_availability->setObjectName(QStringLiteral("composerAvailability"));
     connect(m_availability, &Switch::clicked, this, [this](bool on) { switchAvailability(on); });
     availabilityRow->layout()->addWidget(m_availability);
 
     QWidget* payRow = row(column, "pay");
     m_payCaption = caption(QString(), payRow);
-    m_pay = lineField("composerPay", kComposerLineLimit, false, payRow, [this](const QString& text) { m_values.pay = text; });
+    m_pay = lineField("composerPay", kComposerLineLimit, false, payRow,
+                      [this](const QString& text) { m_values.pay = text; });
     m_fieldSigns.emplace_back(m_pay->addAction(QIcon(), QLineEdit::LeadingPosition), 2);
     payRow->layout()->addWidget(m_payCaption);
     payRow->layout()->addWidget(m_pay);
@@ -320,14 +336,16 @@ void ListingComposerDialog::buildDetails(QVBoxLayout* column)
     m_seekingWorkDetails = fieldsBlock("seekingWorkDetails", seekingWorkDetailFields());
 
     QWidget* groups = row(column, "requirements");
-    groups->layout()->addWidget(selectionGroup("composerCertificates", pickText(m_language, "Απαιτούμενα πιστοποιητικά", "Required certificates"),
-                                                certificateOptions(), &ListingComposerValues::certificateKeys, m_certificatesCount));
-    groups->layout()->addWidget(selectionGroup("composerLanguages", pickText(m_language, "Απαιτούμενες γλώσσες", "Required languages"),
-                                                languageOptions(), &ListingComposerValues::languageKeys, m_languagesCount));
+    groups->layout()->addWidget(selectionGroup(
+        "composerCertificates", pickText(m_language, "Απαιτούμενα πιστοποιητικά", "Required certificates"),
+        certificateOptions(), &ListingComposerValues::certificateKeys, m_certificatesCount));
+    groups->layout()->addWidget(
+        selectionGroup("composerLanguages", pickText(m_language, "Απαιτούμενες γλώσσες", "Required languages"),
+                       languageOptions(), &ListingComposerValues::languageKeys, m_languagesCount));
 }
 
 QWidget* ListingComposerDialog::selectionGroup(const char* name, const QString& title, const ListingOptions& options,
-                                                QStringList ListingComposerValues::*keys, QLabel*& count)
+                                               QStringList ListingComposerValues::*keys, QLabel*& count)
 {
     auto* group = new QWidget(this);
     group->setObjectName(QLatin1String(name));
@@ -399,7 +417,8 @@ QLineEdit* ListingComposerDialog::lineField(const char* name, int maxLength, boo
         field->setInputMethodHints(Qt::ImhDigitsOnly);
     // The limits hold for what is typed; a longer or wordy value read back from an earlier body
     // stays as it was until edited, so Save can refuse it.
-    connect(field, &QLineEdit::textEdited, this, [field, maxLength, digitsOnly, store = std::move(store)](const QString& text) {
+    connect(field, &QLineEdit::textEdited, this,
+            [field, maxLength, digitsOnly, store = std::move(store)](const QString& text) {
         QString kept = text;
         if (digitsOnly)
             kept.removeIf([](QChar c) { return !c.isDigit(); });

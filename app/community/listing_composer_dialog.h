@@ -73,11 +73,12 @@ private:
     void buildCrewRows(QVBoxLayout* column);
     void buildListingRows(QVBoxLayout* column);
     void buildDetails(QVBoxLayout* column);
-    QWidget* selectionGroup(const char* name, const QString& title, const ListingOptions& options, QStringList ListingComposerValues::*keys,
-                            QLabel*& count);
+    QWidget* selectionGroup(const char* name, const QString& title, const ListingOptions& options,
+                            QStringList ListingComposerValues::*keys, QLabel*& count);
     QWidget* row(QVBoxLayout* column, const char* name);
     QLabel* caption(const QString& text, QWidget* parent);
-    QLineEdit* lineField(const char* name, int maxLength, bool digitsOnly, QWidget* parent, std::function<void(const QString&)> store);
+    QLineEdit* lineField(const char* name, int maxLength, bool digitsOnly, QWidget* parent,
+                         std::function<void(const QString&)> store);
     void refresh();
     void refreshTexts();
     void restyle();

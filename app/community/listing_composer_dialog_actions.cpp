@@ -78,8 +78,9 @@ void ListingComposerDialog::save()
         refresh();
     }
     // The foot of a long form is out of sight: the field is brought into view and marked.
-    std::vector<std::pair<QString, QWidget*>> fields{
-        {QStringLiteral("location"), m_location}, {QStringLiteral("title"), m_title}, {QStringLiteral("description"), m_description}};
+    std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("location"), m_location},
+                                                     {QStringLiteral("title"), m_title},
+                                                     {QStringLiteral("description"), m_description}};
     for (QLineEdit* field : m_detailFields) {
         if (m_crewOfferDetails->isAncestorOf(field))
             fields.emplace_back(field->property("detailField").toString(), field);
@@ -95,7 +96,8 @@ QCoro::Task<> ListingComposerDialog::pickDates()
 {
     ScreenGuard guard(this);
     const CommunityDateRange bounds = ListingComposerRules::datesBounds(Clock::instance().now().date());
-    QCoro::Task<std::optional<CommunityDateRange>> picking = CommunityDateRangeDialog::pick(this, bounds.start, bounds.end, std::nullopt);
+    QCoro::Task<std::optional<CommunityDateRange>> picking = CommunityDateRangeDialog::pick(this, bounds.start,
+                                                                                            bounds.end, std::nullopt);
     const std::optional<CommunityDateRange> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -129,8 +131,8 @@ QCoro::Task<> ListingComposerDialog::switchAvailability(bool on)
 QCoro::Task<> ListingComposerDialog::openCv()
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> editing =
-        RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeCv), MaritimeCvArguments{false}.toMap());
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeCv),
+                                                                      MaritimeCvArguments{false}.toMap());
     co_await std::move(editing);
     if (!guard.ok())
         co_return;
@@ -168,12 +170,12 @@ QCoro::Task<> ListingComposerDialog::dismiss()
         co_return;
     }
     ScreenGuard guard(this);
-    QCoro::Task<bool> asking =
-        Dialogs::confirm(this, pickText(m_language, "Απόρριψη αλλαγών;", "Discard changes?"),
-                         pickText(m_language, "Ό,τι έγραψες σε αυτή την αγγελία δεν θα αποθηκευτεί.",
-                                  "What you entered in this listing will not be saved."),
-                         pickText(m_language, "Απόρριψη", "Discard"), pickText(m_language, "Συνέχεια επεξεργασίας", "Keep editing"),
-                         ConfirmStyle::Destructive);
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, pickText(m_language, "Απόρριψη αλλαγών;", "Discard changes?"),
+        pickText(m_language, "Ό,τι έγραψες σε αυτή την αγγελία δεν θα αποθηκευτεί.",
+                 "What you entered in this listing will not be saved."),
+        pickText(m_language, "Απόρριψη", "Discard"), pickText(m_language, "Συνέχεια επεξεργασίας", "Keep editing"),
+        ConfirmStyle::Destructive);
     const bool discard = co_await std::move(asking);
     if (discard && guard.ok())
         ModalOverlay::close(this);
@@ -208,7 +210,8 @@ void ListingComposerDialog::refresh()
 
     m_rows.value(QStringLiteral("listingType"))->setVisible(jobs && !m_setup.board.seekingWork);
     m_rows.value(QStringLiteral("category"))->setVisible(!jobs);
-    m_rows.value(QStringLiteral("noCv"))->setVisible(jobs && work && !m_setup.editing && !ListingComposerRules::hasCv(m_cv));
+    m_rows.value(QStringLiteral("noCv"))
+        ->setVisible(jobs && work && !m_setup.editing && !ListingComposerRules::hasCv(m_cv));
     m_rows.value(QStringLiteral("specialty"))->setVisible(!specialties.isEmpty());
     m_rows.value(QStringLiteral("area"))->setVisible(crew);
     m_rows.value(QStringLiteral("vessel"))->setVisible(crew || charters);
@@ -223,7 +226,8 @@ void ListingComposerDialog::refresh()
 
     composerShowValue(m_listingType, work ? QStringLiteral("work") : QStringLiteral("crew"));
     composerShowValue(m_category, category);
-    if (m_specialty->count() != specialties.size() + 1 || (m_specialty->count() > 1 && m_specialty->itemData(1) != specialties.value(0))) {
+    if (m_specialty->count() != specialties.size() + 1
+        || (m_specialty->count() > 1 && m_specialty->itemData(1) != specialties.value(0))) {
         const QSignalBlocker blocker(m_specialty);
         m_specialty->clear();
         m_specialty->addItem(pickText(m_language, "Χωρίς ειδικότητα", "Unspecified"), QString());
@@ -235,7 +239,8 @@ void ListingComposerDialog::refresh()
     composerShowValue(m_vesselType, m_values.vesselTypeKey);
     composerShowValue(m_vesselSize, m_values.vesselSizeKey);
     composerShowValue(m_employment, m_values.employment);
-    const bool freeVessel = m_values.vesselTypeKey.isEmpty() && m_values.vesselSizeKey.isEmpty() && !m_values.vessel.isEmpty();
+    const bool freeVessel = m_values.vesselTypeKey.isEmpty() && m_values.vesselSizeKey.isEmpty()
+        && !m_values.vessel.isEmpty();
     m_vesselText->setText(m_values.vessel);
     m_vesselText->setVisible(freeVessel);
 
@@ -251,12 +256,14 @@ void ListingComposerDialog::refresh()
     for (QLineEdit* field : m_detailFields)
         composerShowText(field, m_values.details.value(field->property("detailField").toString()));
     for (QCheckBox* tick : m_ticks) {
-        const QStringList& keys = tick->property("selection") == QStringLiteral("composerCertificates") ? m_values.certificateKeys
-                                                                                                          : m_values.languageKeys;
+        const QStringList& keys = tick->property("selection") == QStringLiteral("composerCertificates")
+            ? m_values.certificateKeys
+            : m_values.languageKeys;
         const QSignalBlocker blocker(tick);
         tick->setChecked(keys.contains(tick->property("key").toString()));
     }
-    m_certificatesCount->setText(ListingComposerRules::certificatesCount(int(m_values.certificateKeys.size()), m_language));
+    m_certificatesCount->setText(
+        ListingComposerRules::certificatesCount(int(m_values.certificateKeys.size()), m_language));
     m_languagesCount->setText(ListingComposerRules::languagesCount(int(m_values.languageKeys.size()), m_language));
 
     {
@@ -278,19 +285,23 @@ void ListingComposerDialog::refreshTexts()
         m_locationCaption->setText(pickText(m_language, "Η δική σου περιοχή ή λιμάνι", "Your area or port"));
         m_location->setPlaceholderText(pickText(m_language, "π.χ. Γαλαξίδι", "e.g. Galaxidi"));
     } else {
-        m_locationCaption->setText(pickText(m_language, "Συγκεκριμένο λιμάνι (προαιρετικά)", "Specific port (optional)"));
+        m_locationCaption->setText(
+            pickText(m_language, "Συγκεκριμένο λιμάνι (προαιρετικά)", "Specific port (optional)"));
         m_location->setPlaceholderText(QString());
     }
     m_datesCaption->setText(seeking ? pickText(m_language, "Ημερομηνίες διαθεσιμότητας", "Availability dates")
-                            : offer ? pickText(m_language, "Ημερομηνίες απασχόλησης", "Employment dates")
-                                    : pickText(m_language, "Ημερομηνίες / διάρκεια", "Dates / duration"));
-    m_payCaption->setText(seeking ? pickText(m_language, "Επιθυμητή αμοιβή (προαιρετικά)", "Expected pay (optional)")
-                          : offer ? pickText(m_language, "Προσφερόμενη αμοιβή (προαιρετικά)", "Offered pay (optional)")
-                                  : pickText(m_language, "Τιμή ή προϋπολογισμός (προαιρετικά)", "Price or budget (optional)"));
-    m_titleCaption->setText(offer ? pickText(m_language, "Τίτλος θέσης", "Job title") : pickText(m_language, "Τίτλος αγγελίας", "Listing title"));
-    m_descriptionCaption->setText(seeking ? pickText(m_language, "Σύντομη επαγγελματική παρουσίαση", "Professional summary")
-                                  : offer ? pickText(m_language, "Περιγραφή θέσης", "Job description")
-                                          : pickText(m_language, "Περιγραφή", "Description"));
+                                : offer ? pickText(m_language, "Ημερομηνίες απασχόλησης", "Employment dates")
+                                        : pickText(m_language, "Ημερομηνίες / διάρκεια", "Dates / duration"));
+    m_payCaption->setText(
+        seeking ? pickText(m_language, "Επιθυμητή αμοιβή (προαιρετικά)", "Expected pay (optional)")
+            : offer ? pickText(m_language, "Προσφερόμενη αμοιβή (προαιρετικά)", "Offered pay (optional)")
+                    : pickText(m_language, "Τιμή ή προϋπολογισμός (προαιρετικά)", "Price or budget (optional)"));
+    m_titleCaption->setText(offer ? pickText(m_language, "Τίτλος θέσης", "Job title")
+                                  : pickText(m_language, "Τίτλος αγγελίας", "Listing title"));
+    m_descriptionCaption->setText(seeking
+                                      ? pickText(m_language, "Σύντομη επαγγελματική παρουσίαση", "Professional summary")
+                                      : offer ? pickText(m_language, "Περιγραφή θέσης", "Job description")
+                                              : pickText(m_language, "Περιγραφή", "Description"));
     m_title->setAccessibleName(m_titleCaption->text());
     m_description->setAccessibleName(m_descriptionCaption->text());
     m_dates->setAccessibleName(m_datesCaption->text());

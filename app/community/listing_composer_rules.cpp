@@ -42,12 +42,14 @@ QString composerDay(QDate day)
 
 } // namespace
 
-ListingComposerValues ListingComposerRules::opening(const std::optional<JsonValue>& existing, const ListingComposerBoard& board)
+ListingComposerValues ListingComposerRules::opening(const std::optional<JsonValue>& existing,
+                                                    const ListingComposerBoard& board)
 {
     ListingComposerValues values;
     values.title = composerText(existing, "title");
     values.description = composerText(existing, "body");
-    values.listingType = board.seekingWork == true ? ListingComposerValues::ListingType::Work : ListingComposerValues::ListingType::Crew;
+    values.listingType = board.seekingWork == true ? ListingComposerValues::ListingType::Work
+                                                   : ListingComposerValues::ListingType::Crew;
     if (board.jobsMode) {
         for (const ListingDetailFields* fields : {&crewOfferDetailFields(), &seekingWorkDetailFields()}) {
             for (const ListingDetailField& field : *fields) {
@@ -59,7 +61,8 @@ ListingComposerValues ListingComposerRules::opening(const std::optional<JsonValu
 
     QString category = composerText(existing, "category");
     if (category.isEmpty())
-        category = board.jobsMode ? QStringLiteral("crew") : board.categoryFilter.value_or(QStringLiteral("discussion"));
+        category = board.jobsMode ? QStringLiteral("crew")
+                                  : board.categoryFilter.value_or(QStringLiteral("discussion"));
     if (board.jobsMode)
         category = QStringLiteral("crew");
     else if (category == QLatin1String("crew") || !composerKnownCategory(category))
@@ -114,20 +117,28 @@ void ListingComposerRules::tick(QStringList& selection, const QString& key, bool
 ListingComposerCheck ListingComposerRules::check(const ListingComposerValues& values, const QString& language)
 {
     if (values.isCrewOffer() && !composerNumberFits(values.details.value(kComposerOpeningsField), 1, 999, 3))
-        return {pickText(language, "Βάλε αριθμό θέσεων από 1 έως 999.", "Enter between 1 and 999 openings."), {}, kComposerOpeningsField};
+        return {pickText(language, "Βάλε αριθμό θέσεων από 1 έως 999.", "Enter between 1 and 999 openings."),
+                {},
+                kComposerOpeningsField};
     if (values.isCrewOffer() && !composerNumberFits(values.details.value(kComposerYearsField), 0, 99, 2))
-        return {pickText(language, "Βάλε ελάχιστα έτη εμπειρίας από 0 έως 99.", "Enter minimum years of experience from 0 to 99."), {},
+        return {pickText(language, "Βάλε ελάχιστα έτη εμπειρίας από 0 έως 99.",
+                         "Enter minimum years of experience from 0 to 99."),
+                {},
                 kComposerYearsField};
     if (values.isCrewListing() && values.areaKey == QLatin1String("other") && values.location.trimmed().isEmpty())
-        return {pickText(language, "Γράψε την περιοχή ή το λιμάνι σου.", "Enter your area or port."), {}, QStringLiteral("location")};
+        return {pickText(language, "Γράψε την περιοχή ή το λιμάνι σου.", "Enter your area or port."),
+                {},
+                QStringLiteral("location")};
     QString body = ListingBody::write(values, language);
     if (values.title.trimmed().isEmpty() || values.description.trimmed().isEmpty())
-        return {pickText(language, "Συμπλήρωσε τίτλο και περιγραφή.", "Enter a title and description."), {},
+        return {pickText(language, "Συμπλήρωσε τίτλο και περιγραφή.", "Enter a title and description."),
+                {},
                 values.title.trimmed().isEmpty() ? QStringLiteral("title") : QStringLiteral("description")};
     if (!ListingBody::fits(body))
         return {pickText(language, "Η περιγραφή μαζί με τα στοιχεία της αγγελίας χωρά έως 2.000 χαρακτήρες.",
                          "The description and listing details must fit within 2,000 characters."),
-                {}, QStringLiteral("description")};
+                {},
+                QStringLiteral("description")};
     return {std::nullopt, std::move(body), {}};
 }
 

@@ -43,7 +43,8 @@ bool hasCv(const JsonValue& cv);
 // The chosen category, with the specialty cleared.
 void chooseCategory(ListingComposerValues& values, const QString& category);
 // The chosen vessel type and size, and the vessel text their labels make.
-void chooseVessel(ListingComposerValues& values, const QString& typeKey, const QString& sizeKey, const QString& language);
+void chooseVessel(ListingComposerValues& values, const QString& typeKey, const QString& sizeKey,
+                  const QString& language);
 // Adds the key at the end of the selection or removes it.
 void tick(QStringList& selection, const QString& key, bool on);
 

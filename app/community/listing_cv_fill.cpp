@@ -72,7 +72,8 @@ QString cvFillTitleWord(const JsonValue& cv, const QString& role)
     if (role.isEmpty())
         return {};
     for (const CrewTitleLabel& title : crewTitleLabels()) {
-        if (role.compare(title.greek, Qt::CaseInsensitive) == 0 || role.compare(title.english, Qt::CaseInsensitive) == 0)
+        if (role.compare(title.greek, Qt::CaseInsensitive) == 0
+            || role.compare(title.english, Qt::CaseInsensitive) == 0)
             return title.id;
     }
     return {};
@@ -155,9 +156,12 @@ void ListingCvFill::fillFromCv(const JsonValue& cv, ListingComposerValues& value
     const QString titleWord = cvFillTitleWord(cv, role);
     if (!titleWord.isEmpty())
         values.specialty = titleWord;
-    const QString label = !titleWord.isEmpty() && titleWord != QLatin1String("other") ? listingSpecialtyName(titleWord, language) : role;
+    const QString label = !titleWord.isEmpty() && titleWord != QLatin1String("other")
+        ? listingSpecialtyName(titleWord, language)
+        : role;
     if (!label.isEmpty() && values.title.trimmed().isEmpty())
-        values.title = pickText(language, "Αναζητώ εργασία ως ", "Seeking work as ") + cvFillLeft(label, kCvFillTitleLength);
+        values.title = pickText(language, "Αναζητώ εργασία ως ", "Seeking work as ")
+            + cvFillLeft(label, kCvFillTitleLength);
 
     values.areaKey = cvFillKey(cv, QStringLiteral("area"), areaOptions());
     values.vesselTypeKey = cvFillKey(cv, QStringLiteral("vesselType"), vesselTypeOptions());
@@ -183,20 +187,21 @@ void ListingCvFill::fillFromCv(const JsonValue& cv, ListingComposerValues& value
         values.employment = findListingOption(employmentTypeOptions(), employment.front())->greek;
 
     values.details[QStringLiteral("Εμπειρία")] = cvFillExperience(cv, language);
-    values.details[QStringLiteral("Πιστοποιητικά / διπλώματα")] =
-        selectedDetails(cv, QStringLiteral("certificates"), QStringLiteral("certificateKeys"), certificateOptions(), language);
-    values.details[QStringLiteral("Γλώσσες")] =
-        selectedDetails(cv, QStringLiteral("languages"), QStringLiteral("languageKeys"), languageOptions(), language);
-    values.details[QStringLiteral("Δεξιότητες")] =
-        selectedDetails(cv, QStringLiteral("skills"), QStringLiteral("skillKeys"), skillOptions(), language);
-    values.details[QStringLiteral("Επαγγελματικά χαρακτηριστικά")] =
-        selectedDetails(cv, QStringLiteral("traits"), QStringLiteral("traitKeys"), qualityOptions(), language);
+    values.details[QStringLiteral("Πιστοποιητικά / διπλώματα")] = selectedDetails(
+        cv, QStringLiteral("certificates"), QStringLiteral("certificateKeys"), certificateOptions(), language);
+    values.details[QStringLiteral("Γλώσσες")] = selectedDetails(
+        cv, QStringLiteral("languages"), QStringLiteral("languageKeys"), languageOptions(), language);
+    values.details[QStringLiteral("Δεξιότητες")] = selectedDetails(
+        cv, QStringLiteral("skills"), QStringLiteral("skillKeys"), skillOptions(), language);
+    values.details[QStringLiteral("Επαγγελματικά χαρακτηριστικά")] = selectedDetails(
+        cv, QStringLiteral("traits"), QStringLiteral("traitKeys"), qualityOptions(), language);
     values.details[QStringLiteral("Εμπειρία σε σκάφη")] = oneLine(cvFillValue(cv, QStringLiteral("vessels")));
     values.details[QStringLiteral("Επιπλέον περιοχές")] = oneLine(cvFillValue(cv, QStringLiteral("areas")));
 
     if (!cvFillValue(cv, QStringLiteral("rate")).isEmpty()) {
         values.pay = oneLine(cvFillValue(cv, QStringLiteral("rate")));
-        if (const ListingOption* unit = findListingOption(rateUnitOptions(), cvFillValue(cv, QStringLiteral("rateUnit"))))
+        if (const ListingOption* unit = findListingOption(rateUnitOptions(),
+                                                          cvFillValue(cv, QStringLiteral("rateUnit"))))
             values.pay += QStringLiteral(" € / ") + unit->label(language).toLower();
     }
     const QString summary = cvFillValue(cv, QStringLiteral("summary"));

@@ -48,7 +48,8 @@ bool draftIsTexts(const JsonValue& draft)
     if (!draft.isObject())
         return false;
     const JsonValue::Members& members = draft.members();
-    return std::all_of(members.begin(), members.end(), [](const JsonValue::Member& member) { return member.second.isString(); });
+    return std::all_of(members.begin(), members.end(),
+                       [](const JsonValue::Member& member) { return member.second.isString(); });
 }
 
 QString draftId(const JsonValue& draft)
@@ -59,7 +60,8 @@ QString draftId(const JsonValue& draft)
 
 ListingDraftEntry* draftEntry(ListingDraftEntries& entries, const QString& id)
 {
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == id; });
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return entry.first == id; });
     return found == entries.end() ? nullptr : &found->second;
 }
 
@@ -91,7 +93,8 @@ ListingDrafts visibleDrafts(const ListingDraftEntries& entries)
         if (entry.second.draft)
             drafts.push_back(*entry.second.draft);
     }
-    std::stable_sort(drafts.begin(), drafts.end(), [](const JsonValue& a, const JsonValue& b) { return draftId(a) > draftId(b); });
+    std::stable_sort(drafts.begin(), drafts.end(),
+                     [](const JsonValue& a, const JsonValue& b) { return draftId(a) > draftId(b); });
     return drafts;
 }
 
@@ -188,7 +191,8 @@ QCoro::Task<ListingDrafts> saveLocalDrafts(QString accountKey, ListingDrafts pre
         const ListingDraftEntry* stored = draftEntry(entries, id);
         const qint64 storedAt = stored ? stored->changedAt : 0;
         ListingDraftEntry changed{now > storedAt ? now : storedAt + 1, std::nullopt};
-        const auto kept = std::find_if(after.begin(), after.end(), [&](const auto& known) { return known.first == id; });
+        const auto kept = std::find_if(after.begin(), after.end(),
+                                       [&](const auto& known) { return known.first == id; });
         if (kept != after.end())
             changed.draft = kept->second;
         putDraftEntry(entries, id, std::move(changed));
@@ -209,8 +213,8 @@ QCoro::Task<ListingDrafts> syncDrafts(QString uid, QString email)
     const ListingDraftEntries stored = storedDraftEntries(uid);
     for (int attempt = 1;; ++attempt) {
         checkDraftAccount(uid);
-        const std::optional<PrivateSnapshotFiles::PrivateSnapshot> snapshot =
-            co_await PrivateSnapshotFiles::readMaritimeCvData(std::nullopt, email, uid, true);
+        const std::optional<PrivateSnapshotFiles::PrivateSnapshot> snapshot
+            = co_await PrivateSnapshotFiles::readMaritimeCvData(std::nullopt, email, uid, true);
         ListingDraftEntries remote;
         std::optional<QString> version;
         if (snapshot) {
@@ -234,7 +238,8 @@ QCoro::Task<ListingDrafts> syncDrafts(QString uid, QString email)
             data.insert(QStringLiteral("entries"), draftEntriesJson(merged));
             bool conflict = false;
             try {
-                co_await PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, std::move(data), email, version, uid, true);
+                co_await PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, std::move(data), email, version, uid,
+                                                                  true);
             } catch (const MaritimeCvVersionConflict&) {
                 if (attempt == kDraftSyncAttempts)
                     throw;
@@ -264,9 +269,11 @@ QCoro::Task<ListingDrafts> ListingDraftStorage::readLocal(QString accountKey)
     return draftChainSlot()->run<ListingDrafts>([accountKey] { return readLocalDrafts(accountKey); });
 }
 
-QCoro::Task<ListingDrafts> ListingDraftStorage::saveLocal(QString accountKey, ListingDrafts previous, ListingDrafts next)
+QCoro::Task<ListingDrafts> ListingDraftStorage::saveLocal(QString accountKey, ListingDrafts previous,
+                                                          ListingDrafts next)
 {
-    return draftChainSlot()->run<ListingDrafts>([accountKey, previous, next] { return saveLocalDrafts(accountKey, previous, next); });
+    return draftChainSlot()->run<ListingDrafts>(
+        [accountKey, previous, next] { return saveLocalDrafts(accountKey, previous, next); });
 }
 
 QCoro::Task<ListingDrafts> ListingDraftStorage::sync(QString uid, QString email)
@@ -294,7 +301,8 @@ ListingDraftEntries ListingDraftStorage::decode(const JsonValue& value)
             if (!draftIsTexts(*draft))
                 throw invalidDraft();
             if (draftId(*draft) != id || !draft->contains(QStringLiteral("id")))
-                throw FormatError(QStringLiteral("Invalid listing draft ID."), QStringLiteral("Μη έγκυρο αναγνωριστικό προσχεδίου αγγελίας."));
+                throw FormatError(QStringLiteral("Invalid listing draft ID."),
+                                  QStringLiteral("Μη έγκυρο αναγνωριστικό προσχεδίου αγγελίας."));
             entry.draft = *draft;
         }
         putDraftEntry(entries, id, std::move(entry));

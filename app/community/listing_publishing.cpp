@@ -42,7 +42,8 @@ QString publishingFailure(const std::exception& error, const QString& language)
             return pickText(language, "Περίμενε ένα λεπτό από την τελευταία δημοσίευση και δοκίμασε ξανά.",
                             "Wait one minute after the last publication and try again.");
         if (refused->code() == QLatin1String("failed-precondition"))
-            return pickText(language, "Η αγγελία δεν μπορεί να δημοσιευτεί ξανά.", "This listing cannot be republished.");
+            return pickText(language, "Η αγγελία δεν μπορεί να δημοσιευτεί ξανά.",
+                            "This listing cannot be republished.");
     }
     return pickText(language, "Η δημοσίευση απέτυχε.", "Publishing failed.");
 }
@@ -51,7 +52,10 @@ QString publishingFailure(const std::exception& error, const QString& language)
 // and a guest's too.
 class PublishingGuard {
 public:
-    explicit PublishingGuard(MarineCommunityScreen& board) : m_screen(&board), m_account(ListingDraftStorage::accountKey()) {}
+    explicit PublishingGuard(MarineCommunityScreen& board)
+        : m_screen(&board), m_account(ListingDraftStorage::accountKey())
+    {
+    }
     bool ok() const { return m_screen.ok() && ListingDraftStorage::accountKey() == m_account; }
     const QString& account() const { return m_account; }
 
@@ -68,8 +72,10 @@ QCoro::Task<> publishDraft(MarineCommunityScreen& board, JsonValue draft)
     const QString language = board.language();
     QCoro::Task<bool> asked = Dialogs::confirm(
         &board, pickText(language, "Δημόσια δημοσίευση;", "Publish publicly?"),
-        pickText(language, "Ο τίτλος και η περιγραφή θα είναι ορατά σε άλλους συνδεδεμένους χρήστες. Μην περιλαμβάνεις προσωπικά στοιχεία.",
-                 "The title and description will be visible to other signed-in users. Do not include personal information."),
+        pickText(
+            language,
+            "Ο τίτλος και η περιγραφή θα είναι ορατά σε άλλους συνδεδεμένους χρήστες. Μην περιλαμβάνεις προσωπικά στοιχεία.",
+            "The title and description will be visible to other signed-in users. Do not include personal information."),
         pickText(language, "Δημοσίευση", "Publish"), pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Emphasised);
     if (!co_await std::move(asked) || !guard.ok())
         co_return;
@@ -116,9 +122,10 @@ QCoro::Task<> deleteDraft(MarineCommunityScreen& board, JsonValue draft)
     PublishingGuard guard(board);
     const QString language = board.language();
     // The title is the user's own text, shown as it stands (the dialog's text is plain).
-    QCoro::Task<bool> asked = Dialogs::confirm(&board, pickText(language, "Διαγραφή αποθηκευμένης αγγελίας;", "Delete saved listing?"),
-                                               publishingText(draft, "title"), pickText(language, "Διαγραφή", "Delete"),
-                                               pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
+    QCoro::Task<bool> asked = Dialogs::confirm(
+        &board, pickText(language, "Διαγραφή αποθηκευμένης αγγελίας;", "Delete saved listing?"),
+        publishingText(draft, "title"), pickText(language, "Διαγραφή", "Delete"), pickText(language, "Άκυρο", "Cancel"),
+        ConfirmStyle::Destructive);
     if (!co_await std::move(asked) || !guard.ok())
         co_return;
     const QString id = publishingText(draft, "id");

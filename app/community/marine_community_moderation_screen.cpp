@@ -96,8 +96,8 @@ void MarineCommunityModerationScreen::rebuild()
     } else if (const std::optional<QString>& error = m_model->error()) {
         body = moderationNotice(*error, "reportsError", &ColorScheme::error, m_scroll);
     } else if (m_model->reports().empty()) {
-        body = moderationNotice(pickText(m_language, "Δεν υπάρχουν εκκρεμείς αναφορές.", "No pending reports."), "noReports",
-                                &ColorScheme::onSurfaceVariant, m_scroll);
+        body = moderationNotice(pickText(m_language, "Δεν υπάρχουν εκκρεμείς αναφορές.", "No pending reports."),
+                                "noReports", &ColorScheme::onSurfaceVariant, m_scroll);
     } else {
         body = new QWidget(m_scroll);
         auto* centring = new QHBoxLayout(body);
@@ -132,10 +132,10 @@ QWidget* MarineCommunityModerationScreen::reportCard(const ModerationReport& rep
     };
     line(report.title, "reportTitle", 17, 700, &ColorScheme::onSurface);
     line(report.body, "reportBody", 14, 400, &ColorScheme::onSurface);
-    line(pickText(m_language, "Αναφορές", "Reports") + QStringLiteral(": ") + QString::number(report.reportCount), "reportCount", 13,
-         500, &ColorScheme::onSurfaceVariant);
-    line(pickText(m_language, "Κατάσταση", "Status") + QStringLiteral(": ") + report.statusText(m_language), "reportStatus", 13, 500,
-         &ColorScheme::onSurfaceVariant);
+    line(pickText(m_language, "Αναφορές", "Reports") + QStringLiteral(": ") + QString::number(report.reportCount),
+         "reportCount", 13, 500, &ColorScheme::onSurfaceVariant);
+    line(pickText(m_language, "Κατάσταση", "Status") + QStringLiteral(": ") + report.statusText(m_language),
+         "reportStatus", 13, 500, &ColorScheme::onSurfaceVariant);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 6, 0, 0);
@@ -165,11 +165,13 @@ QCoro::Task<> MarineCommunityModerationScreen::resolve(ModerationReport report, 
     CommunityModerationModel::Confirmation confirm = [self, title, language]() -> QCoro::Task<bool> {
         if (!self)
             co_return false;
-        QCoro::Task<bool> asking = Dialogs::confirm(self, title, QString(), pickText(language, "Επιβεβαίωση", "Confirm"),
+        QCoro::Task<bool> asking = Dialogs::confirm(self, title, QString(),
+                                                    pickText(language, "Επιβεβαίωση", "Confirm"),
                                                     pickText(language, "Άκυρο", "Cancel"));
         co_return co_await std::move(asking);
     };
-    QCoro::Task<CommunityModerationModel::Outcome> resolving = m_model->resolve(std::move(report), hide, std::move(confirm));
+    QCoro::Task<CommunityModerationModel::Outcome> resolving = m_model->resolve(std::move(report), hide,
+                                                                                std::move(confirm));
     const CommunityModerationModel::Outcome outcome = co_await std::move(resolving);
     if (!guard.ok())
         co_return;

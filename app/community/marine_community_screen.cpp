@@ -124,7 +124,8 @@ MarineCommunityScreen::MarineCommunityScreen(MarineCommunityArguments arguments,
         keepInCorner(m_newListing, 16);
     }
     connect(m_model, &CommunityBoardModel::unreadChanged, this, [this] { m_bell->setCount(m_model->unreadCount()); });
-    connect(m_model, &CommunityBoardModel::moderatorChanged, this, [this] { m_moderation->setVisible(m_model->isModerator()); });
+    connect(m_model, &CommunityBoardModel::moderatorChanged, this,
+            [this] { m_moderation->setVisible(m_model->isModerator()); });
     connect(m_model, &CommunityBoardModel::message, this, &MarineCommunityScreen::showMessage);
     // The filter panel and the hub restyle themselves; the sections are built again.
     connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
@@ -146,7 +147,8 @@ QWidget* MarineCommunityScreen::fromRoute(const QVariant& arguments)
 QCoro::Task<> MarineCommunityScreen::openPublicationNotification(QWidget* context, QString postId, QString eventType)
 {
     const MarineCommunityArguments board = MarineCommunityArguments::forPublication(postId, eventType);
-    QCoro::Task<QVariant> opened = RootNavigator::of(context).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
+    QCoro::Task<QVariant> opened = RootNavigator::of(context).pushNamed(QLatin1String(routes::kMarineCommunity),
+                                                                        board.toMap());
     co_await std::move(opened);
 }
 
@@ -167,7 +169,8 @@ void MarineCommunityScreen::setFilter(const CommunityBoardFilter& filter)
 
 bool MarineCommunityScreen::showsPost(const JsonValue& post) const
 {
-    return CommunityPostMatcher(m_filter, mode(), Clock::instance().now().date()).matches(CommunityBoardPost::from(post));
+    return CommunityPostMatcher(m_filter, mode(), Clock::instance().now().date())
+        .matches(CommunityBoardPost::from(post));
 }
 
 void MarineCommunityScreen::buildBody()
@@ -260,14 +263,16 @@ QWidget* MarineCommunityScreen::publishedSection(QWidget* parent, int place)
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    QToolButton* refresh = boardSectionButton("refreshPostsButton", nauticalIcon(NauticalIcon::Refresh, 22, theme.scheme.primary),
+    QToolButton* refresh = boardSectionButton("refreshPostsButton",
+                                              nauticalIcon(NauticalIcon::Refresh, 22, theme.scheme.primary),
                                               pickText(m_language, "Ανανέωση", "Refresh"), section);
     connect(refresh, &QToolButton::clicked, m_model, [this] { m_model->refreshPosts(); });
-    column->addWidget(communitySectionHeading(communityMegaphonePixmap(26, theme.scheme.onPrimaryContainer, devicePixelRatioF()),
-                                              pickText(m_language, "Δημοσιευμένες αγγελίες", "Published listings"),
-                                              pickText(m_language, "Αγγελίες και συζητήσεις από την κοινότητα",
-                                                       "Listings and discussions from the community"),
-                                              refresh, section));
+    column->addWidget(
+        communitySectionHeading(communityMegaphonePixmap(26, theme.scheme.onPrimaryContainer, devicePixelRatioF()),
+                                pickText(m_language, "Δημοσιευμένες αγγελίες", "Published listings"),
+                                pickText(m_language, "Αγγελίες και συζητήσεις από την κοινότητα",
+                                         "Listings and discussions from the community"),
+                                refresh, section));
     if (m_model->loadingPosts()) {
         column->addWidget(boardProgress("postsProgress", section));
     } else if (const std::optional<QString>& error = m_model->postsError()) {
@@ -278,16 +283,18 @@ QWidget* MarineCommunityScreen::publishedSection(QWidget* parent, int place)
         QWidget* empty = communityEmptyCard(
             fleetPixmap(FleetIcon::SailingOutlined, 34, theme.scheme.onSecondaryContainer, devicePixelRatioF()),
             pickText(m_language, "Δεν υπάρχουν αγγελίες ακόμα", "No listings yet"),
-            pickText(m_language,
-                     "Δημοσίευσε την πρώτη σου αγγελία για να βρεις συνεργάτες, υπηρεσίες ή να μοιραστείς μια ανάγκη με τη ναυτική κοινότητα.",
-                     "Publish the first listing to find collaborators, services, or share a need with the maritime community."),
+            pickText(
+                m_language,
+                "Δημοσίευσε την πρώτη σου αγγελία για να βρεις συνεργάτες, υπηρεσίες ή να μοιραστείς μια ανάγκη με τη ναυτική κοινότητα.",
+                "Publish the first listing to find collaborators, services, or share a need with the maritime community."),
             section);
         empty->setObjectName(QStringLiteral("noPostsCard"));
         column->addWidget(empty);
     } else {
-        column->addWidget(new CommunityCardColumn(m_scroll, int(m_matches.size()),
-                                                  [this](int match, QWidget* cardParent) { return postCard(match, cardParent); },
-                                                  m_published, place, section));
+        column->addWidget(new CommunityCardColumn(
+            m_scroll, int(m_matches.size()),
+            [this](int match, QWidget* cardParent) { return postCard(match, cardParent); }, m_published, place,
+            section));
     }
     return section;
 }
@@ -297,7 +304,8 @@ QWidget* MarineCommunityScreen::postCard(int match, QWidget* parent)
     const JsonValue& post = m_model->posts()[std::size_t(m_matches[std::size_t(match)])];
     const bool shortProfile = m_arguments.jobsMode && isSeekingWork(post);
     const QString ownPhoto = ownPhotoAddress(CloudAuthentication::instance().currentUser());
-    auto* card = new CommunityPostCard(publishedCardContent(post, shortProfile, ownPhoto, m_language), *m_avatars, parent);
+    auto* card = new CommunityPostCard(publishedCardContent(post, shortProfile, ownPhoto, m_language), *m_avatars,
+                                       parent);
     if (shortProfile) {
         QPushButton* profile = card->addProfileButton(pickText(m_language, "Προβολή προφίλ", "View profile"));
         connect(profile, &QPushButton::clicked, this, [this, post] { openWorkProfile(*this, post); });
@@ -324,11 +332,12 @@ QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
         sync->setEnabled(!m_model->syncingDrafts());
         connect(sync, &QToolButton::clicked, m_model, [this] { m_model->syncDrafts(true); });
     }
-    column->addWidget(communitySectionHeading(communityNotePixmap(26, theme.scheme.onPrimaryContainer, devicePixelRatioF()),
-                                              pickText(m_language, "Αποθηκευμένες αγγελίες", "Saved listings"),
-                                              pickText(m_language, "Ιδιωτικές αγγελίες που μπορείς να επεξεργαστείς ή να δημοσιεύσεις",
-                                                       "Private listings you can edit or publish later"),
-                                              sync, section));
+    column->addWidget(communitySectionHeading(
+        communityNotePixmap(26, theme.scheme.onPrimaryContainer, devicePixelRatioF()),
+        pickText(m_language, "Αποθηκευμένες αγγελίες", "Saved listings"),
+        pickText(m_language, "Ιδιωτικές αγγελίες που μπορείς να επεξεργαστείς ή να δημοσιεύσεις",
+                 "Private listings you can edit or publish later"),
+        sync, section));
     if (m_model->loadingDrafts()) {
         column->addWidget(boardProgress("draftsProgress", section));
         return section;
@@ -348,7 +357,8 @@ QWidget* MarineCommunityScreen::draftsSection(QWidget* parent)
         QWidget* empty = communityEmptyCard(
             nauticalPixmap(NauticalIcon::Description, 34, theme.scheme.onSecondaryContainer, devicePixelRatioF()),
             pickText(m_language, "Δεν έχεις αποθηκευμένες αγγελίες", "No saved listings"),
-            pickText(m_language, "Εδώ θα εμφανίζονται οι αγγελίες που αποθηκεύεις για μελλοντική δημοσίευση ή επεξεργασία.",
+            pickText(m_language,
+                     "Εδώ θα εμφανίζονται οι αγγελίες που αποθηκεύεις για μελλοντική δημοσίευση ή επεξεργασία.",
                      "Listings saved for publishing or editing later will appear here."),
             section);
         empty->setObjectName(QStringLiteral("noDraftsCard"));
@@ -365,7 +375,8 @@ QCoro::Task<> MarineCommunityScreen::openBoard(CommunityBoardMode chosen)
     board.showList = true;
     board.jobsMode = chosen.jobsMode;
     board.seekingWork = chosen.seekingWork;
-    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunity),
+                                                                     board.toMap());
     co_await std::move(opened);
 }
 
@@ -374,10 +385,11 @@ void MarineCommunityScreen::styleNewListing()
     if (!m_newListing)
         return;
     const std::optional<bool>& seeking = m_arguments.seekingWork;
-    const QString label = !seeking  ? pickText(m_language, "Νέα αγγελία", "New listing")
-                          : *seeking ? pickText(m_language, "Αναζητώ εργασία", "I’m seeking work")
-                                     : pickText(m_language, "Αναζητώ πλήρωμα", "I’m hiring crew");
-    styleCornerButton(m_newListing, label, fleetIcon(FleetIcon::Add, 20, AppTheme::current().scheme.onPrimaryContainer));
+    const QString label = !seeking ? pickText(m_language, "Νέα αγγελία", "New listing")
+        : *seeking                 ? pickText(m_language, "Αναζητώ εργασία", "I’m seeking work")
+                                   : pickText(m_language, "Αναζητώ πλήρωμα", "I’m hiring crew");
+    styleCornerButton(m_newListing, label,
+                      fleetIcon(FleetIcon::Add, 20, AppTheme::current().scheme.onPrimaryContainer));
     m_newListing->setEnabled(!m_model->loadingDrafts());
     placeInCorner(m_newListing, 16);
 }

@@ -110,9 +110,10 @@ QCoro::Task<JsonValue> MarineCommunityService::call(QString op, JsonValue payloa
         throw unexpectedCommunityAnswer();
     if (const JsonValue* error = answer.find(QStringLiteral("error")); error && error->isObject()) {
         const JsonValue message = error->value(QStringLiteral("message"));
-        throw CommunityFunctionError(communityStatusCode(error->value(QStringLiteral("status"))),
-                                     message.isString() ? message.toString() : QStringLiteral("Community request failed."),
-                                     QStringLiteral("Το αίτημα της κοινότητας απέτυχε: ") + greekServiceFailure(response.status));
+        throw CommunityFunctionError(
+            communityStatusCode(error->value(QStringLiteral("status"))),
+            message.isString() ? message.toString() : QStringLiteral("Community request failed."),
+            QStringLiteral("Το αίτημα της κοινότητας απέτυχε: ") + greekServiceFailure(response.status));
     }
     const JsonValue* result = answer.find(QStringLiteral("result"));
     if (response.status != 200 || !result || !result->isObject())
@@ -218,8 +219,8 @@ QCoro::Task<> MarineCommunityService::interestWithContact(QString postId, JsonVa
     const bool withCv = contact.isObject() && contact.contains(QStringLiteral("cv"));
     const bool withPdf = contact.isObject() && contact.contains(QStringLiteral("pdf"));
     const QString op = withPdf ? QStringLiteral("interestWithPdf")
-        : withCv              ? QStringLiteral("interestWithCv")
-                              : QStringLiteral("interestWithContact");
+        : withCv               ? QStringLiteral("interestWithCv")
+                               : QStringLiteral("interestWithContact");
     JsonValue::Members payload{{QStringLiteral("postId"), postId}};
     if (contact.isObject()) {
         for (const auto& [key, value] : contact.members()) {

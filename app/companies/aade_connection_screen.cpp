@@ -39,8 +39,9 @@ struct AadeCountry {
 };
 
 constexpr AadeCountry kAadeCountries[] = {
-    {"EL", FlagCountry::Greece}, {"CY", FlagCountry::Cyprus}, {"DE", FlagCountry::Germany},     {"IT", FlagCountry::Italy},
-    {"FR", FlagCountry::France}, {"ES", FlagCountry::Spain},  {"NL", FlagCountry::Netherlands}, {"BG", FlagCountry::Bulgaria},
+    {"EL", FlagCountry::Greece},      {"CY", FlagCountry::Cyprus},   {"DE", FlagCountry::Germany},
+    {"IT", FlagCountry::Italy},       {"FR", FlagCountry::France},   {"ES", FlagCountry::Spain},
+    {"NL", FlagCountry::Netherlands}, {"BG", FlagCountry::Bulgaria},
 };
 
 // Below this width the two check buttons no longer fit side by side.
@@ -102,7 +103,8 @@ QString AadeConnectionScreen::text(const char* greek, const char* english) const
     return pickText(m_language, greek, english);
 }
 
-QWidget* AadeConnectionScreen::sectionCard(const QString& objectName, const QPixmap& icon, const QString& title, QWidget* parent)
+QWidget* AadeConnectionScreen::sectionCard(const QString& objectName, const QPixmap& icon, const QString& title,
+                                           QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
@@ -135,7 +137,8 @@ void AadeConnectionScreen::build()
 
     auto* header = new QFrame(page);
     header->setObjectName(QStringLiteral("registryHeader"));
-    header->setStyleSheet(QStringLiteral("#registryHeader { background: %1; border-radius: 16px; }").arg(theme.scheme.primaryContainer.name()));
+    header->setStyleSheet(QStringLiteral("#registryHeader { background: %1; border-radius: 16px; }")
+                              .arg(theme.scheme.primaryContainer.name()));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(14);
@@ -143,23 +146,28 @@ void AadeConnectionScreen::build()
     bank->setPixmap(companySignPixmap(CompanySign::Bank, 36, theme.scheme.onPrimaryContainer, ratio));
     headerRow->addWidget(bank);
     auto* headerTexts = new QVBoxLayout;
-    headerTexts->addWidget(plainLabel(text("Μητρώο επιχειρήσεων", "Business registry"), 18, 700, theme.scheme.onPrimaryContainer, header));
-    headerTexts->addWidget(plainLabel(text("Στοιχεία εταιρείας και αναζήτηση με ΑΦΜ", "Company details and tax ID lookup"), 13, 400,
-                                      theme.scheme.onPrimaryContainer, header));
+    headerTexts->addWidget(
+        plainLabel(text("Μητρώο επιχειρήσεων", "Business registry"), 18, 700, theme.scheme.onPrimaryContainer, header));
+    headerTexts->addWidget(
+        plainLabel(text("Στοιχεία εταιρείας και αναζήτηση με ΑΦΜ", "Company details and tax ID lookup"), 13, 400,
+                   theme.scheme.onPrimaryContainer, header));
     headerRow->addLayout(headerTexts, 1);
     m_page->addWidget(header);
 
-    QWidget* lookup = sectionCard(QStringLiteral("companyLookupSection"), companySignPixmap(CompanySign::Search, 24, theme.scheme.primary, ratio),
+    QWidget* lookup = sectionCard(QStringLiteral("companyLookupSection"),
+                                  companySignPixmap(CompanySign::Search, 24, theme.scheme.primary, ratio),
                                   text("Αναζήτηση εταιρείας", "Company lookup"), page);
     buildLookupSection(lookup);
     m_page->addWidget(lookup);
 
-    QWidget* manage = sectionCard(QStringLiteral("manageCompaniesSection"), companySignPixmap(CompanySign::Office, 24, theme.scheme.primary, ratio),
+    QWidget* manage = sectionCard(QStringLiteral("manageCompaniesSection"),
+                                  companySignPixmap(CompanySign::Office, 24, theme.scheme.primary, ratio),
                                   text("Διαχείριση εταιρειών", "Manage companies"), page);
     auto* manageColumn = static_cast<QVBoxLayout*>(manage->layout());
-    QLabel* manageText = plainLabel(text("Μπορείς να προσθέσεις εταιρεία ή να συμπληρώσεις όσα στοιχεία δεν παρέχει το VIES.",
-                                         "Add a company or complete any details not provided by VIES."),
-                                    13, 400, theme.scheme.onSurfaceVariant, manage);
+    QLabel* manageText = plainLabel(
+        text("Μπορείς να προσθέσεις εταιρεία ή να συμπληρώσεις όσα στοιχεία δεν παρέχει το VIES.",
+             "Add a company or complete any details not provided by VIES."),
+        13, 400, theme.scheme.onSurfaceVariant, manage);
     manageText->setWordWrap(true);
     manageColumn->addWidget(manageText);
     auto* myCompanies = new QPushButton(buttonText(text("Οι εταιρείες μου", "My companies")), manage);
@@ -193,7 +201,8 @@ void AadeConnectionScreen::buildLookupSection(QWidget* card)
     m_countryChoice->setObjectName(QStringLiteral("countryChoice"));
     m_countryChoice->setAccessibleName(QStringLiteral("Χώρα"));
     for (const AadeCountry& country : kAadeCountries)
-        m_countryChoice->addItem(QIcon(flagPixmap(country.flag, 14, devicePixelRatioF())), QLatin1String(country.code), QLatin1String(country.code));
+        m_countryChoice->addItem(QIcon(flagPixmap(country.flag, 14, devicePixelRatioF())), QLatin1String(country.code),
+                                 QLatin1String(country.code));
     m_countryChoice->setCurrentIndex(m_countryChoice->findData(m_country));
     connect(m_countryChoice, &QComboBox::activated, this, &AadeConnectionScreen::chooseCountry);
     column->addWidget(m_countryChoice, 0, Qt::AlignLeft);
@@ -202,10 +211,12 @@ void AadeConnectionScreen::buildLookupSection(QWidget* card)
     m_number = new QLineEdit(card);
     m_number->setObjectName(QStringLiteral("vatNumberField"));
     m_number->setAccessibleName(text("ΑΦΜ / VAT ID", "Tax / VAT ID"));
-    m_number->addAction(QIcon(companySignPixmap(CompanySign::Number, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF())),
-                        QLineEdit::LeadingPosition);
-    m_tick = m_number->addAction(QIcon(companySignPixmap(CompanySign::Tick, 18, QColor(0x2E, 0x7D, 0x32), devicePixelRatioF())),
-                                 QLineEdit::TrailingPosition);
+    m_number->addAction(
+        QIcon(companySignPixmap(CompanySign::Number, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF())),
+        QLineEdit::LeadingPosition);
+    m_tick = m_number->addAction(
+        QIcon(companySignPixmap(CompanySign::Tick, 18, QColor(0x2E, 0x7D, 0x32), devicePixelRatioF())),
+        QLineEdit::TrailingPosition);
     connect(m_number, &QLineEdit::textEdited, this, &AadeConnectionScreen::numberEdited);
     connect(m_number, &QLineEdit::textChanged, this, &AadeConnectionScreen::showState);
     column->addWidget(m_number);
@@ -249,7 +260,8 @@ void AadeConnectionScreen::buildLookupSection(QWidget* card)
     column->addWidget(m_errorLabel);
     m_resultPanel = new QFrame(card);
     m_resultPanel->setObjectName(QStringLiteral("viesResult"));
-    m_resultPanel->setStyleSheet(QStringLiteral("#viesResult { background: %1; border-radius: 12px; }").arg(theme.scheme.surfaceContainerHigh.name()));
+    m_resultPanel->setStyleSheet(QStringLiteral("#viesResult { background: %1; border-radius: 12px; }")
+                                     .arg(theme.scheme.surfaceContainerHigh.name()));
     new QVBoxLayout(m_resultPanel);
     column->addWidget(m_resultPanel);
 }
@@ -264,7 +276,8 @@ void AadeConnectionScreen::applyCountry()
     const bool greekTaxId = m_country == QLatin1String("EL");
     // The validator also caps the length: 9 digits, or 14 letters and digits.
     m_number->setValidator(new QRegularExpressionValidator(greekTaxId ? kAadeGreekNumber : kAadeOtherNumber, m_number));
-    m_number->setPlaceholderText(greekTaxId ? QStringLiteral("123456789") : text("Χωρίς πρόθεμα χώρας", "Without country prefix"));
+    m_number->setPlaceholderText(greekTaxId ? QStringLiteral("123456789")
+                                            : text("Χωρίς πρόθεμα χώρας", "Without country prefix"));
     m_number->setInputMethodHints(greekTaxId ? Qt::ImhDigitsOnly : Qt::ImhUppercaseOnly);
 }
 
@@ -292,9 +305,11 @@ void AadeConnectionScreen::showState()
     const bool greekTaxId = m_country == QLatin1String("EL");
     m_tick->setVisible(greekTaxId && validAfm(m_number->text()));
     m_numberError->setVisible(m_checkRequested && !numberValid());
-    m_vatLine->setText(text("Αριθμός ΦΠΑ: ", "VAT ID: ") + m_country + m_number->text().toUpper() +
-                       text(". Ο τοπικός έλεγχος αφορά μόνο τη μορφή του ελληνικού ΑΦΜ. Τα υπόλοιπα στοιχεία συμπληρώνονται στη φόρμα εταιρείας.",
-                            ". Local validation checks Greek tax ID format only. Complete any missing details in the company form."));
+    m_vatLine->setText(
+        text("Αριθμός ΦΠΑ: ", "VAT ID: ") + m_country + m_number->text().toUpper()
+        + text(
+            ". Ο τοπικός έλεγχος αφορά μόνο τη μορφή του ελληνικού ΑΦΜ. Τα υπόλοιπα στοιχεία συμπληρώνονται στη φόρμα εταιρείας.",
+            ". Local validation checks Greek tax ID format only. Complete any missing details in the company form."));
     m_validate->setEnabled(greekTaxId);
     m_check->setEnabled(!m_busy);
     m_check->setIcon(m_busy ? QIcon() : m_searchIcon);
@@ -322,14 +337,17 @@ void AadeConnectionScreen::fillResultPanel()
     // The verdict's colours; lighter shades on the dark panel, where the deep ones do not read.
     const QColor green = theme.isDark ? QColor(0x81, 0xC7, 0x84) : QColor(0x2E, 0x7D, 0x32);
     const QColor orange = theme.isDark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
-    sign->setPixmap(companySignPixmap(valid ? CompanySign::Tick : CompanySign::Info, 22, valid ? green : orange, devicePixelRatioF()));
+    sign->setPixmap(companySignPixmap(valid ? CompanySign::Tick : CompanySign::Info, 22, valid ? green : orange,
+                                      devicePixelRatioF()));
     status->addWidget(sign);
-    QLabel* statusText = plainLabel(valid ? text("Έγκυρο στο VIES", "Valid in VIES") : text("Μη έγκυρο στο VIES", "Not valid in VIES"), 15, 700,
-                                    valid ? green : orange, m_resultPanel);
+    QLabel* statusText = plainLabel(valid ? text("Έγκυρο στο VIES", "Valid in VIES")
+                                          : text("Μη έγκυρο στο VIES", "Not valid in VIES"),
+                                    15, 700, valid ? green : orange, m_resultPanel);
     statusText->setObjectName(QStringLiteral("viesStatus"));
     status->addWidget(statusText, 1);
     column->addLayout(status);
-    QLabel* number = aadeSelectable(viesText(result, "countryCode") + viesText(result, "vatNumber"), theme.scheme.onSurface, m_resultPanel);
+    QLabel* number = aadeSelectable(viesText(result, "countryCode") + viesText(result, "vatNumber"),
+                                    theme.scheme.onSurface, m_resultPanel);
     number->setObjectName(QStringLiteral("viesNumber"));
     column->addWidget(number);
     const auto labelled = [&](const char* key, const char* greek, const char* english, const char* objectName) {
@@ -345,22 +363,25 @@ void AadeConnectionScreen::fillResultPanel()
     labelled("address", "Διεύθυνση", "Address", "viesAddress");
     const QString date = viesText(result, "requestDate");
     if (!date.isEmpty()) {
-        QLabel* checked = plainLabel(text("Ημερομηνία ελέγχου", "Check date") + QStringLiteral(": ") + formattedViesDate(date), 12, 400,
-                                     theme.scheme.onSurfaceVariant, m_resultPanel);
+        QLabel* checked = plainLabel(text("Ημερομηνία ελέγχου", "Check date") + QStringLiteral(": ")
+                                         + formattedViesDate(date),
+                                     12, 400, theme.scheme.onSurfaceVariant, m_resultPanel);
         checked->setObjectName(QStringLiteral("viesCheckDate"));
         column->addWidget(checked);
     }
     if (valid) {
-        auto* use = new QPushButton(buttonText(m_company ? text("Ενημέρωση υπάρχουσας εταιρείας", "Update existing company")
-                                              : text("Χρήση στοιχείων εταιρείας", "Use company details")),
+        auto* use = new QPushButton(buttonText(m_company
+                                                   ? text("Ενημέρωση υπάρχουσας εταιρείας", "Update existing company")
+                                                   : text("Χρήση στοιχείων εταιρείας", "Use company details")),
                                     m_resultPanel);
         use->setObjectName(QStringLiteral("useViesCompanyButton"));
         connect(use, &QPushButton::clicked, this, &AadeConnectionScreen::useViesCompany);
         column->addWidget(use, 0, Qt::AlignLeft);
     }
-    QLabel* note = plainLabel(text("Τα διαθέσιμα στοιχεία προέρχονται από το VIES. Δεν αποτελούν πλήρη στοιχεία μητρώου ΑΑΔΕ.",
-                                   "Available details come from VIES, not the full AADE registry."),
-                              12, 400, theme.scheme.onSurfaceVariant, m_resultPanel);
+    QLabel* note = plainLabel(
+        text("Τα διαθέσιμα στοιχεία προέρχονται από το VIES. Δεν αποτελούν πλήρη στοιχεία μητρώου ΑΑΔΕ.",
+             "Available details come from VIES, not the full AADE registry."),
+        12, 400, theme.scheme.onSurfaceVariant, m_resultPanel);
     note->setWordWrap(true);
     column->addWidget(note);
 }
@@ -399,8 +420,9 @@ void AadeConnectionScreen::useViesCompany()
         return;
     const std::optional<CompanyTexts> company = viesCompany(*m_result, m_country);
     if (!company) {
-        TransientBar::show(this, text("Το VIES δεν επέστρεψε επαρκή στοιχεία για αυτόματη καταχώριση.",
-                                      "VIES did not return enough information to prefill a company."));
+        TransientBar::show(this,
+                           text("Το VIES δεν επέστρεψε επαρκή στοιχεία για αυτόματη καταχώριση.",
+                                "VIES did not return enough information to prefill a company."));
         return;
     }
     if (!m_company) {
@@ -408,7 +430,9 @@ void AadeConnectionScreen::useViesCompany()
         return;
     }
     if (!viesMatchesStoredTaxId(m_company->taxId, *company, *m_result, m_country)) {
-        TransientBar::show(this, text("Το ΑΦΜ δεν ταιριάζει με την επιλεγμένη εταιρεία.", "VAT ID does not match the selected company."));
+        TransientBar::show(
+            this,
+            text("Το ΑΦΜ δεν ταιριάζει με την επιλεγμένη εταιρεία.", "VAT ID does not match the selected company."));
         return;
     }
     QVariantMap result;

@@ -38,7 +38,8 @@ std::optional<AmountsParts> amountsSplit(const QString& typed, quint64 maxWhole)
     if (decimals.isEmpty() || decimals.size() > 2 || !amountsIsDigit(decimals[0])
         || (decimals.size() == 2 && !amountsIsDigit(decimals[1])))
         return std::nullopt;
-    parts.fraction = quint64(decimals[0].unicode() - '0') * 10 + (decimals.size() == 2 ? quint64(decimals[1].unicode() - '0') : 0);
+    parts.fraction = quint64(decimals[0].unicode() - '0') * 10
+        + (decimals.size() == 2 ? quint64(decimals[1].unicode() - '0') : 0);
     return parts;
 }
 

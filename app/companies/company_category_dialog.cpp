@@ -33,8 +33,10 @@ CompanyCategoryDialog::CompanyCategoryDialog(const QString& language)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    layout->addWidget(plainLabel(pickText(language, "Νέα κατηγορία", "New Category"), 20, 600, &ColorScheme::onSurface, this));
-    QLabel* label = plainLabel(pickText(language, "Όνομα κατηγορίας", "Category name"), 12, 400, &ColorScheme::onSurfaceVariant, this);
+    layout->addWidget(
+        plainLabel(pickText(language, "Νέα κατηγορία", "New Category"), 20, 600, &ColorScheme::onSurface, this));
+    QLabel* label = plainLabel(pickText(language, "Όνομα κατηγορίας", "Category name"), 12, 400,
+                               &ColorScheme::onSurfaceVariant, this);
     layout->addWidget(label);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("categoryNameField"));
@@ -58,7 +60,8 @@ CompanyCategoryDialog::CompanyCategoryDialog(const QString& language)
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) { m_save->setEnabled(!text.trimmed().isEmpty()); });
+    connect(m_name, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_save->setEnabled(!text.trimmed().isEmpty()); });
     connect(m_name, &QLineEdit::returnPressed, this, &CompanyCategoryDialog::save);
     QTimer::singleShot(0, m_name, [field = m_name] { field->setFocus(); });
 }

@@ -11,9 +11,9 @@ QCoro::Task<bool> CompanyCategoryInfoDialog::show(QWidget* over, QString code, Q
     const std::optional<QString> description = CompanyExpenseCategoryInfo::description(code, language);
     if (!description)
         co_return false;
-    QCoro::Task<std::optional<int>> asking =
-        Dialogs::ask(over, CompanyExpenseCategoryInfo::label(code, language, QString()), *description,
-                     {pickText(language, "Κλείσιμο", "Close")}, true);
+    QCoro::Task<std::optional<int>> asking = Dialogs::ask(
+        over, CompanyExpenseCategoryInfo::label(code, language, QString()), *description,
+        {pickText(language, "Κλείσιμο", "Close")}, true);
     co_await std::move(asking);
     co_return true;
 }

@@ -31,8 +31,9 @@ CompanyCategoryAddition CompanyCategoryStore::add(Database& db, const QString& n
     const QDateTime utc = now.toUTC();
     const QString stamp = IsoTimestamp(utc).toIsoString();
     const qint64 micros = utc.toMSecsSinceEpoch() * 1000;
-    db.execute(QStringLiteral("INSERT INTO company_expense_categories (code, name_el, name_en, is_custom, is_active, created_at, "
-                              "updated_at) VALUES (?, ?, ?, 1, 1, ?, ?)"),
+    db.execute(QStringLiteral(
+                   "INSERT INTO company_expense_categories (code, name_el, name_en, is_custom, is_active, created_at, "
+                   "updated_at) VALUES (?, ?, ?, 1, 1, ?, ?)"),
                {QStringLiteral("custom_") + QString::number(micros), trimmed, trimmed, stamp, stamp});
     return CompanyCategoryAddition::Added;
 }
@@ -41,14 +42,15 @@ bool CompanyCategoryStore::isDeletable(const Row& category)
 {
     const SqlValue custom = category.value(QStringLiteral("is_custom"));
     const SqlValue code = category.value(QStringLiteral("code"));
-    return custom.isInteger() && custom.toInt() == 1 && category.value(QStringLiteral("id")).isInteger() && code.isText()
-           && code.toText().startsWith(QLatin1String("custom_"));
+    return custom.isInteger() && custom.toInt() == 1 && category.value(QStringLiteral("id")).isInteger()
+        && code.isText() && code.toText().startsWith(QLatin1String("custom_"));
 }
 
 int CompanyCategoryStore::remove(Database& db, const CompanyCategory& category)
 {
-    return db.execute(QStringLiteral("DELETE FROM company_expense_categories WHERE id = ? AND code = ? AND is_custom = 1"),
-                      {category.id, category.code});
+    return db.execute(
+        QStringLiteral("DELETE FROM company_expense_categories WHERE id = ? AND code = ? AND is_custom = 1"),
+        {category.id, category.code});
 }
 
 CompanyCategory CompanyCategory::fromRow(const Row& row)

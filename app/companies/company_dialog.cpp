@@ -40,8 +40,8 @@ QLabel* companyDialogLabel(const QString& text, int pixelSize, bool bold, QWidge
 
 } // namespace
 
-QCoro::Task<std::optional<CompanyTexts>> CompanyDialog::ask(QWidget* over, bool isNew, CompanyTexts start, QString language,
-                                                            TaxIdCheck taxIdTaken)
+QCoro::Task<std::optional<CompanyTexts>> CompanyDialog::ask(QWidget* over, bool isNew, CompanyTexts start,
+                                                            QString language, TaxIdCheck taxIdTaken)
 {
     auto* dialog = new CompanyDialog(isNew, start, language, std::move(taxIdTaken));
     QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
@@ -72,10 +72,11 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
     m_scroll = new ScrollColumn(QStringLiteral("companyFields"), 4, this);
     QWidget* form = m_scroll->canvas();
     QVBoxLayout* column = m_scroll->column();
-    QLabel* intro = companyDialogLabel(pickText(language,
-                                                "Έλεγξε τα στοιχεία από το VIES και συμπλήρωσε τα υπόλοιπα. Τα πεδία με * είναι υποχρεωτικά.",
-                                                "Review VIES details and complete the remaining fields. Fields marked * are required."),
-                                       13, false, form);
+    QLabel* intro = companyDialogLabel(
+        pickText(language,
+                 "Έλεγξε τα στοιχεία από το VIES και συμπλήρωσε τα υπόλοιπα. Τα πεδία με * είναι υποχρεωτικά.",
+                 "Review VIES details and complete the remaining fields. Fields marked * are required."),
+        13, false, form);
     intro->setObjectName(QStringLiteral("companyDialogIntro"));
     column->addWidget(intro);
     m_message = companyDialogLabel(QString(), 13, true, form);
@@ -108,7 +109,8 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
             if (!current.isEmpty() && !known)
                 m_legalForm->addItem(current, current);
             for (const CompanyLegalForm& legalForm : companyLegalForms())
-                m_legalForm->addItem(pickText(language, legalForm.key, legalForm.english), QString::fromUtf8(legalForm.key));
+                m_legalForm->addItem(pickText(language, legalForm.key, legalForm.english),
+                                     QString::fromUtf8(legalForm.key));
             m_legalForm->setPlaceholderText(pickText(language, "Επίλεξε", "Choose"));
             m_legalForm->setCurrentIndex(current.isEmpty() ? -1 : m_legalForm->findData(current));
             connect(m_legalForm, &QComboBox::currentIndexChanged, this, [this] {
@@ -168,7 +170,8 @@ CompanyTexts CompanyDialog::texts() const
         if (field.edit)
             texts.insert(field.column, field.edit->text());
         else
-            texts.insert(field.column, m_legalForm->currentIndex() < 0 ? QString() : m_legalForm->currentData().toString());
+            texts.insert(field.column,
+                         m_legalForm->currentIndex() < 0 ? QString() : m_legalForm->currentData().toString());
     }
     return texts;
 }
@@ -230,7 +233,8 @@ QCoro::Task<> CompanyDialog::save()
             co_return;
         m_saving = false;
         if (taken) {
-            const QString text = pickText(m_language, "Υπάρχει ήδη εταιρεία με αυτό το ΑΦΜ.", "A company with this tax ID already exists.");
+            const QString text = pickText(m_language, "Υπάρχει ήδη εταιρεία με αυτό το ΑΦΜ.",
+                                          "A company with this tax ID already exists.");
             showMessage(text);
             TransientBar::show(this, text);
             co_return;

@@ -11,7 +11,8 @@ QHash<QString, qint64> CompanyExpenseAssignmentStore::all(Database& db)
     const Rows rows = db.query(QStringLiteral("SELECT expense_uuid, company_id FROM company_expense_assignments"));
     companies.reserve(qsizetype(rows.size()));
     for (const Row& row : rows)
-        companies.insert(row.value(QStringLiteral("expense_uuid")).toText(), row.value(QStringLiteral("company_id")).toInt());
+        companies.insert(row.value(QStringLiteral("expense_uuid")).toText(),
+                         row.value(QStringLiteral("company_id")).toInt());
     return companies;
 }
 
@@ -25,13 +26,16 @@ int CompanyExpenseAssignmentStore::assignUnassignedTo(Database& db, qint64 compa
 
 void CompanyExpenseAssignmentStore::assign(Database& db, const QString& expenseUuid, qint64 companyId)
 {
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO company_expense_assignments (expense_uuid, company_id) VALUES (?, ?)"),
-               {expenseUuid, companyId});
+    db.execute(
+        QStringLiteral("INSERT OR REPLACE INTO company_expense_assignments (expense_uuid, company_id) VALUES (?, ?)"),
+        {expenseUuid, companyId});
 }
 
 CompanyExpenseRemoval CompanyExpenseAssignmentStore::removeExpense(Database& db, const QString& expenseUuid)
 {
-    if (!db.query(QStringLiteral("SELECT uuid FROM company_expense_payments WHERE expense_uuid = ? LIMIT 1"), {expenseUuid}).empty())
+    if (!db.query(QStringLiteral("SELECT uuid FROM company_expense_payments WHERE expense_uuid = ? LIMIT 1"),
+                  {expenseUuid})
+             .empty())
         return CompanyExpenseRemoval::HasPaymentHistory;
     // Checked before anything is written, so a vanished expense keeps its assignment row.
     if (db.query(QStringLiteral("SELECT id FROM company_expenses WHERE uuid = ?"), {expenseUuid}).empty())

@@ -20,7 +20,8 @@ QList<CompanyExpenseBoat> CompanyExpenseBoats::read(Database& db)
 
 QCoro::Task<QList<CompanyExpenseBoat>> CompanyExpenseBoats::load()
 {
-    QCoro::Task<QList<CompanyExpenseBoat>> reading = AccountDatabase::instance().read([](Database& db) { return read(db); });
+    QCoro::Task<QList<CompanyExpenseBoat>> reading = AccountDatabase::instance().read(
+        [](Database& db) { return read(db); });
     co_return co_await std::move(reading);
 }
 

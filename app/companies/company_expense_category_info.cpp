@@ -98,9 +98,9 @@ const CompanyCategoryText* companyCategoryFind(const CompanyCategoryText (&table
 
 const QStringList& CompanyExpenseCategoryInfo::groupCodes()
 {
-    static const QStringList codes = {QStringLiteral("taxes"),         QStringLiteral("professional_fees"),
-                                      QStringLiteral("third_party_services"), QStringLiteral("finance_costs"),
-                                      QStringLiteral("personnel"),     QStringLiteral("other")};
+    static const QStringList codes = {
+        QStringLiteral("taxes"),         QStringLiteral("professional_fees"), QStringLiteral("third_party_services"),
+        QStringLiteral("finance_costs"), QStringLiteral("personnel"),         QStringLiteral("other")};
     return codes;
 }
 

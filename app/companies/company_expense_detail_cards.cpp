@@ -50,8 +50,11 @@ QFrame* companyExpenseFigures(qint64 charge, qint64 paid, const QString& languag
     column->setSpacing(10);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
-    row->addWidget(detailCardFigure("chargeAmount", pickText(language, "Χρέωση", "Charge"), charge, theme.scheme.onSurface, card), 1);
-    row->addWidget(detailCardFigure("paidAmount", pickText(language, "Πληρωμένα", "Paid"), paid, theme.scheme.primary, card), 1);
+    row->addWidget(
+        detailCardFigure("chargeAmount", pickText(language, "Χρέωση", "Charge"), charge, theme.scheme.onSurface, card),
+        1);
+    row->addWidget(
+        detailCardFigure("paidAmount", pickText(language, "Πληρωμένα", "Paid"), paid, theme.scheme.primary, card), 1);
     column->addLayout(row);
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
@@ -65,7 +68,8 @@ QFrame* companyExpenseFigures(qint64 charge, qint64 paid, const QString& languag
     return card;
 }
 
-CompanyPaymentCard::CompanyPaymentCard(const CompanyExpensePayment& payment, const QString& language, QWidget* parent) : QFrame(parent)
+CompanyPaymentCard::CompanyPaymentCard(const CompanyExpensePayment& payment, const QString& language, QWidget* parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("paymentCard_") + payment.uuid);
     setProperty("card", true);
@@ -77,7 +81,8 @@ CompanyPaymentCard::CompanyPaymentCard(const CompanyExpensePayment& payment, con
     auto* icon = new QLabel(this);
     icon->setObjectName(cancelled ? QStringLiteral("paymentCancelledSign") : QStringLiteral("paymentActiveSign"));
     icon->setPixmap(companyPaymentSignPixmap(cancelled ? CompanyPaymentSign::Cancelled : CompanyPaymentSign::Paid, 24,
-                                             cancelled ? theme.scheme.onSurfaceVariant : theme.scheme.primary, devicePixelRatioF()));
+                                             cancelled ? theme.scheme.onSurfaceVariant : theme.scheme.primary,
+                                             devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;

@@ -96,8 +96,8 @@ QList<CompanyPaymentAuditEntry> CompanyExpenseDetailRecords::readHistory(Databas
             const JsonValue now = after.value(key);
             if (old == now)
                 continue;
-            entry.changes.append({pickText(language, field.greek, field.english), detailSnapshotValue(key, old, language),
-                                  detailSnapshotValue(key, now, language)});
+            entry.changes.append({pickText(language, field.greek, field.english),
+                                  detailSnapshotValue(key, old, language), detailSnapshotValue(key, now, language)});
         }
         entries.append(std::move(entry));
     }
@@ -106,15 +106,16 @@ QList<CompanyPaymentAuditEntry> CompanyExpenseDetailRecords::readHistory(Databas
 
 QCoro::Task<CompanyExpenseDetail> CompanyExpenseDetailRecords::load(AccountDatabase& records, QString expenseUuid)
 {
-    QCoro::Task<CompanyExpenseDetail> reading = records.read([expenseUuid](Database& db) { return read(db, expenseUuid); });
+    QCoro::Task<CompanyExpenseDetail> reading = records.read(
+        [expenseUuid](Database& db) { return read(db, expenseUuid); });
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<QList<CompanyPaymentAuditEntry>> CompanyExpenseDetailRecords::paymentHistory(AccountDatabase& records,
-                                                                                         QString paymentUuid, QString language)
+QCoro::Task<QList<CompanyPaymentAuditEntry>>
+CompanyExpenseDetailRecords::paymentHistory(AccountDatabase& records, QString paymentUuid, QString language)
 {
-    QCoro::Task<QList<CompanyPaymentAuditEntry>> reading =
-        records.read([paymentUuid, language](Database& db) { return readHistory(db, paymentUuid, language); });
+    QCoro::Task<QList<CompanyPaymentAuditEntry>> reading = records.read(
+        [paymentUuid, language](Database& db) { return readHistory(db, paymentUuid, language); });
     co_return co_await std::move(reading);
 }
 

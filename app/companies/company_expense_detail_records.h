@@ -50,7 +50,8 @@ public:
     // The synchronous reads behind them, over the executor given.
     static CompanyExpenseDetail read(Database& db, const QString& expenseUuid);
     // FormatError for a snapshot that is not a JSON object.
-    static QList<CompanyPaymentAuditEntry> readHistory(Database& db, const QString& paymentUuid, const QString& language);
+    static QList<CompanyPaymentAuditEntry> readHistory(Database& db, const QString& paymentUuid,
+                                                       const QString& language);
 };
 
 } // namespace pelorin

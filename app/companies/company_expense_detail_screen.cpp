@@ -41,13 +41,15 @@ CompanyExpenseDetailScreen::CompanyExpenseDetailScreen(QString languageCode, QSt
     : QWidget(parent), m_language(std::move(languageCode)), m_uuid(std::move(expenseUuid))
 {
     setObjectName(QStringLiteral("companyExpenseDetailScreen"));
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("companyExpenseDetailList"), kDetailMaxWidth,
-                           QMargins(kDetailPadding, kDetailPadding, kDetailPadding, kDetailPadding), 12, ListPage::Follow::Theme},
-                          [this] { build(); }, [this] { return refresh(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
-                                       {QStringLiteral("company_expenses"), QStringLiteral("company_expense_payments"),
-                                        QStringLiteral("company_expense_payment_audit")}});
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("companyExpenseDetailList"), kDetailMaxWidth,
+         QMargins(kDetailPadding, kDetailPadding, kDetailPadding, kDetailPadding), 12, ListPage::Follow::Theme},
+        [this] { build(); }, [this] { return refresh(); },
+        RecordsScope{&AccountDatabase::instance(),
+                     std::nullopt,
+                     {QStringLiteral("company_expenses"), QStringLiteral("company_expense_payments"),
+                      QStringLiteral("company_expense_payment_audit")}});
     m_page->bar()->setBackValue([this] { return QVariant(m_changed); });
     refresh();
 }
@@ -66,8 +68,11 @@ QCoro::Task<> CompanyExpenseDetailScreen::refresh()
 {
     m_page->showLoading();
     QCoro::Task<bool> loading = m_page->read(
-        CompanyExpenseDetailRecords::load(AccountDatabase::instance(), m_uuid), [this](CompanyExpenseDetail detail) { m_detail = std::move(detail); },
-        [](const std::exception& error) { debugLine(QStringLiteral("Company expense detail load error: ") + errorText(error)); });
+        CompanyExpenseDetailRecords::load(AccountDatabase::instance(), m_uuid),
+        [this](CompanyExpenseDetail detail) { m_detail = std::move(detail); },
+        [](const std::exception& error) {
+        debugLine(QStringLiteral("Company expense detail load error: ") + errorText(error));
+        });
     co_await std::move(loading);
 }
 
@@ -112,9 +117,11 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
-    auto* pay = new QPushButton(companyPaymentSignIcon(balance > 0 ? CompanyPaymentSign::Add : CompanyPaymentSign::Paid, 18,
-                                                       balance > 0 ? theme.scheme.onPrimary : theme.scheme.onSurfaceVariant),
-                                buttonText(balance > 0 ? text("Προσθήκη Πληρωμής", "Add Payment") : text("Πλήρως εξοφλημένο", "Fully Paid")), buttons);
+    auto* pay = new QPushButton(
+        companyPaymentSignIcon(balance > 0 ? CompanyPaymentSign::Add : CompanyPaymentSign::Paid, 18,
+                               balance > 0 ? theme.scheme.onPrimary : theme.scheme.onSurfaceVariant),
+        buttonText(balance > 0 ? text("Προσθήκη Πληρωμής", "Add Payment") : text("Πλήρως εξοφλημένο", "Fully Paid")),
+        buttons);
     pay->setObjectName(QStringLiteral("addPaymentButton"));
     pay->setCursor(Qt::PointingHandCursor);
     pay->setEnabled(balance > 0);
@@ -137,7 +144,8 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
         none->setProperty("card", true);
         auto* noneRow = new QHBoxLayout(none);
         noneRow->setContentsMargins(16, 14, 16, 14);
-        noneRow->addWidget(plainLabel(text("Δεν υπάρχουν πληρωμές", "No payments yet"), 14, 400, theme.scheme.onSurfaceVariant, none));
+        noneRow->addWidget(
+            plainLabel(text("Δεν υπάρχουν πληρωμές", "No payments yet"), 14, 400, theme.scheme.onSurfaceVariant, none));
         column->addWidget(none);
     }
     for (const CompanyExpensePayment& payment : m_detail.payments) {
@@ -151,7 +159,8 @@ void CompanyExpenseDetailScreen::buildDetail(QWidget* page)
     const QString notes = expense.notes;
     if (!notes.isEmpty()) {
         column->addSpacing(6);
-        column->addWidget(plainLabel(text("Σημειώσεις εξόδου", "Expense Notes"), 16, 700, theme.scheme.onSurface, page));
+        column->addWidget(
+            plainLabel(text("Σημειώσεις εξόδου", "Expense Notes"), 16, 700, theme.scheme.onSurface, page));
         QLabel* label = plainLabel(notes, 14, 400, theme.scheme.onSurface, page);
         label->setObjectName(QStringLiteral("expenseNotes"));
         label->setWordWrap(true);
@@ -166,8 +175,8 @@ QCoro::Task<> CompanyExpenseDetailScreen::addPayment()
     if (!m_page->isShown() || m_detail.balance() <= 0)
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown =
-        RootNavigator::of(this).push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance()));
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
+        new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance()));
     const QVariant saved = co_await std::move(shown);
     if (guard.ok() && saved.toBool())
         markChanged();
@@ -178,13 +187,15 @@ QCoro::Task<> CompanyExpenseDetailScreen::editPayment(CompanyExpensePayment paym
     if (!m_page->isShown() || payment.cancelled() || payment.uuid.isEmpty())
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown =
-        RootNavigator::of(this).push(new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance(), payment));
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
+        new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance(), payment));
     const QVariant saved = co_await std::move(shown);
     if (!guard.ok() || !saved.toBool())
         co_return;
     markChanged();
-    TransientBar::show(this, text("Η πληρωμή ενημερώθηκε και καταγράφηκε στο ιστορικό.", "Payment updated and recorded in audit history."));
+    TransientBar::show(
+        this,
+        text("Η πληρωμή ενημερώθηκε και καταγράφηκε στο ιστορικό.", "Payment updated and recorded in audit history."));
 }
 
 QCoro::Task<> CompanyExpenseDetailScreen::editExpense()
@@ -192,7 +203,8 @@ QCoro::Task<> CompanyExpenseDetailScreen::editExpense()
     if (!m_page->isShown())
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(new CompanyExpenseFormScreen(m_language, m_detail.expense));
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
+        new CompanyExpenseFormScreen(m_language, m_detail.expense));
     const QVariant saved = co_await std::move(shown);
     if (!guard.ok() || !saved.toBool())
         co_return;
@@ -206,13 +218,13 @@ QCoro::Task<> CompanyExpenseDetailScreen::cancelPayment(CompanyExpensePayment pa
     if (uuid.isEmpty() || payment.cancelled())
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QString>> asking =
-        CompanyPaymentCancelDialog::ask(this, payment.amountCents, m_language);
+    QCoro::Task<std::optional<QString>> asking = CompanyPaymentCancelDialog::ask(this, payment.amountCents, m_language);
     const std::optional<QString> reason = co_await std::move(asking);
     if (!reason || !guard.ok())
         co_return;
     try {
-        QCoro::Task<> cancelling = CompanyLedgerRecords::cancelCompanyExpensePayment(AccountDatabase::instance(), uuid, *reason);
+        QCoro::Task<> cancelling = CompanyLedgerRecords::cancelCompanyExpensePayment(AccountDatabase::instance(), uuid,
+                                                                                     *reason);
         co_await std::move(cancelling);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Company payment cancellation error: ") + errorText(error));
@@ -234,13 +246,14 @@ QCoro::Task<> CompanyExpenseDetailScreen::showPaymentHistory(CompanyExpensePayme
     ScreenGuard guard(this);
     QList<CompanyPaymentAuditEntry> entries;
     try {
-        QCoro::Task<QList<CompanyPaymentAuditEntry>> reading =
-            CompanyExpenseDetailRecords::paymentHistory(AccountDatabase::instance(), uuid, m_language);
+        QCoro::Task<QList<CompanyPaymentAuditEntry>> reading = CompanyExpenseDetailRecords::paymentHistory(
+            AccountDatabase::instance(), uuid, m_language);
         entries = co_await std::move(reading);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Payment audit history error: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, text("Δεν ήταν δυνατή η φόρτωση του ιστορικού.", "Could not load payment history."));
+            TransientBar::show(this,
+                               text("Δεν ήταν δυνατή η φόρτωση του ιστορικού.", "Could not load payment history."));
         co_return;
     }
     if (!guard.ok())

@@ -42,7 +42,8 @@ CompanyExpenseFormErrors CompanyExpenseForm::validate(const QString& language) c
     if (title.trimmed().isEmpty())
         errors.title = pickText(language, "Συμπλήρωσε τίτλο", "Enter a title");
     if (!CompanyAmounts::parseAmountCents(amountText))
-        errors.amount = pickText(language, "Βάλε θετικό ποσό με έως 2 δεκαδικά", "Enter a positive amount with up to 2 decimals");
+        errors.amount = pickText(language, "Βάλε θετικό ποσό με έως 2 δεκαδικά",
+                                 "Enter a positive amount with up to 2 decimals");
     return errors;
 }
 

@@ -58,7 +58,6 @@ const ExpenseFormRecurrence kExpenseFormRecurrences[] = {
     {"yearly", "Ετήσια", "Yearly"},
 };
 
-
 QComboBox* expenseFormCombo(const char* name, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
@@ -73,24 +72,23 @@ QComboBox* expenseFormCombo(const char* name, QWidget* parent)
 
 CompanyExpenseFormScreen::CompanyExpenseFormScreen(QString languageCode, std::optional<CompanyExpenseRecord> expense,
                                                    std::optional<qint64> companyId, QWidget* parent)
-    : QWidget(parent)
-    , m_language(std::move(languageCode))
-    , m_expense(std::move(expense))
-    , m_companyId(companyId)
-    , m_form(CompanyExpenseForm::start(m_expense, Clock::instance().now().date()))
+    : QWidget(parent), m_language(std::move(languageCode)), m_expense(std::move(expense)), m_companyId(companyId),
+      m_form(CompanyExpenseForm::start(m_expense, Clock::instance().now().date()))
 {
     setObjectName(QStringLiteral("companyExpenseFormScreen"));
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("companyExpenseFormList"), kExpenseFormMaxWidth,
-                           QMargins(kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding), 12,
-                           ListPage::Follow::Theme},
-                          [this] { build(); }, [this] { return loadCategories(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
-                                       {QStringLiteral("company_expense_categories"), QStringLiteral("boats")}},
-                          [this] {
-                              loadCategories();
-                              loadBoats();
-                          });
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("companyExpenseFormList"), kExpenseFormMaxWidth,
+         QMargins(kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding, kExpenseFormPadding), 12,
+         ListPage::Follow::Theme},
+        [this] { build(); }, [this] { return loadCategories(); },
+        RecordsScope{&AccountDatabase::instance(),
+                     std::nullopt,
+                     {QStringLiteral("company_expense_categories"), QStringLiteral("boats")}},
+        [this] {
+        loadCategories();
+        loadBoats();
+        });
     build();
     loadCategories();
     loadBoats();
@@ -110,8 +108,11 @@ QCoro::Task<> CompanyExpenseFormScreen::loadCategories()
 {
     m_page->showLoading();
     QCoro::Task<bool> reading = m_page->read(
-        CompanyExpensesLoad::categories(), [this](std::vector<CompanyCategory> categories) { m_categories = std::move(categories); },
-        [](const std::exception& error) { debugLine(QStringLiteral("Company expense categories load error: ") + errorText(error)); });
+        CompanyExpensesLoad::categories(),
+        [this](std::vector<CompanyCategory> categories) { m_categories = std::move(categories); },
+        [](const std::exception& error) {
+        debugLine(QStringLiteral("Company expense categories load error: ") + errorText(error));
+        });
     co_await std::move(reading);
 }
 
@@ -137,7 +138,8 @@ QCoro::Task<> CompanyExpenseFormScreen::loadBoats()
 void CompanyExpenseFormScreen::build()
 {
     const AppTheme theme = AppTheme::current();
-    m_page->bar()->setTitle(isEditing() ? text("Επεξεργασία Εξόδου", "Edit Expense") : text("Νέο Εταιρικό Έξοδο", "New Company Expense"));
+    m_page->bar()->setTitle(isEditing() ? text("Επεξεργασία Εξόδου", "Edit Expense")
+                                        : text("Νέο Εταιρικό Έξοδο", "New Company Expense"));
     m_categoryField = m_titleField = m_amountField = nullptr;
     m_category = m_recurrence = nullptr;
     m_info = nullptr;
@@ -182,9 +184,11 @@ void CompanyExpenseFormScreen::build()
     fields->addWidget(m_titleField);
 
     QPlainTextEdit* description = companyNotesEdit("expenseDescriptionField", m_form.description, 2, card);
-    connect(description, &QPlainTextEdit::textChanged, this, [this, description] { m_form.description = description->toPlainText(); });
-    fields->addWidget(new CompanyFormField(QStringLiteral("expenseDescription"), text("Περιγραφή (προαιρετικά)", "Description (optional)"),
-                                           description, card));
+    connect(description, &QPlainTextEdit::textChanged, this,
+            [this, description] { m_form.description = description->toPlainText(); });
+    fields->addWidget(new CompanyFormField(QStringLiteral("expenseDescription"),
+                                           text("Περιγραφή (προαιρετικά)", "Description (optional)"), description,
+                                           card));
 
     auto* amount = new QLineEdit(m_form.amountText, card);
     amount->setObjectName(QStringLiteral("expenseAmountField"));
@@ -192,7 +196,8 @@ void CompanyExpenseFormScreen::build()
     amount->setPlaceholderText(text("125,50", "125.50"));
     amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(amount, &QLineEdit::textEdited, this, [this](const QString& value) { m_form.amountText = value; });
-    m_amountField = new CompanyFormField(QStringLiteral("expenseAmount"), text("Ποσό (€) *", "Amount (€) *"), amount, card);
+    m_amountField = new CompanyFormField(QStringLiteral("expenseAmount"), text("Ποσό (€) *", "Amount (€) *"), amount,
+                                         card);
     m_amountField->setHelp(text("Π.χ. 125,50 — χωρίς διαχωριστικό χιλιάδων", "E.g. 125.50 — no thousands separator"));
     fields->addWidget(m_amountField);
 
@@ -207,26 +212,31 @@ void CompanyExpenseFormScreen::build()
     dateLayout->setContentsMargins(0, 0, 0, 0);
     dateLayout->addWidget(m_dateButton);
     dateLayout->addStretch(1);
-    fields->addWidget(new CompanyFormField(QStringLiteral("expenseDate"), text("Ημερομηνία χρέωσης", "Expense date"), dateRow, card));
+    fields->addWidget(
+        new CompanyFormField(QStringLiteral("expenseDate"), text("Ημερομηνία χρέωσης", "Expense date"), dateRow, card));
     m_dateButton->setAccessibleName(text("Ημερομηνία χρέωσης", "Expense date"));
     showDate();
 
     m_recurrence = expenseFormCombo("expenseRecurrenceField", card);
     for (const ExpenseFormRecurrence& recurrence : kExpenseFormRecurrences)
-        m_recurrence->addItem(pickText(m_language, recurrence.greek, recurrence.english), QLatin1String(recurrence.code));
+        m_recurrence->addItem(pickText(m_language, recurrence.greek, recurrence.english),
+                              QLatin1String(recurrence.code));
     m_recurrence->setCurrentIndex(m_recurrence->findData(m_form.recurrence));
     connect(m_recurrence, &QComboBox::activated, this, [this] {
         const QString code = m_recurrence->currentData().toString();
         m_form.recurrence = code.isEmpty() ? QStringLiteral("none") : code;
     });
-    fields->addWidget(new CompanyFormField(QStringLiteral("expenseRecurrence"), text("Επανάληψη", "Recurrence"), m_recurrence, card));
+    fields->addWidget(
+        new CompanyFormField(QStringLiteral("expenseRecurrence"), text("Επανάληψη", "Recurrence"), m_recurrence, card));
 
     QPlainTextEdit* notes = companyNotesEdit("expenseNotesField", m_form.notes, 3, card);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { m_form.notes = notes->toPlainText(); });
     fields->addWidget(new CompanyFormField(QStringLiteral("expenseNotes"), text("Σημειώσεις", "Notes"), notes, card));
     column->addWidget(card);
 
-    m_saveButton = new QPushButton(buttonText(isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes") : text("Αποθήκευση Εξόδου", "Save Expense")), page);
+    m_saveButton = new QPushButton(buttonText(isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes")
+                                                          : text("Αποθήκευση Εξόδου", "Save Expense")),
+                                   page);
     m_saveButton->setObjectName(QStringLiteral("saveExpenseButton"));
     m_saveButton->setCursor(Qt::PointingHandCursor);
     m_saveButton->setMinimumHeight(44);
@@ -245,7 +255,8 @@ QWidget* CompanyExpenseFormScreen::categoryField(QWidget* parent)
     layout->setSpacing(6);
     m_category = expenseFormCombo("expenseCategoryField", row);
     m_category->setPlaceholderText(text("Επίλεξε κατηγορία", "Select a category"));
-    for (const CompanyCategoryChoice& choice : companyOfferedCategories(m_categories, isEditing() ? m_form.categoryCode : std::nullopt, m_language))
+    for (const CompanyCategoryChoice& choice :
+         companyOfferedCategories(m_categories, isEditing() ? m_form.categoryCode : std::nullopt, m_language))
         m_category->addItem(choice.label, choice.code);
     m_category->setCurrentIndex(m_form.categoryCode ? m_category->findData(*m_form.categoryCode) : -1);
     connect(m_category, &QComboBox::activated, this, [this] {
@@ -271,7 +282,8 @@ QWidget* CompanyExpenseFormScreen::categoryField(QWidget* parent)
     });
     layout->addWidget(m_info);
     refreshInfoButton();
-    m_categoryField = new CompanyFormField(QStringLiteral("expenseCategory"), text("Κατηγορία *", "Category *"), row, parent);
+    m_categoryField = new CompanyFormField(QStringLiteral("expenseCategory"), text("Κατηγορία *", "Category *"), row,
+                                           parent);
     m_category->setAccessibleName(text("Κατηγορία *", "Category *"));
     return m_categoryField;
 }
@@ -279,7 +291,8 @@ QWidget* CompanyExpenseFormScreen::categoryField(QWidget* parent)
 void CompanyExpenseFormScreen::refreshInfoButton()
 {
     if (m_info)
-        m_info->setEnabled(m_form.categoryCode && CompanyExpenseCategoryInfo::description(*m_form.categoryCode, m_language).has_value());
+        m_info->setEnabled(m_form.categoryCode
+                           && CompanyExpenseCategoryInfo::description(*m_form.categoryCode, m_language).has_value());
 }
 
 void CompanyExpenseFormScreen::buildSubcategory()
@@ -287,8 +300,9 @@ void CompanyExpenseFormScreen::buildSubcategory()
     if (!m_subcategoryHost)
         return;
     clearLayoutLater(m_subcategoryHost->layout());
-    const std::vector<CompanySubcategory>& list =
-        m_form.categoryCode ? CompanyExpenseCategoryInfo::subcategories(*m_form.categoryCode) : std::vector<CompanySubcategory>();
+    const std::vector<CompanySubcategory>& list = m_form.categoryCode
+        ? CompanyExpenseCategoryInfo::subcategories(*m_form.categoryCode)
+        : std::vector<CompanySubcategory>();
     m_subcategoryHost->setVisible(!list.empty());
     if (list.empty())
         return;
@@ -302,8 +316,9 @@ void CompanyExpenseFormScreen::buildSubcategory()
         const QString code = combo->currentData().toString();
         m_form.subcategoryCode = code.isEmpty() ? std::nullopt : std::optional<QString>(code);
     });
-    m_subcategoryHost->layout()->addWidget(new CompanyFormField(
-        QStringLiteral("expenseSubcategory"), text("Υποκατηγορία (προαιρετικά)", "Subcategory (optional)"), combo, m_subcategoryHost));
+    m_subcategoryHost->layout()->addWidget(
+        new CompanyFormField(QStringLiteral("expenseSubcategory"),
+                             text("Υποκατηγορία (προαιρετικά)", "Subcategory (optional)"), combo, m_subcategoryHost));
 }
 
 void CompanyExpenseFormScreen::buildBoat()
@@ -313,9 +328,10 @@ void CompanyExpenseFormScreen::buildBoat()
     clearLayoutLater(m_boatHost->layout());
     const AppTheme theme = AppTheme::current();
     if (m_boatsState != Load::Loaded) {
-        QLabel* state = plainLabel(m_boatsState == Load::Loading ? text("Φόρτωση σκαφών...", "Loading boats...")
-                                                                 : text("Δεν φορτώθηκαν τα σκάφη.", "Could not load boats."),
-                                   13, 400, m_boatsState == Load::Loading ? theme.scheme.onSurfaceVariant : theme.scheme.error, m_boatHost);
+        QLabel* state = plainLabel(
+            m_boatsState == Load::Loading ? text("Φόρτωση σκαφών...", "Loading boats...")
+                                          : text("Δεν φορτώθηκαν τα σκάφη.", "Could not load boats."),
+            13, 400, m_boatsState == Load::Loading ? theme.scheme.onSurfaceVariant : theme.scheme.error, m_boatHost);
         state->setObjectName(QStringLiteral("expenseBoatState"));
         m_boatHost->layout()->addWidget(state);
         return;
@@ -330,8 +346,9 @@ void CompanyExpenseFormScreen::buildBoat()
         const QString uuid = combo->currentData().toString();
         m_form.boatUuid = uuid.isEmpty() ? std::nullopt : std::optional<QString>(uuid);
     });
-    m_boatHost->layout()->addWidget(
-        new CompanyFormField(QStringLiteral("expenseBoat"), text("Αφορά σκάφος (προαιρετικά)", "Related boat (optional)"), combo, m_boatHost));
+    m_boatHost->layout()->addWidget(new CompanyFormField(QStringLiteral("expenseBoat"),
+                                                         text("Αφορά σκάφος (προαιρετικά)", "Related boat (optional)"),
+                                                         combo, m_boatHost));
 }
 
 void CompanyExpenseFormScreen::showDate()
@@ -345,9 +362,9 @@ QCoro::Task<> CompanyExpenseFormScreen::chooseDate()
     if (m_saving)
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, text("Ημερομηνία χρέωσης", "Expense date"), m_form.expenseDate, QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          QStringLiteral("OK"), text("Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, text("Ημερομηνία χρέωσης", "Expense date"), m_form.expenseDate, QDate(2000, 1, 1), QDate(2100, 1, 1),
+        QStringLiteral("OK"), text("Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -385,7 +402,7 @@ QCoro::Task<> CompanyExpenseFormScreen::save()
     QCoro::Task<> saving = companySaveAndClose(
         {this, [this](bool on) { setSaving(on); }, QStringLiteral("Company expense save failed: "),
          [language = m_language](const std::exception&) {
-             return pickText(language, "Δεν ήταν δυνατή η αποθήκευση του εξόδου.", "Could not save the expense.");
+        return pickText(language, "Δεν ήταν δυνατή η αποθήκευση του εξόδου.", "Could not save the expense.");
          }},
         [this, fields] { return store(fields); });
     co_await std::move(saving);

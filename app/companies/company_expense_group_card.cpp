@@ -12,8 +12,9 @@
 
 namespace pelorin {
 
-CompanyExpenseGroupCard::CompanyExpenseGroupCard(const QString& objectName, CompanyExpenseSign sign, const QString& title,
-                                                 const QString& subtitle, bool open, QWidget* parent)
+CompanyExpenseGroupCard::CompanyExpenseGroupCard(const QString& objectName, CompanyExpenseSign sign,
+                                                 const QString& title, const QString& subtitle, bool open,
+                                                 QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(objectName);
@@ -83,8 +84,8 @@ void CompanyExpenseGroupCard::setOpen(bool open)
     if (open && m_fill)
         std::exchange(m_fill, nullptr)(m_contentColumn);
     m_content->setVisible(open);
-    const QPixmap chevron =
-        companyExpenseSignPixmap(CompanyExpenseSign::Chevron, 22, AppTheme::current().scheme.onSurfaceVariant, devicePixelRatioF());
+    const QPixmap chevron = companyExpenseSignPixmap(CompanyExpenseSign::Chevron, 22,
+                                                     AppTheme::current().scheme.onSurfaceVariant, devicePixelRatioF());
     m_chevron->setIcon(QIcon(open ? chevron.transformed(QTransform().rotate(180)) : chevron));
 }
 

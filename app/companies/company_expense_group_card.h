@@ -16,8 +16,8 @@ namespace pelorin {
 class CompanyExpenseGroupCard : public QFrame {
     Q_OBJECT
 public:
-    CompanyExpenseGroupCard(const QString& objectName, CompanyExpenseSign sign, const QString& title, const QString& subtitle,
-                            bool open, QWidget* parent = nullptr);
+    CompanyExpenseGroupCard(const QString& objectName, CompanyExpenseSign sign, const QString& title,
+                            const QString& subtitle, bool open, QWidget* parent = nullptr);
 
     QVBoxLayout* content() const { return m_contentColumn; }
     // Fills the content the first time the card is open, so a closed card of many rows costs

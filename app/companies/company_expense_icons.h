@@ -8,12 +8,12 @@ namespace pelorin {
 
 // The signs of the company expenses and company links screens, drawn on the 24-unit grid.
 enum class CompanyExpenseSign {
-    Bank,      // taxes
+    Bank, // taxes
     Clipboard, // registry
-    People,    // personnel
-    Office,    // operations
-    Folder,    // other
-    Label,     // every other group
+    People, // personnel
+    Office, // operations
+    Folder, // other
+    Label, // every other group
     Receipt,
     Car,
     Warning,

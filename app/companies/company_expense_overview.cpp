@@ -25,7 +25,8 @@ bool overviewDigits(const QString& text, int from, int count)
 // Four digits, a hyphen and two digits.
 bool overviewHasMonth(const QString& date)
 {
-    return date.size() >= 7 && overviewDigits(date, 0, 4) && date.at(4) == QLatin1Char('-') && overviewDigits(date, 5, 2);
+    return date.size() >= 7 && overviewDigits(date, 0, 4) && date.at(4) == QLatin1Char('-')
+        && overviewDigits(date, 5, 2);
 }
 
 // A month followed by a hyphen and two digits.
@@ -73,10 +74,8 @@ QStringList overviewDescending(const QSet<QString>& values)
 class OverviewDateFilter {
 public:
     explicit OverviewDateFilter(const CompanyOverviewFilters& effective)
-        : m_anyYear(effective.year == kOverviewAll)
-        , m_anyMonth(effective.month == kOverviewAll)
-        , m_year(effective.year + QLatin1Char('-'))
-        , m_month(effective.month)
+        : m_anyYear(effective.year == kOverviewAll), m_anyMonth(effective.month == kOverviewAll),
+          m_year(effective.year + QLatin1Char('-')), m_month(effective.month)
     {
     }
     bool passes(const QString& date) const
@@ -94,22 +93,18 @@ private:
 } // namespace
 
 CompanyOverviewExpense::CompanyOverviewExpense(Row row)
-    : Row(std::move(row))
-    , uuid(overviewText(*this, QStringLiteral("uuid")))
-    , date(overviewText(*this, QStringLiteral("expense_date")))
-    , code(overviewCode(*this))
-    , group(int(CompanyExpenseCategoryInfo::groupCodes().indexOf(CompanyExpenseCategoryInfo::groupCode(code))))
-    , amount(value(QStringLiteral("amount_cents")).toInt())
+    : Row(std::move(row)), uuid(overviewText(*this, QStringLiteral("uuid"))),
+      date(overviewText(*this, QStringLiteral("expense_date"))), code(overviewCode(*this)),
+      group(int(CompanyExpenseCategoryInfo::groupCodes().indexOf(CompanyExpenseCategoryInfo::groupCode(code)))),
+      amount(value(QStringLiteral("amount_cents")).toInt())
 {
     overviewDateParts(date, year, month);
 }
 
 CompanyOverviewVehicleCost::CompanyOverviewVehicleCost(Row row)
-    : Row(std::move(row))
-    , title(value(QStringLiteral("title")).toText())
-    , date(overviewText(*this, QStringLiteral("expense_date")))
-    , amount(value(QStringLiteral("amount_cents")).toInt())
-    , paid(value(QStringLiteral("paid_cents")).toInt())
+    : Row(std::move(row)), title(value(QStringLiteral("title")).toText()),
+      date(overviewText(*this, QStringLiteral("expense_date"))), amount(value(QStringLiteral("amount_cents")).toInt()),
+      paid(value(QStringLiteral("paid_cents")).toInt())
 {
     overviewDateParts(date, year, month);
 }
@@ -159,7 +154,8 @@ QHash<QString, QString> CompanyExpenseOverview::names(const Rows& categoryRows, 
     names.insert(kOverviewVehicles, pickText(language, "Έξοδα Οχημάτων", "Vehicle expenses"));
     for (const Row& row : categoryRows) {
         const QString code = row.value(QStringLiteral("code")).toText();
-        const SqlValue stored = row.value(language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en"));
+        const SqlValue stored = row.value(language == QLatin1String("el") ? QStringLiteral("name_el")
+                                                                          : QStringLiteral("name_en"));
         const QString fallback = stored.isNull() || stored.toText().isEmpty() ? code : stored.toText();
         names.insert(code, CompanyExpenseCategoryInfo::label(code, language, fallback));
     }
@@ -171,10 +167,11 @@ int CompanyExpenseOverview::tilesPerRow(int availableWidth)
     return availableWidth >= 660 ? 3 : 2;
 }
 
-QString CompanyExpenseOverview::countLine(const CompanyOverview& overview, const CompanyOverviewData& data, const QString& language)
+QString CompanyExpenseOverview::countLine(const CompanyOverview& overview, const CompanyOverviewData& data,
+                                          const QString& language)
 {
     return pickText(language, "Εμφανίζονται", "Showing") + QLatin1Char(' ') + QString::number(overview.expenses.size())
-           + QStringLiteral(" / ") + QString::number(data.expenses.size());
+        + QStringLiteral(" / ") + QString::number(data.expenses.size());
 }
 
 CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,

@@ -15,12 +15,12 @@ struct CompanyOverviewExpense : Row {
     // Implicit: a list of rows is kept as a list of expenses.
     CompanyOverviewExpense(Row row);
 
-    QString uuid;  // empty when NULL
-    QString date;  // expense_date, empty when NULL
-    QString code;  // category_code, empty when NULL
+    QString uuid; // empty when NULL
+    QString date; // expense_date, empty when NULL
+    QString code; // category_code, empty when NULL
     int group = 0; // the code's group, as its place in CompanyExpenseCategoryInfo::groupCodes()
     qint64 amount = 0; // amount_cents
-    int year = -1;  // of a date that begins with a day: 2025 of "2025-03-01"; -1 otherwise
+    int year = -1; // of a date that begins with a day: 2025 of "2025-03-01"; -1 otherwise
     int month = -1; // of a date that begins with a month: 202503 of "2025-03"; -1 otherwise
 };
 
@@ -31,19 +31,19 @@ struct CompanyOverviewVehicleCost : Row {
     QString title;
     QString date;
     qint64 amount = 0; // amount_cents
-    qint64 paid = 0;   // paid_cents
+    qint64 paid = 0; // paid_cents
     int year = -1;
     int month = -1;
 };
 
 // What the company expenses screen loaded for one company (or for the expenses of no company).
 struct CompanyOverviewData {
-    std::vector<CompanyOverviewExpense> expenses;            // in scope, newest first
+    std::vector<CompanyOverviewExpense> expenses; // in scope, newest first
     std::vector<CompanyOverviewVehicleCost> vehicleExpenses; // the company's vehicle cost rows
-    Rows categoryRows;    // every category row, by Greek name
+    Rows categoryRows; // every category row, by Greek name
     QHash<QString, qint64> paidByExpense; // expense uuid to its active payments
     qint64 total = 0; // amounts in scope, no filters
-    qint64 paid = 0;  // payments in scope, no filters
+    qint64 paid = 0; // payments in scope, no filters
     int unassignedCount = 0; // expenses that belong to no company, whatever the scope
 };
 
@@ -81,7 +81,7 @@ struct CompanyOverview {
     // A stored year, month or category not offered counts as "all"; the status as stored.
     CompanyOverviewFilters effective;
     QHash<QString, QString> names; // code to display name
-    std::vector<const Row*> expenses;    // filtered, in order
+    std::vector<const Row*> expenses; // filtered, in order
     std::vector<const CompanyOverviewVehicleCost*> vehicleRows; // filtered
     CompanyOverviewTotals totals;
     QStringList groupCards; // the category rows' group codes, in row order
@@ -99,8 +99,8 @@ class CompanyExpenseOverview {
 public:
     CompanyExpenseOverview() = delete;
 
-    static CompanyOverview derive(const CompanyOverviewData& data, const CompanyOverviewFilters& stored, int currentYear,
-                                  const QString& language);
+    static CompanyOverview derive(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
+                                  int currentYear, const QString& language);
     // The active payments of the expense, 0 when it has none.
     static qint64 paidOf(const CompanyOverviewData& data, const Row& expense);
     static qint64 paidOf(const CompanyOverviewData& data, const CompanyOverviewExpense& expense);

@@ -49,13 +49,9 @@ constexpr int kPaymentFormReasonLength = 250;
 
 CompanyExpensePaymentForm::CompanyExpensePaymentForm(QString languageCode, QString expenseUuid, qint64 remainingBalance,
                                                      std::optional<CompanyExpensePayment> payment, QWidget* parent)
-    : QWidget(parent)
-    , m_language(std::move(languageCode))
-    , m_expenseUuid(std::move(expenseUuid))
-    , m_payment(std::move(payment))
-    , m_maxAllowed(CompanyPaymentRules::maxAllowedCents(remainingBalance, m_payment))
-    , m_date(Clock::instance().now().date())
-    , m_method(CompanyPaymentRules::startMethod(m_payment))
+    : QWidget(parent), m_language(std::move(languageCode)), m_expenseUuid(std::move(expenseUuid)),
+      m_payment(std::move(payment)), m_maxAllowed(CompanyPaymentRules::maxAllowedCents(remainingBalance, m_payment)),
+      m_date(Clock::instance().now().date()), m_method(CompanyPaymentRules::startMethod(m_payment))
 {
     setObjectName(QStringLiteral("companyExpensePaymentForm"));
     if (m_payment) {
@@ -63,8 +59,9 @@ CompanyExpensePaymentForm::CompanyExpensePaymentForm(QString languageCode, QStri
         if (stored.isValid())
             m_date = stored;
     }
-    const PageFrame frame = addPageFrame(this, kPaymentFormMaxWidth,
-                                         QMargins(kPaymentFormPadding, kPaymentFormPadding, kPaymentFormPadding, kPaymentFormPadding));
+    const PageFrame frame = addPageFrame(
+        this, kPaymentFormMaxWidth,
+        QMargins(kPaymentFormPadding, kPaymentFormPadding, kPaymentFormPadding, kPaymentFormPadding));
     m_bar = frame.bar;
     m_list = frame.list;
     m_list->setObjectName(QStringLiteral("companyPaymentFormList"));
@@ -89,8 +86,9 @@ void CompanyExpensePaymentForm::build()
     balanceCard->setProperty("card", true);
     auto* balanceRow = new QHBoxLayout(balanceCard);
     balanceRow->setContentsMargins(16, 12, 16, 12);
-    QLabel* balance = plainLabel(text("Διαθέσιμο υπόλοιπο", "Remaining balance") + QStringLiteral(": ") + Money::fromCents(m_maxAllowed).text(), 15,
-                                 600, theme.scheme.onSurface, balanceCard);
+    QLabel* balance = plainLabel(text("Διαθέσιμο υπόλοιπο", "Remaining balance") + QStringLiteral(": ")
+                                     + Money::fromCents(m_maxAllowed).text(),
+                                 15, 600, theme.scheme.onSurface, balanceCard);
     balance->setObjectName(QStringLiteral("paymentRemainingBalance"));
     balanceRow->addWidget(balance, 1);
     column->addWidget(balanceCard);
@@ -99,7 +97,8 @@ void CompanyExpensePaymentForm::build()
     m_amount->setObjectName(QStringLiteral("paymentAmountField"));
     m_amount->setPlaceholderText(QStringLiteral("300,00"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_amountField = new CompanyFormField(QStringLiteral("paymentAmount"), text("Ποσό πληρωμής (€)", "Payment Amount (€)"), m_amount, page);
+    m_amountField = new CompanyFormField(QStringLiteral("paymentAmount"),
+                                         text("Ποσό πληρωμής (€)", "Payment Amount (€)"), m_amount, page);
     column->addWidget(m_amountField);
 
     auto* dateRow = new QWidget(page);
@@ -113,7 +112,8 @@ void CompanyExpensePaymentForm::build()
     connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
     dateLayout->addWidget(m_dateButton);
     dateLayout->addStretch(1);
-    column->addWidget(new CompanyFormField(QStringLiteral("paymentDate"), text("Ημερομηνία πληρωμής", "Payment Date"), dateRow, page));
+    column->addWidget(new CompanyFormField(QStringLiteral("paymentDate"), text("Ημερομηνία πληρωμής", "Payment Date"),
+                                           dateRow, page));
     m_dateButton->setAccessibleName(text("Ημερομηνία πληρωμής", "Payment Date"));
     showDate();
 
@@ -126,7 +126,8 @@ void CompanyExpensePaymentForm::build()
         const QString code = m_methodBox->currentData().toString();
         m_method = code.isEmpty() ? QStringLiteral("bank") : code;
     });
-    column->addWidget(new CompanyFormField(QStringLiteral("paymentMethod"), text("Τρόπος πληρωμής", "Payment Method"), m_methodBox, page));
+    column->addWidget(new CompanyFormField(QStringLiteral("paymentMethod"), text("Τρόπος πληρωμής", "Payment Method"),
+                                           m_methodBox, page));
 
     m_notes = companyNotesEdit("paymentNotesField", m_payment ? m_payment->notes : QString(), 3, page);
     column->addWidget(new CompanyFormField(QStringLiteral("paymentNotes"), text("Σημειώσεις", "Notes"), m_notes, page));
@@ -138,12 +139,15 @@ void CompanyExpensePaymentForm::build()
             if (typed.size() > kPaymentFormReasonLength)
                 m_reason->setPlainText(typed.left(kPaymentFormReasonLength));
         });
-        m_reasonField = new CompanyFormField(QStringLiteral("paymentReason"), text("Αιτιολογία αλλαγής *", "Reason for change *"), m_reason, page);
+        m_reasonField = new CompanyFormField(QStringLiteral("paymentReason"),
+                                             text("Αιτιολογία αλλαγής *", "Reason for change *"), m_reason, page);
         column->addWidget(m_reasonField);
     }
 
     m_saveButton = new QPushButton(companyPaymentSignIcon(CompanyPaymentSign::Save, 18, theme.scheme.onPrimary),
-                                   buttonText(isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes") : text("Αποθήκευση Πληρωμής", "Save Payment")), page);
+                                   buttonText(isEditing() ? text("Αποθήκευση Αλλαγών", "Save Changes")
+                                                          : text("Αποθήκευση Πληρωμής", "Save Payment")),
+                                   page);
     m_saveButton->setObjectName(QStringLiteral("savePaymentButton"));
     m_saveButton->setCursor(Qt::PointingHandCursor);
     m_saveButton->setMinimumHeight(44);
@@ -176,9 +180,9 @@ QCoro::Task<> CompanyExpensePaymentForm::pickDate()
     if (m_saving)
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, text("Ημερομηνία πληρωμής", "Payment Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          QStringLiteral("OK"), text("Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(this, text("Ημερομηνία πληρωμής", "Payment Date"),
+                                                                  m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
+                                                                  QStringLiteral("OK"), text("Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -206,13 +210,16 @@ QCoro::Task<> CompanyExpensePaymentForm::save()
     m_amountField->setError(amountError);
     const QString reason = m_reason ? m_reason->toPlainText().trimmed() : QString();
     if (m_reasonField)
-        m_reasonField->setError(reason.isEmpty() ? text("Η αιτιολογία είναι υποχρεωτική", "A reason is required") : QString());
+        m_reasonField->setError(reason.isEmpty() ? text("Η αιτιολογία είναι υποχρεωτική", "A reason is required")
+                                                 : QString());
     const std::optional<qint64> cents = CompanyAmounts::parseCents(m_amount->text());
     if (!amountError.isEmpty() || (m_reasonField && reason.isEmpty()) || !cents)
         co_return;
     QCoro::Task<> saving = companySaveAndClose(
         {this, [this](bool on) { setSaving(on); }, QStringLiteral("Company payment save error: "),
-         [language = m_language](const std::exception& error) { return CompanyPaymentRules::refusalText(error, language); }},
+         [language = m_language](const std::exception& error) {
+        return CompanyPaymentRules::refusalText(error, language);
+         }},
         [this, amount = *cents, reason] { return store(amount, reason); });
     co_await std::move(saving);
 }

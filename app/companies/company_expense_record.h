@@ -17,7 +17,7 @@ struct CompanyExpenseRecord {
     QString title;
     QString description;
     qint64 amountCents = 0; // a text-held number counts by its value
-    QString expenseDate;    // as stored, normally "YYYY-MM-DD"
+    QString expenseDate; // as stored, normally "YYYY-MM-DD"
     QString recurrence;
     QString notes;
 

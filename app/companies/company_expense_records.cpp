@@ -17,19 +17,16 @@ RecordsChanged companyExpenseChange(QStringList tables)
 QCoro::Task<> CompanyExpenseRecords::assign(AccountDatabase& records, QString expenseUuid, qint64 companyId)
 {
     QCoro::Task<> writing = records.write(
-        companyExpenseChange({"company_expense_assignments"}), BackupPolicy::RequestBackup, [expenseUuid, companyId](Database& db) {
-            CompanyExpenseAssignmentStore::assign(db, expenseUuid, companyId);
-        });
+        companyExpenseChange({"company_expense_assignments"}), BackupPolicy::RequestBackup,
+        [expenseUuid, companyId](Database& db) { CompanyExpenseAssignmentStore::assign(db, expenseUuid, companyId); });
     co_await std::move(writing);
 }
 
 QCoro::Task<CompanyExpenseRemoval> CompanyExpenseRecords::removeExpense(AccountDatabase& records, QString expenseUuid)
 {
-    QCoro::Task<CompanyExpenseRemoval> removing =
-        records.write(companyExpenseChange({"company_expenses", "company_expense_assignments"}), BackupPolicy::NoBackup,
-                      [expenseUuid](Database& db) {
-                          return CompanyExpenseAssignmentStore::removeExpense(db, expenseUuid);
-                      });
+    QCoro::Task<CompanyExpenseRemoval> removing = records.write(
+        companyExpenseChange({"company_expenses", "company_expense_assignments"}), BackupPolicy::NoBackup,
+        [expenseUuid](Database& db) { return CompanyExpenseAssignmentStore::removeExpense(db, expenseUuid); });
     const CompanyExpenseRemoval removal = co_await std::move(removing);
     if (removal == CompanyExpenseRemoval::Removed)
         records.requestBackup();
@@ -39,9 +36,9 @@ QCoro::Task<CompanyExpenseRemoval> CompanyExpenseRecords::removeExpense(AccountD
 QCoro::Task<CompanyCategoryAddition> CompanyExpenseRecords::addCategory(AccountDatabase& records, QString name)
 {
     const QDateTime now = Clock::instance().nowUtc();
-    QCoro::Task<CompanyCategoryAddition> adding =
-        records.write(companyExpenseChange({"company_expense_categories"}), BackupPolicy::NoBackup,
-                      [name, now](Database& db) { return CompanyCategoryStore::add(db, name, now); });
+    QCoro::Task<CompanyCategoryAddition> adding = records.write(
+        companyExpenseChange({"company_expense_categories"}), BackupPolicy::NoBackup,
+        [name, now](Database& db) { return CompanyCategoryStore::add(db, name, now); });
     const CompanyCategoryAddition addition = co_await std::move(adding);
     if (addition == CompanyCategoryAddition::Added)
         records.requestBackup();
@@ -50,8 +47,9 @@ QCoro::Task<CompanyCategoryAddition> CompanyExpenseRecords::addCategory(AccountD
 
 QCoro::Task<int> CompanyExpenseRecords::deleteCategory(AccountDatabase& records, CompanyCategory category)
 {
-    QCoro::Task<int> deleting = records.write(companyExpenseChange({"company_expense_categories"}), BackupPolicy::NoBackup,
-                                              [category](Database& db) { return CompanyCategoryStore::remove(db, category); });
+    QCoro::Task<int> deleting = records.write(
+        companyExpenseChange({"company_expense_categories"}), BackupPolicy::NoBackup,
+        [category](Database& db) { return CompanyCategoryStore::remove(db, category); });
     const int deleted = co_await std::move(deleting);
     if (deleted == 1)
         records.requestBackup();

@@ -18,7 +18,8 @@ QString reportText(const Row& row, const char* column)
     return value.isNull() ? QString() : value.toText();
 }
 
-QString reportCompanyLabel(std::optional<qint64> companyId, const std::vector<Company>& companies, const QString& language)
+QString reportCompanyLabel(std::optional<qint64> companyId, const std::vector<Company>& companies,
+                           const QString& language)
 {
     if (companyId) {
         for (const Company& company : companies) {
@@ -31,8 +32,10 @@ QString reportCompanyLabel(std::optional<qint64> companyId, const std::vector<Co
 
 } // namespace
 
-CompanyReportContent CompanyExpenseReport::content(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
-                                                   std::optional<qint64> companyId, const std::vector<Company>& companies, int currentYear,
+CompanyReportContent CompanyExpenseReport::content(const CompanyOverviewData& data,
+                                                   const CompanyOverviewFilters& stored,
+                                                   std::optional<qint64> companyId,
+                                                   const std::vector<Company>& companies, int currentYear,
                                                    const QString& language)
 {
     const CompanyOverview view = CompanyExpenseOverview::derive(data, stored, currentYear, language);
@@ -40,9 +43,9 @@ CompanyReportContent CompanyExpenseReport::content(const CompanyOverviewData& da
     CompanyReportContent report;
     report.labels = view.names;
     report.companyLabel = reportCompanyLabel(companyId, companies, language);
-    report.period = (filters.year == kReportAll ? pickText(language, "Όλα τα έτη", "All years") : filters.year) +
-                    QStringLiteral(" · ") +
-                    (filters.month == kReportAll ? pickText(language, "Όλοι οι μήνες", "All months") : filters.month);
+    report.period = (filters.year == kReportAll ? pickText(language, "Όλα τα έτη", "All years") : filters.year)
+        + QStringLiteral(" · ")
+        + (filters.month == kReportAll ? pickText(language, "Όλοι οι μήνες", "All months") : filters.month);
     report.fileName = QStringLiteral("Pelorin_CompanyExpenses_%1_%2_%3.pdf")
                           .arg(companyId ? QString::number(*companyId) : kReportAll, filters.year, filters.month);
 
@@ -58,7 +61,8 @@ CompanyReportContent CompanyExpenseReport::content(const CompanyOverviewData& da
         const qint64 amount = row->value(QStringLiteral("amount_cents")).toInt();
         const qint64 paid = row->value(QStringLiteral("paid_cents")).toInt();
         if (CompanyExpenseOverview::statusPasses(filters.status, amount, paid))
-            report.entries.push_back({reportText(*row, "expense_date"), kReportVehicles, reportText(*row, "title"), amount, paid});
+            report.entries.push_back(
+                {reportText(*row, "expense_date"), kReportVehicles, reportText(*row, "title"), amount, paid});
     }
     std::stable_sort(report.entries.begin(), report.entries.end(),
                      [](const CompanyReportEntry& a, const CompanyReportEntry& b) { return a.date > b.date; });

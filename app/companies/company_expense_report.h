@@ -25,7 +25,7 @@ struct CompanyReportEntry {
 // form the overview shows them.
 struct CompanyReportContent {
     QString companyLabel;
-    QString period;   // "2025 · 2025-03", "All years · All months"
+    QString period; // "2025 · 2025-03", "All years · All months"
     QString fileName; // "Pelorin_CompanyExpenses_3_2025_2025-03.pdf"
     // Latest first; equal dates keep the expenses' order, vehicle costs after them.
     std::vector<CompanyReportEntry> entries;
@@ -48,8 +48,8 @@ public:
     // entries, the period line and the file name alike; the payment filter also applies to
     // the vehicle costs. companies: the owner's companies, for the selected one's name.
     static CompanyReportContent content(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
-                                        std::optional<qint64> companyId, const std::vector<Company>& companies, int currentYear,
-                                        const QString& language);
+                                        std::optional<qint64> companyId, const std::vector<Company>& companies,
+                                        int currentYear, const QString& language);
 
     // The report as PDF bytes in Noto Sans. Throws the font asset's error when a face is missing.
     static QByteArray pdf(const CompanyReportContent& content, const QString& language);

@@ -31,19 +31,25 @@ ReportBlock companyReportSumRow(const QFont& font, QString label, QString amount
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal width) {
         const qreal amountWidth = measure.metrics(font).horizontalAdvance(amount) + kCompanyReportAmountGap;
-        return 4 + std::max(measure.textHeight(font, label, std::max<qreal>(20, width - amountWidth)), measure.metrics(font).height()) + 4;
+        return 4
+            + std::max(measure.textHeight(font, label, std::max<qreal>(20, width - amountWidth)),
+                       measure.metrics(font).height())
+            + 4;
     };
     block.paint = [=](QPainter& painter, const QRectF& area) {
-        const qreal amountWidth = QFontMetricsF(font, painter.device()).horizontalAdvance(amount) + kCompanyReportAmountGap;
+        const qreal amountWidth = QFontMetricsF(font, painter.device()).horizontalAdvance(amount)
+            + kCompanyReportAmountGap;
         const QRectF cells = area.adjusted(0, 4, 0, -4);
-        drawReportText(painter, cells.adjusted(0, 0, -amountWidth, 0), Qt::AlignLeft | Qt::AlignTop, font, kCompanyReportText, label);
+        drawReportText(painter, cells.adjusted(0, 0, -amountWidth, 0), Qt::AlignLeft | Qt::AlignTop, font,
+                       kCompanyReportText, label);
         drawReportText(painter, cells, Qt::AlignRight | Qt::AlignTop, font, kCompanyReportText, amount);
     };
     return block;
 }
 
 // One line of a block of its own in the middle column, so a title of any length flows over pages.
-ReportBlock companyReportMiddleLine(const QFont& font, const QColor& colour, QString text, qreal width, qreal below, bool keepWithNext)
+ReportBlock companyReportMiddleLine(const QFont& font, const QColor& colour, QString text, qreal width, qreal below,
+                                    bool keepWithNext)
 {
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal) { return measure.metrics(font).height() + below; };
@@ -69,7 +75,8 @@ void companyReportEntry(ReportDocument& document, const CompanyReportEntry& entr
     const QString amount = BoatFinancesMoney::money(entry.amount);
     const QString date = entry.date;
     const qreal amountWidth = measure.metrics(titleFont).horizontalAdvance(amount);
-    const qreal middle = std::max<qreal>(20, document.bodyWidth() - kCompanyReportDateColumn - amountWidth - kCompanyReportAmountGap);
+    const qreal middle = std::max<qreal>(
+        20, document.bodyWidth() - kCompanyReportDateColumn - amountWidth - kCompanyReportAmountGap);
     QStringList titleLines = measure.lines(titleFont, entry.title, middle);
     if (titleLines.isEmpty())
         titleLines << QString();
@@ -78,13 +85,17 @@ void companyReportEntry(ReportDocument& document, const CompanyReportEntry& entr
     ReportBlock head;
     head.height = [=](const ReportMeasure& m, qreal) {
         const qreal dateDrop = m.metrics(titleFont).ascent() - m.metrics(dateFont).ascent();
-        return 5 + std::max(dateDrop + m.textHeight(dateFont, date, kCompanyReportDateColumn), m.metrics(titleFont).height());
+        return 5
+            + std::max(dateDrop + m.textHeight(dateFont, date, kCompanyReportDateColumn),
+                       m.metrics(titleFont).height());
     };
     head.paint = [=](QPainter& painter, const QRectF& area) {
         const QRectF row = area.adjusted(0, 5, 0, 0);
         // The smaller date on the title's baseline.
-        const qreal dateDrop = QFontMetricsF(titleFont, painter.device()).ascent() - QFontMetricsF(dateFont, painter.device()).ascent();
-        drawReportText(painter, QRectF(row.left(), row.top() + dateDrop, kCompanyReportDateColumn, row.height() - dateDrop),
+        const qreal dateDrop = QFontMetricsF(titleFont, painter.device()).ascent()
+            - QFontMetricsF(dateFont, painter.device()).ascent();
+        drawReportText(painter,
+                       QRectF(row.left(), row.top() + dateDrop, kCompanyReportDateColumn, row.height() - dateDrop),
                        Qt::AlignLeft | Qt::AlignTop, dateFont, kCompanyReportText, date);
         painter.setFont(titleFont);
         painter.setPen(kCompanyReportText);
@@ -95,7 +106,8 @@ void companyReportEntry(ReportDocument& document, const CompanyReportEntry& entr
     head.keepWithNext = true;
     document.add(std::move(head));
     for (qsizetype i = 1; i < titleLines.size(); ++i)
-        document.add(companyReportMiddleLine(titleFont, kCompanyReportText, titleLines[i], middle, 0, i == titleLines.size() - 1));
+        document.add(companyReportMiddleLine(titleFont, kCompanyReportText, titleLines[i], middle, 0,
+                                             i == titleLines.size() - 1));
     document.add(companyReportMiddleLine(categoryFont, report_colours::kSecondary, category, middle, 5, false));
 }
 
@@ -112,11 +124,13 @@ QByteArray CompanyExpenseReport::pdf(const CompanyReportContent& content, const 
 
     companyReportHeading(document, pickText(language, "Οικονομική εικόνα", "Financial overview"));
     const QFont rowFont = fonts.regular(11);
-    const std::pair<QString, qint64> figures[] = {{pickText(language, "Σύνολο εξόδων", "Total expenses"), content.total},
-                                                  {pickText(language, "Πληρωμένα", "Paid"), content.paid},
-                                                  {pickText(language, "Υπόλοιπο", "Outstanding"), content.outstanding()}};
+    const std::pair<QString, qint64> figures[] = {
+        {pickText(language, "Σύνολο εξόδων", "Total expenses"), content.total},
+        {pickText(language, "Πληρωμένα", "Paid"), content.paid},
+        {pickText(language, "Υπόλοιπο", "Outstanding"), content.outstanding()}};
     for (const auto& [label, cents] : figures)
-        document.add(reportTextLine(rowFont, kCompanyReportText, label + QStringLiteral(": ") + BoatFinancesMoney::money(cents), 0, 3, false));
+        document.add(reportTextLine(rowFont, kCompanyReportText,
+                                    label + QStringLiteral(": ") + BoatFinancesMoney::money(cents), 0, 3, false));
 
     companyReportHeading(document, pickText(language, "Έξοδα ανά κατηγορία", "Expenses by category"));
     for (const auto& [category, cents] : content.categoryTotals)
@@ -124,7 +138,8 @@ QByteArray CompanyExpenseReport::pdf(const CompanyReportContent& content, const 
 
     companyReportHeading(document, pickText(language, "Αναλυτικές καταχωρίσεις", "Detailed entries"));
     if (content.entries.empty())
-        document.add(reportTextLine(rowFont, kCompanyReportText, pickText(language, "Δεν υπάρχουν καταχωρίσεις.", "No entries."), 0, 0, false));
+        document.add(reportTextLine(rowFont, kCompanyReportText,
+                                    pickText(language, "Δεν υπάρχουν καταχωρίσεις.", "No entries."), 0, 0, false));
     for (const CompanyReportEntry& entry : content.entries)
         companyReportEntry(document, entry, content.label(entry.category));
     return document.render(title);

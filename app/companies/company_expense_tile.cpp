@@ -31,7 +31,8 @@ CompanyExpenseTile::CompanyExpenseTile(const CompanyExpenseRecord& expense, qint
     row->setContentsMargins(12, 10, 6, 10);
     row->setSpacing(12);
     auto* icon = new QLabel(this);
-    icon->setPixmap(companyExpenseSignPixmap(CompanyExpenseSign::Receipt, 22, theme.scheme.primary, devicePixelRatioF()));
+    icon->setPixmap(
+        companyExpenseSignPixmap(CompanyExpenseSign::Receipt, 22, theme.scheme.primary, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
@@ -43,8 +44,8 @@ CompanyExpenseTile::CompanyExpenseTile(const CompanyExpenseRecord& expense, qint
     QString dateLine = storedDateText(expense.expenseDate);
     if (expense.subcategoryCode)
         dateLine += QStringLiteral(" · ")
-                    + CompanyExpenseCategoryInfo::subcategoryLabel(expense.categoryCode.value_or(QString()), *expense.subcategoryCode,
-                                                                   language);
+            + CompanyExpenseCategoryInfo::subcategoryLabel(expense.categoryCode.value_or(QString()),
+                                                           *expense.subcategoryCode, language);
     QLabel* date = plainLabel(dateLine, 13, 400, theme.scheme.onSurfaceVariant, this);
     date->setObjectName(QStringLiteral("expenseDateLine"));
     date->setWordWrap(true);
@@ -52,8 +53,9 @@ CompanyExpenseTile::CompanyExpenseTile(const CompanyExpenseRecord& expense, qint
     const qint64 amount = expense.amountCents;
     auto* money = new QHBoxLayout;
     money->setSpacing(16);
-    QLabel* charge = plainLabel(pickText(language, "Χρέωση", "Charge") + QStringLiteral(": ") + BoatFinancesMoney::money(amount), 13,
-                                600, theme.scheme.onSurface, this);
+    QLabel* charge = plainLabel(pickText(language, "Χρέωση", "Charge") + QStringLiteral(": ")
+                                    + BoatFinancesMoney::money(amount),
+                                13, 600, theme.scheme.onSurface, this);
     charge->setObjectName(QStringLiteral("expenseCharge"));
     money->addWidget(charge);
     QLabel* balance = plainLabel(pickText(language, "Υπόλοιπο", "Balance") + QStringLiteral(": ")
@@ -63,13 +65,15 @@ CompanyExpenseTile::CompanyExpenseTile(const CompanyExpenseRecord& expense, qint
     money->addWidget(balance);
     money->addStretch(1);
     column->addLayout(money);
-    QLabel* paidLine = plainLabel(pickText(language, "Πληρωμένα", "Paid") + QStringLiteral(": ") + BoatFinancesMoney::money(paid), 13,
-                                  400, theme.scheme.onSurfaceVariant, this);
+    QLabel* paidLine = plainLabel(pickText(language, "Πληρωμένα", "Paid") + QStringLiteral(": ")
+                                      + BoatFinancesMoney::money(paid),
+                                  13, 400, theme.scheme.onSurfaceVariant, this);
     paidLine->setObjectName(QStringLiteral("expensePaid"));
     column->addWidget(paidLine);
     if (actions.assign) {
         auto* assign = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Assign, 18, theme.scheme.primary),
-                                       buttonText(pickText(language, "Αντιστοίχιση σε εταιρεία", "Assign to company")), this);
+                                       buttonText(pickText(language, "Αντιστοίχιση σε εταιρεία", "Assign to company")),
+                                       this);
         assign->setObjectName(QStringLiteral("assignExpenseButton"));
         assign->setProperty("outlined", true);
         assign->setCursor(Qt::PointingHandCursor);

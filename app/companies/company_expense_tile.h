@@ -20,8 +20,8 @@ struct CompanyExpenseTileActions {
 class CompanyExpenseTile : public QFrame {
     Q_OBJECT
 public:
-    CompanyExpenseTile(const CompanyExpenseRecord& expense, qint64 paid, const QString& language, const CompanyExpenseTileActions& actions,
-                       QWidget* parent = nullptr);
+    CompanyExpenseTile(const CompanyExpenseRecord& expense, qint64 paid, const QString& language,
+                       const CompanyExpenseTileActions& actions, QWidget* parent = nullptr);
 };
 
 } // namespace pelorin

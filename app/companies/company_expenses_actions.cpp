@@ -33,7 +33,8 @@ QCoro::Task<> CompanyExpensesScreen::deleteExpense(CompanyExpenseRecord expense)
     std::optional<QString> message;
     bool removed = false;
     try {
-        QCoro::Task<CompanyExpenseRemoval> removing = CompanyExpenseRecords::removeExpense(AccountDatabase::instance(), uuid);
+        QCoro::Task<CompanyExpenseRemoval> removing = CompanyExpenseRecords::removeExpense(AccountDatabase::instance(),
+                                                                                           uuid);
         const CompanyExpenseRemoval removal = co_await std::move(removing);
         removed = removal == CompanyExpenseRemoval::Removed;
         if (removal == CompanyExpenseRemoval::HasPaymentHistory) {
@@ -67,7 +68,8 @@ QCoro::Task<> CompanyExpensesScreen::assignExpense(CompanyExpenseRecord expense)
     for (const Company& company : m_companies)
         names << company.name;
     const std::vector<Company> companies = m_companies;
-    QCoro::Task<std::optional<int>> choosing = Dialogs::choose(this, text("Επιλογή εταιρείας", "Select company"), names);
+    QCoro::Task<std::optional<int>> choosing = Dialogs::choose(this, text("Επιλογή εταιρείας", "Select company"),
+                                                               names);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())
         co_return;
@@ -95,12 +97,14 @@ QCoro::Task<> CompanyExpensesScreen::addCategory()
         co_return;
     setBusy(true);
     try {
-        QCoro::Task<CompanyCategoryAddition> adding = CompanyExpenseRecords::addCategory(AccountDatabase::instance(), *name);
+        QCoro::Task<CompanyCategoryAddition> adding = CompanyExpenseRecords::addCategory(AccountDatabase::instance(),
+                                                                                         *name);
         const CompanyCategoryAddition addition = co_await std::move(adding);
         if (!guard.ok())
             co_return;
         if (addition == CompanyCategoryAddition::Duplicate) {
-            TransientBar::show(this, text("Υπάρχει ήδη κατηγορία με αυτό το όνομα.", "A category with this name already exists."));
+            TransientBar::show(
+                this, text("Υπάρχει ήδη κατηγορία με αυτό το όνομα.", "A category with this name already exists."));
         } else {
             QCoro::Task<> reloading = reloadCategories();
             co_await std::move(reloading);

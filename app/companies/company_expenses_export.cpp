@@ -25,7 +25,7 @@ namespace {
 // gone: a wait on the signal alone would never end for a screen closed meanwhile.
 class CompanyExportWait {
 public:
-    explicit CompanyExportWait(CompanyExpensesScreen* screen) : m_screen(screen) {}
+    explicit CompanyExportWait(CompanyExpensesScreen* screen) : m_screen(screen) { }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
@@ -33,12 +33,13 @@ public:
         const auto resume = [this, handle] {
             QObject::disconnect(m_settled);
             QObject::disconnect(m_gone);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
         };
         m_settled = QObject::connect(m_screen, &CompanyExpensesScreen::loadSettled, resume);
         m_gone = QObject::connect(m_screen, &QObject::destroyed, resume);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 
 private:
     CompanyExpensesScreen* m_screen;
@@ -55,7 +56,8 @@ QWidget* CompanyExpensesScreen::reportButtons(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* download = new QPushButton(personalSignIcon(PersonalSign::Pdf, 18, theme.scheme.onPrimary), buttonText(text("Λήψη PDF", "Download PDF")), box);
+    auto* download = new QPushButton(personalSignIcon(PersonalSign::Pdf, 18, theme.scheme.onPrimary),
+                                     buttonText(text("Λήψη PDF", "Download PDF")), box);
     download->setObjectName(QStringLiteral("companyDownloadPdfButton"));
     download->setCursor(Qt::PointingHandCursor);
     connect(download, &QPushButton::clicked, this, [this] { exportCompanyPdf(false); });
@@ -84,7 +86,10 @@ QCoro::Task<> CompanyExpensesScreen::exportCompanyPdf(bool email)
     const QString failed = text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ");
     // The text of the read that failed is already in the screen's language.
     if (m_overviewError || !m_data) {
-        TransientBar::show(this, failed + m_overviewError.value_or(text("Δεν ήταν δυνατή η φόρτωση των εξόδων.", "Could not load expenses.")));
+        TransientBar::show(
+            this,
+            failed
+                + m_overviewError.value_or(text("Δεν ήταν δυνατή η φόρτωση των εξόδων.", "Could not load expenses.")));
         co_return;
     }
     try {

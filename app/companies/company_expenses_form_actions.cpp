@@ -13,7 +13,8 @@ namespace pelorin {
 QCoro::Task<> CompanyExpensesScreen::addExpense()
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(new CompanyExpenseFormScreen(m_languageCode, std::nullopt, m_selected));
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
+        new CompanyExpenseFormScreen(m_languageCode, std::nullopt, m_selected));
     const QVariant saved = co_await std::move(shown);
     if (guard.ok() && saved.toBool())
         reloadOverview();
@@ -24,8 +25,8 @@ QCoro::Task<> CompanyExpensesScreen::openExpense(CompanyExpenseRecord expense)
     if (expense.uuid.isEmpty())
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown =
-        RootNavigator::of(this).push(new CompanyExpenseDetailScreen(LanguageController::instance().language(), expense.uuid));
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
+        new CompanyExpenseDetailScreen(LanguageController::instance().language(), expense.uuid));
     co_await std::move(shown);
     if (guard.ok())
         reloadOverview();

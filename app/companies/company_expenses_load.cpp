@@ -45,15 +45,14 @@ QString companyLoadText(const Row& row, const QString& column)
 QCoro::Task<std::vector<Company>> CompanyExpensesLoad::companies()
 {
     AccountDatabase& records = AccountDatabase::instance();
-    QCoro::Task<std::vector<Company>> reading = records.read([](Database& db) {
-        return Company::fromRows(CompanyStore::list(db));
-    });
+    QCoro::Task<std::vector<Company>> reading = records.read(
+        [](Database& db) { return Company::fromRows(CompanyStore::list(db)); });
     std::vector<Company> companies = co_await std::move(reading);
     if (companies.size() == 1) {
         const qint64 company = companies.front().id;
-        QCoro::Task<int> assigning =
-            records.write({{QStringLiteral("company_expense_assignments")}, std::nullopt, nullptr}, BackupPolicy::NoBackup,
-                          [company](Database& db) { return CompanyExpenseAssignmentStore::assignUnassignedTo(db, company); });
+        QCoro::Task<int> assigning = records.write(
+            {{QStringLiteral("company_expense_assignments")}, std::nullopt, nullptr}, BackupPolicy::NoBackup,
+            [company](Database& db) { return CompanyExpenseAssignmentStore::assignUnassignedTo(db, company); });
         if (co_await std::move(assigning) > 0)
             records.requestBackup();
     }
@@ -62,8 +61,8 @@ QCoro::Task<std::vector<Company>> CompanyExpensesLoad::companies()
 
 QCoro::Task<std::vector<CompanyCategory>> CompanyExpensesLoad::categories()
 {
-    QCoro::Task<std::vector<CompanyCategory>> reading =
-        AccountDatabase::instance().read([](Database& db) { return CompanyCategory::fromRows(CompanyCategoryStore::all(db)); });
+    QCoro::Task<std::vector<CompanyCategory>> reading = AccountDatabase::instance().read(
+        [](Database& db) { return CompanyCategory::fromRows(CompanyCategoryStore::all(db)); });
     co_return co_await std::move(reading);
 }
 
@@ -72,9 +71,8 @@ QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qin
     AccountDatabase& records = AccountDatabase::instance();
     QCoro::Task<Rows> readingExpenses = records.read([](Database& db) { return CompanyLedgerStore::allExpenses(db); });
     Rows expenses = co_await std::move(readingExpenses);
-    QCoro::Task<QHash<QString, qint64>> readingAssignments = records.read([](Database& db) {
-        return CompanyExpenseAssignmentStore::all(db);
-    });
+    QCoro::Task<QHash<QString, qint64>> readingAssignments = records.read(
+        [](Database& db) { return CompanyExpenseAssignmentStore::all(db); });
     const QHash<QString, qint64> assignments = co_await std::move(readingAssignments);
     QCoro::Task<Rows> readingCategories = records.read([](Database& db) { return CompanyCategoryStore::all(db); });
     Rows categoryRows = co_await std::move(readingCategories);
@@ -85,8 +83,9 @@ QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qin
     co_return build(std::move(expenses), assignments, std::move(categoryRows), payments, vehicleRows, companyId);
 }
 
-CompanyOverviewData CompanyExpensesLoad::build(Rows expenses, const QHash<QString, qint64>& assignments, Rows categoryRows,
-                                               const Rows& payments, const Rows& vehicleRows, std::optional<qint64> companyId)
+CompanyOverviewData CompanyExpensesLoad::build(Rows expenses, const QHash<QString, qint64>& assignments,
+                                               Rows categoryRows, const Rows& payments, const Rows& vehicleRows,
+                                               std::optional<qint64> companyId)
 {
     const QString amountColumn = QStringLiteral("amount_cents");
     const QString paidColumn = QStringLiteral("paid_cents");
@@ -97,7 +96,8 @@ CompanyOverviewData CompanyExpensesLoad::build(Rows expenses, const QHash<QStrin
         const auto assigned = assignments.constFind(expense.uuid);
         if (assigned == assignments.cend())
             ++data.unassignedCount;
-        const bool inScope = companyId ? assigned != assignments.cend() && *assigned == *companyId : assigned == assignments.cend();
+        const bool inScope = companyId ? assigned != assignments.cend() && *assigned == *companyId
+                                       : assigned == assignments.cend();
         if (inScope)
             data.expenses.push_back(std::move(expense));
     }

@@ -75,8 +75,8 @@ CompanyExpensesOverviewSection::CompanyExpensesOverviewSection(const CompanyOver
 {
     setObjectName(QStringLiteral("companyOverviewSection"));
     const AppTheme theme = AppTheme::current();
-    const CompanyOverview view =
-        CompanyExpenseOverview::derive(*m_state.data, m_state.filters, m_state.currentYear, m_state.language);
+    const CompanyOverview view = CompanyExpenseOverview::derive(*m_state.data, m_state.filters, m_state.currentYear,
+                                                                m_state.language);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -89,7 +89,8 @@ CompanyExpensesOverviewSection::CompanyExpensesOverviewSection(const CompanyOver
         row->setContentsMargins(16, 14, 16, 14);
         row->setSpacing(12);
         auto* icon = new QLabel(empty);
-        icon->setPixmap(companyExpenseSignPixmap(CompanyExpenseSign::Receipt, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+        icon->setPixmap(companyExpenseSignPixmap(CompanyExpenseSign::Receipt, 24, theme.scheme.onSurfaceVariant,
+                                                 devicePixelRatioF()));
         row->addWidget(icon);
         row->addWidget(plainLabel(text("Δεν υπάρχουν εταιρικές χρεώσεις", "No company expenses yet"), 15, 500,
                                   theme.scheme.onSurfaceVariant, empty),
@@ -158,7 +159,8 @@ QWidget* CompanyExpensesOverviewSection::filterCard(const CompanyOverview& view)
     QList<std::pair<QString, QString>> years{{all, text("Όλα τα έτη", "All years")}};
     for (const QString& year : view.yearOptions)
         years.emplace_back(year, year);
-    addSelector("yearFilter", "Έτος", "Year", years, view.effective.year, [all](CompanyOverviewFilters& f, const QString& v) {
+    addSelector("yearFilter", "Έτος", "Year", years, view.effective.year,
+                [all](CompanyOverviewFilters& f, const QString& v) {
         f.year = v;
         f.month = all;
     });
@@ -172,10 +174,11 @@ QWidget* CompanyExpensesOverviewSection::filterCard(const CompanyOverview& view)
         categories.emplace_back(code, view.names.value(code, code));
     addSelector("categoryFilter", "Κατηγορία", "Category", categories, view.effective.category,
                 [](CompanyOverviewFilters& f, const QString& v) { f.category = v; });
-    const QList<std::pair<QString, QString>> statuses{{all, text("Όλες", "All")},
-                                                      {QStringLiteral("paid"), text("Εξοφλημένα", "Paid")},
-                                                      {QStringLiteral("partial"), text("Μερικώς εξοφλημένα", "Partially paid")},
-                                                      {QStringLiteral("unpaid"), text("Ανεξόφλητα", "Unpaid")}};
+    const QList<std::pair<QString, QString>> statuses{
+        {all, text("Όλες", "All")},
+        {QStringLiteral("paid"), text("Εξοφλημένα", "Paid")},
+        {QStringLiteral("partial"), text("Μερικώς εξοφλημένα", "Partially paid")},
+        {QStringLiteral("unpaid"), text("Ανεξόφλητα", "Unpaid")}};
     addSelector("statusFilter", "Κατάσταση εξόφλησης", "Payment status", statuses, m_state.filters.status,
                 [](CompanyOverviewFilters& f, const QString& v) { f.status = v; });
     for (int c = 0; c < perRow; ++c)
@@ -195,21 +198,25 @@ QWidget* CompanyExpensesOverviewSection::totalsCard(const CompanyOverview& view)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 14);
     column->setSpacing(10);
-    column->addWidget(plainLabel(text("Οικονομική Εικόνα", "Financial overview"), 15, 700, theme.scheme.onSurface, card));
+    column->addWidget(
+        plainLabel(text("Οικονομική Εικόνα", "Financial overview"), 15, 700, theme.scheme.onSurface, card));
     auto* figures = new QHBoxLayout;
     figures->setSpacing(kOverviewGap);
-    figures->addWidget(overviewFigureTile(QStringLiteral("totalExpensesTile"), std::nullopt, text("Σύνολο εξόδων", "Total expenses"),
+    figures->addWidget(overviewFigureTile(QStringLiteral("totalExpensesTile"), std::nullopt,
+                                          text("Σύνολο εξόδων", "Total expenses"),
                                           BoatFinancesMoney::money(view.totals.total()), theme.scheme.error, card),
                        1);
     figures->addWidget(overviewFigureTile(QStringLiteral("paidTile"), std::nullopt, text("Πληρωμένα", "Paid"),
                                           BoatFinancesMoney::money(view.totals.paid()), theme.scheme.primary, card),
                        1);
-    figures->addWidget(overviewFigureTile(QStringLiteral("outstandingTile"), std::nullopt, text("Υπόλοιπο", "Outstanding"),
-                                          BoatFinancesMoney::money(view.totals.outstanding()), theme.scheme.error, card),
-                       1);
+    figures->addWidget(
+        overviewFigureTile(QStringLiteral("outstandingTile"), std::nullopt, text("Υπόλοιπο", "Outstanding"),
+                           BoatFinancesMoney::money(view.totals.outstanding()), theme.scheme.error, card),
+        1);
     column->addLayout(figures);
 
-    column->addWidget(plainLabel(text("Έξοδα ανά κατηγορία", "Expenses by category"), 14, 600, theme.scheme.onSurface, card));
+    column->addWidget(
+        plainLabel(text("Έξοδα ανά κατηγορία", "Expenses by category"), 14, 600, theme.scheme.onSurface, card));
     auto* tiles = new QWidget(card);
     tiles->setObjectName(QStringLiteral("groupTiles"));
     auto* grid = new QGridLayout(tiles);
@@ -218,15 +225,18 @@ QWidget* CompanyExpensesOverviewSection::totalsCard(const CompanyOverview& view)
     const int perRow = CompanyExpenseOverview::tilesPerRow(m_state.availableWidth);
     int index = 0;
     for (const QString& code : view.groupTiles) {
-        grid->addWidget(overviewFigureTile(QStringLiteral("groupTile_") + code, companyExpenseSignFor(code), view.names.value(code, code),
-                                           BoatFinancesMoney::money(view.totals.perGroup.value(code)), theme.scheme.onSurface, tiles),
+        grid->addWidget(overviewFigureTile(QStringLiteral("groupTile_") + code, companyExpenseSignFor(code),
+                                           view.names.value(code, code),
+                                           BoatFinancesMoney::money(view.totals.perGroup.value(code)),
+                                           theme.scheme.onSurface, tiles),
                         index / perRow, index % perRow);
         ++index;
     }
     if (view.vehicleTile) {
         grid->addWidget(overviewFigureTile(QStringLiteral("groupTile_vehicle_expenses"), CompanyExpenseSign::Car,
                                            text("Έξοδα Οχημάτων", "Vehicle expenses"),
-                                           BoatFinancesMoney::money(view.totals.vehicleCharged), theme.scheme.onSurface, tiles),
+                                           BoatFinancesMoney::money(view.totals.vehicleCharged), theme.scheme.onSurface,
+                                           tiles),
                         index / perRow, index % perRow);
     }
     for (int c = 0; c < perRow; ++c)
@@ -239,11 +249,12 @@ QWidget* CompanyExpensesOverviewSection::vehicleCard(const CompanyOverview& view
 {
     const AppTheme theme = AppTheme::current();
     const QString subtitle = QString::number(view.vehicleRows.size()) + QStringLiteral(" · ")
-                             + BoatFinancesMoney::money(view.totals.vehicleCharged);
+        + BoatFinancesMoney::money(view.totals.vehicleCharged);
     auto* card = new CompanyExpenseGroupCard(QStringLiteral("vehicleExpensesCard"), CompanyExpenseSign::Car,
                                              text("Έξοδα Οχημάτων", "Vehicle expenses"), subtitle,
                                              m_state.openCards.value(kOverviewVehicleKey, false), this);
-    connect(card, &CompanyExpenseGroupCard::openChanged, this, [set = m_hooks.setCardOpen](bool open) { set(kOverviewVehicleKey, open); });
+    connect(card, &CompanyExpenseGroupCard::openChanged, this,
+            [set = m_hooks.setCardOpen](bool open) { set(kOverviewVehicleKey, open); });
     for (const CompanyOverviewVehicleCost* cost : view.vehicleRows) {
         auto* line = new QWidget(card);
         line->setObjectName(QStringLiteral("vehicleCostRow"));
@@ -256,11 +267,11 @@ QWidget* CompanyExpensesOverviewSection::vehicleCard(const CompanyOverview& view
         texts->addWidget(title);
         texts->addWidget(plainLabel(storedDateText(cost->date), 12, 400, theme.scheme.onSurfaceVariant, line));
         layout->addLayout(texts, 1);
-        layout->addWidget(plainLabel(BoatFinancesMoney::money(cost->amount), 14, 600,
-                                     theme.scheme.onSurface, line));
+        layout->addWidget(plainLabel(BoatFinancesMoney::money(cost->amount), 14, 600, theme.scheme.onSurface, line));
         card->content()->addWidget(line);
     }
-    QLabel* note = plainLabel(text("Οι καταχωρίσεις επεξεργάζονται από το αντίστοιχο όχημα.", "Edit these entries from the corresponding vehicle."),
+    QLabel* note = plainLabel(text("Οι καταχωρίσεις επεξεργάζονται από το αντίστοιχο όχημα.",
+                                   "Edit these entries from the corresponding vehicle."),
                               12, 400, theme.scheme.onSurfaceVariant, card);
     note->setWordWrap(true);
     card->content()->addWidget(note);
@@ -272,13 +283,15 @@ QWidget* CompanyExpensesOverviewSection::groupCard(const CompanyOverview& view, 
     const AppTheme theme = AppTheme::current();
     const std::vector<const Row*> expenses = view.expensesOf(code);
     const QString subtitle = QString::number(expenses.size()) + QLatin1Char(' ')
-                             + (expenses.size() == 1 ? text("έξοδο", "expense") : text("έξοδα", "expenses"));
+        + (expenses.size() == 1 ? text("έξοδο", "expense") : text("έξοδα", "expenses"));
     const bool open = m_state.openCards.value(code, view.effective.category == code);
     auto* card = new CompanyExpenseGroupCard(QStringLiteral("groupCard_") + code, companyExpenseSignFor(code),
                                              view.names.value(code, code), subtitle, open, this);
-    connect(card, &CompanyExpenseGroupCard::openChanged, this, [set = m_hooks.setCardOpen, code](bool isOpen) { set(code, isOpen); });
+    connect(card, &CompanyExpenseGroupCard::openChanged, this,
+            [set = m_hooks.setCardOpen, code](bool isOpen) { set(code, isOpen); });
     if (expenses.empty()) {
-        QLabel* none = plainLabel(text("Δεν υπάρχουν έξοδα", "No expenses"), 13, 400, theme.scheme.onSurfaceVariant, card);
+        QLabel* none = plainLabel(text("Δεν υπάρχουν έξοδα", "No expenses"), 13, 400, theme.scheme.onSurfaceVariant,
+                                  card);
         none->setObjectName(QStringLiteral("noExpensesText"));
         card->content()->addWidget(none);
     }
@@ -286,8 +299,10 @@ QWidget* CompanyExpensesOverviewSection::groupCard(const CompanyOverview& view, 
     std::vector<std::pair<CompanyExpenseRecord, qint64>> tiles;
     tiles.reserve(expenses.size());
     for (const Row* expense : expenses)
-        tiles.emplace_back(CompanyExpenseRecord::fromRow(*expense), CompanyExpenseOverview::paidOf(*m_state.data, *expense));
-    card->fillWhenOpen([card, tiles = std::move(tiles), language = m_state.language, actions = m_hooks.tiles](QVBoxLayout* content) {
+        tiles.emplace_back(CompanyExpenseRecord::fromRow(*expense),
+                           CompanyExpenseOverview::paidOf(*m_state.data, *expense));
+    card->fillWhenOpen(
+        [card, tiles = std::move(tiles), language = m_state.language, actions = m_hooks.tiles](QVBoxLayout* content) {
         for (const auto& [expense, paid] : tiles)
             content->addWidget(new CompanyExpenseTile(expense, paid, language, actions, card));
     });
@@ -309,7 +324,8 @@ QWidget* CompanyExpensesOverviewSection::unknownTile(const CompanyExpenseRecord&
     QLabel* title = plainLabel(expense.title, 14, 600, theme.scheme.onSurface, tile);
     title->setWordWrap(true);
     texts->addWidget(title);
-    texts->addWidget(plainLabel(text("Άγνωστη κατηγορία", "Unknown category"), 12, 400, theme.scheme.onSurfaceVariant, tile));
+    texts->addWidget(
+        plainLabel(text("Άγνωστη κατηγορία", "Unknown category"), 12, 400, theme.scheme.onSurfaceVariant, tile));
     row->addLayout(texts, 1);
     if (m_hooks.tiles.open && !expense.uuid.isEmpty())
         companyTileOnTap(tile, [open = m_hooks.tiles.open, expense] { open(expense); });

@@ -47,18 +47,20 @@ CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* pare
     : QWidget(parent), m_languageCode(std::move(languageCode)), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("companyExpensesScreen"));
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("companyExpensesList"), kExpensesMaxWidth,
-                           QMargins(kExpensesPadding, kExpensesPadding, kExpensesPadding, kExpensesPadding)},
-                          [this] { build(); }, [this] { return reloadCategories(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
-                                       QStringList{QStringLiteral("company_expense_categories"), QStringLiteral("company_expenses"),
-                                                   QStringLiteral("company_expense_assignments"), QStringLiteral("company_expense_payments")}
-                                           + companyVehicleCostTables()},
-                          [this] {
-                              reloadCategories();
-                              reloadOverview();
-                          });
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("companyExpensesList"), kExpensesMaxWidth,
+         QMargins(kExpensesPadding, kExpensesPadding, kExpensesPadding, kExpensesPadding)},
+        [this] { build(); }, [this] { return reloadCategories(); },
+        RecordsScope{&AccountDatabase::instance(), std::nullopt,
+                     QStringList{QStringLiteral("company_expense_categories"), QStringLiteral("company_expenses"),
+                                 QStringLiteral("company_expense_assignments"),
+                                 QStringLiteral("company_expense_payments")}
+                         + companyVehicleCostTables()},
+        [this] {
+        reloadCategories();
+        reloadOverview();
+        });
     m_page->list()->viewport()->installEventFilter(this);
     build();
     reloadCategories();
@@ -90,8 +92,11 @@ QCoro::Task<> CompanyExpensesScreen::reloadCategories()
 {
     m_page->showLoading();
     QCoro::Task<bool> reading = m_page->read(
-        CompanyExpensesLoad::categories(), [this](std::vector<CompanyCategory> categories) { m_categories = std::move(categories); },
-        [](const std::exception& error) { debugLine(QStringLiteral("Company categories load error: ") + errorText(error)); });
+        CompanyExpensesLoad::categories(),
+        [this](std::vector<CompanyCategory> categories) { m_categories = std::move(categories); },
+        [](const std::exception& error) {
+        debugLine(QStringLiteral("Company categories load error: ") + errorText(error));
+        });
     co_await std::move(reading);
 }
 
@@ -168,14 +173,16 @@ void CompanyExpensesScreen::build()
     column->addWidget(m_selectorHost);
     buildSelector();
     column->addWidget(reportButtons(page));
-    column->addWidget(plainLabel(text("Εταιρική διαχείριση", "Company Management"), 19, 700, theme.scheme.onSurface, page));
+    column->addWidget(
+        plainLabel(text("Εταιρική διαχείριση", "Company Management"), 19, 700, theme.scheme.onSurface, page));
     QLabel* intro = plainLabel(text("Οργάνωσε τις δαπάνες της εταιρείας ανεξάρτητα από τα οικονομικά των σκαφών.",
                                     "Organize company expenses separately from boat finances."),
                                14, 400, theme.scheme.onSurfaceVariant, page);
     intro->setWordWrap(true);
     column->addWidget(intro);
-    auto* addExpenseButton = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Add, 18, theme.scheme.onPrimary),
-                                             buttonText(text("Νέο Εταιρικό Έξοδο", "New Company Expense")), page);
+    auto* addExpenseButton = new QPushButton(
+        companyExpenseSignIcon(CompanyExpenseSign::Add, 18, theme.scheme.onPrimary),
+        buttonText(text("Νέο Εταιρικό Έξοδο", "New Company Expense")), page);
     addExpenseButton->setObjectName(QStringLiteral("newCompanyExpenseButton"));
     addExpenseButton->setCursor(Qt::PointingHandCursor);
     connect(addExpenseButton, &QPushButton::clicked, this, [this] { addExpense(); });
@@ -192,7 +199,8 @@ void CompanyExpensesScreen::build()
     auto* addBox = new QWidget(page);
     auto* addRow = new QHBoxLayout(addBox);
     addRow->setContentsMargins(0, 4, 0, 0);
-    m_addCategoryButton = new QPushButton(buttonText(text("Προσθήκη δικής μου κατηγορίας", "Add Custom Category")), addBox);
+    m_addCategoryButton = new QPushButton(buttonText(text("Προσθήκη δικής μου κατηγορίας", "Add Custom Category")),
+                                          addBox);
     m_addCategoryButton->setObjectName(QStringLiteral("addCategoryButton"));
     m_addCategoryButton->setProperty("outlined", true);
     m_addCategoryButton->setCursor(Qt::PointingHandCursor);
@@ -218,12 +226,13 @@ void CompanyExpensesScreen::buildOverview()
         return;
     }
     if (!m_data) {
-        QWidget* failure = buildLoadFailureBody(m_overviewHost, text("Δεν ήταν δυνατή η φόρτωση των εξόδων.", "Could not load expenses."),
-                                                text("Δοκίμασε ξανά", "Try again"), [this] {
-                                                    m_overviewError.reset();
-                                                    buildOverview();
-                                                    reloadOverview();
-                                                });
+        QWidget* failure = buildLoadFailureBody(
+            m_overviewHost, text("Δεν ήταν δυνατή η φόρτωση των εξόδων.", "Could not load expenses."),
+            text("Δοκίμασε ξανά", "Try again"), [this] {
+                m_overviewError.reset();
+                buildOverview();
+                reloadOverview();
+            });
         failure->setObjectName(QStringLiteral("overviewLoadFailure"));
         QLabel* detail = plainLabel(*m_overviewError, 12, 400, theme.scheme.onSurfaceVariant, failure);
         detail->setObjectName(QStringLiteral("overviewLoadError"));
@@ -318,10 +327,11 @@ QWidget* CompanyExpensesScreen::customCategories(QWidget* parent)
         row->setContentsMargins(16, 8, 8, 8);
         row->setSpacing(12);
         auto* icon = new QLabel(card);
-        icon->setPixmap(companyExpenseSignPixmap(CompanyExpenseSign::Label, 20, theme.scheme.primary, devicePixelRatioF()));
+        icon->setPixmap(
+            companyExpenseSignPixmap(CompanyExpenseSign::Label, 20, theme.scheme.primary, devicePixelRatioF()));
         row->addWidget(icon);
-        QLabel* name = plainLabel(pickText(m_language, category.nameEl, category.nameEn), 14,
-                                  500, theme.scheme.onSurface, card);
+        QLabel* name = plainLabel(pickText(m_language, category.nameEl, category.nameEn), 14, 500,
+                                  theme.scheme.onSurface, card);
         name->setWordWrap(true);
         row->addWidget(name, 1);
         auto* remove = new QPushButton(companyExpenseSignIcon(CompanyExpenseSign::Delete, 18, theme.scheme.error),
@@ -329,7 +339,8 @@ QWidget* CompanyExpensesScreen::customCategories(QWidget* parent)
         remove->setObjectName(QStringLiteral("deleteCategoryButton"));
         remove->setProperty("outlined", true);
         remove->setCursor(Qt::PointingHandCursor);
-        remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
+        remove->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
         connect(remove, &QPushButton::clicked, this, [this, category] { deleteCategory(category); });
         row->addWidget(remove);
         column->addWidget(card);

@@ -17,7 +17,7 @@ QStringList companyFigureTables()
                        QStringLiteral("company_expense_assignments"),
                        QStringLiteral("owner_companies"),
                        QStringLiteral("owner_company_boats")}
-           + companyVehicleCostTables();
+    + companyVehicleCostTables();
 }
 
 } // namespace pelorin

@@ -67,10 +67,14 @@ QPixmap companySignPixmap(CompanySign sign, int size, const QColor& colour, qrea
 CompanySign companySignFor(CompanyIconKind kind)
 {
     switch (kind) {
-    case CompanyIconKind::Boat: return CompanySign::Boat;
-    case CompanyIconKind::Group: return CompanySign::Group;
-    case CompanyIconKind::Briefcase: return CompanySign::Briefcase;
-    case CompanyIconKind::Building: break;
+    case CompanyIconKind::Boat:
+        return CompanySign::Boat;
+    case CompanyIconKind::Group:
+        return CompanySign::Group;
+    case CompanyIconKind::Briefcase:
+        return CompanySign::Briefcase;
+    case CompanyIconKind::Building:
+        break;
     }
     return CompanySign::Building;
 }

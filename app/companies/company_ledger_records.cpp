@@ -19,23 +19,26 @@ QCoro::Task<QString> CompanyLedgerRecords::createCompanyExpense(AccountDatabase&
     if (!companyId)
         return records.write({kCompanyExpenseTables, std::nullopt}, BackupPolicy::NoBackup,
                              [fields](Database& db) { return CompanyLedgerStore::createExpense(db, fields); });
-    return records.write({kCompanyExpenseTables + QStringList{QStringLiteral("company_expense_assignments")}, std::nullopt},
-                         BackupPolicy::RequestBackup, [fields, company = *companyId](Database& db) {
-                             const QString uuid = CompanyLedgerStore::createExpense(db, fields);
-                             CompanyExpenseAssignmentStore::assign(db, uuid, company);
-                             return uuid;
-                         });
+    return records.write(
+        {kCompanyExpenseTables + QStringList{QStringLiteral("company_expense_assignments")}, std::nullopt},
+        BackupPolicy::RequestBackup, [fields, company = *companyId](Database& db) {
+            const QString uuid = CompanyLedgerStore::createExpense(db, fields);
+            CompanyExpenseAssignmentStore::assign(db, uuid, company);
+            return uuid;
+        });
 }
 
 QCoro::Task<> CompanyLedgerRecords::updateCompanyExpense(AccountDatabase& records, QString expenseUuid,
                                                          CompanyExpenseFields fields)
 {
     return records.write({kCompanyExpenseTables, std::nullopt}, BackupPolicy::NoBackup,
-                         [expenseUuid, fields](Database& db) { CompanyLedgerStore::updateExpense(db, expenseUuid, fields); });
+                         [expenseUuid, fields](Database& db) {
+        CompanyLedgerStore::updateExpense(db, expenseUuid, fields);
+    });
 }
 
 QCoro::Task<QString> CompanyLedgerRecords::addCompanyExpensePayment(AccountDatabase& records,
-                                                                   CompanyPaymentFields payment)
+                                                                    CompanyPaymentFields payment)
 {
     return records.write({kCompanyPaymentTables, std::nullopt}, BackupPolicy::NoBackup,
                          [payment](Database& db) { return CompanyLedgerStore::addPayment(db, payment); });
@@ -43,16 +46,18 @@ QCoro::Task<QString> CompanyLedgerRecords::addCompanyExpensePayment(AccountDatab
 
 QCoro::Task<> CompanyLedgerRecords::updateCompanyExpensePayment(AccountDatabase& records, CompanyPaymentEdit edit)
 {
-    return records.write({kCompanyPaymentTables + QStringList{QStringLiteral("company_expense_payment_audit")},
-                          std::nullopt},
-                         BackupPolicy::NoBackup, [edit](Database& db) { CompanyLedgerStore::updatePayment(db, edit); });
+    return records.write(
+        {kCompanyPaymentTables + QStringList{QStringLiteral("company_expense_payment_audit")}, std::nullopt},
+        BackupPolicy::NoBackup, [edit](Database& db) { CompanyLedgerStore::updatePayment(db, edit); });
 }
 
 QCoro::Task<> CompanyLedgerRecords::cancelCompanyExpensePayment(AccountDatabase& records, QString paymentUuid,
                                                                 QString reason)
 {
     return records.write({kCompanyPaymentTables, std::nullopt}, BackupPolicy::NoBackup,
-                         [paymentUuid, reason](Database& db) { CompanyLedgerStore::cancelPayment(db, paymentUuid, reason); });
+                         [paymentUuid, reason](Database& db) {
+        CompanyLedgerStore::cancelPayment(db, paymentUuid, reason);
+    });
 }
 
 } // namespace pelorin

@@ -19,7 +19,8 @@ public:
     // for the automatic backup: a failure leaves neither.
     static QCoro::Task<QString> createCompanyExpense(AccountDatabase& records, CompanyExpenseFields fields,
                                                      std::optional<qint64> companyId = std::nullopt);
-    static QCoro::Task<> updateCompanyExpense(AccountDatabase& records, QString expenseUuid, CompanyExpenseFields fields);
+    static QCoro::Task<> updateCompanyExpense(AccountDatabase& records, QString expenseUuid,
+                                              CompanyExpenseFields fields);
     static QCoro::Task<QString> addCompanyExpensePayment(AccountDatabase& records, CompanyPaymentFields payment);
     static QCoro::Task<> updateCompanyExpensePayment(AccountDatabase& records, CompanyPaymentEdit edit);
     static QCoro::Task<> cancelCompanyExpensePayment(AccountDatabase& records, QString paymentUuid, QString reason);

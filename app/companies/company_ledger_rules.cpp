@@ -40,8 +40,7 @@ bool clrIsCalendarDate(const QString& text)
 void CompanyLedgerRules::validateCompanyFinancialDate(const QString& date)
 {
     if (!clrIsCalendarDate(date))
-        throw FinanceSupport::namedArgumentError(QStringLiteral("date"), date,
-                                                 QStringLiteral("Invalid ISO date"));
+        throw FinanceSupport::namedArgumentError(QStringLiteral("date"), date, QStringLiteral("Invalid ISO date"));
 }
 
 void CompanyLedgerRules::validateCompanyBoatUuid(Database& db, const std::optional<QString>& boatUuid)

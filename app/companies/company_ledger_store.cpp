@@ -33,8 +33,8 @@ void clCheckPaymentAmount(qint64 amountCents)
 // The expense's amount, or a state error when it does not exist.
 qint64 clExpenseAmount(Database& db, const QString& expenseUuid)
 {
-    const Rows rows = db.query(
-        QStringLiteral("SELECT amount_cents FROM company_expenses WHERE uuid = ? LIMIT 1"), {expenseUuid});
+    const Rows rows = db.query(QStringLiteral("SELECT amount_cents FROM company_expenses WHERE uuid = ? LIMIT 1"),
+                               {expenseUuid});
     if (rows.empty())
         throw StateError(QStringLiteral("Company expense not found."));
     return rows.front().value(QStringLiteral("amount_cents")).toInt();
@@ -78,13 +78,11 @@ QString CompanyLedgerStore::createExpense(Database& db, const CompanyExpenseFiel
                  {categoryCode})
             .empty())
         throw StateError(QStringLiteral("Unknown or inactive company expense category."));
-    db.execute(QStringLiteral(
-                   "INSERT INTO company_expenses (uuid, category_code, subcategory_code, boat_uuid, title, "
-                   "description, expense_date, amount_cents, recurrence, next_due_date, notes, created_at, "
-                   "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?)"),
-               {uuid, categoryCode, fields.subcategoryCode, fields.boatUuid, title,
-                fields.description.trimmed(), fields.expenseDate, fields.amountCents, fields.recurrence,
-                fields.notes.trimmed(), now, now});
+    db.execute(QStringLiteral("INSERT INTO company_expenses (uuid, category_code, subcategory_code, boat_uuid, title, "
+                              "description, expense_date, amount_cents, recurrence, next_due_date, notes, created_at, "
+                              "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?)"),
+               {uuid, categoryCode, fields.subcategoryCode, fields.boatUuid, title, fields.description.trimmed(),
+                fields.expenseDate, fields.amountCents, fields.recurrence, fields.notes.trimmed(), now, now});
     transaction.commit();
     return uuid;
 }
@@ -115,15 +113,13 @@ void CompanyLedgerStore::updateExpense(Database& db, const QString& expenseUuid,
         {categoryCode});
     // An expense may keep a category that was deactivated after it was filed.
     const bool keepsCategory = expenses.front().value(QStringLiteral("category_code")).toText() == categoryCode;
-    if (categories.empty()
-        || (categories.front().value(QStringLiteral("is_active")).toInt() != 1 && !keepsCategory))
+    if (categories.empty() || (categories.front().value(QStringLiteral("is_active")).toInt() != 1 && !keepsCategory))
         throw StateError(QStringLiteral("Unknown or inactive company expense category."));
     if (fields.amountCents < db.scalar(clActivePaidSql, {uuid}).toInt())
         throw StateError(QStringLiteral("Expense amount cannot be below active payments."));
-    db.execute(QStringLiteral(
-                   "UPDATE company_expenses SET category_code = ?, subcategory_code = ?, boat_uuid = ?, "
-                   "title = ?, description = ?, expense_date = ?, amount_cents = ?, recurrence = ?, "
-                   "notes = ?, updated_at = ? WHERE uuid = ?"),
+    db.execute(QStringLiteral("UPDATE company_expenses SET category_code = ?, subcategory_code = ?, boat_uuid = ?, "
+                              "title = ?, description = ?, expense_date = ?, amount_cents = ?, recurrence = ?, "
+                              "notes = ?, updated_at = ? WHERE uuid = ?"),
                {categoryCode, fields.subcategoryCode, fields.boatUuid, title, fields.description.trimmed(),
                 fields.expenseDate, fields.amountCents, fields.recurrence, fields.notes.trimmed(),
                 FinanceSupport::nowUtcText(), uuid});
@@ -145,9 +141,8 @@ QString CompanyLedgerStore::addPayment(Database& db, const CompanyPaymentFields&
     const qint64 expenseAmount = clExpenseAmount(db, expenseUuid);
     if (expenseAmount - db.scalar(clActivePaidSql, {expenseUuid}).toInt() < payment.amountCents)
         throw StateError(QStringLiteral("Payment exceeds remaining expense balance."));
-    db.execute(QStringLiteral(
-                   "INSERT INTO company_expense_payments (uuid, expense_uuid, payment_date, amount_cents, "
-                   "payment_method, notes, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+    db.execute(QStringLiteral("INSERT INTO company_expense_payments (uuid, expense_uuid, payment_date, amount_cents, "
+                              "payment_method, notes, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {uuid, expenseUuid, payment.paymentDate, payment.amountCents, payment.paymentMethod.trimmed(),
                 payment.notes.trimmed(), now, now});
     transaction.commit();
@@ -167,8 +162,7 @@ void CompanyLedgerStore::updatePayment(Database& db, const CompanyPaymentEdit& e
     const QString now = FinanceSupport::nowUtcText();
 
     Transaction transaction(db);
-    const QString selectPayment =
-        QStringLiteral("SELECT * FROM company_expense_payments WHERE uuid = ? LIMIT 1");
+    const QString selectPayment = QStringLiteral("SELECT * FROM company_expense_payments WHERE uuid = ? LIMIT 1");
     const Rows stored = db.query(selectPayment, {uuid});
     if (stored.empty())
         throw StateError(QStringLiteral("Company expense payment not found."));
@@ -177,8 +171,7 @@ void CompanyLedgerStore::updatePayment(Database& db, const CompanyPaymentEdit& e
         throw StateError(QStringLiteral("Cancelled payments cannot be edited."));
     const QString expenseUuid = before.value(QStringLiteral("expense_uuid")).toText();
     const qint64 expenseAmount = clExpenseAmount(db, expenseUuid);
-    const qint64 otherPaid =
-        db.scalar(clActivePaidSql + QStringLiteral(" AND uuid != ?"), {expenseUuid, uuid}).toInt();
+    const qint64 otherPaid = db.scalar(clActivePaidSql + QStringLiteral(" AND uuid != ?"), {expenseUuid, uuid}).toInt();
     if (expenseAmount - otherPaid < edit.amountCents)
         throw StateError(QStringLiteral("Payment exceeds remaining expense balance."));
 
@@ -204,9 +197,8 @@ void CompanyLedgerStore::updatePayment(Database& db, const CompanyPaymentEdit& e
     if (after.size() != 1)
         throw StateError(QStringLiteral("Updated payment could not be verified."));
 
-    db.execute(QStringLiteral(
-                   "INSERT INTO company_expense_payment_audit (uuid, payment_uuid, old_values_json, "
-                   "new_values_json, reason, changed_at, actor_uid) VALUES (?, ?, ?, ?, ?, ?, NULL)"),
+    db.execute(QStringLiteral("INSERT INTO company_expense_payment_audit (uuid, payment_uuid, old_values_json, "
+                              "new_values_json, reason, changed_at, actor_uid) VALUES (?, ?, ?, ?, ?, ?, NULL)"),
                {FinanceSupport::newUuid(), uuid, clJsonText(before), clJsonText(after.front()), reason, now});
     transaction.commit();
 }

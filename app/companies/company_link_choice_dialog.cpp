@@ -13,8 +13,8 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<int>> CompanyLinkChoiceDialog::ask(QWidget* over, QString title, QString message, QStringList entries,
-                                                             QString cancelText)
+QCoro::Task<std::optional<int>> CompanyLinkChoiceDialog::ask(QWidget* over, QString title, QString message,
+                                                             QStringList entries, QString cancelText)
 {
     auto* dialog = new CompanyLinkChoiceDialog(title, message, entries, cancelText);
     ModalOptions options;
@@ -26,8 +26,8 @@ QCoro::Task<std::optional<int>> CompanyLinkChoiceDialog::ask(QWidget* over, QStr
     co_return result.toInt();
 }
 
-CompanyLinkChoiceDialog::CompanyLinkChoiceDialog(const QString& title, const QString& message, const QStringList& entries,
-                                                 const QString& cancelText)
+CompanyLinkChoiceDialog::CompanyLinkChoiceDialog(const QString& title, const QString& message,
+                                                 const QStringList& entries, const QString& cancelText)
 {
     setObjectName(QStringLiteral("companyLinkChoiceDialog"));
     const AppTheme theme = AppTheme::current();

@@ -17,7 +17,8 @@ public:
     static QCoro::Task<std::optional<int>> ask(QWidget* over, QString title, QString message, QStringList entries,
                                                QString cancelText);
 
-    CompanyLinkChoiceDialog(const QString& title, const QString& message, const QStringList& entries, const QString& cancelText);
+    CompanyLinkChoiceDialog(const QString& title, const QString& message, const QStringList& entries,
+                            const QString& cancelText);
     QSize sizeHint() const override;
 };
 

@@ -31,7 +31,8 @@ CompanySelection companyLinkSelection(Database& db, std::optional<qint64> boatId
 {
     CompanySelection selection;
     for (const Row& row : CompanyStore::list(db))
-        selection.companies.push_back({row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
+        selection.companies.push_back(
+            {row.value(QStringLiteral("id")).toInt(), row.value(QStringLiteral("name")).toText()});
     if (boatId)
         selection.linkedCompanyId = CompanyLinkStore::companyOfBoat(db, *boatId);
     return selection;
@@ -61,7 +62,8 @@ QCoro::Task<CompanyBoatChoice> CompanyLinkRecords::boatChoice(AccountDatabase& r
         std::vector<CompanyBoatLink> links;
         links.reserve(rows.size());
         for (const Row& row : rows)
-            links.push_back({row.value(QStringLiteral("boat_id")).toInt(), row.value(QStringLiteral("company_id")).toInt()});
+            links.push_back(
+                {row.value(QStringLiteral("boat_id")).toInt(), row.value(QStringLiteral("company_id")).toInt()});
         return CompanyBoatChoice{BoatStore::all(db), std::move(links)};
     });
     co_return co_await std::move(reading);
@@ -69,44 +71,44 @@ QCoro::Task<CompanyBoatChoice> CompanyLinkRecords::boatChoice(AccountDatabase& r
 
 QCoro::Task<bool> CompanyLinkRecords::linkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId)
 {
-    QCoro::Task<bool> writing =
-        records.write(companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage, [boatId, companyId](Database& db) {
-            return CompanyLinkStore::linkBoat(db, boatId, companyId);
-        });
+    QCoro::Task<bool> writing = records.write(
+        companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage,
+        [boatId, companyId](Database& db) { return CompanyLinkStore::linkBoat(db, boatId, companyId); });
     co_return co_await std::move(writing);
 }
 
 QCoro::Task<> CompanyLinkRecords::unlinkBoat(AccountDatabase& records, qint64 boatId, qint64 companyId)
 {
-    QCoro::Task<> writing =
-        records.write(companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage, [boatId, companyId](Database& db) {
-            CompanyLinkStore::unlinkBoat(db, boatId, companyId);
-        });
+    QCoro::Task<> writing = records.write(companyLinkChange("owner_company_boats", boatId), BackupPolicy::AwaitedByPage,
+                                          [boatId, companyId](Database& db) {
+        CompanyLinkStore::unlinkBoat(db, boatId, companyId);
+    });
     co_await std::move(writing);
 }
 
 QCoro::Task<std::vector<PersonalVehicle>> CompanyLinkRecords::vehicleChoice(AccountDatabase& records)
 {
-    QCoro::Task<std::vector<PersonalVehicle>> preparing =
-        records.write(companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup, [](Database& db) {
-            return PersonalVehicle::fromRows(CompanyLinkStore::allVehicles(db));
-        });
+    QCoro::Task<std::vector<PersonalVehicle>> preparing = records.write(
+        companyLinkChange("personal_vehicles"), BackupPolicy::NoBackup,
+        [](Database& db) { return PersonalVehicle::fromRows(CompanyLinkStore::allVehicles(db)); });
     co_return co_await std::move(preparing);
 }
 
 QCoro::Task<> CompanyLinkRecords::linkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId)
 {
-    QCoro::Task<> writing = records.write(
-        companyLinkChange("personal_vehicles"), BackupPolicy::AwaitedByPage,
-        [vehicleId, companyId](Database& db) { CompanyLinkStore::setVehicleCompany(db, vehicleId, companyId); });
+    QCoro::Task<> writing = records.write(companyLinkChange("personal_vehicles"), BackupPolicy::AwaitedByPage,
+                                          [vehicleId, companyId](Database& db) {
+        CompanyLinkStore::setVehicleCompany(db, vehicleId, companyId);
+    });
     co_await std::move(writing);
 }
 
 QCoro::Task<> CompanyLinkRecords::unlinkVehicle(AccountDatabase& records, qint64 vehicleId, qint64 companyId)
 {
-    QCoro::Task<> writing = records.write(
-        companyLinkChange("personal_vehicles"), BackupPolicy::AwaitedByPage,
-        [vehicleId, companyId](Database& db) { CompanyLinkStore::clearVehicleCompany(db, vehicleId, companyId); });
+    QCoro::Task<> writing = records.write(companyLinkChange("personal_vehicles"), BackupPolicy::AwaitedByPage,
+                                          [vehicleId, companyId](Database& db) {
+        CompanyLinkStore::clearVehicleCompany(db, vehicleId, companyId);
+    });
     co_await std::move(writing);
 }
 

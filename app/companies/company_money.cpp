@@ -24,7 +24,7 @@ QString companyAmountText(qint64 cents)
 {
     const quint64 magnitude = companyMoneyMagnitude(cents);
     return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char(',')
-           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace pelorin

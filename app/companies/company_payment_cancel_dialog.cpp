@@ -30,14 +30,16 @@ QCoro::Task<std::optional<QString>> CompanyPaymentCancelDialog::ask(QWidget* ove
     ModalOptions options;
     options.maxWidth = 480;
     options.maxHeightShare = 0.9;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new CompanyPaymentCancelDialog(amountCents, language), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new CompanyPaymentCancelDialog(amountCents, language),
+                                                        options);
     const QVariant result = co_await std::move(shown);
     if (!result.isValid())
         co_return std::nullopt;
     co_return result.toString();
 }
 
-CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const QString& language) : m_language(language)
+CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const QString& language)
+    : m_language(language)
 {
     setObjectName(QStringLiteral("companyPaymentCancelDialog"));
     const AppTheme theme = AppTheme::current();
@@ -50,15 +52,19 @@ CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    layout->addWidget(plainLabel(pickText(language, "Ακύρωση Πληρωμής", "Cancel Payment"), 20, 600, &ColorScheme::onSurface, body));
+    layout->addWidget(
+        plainLabel(pickText(language, "Ακύρωση Πληρωμής", "Cancel Payment"), 20, 600, &ColorScheme::onSurface, body));
     const QString money = Money::fromCents(amountCents).text();
-    QLabel* message = plainLabel(pickText(language, QStringLiteral("Η πληρωμή ") + money + QStringLiteral(" θα παραμείνει στο ιστορικό ως ακυρωμένη."),
-                                          QStringLiteral("The payment of ") + money + QStringLiteral(" will remain in history as cancelled.")),
-                                 14, 400, &ColorScheme::onSurfaceVariant, body);
+    QLabel* message = plainLabel(
+        pickText(language,
+                 QStringLiteral("Η πληρωμή ") + money + QStringLiteral(" θα παραμείνει στο ιστορικό ως ακυρωμένη."),
+                 QStringLiteral("The payment of ") + money + QStringLiteral(" will remain in history as cancelled.")),
+        14, 400, &ColorScheme::onSurfaceVariant, body);
     message->setObjectName(QStringLiteral("cancelPaymentMessage"));
     message->setWordWrap(true);
     layout->addWidget(message);
-    QLabel* caption = plainLabel(pickText(language, "Αιτιολογία ακύρωσης", "Cancellation reason"), 12, 500, &ColorScheme::onSurfaceVariant, body);
+    QLabel* caption = plainLabel(pickText(language, "Αιτιολογία ακύρωσης", "Cancellation reason"), 12, 500,
+                                 &ColorScheme::onSurfaceVariant, body);
     layout->addWidget(caption);
     m_reason = new QPlainTextEdit(body);
     m_reason->setObjectName(QStringLiteral("cancelReasonField"));
@@ -85,7 +91,8 @@ CompanyPaymentCancelDialog::CompanyPaymentCancelDialog(qint64 amountCents, const
     back->setProperty("outlined", true);
     connect(back, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(back);
-    auto* confirmButton = new QPushButton(buttonText(pickText(language, "Επιβεβαίωση Ακύρωσης", "Confirm Cancellation")), body);
+    auto* confirmButton = new QPushButton(
+        buttonText(pickText(language, "Επιβεβαίωση Ακύρωσης", "Confirm Cancellation")), body);
     confirmButton->setObjectName(QStringLiteral("confirmCancellationButton"));
     confirmButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                                      .arg(theme.scheme.error.name(), theme.scheme.onError.name()));

@@ -42,8 +42,8 @@ QWidget* historyCard(const CompanyPaymentAuditEntry& entry, const QString& langu
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(4);
     column->addWidget(plainLabel(entry.changedAt, 12, 400, &ColorScheme::onSurfaceVariant, card));
-    QLabel* reason = plainLabel(pickText(language, "Αιτιολογία", "Reason") + QStringLiteral(": ") + entry.reason, 14, 700,
-                                &ColorScheme::onSurface, card);
+    QLabel* reason = plainLabel(pickText(language, "Αιτιολογία", "Reason") + QStringLiteral(": ") + entry.reason, 14,
+                                700, &ColorScheme::onSurface, card);
     reason->setObjectName(QStringLiteral("historyReason"));
     reason->setWordWrap(true);
     reason->setTextFormat(Qt::PlainText);
@@ -61,16 +61,19 @@ QWidget* historyCard(const CompanyPaymentAuditEntry& entry, const QString& langu
 
 } // namespace
 
-QCoro::Task<> CompanyPaymentHistoryDialog::show(QWidget* over, QList<CompanyPaymentAuditEntry> entries, QString language)
+QCoro::Task<> CompanyPaymentHistoryDialog::show(QWidget* over, QList<CompanyPaymentAuditEntry> entries,
+                                                QString language)
 {
     ModalOptions options;
     options.maxWidth = 520;
     options.maxHeightShare = 0.9;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new CompanyPaymentHistoryDialog(entries, language), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new CompanyPaymentHistoryDialog(entries, language),
+                                                        options);
     co_await std::move(shown);
 }
 
-CompanyPaymentHistoryDialog::CompanyPaymentHistoryDialog(const QList<CompanyPaymentAuditEntry>& entries, const QString& language)
+CompanyPaymentHistoryDialog::CompanyPaymentHistoryDialog(const QList<CompanyPaymentAuditEntry>& entries,
+                                                         const QString& language)
 {
     setObjectName(QStringLiteral("companyPaymentHistoryDialog"));
     const AppTheme theme = AppTheme::current();
@@ -80,9 +83,12 @@ CompanyPaymentHistoryDialog::CompanyPaymentHistoryDialog(const QList<CompanyPaym
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     auto* icon = new QLabel(this);
-    icon->setPixmap(companyPaymentSignPixmap(CompanyPaymentSign::History, 22, theme.scheme.primary, devicePixelRatioF()));
+    icon->setPixmap(
+        companyPaymentSignPixmap(CompanyPaymentSign::History, 22, theme.scheme.primary, devicePixelRatioF()));
     titleRow->addWidget(icon);
-    titleRow->addWidget(plainLabel(pickText(language, "Ιστορικό αλλαγών", "Change history"), 20, 600, &ColorScheme::onSurface, this), 1);
+    titleRow->addWidget(
+        plainLabel(pickText(language, "Ιστορικό αλλαγών", "Change history"), 20, 600, &ColorScheme::onSurface, this),
+        1);
     layout->addLayout(titleRow);
 
     auto* scroll = new QScrollArea(this);
@@ -94,8 +100,8 @@ CompanyPaymentHistoryDialog::CompanyPaymentHistoryDialog(const QList<CompanyPaym
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (entries.isEmpty()) {
-        QLabel* none = plainLabel(pickText(language, "Δεν υπάρχουν καταγεγραμμένες αλλαγές.", "No recorded changes."), 14, 400,
-                                  &ColorScheme::onSurfaceVariant, body);
+        QLabel* none = plainLabel(pickText(language, "Δεν υπάρχουν καταγεγραμμένες αλλαγές.", "No recorded changes."),
+                                  14, 400, &ColorScheme::onSurfaceVariant, body);
         none->setObjectName(QStringLiteral("historyEmpty"));
         column->addWidget(none);
     }

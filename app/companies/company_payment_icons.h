@@ -11,10 +11,10 @@ enum class CompanyPaymentSign {
     Save,
     Info,
     Calendar,
-    Paid,      // a tick in a circle
+    Paid, // a tick in a circle
     Cancelled, // a barred circle
     History,
-    More,      // three dots
+    More, // three dots
     Edit,
     Add,
 };

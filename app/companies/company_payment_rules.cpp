@@ -81,7 +81,8 @@ QString CompanyPaymentRules::refusalText(const std::exception& error, const QStr
     const auto* appError = dynamic_cast<const AppError*>(&error);
     const QString message = appError ? appError->message() : QString();
     if (message == QLatin1String("Payment exceeds remaining expense balance."))
-        return pickText(language, "Η πληρωμή δεν αποθηκεύτηκε. Έλεγξε το υπόλοιπο.", "Payment not saved. Check the remaining balance.");
+        return pickText(language, "Η πληρωμή δεν αποθηκεύτηκε. Έλεγξε το υπόλοιπο.",
+                        "Payment not saved. Check the remaining balance.");
     if (message == QLatin1String("No payment changes to save."))
         return pickText(language, "Δεν άλλαξε κάτι: άλλαξε ποσό, ημερομηνία, τρόπο ή σημειώσεις.",
                         "Nothing changed: edit the amount, date, method or notes.");

@@ -42,7 +42,8 @@ QCoro::Task<std::optional<CompanyDeleteGuard>> CompanyRecords::deleteGuard(Accou
 
 QCoro::Task<> CompanyRecords::remove(AccountDatabase& records, qint64 id)
 {
-    return records.write(companyChange(), BackupPolicy::AwaitedByPage, [id](Database& db) { CompanyStore::remove(db, id); });
+    return records.write(companyChange(), BackupPolicy::AwaitedByPage,
+                         [id](Database& db) { CompanyStore::remove(db, id); });
 }
 
 } // namespace pelorin

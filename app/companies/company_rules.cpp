@@ -12,7 +12,8 @@ struct CompanyLabel {
     const char* english;
 };
 
-QStringList companyLabelledLines(const Company& company, const QString& language, std::initializer_list<CompanyLabel> labels)
+QStringList companyLabelledLines(const Company& company, const QString& language,
+                                 std::initializer_list<CompanyLabel> labels)
 {
     QStringList lines;
     for (const CompanyLabel& label : labels) {
@@ -61,7 +62,8 @@ CompanyTexts companyStartingTexts(const Company& company, const CompanyTexts& pr
 
 QString companyBillingText(const Company& company, const QString& language)
 {
-    QStringList lines{pickText(language, "ΣΤΟΙΧΕΙΑ ΤΙΜΟΛΟΓΗΣΗΣ", "BILLING DETAILS"), QString(16, QChar(0x2500)), QString()};
+    QStringList lines{pickText(language, "ΣΤΟΙΧΕΙΑ ΤΙΜΟΛΟΓΗΣΗΣ", "BILLING DETAILS"), QString(16, QChar(0x2500)),
+                      QString()};
     lines << companyLabelledLines(company, language,
                                   {{&Company::name, "Επωνυμία", "Company name"},
                                    {&Company::tradeName, "Διακριτικός τίτλος", "Trading name"},

@@ -48,7 +48,8 @@ qint64 CompanyStore::insert(Database& db, const CompanyTexts& company)
         columns << QLatin1String(column.column);
         marks << QStringLiteral("?");
     }
-    db.execute(QStringLiteral("INSERT INTO owner_companies (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+    db.execute(QStringLiteral("INSERT INTO owner_companies (%1) VALUES (%2)")
+                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                companyValues(company));
     return db.lastInsertRowId();
 }
@@ -60,7 +61,8 @@ void CompanyStore::update(Database& db, qint64 id, const CompanyTexts& company)
         assignments << QLatin1String(column.column) + QStringLiteral(" = ?");
     std::vector<SqlValue> values = companyValues(company);
     values.emplace_back(id);
-    db.execute(QStringLiteral("UPDATE owner_companies SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))), values);
+    db.execute(QStringLiteral("UPDATE owner_companies SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+               values);
 }
 
 bool CompanyStore::taxIdTaken(Database& db, const QString& taxId)
@@ -75,7 +77,8 @@ std::optional<CompanyDeleteGuard> CompanyStore::deleteGuard(Database& db, qint64
         const QString column = QLatin1String(query.column);
         if (!db.tableExists(table) || !db.tableColumns(table).contains(column))
             continue;
-        const SqlValue n = db.scalar(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2 = ?").arg(table, column), {id});
+        const SqlValue n = db.scalar(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2 = ?").arg(table, column),
+                                     {id});
         if (n.isNumber() && n.toInt() > 0)
             return query.guard;
     }

@@ -78,7 +78,9 @@ CompanyTaxCard::CompanyTaxCard(const QString& language, QWidget* parent) : QFram
     auto* icon = new QLabel(this);
     icon->setPixmap(taxSignPixmap(TaxSign::Calculator, 22, theme.scheme.primary, devicePixelRatioF()));
     heading->addWidget(icon);
-    heading->addWidget(plainLabel(text("Ενδεικτικός υπολογισμός φόρου", "Illustrative tax calculation"), 16, 700, theme.scheme.onSurface, this), 1);
+    heading->addWidget(plainLabel(text("Ενδεικτικός υπολογισμός φόρου", "Illustrative tax calculation"), 16, 700,
+                                  theme.scheme.onSurface, this),
+                       1);
     column->addLayout(heading);
 
     m_readFailure = new QWidget(this);
@@ -98,42 +100,50 @@ CompanyTaxCard::CompanyTaxCard(const QString& language, QWidget* parent) : QFram
     column->addWidget(m_readFailure);
 
     m_fields[0] = addField(column, QStringLiteral("taxRateField"), text("Συντελεστής φόρου", "Income tax rate"), true);
-    m_fields[1] = addField(column, QStringLiteral("taxPrepaymentRateField"), text("Ποσοστό προκαταβολής φόρου", "Tax prepayment rate"), true);
+    m_fields[1] = addField(column, QStringLiteral("taxPrepaymentRateField"),
+                           text("Ποσοστό προκαταβολής φόρου", "Tax prepayment rate"), true);
     m_fields[2] = addField(column, QStringLiteral("taxOffsetField"),
-                           text("Προκαταβολή προηγούμενου έτους (συμψηφισμός)", "Previous-year advance (offset)"), false);
+                           text("Προκαταβολή προηγούμενου έτους (συμψηφισμός)", "Previous-year advance (offset)"),
+                           false);
     m_carried = plainLabel(QString(), 12, 400, theme.scheme.onSurfaceVariant, this);
     m_carried->setObjectName(QStringLiteral("taxCarriedAdvance"));
     column->addWidget(m_carried);
-    QLabel* actuals = plainLabel(text("Πραγματική εκκαθάριση ΑΑΔΕ", "Actual AADE assessment"), 15, 700, theme.scheme.onSurface, this);
+    QLabel* actuals = plainLabel(text("Πραγματική εκκαθάριση ΑΑΔΕ", "Actual AADE assessment"), 15, 700,
+                                 theme.scheme.onSurface, this);
     column->addWidget(actuals);
-    m_fields[3] = addField(column, QStringLiteral("taxIncomeTaxField"), text("Φόρος εισοδήματος ΑΑΔΕ", "AADE income tax"), false);
+    m_fields[3] = addField(column, QStringLiteral("taxIncomeTaxField"),
+                           text("Φόρος εισοδήματος ΑΑΔΕ", "AADE income tax"), false);
     m_fields[4] = addField(column, QStringLiteral("taxNewAdvanceField"), QString(), false);
     m_newAdvanceLabel = findChild<QLabel*>(QStringLiteral("taxNewAdvanceFieldLabel"));
-    m_fields[5] = addField(column, QStringLiteral("taxFeesField"), text("Τέλος επιτηδεύματος / τέλη", "Business levy / fees"), false);
+    m_fields[5] = addField(column, QStringLiteral("taxFeesField"),
+                           text("Τέλος επιτηδεύματος / τέλη", "Business levy / fees"), false);
     m_assessment = taxArea(QStringLiteral("taxAssessmentArea"), this);
     column->addWidget(m_assessment);
-    m_warning = plainLabel(text("Έλεγξε τα ποσοστά (0–100%) και τα ποσά.", "Check percentages (0–100%) and amounts."), 13, 600,
-                           CompanyTaxColours::negative(), this);
+    m_warning = plainLabel(text("Έλεγξε τα ποσοστά (0–100%) και τα ποσά.", "Check percentages (0–100%) and amounts."),
+                           13, 600, CompanyTaxColours::negative(), this);
     m_warning->setObjectName(QStringLiteral("taxRatesWarning"));
     column->addWidget(m_warning);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    m_rateHint = plainLabel(text("Συμπλήρωσε συντελεστή φόρου για να εμφανιστεί εκτίμηση.", "Enter an income tax rate to see an estimate."),
-                            13, 400, theme.scheme.onSurfaceVariant, this);
+    m_rateHint = plainLabel(
+        text("Συμπλήρωσε συντελεστή φόρου για να εμφανιστεί εκτίμηση.", "Enter an income tax rate to see an estimate."),
+        13, 400, theme.scheme.onSurfaceVariant, this);
     m_rateHint->setObjectName(QStringLiteral("taxRateHint"));
     m_rateHint->setWordWrap(true);
     column->addWidget(m_rateHint);
     m_estimate = taxArea(QStringLiteral("taxEstimateArea"), this);
     column->addWidget(m_estimate);
-    QLabel* note = plainLabel(text("Εκτίμηση από καταχωρισμένα έσοδα και έξοδα, όχι βεβαιωμένη οφειλή. Δεν υπολογίζονται αυτόματα ΦΠΑ, "
-                                   "φορολογικές αναμορφώσεις, ειδικά ναυτιλιακά καθεστώτα ή άλλοι συμψηφισμοί. Επιβεβαίωσε με λογιστή.",
-                                   "Estimate from recorded revenue and expenses, not assessed tax due. VAT, tax adjustments, "
-                                   "shipping-specific rules and other offsets are not automatically applied. Confirm with an accountant."),
-                              12, 400, theme.scheme.onSurfaceVariant, this);
+    QLabel* note = plainLabel(
+        text("Εκτίμηση από καταχωρισμένα έσοδα και έξοδα, όχι βεβαιωμένη οφειλή. Δεν υπολογίζονται αυτόματα ΦΠΑ, "
+             "φορολογικές αναμορφώσεις, ειδικά ναυτιλιακά καθεστώτα ή άλλοι συμψηφισμοί. Επιβεβαίωσε με λογιστή.",
+             "Estimate from recorded revenue and expenses, not assessed tax due. VAT, tax adjustments, "
+             "shipping-specific rules and other offsets are not automatically applied. Confirm with an accountant."),
+        12, 400, theme.scheme.onSurfaceVariant, this);
     note->setWordWrap(true);
     column->addWidget(note);
-    m_save = new QPushButton(taxSignIcon(TaxSign::Save, 18, theme.scheme.onPrimary), buttonText(text("Αποθήκευση", "Save")), this);
+    m_save = new QPushButton(taxSignIcon(TaxSign::Save, 18, theme.scheme.onPrimary),
+                             buttonText(text("Αποθήκευση", "Save")), this);
     m_save->setObjectName(QStringLiteral("taxSaveButton"));
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QPushButton::clicked, this, &CompanyTaxCard::saveRequested);
@@ -169,7 +179,8 @@ CompanyTaxInputs CompanyTaxCard::inputs() const
 
 void CompanyTaxCard::setInputs(const CompanyTaxInputs& inputs)
 {
-    const QString* texts[] = {&inputs.taxRate, &inputs.advanceRate, &inputs.credits, &inputs.incomeTax, &inputs.newAdvance, &inputs.fees};
+    const QString* texts[] = {&inputs.taxRate,   &inputs.advanceRate, &inputs.credits,
+                              &inputs.incomeTax, &inputs.newAdvance,  &inputs.fees};
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         m_fields[i]->setText(*texts[i]);
 }
@@ -182,14 +193,15 @@ void CompanyTaxCard::refresh(const CompanyTaxCardState& state)
     m_fields[4]->setAccessibleName(m_newAdvanceLabel->text());
     m_carried->setVisible(state.previousAdvance.has_value());
     if (state.previousAdvance)
-        m_carried->setText(text("Μεταφορά από το ", "Carried from ") + QString::number(state.taxYear - 1) + QStringLiteral(": ")
-                           + companyTaxMoney(*state.previousAdvance));
+        m_carried->setText(text("Μεταφορά από το ", "Carried from ") + QString::number(state.taxYear - 1)
+                           + QStringLiteral(": ") + companyTaxMoney(*state.previousAdvance));
 
     clearTaxArea(m_assessment);
     if (typed.hasActuals())
-        m_assessment->layout()->addWidget(taxAmountRow(QStringLiteral("taxActualAssessmentRow"),
-                                                       text("Πραγματική εκκαθάριση (με συμψηφισμό)", "Actual assessment (after offset)"),
-                                                       estimate.assessment, true, m_assessment));
+        m_assessment->layout()->addWidget(
+            taxAmountRow(QStringLiteral("taxActualAssessmentRow"),
+                         text("Πραγματική εκκαθάριση (με συμψηφισμό)", "Actual assessment (after offset)"),
+                         estimate.assessment, true, m_assessment));
     m_assessment->setVisible(typed.hasActuals());
     const bool saveable = companyTaxSaveable(typed);
     m_warning->setVisible(!saveable);
@@ -199,17 +211,21 @@ void CompanyTaxCard::refresh(const CompanyTaxCardState& state)
     clearTaxArea(m_estimate);
     if (state.loaded && hasRate) {
         QLayout* rows = m_estimate->layout();
-        rows->addWidget(taxAmountRow(QStringLiteral("taxEstimatedTaxRow"), text("Ενδεικτικός φόρος εισοδήματος", "Illustrative income tax"),
-                                     estimate.tax, false, m_estimate));
-        rows->addWidget(taxAmountRow(QStringLiteral("taxEstimatedAdvanceRow"), text("Ενδεικτική προκαταβολή", "Illustrative prepayment"),
-                                     estimate.advance, false, m_estimate));
-        rows->addWidget(taxAmountRow(QStringLiteral("taxEstimatedBalanceRow"), text("Ενδεικτικό υπόλοιπο", "Illustrative balance"),
-                                     estimate.balance, true, m_estimate));
+        rows->addWidget(taxAmountRow(QStringLiteral("taxEstimatedTaxRow"),
+                                     text("Ενδεικτικός φόρος εισοδήματος", "Illustrative income tax"), estimate.tax,
+                                     false, m_estimate));
+        rows->addWidget(taxAmountRow(QStringLiteral("taxEstimatedAdvanceRow"),
+                                     text("Ενδεικτική προκαταβολή", "Illustrative prepayment"), estimate.advance, false,
+                                     m_estimate));
+        rows->addWidget(taxAmountRow(QStringLiteral("taxEstimatedBalanceRow"),
+                                     text("Ενδεικτικό υπόλοιπο", "Illustrative balance"), estimate.balance, true,
+                                     m_estimate));
     }
     m_estimate->setVisible(state.loaded && hasRate);
     m_readFailure->setVisible(state.settingsError.has_value());
     if (state.settingsError)
-        m_readError->setText(text("Δεν φορτώθηκαν οι φορολογικές ρυθμίσεις: ", "Could not load the tax settings: ") + *state.settingsError);
+        m_readError->setText(text("Δεν φορτώθηκαν οι φορολογικές ρυθμίσεις: ", "Could not load the tax settings: ")
+                             + *state.settingsError);
     for (QLineEdit* field : m_fields)
         field->setEnabled(state.settingsRead);
     m_save->setEnabled(state.companySelected && state.settingsRead && !state.saving && saveable);

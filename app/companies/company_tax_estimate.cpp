@@ -16,7 +16,7 @@ CompanyTaxEstimate estimateCompanyTax(qint64 revenueCents, qint64 expenseCents, 
     estimate.balance = estimate.tax + estimate.tax * values.advanceRate / 100.0 - values.credits;
     estimate.assessment = values.incomeTax + values.newAdvance + values.fees - values.credits;
     estimate.validRates = values.taxRate >= 0 && values.taxRate <= 100 && values.advanceRate >= 0
-                          && values.advanceRate <= 100 && values.credits >= 0;
+        && values.advanceRate <= 100 && values.credits >= 0;
     return estimate;
 }
 

@@ -9,9 +9,9 @@ struct CompanyTaxInputs;
 
 // The illustrative tax of a year and the assessment after the offset, in euros, unrounded.
 struct CompanyTaxEstimate {
-    double tax = 0;      // the positive result times the tax rate
-    double advance = 0;  // the tax times the prepayment rate
-    double balance = 0;  // tax and advance less the previous-year advance
+    double tax = 0; // the positive result times the tax rate
+    double advance = 0; // the tax times the prepayment rate
+    double balance = 0; // tax and advance less the previous-year advance
     double assessment = 0; // assessed tax, new advance and fees less the previous-year advance
     // Both rates within 0 to 100 (bounds included) and the offset not negative.
     bool validRates = true;

@@ -16,7 +16,8 @@ namespace {
 
 [[noreturn]] void companyTaxTooLarge()
 {
-    throw FormatError(QStringLiteral("Amounts are too large to add up"), QStringLiteral("Τα ποσά είναι πολύ μεγάλα για άθροιση"));
+    throw FormatError(QStringLiteral("Amounts are too large to add up"),
+                      QStringLiteral("Τα ποσά είναι πολύ μεγάλα για άθροιση"));
 }
 
 void companyTaxAdd(qint64& total, qint64 amount)
@@ -50,7 +51,7 @@ bool companyTaxSameId(const SqlValue& value, qint64 id)
 // Adds amounts to the figures of one run.
 class CompanyTaxAccumulator {
 public:
-    explicit CompanyTaxAccumulator(const CompanyTaxPeriod& period) : m_period(period) {}
+    explicit CompanyTaxAccumulator(const CompanyTaxPeriod& period) : m_period(period) { }
 
     // Revenue when the label is empty, else an expense of that category.
     void add(const SqlValue& date, qint64 cents, const QString& label = {})
@@ -122,8 +123,8 @@ std::vector<CompanyTaxCategory> CompanyTaxFigures::breakdown() const
     return sorted;
 }
 
-CompanyTaxFigures gatherCompanyTaxFigures(const CompanyTaxSources& sources, qint64 companyId, const CompanyTaxPeriod& period,
-                                          const QString& language)
+CompanyTaxFigures gatherCompanyTaxFigures(const CompanyTaxSources& sources, qint64 companyId,
+                                          const CompanyTaxPeriod& period, const QString& language)
 {
     const QString startDate = QStringLiteral("start_date");
     const QString expenseDate = QStringLiteral("expense_date");
@@ -168,7 +169,8 @@ CompanyTaxFigures gatherCompanyTaxFigures(const CompanyTaxSources& sources, qint
     }
     for (const Row& expense : sources.companyExpenses) {
         const auto assigned = sources.assignments.constFind(expense.value(QStringLiteral("uuid")).toText());
-        const bool counts = assigned != sources.assignments.constEnd() ? *assigned == companyId : sources.companyCount == 1;
+        const bool counts = assigned != sources.assignments.constEnd() ? *assigned == companyId
+                                                                       : sources.companyCount == 1;
         if (!counts)
             continue;
         // Tied to a boat of another company: that company's cost, not this one's.

@@ -52,7 +52,7 @@ std::optional<QDate> companyTaxDate(const SqlValue& value);
 // columns' numbers cut to whole cents, a missing one 0; a value that is not a number, a charter
 // that CharterPaymentTotals refuses or a sum beyond the integer range fails with a FormatError.
 // Category labels are in the language given.
-CompanyTaxFigures gatherCompanyTaxFigures(const CompanyTaxSources& sources, qint64 companyId, const CompanyTaxPeriod& period,
-                                          const QString& language);
+CompanyTaxFigures gatherCompanyTaxFigures(const CompanyTaxSources& sources, qint64 companyId,
+                                          const CompanyTaxPeriod& period, const QString& language);
 
 } // namespace pelorin

@@ -6,7 +6,18 @@
 
 namespace pelorin {
 
-enum class TaxSign { TrendUp, TrendDown, Calculator, Save, OpenInNew, Refresh, ChevronLeft, ChevronRight, ExpandMore, ExpandLess };
+enum class TaxSign {
+    TrendUp,
+    TrendDown,
+    Calculator,
+    Save,
+    OpenInNew,
+    Refresh,
+    ChevronLeft,
+    ChevronRight,
+    ExpandMore,
+    ExpandLess
+};
 
 QPixmap taxSignPixmap(TaxSign sign, int size, const QColor& colour, qreal devicePixelRatio);
 QIcon taxSignIcon(TaxSign sign, int size, const QColor& colour);

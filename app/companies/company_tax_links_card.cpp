@@ -40,19 +40,21 @@ QWidget* taxOfficialSourcesCard(const QString& language, const std::function<voi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     for (const TaxOfficialLink& link : kTaxOfficialLinks) {
-        auto* entry = new QPushButton(taxSignIcon(TaxSign::OpenInNew, 18, theme.scheme.primary), buttonText(pickText(language, link.greek, link.english)),
-                                      links);
+        auto* entry = new QPushButton(taxSignIcon(TaxSign::OpenInNew, 18, theme.scheme.primary),
+                                      buttonText(pickText(language, link.greek, link.english)), links);
         entry->setObjectName(QLatin1String(link.id));
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; text-align: left;"
-                                            " padding: 8px 0; font-size: 14px; }")
-                                 .arg(theme.scheme.primary.name()));
+        entry->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; color: %1; text-align: left;"
+                           " padding: 8px 0; font-size: 14px; }")
+                .arg(theme.scheme.primary.name()));
         const QUrl address(QString::fromLatin1(link.address));
         QObject::connect(entry, &QPushButton::clicked, card, [open, address] { open(address); });
         column->addWidget(entry);
     }
-    taxCardColumn(card)->addWidget(taxExpandable(QStringLiteral("taxOfficialSources"), pickText(language, "Επίσημες πηγές", "Official sources"),
-                                                 pickText(language, "ΑΑΔΕ, myDATA και ΓΕΜΗ", "AADE, myDATA and GEMI"), links, card));
+    taxCardColumn(card)->addWidget(
+        taxExpandable(QStringLiteral("taxOfficialSources"), pickText(language, "Επίσημες πηγές", "Official sources"),
+                      pickText(language, "ΑΑΔΕ, myDATA και ΓΕΜΗ", "AADE, myDATA and GEMI"), links, card));
     return card;
 }
 

@@ -22,8 +22,10 @@ namespace pelorin {
 
 namespace {
 
-const char* const kTaxMonthsGreek[] = {"Ιαν", "Φεβ", "Μαρ", "Απρ", "Μάι", "Ιουν", "Ιουλ", "Αυγ", "Σεπ", "Οκτ", "Νοε", "Δεκ"};
-const char* const kTaxMonthsEnglish[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kTaxMonthsGreek[] = {"Ιαν",  "Φεβ", "Μαρ", "Απρ", "Μάι", "Ιουν",
+                                       "Ιουλ", "Αυγ", "Σεπ", "Οκτ", "Νοε", "Δεκ"};
+const char* const kTaxMonthsEnglish[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 QString taxMonthName(const QString& language, int month)
 {
@@ -66,10 +68,12 @@ QWidget* taxTrendsCard(const CompanyTaxView& view, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     const QString& language = view.language;
-    QFrame* card = taxDashboardCard(QStringLiteral("taxTrendsCard"), pickText(language, "Μηνιαία εξέλιξη", "Monthly trends"), parent);
+    QFrame* card = taxDashboardCard(QStringLiteral("taxTrendsCard"),
+                                    pickText(language, "Μηνιαία εξέλιξη", "Monthly trends"), parent);
     QVBoxLayout* column = taxCardColumn(card);
-    QLabel* legend = plainLabel(pickText(language, "Πράσινο: έσοδα • Πορτοκαλί: έξοδα", "Teal: revenue • Orange: expenses"), 12, 400,
-                                theme.scheme.onSurfaceVariant, card);
+    QLabel* legend = plainLabel(
+        pickText(language, "Πράσινο: έσοδα • Πορτοκαλί: έξοδα", "Teal: revenue • Orange: expenses"), 12, 400,
+        theme.scheme.onSurfaceVariant, card);
     column->addWidget(legend);
     auto* chart = new TaxTrendChart(card);
     chart->setMonths(view.figures.monthlyRevenue, view.figures.monthlyExpenses);
@@ -96,17 +100,20 @@ QWidget* taxTrendsCard(const CompanyTaxView& view, QWidget* parent)
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(plainLabel(taxMonthName(language, m), 14, 600, theme.scheme.onSurface, row));
-        texts->addWidget(plainLabel(pickText(language, "Έσοδα: ", "Revenue: ") + Money::fromCents(revenue).text() + QStringLiteral("  /  ")
-                                        + pickText(language, "Έξοδα: ", "Expenses: ") + Money::fromCents(expenses).text(),
+        texts->addWidget(plainLabel(pickText(language, "Έσοδα: ", "Revenue: ") + Money::fromCents(revenue).text()
+                                        + QStringLiteral("  /  ") + pickText(language, "Έξοδα: ", "Expenses: ")
+                                        + Money::fromCents(expenses).text(),
                                     12, 400, theme.scheme.onSurfaceVariant, row));
         rowLayout->addLayout(texts, 1);
-        QLabel* difference = plainLabel(Money::fromCents(revenue - expenses).text(), 14, 600, theme.scheme.onSurface, row);
+        QLabel* difference = plainLabel(Money::fromCents(revenue - expenses).text(), 14, 600, theme.scheme.onSurface,
+                                        row);
         difference->setObjectName(QStringLiteral("taxMonthDifference"));
         rowLayout->addWidget(difference, 0, Qt::AlignRight | Qt::AlignVCenter);
         detailColumn->addWidget(row);
     }
-    column->addWidget(taxExpandable(QStringLiteral("taxMonthlyDetails"), pickText(language, "Αναλυτικά ανά μήνα", "Monthly details"),
-                                    QString(), details, card));
+    column->addWidget(taxExpandable(QStringLiteral("taxMonthlyDetails"),
+                                    pickText(language, "Αναλυτικά ανά μήνα", "Monthly details"), QString(), details,
+                                    card));
     return card;
 }
 
@@ -119,9 +126,11 @@ QWidget* taxComparisonBar(const QString& label, qint64 revenue, qint64 expenses,
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(4);
     column->addWidget(plainLabel(label, 14, 700, AppTheme::current().scheme.onSurface, block));
-    column->addWidget(taxAmountRow(QString(), pickText(language, "Έσοδα", "Revenue"), Money::fromCents(revenue), false, block));
+    column->addWidget(
+        taxAmountRow(QString(), pickText(language, "Έσοδα", "Revenue"), Money::fromCents(revenue), false, block));
     column->addWidget(taxFillBar(double(std::max<qint64>(revenue, 0)) / scale, CompanyTaxColours::revenue(), block));
-    column->addWidget(taxAmountRow(QString(), pickText(language, "Έξοδα", "Expenses"), Money::fromCents(expenses), false, block));
+    column->addWidget(
+        taxAmountRow(QString(), pickText(language, "Έξοδα", "Expenses"), Money::fromCents(expenses), false, block));
     column->addWidget(taxFillBar(double(std::max<qint64>(expenses, 0)) / scale, CompanyTaxColours::expenses(), block));
     return block;
 }
@@ -129,7 +138,8 @@ QWidget* taxComparisonBar(const QString& label, qint64 revenue, qint64 expenses,
 QWidget* taxComparisonCard(const CompanyTaxView& view, QWidget* parent)
 {
     const QString& language = view.language;
-    QFrame* card = taxDashboardCard(QStringLiteral("taxComparisonCard"), pickText(language, "Σύγκριση ετών", "Year comparison"), parent);
+    QFrame* card = taxDashboardCard(QStringLiteral("taxComparisonCard"),
+                                    pickText(language, "Σύγκριση ετών", "Year comparison"), parent);
     QVBoxLayout* column = taxCardColumn(card);
     if (view.samePeriod) {
         QLabel* same = plainLabel(pickText(language, "Ίδια ημερολογιακή περίοδος", "Same calendar period"), 12, 400,
@@ -138,18 +148,20 @@ QWidget* taxComparisonCard(const CompanyTaxView& view, QWidget* parent)
         column->addWidget(same);
     }
     const CompanyTaxFigures& figures = view.figures;
-    const double scale = double(std::max({figures.previousRevenue, figures.previousExpenses, view.revenueTotal, view.expenseTotal, qint64(1)}));
-    column->addWidget(taxComparisonBar(QString::number(view.taxYear - 1), figures.previousRevenue, figures.previousExpenses, scale,
-                                       language, card));
-    column->addWidget(taxComparisonBar(QString::number(view.taxYear), view.revenueTotal, view.expenseTotal, scale, language, card));
+    const double scale = double(
+        std::max({figures.previousRevenue, figures.previousExpenses, view.revenueTotal, view.expenseTotal, qint64(1)}));
+    column->addWidget(taxComparisonBar(QString::number(view.taxYear - 1), figures.previousRevenue,
+                                       figures.previousExpenses, scale, language, card));
+    column->addWidget(
+        taxComparisonBar(QString::number(view.taxYear), view.revenueTotal, view.expenseTotal, scale, language, card));
     return card;
 }
 
 QWidget* taxBreakdownCard(const CompanyTaxView& view, QWidget* parent)
 {
     const QString& language = view.language;
-    QFrame* card = taxDashboardCard(QStringLiteral("taxExpenseBreakdownCard"), pickText(language, "Ανάλυση εξόδων", "Expense breakdown"),
-                                    parent);
+    QFrame* card = taxDashboardCard(QStringLiteral("taxExpenseBreakdownCard"),
+                                    pickText(language, "Ανάλυση εξόδων", "Expense breakdown"), parent);
     QVBoxLayout* column = taxCardColumn(card);
     const std::vector<CompanyTaxCategory> categories = view.figures.breakdown();
     if (categories.empty()) {
@@ -159,8 +171,8 @@ QWidget* taxBreakdownCard(const CompanyTaxView& view, QWidget* parent)
         column->addWidget(none);
     }
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        column->addWidget(taxAmountRow(QStringLiteral("taxCategory%1").arg(i), categories[i].label, Money::fromCents(categories[i].cents),
-                                       false, card));
+        column->addWidget(taxAmountRow(QStringLiteral("taxCategory%1").arg(i), categories[i].label,
+                                       Money::fromCents(categories[i].cents), false, card));
         const double fraction = view.expenseTotal > 0 ? double(categories[i].cents) / double(view.expenseTotal) : 0.0;
         column->addWidget(taxFillBar(fraction, CompanyTaxColours::revenue(), card));
     }
@@ -181,8 +193,8 @@ QVBoxLayout* taxCardColumn(QFrame* card)
 
 namespace {
 
-QWidget* taxAmountRowOf(const QString& objectName, const QString& label, const QString& amount, bool negative, bool prominent,
-                        QWidget* parent)
+QWidget* taxAmountRowOf(const QString& objectName, const QString& label, const QString& amount, bool negative,
+                        bool prominent, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* row = new QWidget(parent);
@@ -197,7 +209,7 @@ QWidget* taxAmountRowOf(const QString& objectName, const QString& label, const Q
     name->setWordWrap(true);
     layout->addWidget(name, 1);
     const QColor colour = !prominent ? theme.scheme.onSurface
-                          : negative ? CompanyTaxColours::negative()
+        : negative                   ? CompanyTaxColours::negative()
                                      : CompanyTaxColours::revenue();
     QLabel* figure = plainLabel(amount, size, prominent ? 800 : 600, colour, row);
     figure->setObjectName(QStringLiteral("taxAmount"));
@@ -208,10 +220,11 @@ QWidget* taxAmountRowOf(const QString& objectName, const QString& label, const Q
 
 } // namespace
 
-QWidget* taxAmountRow(const QString& objectName, const QString& label, std::optional<Money> amount, bool prominent, QWidget* parent)
+QWidget* taxAmountRow(const QString& objectName, const QString& label, std::optional<Money> amount, bool prominent,
+                      QWidget* parent)
 {
-    return taxAmountRowOf(objectName, label, amount ? amount->text() : QStringLiteral("—"), amount && amount->cents() < 0, prominent,
-                          parent);
+    return taxAmountRowOf(objectName, label, amount ? amount->text() : QStringLiteral("—"),
+                          amount && amount->cents() < 0, prominent, parent);
 }
 
 QWidget* taxAmountRow(const QString& objectName, const QString& label, double euros, bool prominent, QWidget* parent)
@@ -251,14 +264,16 @@ QWidget* taxExpandable(const QString& objectName, const QString& title, const QS
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header->setText(buttonText(subtitle.isEmpty() ? title : title + QLatin1Char('\n') + subtitle));
     header->setIcon(taxSignIcon(TaxSign::ExpandMore, 20, theme.scheme.onSurfaceVariant));
-    header->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; font-size: 15px;"
-                                         " font-weight: 600; text-align: left; padding: 6px 0; }")
-                              .arg(theme.scheme.onSurface.name()));
+    header->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; color: %1; font-size: 15px;"
+                       " font-weight: 600; text-align: left; padding: 6px 0; }")
+            .arg(theme.scheme.onSurface.name()));
     column->addWidget(header);
     content->setParent(section);
     content->setVisible(false);
     column->addWidget(content);
-    QObject::connect(header, &QToolButton::toggled, section, [header, content, colour = theme.scheme.onSurfaceVariant](bool open) {
+    QObject::connect(header, &QToolButton::toggled, section,
+                     [header, content, colour = theme.scheme.onSurfaceVariant](bool open) {
         content->setVisible(open);
         header->setIcon(taxSignIcon(open ? TaxSign::ExpandLess : TaxSign::ExpandMore, 20, colour));
     });
@@ -271,16 +286,17 @@ QWidget* taxSummaryCard(const CompanyTaxView& view, QWidget* parent)
     const QString& language = view.language;
     QFrame* card = taxCardFrame(QStringLiteral("taxSummaryCard"), parent);
     QVBoxLayout* column = taxCardColumn(card);
-    column->addWidget(taxAmountRow(QStringLiteral("taxRevenueRow"), pickText(language, "Έσοδα", "Revenue"), Money::fromCents(view.revenueTotal),
-                                   false, card));
+    column->addWidget(taxAmountRow(QStringLiteral("taxRevenueRow"), pickText(language, "Έσοδα", "Revenue"),
+                                   Money::fromCents(view.revenueTotal), false, card));
     column->addWidget(taxAmountRow(QStringLiteral("taxExpensesRow"), pickText(language, "Έξοδα", "Expenses"),
                                    Money::fromCents(view.expenseTotal), false, card));
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
     const std::optional<Money> result = companyTaxResult(view.revenueTotal, view.expenseTotal);
-    column->addWidget(taxAmountRow(QStringLiteral("taxResultRow"), pickText(language, "Αποτέλεσμα προ φόρων", "Result before tax"), result,
-                                   true, card));
+    column->addWidget(taxAmountRow(QStringLiteral("taxResultRow"),
+                                   pickText(language, "Αποτέλεσμα προ φόρων", "Result before tax"), result, true,
+                                   card));
     const bool positive = view.revenueTotal >= view.expenseTotal;
     const QColor colour = positive ? CompanyTaxColours::revenue() : CompanyTaxColours::negative();
     auto* trend = new QWidget(card);
@@ -288,19 +304,22 @@ QWidget* taxSummaryCard(const CompanyTaxView& view, QWidget* parent)
     auto* trendRow = new QHBoxLayout(trend);
     trendRow->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(trend);
-    icon->setPixmap(taxSignPixmap(positive ? TaxSign::TrendUp : TaxSign::TrendDown, 20, colour, card->devicePixelRatioF()));
+    icon->setPixmap(
+        taxSignPixmap(positive ? TaxSign::TrendUp : TaxSign::TrendDown, 20, colour, card->devicePixelRatioF()));
     trendRow->addWidget(icon);
-    trendRow->addWidget(plainLabel(positive ? pickText(language, "Θετικό καταγεγραμμένο αποτέλεσμα", "Positive recorded result")
-                                            : pickText(language, "Αρνητικό καταγεγραμμένο αποτέλεσμα", "Negative recorded result"),
-                                   13, 600, colour, trend),
-                        1);
+    trendRow->addWidget(
+        plainLabel(positive ? pickText(language, "Θετικό καταγεγραμμένο αποτέλεσμα", "Positive recorded result")
+                            : pickText(language, "Αρνητικό καταγεγραμμένο αποτέλεσμα", "Negative recorded result"),
+                   13, 600, colour, trend),
+        1);
     column->addWidget(trend);
-    QLabel* note = plainLabel(pickText(language,
-                                       "Ενδεικτική οικονομική εικόνα, όχι φορολογητέο κέρδος ή ποσό φόρου. Ο ΦΠΑ, οι απαλλαγές, οι μη "
-                                       "εκπιπτόμενες δαπάνες και οι φορολογικές προσαρμογές απαιτούν έλεγχο λογιστή.",
-                                       "Indicative financial position, not taxable profit or tax due. VAT, exemptions, non-deductible "
-                                       "costs and tax adjustments require an accountant."),
-                              12, 400, theme.scheme.onSurfaceVariant, card);
+    QLabel* note = plainLabel(
+        pickText(language,
+                 "Ενδεικτική οικονομική εικόνα, όχι φορολογητέο κέρδος ή ποσό φόρου. Ο ΦΠΑ, οι απαλλαγές, οι μη "
+                 "εκπιπτόμενες δαπάνες και οι φορολογικές προσαρμογές απαιτούν έλεγχο λογιστή.",
+                 "Indicative financial position, not taxable profit or tax due. VAT, exemptions, non-deductible "
+                 "costs and tax adjustments require an accountant."),
+        12, 400, theme.scheme.onSurfaceVariant, card);
     note->setWordWrap(true);
     column->addWidget(note);
     return card;
@@ -312,7 +331,8 @@ void addTaxAnalysisCards(QVBoxLayout* column, const CompanyTaxView& view, QWidge
     column->addWidget(taxComparisonCard(view, parent));
     QFrame* revenue = taxDashboardCard(QStringLiteral("taxRevenueBreakdownCard"),
                                        pickText(view.language, "Ανάλυση εσόδων", "Revenue breakdown"), parent);
-    taxCardColumn(revenue)->addWidget(taxAmountRow(QStringLiteral("taxChartersRow"), pickText(view.language, "Ναυλώσεις", "Charters"),
+    taxCardColumn(revenue)->addWidget(taxAmountRow(QStringLiteral("taxChartersRow"),
+                                                   pickText(view.language, "Ναυλώσεις", "Charters"),
                                                    Money::fromCents(view.revenueTotal), false, revenue));
     column->addWidget(revenue);
     column->addWidget(taxBreakdownCard(view, parent));

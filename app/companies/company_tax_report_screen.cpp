@@ -57,12 +57,12 @@ CompanyTaxReportScreen::CompanyTaxReportScreen(std::optional<qint64> companyId, 
 {
     setObjectName(QStringLiteral("companyTaxReportScreen"));
     m_year = Clock::instance().now().date().year();
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("companyTaxReportList"), kTaxReportMaxWidth,
-                           QMargins(kTaxReportPadding, kTaxReportPadding, kTaxReportPadding, kTaxReportPadding)},
-                          [this] { build(); }, [this] { return initialize(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt, companyFigureTables()},
-                          [this] { loadFinancials(); });
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("companyTaxReportList"), kTaxReportMaxWidth,
+         QMargins(kTaxReportPadding, kTaxReportPadding, kTaxReportPadding, kTaxReportPadding)},
+        [this] { build(); }, [this] { return initialize(); },
+        RecordsScope{&AccountDatabase::instance(), std::nullopt, companyFigureTables()}, [this] { loadFinancials(); });
     m_refresh = new QToolButton(m_page->bar());
     m_refresh->setObjectName(QStringLiteral("taxRefreshButton"));
     m_refresh->setAutoRaise(true);
@@ -98,9 +98,9 @@ QCoro::Task<> CompanyTaxReportScreen::initialize()
         if (!guard.ok())
             co_return;
         m_companies = std::move(companies);
-        const bool known = m_company && std::any_of(m_companies.begin(), m_companies.end(), [this](const Company& company) {
-                               return company.id == *m_company;
-                           });
+        const bool known = m_company
+            && std::any_of(m_companies.begin(), m_companies.end(),
+                           [this](const Company& company) { return company.id == *m_company; });
         if (!known)
             m_company = m_companies.empty() ? std::nullopt : std::optional<qint64>(m_companies.front().id);
         QCoro::Task<> loading = reload();
@@ -129,7 +129,8 @@ QCoro::Task<> CompanyTaxReportScreen::loadFinancials()
         build();
     ScreenGuard guard(this);
     try {
-        QCoro::Task<CompanyTaxFigures> gathering = CompanyTaxRecords::figures(AccountDatabase::instance(), *m_company, period, m_language);
+        QCoro::Task<CompanyTaxFigures> gathering = CompanyTaxRecords::figures(AccountDatabase::instance(), *m_company,
+                                                                              period, m_language);
         CompanyTaxFigures figures = co_await std::move(gathering);
         if (!guard.ok() || generation != m_loadGeneration)
             co_return;
@@ -303,8 +304,8 @@ void CompanyTaxReportScreen::build()
     }
     column->addWidget(buildControls(page));
     if (m_error) {
-        QLabel* error = plainLabel(text("Δεν φορτώθηκαν τα οικονομικά: ", "Could not load financials: ") + *m_error, 14, 600,
-                                   theme.scheme.error, page);
+        QLabel* error = plainLabel(text("Δεν φορτώθηκαν τα οικονομικά: ", "Could not load financials: ") + *m_error, 14,
+                                   600, theme.scheme.error, page);
         error->setObjectName(QStringLiteral("taxLoadError"));
         error->setWordWrap(true);
         column->addWidget(error);
@@ -335,7 +336,8 @@ void CompanyTaxReportScreen::build()
     connect(m_taxCard, &CompanyTaxCard::saveRequested, this, [this] { saveTaxSettings(); });
     connect(m_taxCard, &CompanyTaxCard::retryRequested, this, [this] { loadTaxSettings(); });
     column->addWidget(m_taxCard);
-    column->addWidget(taxOfficialSourcesCard(m_language, [this](const QUrl& address) { openOfficialLink(address); }, page));
+    column->addWidget(taxOfficialSourcesCard(
+        m_language, [this](const QUrl& address) { openOfficialLink(address); }, page));
     column->addStretch(1);
     refreshTaxCard();
 }
@@ -347,13 +349,16 @@ QWidget* CompanyTaxReportScreen::buildControls(QWidget* page)
     auto* column = new QVBoxLayout(controls);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    QLabel* banner = plainLabel(text("Οικονομική σύνοψη", "Financial summary"), 20, 700, theme.scheme.onSurface, controls);
+    QLabel* banner = plainLabel(text("Οικονομική σύνοψη", "Financial summary"), 20, 700, theme.scheme.onSurface,
+                                controls);
     column->addWidget(banner);
-    column->addWidget(plainLabel(text("Αυτόματη εικόνα από τις καταχωρίσεις της εφαρμογής.", "Automatic overview from records in the app."),
-                                 13, 400, theme.scheme.onSurfaceVariant, controls));
+    column->addWidget(plainLabel(
+        text("Αυτόματη εικόνα από τις καταχωρίσεις της εφαρμογής.", "Automatic overview from records in the app."), 13,
+        400, theme.scheme.onSurfaceVariant, controls));
     if (m_companies.empty()) {
-        QLabel* hint = plainLabel(text("Πρόσθεσε πρώτα εταιρεία στις «Οι Εταιρείες μου».", "Add a company under My Companies first."), 14,
-                                  600, theme.scheme.onSurface, controls);
+        QLabel* hint = plainLabel(
+            text("Πρόσθεσε πρώτα εταιρεία στις «Οι Εταιρείες μου».", "Add a company under My Companies first."), 14,
+            600, theme.scheme.onSurface, controls);
         hint->setObjectName(QStringLiteral("taxNoCompanyHint"));
         hint->setWordWrap(true);
         column->addWidget(hint);
@@ -370,7 +375,8 @@ QWidget* CompanyTaxReportScreen::buildControls(QWidget* page)
         picker->setCurrentIndex(std::max(0, picker->findData(m_company ? *m_company : -1)));
         label->setBuddy(picker);
         picker->setAccessibleName(label->text());
-        connect(picker, &QComboBox::activated, this, [this, picker](int index) { selectCompany(picker->itemData(index).toLongLong()); });
+        connect(picker, &QComboBox::activated, this,
+                [this, picker](int index) { selectCompany(picker->itemData(index).toLongLong()); });
         column->addWidget(picker);
     }
     auto* yearRow = new QHBoxLayout;
@@ -383,8 +389,8 @@ QWidget* CompanyTaxReportScreen::buildControls(QWidget* page)
     year->setObjectName(QStringLiteral("taxYearLabel"));
     year->setAlignment(Qt::AlignCenter);
     yearRow->addWidget(year);
-    QToolButton* forward = taxReportArrow(QStringLiteral("taxNextYearButton"), TaxSign::ChevronRight, text("Επόμενο έτος", "Next year"),
-                                          controls);
+    QToolButton* forward = taxReportArrow(QStringLiteral("taxNextYearButton"), TaxSign::ChevronRight,
+                                          text("Επόμενο έτος", "Next year"), controls);
     connect(forward, &QToolButton::clicked, this, [this] { moveYear(1); });
     yearRow->addWidget(forward);
     yearRow->addStretch(1);

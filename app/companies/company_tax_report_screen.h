@@ -54,7 +54,10 @@ public:
 
     // Every later settings read first awaits gate(companyId, taxYear), so a test can hold reads
     // and let them answer in any order.
-    void delaySettingsReadsForTesting(std::function<QCoro::Task<>(qint64, int)> gate) { m_settingsGate = std::move(gate); }
+    void delaySettingsReadsForTesting(std::function<QCoro::Task<>(qint64, int)> gate)
+    {
+        m_settingsGate = std::move(gate);
+    }
 
 private:
     void build();

@@ -35,16 +35,20 @@ CompanyTaxStored CompanyTaxStore::read(Database& db, qint64 companyId, int taxYe
 
 void CompanyTaxStore::save(Database& db, qint64 companyId, int taxYear, const CompanyTaxValues& values)
 {
-    const int changed = db.execute(QStringLiteral("UPDATE company_tax_estimates SET tax_rate = ?, advance_rate = ?, credits = ? "
-                                                  "WHERE company_id = ? AND tax_year = ?"),
-                                   {values.taxRate, values.advanceRate, values.credits, companyId, taxYear});
+    const int changed = db.execute(
+        QStringLiteral("UPDATE company_tax_estimates SET tax_rate = ?, advance_rate = ?, credits = ? "
+                       "WHERE company_id = ? AND tax_year = ?"),
+        {values.taxRate, values.advanceRate, values.credits, companyId, taxYear});
     if (changed == 0)
-        db.execute(QStringLiteral("INSERT OR IGNORE INTO company_tax_estimates (company_id, tax_year, tax_rate, advance_rate, credits) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
-                   {companyId, taxYear, values.taxRate, values.advanceRate, values.credits});
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO company_tax_actuals (company_id, tax_year, income_tax, advance, fee) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {companyId, taxYear, values.incomeTax, values.newAdvance, values.fees});
+        db.execute(
+            QStringLiteral(
+                "INSERT OR IGNORE INTO company_tax_estimates (company_id, tax_year, tax_rate, advance_rate, credits) "
+                "VALUES (?, ?, ?, ?, ?)"),
+            {companyId, taxYear, values.taxRate, values.advanceRate, values.credits});
+    db.execute(
+        QStringLiteral("INSERT OR REPLACE INTO company_tax_actuals (company_id, tax_year, income_tax, advance, fee) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {companyId, taxYear, values.incomeTax, values.newAdvance, values.fees});
 }
 
 } // namespace pelorin

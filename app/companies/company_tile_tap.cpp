@@ -12,7 +12,9 @@ namespace {
 
 class CompanyTileTapFilter : public QObject {
 public:
-    CompanyTileTapFilter(QWidget* tile, std::function<void()> tap) : QObject(tile), m_tile(tile), m_tap(std::move(tap)) {}
+    CompanyTileTapFilter(QWidget* tile, std::function<void()> tap) : QObject(tile), m_tile(tile), m_tap(std::move(tap))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -21,10 +21,11 @@ QString companyVehicleObligationLabel(const SqlValue& kind)
     return text;
 }
 
-Row companyVehicleRow(qint64 company, qint64 vehicle, const QString& title, const QString& date, qint64 amount, qint64 paid)
+Row companyVehicleRow(qint64 company, qint64 vehicle, const QString& title, const QString& date, qint64 amount,
+                      qint64 paid)
 {
-    return Row{{QStringLiteral("company_id"), company}, {QStringLiteral("vehicle_id"), vehicle},
-               {QStringLiteral("title"), title},        {QStringLiteral("expense_date"), date},
+    return Row{{QStringLiteral("company_id"), company},  {QStringLiteral("vehicle_id"), vehicle},
+               {QStringLiteral("title"), title},         {QStringLiteral("expense_date"), date},
                {QStringLiteral("amount_cents"), amount}, {QStringLiteral("paid_cents"), paid}};
 }
 
@@ -47,8 +48,7 @@ Rows CompanyVehicleExpenses::load(Database& db)
         const qint64 vehicleId = vehicle.value(QStringLiteral("id")).toInt();
         const QString name = vehicleName(vehicle) + QStringLiteral(" · ");
         if (withServices) {
-            for (const Row& service :
-                 VehicleStore::servicesInTableOrder(db, vehicleId)) {
+            for (const Row& service : VehicleStore::servicesInTableOrder(db, vehicleId)) {
                 const SqlValue stored = service.value(QStringLiteral("cost"));
                 const double cost = stored.isNull() ? 0 : stored.toReal();
                 if (!(cost > 0))
@@ -56,24 +56,26 @@ Rows CompanyVehicleExpenses::load(Database& db)
                 const qint64 cents = vehicleCents(cost, QStringLiteral("cost"));
                 const SqlValue description = service.value(QStringLiteral("description"));
                 const bool paid = service.value(QStringLiteral("payment_status")).toText() == QLatin1String("paid");
-                costs.push_back(companyVehicleRow(companyId, vehicleId,
-                                                  name + (description.isNull() ? QStringLiteral("Service") : description.toText()),
-                                                  service.value(QStringLiteral("service_date")).toText(), cents, paid ? cents : 0));
+                costs.push_back(
+                    companyVehicleRow(companyId, vehicleId,
+                                      name + (description.isNull() ? QStringLiteral("Service") : description.toText()),
+                                      service.value(QStringLiteral("service_date")).toText(), cents, paid ? cents : 0));
             }
         }
         if (withObligations) {
-            for (const Row& obligation :
-                 VehicleStore::obligationsInTableOrder(db, vehicleId)) {
+            for (const Row& obligation : VehicleStore::obligationsInTableOrder(db, vehicleId)) {
                 const SqlValue stored = obligation.value(QStringLiteral("amount"));
                 const double amount = stored.isNull() ? 0 : stored.toReal();
                 if (!(amount > 0) || obligation.value(QStringLiteral("paid")).toInt() != 1)
                     continue;
                 const qint64 cents = vehicleCents(amount, QStringLiteral("amount"));
                 const SqlValue paidDate = obligation.value(QStringLiteral("paid_date"));
-                const QString date = paidDate.isNull() ? obligation.value(QStringLiteral("due_date")).toText() : paidDate.toText();
-                costs.push_back(companyVehicleRow(companyId, vehicleId,
-                                                  name + companyVehicleObligationLabel(obligation.value(QStringLiteral("kind"))),
-                                                  date, cents, cents));
+                const QString date = paidDate.isNull() ? obligation.value(QStringLiteral("due_date")).toText()
+                                                       : paidDate.toText();
+                costs.push_back(
+                    companyVehicleRow(companyId, vehicleId,
+                                      name + companyVehicleObligationLabel(obligation.value(QStringLiteral("kind"))),
+                                      date, cents, cents));
             }
         }
     }

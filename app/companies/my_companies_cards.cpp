@@ -53,7 +53,8 @@ QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
     auto* icon = new QLabel(card);
     icon->setPixmap(companySignPixmap(CompanySign::Office, 26, theme.scheme.primary, devicePixelRatioF()));
     heading->addWidget(icon);
-    heading->addWidget(plainLabel(text("Προσθήκη εταιρείας", "Add a company"), 17, 700, theme.scheme.onSurface, card), 1);
+    heading->addWidget(plainLabel(text("Προσθήκη εταιρείας", "Add a company"), 17, 700, theme.scheme.onSurface, card),
+                       1);
     column->addLayout(heading);
     QLabel* intro = plainLabel(text("Βρες τα στοιχεία με το ΑΦΜ μέσω VIES και συμπλήρωσε όσα λείπουν.",
                                     "Look up VAT details via VIES and complete any missing fields."),
@@ -63,11 +64,13 @@ QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
     auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(8);
     m_lookupButtons = buttons;
-    QPushButton* lookup = companiesCardButton(QStringLiteral("vatLookupButton"), text("Αναζήτηση ΑΦΜ μέσω VIES", "VAT lookup via VIES"), false, card);
+    QPushButton* lookup = companiesCardButton(QStringLiteral("vatLookupButton"),
+                                              text("Αναζήτηση ΑΦΜ μέσω VIES", "VAT lookup via VIES"), false, card);
     lookup->setIcon(QIcon(companySignPixmap(CompanySign::Search, 18, theme.scheme.onPrimary, devicePixelRatioF())));
     connect(lookup, &QPushButton::clicked, this, [this] { openLookup(); });
     buttons->addWidget(lookup);
-    QPushButton* manual = companiesCardButton(QStringLiteral("manualCompanyButton"), text("Χειροκίνητη καταχώριση", "Enter company manually"), true, card);
+    QPushButton* manual = companiesCardButton(QStringLiteral("manualCompanyButton"),
+                                              text("Χειροκίνητη καταχώριση", "Enter company manually"), true, card);
     connect(manual, &QPushButton::clicked, this, [this] { edit(); });
     buttons->addWidget(manual);
     buttons->addStretch(1);
@@ -87,8 +90,8 @@ QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidg
     heading->setSpacing(12);
     auto* icon = new QLabel(card);
     icon->setObjectName(QStringLiteral("companyIcon"));
-    icon->setPixmap(companySignPixmap(companySignFor(companyIconKind(company.legalForm)), 30,
-                                      theme.scheme.primary, devicePixelRatioF()));
+    icon->setPixmap(companySignPixmap(companySignFor(companyIconKind(company.legalForm)), 30, theme.scheme.primary,
+                                      devicePixelRatioF()));
     heading->addWidget(icon, 0, Qt::AlignTop);
     QLabel* title = plainLabel(company.name, 17, 700, theme.scheme.onSurface, card);
     title->setObjectName(QStringLiteral("companyName"));
@@ -111,28 +114,33 @@ QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidg
     // Two by two, so the row fits a narrow window as well.
     auto* buttons = new QGridLayout;
     buttons->setSpacing(8);
-    QPushButton* links = companiesCardButton(QStringLiteral("companyLinksButton"), text("Σκάφη & Οχήματα", "Boats & Vehicles"), true, card);
-    connect(links, &QPushButton::clicked, this, [this, company] {
-        RootNavigator::of(this).push(new CompanyLedgerScreen(company.id, company.name));
-    });
+    QPushButton* links = companiesCardButton(QStringLiteral("companyLinksButton"),
+                                             text("Σκάφη & Οχήματα", "Boats & Vehicles"), true, card);
+    connect(links, &QPushButton::clicked, this,
+            [this, company] { RootNavigator::of(this).push(new CompanyLedgerScreen(company.id, company.name)); });
     buttons->addWidget(links, 0, 0);
-    QPushButton* editButton = companiesCardButton(QStringLiteral("editCompanyButton"), text("Επεξεργασία", "Edit"), true, card);
+    QPushButton* editButton = companiesCardButton(QStringLiteral("editCompanyButton"), text("Επεξεργασία", "Edit"),
+                                                  true, card);
     connect(editButton, &QPushButton::clicked, this, [this, company] { edit(company); });
     buttons->addWidget(editButton, 0, 1);
-    QPushButton* vies = companiesCardButton(QStringLiteral("updateViaViesButton"), text("Ενημέρωση VIES", "Update via VIES"), true, card);
+    QPushButton* vies = companiesCardButton(QStringLiteral("updateViaViesButton"),
+                                            text("Ενημέρωση VIES", "Update via VIES"), true, card);
     connect(vies, &QPushButton::clicked, this, [this, company] { updateExistingCompany(company); });
     buttons->addWidget(vies, 1, 0);
-    QPushButton* tax = companiesCardButton(QStringLiteral("companyTaxReportButton"), text("Φορολογική αναφορά", "Tax report"), true, card);
-    connect(tax, &QPushButton::clicked, this, [this, company] {
-        RootNavigator::of(this).push(new CompanyTaxReportScreen(company.id));
-    });
+    QPushButton* tax = companiesCardButton(QStringLiteral("companyTaxReportButton"),
+                                           text("Φορολογική αναφορά", "Tax report"), true, card);
+    connect(tax, &QPushButton::clicked, this,
+            [this, company] { RootNavigator::of(this).push(new CompanyTaxReportScreen(company.id)); });
     buttons->addWidget(tax, 1, 1);
-    QPushButton* share = companiesCardButton(QStringLiteral("shareCompanyButton"), text("Αποστολή στοιχείων", "Share details"), true, card);
+    QPushButton* share = companiesCardButton(QStringLiteral("shareCompanyButton"),
+                                             text("Αποστολή στοιχείων", "Share details"), true, card);
     connect(share, &QPushButton::clicked, this, [this, company] { shareBillingDetails(company); });
     buttons->addWidget(share, 2, 0);
-    QPushButton* remove = companiesCardButton(QStringLiteral("deleteCompanyButton"), text("Διαγραφή", "Delete"), true, card);
+    QPushButton* remove = companiesCardButton(QStringLiteral("deleteCompanyButton"), text("Διαγραφή", "Delete"), true,
+                                              card);
     remove->setProperty("destructive", true);
-    remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
+    remove->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
     connect(remove, &QPushButton::clicked, this, [this, company] { this->remove(company); });
     buttons->addWidget(remove, 2, 1);
     column->addLayout(buttons);

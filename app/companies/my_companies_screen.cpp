@@ -42,8 +42,10 @@ MyCompaniesScreen::MyCompaniesScreen(std::optional<CompanyTexts> prefill, QWidge
 {
     setObjectName(QStringLiteral("myCompaniesScreen"));
     // The bottom margin keeps the last card clear of the floating button.
-    m_page = new ListPage(this, &m_language, {QStringLiteral("companiesList"), 760, QMargins(16, 16, 16, 96)}, [this] { build(); },
-                          [this] { return load(); }, RecordsScope{&AccountDatabase::instance(), std::nullopt, {QStringLiteral("owner_companies")}});
+    m_page = new ListPage(
+        this, &m_language, {QStringLiteral("companiesList"), 760, QMargins(16, 16, 16, 96)}, [this] { build(); },
+        [this] { return load(); },
+        RecordsScope{&AccountDatabase::instance(), std::nullopt, {QStringLiteral("owner_companies")}});
     m_newButton = new QPushButton(this);
     m_newButton->setObjectName(QStringLiteral("newCompanyButton"));
     m_newButton->setCursor(Qt::PointingHandCursor);
@@ -71,9 +73,8 @@ QString MyCompaniesScreen::text(const char* greek, const char* english) const
 
 QCoro::Task<> MyCompaniesScreen::load()
 {
-    QCoro::Task<bool> reading = m_page->read(CompanyRecords::list(AccountDatabase::instance()), [this](Rows rows) {
-        m_companies = Company::fromRows(rows);
-    });
+    QCoro::Task<bool> reading = m_page->read(CompanyRecords::list(AccountDatabase::instance()),
+                                             [this](Rows rows) { m_companies = Company::fromRows(rows); });
     if (!co_await std::move(reading))
         co_return;
     if (m_prefill && !m_prefillOpened) {
@@ -98,9 +99,11 @@ void MyCompaniesScreen::build()
     QWidget* page = m_page->canvas();
     if (m_page->showsContent()) {
         column->addWidget(lookupCard(page));
-        QLabel* hint = plainLabel(text("Επίλεξε εταιρεία για τα δικά της έσοδα και έξοδα. Τα παλαιά εταιρικά έξοδα παραμένουν στην υπάρχουσα ενότητα.",
-                                       "Select a company to view its income and expenses. Existing company expenses remain in the original section."),
-                                  13, 400, theme.scheme.onSurfaceVariant, page);
+        QLabel* hint = plainLabel(
+            text(
+                "Επίλεξε εταιρεία για τα δικά της έσοδα και έξοδα. Τα παλαιά εταιρικά έξοδα παραμένουν στην υπάρχουσα ενότητα.",
+                "Select a company to view its income and expenses. Existing company expenses remain in the original section."),
+            13, 400, theme.scheme.onSurfaceVariant, page);
         hint->setWordWrap(true);
         column->addWidget(hint);
         if (m_companies.empty()) {
@@ -115,7 +118,8 @@ void MyCompaniesScreen::build()
         column->addStretch(1);
     }
 
-    styleCornerButton(m_newButton, text("Νέα εταιρεία", "New company"), fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
+    styleCornerButton(m_newButton, text("Νέα εταιρεία", "New company"),
+                      fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
     m_newButton->raise();
     placeNewButton();
 }
@@ -130,7 +134,8 @@ void MyCompaniesScreen::resizeEvent(QResizeEvent* event)
 void MyCompaniesScreen::arrangeForWidth()
 {
     if (m_lookupButtons)
-        m_lookupButtons->setDirection(width() < kCompaniesNarrowWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_lookupButtons->setDirection(width() < kCompaniesNarrowWidth ? QBoxLayout::TopToBottom
+                                                                      : QBoxLayout::LeftToRight);
 }
 
 void MyCompaniesScreen::placeNewButton()
@@ -157,8 +162,8 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Company> company, CompanyTex
     CompanyDialog::TaxIdCheck check;
     if (isNew)
         check = [](QString taxId) { return CompanyRecords::taxIdTaken(AccountDatabase::instance(), std::move(taxId)); };
-    QCoro::Task<std::optional<CompanyTexts>> asking =
-        CompanyDialog::ask(this, isNew, companyStartingTexts(company.value_or(Company()), prefill), m_language, std::move(check));
+    QCoro::Task<std::optional<CompanyTexts>> asking = CompanyDialog::ask(
+        this, isNew, companyStartingTexts(company.value_or(Company()), prefill), m_language, std::move(check));
     const std::optional<CompanyTexts> result = co_await std::move(asking);
     if (!result || !guard.ok())
         co_return;
@@ -169,8 +174,7 @@ QCoro::Task<> MyCompaniesScreen::edit(std::optional<Company> company, CompanyTex
                 QCoro::Task<qint64> inserting = CompanyRecords::insert(AccountDatabase::instance(), saved);
                 co_await std::move(inserting);
             } else {
-                QCoro::Task<> updating =
-                    CompanyRecords::update(AccountDatabase::instance(), company->id, saved);
+                QCoro::Task<> updating = CompanyRecords::update(AccountDatabase::instance(), company->id, saved);
                 co_await std::move(updating);
             }
         },
@@ -199,10 +203,12 @@ QCoro::Task<> MyCompaniesScreen::backupPersonalData()
     QCoro::Task<bool> backingUp = AccountDatabase::instance().awaitBackup(kCompanyBackupSubject);
     const bool backedUp = co_await std::move(backingUp);
     if (!backedUp && guard.ok())
-        TransientBar::show(this, text("Η εταιρεία αποθηκεύτηκε στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. "
-                                      "Άνοιξε το Backup για να δοκιμάσεις ξανά.",
-                                      "The company was saved on this device, but Google Drive backup did not complete. "
-                                      "Open Backup to try again."));
+        TransientBar::show(
+            this,
+            text("Η εταιρεία αποθηκεύτηκε στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. "
+                 "Άνοιξε το Backup για να δοκιμάσεις ξανά.",
+                 "The company was saved on this device, but Google Drive backup did not complete. "
+                 "Open Backup to try again."));
 }
 
 QCoro::Task<> MyCompaniesScreen::remove(Company company)
@@ -210,8 +216,10 @@ QCoro::Task<> MyCompaniesScreen::remove(Company company)
     ScreenGuard guard(this);
     const qint64 id = company.id;
     const QString name = company.name;
-    QCoro::Task<std::optional<CompanyDeleteGuard>> guarding = CompanyRecords::deleteGuard(AccountDatabase::instance(), id);
-    QCoro::Task<std::optional<std::optional<CompanyDeleteGuard>>> checking = awaitReadOrShowError(this, std::move(guarding));
+    QCoro::Task<std::optional<CompanyDeleteGuard>> guarding = CompanyRecords::deleteGuard(AccountDatabase::instance(),
+                                                                                          id);
+    QCoro::Task<std::optional<std::optional<CompanyDeleteGuard>>> checking = awaitReadOrShowError(this,
+                                                                                                  std::move(guarding));
     const std::optional<std::optional<CompanyDeleteGuard>> checked = co_await std::move(checking);
     if (!checked)
         co_return;
@@ -224,11 +232,13 @@ QCoro::Task<> MyCompaniesScreen::remove(Company company)
             TransientBar::show(this, text("Η εταιρεία έχει οικονομικές εγγραφές.", "Company has financial entries."));
             break;
         case CompanyDeleteGuard::Boats:
-            TransientBar::show(this, text("Αποσύνδεσε πρώτα τα σκάφη της εταιρείας.", "Unlink the company boats first."));
+            TransientBar::show(this,
+                               text("Αποσύνδεσε πρώτα τα σκάφη της εταιρείας.", "Unlink the company boats first."));
             break;
         case CompanyDeleteGuard::Expenses:
-            TransientBar::show(this, text("Η εταιρεία έχει συνδεδεμένα έξοδα. Δεν μπορεί να διαγραφεί.",
-                                          "This company has linked expenses and cannot be deleted."));
+            TransientBar::show(this,
+                               text("Η εταιρεία έχει συνδεδεμένα έξοδα. Δεν μπορεί να διαγραφεί.",
+                                    "This company has linked expenses and cannot be deleted."));
             break;
         }
         co_return;
@@ -243,8 +253,10 @@ QCoro::Task<> MyCompaniesScreen::remove(Company company)
     QCoro::Task<bool> lastChance = Dialogs::confirm(
         this, text("Τελική επιβεβαίωση", "Final confirmation"),
         pickText(m_language,
-                 QString::fromUtf8("Η εταιρεία «") + name + QString::fromUtf8("» θα διαγραφεί. Η ενέργεια δεν αναιρείται. Είσαι σίγουρος;"),
-                 QString::fromUtf8("“") + name + QString::fromUtf8("” will be deleted. This cannot be undone. Are you sure?")),
+                 QString::fromUtf8("Η εταιρεία «") + name
+                     + QString::fromUtf8("» θα διαγραφεί. Η ενέργεια δεν αναιρείται. Είσαι σίγουρος;"),
+                 QString::fromUtf8("“") + name
+                     + QString::fromUtf8("” will be deleted. This cannot be undone. Are you sure?")),
         text("Οριστική διαγραφή", "Delete permanently"), text("Όχι, ακύρωση", "No, cancel"), ConfirmStyle::Destructive);
     if (!co_await std::move(lastChance) || !guard.ok())
         co_return;
@@ -257,12 +269,13 @@ QCoro::Task<> MyCompaniesScreen::shareBillingDetails(Company company)
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<Share::Outcome> sharing =
-            Share::shareText(companyBillingText(company, m_language), companyBillingSubject(company, m_language), m_language);
+        QCoro::Task<Share::Outcome> sharing = Share::shareText(companyBillingText(company, m_language),
+                                                               companyBillingSubject(company, m_language), m_language);
         co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, text("Δεν ήταν δυνατή η κοινοποίηση: ", "Could not share: ") + errorText(error, m_language));
+            TransientBar::show(
+                this, text("Δεν ήταν δυνατή η κοινοποίηση: ", "Could not share: ") + errorText(error, m_language));
     }
 }
 

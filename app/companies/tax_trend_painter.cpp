@@ -6,7 +6,8 @@
 
 namespace pelorin {
 
-TaxTrendPainter::TaxTrendPainter(const Months& revenue, const Months& expenses) : m_revenue(revenue), m_expenses(expenses)
+TaxTrendPainter::TaxTrendPainter(const Months& revenue, const Months& expenses)
+    : m_revenue(revenue), m_expenses(expenses)
 {
     qint64 largest = 0;
     for (const Months* months : {&m_revenue, &m_expenses}) {

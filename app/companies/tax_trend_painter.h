@@ -10,7 +10,7 @@ namespace pelorin {
 
 // Colours that carry meaning in the tax report, the same in light and dark.
 struct CompanyTaxColours {
-    static QColor revenue() { return QColor(0xFF087F84); }  // and results of zero or more
+    static QColor revenue() { return QColor(0xFF087F84); } // and results of zero or more
     static QColor expenses() { return QColor(0xFFD97706); }
     static QColor negative() { return QColor(0xFFD34B51); } // and the rates warning
     static QColor grid() { return QColor(0xFF8DD1D7); }

@@ -16,10 +16,10 @@ QCoro::Task<VatLookupOutcome> VatLookupClient::checkVatVies(QString countryCode,
         JsonValue data = JsonValue::object();
         data.insert(QStringLiteral("countryCode"), countryCode);
         data.insert(QStringLiteral("vatNumber"), vatNumber);
-        QCoro::Task<JsonValue> called =
-            callCallable(callableRequest(QStringLiteral("checkVatVies"), data, token, kTimeout),
-                         {QStringLiteral("The VAT check did not answer in time."),
-                          QStringLiteral("The VAT check answered unreadably (HTTP %1)."), QStringLiteral("The VAT check failed.")});
+        QCoro::Task<JsonValue> called = callCallable(
+            callableRequest(QStringLiteral("checkVatVies"), data, token, kTimeout),
+            {QStringLiteral("The VAT check did not answer in time."),
+             QStringLiteral("The VAT check answered unreadably (HTTP %1)."), QStringLiteral("The VAT check failed.")});
         JsonValue result = co_await std::move(called);
         if (result.isObject())
             outcome.result = std::move(result);
@@ -36,7 +36,8 @@ QString vatLookupFailureText(const VatLookupOutcome& outcome, const QString& lan
     if (outcome.failureCode == QLatin1String("unavailable"))
         return pickText(language, "Το VIES δεν είναι προσωρινά διαθέσιμο.", "VIES is temporarily unavailable.");
     if (!outcome.failureCode.isEmpty())
-        return pickText(language, "Ο έλεγχος απέτυχε (", "Verification failed (") + outcome.failureCode + QStringLiteral(").");
+        return pickText(language, "Ο έλεγχος απέτυχε (", "Verification failed (") + outcome.failureCode
+            + QStringLiteral(").");
     return pickText(language, "Δεν ήταν δυνατός ο έλεγχος.", "Verification could not be completed.");
 }
 

@@ -55,7 +55,8 @@ CompanyTexts splitViesAddress(const QString& text)
         const QString street = match.captured(1).trimmed();
         const QString city = match.captured(3).trimmed();
         if (!street.isEmpty() && !city.isEmpty())
-            return {{QStringLiteral("address"), street}, {QStringLiteral("postal_code"), match.captured(2)},
+            return {{QStringLiteral("address"), street},
+                    {QStringLiteral("postal_code"), match.captured(2)},
                     {QStringLiteral("city"), city}};
     }
     return {{QStringLiteral("address"), normalised}};
@@ -110,7 +111,8 @@ bool viesMatchesStoredTaxId(const QString& storedTaxId, const CompanyTexts& look
 {
     const QString stored = storedTaxId.trimmed().toUpper();
     const QString number = viesText(response, "vatNumber").trimmed();
-    return stored == lookedUp.value(QStringLiteral("tax_id")).toUpper() || stored == viesCode(response, selectedCountry) + number;
+    return stored == lookedUp.value(QStringLiteral("tax_id")).toUpper()
+        || stored == viesCode(response, selectedCountry) + number;
 }
 
 QString viesFieldTextForStoredTaxId(const QString& storedTaxId)

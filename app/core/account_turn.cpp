@@ -4,7 +4,9 @@
 
 namespace pelorin {
 
-AccountTurn::AccountTurn() : m_uid(SignedInAccount::instance().uid()) {}
+AccountTurn::AccountTurn() : m_uid(SignedInAccount::instance().uid())
+{
+}
 
 bool AccountTurn::stillSame() const
 {

@@ -15,8 +15,10 @@ public:
     QCoro::Task<> play() override
     {
         QVariantMap arguments;
-        arguments.insert(QStringLiteral("path"), AssetBundle::instance().filePath(QString::fromLatin1(kAlertToneAsset)));
-        auto playing = PlatformChannels::instance().invoke(channels::kAlertSound, channels::alert_sound::kPlay, arguments);
+        arguments.insert(QStringLiteral("path"),
+                         AssetBundle::instance().filePath(QString::fromLatin1(kAlertToneAsset)));
+        auto playing = PlatformChannels::instance().invoke(channels::kAlertSound, channels::alert_sound::kPlay,
+                                                           arguments);
         co_await std::move(playing);
     }
 };

@@ -37,7 +37,8 @@ void AssetBundle::setRoot(const QString& root)
 QString AssetBundle::resolve(const QString& key) const
 {
     if (m_root.isEmpty())
-        throw StateError(QStringLiteral("The application's assets are not available."), QStringLiteral("Τα αρχεία της εφαρμογής δεν είναι διαθέσιμα."));
+        throw StateError(QStringLiteral("The application's assets are not available."),
+                         QStringLiteral("Τα αρχεία της εφαρμογής δεν είναι διαθέσιμα."));
     QString relative = key;
     if (relative.startsWith(QLatin1String("assets/")))
         relative.remove(0, 7);

@@ -10,7 +10,7 @@ namespace pelorin {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;              // local time
+    virtual QDateTime now() const = 0; // local time
     QDateTime nowUtc() const { return now().toUTC(); }
 
     PELORIN_APP_API static Clock& instance();

@@ -21,16 +21,26 @@ QString withoutQuery(const QUrl& url)
 QString CloudEndpoints::name(CloudEndpoint endpoint)
 {
     switch (endpoint) {
-    case CloudEndpoint::OAuthAuthorize: return QStringLiteral("oauthAuthorize");
-    case CloudEndpoint::OAuthToken: return QStringLiteral("oauthToken");
-    case CloudEndpoint::OAuthTokenInfo: return QStringLiteral("oauthTokenInfo");
-    case CloudEndpoint::Identity: return QStringLiteral("identity");
-    case CloudEndpoint::SecureToken: return QStringLiteral("secureToken");
-    case CloudEndpoint::Drive: return QStringLiteral("drive");
-    case CloudEndpoint::DriveUpload: return QStringLiteral("driveUpload");
-    case CloudEndpoint::Calendar: return QStringLiteral("calendar");
-    case CloudEndpoint::DocumentDatabase: return QStringLiteral("documentDatabase");
-    case CloudEndpoint::Functions: return QStringLiteral("functions");
+    case CloudEndpoint::OAuthAuthorize:
+        return QStringLiteral("oauthAuthorize");
+    case CloudEndpoint::OAuthToken:
+        return QStringLiteral("oauthToken");
+    case CloudEndpoint::OAuthTokenInfo:
+        return QStringLiteral("oauthTokenInfo");
+    case CloudEndpoint::Identity:
+        return QStringLiteral("identity");
+    case CloudEndpoint::SecureToken:
+        return QStringLiteral("secureToken");
+    case CloudEndpoint::Drive:
+        return QStringLiteral("drive");
+    case CloudEndpoint::DriveUpload:
+        return QStringLiteral("driveUpload");
+    case CloudEndpoint::Calendar:
+        return QStringLiteral("calendar");
+    case CloudEndpoint::DocumentDatabase:
+        return QStringLiteral("documentDatabase");
+    case CloudEndpoint::Functions:
+        return QStringLiteral("functions");
     }
     return {};
 }
@@ -38,16 +48,26 @@ QString CloudEndpoints::name(CloudEndpoint endpoint)
 QString CloudEndpoints::defaultBase(CloudEndpoint endpoint)
 {
     switch (endpoint) {
-    case CloudEndpoint::OAuthAuthorize: return QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth");
-    case CloudEndpoint::OAuthToken: return QStringLiteral("https://oauth2.googleapis.com/token");
-    case CloudEndpoint::OAuthTokenInfo: return QStringLiteral("https://oauth2.googleapis.com/tokeninfo");
-    case CloudEndpoint::Identity: return QStringLiteral("https://identitytoolkit.googleapis.com/v1");
-    case CloudEndpoint::SecureToken: return QStringLiteral("https://securetoken.googleapis.com/v1");
-    case CloudEndpoint::Drive: return QStringLiteral("https://www.googleapis.com/drive/v3");
-    case CloudEndpoint::DriveUpload: return QStringLiteral("https://www.googleapis.com/upload/drive/v3");
-    case CloudEndpoint::Calendar: return QStringLiteral("https://www.googleapis.com/calendar/v3");
-    case CloudEndpoint::DocumentDatabase: return QStringLiteral("https://firestore.googleapis.com/v1");
-    case CloudEndpoint::Functions: return QStringLiteral("https://europe-west1-{project}.cloudfunctions.net");
+    case CloudEndpoint::OAuthAuthorize:
+        return QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth");
+    case CloudEndpoint::OAuthToken:
+        return QStringLiteral("https://oauth2.googleapis.com/token");
+    case CloudEndpoint::OAuthTokenInfo:
+        return QStringLiteral("https://oauth2.googleapis.com/tokeninfo");
+    case CloudEndpoint::Identity:
+        return QStringLiteral("https://identitytoolkit.googleapis.com/v1");
+    case CloudEndpoint::SecureToken:
+        return QStringLiteral("https://securetoken.googleapis.com/v1");
+    case CloudEndpoint::Drive:
+        return QStringLiteral("https://www.googleapis.com/drive/v3");
+    case CloudEndpoint::DriveUpload:
+        return QStringLiteral("https://www.googleapis.com/upload/drive/v3");
+    case CloudEndpoint::Calendar:
+        return QStringLiteral("https://www.googleapis.com/calendar/v3");
+    case CloudEndpoint::DocumentDatabase:
+        return QStringLiteral("https://firestore.googleapis.com/v1");
+    case CloudEndpoint::Functions:
+        return QStringLiteral("https://europe-west1-{project}.cloudfunctions.net");
     }
     return {};
 }
@@ -57,7 +77,8 @@ QUrl CloudEndpoints::url(CloudEndpoint endpoint, const QString& path, const QStr
     QString base = Preferences::instance().get(PreferenceKeys::cloudEndpoint(endpoint)).trimmed();
     if (base.contains(kProjectPlaceholder)) {
         if (project.isEmpty())
-            throw StateError(QStringLiteral("The cloud project id is not configured."), QStringLiteral("Δεν έχει ρυθμιστεί το έργο του cloud."));
+            throw StateError(QStringLiteral("The cloud project id is not configured."),
+                             QStringLiteral("Δεν έχει ρυθμιστεί το έργο του cloud."));
         base.replace(kProjectPlaceholder, project);
     }
     while (base.endsWith(QLatin1Char('/')))
@@ -79,7 +100,8 @@ QUrl CloudEndpoints::route(const QUrl& address)
         const QUrl root(override, QUrl::StrictMode);
         if (!root.isValid() || root.host().isEmpty()
             || (root.scheme() != QLatin1String("http") && root.scheme() != QLatin1String("https")))
-            throw StateError(QStringLiteral("PELORIN_CLOUD_URL is not a valid http address."), QStringLiteral("Το PELORIN_CLOUD_URL δεν είναι έγκυρη διεύθυνση http."));
+            throw StateError(QStringLiteral("PELORIN_CLOUD_URL is not a valid http address."),
+                             QStringLiteral("Το PELORIN_CLOUD_URL δεν είναι έγκυρη διεύθυνση http."));
         QString prefix = root.path(QUrl::FullyEncoded);
         while (prefix.endsWith(QLatin1Char('/')))
             prefix.chop(1);

@@ -17,8 +17,9 @@ QString storedDateText(const QString& stored)
 
 QString monthName(int month, const QString& language)
 {
-    static const char* const greek[] = {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος",   "Απρίλιος",  "Μάιος",     "Ιούνιος",
-                                        "Ιούλιος",    "Αύγουστος",   "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος"};
+    static const char* const greek[] = {"Ιανουάριος",  "Φεβρουάριος", "Μάρτιος",   "Απρίλιος",
+                                        "Μάιος",       "Ιούνιος",     "Ιούλιος",   "Αύγουστος",
+                                        "Σεπτέμβριος", "Οκτώβριος",   "Νοέμβριος", "Δεκέμβριος"};
     static const char* const english[] = {"January", "February", "March",     "April",   "May",      "June",
                                           "July",    "August",   "September", "October", "November", "December"};
     if (month < 1 || month > 12)

@@ -2,7 +2,9 @@
 
 namespace pelorin {
 
-AppError::AppError(QString message) : m_message(std::move(message)) {}
+AppError::AppError(QString message) : m_message(std::move(message))
+{
+}
 
 AppError::AppError(QString message, QString greekMessage)
     : m_message(std::move(message)), m_greekMessage(std::move(greekMessage))

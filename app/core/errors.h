@@ -89,7 +89,7 @@ protected:
 // A failure reported by SQLite; the text is SQLite's own message.
 class DatabaseError : public AppError {
 public:
-    DatabaseError(QString message, int code) : AppError(std::move(message)), m_code(code) {}
+    DatabaseError(QString message, int code) : AppError(std::move(message)), m_code(code) { }
     int code() const { return m_code; }
 
 protected:

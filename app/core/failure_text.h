@@ -11,8 +11,7 @@ namespace pelorin {
 
 // Awaits work to its end and answers the text of its failure (errorText), or none when it
 // succeeded: for screens that show a failure in their page instead of passing it on.
-template <typename T>
-QCoro::Task<std::optional<QString>> failureText(QCoro::Task<T> work)
+template <typename T> QCoro::Task<std::optional<QString>> failureText(QCoro::Task<T> work)
 {
     try {
         co_await std::move(work);

@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QString>> FilePicker::pickFile(QStringList extensions,
 }
 
 QCoro::Task<std::optional<QString>> FilePicker::saveFile(QByteArray bytes, QString fileName, QString title,
-                                                        QString folderKind)
+                                                         QString folderKind)
 {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("title"), title);

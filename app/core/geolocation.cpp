@@ -7,8 +7,8 @@ namespace pelorin {
 
 QCoro::Task<bool> Geolocation::isLocationServiceEnabled()
 {
-    const QVariant answer = co_await PlatformChannels::instance().invoke(channels::kGeolocation,
-                                                                         channels::geolocation::kIsLocationServiceEnabled);
+    const QVariant answer = co_await PlatformChannels::instance().invoke(
+        channels::kGeolocation, channels::geolocation::kIsLocationServiceEnabled);
     co_return answer.toBool();
 }
 
@@ -31,8 +31,8 @@ QCoro::Task<QVariantMap> Geolocation::currentPosition(std::chrono::milliseconds 
 {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("timeoutMs"), int(timeLimit.count()));
-    const QVariant answer = co_await PlatformChannels::instance().invoke(channels::kGeolocation,
-                                                                         channels::geolocation::kGetCurrentPosition, arguments);
+    const QVariant answer = co_await PlatformChannels::instance().invoke(
+        channels::kGeolocation, channels::geolocation::kGetCurrentPosition, arguments);
     co_return answer.toMap();
 }
 

@@ -23,7 +23,7 @@ struct HttpWaitAwaiter {
     std::shared_ptr<HttpWaitState> state;
     bool await_ready() const noexcept { return state->finished; }
     void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
-    void await_resume() noexcept {}
+    void await_resume() noexcept { }
 };
 
 } // namespace http_detail
@@ -78,8 +78,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     if (state->timedOut) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request.timeout).count();
-        throw TimeoutError(QStringLiteral("No answer from %1 within %2 seconds.").arg(request.url.host()).arg(seconds),
-                           QStringLiteral("Καμία απάντηση από %1 μέσα σε %2 δευτερόλεπτα.").arg(request.url.host()).arg(seconds));
+        throw TimeoutError(
+            QStringLiteral("No answer from %1 within %2 seconds.").arg(request.url.host()).arg(seconds),
+            QStringLiteral("Καμία απάντηση από %1 μέσα σε %2 δευτερόλεπτα.").arg(request.url.host()).arg(seconds));
     }
     HttpTransferResult& result = state->result;
     if (result.tooLarge) {

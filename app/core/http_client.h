@@ -44,7 +44,7 @@ struct HttpResponse {
     int status = 0;
     QByteArray body;
     bool tooLarge = false; // the body passed the request's limit and was not kept
-    QString location;      // a redirect's target as sent, for callers that follow it by their own rule
+    QString location; // a redirect's target as sent, for callers that follow it by their own rule
 
     bool ok() const { return status >= 200 && status < 300; }
 };

@@ -112,8 +112,8 @@ QString isoPadded(qint64 value, int width)
 } // namespace
 
 IsoTimestamp::IsoTimestamp(const QDateTime& moment, int extraMicroseconds)
-    : m_moment(moment.timeSpec() == Qt::UTC || !moment.isValid() ? moment : moment.toLocalTime())
-    , m_micros(qBound(0, extraMicroseconds, 999))
+    : m_moment(moment.timeSpec() == Qt::UTC || !moment.isValid() ? moment : moment.toLocalTime()),
+      m_micros(qBound(0, extraMicroseconds, 999))
 {
 }
 

@@ -13,7 +13,7 @@ namespace pelorin {
 // hostile input from exhausting the stack.
 class JsonReader {
 public:
-    explicit JsonReader(const QByteArray& text) : m_data(text.constData()), m_size(text.size()) {}
+    explicit JsonReader(const QByteArray& text) : m_data(text.constData()), m_size(text.size()) { }
 
     JsonValue readDocument()
     {
@@ -72,13 +72,23 @@ private:
         if (atEnd())
             fail("unexpected end of text");
         switch (peek()) {
-        case '{': return readObject(depth + 1);
-        case '[': return readArray(depth + 1);
-        case '"': return readStringValue();
-        case 't': readLiteral("true"); return true;
-        case 'f': readLiteral("false"); return false;
-        case 'n': readLiteral("null"); return {};
-        default: break;
+        case '{':
+            return readObject(depth + 1);
+        case '[':
+            return readArray(depth + 1);
+        case '"':
+            return readStringValue();
+        case 't':
+            readLiteral("true");
+            return true;
+        case 'f':
+            readLiteral("false");
+            return false;
+        case 'n':
+            readLiteral("null");
+            return {};
+        default:
+            break;
         }
         if (peek() == '-' || (peek() >= '0' && peek() <= '9'))
             return readNumber();
@@ -341,16 +351,34 @@ private:
         const char c = peek();
         ++m_pos;
         switch (c) {
-        case '"': out += u'"'; return;
-        case '\\': out += u'\\'; return;
-        case '/': out += u'/'; return;
-        case 'b': out += u'\b'; return;
-        case 'f': out += u'\f'; return;
-        case 'n': out += u'\n'; return;
-        case 'r': out += u'\r'; return;
-        case 't': out += u'\t'; return;
-        case 'u': break;
-        default: failAt(start, QStringLiteral("invalid escape"));
+        case '"':
+            out += u'"';
+            return;
+        case '\\':
+            out += u'\\';
+            return;
+        case '/':
+            out += u'/';
+            return;
+        case 'b':
+            out += u'\b';
+            return;
+        case 'f':
+            out += u'\f';
+            return;
+        case 'n':
+            out += u'\n';
+            return;
+        case 'r':
+            out += u'\r';
+            return;
+        case 't':
+            out += u'\t';
+            return;
+        case 'u':
+            break;
+        default:
+            failAt(start, QStringLiteral("invalid escape"));
         }
         const char16_t unit = readHex4(start);
         if (QChar::isLowSurrogate(unit))
@@ -397,7 +425,9 @@ private:
     qsizetype m_pos = 0;
 };
 
-JsonPullReader::JsonPullReader(const QByteArray& utf8) : m_reader(std::make_unique<JsonReader>(utf8)) {}
+JsonPullReader::JsonPullReader(const QByteArray& utf8) : m_reader(std::make_unique<JsonReader>(utf8))
+{
+}
 
 JsonPullReader::~JsonPullReader() = default;
 

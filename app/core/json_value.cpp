@@ -14,21 +14,27 @@ namespace {
 QString jsonKindName(JsonValue::Kind kind)
 {
     switch (kind) {
-    case JsonValue::Kind::Null: return QStringLiteral("null");
-    case JsonValue::Kind::Bool: return QStringLiteral("a boolean");
-    case JsonValue::Kind::Integer: return QStringLiteral("an integer");
-    case JsonValue::Kind::Real: return QStringLiteral("a real number");
-    case JsonValue::Kind::String: return QStringLiteral("a string");
-    case JsonValue::Kind::Array: return QStringLiteral("an array");
-    case JsonValue::Kind::Object: return QStringLiteral("an object");
+    case JsonValue::Kind::Null:
+        return QStringLiteral("null");
+    case JsonValue::Kind::Bool:
+        return QStringLiteral("a boolean");
+    case JsonValue::Kind::Integer:
+        return QStringLiteral("an integer");
+    case JsonValue::Kind::Real:
+        return QStringLiteral("a real number");
+    case JsonValue::Kind::String:
+        return QStringLiteral("a string");
+    case JsonValue::Kind::Array:
+        return QStringLiteral("an array");
+    case JsonValue::Kind::Object:
+        return QStringLiteral("an object");
     }
     return {};
 }
 
 [[noreturn]] void jsonWrongKind(JsonValue::Kind wanted, JsonValue::Kind found)
 {
-    throw FormatError(QStringLiteral("Expected %1 in JSON, found %2")
-                          .arg(jsonKindName(wanted), jsonKindName(found)));
+    throw FormatError(QStringLiteral("Expected %1 in JSON, found %2").arg(jsonKindName(wanted), jsonKindName(found)));
 }
 
 qsizetype jsonMemberIndex(const JsonValue::Members& members, const QString& key)
@@ -216,9 +222,12 @@ QStringList JsonValue::keys() const
 JsonValue JsonValue::fromSqlValue(const SqlValue& value)
 {
     switch (value.kind()) {
-    case SqlValue::Kind::Null: return {};
-    case SqlValue::Kind::Integer: return value.toInt();
-    case SqlValue::Kind::Real: return value.toReal();
+    case SqlValue::Kind::Null:
+        return {};
+    case SqlValue::Kind::Integer:
+        return value.toInt();
+    case SqlValue::Kind::Real:
+        return value.toReal();
     case SqlValue::Kind::Text: {
         // Text read from the database stays in its bytes when JSON writes them unchanged.
         const std::optional<QByteArrayView> held = value.utf8IfHeld();
@@ -226,7 +235,8 @@ JsonValue JsonValue::fromSqlValue(const SqlValue& value)
             return JsonValue(PlainAscii{value.toBlob()});
         return value.toText();
     }
-    case SqlValue::Kind::Blob: break;
+    case SqlValue::Kind::Blob:
+        break;
     }
     throw ArgumentError(QStringLiteral("A binary value has no JSON form"));
 }
@@ -234,17 +244,22 @@ JsonValue JsonValue::fromSqlValue(const SqlValue& value)
 SqlValue JsonValue::toSqlValue() const
 {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Bool: return SqlValue(std::get<bool>(m_value));
-    case Kind::Integer: return SqlValue(std::get<qint64>(m_value));
-    case Kind::Real: return SqlValue(std::get<double>(m_value));
+    case Kind::Null:
+        return {};
+    case Kind::Bool:
+        return SqlValue(std::get<bool>(m_value));
+    case Kind::Integer:
+        return SqlValue(std::get<qint64>(m_value));
+    case Kind::Real:
+        return SqlValue(std::get<double>(m_value));
     case Kind::String: {
         if (const auto* ascii = std::get_if<PlainAscii>(&m_value))
             return SqlValue::fromUtf8(ascii->bytes);
         return SqlValue(std::get<QString>(m_value));
     }
     case Kind::Array:
-    case Kind::Object: break;
+    case Kind::Object:
+        break;
     }
     throw FormatError(QStringLiteral("Expected a column value in JSON, found %1").arg(jsonKindName(kind())));
 }
@@ -295,7 +310,8 @@ JsonValue JsonValue::fromVariant(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.metaType().id()) {
-    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Bool:
+        return value.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -313,7 +329,8 @@ JsonValue JsonValue::fromVariant(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         return value.toDouble();
-    case QMetaType::QString: return value.toString();
+    case QMetaType::QString:
+        return value.toString();
     case QMetaType::QStringList: {
         JsonValue out = array();
         for (const QString& text : value.toStringList())
@@ -340,20 +357,26 @@ JsonValue JsonValue::fromVariant(const QVariant& value)
             out.insert(it.key(), fromVariant(it.value()));
         return out;
     }
-    default: break;
+    default:
+        break;
     }
-    throw ArgumentError(QStringLiteral("A value of type %1 has no JSON form")
-                            .arg(QString::fromLatin1(value.metaType().name())));
+    throw ArgumentError(
+        QStringLiteral("A value of type %1 has no JSON form").arg(QString::fromLatin1(value.metaType().name())));
 }
 
 QVariant JsonValue::toVariant() const
 {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Bool: return std::get<bool>(m_value);
-    case Kind::Integer: return QVariant::fromValue<qlonglong>(std::get<qint64>(m_value));
-    case Kind::Real: return std::get<double>(m_value);
-    case Kind::String: return toString();
+    case Kind::Null:
+        return {};
+    case Kind::Bool:
+        return std::get<bool>(m_value);
+    case Kind::Integer:
+        return QVariant::fromValue<qlonglong>(std::get<qint64>(m_value));
+    case Kind::Real:
+        return std::get<double>(m_value);
+    case Kind::String:
+        return toString();
     case Kind::Array: {
         QVariantList out;
         out.reserve(qsizetype(items().size()));

@@ -27,14 +27,14 @@ public:
     using Members = std::vector<Member>;
 
     JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool v) : m_value(v) {}
-    JsonValue(int v) : m_value(qint64(v)) {}
-    JsonValue(qint64 v) : m_value(v) {}
-    JsonValue(double v) : m_value(v) {}
-    JsonValue(const QString& v) : m_value(v) {}
-    JsonValue(const char* utf8) : m_value(QString::fromUtf8(utf8)) {}
-    JsonValue(Array items) : m_value(std::move(items)) {}
+    JsonValue(std::nullptr_t) { }
+    JsonValue(bool v) : m_value(v) { }
+    JsonValue(int v) : m_value(qint64(v)) { }
+    JsonValue(qint64 v) : m_value(v) { }
+    JsonValue(double v) : m_value(v) { }
+    JsonValue(const QString& v) : m_value(v) { }
+    JsonValue(const char* utf8) : m_value(QString::fromUtf8(utf8)) { }
+    JsonValue(Array items) : m_value(std::move(items)) { }
     // A key given twice keeps its first position and its last value, as insert() does.
     JsonValue(const Members& members);
 
@@ -132,7 +132,7 @@ private:
         QByteArray bytes;
         bool operator==(const PlainAscii& other) const { return bytes == other.bytes; }
     };
-    explicit JsonValue(PlainAscii text) : m_value(std::move(text)) {}
+    explicit JsonValue(PlainAscii text) : m_value(std::move(text)) { }
     static bool isPlainAscii(QByteArrayView text);
     // A unit JSON writes as it is, without an escape.
     static constexpr bool isPlainAsciiUnit(char32_t unit)

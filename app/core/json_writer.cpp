@@ -35,7 +35,8 @@ qsizetype JsonWriter::estimatedSize(const JsonValue& value)
     if (const auto* ascii = std::get_if<JsonValue::PlainAscii>(&value.m_value))
         return ascii->bytes.size() + 2;
     switch (value.kind()) {
-    case JsonValue::Kind::String: return std::get<QString>(value.m_value).size() + 2;
+    case JsonValue::Kind::String:
+        return std::get<QString>(value.m_value).size() + 2;
     case JsonValue::Kind::Array: {
         qsizetype size = 2;
         for (const JsonValue& item : std::get<JsonValue::Array>(value.m_value))
@@ -48,7 +49,8 @@ qsizetype JsonWriter::estimatedSize(const JsonValue& value)
             size += key.size() + 4 + estimatedSize(member);
         return size;
     }
-    default: return 4;
+    default:
+        return 4;
     }
 }
 
@@ -70,10 +72,18 @@ qsizetype JsonWriter::estimatedSize(const Row& row)
 void JsonWriter::write(const JsonValue& value)
 {
     switch (value.kind()) {
-    case JsonValue::Kind::Null: m_out += "null"; return;
-    case JsonValue::Kind::Bool: m_out += std::get<bool>(value.m_value) ? "true" : "false"; return;
-    case JsonValue::Kind::Integer: m_out += QByteArray::number(std::get<qint64>(value.m_value)); return;
-    case JsonValue::Kind::Real: writeReal(std::get<double>(value.m_value)); return;
+    case JsonValue::Kind::Null:
+        m_out += "null";
+        return;
+    case JsonValue::Kind::Bool:
+        m_out += std::get<bool>(value.m_value) ? "true" : "false";
+        return;
+    case JsonValue::Kind::Integer:
+        m_out += QByteArray::number(std::get<qint64>(value.m_value));
+        return;
+    case JsonValue::Kind::Real:
+        writeReal(std::get<double>(value.m_value));
+        return;
     case JsonValue::Kind::String:
         if (const auto* ascii = std::get_if<JsonValue::PlainAscii>(&value.m_value))
             writePlainAscii(ascii->bytes);
@@ -125,14 +135,18 @@ void JsonWriter::writeRow(const Row& row)
 void JsonWriter::writeValue(const SqlValue& value)
 {
     switch (value.kind()) {
-    case SqlValue::Kind::Null: m_out += "null"; return;
+    case SqlValue::Kind::Null:
+        m_out += "null";
+        return;
     case SqlValue::Kind::Integer: {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value.toInt()).ptr;
         m_out.append(digits, end - digits);
         return;
     }
-    case SqlValue::Kind::Real: writeReal(value.toReal()); return;
+    case SqlValue::Kind::Real:
+        writeReal(value.toReal());
+        return;
     case SqlValue::Kind::Text: {
         // Text held in its stored bytes goes over whole when JSON writes it unchanged.
         const std::optional<QByteArrayView> held = value.utf8IfHeld();
@@ -145,7 +159,8 @@ void JsonWriter::writeValue(const SqlValue& value)
         writeString(value.toText());
         return;
     }
-    case SqlValue::Kind::Blob: break;
+    case SqlValue::Kind::Blob:
+        break;
     }
     throw ArgumentError(QStringLiteral("A binary value has no JSON form"));
 }
@@ -308,13 +323,27 @@ void JsonWriter::appendEscape(char16_t unit)
 {
     static constexpr char hex[] = "0123456789abcdef";
     switch (unit) {
-    case '"': m_out += "\\\""; return;
-    case '\\': m_out += "\\\\"; return;
-    case '\b': m_out += "\\b"; return;
-    case '\t': m_out += "\\t"; return;
-    case '\n': m_out += "\\n"; return;
-    case '\f': m_out += "\\f"; return;
-    case '\r': m_out += "\\r"; return;
+    case '"':
+        m_out += "\\\"";
+        return;
+    case '\\':
+        m_out += "\\\\";
+        return;
+    case '\b':
+        m_out += "\\b";
+        return;
+    case '\t':
+        m_out += "\\t";
+        return;
+    case '\n':
+        m_out += "\\n";
+        return;
+    case '\f':
+        m_out += "\\f";
+        return;
+    case '\r':
+        m_out += "\\r";
+        return;
     default:
         m_out += "\\u00";
         m_out += hex[unit >> 4];

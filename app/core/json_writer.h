@@ -19,7 +19,7 @@ class SqlValue;
 // straight from its rows: both give the same bytes for the same values.
 class JsonWriter {
 public:
-    explicit JsonWriter(QByteArray& out) : m_out(out) {}
+    explicit JsonWriter(QByteArray& out) : m_out(out) { }
 
     // About the text's size, so a large document's output is allocated once, not doubled up
     // to it: a string one byte a unit, a scalar four.

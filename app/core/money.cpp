@@ -10,8 +10,8 @@ namespace {
 // value has a magnitude too.
 QString moneyDigits(__int128 hundredths, QChar mark)
 {
-    unsigned __int128 magnitude =
-        hundredths < 0 ? -static_cast<unsigned __int128>(hundredths) : static_cast<unsigned __int128>(hundredths);
+    unsigned __int128 magnitude = hundredths < 0 ? -static_cast<unsigned __int128>(hundredths)
+                                                 : static_cast<unsigned __int128>(hundredths);
     const unsigned cents = unsigned(magnitude % 100);
     magnitude /= 100;
     QString euros;
@@ -19,7 +19,8 @@ QString moneyDigits(__int128 hundredths, QChar mark)
         euros.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
         magnitude /= 10;
     } while (magnitude != 0);
-    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + mark + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + euros + mark
+        + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
 }
 
 bool moneyPlainNumber(const QString& text)

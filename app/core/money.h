@@ -42,7 +42,7 @@ public:
     friend constexpr bool operator==(Money, Money) = default;
 
 private:
-    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    constexpr explicit Money(qint64 cents) : m_cents(cents) { }
     qint64 m_cents = 0;
 };
 

@@ -8,7 +8,8 @@ const NetworkModule* NetworkModule::load()
 {
     // Tried once: a module that failed to load stays missing for the rest of the process.
     static const NetworkModule* const loaded = [] {
-        const auto entry = reinterpret_cast<NetworkModuleEntry>(moduleEntry(QStringLiteral("pelorin_network"), kNetworkModuleEntrySymbol));
+        const auto entry = reinterpret_cast<NetworkModuleEntry>(
+            moduleEntry(QStringLiteral("pelorin_network"), kNetworkModuleEntrySymbol));
         return entry ? entry() : nullptr;
     }();
     return loaded;

@@ -18,9 +18,9 @@ namespace pelorin {
 struct HttpTransferResult {
     std::optional<int> status; // none: the request got no answer at all
     QByteArray body;
-    bool tooLarge = false;     // ended once the body passed the request's limit; no body kept
-    QString location;          // the Location header, when the answer has one
-    QString failure;           // why no answer came, in English and Greek, when there is no status
+    bool tooLarge = false; // ended once the body passed the request's limit; no body kept
+    QString location; // the Location header, when the answer has one
+    QString failure; // why no answer came, in English and Greek, when there is no status
     QString greekFailure;
 };
 

@@ -53,7 +53,8 @@ QCoro::Task<QVariant> PlatformChannels::invoke(const QString& channel, const QSt
     std::unique_ptr<Timer> limit;
     if (wait == Wait::Bounded && !state->result) {
         limit = TimerSource::instance().singleShot(kReplyTimeout, [answer, channel, method] {
-            answer(engine::ChannelFailure{QStringLiteral("timeout"),
+            answer(engine::ChannelFailure{
+                QStringLiteral("timeout"),
                 QStringLiteral("No answer to method %1 on channel %2 in time").arg(method, channel)});
         });
     }

@@ -12,7 +12,7 @@ namespace pelorin {
 // A failure answered by a native plugin; its text is the plugin's message.
 class PlatformError : public AppError {
 public:
-    PlatformError(QString code, QString message) : AppError(std::move(message)), m_code(std::move(code)) {}
+    PlatformError(QString code, QString message) : AppError(std::move(message)), m_code(std::move(code)) { }
     const QString& code() const { return m_code; }
 
 protected:

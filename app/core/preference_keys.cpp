@@ -94,15 +94,15 @@ PreferenceKey<std::optional<QString>> legacyListingDrafts(const QString& account
 // The two e-mail encodings differ in their padding; both are in users' files.
 PreferenceKey<std::optional<QString>> backupSyncState(const QString& accountStorageKey, const QString& email)
 {
-    return {QStringLiteral("backup_sync_state_v1_") + preferenceKeyEmail(email, QByteArray::OmitTrailingEquals) +
-                QLatin1Char('_') + accountStorageKey,
+    return {QStringLiteral("backup_sync_state_v1_") + preferenceKeyEmail(email, QByteArray::OmitTrailingEquals)
+                + QLatin1Char('_') + accountStorageKey,
             std::nullopt};
 }
 
 PreferenceKey<std::optional<QString>> pendingDriveUpload(const QString& accountStorageKey, const QString& email)
 {
-    return {QStringLiteral("drive_pending_upload_") + preferenceKeyEmail(email, QByteArray::KeepTrailingEquals) +
-                QLatin1Char('_') + accountStorageKey,
+    return {QStringLiteral("drive_pending_upload_") + preferenceKeyEmail(email, QByteArray::KeepTrailingEquals)
+                + QLatin1Char('_') + accountStorageKey,
             std::nullopt};
 }
 

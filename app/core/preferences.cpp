@@ -95,17 +95,47 @@ std::optional<double> Preferences::getDouble(const QString& key) const
     return ok ? std::optional<double>(n) : std::nullopt;
 }
 
-QString Preferences::get(const PreferenceKey<QString>& key) const { return getString(key.name).value_or(key.fallback); }
-bool Preferences::get(const PreferenceKey<bool>& key) const { return getBool(key.name).value_or(key.fallback); }
-qint64 Preferences::get(const PreferenceKey<qint64>& key) const { return getInt(key.name).value_or(key.fallback); }
-std::optional<QString> Preferences::get(const PreferenceKey<std::optional<QString>>& key) const { return getString(key.name); }
-std::optional<bool> Preferences::get(const PreferenceKey<std::optional<bool>>& key) const { return getBool(key.name); }
+QString Preferences::get(const PreferenceKey<QString>& key) const
+{
+    return getString(key.name).value_or(key.fallback);
+}
+bool Preferences::get(const PreferenceKey<bool>& key) const
+{
+    return getBool(key.name).value_or(key.fallback);
+}
+qint64 Preferences::get(const PreferenceKey<qint64>& key) const
+{
+    return getInt(key.name).value_or(key.fallback);
+}
+std::optional<QString> Preferences::get(const PreferenceKey<std::optional<QString>>& key) const
+{
+    return getString(key.name);
+}
+std::optional<bool> Preferences::get(const PreferenceKey<std::optional<bool>>& key) const
+{
+    return getBool(key.name);
+}
 
-void Preferences::set(const PreferenceKey<QString>& key, const QString& value) { setString(key.name, value); }
-void Preferences::set(const PreferenceKey<bool>& key, bool value) { setBool(key.name, value); }
-void Preferences::set(const PreferenceKey<qint64>& key, qint64 value) { setInt(key.name, value); }
-void Preferences::set(const PreferenceKey<std::optional<QString>>& key, const QString& value) { setString(key.name, value); }
-void Preferences::set(const PreferenceKey<std::optional<bool>>& key, bool value) { setBool(key.name, value); }
+void Preferences::set(const PreferenceKey<QString>& key, const QString& value)
+{
+    setString(key.name, value);
+}
+void Preferences::set(const PreferenceKey<bool>& key, bool value)
+{
+    setBool(key.name, value);
+}
+void Preferences::set(const PreferenceKey<qint64>& key, qint64 value)
+{
+    setInt(key.name, value);
+}
+void Preferences::set(const PreferenceKey<std::optional<QString>>& key, const QString& value)
+{
+    setString(key.name, value);
+}
+void Preferences::set(const PreferenceKey<std::optional<bool>>& key, bool value)
+{
+    setBool(key.name, value);
+}
 
 bool Preferences::contains(const QString& key) const
 {
@@ -120,10 +150,22 @@ QStringList Preferences::keys() const
     return out;
 }
 
-void Preferences::setString(const QString& key, const QString& value) { write(key, value); }
-void Preferences::setBool(const QString& key, bool value) { write(key, value ? QStringLiteral("true") : QStringLiteral("false")); }
-void Preferences::setInt(const QString& key, qint64 value) { write(key, QString::number(value)); }
-void Preferences::setDouble(const QString& key, double value) { write(key, QString::number(value, 'g', 17)); }
+void Preferences::setString(const QString& key, const QString& value)
+{
+    write(key, value);
+}
+void Preferences::setBool(const QString& key, bool value)
+{
+    write(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+void Preferences::setInt(const QString& key, qint64 value)
+{
+    write(key, QString::number(value));
+}
+void Preferences::setDouble(const QString& key, double value)
+{
+    write(key, QString::number(value, 'g', 17));
+}
 
 void Preferences::remove(const QString& key)
 {
@@ -136,7 +178,8 @@ void Preferences::write(const QString& key, const QVariant& value)
     m_settings->setValue(iniKey(key), value);
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
-        throw StateError(QStringLiteral("Preferences could not be saved."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση των προτιμήσεων."));
+        throw StateError(QStringLiteral("Preferences could not be saved."),
+                         QStringLiteral("Δεν ήταν δυνατή η αποθήκευση των προτιμήσεων."));
 }
 
 } // namespace pelorin

@@ -36,11 +36,7 @@ public:
     void set(const PreferenceKey<std::optional<QString>>& key, const QString& value);
     void set(const PreferenceKey<std::optional<bool>>& key, bool value);
 
-    template <typename T>
-    void remove(const PreferenceKey<T>& key)
-    {
-        remove(key.name);
-    }
+    template <typename T> void remove(const PreferenceKey<T>& key) { remove(key.name); }
 
     std::optional<QString> getString(const QString& key) const;
     std::optional<bool> getBool(const QString& key) const;

@@ -21,7 +21,8 @@ public:
 
 private:
     // The bytes, one name under nameKey and any further arguments to the printing channel's method.
-    static QCoro::Task<bool> handOver(QString method, QByteArray bytes, QString nameKey, QString name, QVariantMap more = {});
+    static QCoro::Task<bool> handOver(QString method, QByteArray bytes, QString nameKey, QString name,
+                                      QVariantMap more = {});
 };
 
 } // namespace pelorin

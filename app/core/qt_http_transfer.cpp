@@ -54,7 +54,7 @@ QNetworkAccessManager& qtHttpNetwork()
 
 class QtHttpTransfer final : public HttpTransfer {
 public:
-    explicit QtHttpTransfer(QNetworkReply* reply) : m_reply(reply) {}
+    explicit QtHttpTransfer(QNetworkReply* reply) : m_reply(reply) { }
     ~QtHttpTransfer() override
     {
         // Nothing is reported once the caller has let go, not even the abort below.
@@ -97,13 +97,14 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
     if (const std::optional<qint64> limit = request.maxBodyBytes) {
         QObject::connect(reply, &QNetworkReply::downloadProgress, transfer->context(),
                          [reply, limit, tooLarge](qint64 received, qint64) {
-                             if (received <= *limit || *tooLarge)
-                                 return;
-                             *tooLarge = true;
-                             reply->abort();
-                         });
+            if (received <= *limit || *tooLarge)
+                return;
+            *tooLarge = true;
+            reply->abort();
+        });
     }
-    QObject::connect(reply, &QNetworkReply::finished, transfer->context(), [reply, tooLarge, finished = std::move(finished)] {
+    QObject::connect(reply, &QNetworkReply::finished, transfer->context(),
+                     [reply, tooLarge, finished = std::move(finished)] {
         HttpTransferResult result;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())

@@ -7,8 +7,7 @@
 namespace pelorin {
 
 // Every row read as its record (Record::fromRow), in order, in one allocation.
-template <typename Record>
-std::vector<Record> recordsFromRows(const Rows& rows)
+template <typename Record> std::vector<Record> recordsFromRows(const Rows& rows)
 {
     std::vector<Record> records;
     records.reserve(rows.size());

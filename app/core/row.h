@@ -44,7 +44,7 @@ public:
 
     private:
         friend class Row;
-        const_iterator(const Row* row, qsizetype index) : m_row(row), m_index(index) {}
+        const_iterator(const Row* row, qsizetype index) : m_row(row), m_index(index) { }
         const Row* m_row = nullptr;
         qsizetype m_index = 0;
     };
@@ -75,7 +75,10 @@ public:
     bool operator==(const Row& other) const;
 
 private:
-    qsizetype indexOf(const QString& column) const { return m_arena ? m_arena->indexOf(column) : m_names.indexOf(column); }
+    qsizetype indexOf(const QString& column) const
+    {
+        return m_arena ? m_arena->indexOf(column) : m_names.indexOf(column);
+    }
     const SqlValue& at(qsizetype index) const { return m_arena ? m_arenaValues[index] : m_values[size_t(index)]; }
     // Takes the values out of the arena into the row's own storage, before a change.
     void detach();

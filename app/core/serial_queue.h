@@ -14,8 +14,7 @@ namespace pelorin {
 // error reaches its own caller and does not block the jobs behind it.
 class SerialQueue {
 public:
-    template <typename T>
-    QCoro::Task<T> run(std::function<QCoro::Task<T>()> job);
+    template <typename T> QCoro::Task<T> run(std::function<QCoro::Task<T>()> job);
 
     // True while a job runs or waits.
     bool busy() const { return m_pending > 0; }
@@ -36,7 +35,7 @@ private:
         std::shared_ptr<Gate> gate;
         bool await_ready() const noexcept { return !gate || gate->isOpen(); }
         void await_suspend(std::coroutine_handle<> handle) { gate->addWaiter(handle); }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     // Opens the job's gate however the job ends.
@@ -54,8 +53,7 @@ private:
     int m_pending = 0;
 };
 
-template <typename T>
-QCoro::Task<T> SerialQueue::run(std::function<QCoro::Task<T>()> job)
+template <typename T> QCoro::Task<T> SerialQueue::run(std::function<QCoro::Task<T>()> job)
 {
     auto previous = m_tail;
     auto mine = std::make_shared<Gate>();

@@ -39,13 +39,14 @@ QCoro::Task<Share::Outcome> Share::shareFiles(QStringList paths, QStringList mim
         arguments.insert(QStringLiteral("text"), text);
     if (!to.isEmpty())
         arguments.insert(QStringLiteral("to"), to);
-    arguments.insert(QStringLiteral("language"), language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en"));
+    arguments.insert(QStringLiteral("language"),
+                     language == QLatin1String("el") ? QStringLiteral("el") : QStringLiteral("en"));
     QStringList extensions;
     for (const QString& path : paths)
         extensions.append(QFileInfo(path).suffix());
     arguments.insert(QStringLiteral("initialDirectory"), FilePicker::startFolder(kShareFolderKind, extensions));
-    QCoro::Task<QVariant> sharing = PlatformChannels::instance().invoke(
-        channels::kShare, channels::share::kShare, arguments, PlatformChannels::Wait::ForUser);
+    QCoro::Task<QVariant> sharing = PlatformChannels::instance().invoke(channels::kShare, channels::share::kShare,
+                                                                        arguments, PlatformChannels::Wait::ForUser);
     const QVariantMap answer = (co_await std::move(sharing)).toMap();
     if (const QStringList saved = answer.value(QStringLiteral("savedTo")).toStringList(); !saved.isEmpty())
         FilePicker::remember(kShareFolderKind, saved.first());

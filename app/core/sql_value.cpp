@@ -102,11 +102,16 @@ bool SqlValue::operator==(const SqlValue& other) const
 qint64 SqlValue::toInt() const
 {
     switch (kind()) {
-    case Kind::Null: return 0;
-    case Kind::Integer: return std::get<qint64>(m_value);
-    case Kind::Real: return qint64(std::get<double>(m_value));
-    case Kind::Text: return toText().trimmed().toLongLong();
-    case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(m_value)).trimmed().toLongLong();
+    case Kind::Null:
+        return 0;
+    case Kind::Integer:
+        return std::get<qint64>(m_value);
+    case Kind::Real:
+        return qint64(std::get<double>(m_value));
+    case Kind::Text:
+        return toText().trimmed().toLongLong();
+    case Kind::Blob:
+        return QString::fromUtf8(std::get<QByteArray>(m_value)).trimmed().toLongLong();
     }
     return 0;
 }
@@ -114,11 +119,16 @@ qint64 SqlValue::toInt() const
 double SqlValue::toReal() const
 {
     switch (kind()) {
-    case Kind::Null: return 0;
-    case Kind::Integer: return double(std::get<qint64>(m_value));
-    case Kind::Real: return std::get<double>(m_value);
-    case Kind::Text: return toText().trimmed().toDouble();
-    case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(m_value)).trimmed().toDouble();
+    case Kind::Null:
+        return 0;
+    case Kind::Integer:
+        return double(std::get<qint64>(m_value));
+    case Kind::Real:
+        return std::get<double>(m_value);
+    case Kind::Text:
+        return toText().trimmed().toDouble();
+    case Kind::Blob:
+        return QString::fromUtf8(std::get<QByteArray>(m_value)).trimmed().toDouble();
     }
     return 0;
 }
@@ -126,15 +136,19 @@ double SqlValue::toReal() const
 QString SqlValue::toText() const
 {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Integer: return QString::number(std::get<qint64>(m_value));
-    case Kind::Real: return QString::number(std::get<double>(m_value), 'g', 17);
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return QString::number(std::get<qint64>(m_value));
+    case Kind::Real:
+        return QString::number(std::get<double>(m_value), 'g', 17);
     case Kind::Text: {
         if (const auto* text = std::get_if<QString>(&m_value))
             return *text;
         return QString::fromUtf8(*utf8IfHeld());
     }
-    case Kind::Blob: return QString::fromUtf8(std::get<QByteArray>(m_value));
+    case Kind::Blob:
+        return QString::fromUtf8(std::get<QByteArray>(m_value));
     }
     return {};
 }
@@ -169,11 +183,16 @@ std::optional<QString> SqlValue::textOrNull() const
 QVariant SqlValue::toVariant() const
 {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Integer: return QVariant::fromValue<qlonglong>(std::get<qint64>(m_value));
-    case Kind::Real: return std::get<double>(m_value);
-    case Kind::Text: return toText();
-    case Kind::Blob: return std::get<QByteArray>(m_value);
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return QVariant::fromValue<qlonglong>(std::get<qint64>(m_value));
+    case Kind::Real:
+        return std::get<double>(m_value);
+    case Kind::Text:
+        return toText();
+    case Kind::Blob:
+        return std::get<QByteArray>(m_value);
     }
     return {};
 }
@@ -183,7 +202,8 @@ SqlValue SqlValue::fromVariant(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.metaType().id()) {
-    case QMetaType::Bool: return SqlValue(value.toBool());
+    case QMetaType::Bool:
+        return SqlValue(value.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -196,8 +216,10 @@ SqlValue SqlValue::fromVariant(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         return SqlValue(value.toDouble());
-    case QMetaType::QByteArray: return SqlValue(value.toByteArray());
-    default: return SqlValue(value.toString());
+    case QMetaType::QByteArray:
+        return SqlValue(value.toByteArray());
+    default:
+        return SqlValue(value.toString());
     }
 }
 

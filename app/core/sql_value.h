@@ -21,16 +21,15 @@ public:
     SqlValue(SqlValue&&) noexcept = default;
     SqlValue& operator=(SqlValue&&) noexcept = default;
     ~SqlValue() = default;
-    SqlValue(std::nullptr_t) {}
-    SqlValue(int v) : m_value(qint64(v)) {}
-    SqlValue(qint64 v) : m_value(v) {}
-    SqlValue(bool v) : m_value(qint64(v ? 1 : 0)) {}
-    SqlValue(double v) : m_value(v) {}
-    SqlValue(const QString& v) : m_value(v) {}
-    SqlValue(const char* v) : m_value(QString::fromUtf8(v)) {}
-    SqlValue(const QByteArray& v) : m_value(v) {}
-    template <typename T>
-    SqlValue(const std::optional<T>& v) : SqlValue()
+    SqlValue(std::nullptr_t) { }
+    SqlValue(int v) : m_value(qint64(v)) { }
+    SqlValue(qint64 v) : m_value(v) { }
+    SqlValue(bool v) : m_value(qint64(v ? 1 : 0)) { }
+    SqlValue(double v) : m_value(v) { }
+    SqlValue(const QString& v) : m_value(v) { }
+    SqlValue(const char* v) : m_value(QString::fromUtf8(v)) { }
+    SqlValue(const QByteArray& v) : m_value(v) { }
+    template <typename T> SqlValue(const std::optional<T>& v) : SqlValue()
     {
         if (v)
             *this = SqlValue(*v);

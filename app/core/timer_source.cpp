@@ -14,8 +14,7 @@ TimerSource*& timerSourceOverride()
 
 class QtTimer final : public Timer {
 public:
-    QtTimer(std::chrono::milliseconds interval, bool repeat, std::function<void()> fire)
-        : m_timer(new QTimer)
+    QtTimer(std::chrono::milliseconds interval, bool repeat, std::function<void()> fire) : m_timer(new QTimer)
     {
         m_timer->setSingleShot(!repeat);
         m_timer->setTimerType(Qt::PreciseTimer);
@@ -46,7 +45,7 @@ struct DelayAwaiter {
     {
         timer = source.singleShot(duration, [handle] { handle.resume(); });
     }
-    void await_resume() noexcept {}
+    void await_resume() noexcept { }
 };
 
 } // namespace

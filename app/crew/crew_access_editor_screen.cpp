@@ -41,8 +41,8 @@ QString accessEditorLanguage()
 }
 
 // The editor's fields by object name, each standing for the form key after "access".
-constexpr const char* kAccessEditorFields[] = {"accessEmail", "accessFirstName", "accessLastName", "accessPhone",
-                                               "accessCrewTitle", "accessCustomTitle"};
+constexpr const char* kAccessEditorFields[] = {"accessEmail", "accessFirstName", "accessLastName",
+                                               "accessPhone", "accessCrewTitle", "accessCustomTitle"};
 
 QString accessEditorFieldName(const QString& key)
 {
@@ -84,15 +84,20 @@ void CrewAccessEditorScreen::rebuild()
     column->setSpacing(8);
     addField(canvas, QStringLiteral("accessEmail"), QStringLiteral("Email"), &CrewAccessForm::email, 254,
              m_form.kind() == CrewAccessForm::Kind::NewInvite);
-    addField(canvas, QStringLiteral("accessFirstName"), pickText(language, "Όνομα", "First name"), &CrewAccessForm::firstName, 80, true);
-    addField(canvas, QStringLiteral("accessLastName"), pickText(language, "Επώνυμο", "Last name"), &CrewAccessForm::lastName, 80, true);
-    addField(canvas, QStringLiteral("accessPhone"), pickText(language, "Τηλέφωνο", "Phone"), &CrewAccessForm::phone, 40, true);
+    addField(canvas, QStringLiteral("accessFirstName"), pickText(language, "Όνομα", "First name"),
+             &CrewAccessForm::firstName, 80, true);
+    addField(canvas, QStringLiteral("accessLastName"), pickText(language, "Επώνυμο", "Last name"),
+             &CrewAccessForm::lastName, 80, true);
+    addField(canvas, QStringLiteral("accessPhone"), pickText(language, "Τηλέφωνο", "Phone"), &CrewAccessForm::phone, 40,
+             true);
     addTitleChoice(canvas);
     if (m_form.crewTitle == QLatin1String("other"))
-        addField(canvas, QStringLiteral("accessCustomTitle"), pickText(language, "Προσαρμοσμένη ειδικότητα", "Custom crew title"),
-                 &CrewAccessForm::customCrewTitle, 80, true);
+        addField(canvas, QStringLiteral("accessCustomTitle"),
+                 pickText(language, "Προσαρμοσμένη ειδικότητα", "Custom crew title"), &CrewAccessForm::customCrewTitle,
+                 80, true);
 
-    auto* defaults = new QPushButton(buttonText(pickText(language, "Εφαρμογή προεπιλογών ρόλου", "Apply role defaults")), canvas);
+    auto* defaults = new QPushButton(
+        buttonText(pickText(language, "Εφαρμογή προεπιλογών ρόλου", "Apply role defaults")), canvas);
     defaults->setObjectName(QStringLiteral("applyRoleDefaults"));
     defaults->setProperty("outlined", true);
     defaults->setCursor(Qt::PointingHandCursor);
@@ -103,11 +108,12 @@ void CrewAccessEditorScreen::rebuild()
     column->addSpacing(8);
     column->addWidget(defaults, 0, Qt::AlignLeft);
     QLabel* note = plainLabel(
-        pickText(language,
-                 "Τα δικαιώματα ισχύουν στις κοινές εγγραφές του σκάφους. Ο ιδιοκτήτης επιλέγει πρώτα ποια προσωπικά στοιχεία θα "
-                 "κοινοποιήσει. Η εξαγωγή περιλαμβάνει μόνο τις ενότητες με δικαίωμα προβολής.",
-                 "Permissions apply to shared boat records. The owner first selects which personal records to publish. Export only "
-                 "includes sections with view access."),
+        pickText(
+            language,
+            "Τα δικαιώματα ισχύουν στις κοινές εγγραφές του σκάφους. Ο ιδιοκτήτης επιλέγει πρώτα ποια προσωπικά στοιχεία θα "
+            "κοινοποιήσει. Η εξαγωγή περιλαμβάνει μόνο τις ενότητες με δικαίωμα προβολής.",
+            "Permissions apply to shared boat records. The owner first selects which personal records to publish. Export only "
+            "includes sections with view access."),
         13, 400, theme.scheme.onSurfaceVariant, canvas);
     note->setObjectName(QStringLiteral("accessNote"));
     column->addWidget(note);
@@ -171,7 +177,8 @@ void CrewAccessEditorScreen::addModuleSections(QWidget* canvas)
         header->setCheckable(true);
         header->setChecked(m_openModules.contains(module.key));
         header->setCursor(Qt::PointingHandCursor);
-        header->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0px; font-weight: 600; color: %1;").arg(theme.scheme.onSurface.name()));
+        header->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0px; font-weight: 600; color: %1;")
+                                  .arg(theme.scheme.onSurface.name()));
         header->setLayoutDirection(Qt::RightToLeft);
         header->setIcon(accessEditorChevron(header->isChecked(), theme.scheme.onSurfaceVariant));
         card->layout()->addWidget(header);
@@ -182,7 +189,8 @@ void CrewAccessEditorScreen::addModuleSections(QWidget* canvas)
         for (const CrewPermissionPart& action : crewPermissionActions()) {
             if (module.key == QLatin1String("directory") && action.key != QLatin1String("read"))
                 continue;
-            rows->addWidget(addSwitch(body, module.key + QLatin1Char('.') + action.key, pickText(language, action.greek, action.english)));
+            rows->addWidget(addSwitch(body, module.key + QLatin1Char('.') + action.key,
+                                      pickText(language, action.greek, action.english)));
         }
         body->setVisible(header->isChecked());
         connect(header, &QPushButton::toggled, this, [this, header, body, key = module.key](bool open) {

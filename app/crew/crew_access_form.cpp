@@ -137,7 +137,8 @@ QString CrewAccessForm::faultField(const QString& failure) const
         if (message.startsWith(QLatin1String(key) + QLatin1Char(' ')))
             return m_kind == Kind::NewInvite || key != std::string_view("email") ? QLatin1String(key) : QString();
     }
-    if (m_kind == Kind::NewInvite && message.contains(QLatin1String("e-mail")) && !message.startsWith(QLatin1String("Verify")))
+    if (m_kind == Kind::NewInvite && message.contains(QLatin1String("e-mail"))
+        && !message.startsWith(QLatin1String("Verify")))
         return QStringLiteral("email");
     return {};
 }

@@ -15,7 +15,8 @@ QString crewWorkspacePosition(const JsonValue& workspace, const QString& languag
 
 QString crewInviteSender(const JsonValue& invite)
 {
-    return crewFieldText(invite, QStringLiteral("ownerEmail")) + QStringLiteral(" · ") + crewFieldText(invite, QStringLiteral("role"));
+    return crewFieldText(invite, QStringLiteral("ownerEmail")) + QStringLiteral(" · ")
+        + crewFieldText(invite, QStringLiteral("role"));
 }
 
 QStringList crewInvitePermissionLines(const JsonValue& invite, const QString& language)

@@ -51,7 +51,8 @@ QCoro::Task<> crewAccessCreateBoat(QString requestId, QString name)
     JsonValue arguments = JsonValue::object();
     arguments.insert(QStringLiteral("requestId"), requestId);
     arguments.insert(QStringLiteral("name"), name);
-    QCoro::Task<JsonValue> creating = CrewAccessService::instance().call(QStringLiteral("createBoat"), std::move(arguments));
+    QCoro::Task<JsonValue> creating = CrewAccessService::instance().call(QStringLiteral("createBoat"),
+                                                                         std::move(arguments));
     co_await std::move(creating);
 }
 
@@ -80,8 +81,9 @@ CrewAccessScreen::CrewAccessScreen(QString boatUuid, QString boatName, QWidget* 
     connect(&ThemeController::instance(), &ThemeController::changed, this, &CrewAccessScreen::rebuild);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &CrewAccessScreen::rebuild);
     // An invitation accepted on any page brings its workspace in.
-    new RecordsWatch(RecordsScope{nullptr, std::nullopt, {QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
-                     [this] { follow(); }, this);
+    new RecordsWatch(
+        RecordsScope{nullptr, std::nullopt, {QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
+        [this] { follow(); }, this);
     rebuild();
     load();
 }
@@ -134,9 +136,9 @@ QCoro::Task<> CrewAccessScreen::act(std::function<QCoro::Task<>()> call, bool an
     QCoro::Task<> running = awaitCallThenReload(
         this, call(),
         [this](const QString& failure) {
-            m_error = failure;
-            m_busy = false;
-            rebuild();
+        m_error = failure;
+        m_busy = false;
+        rebuild();
         },
         [this, announced]() -> QCoro::Task<> {
             if (!announced || m_followPending) {
@@ -168,14 +170,17 @@ QCoro::Task<> CrewAccessScreen::enableWorkspace()
     const QString language = crewAccessLanguage();
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, pickText(language, "Κοινός χώρος πληρώματος", "Shared crew workspace"),
-        pickText(language,
-                 QStringLiteral("Θα δημιουργηθεί κοινός χώρος για το %1. Έπειτα ανοίγεις «Κοινή πρόσβαση» στην προσωπική κάρτα του "
-                                "σκάφους και επιλέγεις ποια στοιχεία θα κοινοποιήσεις. Δημιούργησέ τον μόνο αν είσαι ο ιδιοκτήτης ή ο "
-                                "εξουσιοδοτημένος διαχειριστής.")
-                     .arg(m_boatName),
-                 QStringLiteral("Create a workspace for %1. Then open Shared access on your personal boat card and choose which records to "
-                                "publish. Create only as the owner or authorized administrator.")
-                     .arg(m_boatName)),
+        pickText(
+            language,
+            QStringLiteral(
+                "Θα δημιουργηθεί κοινός χώρος για το %1. Έπειτα ανοίγεις «Κοινή πρόσβαση» στην προσωπική κάρτα του "
+                "σκάφους και επιλέγεις ποια στοιχεία θα κοινοποιήσεις. Δημιούργησέ τον μόνο αν είσαι ο ιδιοκτήτης ή ο "
+                "εξουσιοδοτημένος διαχειριστής.")
+                .arg(m_boatName),
+            QStringLiteral(
+                "Create a workspace for %1. Then open Shared access on your personal boat card and choose which records to "
+                "publish. Create only as the owner or authorized administrator.")
+                .arg(m_boatName)),
         pickText(language, "Δημιουργία", "Create"), pickText(language, "Ακύρωση", "Cancel"));
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
@@ -187,15 +192,16 @@ QCoro::Task<> CrewAccessScreen::enableWorkspace()
 QCoro::Task<> CrewAccessScreen::showPermissions(JsonValue invite)
 {
     const QString language = crewAccessLanguage();
-    QCoro::Task<> showing = CrewInvitePermissionsDialog::show(this, crewInvitePermissionLines(invite, language), language);
+    QCoro::Task<> showing = CrewInvitePermissionsDialog::show(this, crewInvitePermissionLines(invite, language),
+                                                              language);
     co_await std::move(showing);
 }
 
 QCoro::Task<> CrewAccessScreen::openWorkspace(JsonValue workspace)
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> opened =
-        RootNavigator::of(this).pushNamed(QLatin1String(routes::kSharedBoat), SharedBoatArguments{std::move(workspace), {}, {}}.toMap());
+    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(
+        QLatin1String(routes::kSharedBoat), SharedBoatArguments{std::move(workspace), {}, {}}.toMap());
     co_await std::move(opened);
     if (!guard.ok())
         co_return;
@@ -210,12 +216,14 @@ QWidget* CrewAccessScreen::buildProfileCard(QWidget* parent)
     const qreal ratio = parent->devicePixelRatioF();
     auto* card = new CrewRecordCard(nauticalPixmap(NauticalIcon::AccountCircle, 28, theme.scheme.primary, ratio),
                                     pickText(language, "Το ναυτικό μου προφίλ", "My maritime profile"),
-                                    pickText(language, "Συμπλήρωση προσωπικών στοιχείων και συγκατάθεση για Crew Manifest",
+                                    pickText(language,
+                                             "Συμπλήρωση προσωπικών στοιχείων και συγκατάθεση για Crew Manifest",
                                              "Complete identity details and grant Crew Manifest consent"),
                                     parent);
     card->setObjectName(QStringLiteral("crewAccessProfile"));
     card->setTrailing(nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, ratio));
-    connect(card, &QAbstractButton::clicked, this, [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
+    connect(card, &QAbstractButton::clicked, this,
+            [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
     return crewCardFrame(card, parent);
 }
 
@@ -247,22 +255,25 @@ void CrewAccessScreen::rebuild()
         column->addWidget(card);
     }
     QFrame* info = columnCard(QStringLiteral("crewAccessInfo"), canvas);
-    QLabel* infoText = plainLabel(pickText(language,
-                                           "Προσκλήσεις στο επαληθευμένο email του λογαριασμού σου. Εμφανίζονται εδώ· δεν αποστέλλεται "
-                                           "ακόμη email. Κοινές εργασίες διαθέσιμες online.",
-                                           "Invitations match your verified account email and appear here. Email delivery is not "
-                                           "enabled yet. Shared tasks require an internet connection."),
-                                  14, 400, theme.scheme.onSurfaceVariant, info);
+    QLabel* infoText = plainLabel(
+        pickText(language,
+                 "Προσκλήσεις στο επαληθευμένο email του λογαριασμού σου. Εμφανίζονται εδώ· δεν αποστέλλεται "
+                 "ακόμη email. Κοινές εργασίες διαθέσιμες online.",
+                 "Invitations match your verified account email and appear here. Email delivery is not "
+                 "enabled yet. Shared tasks require an internet connection."),
+        14, 400, theme.scheme.onSurfaceVariant, info);
     infoText->setObjectName(QStringLiteral("crewAccessInfoText"));
     info->layout()->addWidget(infoText);
     column->addWidget(info);
     // Once the boat's own workspace is listed there is nothing left to enable.
     const bool enabled = std::any_of(m_workspaces.begin(), m_workspaces.end(), [this](const JsonValue& workspace) {
         const JsonValue uuid = workspace.value(QStringLiteral("localBoatUuid"));
-        return workspace.value(QStringLiteral("owner")) == JsonValue(true) && uuid.isString() && uuid.toString() == m_boatUuid;
+        return workspace.value(QStringLiteral("owner")) == JsonValue(true) && uuid.isString()
+            && uuid.toString() == m_boatUuid;
     });
     if (!m_boatUuid.isEmpty() && !enabled) {
-        auto* enable = new QPushButton(buttonText(pickText(language, "Ενεργοποίηση για ", "Enable for ") + m_boatName), canvas);
+        auto* enable = new QPushButton(buttonText(pickText(language, "Ενεργοποίηση για ", "Enable for ") + m_boatName),
+                                       canvas);
         enable->setObjectName(QStringLiteral("crewAccessEnable"));
         enable->setCursor(Qt::PointingHandCursor);
         connect(enable, &QPushButton::clicked, this, [this] { enableWorkspace(); });
@@ -274,7 +285,8 @@ void CrewAccessScreen::rebuild()
                                         [this](const JsonValue& invite) { respond(invite, false); }};
         column->addWidget(buildCrewInviteCards(m_invitations, language, actions, canvas));
     }
-    column->addWidget(buildCrewWorkspaceRows(m_workspaces, language, [this](const JsonValue& workspace) { openWorkspace(workspace); }, canvas));
+    column->addWidget(buildCrewWorkspaceRows(
+        m_workspaces, language, [this](const JsonValue& workspace) { openWorkspace(workspace); }, canvas));
     column->addStretch(1);
 }
 

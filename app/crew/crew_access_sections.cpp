@@ -20,7 +20,8 @@ namespace pelorin {
 
 namespace {
 
-QWidget* crewAccessSectionColumn(const QString& objectName, const QString& heading, QWidget* parent, QVBoxLayout*& column)
+QWidget* crewAccessSectionColumn(const QString& objectName, const QString& heading, QWidget* parent,
+                                 QVBoxLayout*& column)
 {
     auto* section = new QWidget(parent);
     section->setObjectName(objectName);
@@ -45,16 +46,18 @@ QPushButton* crewAccessButton(const QString& objectName, const QString& text, bo
 
 } // namespace
 
-QWidget* buildCrewInviteCards(const std::vector<JsonValue>& invites, const QString& language, const CrewInviteActions& actions,
-                              QWidget* parent)
+QWidget* buildCrewInviteCards(const std::vector<JsonValue>& invites, const QString& language,
+                              const CrewInviteActions& actions, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QVBoxLayout* column = nullptr;
-    QWidget* section = crewAccessSectionColumn(QStringLiteral("crewInvites"), pickText(language, "Προσκλήσεις", "Invitations"), parent, column);
+    QWidget* section = crewAccessSectionColumn(QStringLiteral("crewInvites"),
+                                               pickText(language, "Προσκλήσεις", "Invitations"), parent, column);
     for (std::size_t i = 0; i < invites.size(); ++i) {
         const JsonValue invite = invites[i];
         QFrame* card = columnCard(QStringLiteral("inviteCard%1").arg(i), section);
-        QLabel* boat = plainLabel(crewFieldText(invite, QStringLiteral("boatName")), 16, 700, theme.scheme.onSurface, card);
+        QLabel* boat = plainLabel(crewFieldText(invite, QStringLiteral("boatName")), 16, 700, theme.scheme.onSurface,
+                                  card);
         boat->setObjectName(QStringLiteral("inviteBoatName"));
         card->layout()->addWidget(boat);
         QLabel* sender = plainLabel(crewInviteSender(invite), 13, 400, theme.scheme.onSurfaceVariant, card);
@@ -63,14 +66,19 @@ QWidget* buildCrewInviteCards(const std::vector<JsonValue>& invites, const QStri
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);
         QPushButton* permissions = crewAccessButton(QStringLiteral("invitePermissions%1").arg(i),
-                                                    pickText(language, "Προβολή δικαιωμάτων", "View permissions"), true, card);
-        QObject::connect(permissions, &QPushButton::clicked, section, [show = actions.permissions, invite] { show(invite); });
+                                                    pickText(language, "Προβολή δικαιωμάτων", "View permissions"), true,
+                                                    card);
+        QObject::connect(permissions, &QPushButton::clicked, section,
+                         [show = actions.permissions, invite] { show(invite); });
         buttons->addWidget(permissions);
         buttons->addStretch(1);
-        QPushButton* decline = crewAccessButton(QStringLiteral("inviteDecline%1").arg(i), pickText(language, "Απόρριψη", "Decline"), true, card);
-        QObject::connect(decline, &QPushButton::clicked, section, [answer = actions.decline, invite] { answer(invite); });
+        QPushButton* decline = crewAccessButton(QStringLiteral("inviteDecline%1").arg(i),
+                                                pickText(language, "Απόρριψη", "Decline"), true, card);
+        QObject::connect(decline, &QPushButton::clicked, section,
+                         [answer = actions.decline, invite] { answer(invite); });
         buttons->addWidget(decline);
-        QPushButton* accept = crewAccessButton(QStringLiteral("inviteAccept%1").arg(i), pickText(language, "Αποδοχή", "Accept"), false, card);
+        QPushButton* accept = crewAccessButton(QStringLiteral("inviteAccept%1").arg(i),
+                                               pickText(language, "Αποδοχή", "Accept"), false, card);
         QObject::connect(accept, &QPushButton::clicked, section, [answer = actions.accept, invite] { answer(invite); });
         buttons->addWidget(accept);
         static_cast<QVBoxLayout*>(card->layout())->addLayout(buttons);
@@ -86,17 +94,20 @@ QWidget* buildCrewWorkspaceRows(const std::vector<JsonValue>& workspaces, const 
     const qreal ratio = parent->devicePixelRatioF();
     QVBoxLayout* column = nullptr;
     QWidget* section = crewAccessSectionColumn(QStringLiteral("crewWorkspaces"),
-                                               pickText(language, "Κοινοί χώροι σκαφών", "Shared boat workspaces"), parent, column);
+                                               pickText(language, "Κοινοί χώροι σκαφών", "Shared boat workspaces"),
+                                               parent, column);
     if (workspaces.empty()) {
-        QLabel* none = plainLabel(pickText(language, "Δεν συμμετέχεις ακόμη σε κοινό χώρο.", "No shared workspaces yet."), 14, 400,
-                                  theme.scheme.onSurfaceVariant, section);
+        QLabel* none = plainLabel(
+            pickText(language, "Δεν συμμετέχεις ακόμη σε κοινό χώρο.", "No shared workspaces yet."), 14, 400,
+            theme.scheme.onSurfaceVariant, section);
         none->setObjectName(QStringLiteral("noWorkspaces"));
         column->addWidget(none);
     }
     for (std::size_t i = 0; i < workspaces.size(); ++i) {
         const JsonValue workspace = workspaces[i];
         auto* row = new CrewRecordCard(nauticalPixmap(NauticalIcon::Sailing, 28, theme.scheme.primary, ratio),
-                                       crewFieldText(workspace, QStringLiteral("name")), crewWorkspacePosition(workspace, language), section);
+                                       crewFieldText(workspace, QStringLiteral("name")),
+                                       crewWorkspacePosition(workspace, language), section);
         row->setObjectName(QStringLiteral("workspaceRow%1").arg(i));
         row->setTrailing(nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, ratio));
         QObject::connect(row, &QAbstractButton::clicked, section, [open, workspace] { open(workspace); });

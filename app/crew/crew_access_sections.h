@@ -19,8 +19,8 @@ struct CrewInviteActions {
 
 // The heading "Invitations" and one card per invitation, in the order given: the boat's name,
 // who sent it with the role, and the buttons. Cloud texts are shown as plain text.
-QWidget* buildCrewInviteCards(const std::vector<JsonValue>& invites, const QString& language, const CrewInviteActions& actions,
-                              QWidget* parent);
+QWidget* buildCrewInviteCards(const std::vector<JsonValue>& invites, const QString& language,
+                              const CrewInviteActions& actions, QWidget* parent);
 
 // The heading "Shared boat workspaces" and a row per workspace that opens it, or the line that
 // there is none.

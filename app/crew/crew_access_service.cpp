@@ -47,7 +47,8 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     // A sign-out or another sign-in during the wait is named as such, whatever the token
     // source made of it.
     if (CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("The signed-in account changed. Open the boat again."), QStringLiteral("Ο συνδεδεμένος λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος."));
+        throw StateError(QStringLiteral("The signed-in account changed. Open the boat again."),
+                         QStringLiteral("Ο συνδεδεμένος λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος."));
     if (tokenFailure)
         std::rethrow_exception(tokenFailure);
     if (!token || token->isEmpty())
@@ -60,13 +61,18 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     try {
         answer = JsonValue::parse(response.body);
     } catch (const FormatError&) {
-        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."), QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
+        throw StateError(
+            QStringLiteral("Crew service unavailable. Check server deployment."),
+            QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
     }
     if (!answer.isObject())
-        throw StateError(QStringLiteral("Crew service unavailable. Check server deployment."), QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
+        throw StateError(
+            QStringLiteral("Crew service unavailable. Check server deployment."),
+            QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
     if (const JsonValue* error = answer.find(QStringLiteral("error")); error && error->isObject())
         throw crewRefusal(*error);
-    if (const JsonValue* result = answer.find(QStringLiteral("result")); response.status == 200 && result && result->isObject()) {
+    if (const JsonValue* result = answer.find(QStringLiteral("result"));
+        response.status == 200 && result && result->isObject()) {
         JsonValue copy = *result;
         co_return copy;
     }

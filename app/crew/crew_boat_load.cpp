@@ -32,7 +32,8 @@ std::vector<JsonValue> crewBoatList(const JsonValue& answer, const char* field)
 StateError crewAccessRevoked()
 {
     const QString greek = QStringLiteral("Η πρόσβασή σου ανακλήθηκε.");
-    return StateError(pickText(LanguageController::instance().language(), greek, QStringLiteral("Your access was revoked.")), greek);
+    return StateError(
+        pickText(LanguageController::instance().language(), greek, QStringLiteral("Your access was revoked.")), greek);
 }
 
 JsonValue crewPreviewRecord(const JsonValue& memberView)
@@ -73,7 +74,8 @@ QCoro::Task<bool> crewMembershipHolds(QCoro::Task<JsonValue> listing, QString wo
 
 QCoro::Task<bool> crewMembershipHolds(QString workspaceId)
 {
-    QCoro::Task<bool> asking = crewMembershipHolds(CrewAccessService::instance().call(QStringLiteral("listBoats")), std::move(workspaceId));
+    QCoro::Task<bool> asking = crewMembershipHolds(CrewAccessService::instance().call(QStringLiteral("listBoats")),
+                                                   std::move(workspaceId));
     co_return co_await std::move(asking);
 }
 
@@ -86,8 +88,9 @@ QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview)
         const JsonValue answer = co_await std::move(listing);
         const std::vector<JsonValue> boats = crewBoatList(answer, "boats");
         const QString id = crewFieldText(boat, QStringLiteral("id"));
-        const auto found = std::find_if(boats.begin(), boats.end(),
-                                        [&id](const JsonValue& entry) { return crewFieldText(entry, QStringLiteral("id")) == id; });
+        const auto found = std::find_if(boats.begin(), boats.end(), [&id](const JsonValue& entry) {
+            return crewFieldText(entry, QStringLiteral("id")) == id;
+        });
         if (found == boats.end())
             throw crewAccessRevoked();
         if (!preview)
@@ -112,9 +115,9 @@ QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview)
         load.tasks = crewBoatList(answer, "tasks");
     } catch (const std::exception& error) {
         load.tasks.clear();
-        load.error = pickText(LanguageController::instance().language(), "Δεν φορτώθηκαν οι κοινές εργασίες: ",
-                              "Shared tasks could not be loaded: ")
-                     + errorText(error);
+        load.error = pickText(LanguageController::instance().language(),
+                              "Δεν φορτώθηκαν οι κοινές εργασίες: ", "Shared tasks could not be loaded: ")
+            + errorText(error);
     }
     co_return load;
 }

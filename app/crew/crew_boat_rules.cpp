@@ -17,7 +17,8 @@ QString crewFieldText(const JsonValue& record, const QString& key)
 
 bool crewManager(const JsonValue& boat)
 {
-    return boat.value(QStringLiteral("owner")) == JsonValue(true) || boat.value(QStringLiteral("role")) == JsonValue("captain");
+    return boat.value(QStringLiteral("owner")) == JsonValue(true)
+        || boat.value(QStringLiteral("role")) == JsonValue("captain");
 }
 
 bool crewTaskAllowed(const JsonValue& boat, const QString& action)
@@ -69,8 +70,8 @@ QString crewMemberSubtitle(const JsonValue& member, const QString& language)
 
 QString crewInviteSubtitle(const JsonValue& invite, const QString& language)
 {
-    return pickText(language, "Εκκρεμεί αποδοχή (έως 7 ημέρες)", "Pending acceptance (up to 7 days)") + QStringLiteral(" • ")
-           + crewPositionLabel(invite, language);
+    return pickText(language, "Εκκρεμεί αποδοχή (έως 7 ημέρες)", "Pending acceptance (up to 7 days)")
+        + QStringLiteral(" • ") + crewPositionLabel(invite, language);
 }
 
 const QStringList& crewTaskStatuses()

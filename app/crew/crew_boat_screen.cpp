@@ -97,7 +97,8 @@ QWidget* CrewBoatScreen::fromRoute(const QVariant& arguments)
 }
 
 CrewBoatScreen::CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, bool preview, QWidget* parent)
-    : QWidget(parent), m_boat(std::move(workspace)), m_showMembers(showMembers), m_showTasks(showTasks), m_preview(preview)
+    : QWidget(parent), m_boat(std::move(workspace)), m_showMembers(showMembers), m_showTasks(showTasks),
+      m_preview(preview)
 {
     setObjectName(QStringLiteral("crewBoatScreen"));
     const PageFrame frame = addPageFrame(this, 900, QMargins(16, 16, 16, 32));
@@ -113,9 +114,12 @@ CrewBoatScreen::CrewBoatScreen(JsonValue workspace, bool showMembers, bool showT
     connect(&ThemeController::instance(), &ThemeController::changed, this, &CrewBoatScreen::rebuild);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &CrewBoatScreen::rebuild);
     // An answered invitation, heard by the notification centre or this program's own answer.
-    new RecordsWatch(RecordsScope{nullptr, std::nullopt,
-                                  {QString::fromLatin1(CrewInvitations::kResponsesNotice), QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
-                     [this] { follow(); }, this);
+    new RecordsWatch(
+        RecordsScope{nullptr,
+                     std::nullopt,
+                     {QString::fromLatin1(CrewInvitations::kResponsesNotice),
+                      QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
+        [this] { follow(); }, this);
     rebuild();
     load();
 }
@@ -210,7 +214,8 @@ QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
 {
     if (m_loading) {
         // Sent now, the change would be lost under the reload; the user tries again instead.
-        TransientBar::show(this, pickText(crewBoatLanguage(), "Η οθόνη φορτώνει ακόμη· δοκίμασε ξανά.", "Still loading, try again."));
+        TransientBar::show(
+            this, pickText(crewBoatLanguage(), "Η οθόνη φορτώνει ακόμη· δοκίμασε ξανά.", "Still loading, try again."));
         co_return;
     }
     m_loading = true;
@@ -222,9 +227,9 @@ QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
     QCoro::Task<> calling = awaitCallThenReload(
         this, explainedCrewCall(op, std::move(sent)),
         [this](const QString& failure) {
-            m_actionError = failure;
-            m_loading = false;
-            rebuild();
+        m_actionError = failure;
+        m_loading = false;
+        rebuild();
         },
         [this] { return load(); });
     co_await std::move(calling);
@@ -234,9 +239,10 @@ QCoro::Task<> CrewBoatScreen::confirm(QString op, JsonValue arguments)
 {
     ScreenGuard guard(this);
     const QString language = crewBoatLanguage();
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(language, "Επιβεβαίωση", "Confirm"),
-                                                pickText(language, "Να προχωρήσει η ενέργεια;", "Continue with this action?"),
-                                                pickText(language, "Συνέχεια", "Continue"), pickText(language, "Ακύρωση", "Cancel"));
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, pickText(language, "Επιβεβαίωση", "Confirm"),
+        pickText(language, "Να προχωρήσει η ενέργεια;", "Continue with this action?"),
+        pickText(language, "Συνέχεια", "Continue"), pickText(language, "Ακύρωση", "Cancel"));
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
@@ -249,7 +255,8 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
     ScreenGuard guard(this);
     const CrewAccessForm form = record ? CrewAccessForm::fromRecord(*record) : CrewAccessForm::newInvite();
     m_editorOpen = true;
-    QCoro::Task<QVariant> editing = RootNavigator::of(this).push(new CrewAccessEditorScreen(m_boat.value(QStringLiteral("id")), form));
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).push(
+        new CrewAccessEditorScreen(m_boat.value(QStringLiteral("id")), form));
     const QVariant outcome = co_await std::move(editing);
     if (!guard.ok())
         co_return;
@@ -265,7 +272,8 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
     if (how == kCrewAccessInviteGone)
         tellInviteGone(form);
     else
-        TransientBar::show(this, pickText(crewBoatLanguage(), "Τα στοιχεία αποθηκεύτηκαν επιτυχώς.", "Details saved successfully."));
+        TransientBar::show(
+            this, pickText(crewBoatLanguage(), "Τα στοιχεία αποθηκεύτηκαν επιτυχώς.", "Details saved successfully."));
 }
 
 void CrewBoatScreen::tellInviteGone(const CrewAccessForm& form)
@@ -276,13 +284,16 @@ void CrewBoatScreen::tellInviteGone(const CrewAccessForm& form)
         return crewFieldText(member, QStringLiteral("email")).trimmed().toLower() == email;
     });
     const QString who = form.email.trimmed();
-    TransientBar::show(this, joined != m_members.end()
-                                 ? pickText(language, "Η πρόσκληση έγινε ήδη αποδεκτή: ", "The invitation was already accepted: ") + who
-                                       + pickText(language, " είναι πλέον μέλος. Οι αλλαγές δεν αποθηκεύτηκαν.",
-                                                  " is a member now. Your changes were not saved.")
-                                 : pickText(language, "Η πρόσκληση προς ", "The invitation to ") + who
-                                       + pickText(language, " δεν εκκρεμεί πλέον (απορρίφθηκε, ακυρώθηκε ή έληξε). Οι αλλαγές δεν αποθηκεύτηκαν.",
-                                                  " is no longer pending (declined, cancelled or expired). Your changes were not saved."));
+    TransientBar::show(
+        this,
+        joined != m_members.end()
+            ? pickText(language, "Η πρόσκληση έγινε ήδη αποδεκτή: ", "The invitation was already accepted: ") + who
+                + pickText(language, " είναι πλέον μέλος. Οι αλλαγές δεν αποθηκεύτηκαν.",
+                           " is a member now. Your changes were not saved.")
+            : pickText(language, "Η πρόσκληση προς ", "The invitation to ") + who
+                + pickText(language,
+                           " δεν εκκρεμεί πλέον (απορρίφθηκε, ακυρώθηκε ή έληξε). Οι αλλαγές δεν αποθηκεύτηκαν.",
+                           " is no longer pending (declined, cancelled or expired). Your changes were not saved."));
 }
 
 QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)
@@ -312,7 +323,8 @@ QCoro::Task<> CrewBoatScreen::sendTask(std::shared_ptr<SharedTaskForm> form)
 {
     if (m_loading)
         // Sent now, the change would be lost under the reload; the editor keeps it for another try.
-        throw AppError(pickText(crewBoatLanguage(), "Η οθόνη φορτώνει ακόμη· δοκίμασε ξανά.", "Still loading, try again."));
+        throw AppError(
+            pickText(crewBoatLanguage(), "Η οθόνη φορτώνει ακόμη· δοκίμασε ξανά.", "Still loading, try again."));
     JsonValue sent = JsonValue::object();
     sent.insert(QStringLiteral("boatId"), m_boat.value(QStringLiteral("id")));
     const JsonValue arguments = form->arguments();
@@ -354,20 +366,19 @@ void CrewBoatScreen::rebuild()
         return;
     }
     if (m_showMembers && manager()) {
-        const CrewMembersActions actions{
-            [this] { accessEditor(std::nullopt); },
-            [this](const JsonValue& record) { accessEditor(record); },
-            [this](const JsonValue& member) {
-                JsonValue arguments = JsonValue::object();
-                arguments.insert(QStringLiteral("memberId"), member.value(QStringLiteral("id")));
-                arguments.insert(QStringLiteral("revision"), member.value(QStringLiteral("revision")));
-                confirm(QStringLiteral("revokeMember"), std::move(arguments));
-            },
-            [this](const JsonValue& invite) {
-                JsonValue arguments = JsonValue::object();
-                arguments.insert(QStringLiteral("inviteId"), invite.value(QStringLiteral("id")));
-                confirm(QStringLiteral("cancelInvite"), std::move(arguments));
-            }};
+        const CrewMembersActions actions{[this] { accessEditor(std::nullopt); },
+                                         [this](const JsonValue& record) { accessEditor(record); },
+                                         [this](const JsonValue& member) {
+            JsonValue arguments = JsonValue::object();
+            arguments.insert(QStringLiteral("memberId"), member.value(QStringLiteral("id")));
+            arguments.insert(QStringLiteral("revision"), member.value(QStringLiteral("revision")));
+            confirm(QStringLiteral("revokeMember"), std::move(arguments));
+                                         },
+                                         [this](const JsonValue& invite) {
+            JsonValue arguments = JsonValue::object();
+            arguments.insert(QStringLiteral("inviteId"), invite.value(QStringLiteral("id")));
+            confirm(QStringLiteral("cancelInvite"), std::move(arguments));
+        }};
         const bool owner = m_boat.value(QStringLiteral("owner")) == JsonValue(true);
         column->addWidget(buildCrewMembersSection(m_members, m_invites, owner, language, actions, canvas));
     }
@@ -375,10 +386,10 @@ void CrewBoatScreen::rebuild()
         const CrewTasksActions actions{
             [this](const JsonValue* task) { editTask(task ? std::optional<JsonValue>(*task) : std::nullopt); },
             [this](const JsonValue& task) {
-                JsonValue arguments = JsonValue::object();
-                arguments.insert(QStringLiteral("taskId"), task.value(QStringLiteral("id")));
-                arguments.insert(QStringLiteral("revision"), task.value(QStringLiteral("revision")));
-                confirm(QStringLiteral("deleteTask"), std::move(arguments));
+            JsonValue arguments = JsonValue::object();
+            arguments.insert(QStringLiteral("taskId"), task.value(QStringLiteral("id")));
+            arguments.insert(QStringLiteral("revision"), task.value(QStringLiteral("revision")));
+            confirm(QStringLiteral("deleteTask"), std::move(arguments));
             }};
         column->addWidget(buildCrewTasksSection(m_boat, m_tasks, language, actions, canvas));
     }

@@ -28,7 +28,8 @@ public:
     // The route's factory (CrewBoatArguments).
     static QWidget* fromRoute(const QVariant& arguments);
 
-    CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, bool preview = false, QWidget* parent = nullptr);
+    CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, bool preview = false,
+                   QWidget* parent = nullptr);
 
     // Reloads the workspace, the roster (crew managers) and the tasks (with the read right).
     QCoro::Task<> load();

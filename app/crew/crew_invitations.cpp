@@ -43,7 +43,8 @@ QCoro::Task<std::vector<JsonValue>> CrewInvitations::pendingInvites()
 
 QCoro::Task<std::vector<JsonValue>> CrewInvitations::responses()
 {
-    QCoro::Task<std::vector<JsonValue>> listing = crewList(QStringLiteral("listInviteResponses"), QStringLiteral("responses"));
+    QCoro::Task<std::vector<JsonValue>> listing = crewList(QStringLiteral("listInviteResponses"),
+                                                           QStringLiteral("responses"));
     std::vector<JsonValue> answers = co_await std::move(listing);
     if (!answers.empty())
         RecordsNotifier::instance().announce({{QString::fromLatin1(kResponsesNotice)}, std::nullopt, nullptr});
@@ -54,8 +55,8 @@ QCoro::Task<> CrewInvitations::respond(QString inviteId, bool accept)
 {
     JsonValue arguments = JsonValue::object();
     arguments.insert(QStringLiteral("inviteId"), inviteId);
-    co_await CrewAccessService::instance().call(accept ? QStringLiteral("acceptInvite") : QStringLiteral("declineInvite"),
-                                                std::move(arguments));
+    co_await CrewAccessService::instance().call(
+        accept ? QStringLiteral("acceptInvite") : QStringLiteral("declineInvite"), std::move(arguments));
     if (accept)
         RecordsNotifier::instance().announce({{QString::fromLatin1(kWorkspacesNotice)}, std::nullopt, nullptr});
 }

@@ -19,7 +19,8 @@ QCoro::Task<> CrewInvitePermissionsDialog::show(QWidget* over, QStringList lines
     ModalOptions options;
     options.maxWidth = 480;
     options.maxHeightShare = 0.85;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new CrewInvitePermissionsDialog(lines, language), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new CrewInvitePermissionsDialog(lines, language),
+                                                        options);
     co_await std::move(shown);
 }
 
@@ -29,7 +30,8 @@ CrewInvitePermissionsDialog::CrewInvitePermissionsDialog(const QStringList& line
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* title = plainLabel(pickText(language, "Δικαιώματα πρόσκλησης", "Invitation permissions"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Δικαιώματα πρόσκλησης", "Invitation permissions"), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("invitePermissionsTitle"));
     layout->addWidget(title);
 

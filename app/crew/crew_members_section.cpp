@@ -32,7 +32,8 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
     QObject::connect(invite, &QPushButton::clicked, section, [inviteNew = actions.invite] { inviteNew(); });
     column->addWidget(invite, 0, Qt::AlignLeft);
 
-    QLabel* heading = plainLabel(pickText(language, "Ενεργά μέλη", "Active members"), 18, 700, theme.scheme.onSurface, section);
+    QLabel* heading = plainLabel(pickText(language, "Ενεργά μέλη", "Active members"), 18, 700, theme.scheme.onSurface,
+                                 section);
     heading->setObjectName(QStringLiteral("activeMembersHeading"));
     column->addWidget(heading);
 
@@ -46,7 +47,8 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
         // by its subtitle rather than left blank.
         const QString title = crewPersonTitle(member);
         const QString subtitle = crewMemberSubtitle(member, language);
-        auto* card = new CrewRecordCard(mark, title.isEmpty() ? subtitle : title, title.isEmpty() ? QString() : subtitle, section);
+        auto* card = new CrewRecordCard(mark, title.isEmpty() ? subtitle : title,
+                                        title.isEmpty() ? QString() : subtitle, section);
         card->setObjectName(QStringLiteral("memberCard%1").arg(i));
         if (locked) {
             card->setInert();
@@ -57,8 +59,9 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
         } else {
             QObject::connect(card, &QAbstractButton::clicked, section, [edit = actions.edit, member] { edit(member); });
             QToolButton* remove = crewCardBinButton(QStringLiteral("removeMember%1").arg(i),
-                                                          pickText(language, "Αφαίρεση μέλους", "Remove member"), card);
-            QObject::connect(remove, &QToolButton::clicked, section, [removeMember = actions.remove, member] { removeMember(member); });
+                                                    pickText(language, "Αφαίρεση μέλους", "Remove member"), card);
+            QObject::connect(remove, &QToolButton::clicked, section,
+                             [removeMember = actions.remove, member] { removeMember(member); });
             card->setTrailingWidget(remove);
         }
         column->addWidget(crewCardFrame(card, section));
@@ -72,9 +75,10 @@ QWidget* buildCrewMembersSection(const std::vector<JsonValue>& members, const st
         card->setObjectName(QStringLiteral("inviteCard%1").arg(i));
         QObject::connect(card, &QAbstractButton::clicked, section, [edit = actions.edit, pending] { edit(pending); });
         QToolButton* cancel = crewCardBinButton(QStringLiteral("cancelInvite%1").arg(i),
-                                                      pickText(language, "Ακύρωση πρόσκλησης", "Cancel invitation"), card);
+                                                pickText(language, "Ακύρωση πρόσκλησης", "Cancel invitation"), card);
         const JsonValue invite = invites[i];
-        QObject::connect(cancel, &QToolButton::clicked, section, [cancelInvite = actions.cancel, invite] { cancelInvite(invite); });
+        QObject::connect(cancel, &QToolButton::clicked, section,
+                         [cancelInvite = actions.cancel, invite] { cancelInvite(invite); });
         card->setTrailingWidget(cancel);
         column->addWidget(crewCardFrame(card, section));
     }

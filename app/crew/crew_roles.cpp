@@ -42,8 +42,7 @@ std::optional<std::pair<QString, QString>> crewRolesModuleAction(const QString& 
 }
 
 // A map of every key in order, each granted when grants(module, action) says so.
-template <typename Grants>
-JsonValue crewRolesMap(Grants grants)
+template <typename Grants> JsonValue crewRolesMap(Grants grants)
 {
     JsonValue map = JsonValue::object();
     for (const CrewPermission permission : crewPermissions()) {
@@ -163,7 +162,8 @@ QString permissionLabel(const QString& key, const QString& language)
     const CrewPermissionPart* action = crewRolesFind(crewPermissionActions(), pieces.last());
     if (!module || !action)
         return key;
-    return pickText(language, module->greek, module->english) + QStringLiteral(": ") + pickText(language, action->greek, action->english);
+    return pickText(language, module->greek, module->english) + QStringLiteral(": ")
+        + pickText(language, action->greek, action->english);
 }
 
 } // namespace pelorin

@@ -26,8 +26,8 @@ JsonValue workspaceFrom(const QVariantMap& map)
 
 CrewBoatArguments CrewBoatArguments::fromMap(const QVariantMap& map)
 {
-    return {workspaceFrom(map), map.value(QStringLiteral("showMembers")).toBool(), map.value(QStringLiteral("showTasks")).toBool(),
-            map.value(QStringLiteral("preview")).toBool()};
+    return {workspaceFrom(map), map.value(QStringLiteral("showMembers")).toBool(),
+            map.value(QStringLiteral("showTasks")).toBool(), map.value(QStringLiteral("preview")).toBool()};
 }
 
 QVariantMap CrewAccessArguments::toMap() const

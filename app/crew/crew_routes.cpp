@@ -16,8 +16,13 @@ void registerCrewRoutes()
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCrewBoat), &CrewBoatScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCrewAccess), &CrewAccessScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kCrewWorkspace), &CrewWorkspaceScreen::fromRoute);
-    SectionTable::instance().add({QStringLiteral("crewTasks"), QStringLiteral("crewTasksChecks"), QLatin1String(routes::kCrewTasks),
-                                  {}, QStringLiteral("Εργασίες & έλεγχοι πληρώματος"), QStringLiteral("Crew tasks & checks"), {}});
+    SectionTable::instance().add({QStringLiteral("crewTasks"),
+                                  QStringLiteral("crewTasksChecks"),
+                                  QLatin1String(routes::kCrewTasks),
+                                  {},
+                                  QStringLiteral("Εργασίες & έλεγχοι πληρώματος"),
+                                  QStringLiteral("Crew tasks & checks"),
+                                  {}});
 }
 
 } // namespace pelorin

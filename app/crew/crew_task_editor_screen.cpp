@@ -51,9 +51,10 @@ QLabel* taskEditorCaption(const QString& text, QWidget* canvas)
 
 } // namespace
 
-CrewTaskEditorScreen::CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
-                                           Send send, QWidget* parent)
-    : QWidget(parent), m_form(std::move(form)), m_roster(std::move(roster)), m_chooseAssignee(chooseAssignee), m_send(std::move(send))
+CrewTaskEditorScreen::CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster,
+                                           bool chooseAssignee, Send send, QWidget* parent)
+    : QWidget(parent), m_form(std::move(form)), m_roster(std::move(roster)), m_chooseAssignee(chooseAssignee),
+      m_send(std::move(send))
 {
     setObjectName(QStringLiteral("crewTaskEditor"));
     const PageFrame frame = addPageFrame(this, 720, QMargins(16, 16, 16, 32));
@@ -93,8 +94,8 @@ void CrewTaskEditorScreen::rebuild()
     notes->setAccessibleName(notesLabel);
     notes->setTabChangesFocus(true);
     const QMargins frame = notes->contentsMargins();
-    notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 5 + int(notes->document()->documentMargin() * 2) + frame.top()
-                          + frame.bottom() + 4);
+    notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 5 + int(notes->document()->documentMargin() * 2)
+                          + frame.top() + frame.bottom() + 4);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] {
         QString text = notes->toPlainText();
         if (text.size() > kTaskNotesLimit) {
@@ -118,7 +119,8 @@ void CrewTaskEditorScreen::rebuild()
         if (key == m_form->status)
             status->setCurrentIndex(status->count() - 1);
     }
-    connect(status, &QComboBox::activated, this, [this, status](int index) { m_form->status = status->itemData(index).toString(); });
+    connect(status, &QComboBox::activated, this,
+            [this, status](int index) { m_form->status = status->itemData(index).toString(); });
     column->addWidget(status);
 
     column->addWidget(dueDateRow(canvas));
@@ -145,8 +147,8 @@ void CrewTaskEditorScreen::rebuild()
 
     if (!m_failure.isEmpty()) {
         QFrame* card = columnCard(QStringLiteral("taskSaveFailure"), canvas);
-        QLabel* reason = plainLabel(pickText(language, "Η αποθήκευση απέτυχε: ", "Saving failed: ") + m_failure, 14, 500,
-                                    AppTheme::current().scheme.error, card);
+        QLabel* reason = plainLabel(pickText(language, "Η αποθήκευση απέτυχε: ", "Saving failed: ") + m_failure, 14,
+                                    500, AppTheme::current().scheme.error, card);
         reason->setObjectName(QStringLiteral("taskSaveFailureText"));
         reason->setWordWrap(true);
         card->layout()->addWidget(reason);
@@ -197,7 +199,8 @@ QWidget* CrewTaskEditorScreen::dueDateRow(QWidget* canvas)
     open->setCursor(Qt::PointingHandCursor);
     open->setText(buttonText(pickText(language, "Προθεσμία", "Due date") + QStringLiteral(": ")
                              + (m_form->dueDate.isEmpty() ? QStringLiteral("—") : m_form->dueDate)));
-    open->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0px; color: %1;").arg(theme.scheme.onSurface.name()));
+    open->setStyleSheet(
+        QStringLiteral("text-align: left; padding: 4px 0px; color: %1;").arg(theme.scheme.onSurface.name()));
     connect(open, &QPushButton::clicked, this, [this] { pickDueDate(); });
     row->addWidget(open, 1);
     auto* clear = new QToolButton(card);
@@ -222,9 +225,9 @@ QCoro::Task<> CrewTaskEditorScreen::pickDueDate()
     ScreenGuard guard(this);
     const QString language = taskEditorLanguage();
     const QDate today = Clock::instance().now().date();
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(language, "Προθεσμία", "Due date"), m_form->pickerStart(today), QDate(2000, 1, 1),
-                          QDate(2100, 1, 1), pickText(language, "\u039F\u039A", "OK"), pickText(language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(language, "Προθεσμία", "Due date"), m_form->pickerStart(today), QDate(2000, 1, 1),
+        QDate(2100, 1, 1), pickText(language, "\u039F\u039A", "OK"), pickText(language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;

@@ -27,8 +27,8 @@ public:
     // Sends the form as it stands; throws the failure to show.
     using Send = std::function<QCoro::Task<>()>;
 
-    CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee, Send send,
-                         QWidget* parent = nullptr);
+    CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
+                         Send send, QWidget* parent = nullptr);
 
     QCoro::Task<> pickDueDate();
     QCoro::Task<> save();

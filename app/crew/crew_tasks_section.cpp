@@ -39,7 +39,8 @@ QWidget* buildCrewTasksSection(const JsonValue& boat, const std::vector<JsonValu
     const auto [section, column] = crewSection(QStringLiteral("crewTasksSection"), parent);
 
     auto* header = new QHBoxLayout;
-    QLabel* heading = plainLabel(pickText(language, "Κοινές εργασίες", "Shared tasks"), 18, 700, theme.scheme.onSurface, section);
+    QLabel* heading = plainLabel(pickText(language, "Κοινές εργασίες", "Shared tasks"), 18, 700, theme.scheme.onSurface,
+                                 section);
     heading->setObjectName(QStringLiteral("sharedTasksHeading"));
     header->addWidget(heading, 1);
     if (crewTaskAllowed(boat, QStringLiteral("create"))) {
@@ -53,18 +54,19 @@ QWidget* buildCrewTasksSection(const JsonValue& boat, const std::vector<JsonValu
 
     if (!crewTaskAllowed(boat, QStringLiteral("read"))) {
         QFrame* card = columnCard(QStringLiteral("tasksNoRight"), section);
-        card->layout()->addWidget(plainLabel(pickText(language, "Δεν έχεις δικαίωμα προβολής εργασιών.", "You cannot view tasks."), 15,
-                                             400, theme.scheme.onSurface, card));
+        card->layout()->addWidget(
+            plainLabel(pickText(language, "Δεν έχεις δικαίωμα προβολής εργασιών.", "You cannot view tasks."), 15, 400,
+                       theme.scheme.onSurface, card));
         column->addWidget(card);
         return section;
     }
     if (tasks.empty()) {
         QFrame* panel = columnCard(QStringLiteral("tasksEmpty"), section);
-        panel->layout()->addWidget(plainLabel(pickText(language, "Δεν υπάρχουν κοινές εργασίες", "No shared tasks yet"), 16, 600,
-                                              theme.scheme.onSurface, panel));
-        panel->layout()->addWidget(plainLabel(pickText(language, "Οι εργασίες της ομάδας θα εμφανίζονται εδώ.",
-                                                       "Team tasks will appear here."),
-                                              14, 400, theme.scheme.onSurfaceVariant, panel));
+        panel->layout()->addWidget(plainLabel(pickText(language, "Δεν υπάρχουν κοινές εργασίες", "No shared tasks yet"),
+                                              16, 600, theme.scheme.onSurface, panel));
+        panel->layout()->addWidget(plainLabel(
+            pickText(language, "Οι εργασίες της ομάδας θα εμφανίζονται εδώ.", "Team tasks will appear here."), 14, 400,
+            theme.scheme.onSurfaceVariant, panel));
         column->addWidget(panel);
         return section;
     }
@@ -75,7 +77,8 @@ QWidget* buildCrewTasksSection(const JsonValue& boat, const std::vector<JsonValu
         const bool done = crewFieldText(task, QStringLiteral("status")) == QLatin1String("done");
         const QPixmap mark = done ? nauticalPixmap(NauticalIcon::CheckCircle, 28, theme.scheme.primary, ratio)
                                   : crewTaskPixmap(28, theme.scheme.primary, ratio);
-        auto* card = new CrewRecordCard(mark, crewFieldText(task, QStringLiteral("title")), crewTaskSubtitle(task, language), section);
+        auto* card = new CrewRecordCard(mark, crewFieldText(task, QStringLiteral("title")),
+                                        crewTaskSubtitle(task, language), section);
         card->setObjectName(QStringLiteral("taskCard%1").arg(i));
         if (update)
             QObject::connect(card, &QAbstractButton::clicked, section, [edit = actions.edit, task] { edit(&task); });
@@ -84,7 +87,8 @@ QWidget* buildCrewTasksSection(const JsonValue& boat, const std::vector<JsonValu
         if (remove) {
             QToolButton* button = crewCardBinButton(QStringLiteral("deleteTask%1").arg(i),
                                                     pickText(language, "Διαγραφή εργασίας", "Delete task"), card);
-            QObject::connect(button, &QToolButton::clicked, section, [removeTask = actions.remove, task] { removeTask(task); });
+            QObject::connect(button, &QToolButton::clicked, section,
+                             [removeTask = actions.remove, task] { removeTask(task); });
             card->setTrailingWidget(button);
         }
         column->addWidget(crewCardFrame(card, section));

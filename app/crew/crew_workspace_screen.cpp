@@ -82,17 +82,20 @@ void CrewWorkspaceScreen::rebuild()
     bannerColumn->setContentsMargins(20, 18, 20, 18);
     bannerColumn->setSpacing(4);
     // The name comes from the cloud: plain text.
-    QLabel* name = plainLabel(crewFieldText(m_workspace, QStringLiteral("name")), 22, 700, theme.scheme.onPrimaryContainer, banner);
+    QLabel* name = plainLabel(crewFieldText(m_workspace, QStringLiteral("name")), 22, 700,
+                              theme.scheme.onPrimaryContainer, banner);
     name->setObjectName(QStringLiteral("crewWorkspaceName"));
     bannerColumn->addWidget(name);
-    QLabel* tagline = plainLabel(pickText(language, "Ομάδα, εργασίες και κοινά δεδομένα", "Team, tasks and shared data"), 14, 400,
-                                 theme.scheme.onPrimaryContainer, banner);
+    QLabel* tagline = plainLabel(
+        pickText(language, "Ομάδα, εργασίες και κοινά δεδομένα", "Team, tasks and shared data"), 14, 400,
+        theme.scheme.onPrimaryContainer, banner);
     tagline->setObjectName(QStringLiteral("crewWorkspaceTagline"));
     bannerColumn->addWidget(tagline);
     column->addWidget(banner);
 
     column->addSpacing(8);
-    QLabel* heading = plainLabel(pickText(language, "Διαχείριση σκάφους", "Boat management"), 18, 700, theme.scheme.onSurface, canvas);
+    QLabel* heading = plainLabel(pickText(language, "Διαχείριση σκάφους", "Boat management"), 18, 700,
+                                 theme.scheme.onSurface, canvas);
     heading->setObjectName(QStringLiteral("crewWorkspaceHeading"));
     column->addWidget(heading);
 
@@ -107,7 +110,8 @@ void CrewWorkspaceScreen::rebuild()
          pickText(language, "Μέλη & δικαιώματα", "Members & permissions"),
          pickText(language, "Προσκλήσεις, ρόλοι και πρόσβαση πληρώματος", "Invitations, roles and crew access"),
          [this] { openCrewBoat(true); }},
-        {"crewWorkspaceTasks", crewTaskPixmap(28, theme.scheme.primary, ratio), pickText(language, "Κοινές εργασίες", "Shared tasks"),
+        {"crewWorkspaceTasks", crewTaskPixmap(28, theme.scheme.primary, ratio),
+         pickText(language, "Κοινές εργασίες", "Shared tasks"),
          pickText(language, "Δημιουργία και παρακολούθηση εργασιών πληρώματος", "Create and track crew tasks"),
          [this] { openCrewBoat(false); }},
         {"crewWorkspaceSharedData", nauticalPixmap(NauticalIcon::CloudUpload, 28, theme.scheme.primary, ratio),

@@ -124,9 +124,11 @@ void addShortageItems(const std::vector<ExpiringRecord>& medical, const QString&
         using dashboard_values::plainNumber;
         const QString subtitle = pickText(language, QStringLiteral("Επί σκάφους: %1 / %2 · Λείπουν %3"),
                                           QStringLiteral("On board: %1 / %2 · Missing %3"))
-                                     .arg(plainNumber(*onBoard), plainNumber(*required), plainNumber(*required - *onBoard));
-        summary.items.push_back({QStringLiteral("shortage"), itemName(record.names, QStringLiteral("medical"), language), subtitle,
-                                 std::nullopt, record.code, QStringLiteral("medical")});
+                                     .arg(plainNumber(*onBoard), plainNumber(*required),
+                                          plainNumber(*required - *onBoard));
+        summary.items.push_back({QStringLiteral("shortage"),
+                                 itemName(record.names, QStringLiteral("medical"), language), subtitle, std::nullopt,
+                                 record.code, QStringLiteral("medical")});
     }
 }
 
@@ -139,16 +141,18 @@ void addServiceItems(const std::vector<ServiceTaskStatus>& tasks, const QString&
             continue;
         ++summary.service;
         QStringList parts;
-        parts << (overdue ? pickText(language, QStringLiteral("Εκπρόθεσμο service"), QStringLiteral("Overdue service"))
-                          : pickText(language, QStringLiteral("Πλησιάζει service"), QStringLiteral("Service due soon")));
+        parts << (overdue
+                      ? pickText(language, QStringLiteral("Εκπρόθεσμο service"), QStringLiteral("Overdue service"))
+                      : pickText(language, QStringLiteral("Πλησιάζει service"), QStringLiteral("Service due soon")));
         const std::optional<double>& daysLeft = task.daysLeft;
         if (daysLeft) {
             using dashboard_values::plainNumber;
             if (*daysLeft >= 0)
-                parts << pickText(language, QStringLiteral("σε %1 ημέρες"), QStringLiteral("in %1 days")).arg(plainNumber(*daysLeft));
+                parts << pickText(language, QStringLiteral("σε %1 ημέρες"), QStringLiteral("in %1 days"))
+                             .arg(plainNumber(*daysLeft));
             else
                 parts << plainNumber(-*daysLeft)
-                             + pickText(language, QStringLiteral(" ημέρες καθυστέρηση"), QStringLiteral(" days overdue"));
+                        + pickText(language, QStringLiteral(" ημέρες καθυστέρηση"), QStringLiteral(" days overdue"));
         }
         summary.items.push_back({overdue ? QStringLiteral("service_overdue") : QStringLiteral("service"),
                                  itemName(task.names, QString(), language), parts.join(QStringLiteral(" · ")), daysLeft,
@@ -174,13 +178,15 @@ QString itemName(const AttentionNames& names, const QString& source, const QStri
     const QString name = pickText(language, names.nameEl, names.nameEn);
     const QString otherName = pickText(language, names.nameEn, names.nameEl);
     const QString title = pickText(language, names.titleEl, names.titleEn);
-    return dashboardFirstText({&name, &otherName, &title, &names.name, &names.title, &names.code, &names.taskKey}, language);
+    return dashboardFirstText({&name, &otherName, &title, &names.name, &names.title, &names.code, &names.taskKey},
+                              language);
 }
 
 QString daysLabel(qint64 days, const QString& language)
 {
     if (days < 0)
-        return pickText(language, QStringLiteral("Έληξε πριν %1 ημέρες"), QStringLiteral("Expired %1 days ago")).arg(-days);
+        return pickText(language, QStringLiteral("Έληξε πριν %1 ημέρες"), QStringLiteral("Expired %1 days ago"))
+            .arg(-days);
     if (days == 0)
         return pickText(language, QStringLiteral("Λήγει σήμερα"), QStringLiteral("Expires today"));
     return pickText(language, QStringLiteral("Λήγει σε %1 ημέρες"), QStringLiteral("Expires in %1 days")).arg(days);

@@ -11,11 +11,11 @@ namespace pelorin {
 
 // One entry of the dashboard's attention list.
 struct AttentionItem {
-    QString type;     // "expired", "expiring", "shortage", "service_overdue" or "service"
+    QString type; // "expired", "expiring", "shortage", "service_overdue" or "service"
     QString label;
     QString subtitle;
     std::optional<double> days; // whole days to expiry, a task's days left, none for shortages
-    QString code;     // document key, medical catalogue code or task key
+    QString code; // document key, medical catalogue code or task key
     QString itemType; // "document", "medical" or "service": what a tap opens
 };
 

@@ -77,12 +77,12 @@ void CrewInboxSections::rebuildInvites()
         return;
     case InboxList::State::Failed: {
         QFrame* card = centreCard(QStringLiteral("crewInvitesFailed"), area);
-        card->layout()->addWidget(centreText(pickText(m_language, "Δεν φορτώθηκαν οι προσκλήσεις πληρώματος",
-                                                      "Could not load crew invitations"),
-                                             15, 700, card));
+        card->layout()->addWidget(centreText(
+            pickText(m_language, "Δεν φορτώθηκαν οι προσκλήσεις πληρώματος", "Could not load crew invitations"), 15,
+            700, card));
         card->layout()->addWidget(centreText(crewErrorText(list.error, m_language), 14, 400, card));
-        QPushButton* retry = centreButton(QStringLiteral("crewInvitesRetry"), pickText(m_language, "Ανανέωση", "Refresh"),
-                                          CentreButtonKind::Text, card);
+        QPushButton* retry = centreButton(QStringLiteral("crewInvitesRetry"),
+                                          pickText(m_language, "Ανανέωση", "Refresh"), CentreButtonKind::Text, card);
         connect(retry, &QPushButton::clicked, this, [this] { m_sources.reload(Source::Invites); });
         card->layout()->addWidget(retry);
         column->addWidget(card);
@@ -93,8 +93,8 @@ void CrewInboxSections::rebuildInvites()
     }
     if (list.items.empty()) {
         QFrame* card = centreCard(QStringLiteral("crewInvitesEmpty"), area);
-        card->layout()->addWidget(
-            centreText(pickText(m_language, "Δεν υπάρχουν εκκρεμείς προσκλήσεις", "No pending invitations"), 15, 500, card));
+        card->layout()->addWidget(centreText(
+            pickText(m_language, "Δεν υπάρχουν εκκρεμείς προσκλήσεις", "No pending invitations"), 15, 500, card));
         column->addWidget(card);
         return;
     }
@@ -115,8 +115,8 @@ QWidget* CrewInboxSections::inviteCard(const JsonValue& invite, QWidget* parent)
     QPushButton* accept = centreButton(QStringLiteral("crewInviteAccept"), pickText(m_language, "Αποδοχή", "Accept"),
                                        CentreButtonKind::Filled, card);
     setCentreButtonIcon(accept, CentreIcon::Check, CentreButtonKind::Filled);
-    QPushButton* decline = centreButton(QStringLiteral("crewInviteDecline"), pickText(m_language, "Απόρριψη", "Decline"),
-                                        CentreButtonKind::Outlined, card);
+    QPushButton* decline = centreButton(QStringLiteral("crewInviteDecline"),
+                                        pickText(m_language, "Απόρριψη", "Decline"), CentreButtonKind::Outlined, card);
     setCentreButtonIcon(decline, CentreIcon::Cross, CentreButtonKind::Outlined);
     const QString id = crewShownText(invite.value(QStringLiteral("id")));
     connect(accept, &QPushButton::clicked, this, [this, id] { respond(id, true); });
@@ -138,11 +138,11 @@ void CrewInboxSections::rebuildResponses()
         return;
     case InboxList::State::Failed: {
         QFrame* card = centreCard(QStringLiteral("crewResponsesFailed"), area);
-        card->layout()->addWidget(centreText(pickText(m_language, "Δεν φορτώθηκαν οι απαντήσεις πληρώματος",
-                                                      "Could not load crew responses"),
-                                             15, 700, card));
-        QPushButton* retry = centreButton(QStringLiteral("crewResponsesRetry"), pickText(m_language, "Ανανέωση", "Refresh"),
-                                          CentreButtonKind::Text, card);
+        card->layout()->addWidget(
+            centreText(pickText(m_language, "Δεν φορτώθηκαν οι απαντήσεις πληρώματος", "Could not load crew responses"),
+                       15, 700, card));
+        QPushButton* retry = centreButton(QStringLiteral("crewResponsesRetry"),
+                                          pickText(m_language, "Ανανέωση", "Refresh"), CentreButtonKind::Text, card);
         connect(retry, &QPushButton::clicked, this, [this] { m_sources.reload(Source::Responses); });
         card->layout()->addWidget(retry);
         column->addWidget(card);
@@ -171,11 +171,12 @@ QWidget* CrewInboxSections::responseCard(const JsonValue& response, QWidget* par
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(centreText(crewShownText(response.value(QStringLiteral("email"))), 15, 700, card));
-    texts->addWidget(centreText(crewShownText(response.value(QStringLiteral("boatName"))) + QStringLiteral(" · ")
-                                    + crewShownText(response.value(QStringLiteral("crewTitle"))) + QStringLiteral(" · ")
-                                    + (accepted ? pickText(m_language, "Αποδέχτηκε την πρόσκληση", "Accepted invitation")
-                                                : pickText(m_language, "Απέρριψε την πρόσκληση", "Declined invitation")),
-                                13, 400, card));
+    texts->addWidget(
+        centreText(crewShownText(response.value(QStringLiteral("boatName"))) + QStringLiteral(" · ")
+                       + crewShownText(response.value(QStringLiteral("crewTitle"))) + QStringLiteral(" · ")
+                       + (accepted ? pickText(m_language, "Αποδέχτηκε την πρόσκληση", "Accepted invitation")
+                                   : pickText(m_language, "Απέρριψε την πρόσκληση", "Declined invitation")),
+                   13, 400, card));
     row->addLayout(texts, 1);
     static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
     return card;
@@ -194,8 +195,9 @@ QCoro::Task<> CrewInboxSections::respond(QString inviteId, bool accept)
     }
     if (!guard.ok())
         co_return;
-    TransientBar::show(this, accept ? pickText(m_language, "Η πρόσκληση έγινε αποδεκτή", "Invitation accepted")
-                                    : pickText(m_language, "Η πρόσκληση απορρίφθηκε", "Invitation declined"));
+    TransientBar::show(this,
+                       accept ? pickText(m_language, "Η πρόσκληση έγινε αποδεκτή", "Invitation accepted")
+                              : pickText(m_language, "Η πρόσκληση απορρίφθηκε", "Invitation declined"));
     m_sources.reload(Source::Invites);
 }
 

@@ -27,8 +27,8 @@ CrewProfileNotice::CrewProfileNotice(const QString& language, QWidget* parent) :
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QLabel* title = plainLabel(pickText(language, "Συμπλήρωσε το ναυτικό σου προφίλ", "Complete your maritime profile"), 15, 700,
-                               theme.scheme.onErrorContainer, this);
+    QLabel* title = plainLabel(pickText(language, "Συμπλήρωσε το ναυτικό σου προφίλ", "Complete your maritime profile"),
+                               15, 700, theme.scheme.onErrorContainer, this);
     title->setObjectName(QStringLiteral("crewProfileNoticeTitle"));
     texts->addWidget(title);
     texts->addWidget(plainLabel(pickText(language, "Λείπουν στοιχεία για το Crew Manifest. Πάτησε εδώ για συμπλήρωση.",
@@ -36,7 +36,8 @@ CrewProfileNotice::CrewProfileNotice(const QString& language, QWidget* parent) :
                                 13, 400, theme.scheme.onErrorContainer, this));
     row->addLayout(texts, 1);
     auto* chevron = new QLabel(this);
-    chevron->setPixmap(nauticalPixmap(NauticalIcon::ChevronRight, 22, theme.scheme.onErrorContainer, devicePixelRatioF()));
+    chevron->setPixmap(
+        nauticalPixmap(NauticalIcon::ChevronRight, 22, theme.scheme.onErrorContainer, devicePixelRatioF()));
     row->addWidget(chevron, 0, Qt::AlignVCenter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

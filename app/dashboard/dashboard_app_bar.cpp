@@ -44,7 +44,8 @@ void DashboardAppBar::rebuild(const QString& language, QWidget* actions)
     title->setIconSize(QSize(30, 30));
     title->setText(QStringLiteral("  PELORIN"));
     title->setCursor(Qt::PointingHandCursor);
-    title->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 20px; font-weight: 700; border: none; text-align: left; }"));
+    title->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; font-size: 20px; font-weight: 700; border: none; text-align: left; }"));
     connect(title, &QPushButton::clicked, this, &DashboardAppBar::menuRequested);
     row->addWidget(title);
     row->addStretch(1);

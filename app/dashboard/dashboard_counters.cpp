@@ -10,14 +10,10 @@
 
 namespace pelorin {
 
-DashboardCounterCard::DashboardCounterCard(QString value, QString title, QString caption, NauticalIcon icon, bool selected,
-                                           QWidget* parent)
-    : QAbstractButton(parent)
-    , m_value(std::move(value))
-    , m_title(std::move(title))
-    , m_caption(std::move(caption))
-    , m_icon(icon)
-    , m_selected(selected)
+DashboardCounterCard::DashboardCounterCard(QString value, QString title, QString caption, NauticalIcon icon,
+                                           bool selected, QWidget* parent)
+    : QAbstractButton(parent), m_value(std::move(value)), m_title(std::move(title)), m_caption(std::move(caption)),
+      m_icon(icon), m_selected(selected)
 {
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_title);
@@ -45,8 +41,9 @@ void DashboardCounterCard::paintEvent(QPaintEvent*)
     if (m_selected) {
         painter.setPen(QPen(QColor(0x4D, 0xE8, 0xF4), 2));
         painter.drawPath(outline);
-        painter.drawPixmap(QPointF(area.right() - 26, area.bottom() - 26),
-                           nauticalPixmap(NauticalIcon::ArrowUpward, 18, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF()));
+        painter.drawPixmap(
+            QPointF(area.right() - 26, area.bottom() - 26),
+            nauticalPixmap(NauticalIcon::ArrowUpward, 18, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF()));
     }
     const QRectF text = area.adjusted(18, 16, -18, -16);
     QFont font = this->font();
@@ -60,7 +57,8 @@ void DashboardCounterCard::paintEvent(QPaintEvent*)
     painter.setFont(font);
     const QFontMetrics titleMetrics(font);
     const QRectF titleRect(text.left(), text.top() + 52, text.width(), titleMetrics.height());
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignTop, titleMetrics.elidedText(m_title, Qt::ElideRight, int(text.width())));
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignTop,
+                     titleMetrics.elidedText(m_title, Qt::ElideRight, int(text.width())));
     font.setPixelSize(13);
     font.setWeight(QFont::Normal);
     painter.setFont(font);

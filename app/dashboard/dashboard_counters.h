@@ -13,7 +13,8 @@ namespace pelorin {
 // gets the cyan border and a chevron.
 class DashboardCounterCard : public QAbstractButton {
 public:
-    DashboardCounterCard(QString value, QString title, QString caption, NauticalIcon icon, bool selected, QWidget* parent);
+    DashboardCounterCard(QString value, QString title, QString caption, NauticalIcon icon, bool selected,
+                         QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -49,10 +49,11 @@ QPainterPath wavyToolbarPath(const QRectF& r)
 
 void paintNavigationBarWaves(QPainter& painter, const QRectF& r)
 {
-    const QPainterPath first = drawingsEdge(r, {0.79, 0.18, 0.64, 0.34, 0.94, 0.53, 0.81, 0.72, 0.67, 0.86, 0.92, 0.77});
+    const QPainterPath first = drawingsEdge(r,
+                                            {0.79, 0.18, 0.64, 0.34, 0.94, 0.53, 0.81, 0.72, 0.67, 0.86, 0.92, 0.77});
     drawingsFillWave(painter, first, r, 0x3555D6DC);
-    drawingsFillWave(painter, drawingsEdge(r, {0.89, 0.20, 0.77, 0.33, 0.98, 0.54, 0.89, 0.72, 0.77, 0.88, 0.97, 0.85}), r,
-                     0x2752C3D2);
+    drawingsFillWave(painter, drawingsEdge(r, {0.89, 0.20, 0.77, 0.33, 0.98, 0.54, 0.89, 0.72, 0.77, 0.88, 0.97, 0.85}),
+                     r, 0x2752C3D2);
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor::fromRgba(0xB5D8F5F0), 1.2));
@@ -66,7 +67,8 @@ void paintCardWaves(QPainter& painter, const QRectF& r)
         QRgb colour;
         qreal base, amplitude;
     };
-    for (const Wave& wave : {Wave{0x3365D5E3, 0.70, 0.08}, Wave{0x3048C1D1, 0.82, 0.06}, Wave{0x2451DAE0, 0.91, 0.04}}) {
+    for (const Wave& wave :
+         {Wave{0x3365D5E3, 0.70, 0.08}, Wave{0x3048C1D1, 0.82, 0.06}, Wave{0x2451DAE0, 0.91, 0.04}}) {
         const qreal b = wave.base, a = wave.amplitude;
         QPainterPath path(drawingsAt(r, 0, b));
         path.cubicTo(drawingsAt(r, 0.24, b - a), drawingsAt(r, 0.38, b + a), drawingsAt(r, 0.62, b));

@@ -14,10 +14,7 @@
 namespace pelorin {
 
 DashboardModel::DashboardModel(qint64 boatId, QObject* context)
-    : QObject(context)
-    , m_boatId(boatId)
-    , m_context(context)
-    , m_overviewYear(Clock::instance().now().date().year())
+    : QObject(context), m_boatId(boatId), m_context(context), m_overviewYear(Clock::instance().now().date().year())
 {
 }
 
@@ -179,8 +176,8 @@ QCoro::Task<DashboardModel::OverviewRead> DashboardModel::readOverview(int year)
     const qint64 boatId = m_boatId;
     AccountDatabase& service = AccountDatabase::forContext(m_context.data());
     try {
-        FinancialOverviewSources sources =
-            co_await financial_overview::readSources(service, boatId, year, chartersAllowed, expensesAllowed);
+        FinancialOverviewSources sources = co_await financial_overview::readSources(service, boatId, year,
+                                                                                    chartersAllowed, expensesAllowed);
         if (!self)
             co_return read;
         read.overview = co_await financial_overview::compute(service, std::move(sources), boatId, year,

@@ -72,12 +72,19 @@ constexpr int kDashScrollMs = 250;
 // What the dashboard shows of its boat: the expiring documents and medical items, the crew
 // tasks and what judges them (log, configuration, a running charter, a solo outing) and the
 // figures of the overview.
-const QStringList kDashboardTables{
-    QStringLiteral("boats"), QStringLiteral("document_records"), QStringLiteral("medical_items"),
-    QStringLiteral("maintenance_tasks"), QStringLiteral("maintenance_log"), QStringLiteral("boat_config"),
-    QString::fromLatin1(MaintenanceTaskRecords::kSoloOutingNotice), QStringLiteral("boat_charters"),
-    QStringLiteral("charter_extra_receipts"), QStringLiteral("boat_finance_expenses"), QStringLiteral("company_expenses"),
-    QStringLiteral("fuel_records"), QStringLiteral("service_history")};
+const QStringList kDashboardTables{QStringLiteral("boats"),
+                                   QStringLiteral("document_records"),
+                                   QStringLiteral("medical_items"),
+                                   QStringLiteral("maintenance_tasks"),
+                                   QStringLiteral("maintenance_log"),
+                                   QStringLiteral("boat_config"),
+                                   QString::fromLatin1(MaintenanceTaskRecords::kSoloOutingNotice),
+                                   QStringLiteral("boat_charters"),
+                                   QStringLiteral("charter_extra_receipts"),
+                                   QStringLiteral("boat_finance_expenses"),
+                                   QStringLiteral("company_expenses"),
+                                   QStringLiteral("fuel_records"),
+                                   QStringLiteral("service_history")};
 // The boat selector lists the fleet.
 const QStringList kDashboardFleetTables{QStringLiteral("boats")};
 
@@ -152,10 +159,7 @@ QCoro::Task<> dashMenuRun(QPointer<DashboardScreen> screen, std::function<QCoro:
 } // namespace
 
 DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString language, QWidget* parent)
-    : QWidget(parent)
-    , m_boatId(boatId)
-    , m_boatName(std::move(boatName))
-    , m_language(std::move(language))
+    : QWidget(parent), m_boatId(boatId), m_boatName(std::move(boatName)), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("dashboardScreen"));
     m_model = new DashboardModel(boatId, this);
@@ -189,7 +193,8 @@ QCoro::Task<> DashboardScreen::start()
     // A boat's first dashboard writes its default maintenance tasks. Written before the page
     // follows its records, that write is no reason to read them a second time.
     try {
-        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(
+            AccountDatabase::forContext(this), m_boatId);
         co_await std::move(defaults);
     } catch (const std::exception& error) {
         // The load asks for them again and shows its failure.
@@ -202,8 +207,9 @@ QCoro::Task<> DashboardScreen::start()
     // there is no reason to fetch the whole boat from the crew function. The page stays where
     // the reader left it.
     AccountDatabase& records = AccountDatabase::forContext(this);
-    auto* watch = new RecordsWatch(RecordsScope{&records, m_boatId, kDashboardTables},
-                                   [this] { m_model->loadDashboard(DashboardModel::Load::Quiet); }, this);
+    auto* watch = new RecordsWatch(
+        RecordsScope{&records, m_boatId, kDashboardTables},
+        [this] { m_model->loadDashboard(DashboardModel::Load::Quiet); }, this);
     watch->addScope(RecordsScope{&records, std::nullopt, kDashboardFleetTables});
     QCoro::Task<> loading = m_model->loadDashboard();
     co_await std::move(loading);
@@ -260,71 +266,85 @@ void DashboardScreen::buildAppBar()
     std::vector<GoogleProfileMenuItem> items;
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
-                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kMyBoats)); }); },
+                         [self] {
+            return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kMyBoats)); });
+                         },
                          menu_accent::kTeal});
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::Business, 24, iconColour), pickText(lang, "Εταιρείες", "Companies"),
-                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kMyCompanies)); }); },
+                         [self] {
+            return dashMenuRun(self,
+                               [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kMyCompanies)); });
+                         },
                          menu_accent::kIndigo});
     if (!shared)
-        items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"), [self, lang] {
-                             // A reset deletes without a records notice: the backup page reloads its opener.
-                             return dashMenuRun(self, [self, lang](DashboardScreen* s) {
-                                 const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};
-                                 return s->openDataScreen(QLatin1String(routes::kBackupSettings),
-                                                          BackupSettingsArguments{lang, reload}.toMap());
-                             });
+        items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"),
+                         [self, lang] {
+            // A reset deletes without a records notice: the backup page reloads its opener.
+            return dashMenuRun(self, [self, lang](DashboardScreen* s) {
+                const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};
+                return s->openDataScreen(QLatin1String(routes::kBackupSettings),
+                                         BackupSettingsArguments{lang, reload}.toMap());
+            });
                          },
                          menu_accent::kBlue});
     if (!shared)
-        items.push_back({fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"), [self, lang] {
-                             // An import announces its boat: the hub needs no reload of its own here.
-                             return dashMenuRun(self, [lang](DashboardScreen* s) {
-                                 return s->openDataScreen(QLatin1String(routes::kBoatTransferHub),
-                                                          BoatTransferHubArguments{lang, PageAction{}}.toMap());
-                             });
+        items.push_back({fleetIcon(FleetIcon::SwapArrows, 24, iconColour), pickText(lang, "Μεταφορά", "Transfer"),
+                         [self, lang] {
+            // An import announces its boat: the hub needs no reload of its own here.
+            return dashMenuRun(self, [lang](DashboardScreen* s) {
+                return s->openDataScreen(QLatin1String(routes::kBoatTransferHub),
+                                         BoatTransferHubArguments{lang, PageAction{}}.toMap());
+            });
                          },
                          menu_accent::kIndigo});
-    items.push_back({nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour), pickText(lang, "Ειδοποιήσεις", "Notifications"),
+    items.push_back({nauticalIcon(NauticalIcon::NotificationsActive, 24, iconColour),
+                     pickText(lang, "Ειδοποιήσεις", "Notifications"),
                      [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) {
-                             return s->pushRoute(QLatin1String(routes::kNotificationSettings),
-                                                 NotificationSettingsArguments{true, dashLang()}.toMap());
-                         });
+        return dashMenuRun(self, [](DashboardScreen* s) {
+            return s->pushRoute(QLatin1String(routes::kNotificationSettings),
+                                NotificationSettingsArguments{true, dashLang()}.toMap());
+        });
                      },
                      menu_accent::kOrange});
-    items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"), [self, lang] {
-                         return dashMenuRun(self, [lang](DashboardScreen* s) {
-                             return s->pushRoute(QLatin1String(routes::kAppearanceSettings), AppearanceSettingsArguments{lang}.toMap());
-                         });
+    items.push_back({fleetIcon(FleetIcon::Palette, 24, iconColour), pickText(lang, "Εμφάνιση", "Appearance"),
+                     [self, lang] {
+        return dashMenuRun(self, [lang](DashboardScreen* s) {
+            return s->pushRoute(QLatin1String(routes::kAppearanceSettings), AppearanceSettingsArguments{lang}.toMap());
+        });
                      },
                      menu_accent::kPurple});
-    items.push_back({fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kLanguageSettings)); });
+    items.push_back({fleetIcon(FleetIcon::Globe, 24, iconColour), pickText(lang, "Γλώσσα", "Language"),
+                     [self] {
+        return dashMenuRun(self,
+                           [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kLanguageSettings)); });
                      },
                      menu_accent::kBlue});
     if (!shared)
-        items.push_back({fleetIcon(FleetIcon::Tune, 24, iconColour), pickText(lang, "Παράθυρο λήξης", "Expiry window"),
-                         [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); },
-                         menu_accent::kOrange});
+        items.push_back(
+            {fleetIcon(FleetIcon::Tune, 24, iconColour), pickText(lang, "Παράθυρο λήξης", "Expiry window"),
+             [self] { return dashMenuRun(self, [](DashboardScreen* s) { return s->chooseExpiryWindow(); }); },
+             menu_accent::kOrange});
     if (shared)
         items.push_back({fleetIcon(FleetIcon::Group, 24, iconColour), pickText(lang, "Κοινές εργασίες", "Shared tasks"),
                          [self] { return dashMenuRun(self, [](DashboardScreen* s) { return openSharedTasks(s); }); },
                          menu_accent::kIndigo});
     if (shared)
-        items.push_back({nauticalIcon(NauticalIcon::Refresh, 24, iconColour), pickText(lang, "Ανανέωση δεδομένων", "Refresh shared data"),
+        items.push_back({nauticalIcon(NauticalIcon::Refresh, 24, iconColour),
+                         pickText(lang, "Ανανέωση δεδομένων", "Refresh shared data"),
                          [self] { return dashMenuRun(self, &DashboardScreen::reload); }, menu_accent::kTeal});
-    items.push_back({fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"), [self] {
-                         return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kAbout)); });
+    items.push_back({fleetIcon(FleetIcon::Info, 24, iconColour), pickText(lang, "Σχετικά", "About"),
+                     [self] {
+        return dashMenuRun(self, [](DashboardScreen* s) { return s->pushRoute(QLatin1String(routes::kAbout)); });
                      },
                      menu_accent::kGreen});
     m_accountButton = GoogleProfileMenuPort::instance().makeButton(
         std::move(items),
         [self] {
-            return dashMenuRun(self, [](DashboardScreen* s) {
-                return s->pushRoute(QLatin1String(routes::kAccountSettings),
-                                    AccountSettingsArguments{.insideSharedBoat = BoatAccess::shared(s)}.toMap());
-            });
+        return dashMenuRun(self, [](DashboardScreen* s) {
+            return s->pushRoute(QLatin1String(routes::kAccountSettings),
+                                AccountSettingsArguments{.insideSharedBoat = BoatAccess::shared(s)}.toMap());
+        });
         },
         pickText(lang, "Λογαριασμός και μενού", "Account and menu"), m_appBar);
     m_accountButton->setObjectName(QStringLiteral("accountMenuButton"));
@@ -556,7 +576,9 @@ QWidget* DashboardScreen::buildFinancialOverview(QWidget* parent)
     });
     connect(card, &FinancialOverviewCard::opened, this, [this] {
         pushRoute(QLatin1String(routes::kBoatFinances),
-                  BoatFinancesArguments{.boatId = m_boatId, .expensesExpanded = true, .chartersOnly = false, .quickCreate = std::nullopt}.toMap());
+                  BoatFinancesArguments{
+                      .boatId = m_boatId, .expensesExpanded = true, .chartersOnly = false, .quickCreate = std::nullopt}
+                      .toMap());
     });
     connect(card, &FinancialOverviewCard::yearChosen, this, [this](int year) {
         m_overviewPanel.reset();
@@ -576,7 +598,8 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent)
     const bool medical = BoatAccess::allows(this, CrewPermission::MedicalRead);
     const bool maintenance = BoatAccess::allows(this, CrewPermission::MaintenanceRead);
     const QString window = QString::number(m_model->expiryWindowDays());
-    const auto add = [&](const QString& key, const QString& value, const QString& title, const QString& caption, NauticalIcon icon) {
+    const auto add =
+        [&](const QString& key, const QString& value, const QString& title, const QString& caption, NauticalIcon icon) {
         auto* card = new DashboardCounterCard(value, title, caption, icon, filter == key, grid);
         card->setObjectName(QStringLiteral("counter_") + key);
         connect(card, &QAbstractButton::clicked, this, [this, key] {
@@ -590,15 +613,17 @@ QWidget* DashboardScreen::buildCounters(QWidget* parent)
     if (documents || medical) {
         add(QStringLiteral("expired"), QString::number(summary.expired), pickText(lang, "Ληγμένα", "Expired"),
             pickText(lang, "Έγγραφα & ιατρικό υλικό", "Documents & medical items"), NauticalIcon::Description);
-        add(QStringLiteral("expiring"), QString::number(summary.expiring), pickText(lang, "Λήγουν σύντομα", "Expiring soon"),
+        add(QStringLiteral("expiring"), QString::number(summary.expiring),
+            pickText(lang, "Λήγουν σύντομα", "Expiring soon"),
             pickText(lang, QStringLiteral("Έγγραφα & ιατρικά · ") + window + QStringLiteral(" ημέρες"),
                      QStringLiteral("Documents & medical · ") + window + QStringLiteral(" days")),
             NauticalIcon::NotificationsActive);
     }
     if (medical)
-        add(QStringLiteral("shortage"), summary.quantitiesComplete ? QString::number(summary.shortage) : QStringLiteral("—"),
-            pickText(lang, "Ελλείψεις", "Shortages"), pickText(lang, "Ποσότητες ιατρικού υλικού", "Medical kit quantities"),
-            NauticalIcon::ErrorCircle);
+        add(QStringLiteral("shortage"),
+            summary.quantitiesComplete ? QString::number(summary.shortage) : QStringLiteral("—"),
+            pickText(lang, "Ελλείψεις", "Shortages"),
+            pickText(lang, "Ποσότητες ιατρικού υλικού", "Medical kit quantities"), NauticalIcon::ErrorCircle);
     if (maintenance)
         add(QStringLiteral("service"), QString::number(summary.service), QStringLiteral("Service"),
             pickText(lang, "Συντήρηση & εργασίες σκάφους", "Boat maintenance & tasks"), NauticalIcon::Build);
@@ -615,13 +640,15 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(8);
-    QLabel* heading = plainLabel(attention_list::filterLabel(m_model->attentionFilter(), m_model->expiryWindowDays(), lang) +
-                                     QStringLiteral(" (") + QString::number(items.size()) + QStringLiteral(")"),
-                                 18, 700, theme.scheme.onSurface, block);
+    QLabel* heading = plainLabel(
+        attention_list::filterLabel(m_model->attentionFilter(), m_model->expiryWindowDays(), lang)
+            + QStringLiteral(" (") + QString::number(items.size()) + QStringLiteral(")"),
+        18, 700, theme.scheme.onSurface, block);
     heading->setObjectName(QStringLiteral("attentionHeading"));
     column->addWidget(heading);
     auto* card = dashCard(block);
-    card->setStyleSheet(QStringLiteral("QFrame#attentionCard { border: 1px solid %1; border-radius: 12px; }").arg(theme.scheme.outlineVariant.name()));
+    card->setStyleSheet(QStringLiteral("QFrame#attentionCard { border: 1px solid %1; border-radius: 12px; }")
+                            .arg(theme.scheme.outlineVariant.name()));
     card->setObjectName(QStringLiteral("attentionCard"));
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(4, 4, 4, 4);
@@ -629,16 +656,19 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
     if (items.empty()) {
         auto* empty = new QHBoxLayout;
         auto* icon = new QLabel(card);
-        icon->setPixmap(nauticalPixmap(NauticalIcon::CheckCircle, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+        icon->setPixmap(
+            nauticalPixmap(NauticalIcon::CheckCircle, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
         empty->addWidget(icon);
-        QLabel* text = plainLabel(pickText(lang, "Δεν βρέθηκαν εκκρεμότητες με αυτό το φίλτρο.", "No pending items match this filter."),
-                                  14, 400, theme.scheme.onSurfaceVariant, card);
+        QLabel* text = plainLabel(
+            pickText(lang, "Δεν βρέθηκαν εκκρεμότητες με αυτό το φίλτρο.", "No pending items match this filter."), 14,
+            400, theme.scheme.onSurfaceVariant, card);
         text->setObjectName(QStringLiteral("attentionEmpty"));
         empty->addWidget(text, 1);
         empty->setContentsMargins(12, 16, 12, 16);
         rows->addLayout(empty);
     }
-    const std::size_t shown = m_model->showAllAttention() ? items.size() : std::min<std::size_t>(items.size(), kAttentionPreview);
+    const std::size_t shown = m_model->showAllAttention() ? items.size()
+                                                          : std::min<std::size_t>(items.size(), kAttentionPreview);
     for (std::size_t i = 0; i < shown; ++i) {
         const AttentionItem& item = items[i];
         if (i > 0) {
@@ -656,7 +686,8 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 8, 12, 8);
         auto* icon = new QLabel(row);
-        icon->setPixmap(nauticalPixmap(dashAttentionIcon(item.type), 24, dashAttentionColour(item.type, theme.scheme), devicePixelRatioF()));
+        icon->setPixmap(nauticalPixmap(dashAttentionIcon(item.type), 24, dashAttentionColour(item.type, theme.scheme),
+                                       devicePixelRatioF()));
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -667,7 +698,8 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         line->addLayout(texts, 1);
         auto* chevron = new QLabel(row);
         chevron->setObjectName(QStringLiteral("attentionChevron"));
-        chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+        chevron->setPixmap(
+            fleetPixmap(FleetIcon::ChevronRight, 20, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
         line->addWidget(chevron);
         for (QLabel* child : row->findChildren<QLabel*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -687,8 +719,10 @@ QWidget* DashboardScreen::buildAttentionList(QWidget* parent)
         toggle->setFlat(true);
         toggle->setCursor(Qt::PointingHandCursor);
         toggle->setText(buttonText(all ? pickText(lang, "Λιγότερα", "Show less")
-                            : pickText(lang, "Προβολή όλων (", "View all (") + QString::number(items.size()) + QStringLiteral(")")));
-        toggle->setIcon(nauticalIcon(all ? NauticalIcon::ArrowUpward : NauticalIcon::ArrowForward, 16, theme.scheme.primary));
+                                       : pickText(lang, "Προβολή όλων (", "View all (") + QString::number(items.size())
+                                           + QStringLiteral(")")));
+        toggle->setIcon(
+            nauticalIcon(all ? NauticalIcon::ArrowUpward : NauticalIcon::ArrowForward, 16, theme.scheme.primary));
         connect(toggle, &QPushButton::clicked, this, [this, all] { m_model->setShowAllAttention(!all); });
         column->addWidget(toggle, 0, Qt::AlignRight);
     }
@@ -702,13 +736,14 @@ QWidget* DashboardScreen::buildDataNotice(QWidget* parent)
     const AttentionSummary& summary = m_model->summary();
     QStringList lines;
     if (!summary.quantitiesComplete && BoatAccess::allows(this, CrewPermission::MedicalRead))
-        lines << pickText(lang,
-                          "Οι ελλείψεις χρειάζονται διαθέσιμες απαιτούμενες ποσότητες και ποσότητες επί σκάφους. Ελέγχονται μόνο "
-                          "οι εγγραφές που φορτώθηκαν.",
-                          "Shortages require both required and on-board quantities. Only loaded records are checked.");
+        lines << pickText(
+            lang,
+            "Οι ελλείψεις χρειάζονται διαθέσιμες απαιτούμενες ποσότητες και ποσότητες επί σκάφους. Ελέγχονται μόνο "
+            "οι εγγραφές που φορτώθηκαν.",
+            "Shortages require both required and on-board quantities. Only loaded records are checked.");
     if (summary.invalidExpiry > 0)
-        lines << QString::number(summary.invalidExpiry) +
-                     pickText(lang, " εγγραφές δεν έχουν έγκυρη ημερομηνία λήξης.", " records have no valid expiry date.");
+        lines << QString::number(summary.invalidExpiry)
+                + pickText(lang, " εγγραφές δεν έχουν έγκυρη ημερομηνία λήξης.", " records have no valid expiry date.");
     if (lines.isEmpty())
         return nullptr;
     QLabel* notice = plainLabel(lines.join(QLatin1Char('\n')), 13, 400, theme.scheme.onSurfaceVariant, parent);
@@ -731,9 +766,11 @@ QWidget* DashboardScreen::buildBoatSelector(QWidget* parent)
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
     header->setIcon(fleetIcon(FleetIcon::BoatOutlined, 22, theme.scheme.primary));
-    header->setText(buttonText(QStringLiteral("  ") + pickText(lang, "Τα σκάφη μου", "My boats") + QStringLiteral("  (") +
-                    QString::number(boats.size()) + QStringLiteral(")  ") + (m_boatSelectorExpanded ? QStringLiteral("▲") : QStringLiteral("▼"))));
-    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-weight: 600; padding: 8px; border: none; }"));
+    header->setText(buttonText(QStringLiteral("  ") + pickText(lang, "Τα σκάφη μου", "My boats") + QStringLiteral("  (")
+                               + QString::number(boats.size()) + QStringLiteral(")  ")
+                               + (m_boatSelectorExpanded ? QStringLiteral("▲") : QStringLiteral("▼"))));
+    header->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; font-weight: 600; padding: 8px; border: none; }"));
     connect(header, &QPushButton::clicked, this, [this] {
         m_boatSelectorExpanded = !m_boatSelectorExpanded;
         build();
@@ -755,21 +792,25 @@ QWidget* DashboardScreen::buildBoatSelector(QWidget* parent)
         card->setObjectName(QStringLiteral("boatCard_%1").arg(boat.id().value_or(0)));
         card->setFixedSize(210, 120);
         card->setCursor(current ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        card->setStyleSheet(current ? QStringLiteral("QPushButton { background: #0A1D42; border: 2px solid #4DE8F4; border-radius: 14px; }")
-                                    : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                                          .arg(theme.scheme.surfaceContainer.name(), theme.scheme.outlineVariant.name()));
+        card->setStyleSheet(
+            current
+                ? QStringLiteral("QPushButton { background: #0A1D42; border: 2px solid #4DE8F4; border-radius: 14px; }")
+                : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                      .arg(theme.scheme.surfaceContainer.name(), theme.scheme.outlineVariant.name()));
         const QColor text = current ? QColor(Qt::white) : theme.scheme.onSurface;
         auto* lines = new QVBoxLayout(card);
         lines->setContentsMargins(12, 10, 12, 10);
         auto* top = new QHBoxLayout;
         auto* icon = new QLabel(card);
-        icon->setPixmap(fleetPixmap(_getBoatIcon(boat.vesselType()), 30, current ? QColor(0x4D, 0xE8, 0xF4) : theme.scheme.primary,
-                                    devicePixelRatioF()));
+        icon->setPixmap(fleetPixmap(_getBoatIcon(boat.vesselType()), 30,
+                                    current ? QColor(0x4D, 0xE8, 0xF4) : theme.scheme.primary, devicePixelRatioF()));
         top->addWidget(icon);
         top->addStretch(1);
         auto* mark = new QLabel(card);
-        mark->setPixmap(current ? nauticalPixmap(NauticalIcon::CheckCircle, 20, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF())
-                                : nauticalPixmap(NauticalIcon::ArrowForward, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+        mark->setPixmap(
+            current
+                ? nauticalPixmap(NauticalIcon::CheckCircle, 20, QColor(0x4D, 0xE8, 0xF4), devicePixelRatioF())
+                : nauticalPixmap(NauticalIcon::ArrowForward, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
         top->addWidget(mark, 0, Qt::AlignTop);
         lines->addLayout(top);
         QLabel* name = plainLabel(QString(), 16, 700, text, card);
@@ -781,9 +822,11 @@ QWidget* DashboardScreen::buildBoatSelector(QWidget* parent)
             details << *boat.vesselType();
         if (!boat.portOfRegistry().isEmpty())
             details << boat.portOfRegistry();
-        QLabel* detail = plainLabel(QString(), 12, 400, current ? QColor(255, 255, 255, 200) : theme.scheme.onSurfaceVariant, card);
+        QLabel* detail = plainLabel(QString(), 12, 400,
+                                    current ? QColor(255, 255, 255, 200) : theme.scheme.onSurfaceVariant, card);
         detail->setWordWrap(false);
-        detail->setText(QFontMetrics(detail->font()).elidedText(details.join(QStringLiteral(" • ")), Qt::ElideRight, 186));
+        detail->setText(
+            QFontMetrics(detail->font()).elidedText(details.join(QStringLiteral(" • ")), Qt::ElideRight, 186));
         lines->addWidget(detail);
         for (QLabel* child : card->findChildren<QLabel*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -815,11 +858,14 @@ QWidget* DashboardScreen::buildLoadError(QWidget* parent)
     message->setObjectName(QStringLiteral("loadErrorText"));
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(message);
-    auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary), buttonText(pickText(lang, "Δοκίμασε ξανά", "Try again")), card);
+    auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary),
+                                  buttonText(pickText(lang, "Δοκίμασε ξανά", "Try again")), card);
     retry->setObjectName(QStringLiteral("tryAgainButton"));
     retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")
-                             .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
+    retry->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")
+            .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
     connect(retry, &QPushButton::clicked, this, [this] { reload(); });
     column->addWidget(retry, 0, Qt::AlignHCenter);
     return card;
@@ -838,8 +884,8 @@ QCoro::Task<> DashboardScreen::chooseExpiryWindow()
         options << QString::number(days) + pickText(lang, " ημέρες", " days");
     }
     // Arguments are made before the co_await: temporaries inside it are not safe with GCC's coroutines.
-    QCoro::Task<std::optional<int>> asked =
-        Dialogs::choose(this, pickText(lang, "Παράθυρο λήξης", "Expiry window"), options, current);
+    QCoro::Task<std::optional<int>> asked = Dialogs::choose(this, pickText(lang, "Παράθυρο λήξης", "Expiry window"),
+                                                            options, current);
     const std::optional<int> choice = co_await std::move(asked);
     if (!choice || !guard.ok() || *choice < 0 || *choice >= 3)
         co_return;
@@ -857,7 +903,8 @@ QCoro::Task<> DashboardScreen::openEmergencyHub()
         if (id.isString())
             networkBoatId = id.toString();
     }
-    QCoro::Task<> pushed = pushRoute(QLatin1String(routes::kBoatSos), BoatSosArguments{m_boatId, m_boatName, networkBoatId}.toMap());
+    QCoro::Task<> pushed = pushRoute(QLatin1String(routes::kBoatSos),
+                                     BoatSosArguments{m_boatId, m_boatName, networkBoatId}.toMap());
     co_await std::move(pushed);
 }
 

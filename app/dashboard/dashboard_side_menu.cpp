@@ -36,20 +36,41 @@ struct SideMenuGroup {
 };
 
 const SideMenuGroup kSideMenuGroups[] = {
-    {"boatManagement", [](const QColor& c) { return fleetIcon(FleetIcon::BoatOutlined, 22, c); }, "Διαχείριση Σκάφους",
-     "Boat Management", {CrewPermission::DocumentsRead, CrewPermission::MedicalRead}},
-    {"maintenanceService", [](const QColor& c) { return nauticalIcon(NauticalIcon::Build, 22, c); }, "Συντήρηση & Service",
-     "Maintenance & Service", {CrewPermission::MaintenanceRead, CrewPermission::EngineFuelRead, CrewPermission::InventoryRead}},
-    {"crewTasks", [](const QColor& c) { return fleetIcon(FleetIcon::Group, 22, c); }, "Εργασίες Πληρώματος", "Crew Tasks",
+    {"boatManagement",
+     [](const QColor& c) { return fleetIcon(FleetIcon::BoatOutlined, 22, c); },
+     "Διαχείριση Σκάφους",
+     "Boat Management",
+     {CrewPermission::DocumentsRead, CrewPermission::MedicalRead}},
+    {"maintenanceService",
+     [](const QColor& c) { return nauticalIcon(NauticalIcon::Build, 22, c); },
+     "Συντήρηση & Service",
+     "Maintenance & Service",
+     {CrewPermission::MaintenanceRead, CrewPermission::EngineFuelRead, CrewPermission::InventoryRead}},
+    {"crewTasks",
+     [](const QColor& c) { return fleetIcon(FleetIcon::Group, 22, c); },
+     "Εργασίες Πληρώματος",
+     "Crew Tasks",
      {CrewPermission::MaintenanceRead}},
-    {"charters", [](const QColor& c) { return fleetIcon(FleetIcon::SailingOutlined, 22, c); }, "Ναυλώσεις", "Charters",
+    {"charters",
+     [](const QColor& c) { return fleetIcon(FleetIcon::SailingOutlined, 22, c); },
+     "Ναυλώσεις",
+     "Charters",
      {CrewPermission::FinancesRead}},
-    {"financialManagement", [](const QColor& c) { return fleetIcon(FleetIcon::Business, 22, c); }, "Οικονομικά",
-     "Financial Management", {CrewPermission::FinancesRead, CrewPermission::ExpensesRead}},
-    {"boatReports", [](const QColor& c) { return fleetIcon(FleetIcon::BarChart, 22, c); }, "Αναφορές σκάφους",
-     "Boat Reports", {}},
-    {"listingsDiscussions", [](const QColor& c) { return centreIcon(CentreIcon::Forum, 22, c); }, "Αγγελίες & Συζητήσεις",
-     "Listings & Discussions", {}},
+    {"financialManagement",
+     [](const QColor& c) { return fleetIcon(FleetIcon::Business, 22, c); },
+     "Οικονομικά",
+     "Financial Management",
+     {CrewPermission::FinancesRead, CrewPermission::ExpensesRead}},
+    {"boatReports",
+     [](const QColor& c) { return fleetIcon(FleetIcon::BarChart, 22, c); },
+     "Αναφορές σκάφους",
+     "Boat Reports",
+     {}},
+    {"listingsDiscussions",
+     [](const QColor& c) { return centreIcon(CentreIcon::Forum, 22, c); },
+     "Αγγελίες & Συζητήσεις",
+     "Listings & Discussions",
+     {}},
 };
 
 // The dimmed page beside the open menu; a click on it closes the menu.
@@ -74,11 +95,11 @@ private:
 };
 
 // No rights listed: everybody.
-template <class Permissions>
-bool sideMenuMayAny(const QObject* context, const Permissions& permissions)
+template <class Permissions> bool sideMenuMayAny(const QObject* context, const Permissions& permissions)
 {
-    return std::empty(permissions) || std::any_of(std::begin(permissions), std::end(permissions),
-                                                  [&](CrewPermission permission) { return BoatAccess::allows(context, permission); });
+    return std::empty(permissions)
+        || std::any_of(std::begin(permissions), std::end(permissions),
+                       [&](CrewPermission permission) { return BoatAccess::allows(context, permission); });
 }
 
 } // namespace
@@ -125,12 +146,14 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
     auto* groupColumn = new QVBoxLayout(groups);
     groupColumn->setContentsMargins(0, 0, 0, 0);
     groupColumn->setSpacing(6);
-    groupColumn->addWidget(plainLabel(pickText(language, "Κατηγορίες", "Categories"), 15, 700, theme.scheme.onSurface, groups));
+    groupColumn->addWidget(
+        plainLabel(pickText(language, "Κατηγορίες", "Categories"), 15, 700, theme.scheme.onSurface, groups));
 
     // Flat rows on the card: the application's filled-button look would hide the icons and texts.
-    const QString rowStyle = QStringLiteral("QPushButton { text-align: left; padding: 10px; border: none; border-radius: 10px;"
-                                            " background: transparent; color: %1; }"
-                                            " QPushButton:hover, QPushButton:checked { background: %2; }")
+    const QString rowStyle = QStringLiteral(
+                                 "QPushButton { text-align: left; padding: 10px; border: none; border-radius: 10px;"
+                                 " background: transparent; color: %1; }"
+                                 " QPushButton:hover, QPushButton:checked { background: %2; }")
                                  .arg(theme.scheme.onSurface.name(), theme.scheme.surfaceContainerHigh.name());
     const bool shared = BoatAccess::shared(this);
     for (const SideMenuGroup& definition : kSideMenuGroups) {
@@ -145,8 +168,9 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         auto* groupLayout = new QVBoxLayout(group);
         groupLayout->setContentsMargins(4, 4, 4, 4);
         groupLayout->setSpacing(0);
-        auto* header = new QPushButton(definition.icon(theme.scheme.primary),
-                                       buttonText(QStringLiteral("  ") + pickText(language, definition.greek, definition.english)), group);
+        auto* header = new QPushButton(
+            definition.icon(theme.scheme.primary),
+            buttonText(QStringLiteral("  ") + pickText(language, definition.greek, definition.english)), group);
         header->setObjectName(QStringLiteral("groupHeader_") + QLatin1String(definition.key));
         header->setFlat(true);
         header->setCheckable(true);
@@ -174,7 +198,8 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
             tileLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
             tileRow->addWidget(tileLabel, 1);
             auto* chevron = new QLabel(button);
-            chevron->setPixmap(fleetPixmap(FleetIcon::ChevronRight, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+            chevron->setPixmap(
+                fleetPixmap(FleetIcon::ChevronRight, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
             chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
             tileRow->addWidget(chevron);
             button->setFixedHeight(kRowHeight);
@@ -188,10 +213,11 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         groupColumn->addWidget(group);
     }
     if (shared) {
-        auto* leave = new QPushButton(nauticalIcon(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface),
-                                      buttonText(QStringLiteral("  ") +
-                                          pickText(language, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home")),
-                                      groups);
+        auto* leave = new QPushButton(
+            nauticalIcon(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface),
+            buttonText(QStringLiteral("  ")
+                       + pickText(language, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home")),
+            groups);
         leave->setObjectName(QStringLiteral("returnHomeButton"));
         leave->setFlat(true);
         leave->setCursor(Qt::PointingHandCursor);

@@ -69,7 +69,8 @@ const std::vector<KeywordGroup>& overviewKeywordGroups()
         {{"marina", "berth", "mooring", "port", "μαρίν", "ελλιμεν", "λιμάν", "θέση"}, kMooringLabel},
         {{"insurance", "ασφαλ"}, kInsuranceLabel},
         {{"boatyard", "yard", "καρνάγ"}, kBoatyardLabel},
-        {{"maint", "service", "repair", "part", "antifoul", "συντήρ", "επισκευ", "ανταλλακτ", "υφαλόχρωμ"}, kServiceLabel},
+        {{"maint", "service", "repair", "part", "antifoul", "συντήρ", "επισκευ", "ανταλλακτ", "υφαλόχρωμ"},
+         kServiceLabel},
         {{"fee", "permit", "τέλ", "άδει"}, kFeesLabel},
     };
     return groups;
@@ -165,13 +166,15 @@ QCoro::Task<FinancialOverviewSources> readSources(AccountDatabase& service, qint
     // to judge, and the year test keeps every date compute could place in the year.
     const QString yearMark = yearText(year);
     if (chartersAllowed) {
-        QCoro::Task<std::vector<OverviewCharter>> reading = service.read(
-            [boatId, yearMark](Database& db) { return OverviewCharter::fromRows(CharterStore::chartersOfYear(db, boatId, yearMark)); });
+        QCoro::Task<std::vector<OverviewCharter>> reading = service.read([boatId, yearMark](Database& db) {
+            return OverviewCharter::fromRows(CharterStore::chartersOfYear(db, boatId, yearMark));
+        });
         sources.charters = co_await std::move(reading);
     }
     if (expensesAllowed) {
-        QCoro::Task<std::vector<OverviewExpense>> reading = service.read(
-            [boatId, yearMark](Database& db) { return OverviewExpense::fromRows(BoatFinanceStore::expensesOfYear(db, boatId, yearMark)); });
+        QCoro::Task<std::vector<OverviewExpense>> reading = service.read([boatId, yearMark](Database& db) {
+            return OverviewExpense::fromRows(BoatFinanceStore::expensesOfYear(db, boatId, yearMark));
+        });
         sources.boatExpenses = co_await std::move(reading);
     }
     if (expensesAllowed && service.sharedProjection() == nullptr) {
@@ -217,8 +220,9 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             for (const QString& uuid : std::as_const(yearUuids))
                 uuids.emplace_back(uuid);
             const QString uuidsJson = QString::fromUtf8(JsonValue(std::move(uuids)).serialize());
-            QCoro::Task<std::vector<OverviewReceipt>> reading = service.read(
-                [uuidsJson](Database& db) { return OverviewReceipt::fromRows(CharterSideStore::extraReceiptsOf(db, uuidsJson)); });
+            QCoro::Task<std::vector<OverviewReceipt>> reading = service.read([uuidsJson](Database& db) {
+                return OverviewReceipt::fromRows(CharterSideStore::extraReceiptsOf(db, uuidsJson));
+            });
             const std::vector<OverviewReceipt> receipts = co_await std::move(reading);
             for (const OverviewReceipt& receipt : receipts) {
                 if (yearUuids.contains(receipt.charterUuid))
@@ -231,7 +235,8 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             overview.income += charter.grossCents;
             const qint64 cleaning = charter.cleaningPaidBy == QLatin1String("charterer") ? 0 : charter.cleaningCents;
             totals.add(overviewLabel(kFuelLabel, language), charter.dieselCents);
-            totals.add(overviewLabel(kCharterExpensesLabel, language), cleaning + charter.runningCents - charter.dieselCents);
+            totals.add(overviewLabel(kCharterExpensesLabel, language),
+                       cleaning + charter.runningCents - charter.dieselCents);
             totals.add(overviewLabel(kCommissionsLabel, language), charter.payments().commission());
         }
     }
@@ -247,14 +252,16 @@ QCoro::Task<FinancialOverview> compute(AccountDatabase& service, FinancialOvervi
             const double euros = fuel.totalCost.value_or(fuel.liters.value_or(0.0) * fuel.pricePerLiter.value_or(0.0));
             totals.add(overviewLabel(kFuelLabel, language), dashboard_values::roundAway(euros * 100.0));
         }
-        QCoro::Task<std::vector<OverviewService>> reading = service.read([boatId, yearMark = yearText(year)](Database& db) {
+        QCoro::Task<std::vector<OverviewService>> reading = service.read(
+            [boatId, yearMark = yearText(year)](Database& db) {
             return OverviewService::fromRows(ServiceRecordStore::historyOfYear(db, boatId, yearMark));
         });
         const std::vector<OverviewService> history = co_await std::move(reading);
         for (const OverviewService& record : history) {
             if (!overviewInYear(record.serviceDate, year))
                 continue;
-            totals.add(overviewLabel(kServiceLabel, language), dashboard_values::roundAway(record.cost.value_or(0.0) * 100.0));
+            totals.add(overviewLabel(kServiceLabel, language),
+                       dashboard_values::roundAway(record.cost.value_or(0.0) * 100.0));
         }
         if (!sources.companyExpenses.empty()) {
             const std::optional<Boat> boat = co_await BoatRecords::getBoat(service, boatId);

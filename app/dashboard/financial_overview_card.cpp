@@ -96,8 +96,8 @@ void drawOverviewSign(QPainter& p, ExpenseCategoryIcon icon, const QColor& colou
     }
     case ExpenseCategoryIcon::Bolt:
         p.setBrush(colour);
-        p.drawPolygon(QPolygonF({QPointF(13, 2), QPointF(5, 13), QPointF(11, 13), QPointF(10, 22), QPointF(19, 10),
-                                 QPointF(13, 10)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(13, 2), QPointF(5, 13), QPointF(11, 13), QPointF(10, 22), QPointF(19, 10), QPointF(13, 10)}));
         break;
     case ExpenseCategoryIcon::Others:
         p.setPen(Qt::NoPen);
@@ -159,12 +159,8 @@ QString overviewLang()
 
 OverviewRingChart::OverviewRingChart(std::vector<OverviewSlice> slices, qint64 total, QColor track, QString caption,
                                      QString amount, QColor amountColour, QWidget* parent)
-    : QWidget(parent)
-    , m_arcs(overview_chart::arcs(slices, total))
-    , m_track(std::move(track))
-    , m_caption(std::move(caption))
-    , m_amount(std::move(amount))
-    , m_amountColour(std::move(amountColour))
+    : QWidget(parent), m_arcs(overview_chart::arcs(slices, total)), m_track(std::move(track)),
+      m_caption(std::move(caption)), m_amount(std::move(amount)), m_amountColour(std::move(amountColour))
 {
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(164);
@@ -186,7 +182,8 @@ void OverviewRingChart::paintEvent(QPaintEvent*)
         painter.setPen(QPen(QColor::fromRgba(arc.colour), ringWidth, Qt::SolidLine, Qt::RoundCap));
         // Qt measures counter-clockwise in sixteenths of a degree; the arcs run clockwise.
         const double toSixteenths = 180.0 / std::numbers::pi * 16.0;
-        painter.drawArc(circle, int(std::lround(-arc.start * toSixteenths)), int(std::lround(-arc.sweep * toSixteenths)));
+        painter.drawArc(circle, int(std::lround(-arc.start * toSixteenths)),
+                        int(std::lround(-arc.sweep * toSixteenths)));
     }
     QFont font = this->font();
     font.setPixelSize(11);
@@ -208,12 +205,9 @@ void OverviewRingChart::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-FinancialOverviewCard::FinancialOverviewCard(const DashboardModel& model, QString boatName, std::optional<QString> panel,
-                                             QWidget* parent)
-    : QFrame(parent)
-    , m_model(model)
-    , m_boatName(std::move(boatName))
-    , m_panel(std::move(panel))
+FinancialOverviewCard::FinancialOverviewCard(const DashboardModel& model, QString boatName,
+                                             std::optional<QString> panel, QWidget* parent)
+    : QFrame(parent), m_model(model), m_boatName(std::move(boatName)), m_panel(std::move(panel))
 {
     setObjectName(QStringLiteral("financialOverviewCard"));
     const QString lang = overviewLang();
@@ -232,7 +226,8 @@ FinancialOverviewCard::FinancialOverviewCard(const DashboardModel& model, QStrin
         progress->setTextVisible(false);
         progress->setFixedWidth(60);
         row->addWidget(progress);
-        QLabel* text = plainLabel(pickText(lang, "Φόρτωση οικονομικών…", "Loading finances…"), 14, 400, theme.scheme.onSurface, this);
+        QLabel* text = plainLabel(pickText(lang, "Φόρτωση οικονομικών…", "Loading finances…"), 14, 400,
+                                  theme.scheme.onSurface, this);
         text->setObjectName(QStringLiteral("overviewLoading"));
         row->addWidget(text, 1);
     } else if (model.overviewError()) {
@@ -262,19 +257,21 @@ void FinancialOverviewCard::buildFull(const FinancialOverview& overview)
     column->addWidget(buildHeader(overview));
 
     auto* breakdownRow = new QHBoxLayout;
-    breakdownRow->addWidget(
-        plainLabel(pickText(lang, "Έσοδα & κατανομή εξόδων", "Income & expense breakdown"), 15, 600, theme.scheme.onSurface, this), 1);
+    breakdownRow->addWidget(plainLabel(pickText(lang, "Έσοδα & κατανομή εξόδων", "Income & expense breakdown"), 15, 600,
+                                       theme.scheme.onSurface, this),
+                            1);
     breakdownRow->addWidget(plainLabel(pickText(lang, "Ανάλυση", "Details"), 13, 400, theme.scheme.primary, this));
     column->addLayout(breakdownRow);
 
     const std::vector<OverviewSlice> expenses = overview_chart::expenseSlices(overview, lang);
     const qint64 expenseTotal = overview_chart::sliceTotal(expenses);
-    const QColor track = theme.scheme.surfaceContainerHighest.isValid() ? theme.scheme.surfaceContainerHighest : theme.scheme.surface;
+    const QColor track = theme.scheme.surfaceContainerHighest.isValid() ? theme.scheme.surfaceContainerHighest
+                                                                        : theme.scheme.surface;
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);
-    auto* income = new OverviewRingChart(overview_chart::incomeSlices(overview, lang), overview.income, track,
-                                         pickText(lang, "ΕΣΟΔΑ", "INCOME"), dashboard_values::compactMoney(overview.income),
-                                         QColor::fromRgba(overview_chart::kIncomeColour), this);
+    auto* income = new OverviewRingChart(
+        overview_chart::incomeSlices(overview, lang), overview.income, track, pickText(lang, "ΕΣΟΔΑ", "INCOME"),
+        dashboard_values::compactMoney(overview.income), QColor::fromRgba(overview_chart::kIncomeColour), this);
     income->setObjectName(QStringLiteral("incomeRing"));
     connect(income, &OverviewRingChart::clicked, this, [this] { emit panelToggled(QStringLiteral("income")); });
     auto* costs = new OverviewRingChart(expenses, expenseTotal, track, pickText(lang, "ΕΞΟΔΑ", "EXPENSES"),
@@ -282,7 +279,8 @@ void FinancialOverviewCard::buildFull(const FinancialOverview& overview)
     costs->setObjectName(QStringLiteral("expensesRing"));
     connect(costs, &OverviewRingChart::clicked, this, [this] { emit panelToggled(QStringLiteral("expenses")); });
     for (QWidget* tile : {static_cast<QWidget*>(income), static_cast<QWidget*>(costs)}) {
-        tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(theme.scheme.surfaceContainerLow.name()));
+        tile->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 16px;").arg(theme.scheme.surfaceContainerLow.name()));
         tile->setAttribute(Qt::WA_StyledBackground);
         tiles->addWidget(tile, 1);
     }
@@ -299,7 +297,8 @@ QWidget* FinancialOverviewCard::buildHeader(const FinancialOverview& overview)
     auto* column = new QVBoxLayout(band);
     column->setContentsMargins(18, 14, 14, 16);
     auto* top = new QHBoxLayout;
-    QLabel* title = elidedLabel(m_boatName + pickText(lang, " · Έξοδα σκάφους", " · Boat expenses"), 16, 700, Qt::white, band);
+    QLabel* title = elidedLabel(m_boatName + pickText(lang, " · Έξοδα σκάφους", " · Boat expenses"), 16, 700, Qt::white,
+                                band);
     title->setMaximumHeight(2 * QFontMetrics(title->font()).lineSpacing() + 2);
     top->addWidget(title, 1, Qt::AlignTop);
     auto* year = new QToolButton(band);
@@ -307,8 +306,9 @@ QWidget* FinancialOverviewCard::buildHeader(const FinancialOverview& overview)
     year->setToolTip(pickText(lang, "Επιλογή έτους", "Select year"));
     year->setText(buttonText(QString::number(overview.year) + QStringLiteral(" ▾")));
     year->setPopupMode(QToolButton::InstantPopup);
-    year->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255,255,255,40); border-radius: 12px;"
-                                       " padding: 4px 10px; } QToolButton::menu-indicator { image: none; }"));
+    year->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: rgba(255,255,255,40); border-radius: 12px;"
+                       " padding: 4px 10px; } QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(year);
     menu->setObjectName(QStringLiteral("overviewYearMenu"));
     for (int choice : overview_chart::selectableYears(Clock::instance().now().date().year())) {
@@ -325,19 +325,21 @@ QWidget* FinancialOverviewCard::buildHeader(const FinancialOverview& overview)
     top->addWidget(year, 0, Qt::AlignTop);
     column->addLayout(top);
     column->addStretch(1);
-    column->addWidget(plainLabel(pickText(lang, "Συνολικά έξοδα έτους", "Total yearly expenses"), 13, 400, QColor(255, 255, 255, 210), band));
+    column->addWidget(plainLabel(pickText(lang, "Συνολικά έξοδα έτους", "Total yearly expenses"), 13, 400,
+                                 QColor(255, 255, 255, 210), band));
     QLabel* costs = plainLabel(dashboard_values::compactMoney(overview.costs), 30, 700, Qt::white, band);
     costs->setObjectName(QStringLiteral("overviewCosts"));
     column->addWidget(costs);
-    QLabel* net = plainLabel(pickText(lang, "Καθαρό αποτέλεσμα: ", "Net result: ") + dashboard_values::compactMoney(overview.net), 13,
-                             500, QColor(255, 255, 255, 220), band);
+    QLabel* net = plainLabel(pickText(lang, "Καθαρό αποτέλεσμα: ", "Net result: ")
+                                 + dashboard_values::compactMoney(overview.net),
+                             13, 500, QColor(255, 255, 255, 220), band);
     net->setObjectName(QStringLiteral("overviewNet"));
     column->addWidget(net);
     return band;
 }
 
-QWidget* FinancialOverviewCard::buildPanel(const FinancialOverview& overview, const std::vector<OverviewSlice>& expenses,
-                                           qint64 expenseTotal)
+QWidget* FinancialOverviewCard::buildPanel(const FinancialOverview& overview,
+                                           const std::vector<OverviewSlice>& expenses, qint64 expenseTotal)
 {
     const QString lang = overviewLang();
     const AppTheme theme = AppTheme::current();
@@ -347,7 +349,8 @@ QWidget* FinancialOverviewCard::buildPanel(const FinancialOverview& overview, co
     column->setContentsMargins(4, 0, 4, 4);
     column->setSpacing(8);
     if (*m_panel == QLatin1String("income")) {
-        column->addWidget(plainLabel(pickText(lang, "Έσοδα ανά μήνα", "Income by month"), 15, 600, theme.scheme.onSurface, panel));
+        column->addWidget(
+            plainLabel(pickText(lang, "Έσοδα ανά μήνα", "Income by month"), 15, 600, theme.scheme.onSurface, panel));
         struct Line {
             QString label;
             qint64 cents;
@@ -356,11 +359,12 @@ QWidget* FinancialOverviewCard::buildPanel(const FinancialOverview& overview, co
         };
         const QColor incomeColour = QColor::fromRgba(overview_chart::kIncomeColour);
         const Line lines[] = {
-            {pickText(lang, "Κέρδος / Ζημιά", "Profit / Loss"), overview.net, overview.net < 0 ? theme.scheme.error : incomeColour,
-             ExpenseCategoryIcon::Income},
-            {pickText(lang, "Εισπράχθηκαν", "Received"), overview.received, incomeColour, ExpenseCategoryIcon::Payments},
-            {pickText(lang, "Σύνολο στο χέρι", "Total in hand"), overview.cashInHand, QColor::fromRgba(overview_chart::kInHandColour),
-             ExpenseCategoryIcon::Wallet},
+            {pickText(lang, "Κέρδος / Ζημιά", "Profit / Loss"), overview.net,
+             overview.net < 0 ? theme.scheme.error : incomeColour, ExpenseCategoryIcon::Income},
+            {pickText(lang, "Εισπράχθηκαν", "Received"), overview.received, incomeColour,
+             ExpenseCategoryIcon::Payments},
+            {pickText(lang, "Σύνολο στο χέρι", "Total in hand"), overview.cashInHand,
+             QColor::fromRgba(overview_chart::kInHandColour), ExpenseCategoryIcon::Wallet},
         };
         for (const Line& line : lines) {
             auto* row = new QHBoxLayout;
@@ -373,10 +377,12 @@ QWidget* FinancialOverviewCard::buildPanel(const FinancialOverview& overview, co
         }
         return panel;
     }
-    column->addWidget(plainLabel(pickText(lang, "Κατηγορίες εξόδων", "Expense categories"), 15, 600, theme.scheme.onSurface, panel));
+    column->addWidget(
+        plainLabel(pickText(lang, "Κατηγορίες εξόδων", "Expense categories"), 15, 600, theme.scheme.onSurface, panel));
     if (expenseTotal == 0) {
-        QLabel* none = plainLabel(pickText(lang, "Δεν υπάρχουν έξοδα για το επιλεγμένο έτος.", "No expenses for the selected year."), 14,
-                                  400, theme.scheme.onSurfaceVariant, panel);
+        QLabel* none = plainLabel(
+            pickText(lang, "Δεν υπάρχουν έξοδα για το επιλεγμένο έτος.", "No expenses for the selected year."), 14, 400,
+            theme.scheme.onSurfaceVariant, panel);
         none->setObjectName(QStringLiteral("overviewNoExpenses"));
         column->addWidget(none);
     }
@@ -397,7 +403,8 @@ QWidget* FinancialOverviewCard::legendItem(const OverviewSlice& slice, qint64 ex
     const QColor colour = QColor::fromRgba(slice.colour);
     auto* tile = new QFrame(parent);
     tile->setObjectName(QStringLiteral("legendItem"));
-    tile->setStyleSheet(QStringLiteral("QFrame#legendItem { border: 1px solid %1; border-radius: 12px; }").arg(theme.scheme.outlineVariant.name()));
+    tile->setStyleSheet(QStringLiteral("QFrame#legendItem { border: 1px solid %1; border-radius: 12px; }")
+                            .arg(theme.scheme.outlineVariant.name()));
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(8, 8, 10, 8);
     auto* icon = new QLabel(tile);
@@ -418,8 +425,9 @@ QWidget* FinancialOverviewCard::legendItem(const OverviewSlice& slice, qint64 ex
     texts->addWidget(label);
     texts->addWidget(plainLabel(dashboard_values::compactMoney(slice.cents), 13, 700, colour, tile));
     row->addLayout(texts, 1);
-    QLabel* share = plainLabel(QString::number(overview_chart::sharePercent(slice.cents, expenseTotal)) + QStringLiteral("%"), 13, 600,
-                               theme.scheme.onSurfaceVariant, tile);
+    QLabel* share = plainLabel(QString::number(overview_chart::sharePercent(slice.cents, expenseTotal))
+                                   + QStringLiteral("%"),
+                               13, 600, theme.scheme.onSurfaceVariant, tile);
     share->setObjectName(QStringLiteral("legendShare"));
     row->addWidget(share);
     return tile;

@@ -43,7 +43,8 @@ class FinancialOverviewCard : public QFrame {
     Q_OBJECT
 public:
     // panel: none, "income" or "expenses".
-    FinancialOverviewCard(const DashboardModel& model, QString boatName, std::optional<QString> panel, QWidget* parent = nullptr);
+    FinancialOverviewCard(const DashboardModel& model, QString boatName, std::optional<QString> panel,
+                          QWidget* parent = nullptr);
 
 signals:
     void panelToggled(const QString& panel);
@@ -57,7 +58,8 @@ protected:
 private:
     void buildFull(const FinancialOverview& overview);
     QWidget* buildHeader(const FinancialOverview& overview);
-    QWidget* buildPanel(const FinancialOverview& overview, const std::vector<OverviewSlice>& expenses, qint64 expenseTotal);
+    QWidget* buildPanel(const FinancialOverview& overview, const std::vector<OverviewSlice>& expenses,
+                        qint64 expenseTotal);
     QWidget* legendItem(const OverviewSlice& slice, qint64 expenseTotal, QWidget* parent);
 
     const DashboardModel& m_model;

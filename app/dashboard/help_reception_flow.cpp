@@ -44,7 +44,8 @@ QCoro::Task<> updateHelpReception(QWidget* screen, QString boatId, QString uid, 
         buttons << (enabled ? pickText(language, "Αυτόματη ανανέωση εδώ", "Auto-refresh on this device")
                             : pickText(language, "Ενεργοποίηση", "Enable"));
         const QString title = pickText(language, "Λήψη αιτημάτων βοήθειας", "Receive assistance requests");
-        const QString message = pickText(language,
+        const QString message = pickText(
+            language,
             "Με την επιβεβαίωση, η συσκευή θα ανανεώνει τη θέση για αυτό το σκάφος κάθε λεπτό όσο η εφαρμογή είναι ενεργή. "
             "Η επιλογή ισχύει για ένα σκάφος ανά συσκευή.",
             "On confirmation, this device will refresh this vessel’s location every minute while the app is active. "
@@ -71,7 +72,8 @@ QCoro::Task<> updateHelpReception(QWidget* screen, QString boatId, QString uid, 
         if (previous && !previous->isEmpty() && *previous != boatId)
             co_await MarivoChatService::instance().clearMySosPosition(*previous);
         if (guard)
-            TransientBar::show(guard, pickText(language, "Η λήψη ενεργοποιήθηκε στα Εισερχόμενα.", "Reception enabled in the inbox."));
+            TransientBar::show(
+                guard, pickText(language, "Η λήψη ενεργοποιήθηκε στα Εισερχόμενα.", "Reception enabled in the inbox."));
         co_return;
     }
 
@@ -84,7 +86,8 @@ QCoro::Task<> updateHelpReception(QWidget* screen, QString boatId, QString uid, 
 
 QString helpReceptionFailureText(const std::exception& error, const QString& language)
 {
-    const QString saved = pickText(language, "Δεν αποθηκεύτηκε η ρύθμιση Marivo.", "Could not save the Marivo setting.");
+    const QString saved = pickText(language, "Δεν αποθηκεύτηκε η ρύθμιση Marivo.",
+                                   "Could not save the Marivo setting.");
     if (!dynamic_cast<const StateError*>(&error) && !dynamic_cast<const PlatformError*>(&error))
         return saved;
     return saved + QLatin1Char(' ') + sosLocationErrorText(error, language);

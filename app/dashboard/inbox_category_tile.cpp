@@ -73,7 +73,8 @@ void InboxCategoryTile::paintEvent(QPaintEvent*)
     countFont.setBold(true);
     p.setFont(countFont);
     p.setPen(Qt::white);
-    p.drawText(QRectF(inner.left() + 32, inner.top() - 4, inner.width() - 32, 34), Qt::AlignRight | Qt::AlignVCenter, m_count);
+    p.drawText(QRectF(inner.left() + 32, inner.top() - 4, inner.width() - 32, 34), Qt::AlignRight | Qt::AlignVCenter,
+               m_count);
 
     QFont titleFont = font();
     titleFont.setPixelSize(15);
@@ -84,7 +85,8 @@ void InboxCategoryTile::paintEvent(QPaintEvent*)
     p.setFont(titleFont);
     const qreal titleHeight = QFontMetricsF(titleFont).height();
     // A long word breaks anywhere rather than run past the tile.
-    for (const QString& line : cutLines(text(), titleFont, inner.width(), 2, QTextOption::WrapAtWordBoundaryOrAnywhere)) {
+    for (const QString& line :
+         cutLines(text(), titleFont, inner.width(), 2, QTextOption::WrapAtWordBoundaryOrAnywhere)) {
         p.drawText(QRectF(inner.left(), y, inner.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += titleHeight;
     }
@@ -93,7 +95,8 @@ void InboxCategoryTile::paintEvent(QPaintEvent*)
     soft.setAlphaF(0.82);
     p.setPen(soft);
     const qreal subtitleHeight = QFontMetricsF(subtitleFont).height();
-    for (const QString& line : cutLines(m_subtitle, subtitleFont, inner.width(), 2, QTextOption::WrapAtWordBoundaryOrAnywhere)) {
+    for (const QString& line :
+         cutLines(m_subtitle, subtitleFont, inner.width(), 2, QTextOption::WrapAtWordBoundaryOrAnywhere)) {
         p.drawText(QRectF(inner.left(), y + 2, inner.width(), subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += subtitleHeight;
     }

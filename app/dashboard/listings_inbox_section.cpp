@@ -90,14 +90,15 @@ void ListingsInboxSection::rebuild()
         return;
     }
     if (list.state == InboxList::State::Failed) {
-        QLabel* failed = centreText(pickText(m_language, "Δεν ήταν δυνατή η φόρτωση.", "Could not load notifications."), 14,
-                                    400, m_content);
+        QLabel* failed = centreText(pickText(m_language, "Δεν ήταν δυνατή η φόρτωση.", "Could not load notifications."),
+                                    14, 400, m_content);
         failed->setObjectName(QStringLiteral("listingsFailed"));
         column->addWidget(failed);
         return;
     }
     if (list.items.empty()) {
-        QLabel* none = centreText(pickText(m_language, "Δεν υπάρχουν ειδοποιήσεις.", "No notifications."), 14, 400, m_content);
+        QLabel* none = centreText(pickText(m_language, "Δεν υπάρχουν ειδοποιήσεις.", "No notifications."), 14, 400,
+                                  m_content);
         none->setObjectName(QStringLiteral("listingsEmpty"));
         column->addWidget(none);
         return;
@@ -129,7 +130,8 @@ QCoro::Task<> ListingsInboxSection::openPublication(JsonValue event)
     try {
         if (isUnreadNotification(event)) {
             const JsonValue id = event.value(QStringLiteral("id"));
-            QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(id.isString() ? id.toString() : QString());
+            QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(
+                id.isString() ? id.toString() : QString());
             co_await std::move(marking);
         }
         if (!guard.ok())
@@ -137,9 +139,10 @@ QCoro::Task<> ListingsInboxSection::openPublication(JsonValue event)
         const JsonValue postId = event.value(QStringLiteral("postId"));
         if (!postId.isString())
             throw FormatError(QStringLiteral("The notification names no post."));
-        const MarineCommunityArguments board =
-            MarineCommunityArguments::forPublication(postId.toString(), listingEventType(event));
-        QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunity), board.toMap());
+        const MarineCommunityArguments board = MarineCommunityArguments::forPublication(postId.toString(),
+                                                                                        listingEventType(event));
+        QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMarineCommunity),
+                                                                         board.toMap());
         co_await std::move(opened);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Listing not opened: ") + errorText(error));
@@ -160,35 +163,40 @@ QCoro::Task<> ListingsInboxSection::openInterest(JsonValue event)
         if (!postId.isString())
             throw FormatError(QStringLiteral("The notification names no post."));
         CommunityInterestMembersArguments members;
-        QCoro::Task<std::vector<JsonValue>> loading = MarineCommunityService::instance().interestedMembers(postId.toString());
+        QCoro::Task<std::vector<JsonValue>> loading = MarineCommunityService::instance().interestedMembers(
+            postId.toString());
         members.members = co_await std::move(loading);
         if (!guard.ok())
             co_return;
         members.language = m_language;
         members.postId = postId.toString();
         // The dialog is the community's; it closes itself.
-        QWidget* dialog = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityInterestMembers), members.toMap());
+        QWidget* dialog = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityInterestMembers),
+                                                              members.toMap());
         QCoro::Task<QVariant> shown = ModalOverlay::present(this, dialog);
         co_await std::move(shown);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Interested members not shown: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Δεν ήταν δυνατό να ανοίξουν οι ενδιαφερόμενοι.",
-                                              "Could not open interested members."));
+            TransientBar::show(this,
+                               pickText(m_language, "Δεν ήταν δυνατό να ανοίξουν οι ενδιαφερόμενοι.",
+                                        "Could not open interested members."));
         co_return;
     }
     if (!guard.ok() || !isUnreadNotification(event))
         co_return;
     try {
         const JsonValue id = event.value(QStringLiteral("id"));
-        QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(id.isString() ? id.toString() : QString());
+        QCoro::Task<> marking = MarineCommunityService::instance().markNotificationRead(id.isString() ? id.toString()
+                                                                                                      : QString());
         co_await std::move(marking);
         if (guard.ok())
             m_sources.reload(NotificationInboxSources::Source::Listings);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Interest notification not marked: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Η ειδοποίηση παραμένει αδιάβαστη.", "The notification is still unread."));
+            TransientBar::show(
+                this, pickText(m_language, "Η ειδοποίηση παραμένει αδιάβαστη.", "The notification is still unread."));
     }
 }
 

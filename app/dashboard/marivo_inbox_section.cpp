@@ -60,9 +60,9 @@ void MarivoInboxSection::rebuild()
     for (const JsonValue& incident : alerts.incidents())
         column->addWidget(incidentCard(incident));
     if (alerts.loadFailed()) {
-        QLabel* partial = centreText(pickText(m_language, "Δεν φορτώθηκαν όλα τα αιτήματα Marivo.",
-                                              "Some Marivo requests could not be loaded."),
-                                     14, 500, m_content);
+        QLabel* partial = centreText(
+            pickText(m_language, "Δεν φορτώθηκαν όλα τα αιτήματα Marivo.", "Some Marivo requests could not be loaded."),
+            14, 500, m_content);
         partial->setObjectName(QStringLiteral("marivoPartialFailure"));
         column->addWidget(partial);
     }
@@ -77,14 +77,16 @@ QWidget* MarivoInboxSection::incidentCard(const JsonValue& incident)
     card->setProperty("urgent", view.urgent);
     const QColor background = view.urgent ? theme.scheme.errorContainer : theme.scheme.surfaceContainerHigh;
     const QColor ink = view.urgent ? theme.scheme.onErrorContainer : theme.scheme.onSurface;
-    card->setStyleSheet(QStringLiteral("QFrame#marivoIncident { background-color: %1; border-radius: 12px; }").arg(background.name()));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#marivoIncident { background-color: %1; border-radius: 12px; }").arg(background.name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
 
     if (view.urgent) {
-        QLabel* urgent = plainLabel(pickText(m_language, "ΕΠΕΙΓΟΝ · Σκάφος ζητά βοήθεια", "URGENT · Vessel requesting help"), 14,
-                                    700, ink, card);
+        QLabel* urgent = plainLabel(
+            pickText(m_language, "ΕΠΕΙΓΟΝ · Σκάφος ζητά βοήθεια", "URGENT · Vessel requesting help"), 14, 700, ink,
+            card);
         urgent->setObjectName(QStringLiteral("marivoUrgentLine"));
         column->addWidget(urgent);
     }
@@ -112,7 +114,9 @@ QWidget* MarivoInboxSection::incidentCard(const JsonValue& incident)
                                         pickText(m_language, "Άνοιγμα στο Google Maps", "Open in Google Maps"),
                                         CentreButtonKind::Text, card);
         map->setIcon(centreIcon(CentreIcon::Map, 18, view.urgent ? ink : theme.scheme.primary));
-        connect(map, &QPushButton::clicked, this, [self, url = view.mapUrl, failure = pickText(m_language, "Δεν άνοιξε το Google Maps.", "Could not open Google Maps.")] {
+        connect(map, &QPushButton::clicked, this,
+                [self, url = view.mapUrl,
+                 failure = pickText(m_language, "Δεν άνοιξε το Google Maps.", "Could not open Google Maps.")] {
             if (self)
                 self->openExternally(url, failure);
         });
@@ -122,7 +126,9 @@ QWidget* MarivoInboxSection::incidentCard(const JsonValue& incident)
         QPushButton* call = centreButton(QStringLiteral("marivoCallButton"), pickText(m_language, "Κλήση", "Call"),
                                          CentreButtonKind::Text, card);
         call->setIcon(nauticalIcon(NauticalIcon::Phone, 18, view.urgent ? ink : theme.scheme.primary));
-        connect(call, &QPushButton::clicked, this, [self, url = view.dialUrl, failure = pickText(m_language, "Δεν άνοιξε το τηλέφωνο.", "Could not open the dialer.")] {
+        connect(call, &QPushButton::clicked, this,
+                [self, url = view.dialUrl,
+                 failure = pickText(m_language, "Δεν άνοιξε το τηλέφωνο.", "Could not open the dialer.")] {
             if (self)
                 self->openExternally(url, failure);
         });
@@ -130,7 +136,8 @@ QWidget* MarivoInboxSection::incidentCard(const JsonValue& incident)
     }
     if (view.urgent) {
         QPushButton* acknowledgeButton = centreButton(QStringLiteral("marivoAcknowledgeButton"),
-                                                      pickText(m_language, "Το είδα", "Acknowledge"), CentreButtonKind::Filled, card);
+                                                      pickText(m_language, "Το είδα", "Acknowledge"),
+                                                      CentreButtonKind::Filled, card);
         acknowledgeButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
                                              .arg(theme.scheme.error.name(), theme.scheme.onError.name()));
         acknowledgeButton->setIcon(centreIcon(CentreIcon::Check, 18, theme.scheme.onError));
@@ -165,7 +172,9 @@ QCoro::Task<> MarivoInboxSection::acknowledge(JsonValue incident)
         co_return;
     m_acknowledging.remove(id);
     if (failed)
-        TransientBar::show(this, pickText(m_language, "Δεν καταχωρίστηκε η επιβεβαίωση Marivo.", "Marivo acknowledgement could not be saved."));
+        TransientBar::show(this,
+                           pickText(m_language, "Δεν καταχωρίστηκε η επιβεβαίωση Marivo.",
+                                    "Marivo acknowledgement could not be saved."));
     rebuild();
 }
 

@@ -43,7 +43,8 @@ QColor receptionAccent(const AppTheme& theme)
 
 } // namespace
 
-MarivoReceptionCard::MarivoReceptionCard(const QString& language, QWidget* parent) : QFrame(parent), m_language(language)
+MarivoReceptionCard::MarivoReceptionCard(const QString& language, QWidget* parent)
+    : QFrame(parent), m_language(language)
 {
     setObjectName(QStringLiteral("marivoReceptionCard"));
     auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -61,7 +62,8 @@ MarivoReceptionCard::MarivoReceptionCard(const QString& language, QWidget* paren
 
 bool MarivoReceptionCard::preferencesSettled() const
 {
-    return std::none_of(m_preferences.begin(), m_preferences.end(), [](const auto& entry) { return entry.second.pending; });
+    return std::none_of(m_preferences.begin(), m_preferences.end(),
+                        [](const auto& entry) { return entry.second.pending; });
 }
 
 QCoro::Task<> MarivoReceptionCard::loadWorkspaces()
@@ -129,8 +131,8 @@ QCoro::Task<> MarivoReceptionCard::toggle(QString boatId, bool wanted)
     m_held[boatId] = wanted;
     rebuild();
     try {
-        QCoro::Task<> change = updateHelpReception(this, boatId, uid, wanted ? std::nullopt : std::optional<bool>(false),
-                                                   m_language);
+        QCoro::Task<> change = updateHelpReception(this, boatId, uid,
+                                                   wanted ? std::nullopt : std::optional<bool>(false), m_language);
         co_await std::move(change);
         if (guard.ok())
             loadPreference(boatId);
@@ -199,8 +201,10 @@ void MarivoReceptionCard::rebuild()
         return;
     }
     if (m_workspaces->empty()) {
-        addLine(receiveTitle, pickText(m_language, "Σύνδεσε πρώτα ένα σκάφος με χώρο πληρώματος.",
-                                       "First link a vessel to a crew workspace."), nullptr);
+        addLine(receiveTitle,
+                pickText(m_language, "Σύνδεσε πρώτα ένα σκάφος με χώρο πληρώματος.",
+                         "First link a vessel to a crew workspace."),
+                nullptr);
         return;
     }
     for (const auto& [id, label] : *m_workspaces) {
@@ -212,10 +216,10 @@ void MarivoReceptionCard::rebuild()
         toggle->setEnabled(!preference.pending && !m_changing);
         const QString boatId = id;
         connect(toggle, &Switch::clicked, this, [this, boatId](bool checked) { this->toggle(boatId, checked); });
-        const QString subtitle = preference.failed
-                                     ? label + pickText(m_language, " · Δεν φορτώθηκε η κατάσταση. Πάτησε για επανάληψη.",
-                                                        " · Status unavailable. Tap to retry.")
-                                     : label;
+        const QString subtitle = preference.failed ? label
+                + pickText(m_language, " · Δεν φορτώθηκε η κατάσταση. Πάτησε για επανάληψη.",
+                           " · Status unavailable. Tap to retry.")
+                                                   : label;
         addLine(pickText(m_language, "Λήψη Marivo", "Marivo reception"), subtitle, toggle);
     }
 }

@@ -40,8 +40,9 @@ NotificationInbox::NotificationInbox(const QString& language, QWidget* parent) :
     m_listingsTile = new InboxCategoryTile(CentreIcon::WorkCase, pickText(language, "Αγγελίες", "Listings"),
                                            pickText(language, "Νέες θέσεις εργασίας", "New job postings"), this);
     m_listingsTile->setObjectName(QStringLiteral("listingsTile"));
-    m_crewTile = new InboxCategoryTile(CentreIcon::Group, pickText(language, "Πλήρωμα & Προσκλήσεις", "Crew & Invitations"),
-                                       pickText(language, "Αποδοχή ή απόρριψη πρόσκλησης", "Accept or decline invitations"), this);
+    m_crewTile = new InboxCategoryTile(
+        CentreIcon::Group, pickText(language, "Πλήρωμα & Προσκλήσεις", "Crew & Invitations"),
+        pickText(language, "Αποδοχή ή απόρριψη πρόσκλησης", "Accept or decline invitations"), this);
     m_crewTile->setObjectName(QStringLiteral("crewTile"));
     connect(m_assistanceTile, &InboxCategoryTile::clicked, this, [this] { select(Category::Assistance); });
     connect(m_listingsTile, &InboxCategoryTile::clicked, this, [this] { select(Category::Listings); });

@@ -42,7 +42,9 @@ QString marivoCountText(std::size_t incidents, bool partialFailure)
     return QString::number(incidents) + (partialFailure ? QStringLiteral("+") : QString());
 }
 
-NotificationInboxSources::NotificationInboxSources(QObject* parent) : QObject(parent) {}
+NotificationInboxSources::NotificationInboxSources(QObject* parent) : QObject(parent)
+{
+}
 
 void NotificationInboxSources::reloadAll()
 {

@@ -224,16 +224,17 @@ void NotificationSettingsBody::rebuild()
 
     if (signedIn) {
         Switch* sound = addSwitch(QStringLiteral("jobSoundSwitch"), NauticalIcon::NotificationsActive,
-                                     pickText(m_language, "Ήχος για νέες θέσεις εργασίας", "Sound for new job listings"),
-                                     pickText(m_language, "Όσο η εφαρμογή είναι ανοιχτή.", "While the app is open."), m_soundOn,
-                                     !m_loading && !m_soundSaving);
+                                  pickText(m_language, "Ήχος για νέες θέσεις εργασίας", "Sound for new job listings"),
+                                  pickText(m_language, "Όσο η εφαρμογή είναι ανοιχτή.", "While the app is open."),
+                                  m_soundOn, !m_loading && !m_soundSaving);
         connect(sound, &Switch::clicked, this, [this](bool checked) { toggleJobSound(checked); });
     }
-    Switch* reminders = addSwitch(QStringLiteral("expiryRemindersSwitch"), NauticalIcon::Description,
-                                     pickText(m_language, "Ειδοποιήσεις σε αυτόν τον υπολογιστή", "Notifications on this computer"),
-                                     pickText(m_language, "Για έγγραφα και φάρμακα με ημερομηνία λήξης.",
-                                              "For documents and medicines with an expiry date."),
-                                     m_remindersOn, !m_loading);
+    Switch* reminders = addSwitch(
+        QStringLiteral("expiryRemindersSwitch"), NauticalIcon::Description,
+        pickText(m_language, "Ειδοποιήσεις σε αυτόν τον υπολογιστή", "Notifications on this computer"),
+        pickText(m_language, "Για έγγραφα και φάρμακα με ημερομηνία λήξης.",
+                 "For documents and medicines with an expiry date."),
+        m_remindersOn, !m_loading);
     connect(reminders, &Switch::clicked, this, [this](bool checked) { toggleReminders(checked); });
 
     auto addInfo = [&](const QString& objectName, const QString& title, const QString& value) {
@@ -252,7 +253,8 @@ void NotificationSettingsBody::rebuild()
                      "60, 30, 7 and 1 days before expiry, around 09:00."));
     if (m_scheduled)
         addInfo(QStringLiteral("scheduledReminders"),
-                pickText(m_language, "Προγραμματισμένες υπενθυμίσεις", "Scheduled reminders"), QString::number(*m_scheduled));
+                pickText(m_language, "Προγραμματισμένες υπενθυμίσεις", "Scheduled reminders"),
+                QString::number(*m_scheduled));
     if (m_remindersOn) {
         auto addTest = [&](const QString& objectName, NauticalIcon icon, const QString& text) {
             auto* button = new QPushButton(nauticalIcon(icon, 18, theme.scheme.primary), buttonText(text), m_rows);
@@ -274,10 +276,10 @@ void NotificationSettingsBody::rebuild()
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme.scheme.outlineVariant.name()));
     m_rowsLayout->addWidget(divider);
     Switch* calendar = addSwitch(QStringLiteral("calendarSyncSwitch"), NauticalIcon::Description,
-                                    pickText(m_language, "Συγχρονισμός με Google Calendar", "Google Calendar sync"),
-                                    pickText(m_language, "Δημιουργεί αυτόματα υπενθυμίσεις στο ημερολόγιό σας.",
-                                             "Automatically creates reminders in your calendar."),
-                                    m_calendarOn, !m_loading);
+                                 pickText(m_language, "Συγχρονισμός με Google Calendar", "Google Calendar sync"),
+                                 pickText(m_language, "Δημιουργεί αυτόματα υπενθυμίσεις στο ημερολόγιό σας.",
+                                          "Automatically creates reminders in your calendar."),
+                                 m_calendarOn, !m_loading);
     connect(calendar, &Switch::clicked, this, [this](bool checked) { setCalendarSync(checked); });
 }
 

@@ -17,21 +17,23 @@ std::vector<OverviewSlice> expenseSlices(const FinancialOverview& overview, cons
         if (entry.second > 0)
             categories.push_back(entry);
     }
-    std::stable_sort(categories.begin(), categories.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<OverviewSlice> slices;
     qint64 rest = 0;
     int restCount = 0;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         if (i < 4) {
-            slices.push_back({categories[i].first, categories[i].second, rankColours[i], categoryIcon(categories[i].first)});
+            slices.push_back(
+                {categories[i].first, categories[i].second, rankColours[i], categoryIcon(categories[i].first)});
         } else {
             rest += categories[i].second;
             ++restCount;
         }
     }
     if (rest > 0)
-        slices.push_back({pickText(language, "Λοιπά (", "Other (") + QString::number(restCount) + QStringLiteral(")"), rest,
-                          kOtherColour, ExpenseCategoryIcon::Others});
+        slices.push_back({pickText(language, "Λοιπά (", "Other (") + QString::number(restCount) + QStringLiteral(")"),
+                          rest, kOtherColour, ExpenseCategoryIcon::Others});
     return slices;
 }
 
@@ -39,11 +41,12 @@ std::vector<OverviewSlice> incomeSlices(const FinancialOverview& overview, const
 {
     const qint64 income = overview.income;
     const auto clamp = [income](qint64 value) { return std::clamp<qint64>(value, 0, std::max<qint64>(income, 0)); };
-    std::vector<OverviewSlice> slices{{pickText(language, "Λοιπά έσοδα", "Other income"), clamp(income - overview.cashInHand),
-                                       kIncomeColour, ExpenseCategoryIcon::Income}};
+    std::vector<OverviewSlice> slices{{pickText(language, "Λοιπά έσοδα", "Other income"),
+                                       clamp(income - overview.cashInHand), kIncomeColour,
+                                       ExpenseCategoryIcon::Income}};
     if (overview.cashInHand > 0)
-        slices.push_back({pickText(language, "Σύνολο στο χέρι", "Total in hand"), clamp(overview.cashInHand), kInHandColour,
-                          ExpenseCategoryIcon::Wallet});
+        slices.push_back({pickText(language, "Σύνολο στο χέρι", "Total in hand"), clamp(overview.cashInHand),
+                          kInHandColour, ExpenseCategoryIcon::Wallet});
     return slices;
 }
 
@@ -92,7 +95,8 @@ ExpenseCategoryIcon categoryIcon(const QString& label)
 std::vector<OverviewArc> arcs(const std::vector<OverviewSlice>& slices, qint64 total)
 {
     std::vector<OverviewArc> drawn;
-    const auto positive = std::count_if(slices.begin(), slices.end(), [](const OverviewSlice& slice) { return slice.cents > 0; });
+    const auto positive = std::count_if(slices.begin(), slices.end(),
+                                        [](const OverviewSlice& slice) { return slice.cents > 0; });
     if (total <= 0 || positive == 0)
         return drawn;
     const double available = 2 * std::numbers::pi - double(positive) * kArcGap;

@@ -9,8 +9,22 @@
 namespace pelorin {
 
 // The sign shown beside a cost category, chosen by keywords of its label.
-enum class ExpenseCategoryIcon { FuelPump, Anchor, Shield, Construction, Wrench, Cleaning, HealthSafety, Fee, Bolt, Receipt,
-                                 Others, Income, Wallet, Payments };
+enum class ExpenseCategoryIcon {
+    FuelPump,
+    Anchor,
+    Shield,
+    Construction,
+    Wrench,
+    Cleaning,
+    HealthSafety,
+    Fee,
+    Bolt,
+    Receipt,
+    Others,
+    Income,
+    Wallet,
+    Payments
+};
 
 // One slice of a ring chart and its legend tile.
 struct OverviewSlice {

@@ -42,7 +42,8 @@ QuickAddButton::QuickAddButton(const QString& language, QWidget* page) : QWidget
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("quickAddMenu"));
     m_panel->setProperty("card", true);
-    m_panel->setStyleSheet(QStringLiteral("QFrame#quickAddMenu { background: %1; border-radius: 14px; }").arg(theme.card.color.name()));
+    m_panel->setStyleSheet(
+        QStringLiteral("QFrame#quickAddMenu { background: %1; border-radius: 14px; }").arg(theme.card.color.name()));
     auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(4);
@@ -53,8 +54,9 @@ QuickAddButton::QuickAddButton(const QString& language, QWidget* page) : QWidget
         shortcut->setObjectName(QStringLiteral("quickAdd_") + entry.id);
         shortcut->setFlat(true);
         shortcut->setCursor(Qt::PointingHandCursor);
-        shortcut->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 14px; color: %1; font-size: 14px; }")
-                                    .arg(theme.scheme.onSurface.name()));
+        shortcut->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; padding: 10px 14px; color: %1; font-size: 14px; }")
+                .arg(theme.scheme.onSurface.name()));
         connect(shortcut, &QPushButton::clicked, this, [this, id = entry.id] {
             setOpen(false);
             emit shortcutChosen(id);
@@ -77,7 +79,8 @@ QuickAddButton::QuickAddButton(const QString& language, QWidget* page) : QWidget
 
     m_turn = new QVariantAnimation(this);
     m_turn->setDuration(kTurnMs);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { drawPlus(value.toReal()); });
+    connect(m_turn, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { drawPlus(value.toReal()); });
     m_grow = new QVariantAnimation(this);
     m_grow->setDuration(kGrowMs);
     m_grow->setEasingCurve(QEasingCurve::OutCubic);
@@ -96,7 +99,8 @@ void QuickAddButton::setOpen(bool open)
         return;
     m_open = open;
     for (QVariantAnimation* animation : {m_turn, m_grow}) {
-        const qreal from = animation->state() == QAbstractAnimation::Running ? animation->currentValue().toReal() : (open ? 0.0 : 1.0);
+        const qreal from = animation->state() == QAbstractAnimation::Running ? animation->currentValue().toReal()
+                                                                             : (open ? 0.0 : 1.0);
         animation->stop();
         animation->setStartValue(from);
         animation->setEndValue(open ? 1.0 : 0.0);
@@ -125,7 +129,8 @@ void QuickAddButton::drawPlus(qreal turn)
 void QuickAddButton::place()
 {
     QWidget* page = parentWidget();
-    const QSize panelSize = m_panel->maximumWidth() > 0 ? m_panel->sizeHint().boundedTo(m_panel->maximumSize()) : QSize(0, 0);
+    const QSize panelSize = m_panel->maximumWidth() > 0 ? m_panel->sizeHint().boundedTo(m_panel->maximumSize())
+                                                        : QSize(0, 0);
     const int width = std::max(kQuickAddDiameter, panelSize.width());
     const int height = kQuickAddDiameter + (panelSize.height() > 0 ? panelSize.height() + kQuickAddGap : 0);
     setGeometry(page->width() - width - kQuickAddMargin, page->height() - height - kQuickAddMargin, width, height);

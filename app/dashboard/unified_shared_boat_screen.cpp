@@ -56,10 +56,8 @@ QVBoxLayout* sharedViewColumn(QWidget* page)
 
 UnifiedSharedBoatScreen::UnifiedSharedBoatScreen(JsonValue workspace, std::optional<QString> previewMemberId,
                                                  std::optional<QString> previewName, QWidget* parent)
-    : QWidget(parent)
-    , m_workspace(std::move(workspace))
-    , m_previewMemberId(std::move(previewMemberId))
-    , m_previewName(std::move(previewName))
+    : QWidget(parent), m_workspace(std::move(workspace)), m_previewMemberId(std::move(previewMemberId)),
+      m_previewName(std::move(previewName))
 {
     setObjectName(QStringLiteral("sharedBoatScreen"));
     sharedViewColumn(this);
@@ -213,7 +211,8 @@ QWidget* UnifiedSharedBoatScreen::buildShownPage()
     m_pages = new RootNavigator(host);
     hostColumn->addWidget(m_pages);
     // Made inside the stack, so it finds the scope while it is built.
-    auto* dashboard = new DashboardScreen(1, crewFieldText(m_database->workspace(), QStringLiteral("name")), lang, m_pages);
+    auto* dashboard = new DashboardScreen(1, crewFieldText(m_database->workspace(), QStringLiteral("name")), lang,
+                                          m_pages);
     m_pages->setRoot(dashboard);
     return page;
 }
@@ -232,15 +231,16 @@ QCoro::Task<> UnifiedSharedBoatScreen::attachments(QWidget* screen, QString docu
         const SharedDocumentRecord record = co_await std::move(finding);
         if (!asking)
             co_return;
-        const std::vector<SharedAttachmentAction> actions =
-            sharedAttachmentActions(record.attachmentName.has_value(), database->can(QStringLiteral("documents"), QStringLiteral("download")),
-                                    database->can(QStringLiteral("documents"), QStringLiteral("update")));
+        const std::vector<SharedAttachmentAction> actions = sharedAttachmentActions(
+            record.attachmentName.has_value(), database->can(QStringLiteral("documents"), QStringLiteral("download")),
+            database->can(QStringLiteral("documents"), QStringLiteral("update")));
         const QString title = record.attachmentName && !record.attachmentName->isEmpty()
-                                  ? *record.attachmentName
-                                  : pickText(lang, "Επισυναπτόμενο αρχείο", "Attachment");
+            ? *record.attachmentName
+            : pickText(lang, "Επισυναπτόμενο αρχείο", "Attachment");
         if (actions.empty()) {
             // Only the name: nothing this member may do with it.
-            QCoro::Task<bool> shown = Dialogs::confirm(asking, title, QString(), pickText(lang, "Κλείσιμο", "Close"), QString());
+            QCoro::Task<bool> shown = Dialogs::confirm(asking, title, QString(), pickText(lang, "Κλείσιμο", "Close"),
+                                                       QString());
             co_await std::move(shown);
             co_return;
         }
@@ -259,7 +259,8 @@ QCoro::Task<> UnifiedSharedBoatScreen::attachments(QWidget* screen, QString docu
         }
         case SharedAttachmentAction::Choose: {
             QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(
-                {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")}, QStringLiteral("documents"));
+                {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")},
+                QStringLiteral("documents"));
             const std::optional<QString> path = co_await std::move(picking);
             if (!path)
                 co_return;

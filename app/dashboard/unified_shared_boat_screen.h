@@ -23,8 +23,8 @@ class SharedBoatDatabase;
 class UnifiedSharedBoatScreen : public QWidget {
     Q_OBJECT
 public:
-    UnifiedSharedBoatScreen(JsonValue workspace, std::optional<QString> previewMemberId, std::optional<QString> previewName,
-                            QWidget* parent = nullptr);
+    UnifiedSharedBoatScreen(JsonValue workspace, std::optional<QString> previewMemberId,
+                            std::optional<QString> previewName, QWidget* parent = nullptr);
     ~UnifiedSharedBoatScreen() override;
 
     static QWidget* fromRoute(const QVariant& arguments);

@@ -30,7 +30,8 @@ OverviewCharter OverviewCharter::fromRow(const Row& row)
     charter.uuid = row.value(QStringLiteral("uuid")).textOrNull();
     charter.grossCents = overviewCents(row, QStringLiteral("gross_cents"));
     charter.dieselCents = overviewCents(row, QStringLiteral("diesel_cents"));
-    for (const char* column : {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"})
+    for (const char* column :
+         {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"})
         charter.runningCents += overviewCents(row, QString::fromLatin1(column));
     charter.cleaningCents = overviewCents(row, QStringLiteral("cleaning_cents"));
     charter.cleaningPaidBy = row.value(QStringLiteral("cleaning_paid_by")).toText();
@@ -69,7 +70,8 @@ std::vector<OverviewExpense> OverviewExpense::fromRows(const Rows& rows)
 
 OverviewFuel OverviewFuel::fromRow(const Row& row)
 {
-    return OverviewFuel{row.value(QStringLiteral("fuel_date")).toText(), dashboard_values::number(row.value(QStringLiteral("total_cost"))),
+    return OverviewFuel{row.value(QStringLiteral("fuel_date")).toText(),
+                        dashboard_values::number(row.value(QStringLiteral("total_cost"))),
                         dashboard_values::number(row.value(QStringLiteral("liters"))),
                         dashboard_values::number(row.value(QStringLiteral("price_per_liter")))};
 }
@@ -81,7 +83,8 @@ std::vector<OverviewFuel> OverviewFuel::fromRows(const Rows& rows)
 
 OverviewService OverviewService::fromRow(const Row& row)
 {
-    return OverviewService{row.value(QStringLiteral("service_date")).toText(), dashboard_values::number(row.value(QStringLiteral("cost")))};
+    return OverviewService{row.value(QStringLiteral("service_date")).toText(),
+                           dashboard_values::number(row.value(QStringLiteral("cost")))};
 }
 
 std::vector<OverviewService> OverviewService::fromRows(const Rows& rows)
@@ -91,7 +94,8 @@ std::vector<OverviewService> OverviewService::fromRows(const Rows& rows)
 
 OverviewReceipt OverviewReceipt::fromRow(const Row& row)
 {
-    return OverviewReceipt{row.value(QStringLiteral("charter_uuid")).toText(), overviewCents(row, QStringLiteral("amount_cents"))};
+    return OverviewReceipt{row.value(QStringLiteral("charter_uuid")).toText(),
+                           overviewCents(row, QStringLiteral("amount_cents"))};
 }
 
 std::vector<OverviewReceipt> OverviewReceipt::fromRows(const Rows& rows)

@@ -19,10 +19,7 @@ const QDate BatteryDateRow::kLast(2100, 1, 1);
 
 BatteryDateRow::BatteryDateRow(const QString& name, const QString& label, std::optional<QDate> date,
                                const QString& language, QWidget* parent)
-    : QWidget(parent)
-    , m_label(label)
-    , m_language(language)
-    , m_date(date)
+    : QWidget(parent), m_label(label), m_language(language), m_date(date)
 {
     setObjectName(name);
     auto* row = new QHBoxLayout(this);
@@ -55,8 +52,8 @@ QCoro::Task<> BatteryDateRow::pick()
 {
     ScreenGuard guard(this);
     const QDate start = m_date.value_or(Clock::instance().now().date());
-    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(this, m_label, start, kFirst, kLast, QStringLiteral("OK"),
-                                                                  pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, m_label, start, kFirst, kLast, QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -68,12 +65,14 @@ void BatteryDateRow::refresh()
     const AppTheme theme = AppTheme::current();
     const QColor background = theme.palette().color(QPalette::Window);
     // Grey while empty, dark navy once set; the theme's own roles where those would not read.
-    const QColor colour = m_date ? readableOn(QColor::fromRgba(0xFF0A2540u), background, theme.scheme.onSurface, 4.5)
-                                 : readableOn(QColor::fromRgba(0xFF9BA8B5u), background, theme.scheme.onSurfaceVariant, 2.0);
+    const QColor colour = m_date
+        ? readableOn(QColor::fromRgba(0xFF0A2540u), background, theme.scheme.onSurface, 4.5)
+        : readableOn(QColor::fromRgba(0xFF9BA8B5u), background, theme.scheme.onSurfaceVariant, 2.0);
     m_row->setText(buttonText(m_date ? QStringLiteral("📅  ") + m_label + QStringLiteral(": ")
-                                + EquipmentLabels::formatDate(m_date->toString(Qt::ISODate))
-                          : QStringLiteral("📅  ") + m_label));
-    m_row->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 4px; }").arg(colour.name()));
+                                      + EquipmentLabels::formatDate(m_date->toString(Qt::ISODate))
+                                     : QStringLiteral("📅  ") + m_label));
+    m_row->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 4px; }").arg(colour.name()));
     m_clear->setVisible(m_date.has_value());
 }
 

@@ -44,11 +44,13 @@ QComboBox* batteryDetailsChoice(QVBoxLayout* column, const QString& label, const
 
 } // namespace
 
-QCoro::Task<std::optional<BatteryDetailsForm>> BatteryDetailsDialog::ask(QWidget* over, PlannedService service, QString language)
+QCoro::Task<std::optional<BatteryDetailsForm>> BatteryDetailsDialog::ask(QWidget* over, PlannedService service,
+                                                                         QString language)
 {
     auto* dialog = new BatteryDetailsDialog(service, language);
     const std::shared_ptr<std::optional<BatteryDetailsForm>> answer = dialog->m_answer;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog,
+                                                        ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
     const QVariant closed = co_await std::move(shown);
     if (!closed.isValid())
         co_return std::nullopt;
@@ -62,26 +64,27 @@ QString BatteryDetailsDialog::serviceName(const PlannedService& service, const Q
 }
 
 BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const QString& language)
-    : m_language(language)
-    , m_form(BatteryDetailsForm::fromStored(SqlValue(service.metadata)))
-    , m_answer(std::make_shared<std::optional<BatteryDetailsForm>>())
+    : m_language(language), m_form(BatteryDetailsForm::fromStored(SqlValue(service.metadata))),
+      m_answer(std::make_shared<std::optional<BatteryDetailsForm>>())
 {
     setObjectName(QStringLiteral("batteryDetailsDialog"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "ΣΤΟΙΧΕΙΑ ΜΠΑΤΑΡΙΑΣ: ", "BATTERY DETAILS: ") + serviceName(service, language),
+    QLabel* title = plainLabel(pickText(language, "ΣΤΟΙΧΕΙΑ ΜΠΑΤΑΡΙΑΣ: ", "BATTERY DETAILS: ")
+                                   + serviceName(service, language),
                                18, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("batteryDetailsTitle"));
     title->setWordWrap(true);
     outer->addWidget(title);
     if (m_form.unreadable) {
         QLabel* warning = plainLabel(
-            pickText(language,
-                     "⚠️ Τα αποθηκευμένα στοιχεία αυτής της μπαταρίας δεν διαβάζονται. Διατηρούνται όπως είναι και δεν "
-                     "μπορούν να αλλάξουν εδώ.",
-                     "⚠️ The stored details of this battery cannot be read. They are kept as they are and cannot be "
-                     "changed here."),
+            pickText(
+                language,
+                "⚠️ Τα αποθηκευμένα στοιχεία αυτής της μπαταρίας δεν διαβάζονται. Διατηρούνται όπως είναι και δεν "
+                "μπορούν να αλλάξουν εδώ.",
+                "⚠️ The stored details of this battery cannot be read. They are kept as they are and cannot be "
+                "changed here."),
             13, 600, &ColorScheme::error, this);
         warning->setObjectName(QStringLiteral("batteryDetailsUnreadable"));
         warning->setWordWrap(true);
@@ -91,7 +94,8 @@ BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const 
     auto* scroll = new ScrollColumn(QStringLiteral("batteryDetailsFields"), 6, this);
     QWidget* canvas = scroll->canvas();
     QVBoxLayout* column = scroll->column();
-    m_type = batteryDetailsChoice(column, pickText(language, "Τύπος", "Type"), QStringLiteral("batteryTypeChoice"), canvas);
+    m_type = batteryDetailsChoice(column, pickText(language, "Τύπος", "Type"), QStringLiteral("batteryTypeChoice"),
+                                  canvas);
     QStringList types = BatteryMetadata::types();
     if (m_form.batteryType && !types.contains(*m_form.batteryType))
         types << *m_form.batteryType; // a type from elsewhere stays choosable, so SAVE keeps it
@@ -99,7 +103,8 @@ BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const 
         m_type->addItem(type, type);
     m_type->setCurrentIndex(m_form.batteryType ? int(types.indexOf(*m_form.batteryType)) : -1);
     m_manufacturer = batteryDetailsField(column, pickText(language, "Κατασκευαστής", "Manufacturer"),
-                                         QStringLiteral("batteryManufacturerField"), m_form.manufacturer, false, canvas);
+                                         QStringLiteral("batteryManufacturerField"), m_form.manufacturer, false,
+                                         canvas);
     m_model = batteryDetailsField(column, pickText(language, "Μοντέλο", "Model"), QStringLiteral("batteryModelField"),
                                   m_form.model, false, canvas);
     m_voltage = batteryDetailsChoice(column, pickText(language, "Τάση (V)", "Voltage (V)"),
@@ -112,19 +117,23 @@ BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const 
     m_voltage->setCurrentIndex(m_form.voltage ? int(voltages.indexOf(*m_form.voltage)) : -1);
     m_capacity = batteryDetailsField(column, pickText(language, "Χωρητικότητα (Ah)", "Capacity (Ah)"),
                                      QStringLiteral("batteryCapacityField"), m_form.capacity, true, canvas);
-    m_cca = batteryDetailsField(column, QStringLiteral("CCA (A)"), QStringLiteral("batteryCcaField"), m_form.cca, true, canvas);
-    m_quantity = batteryDetailsField(column, pickText(language, "Ποσότητα", "Quantity"), QStringLiteral("batteryQuantityField"),
-                                     m_form.quantity, true, canvas);
+    m_cca = batteryDetailsField(column, QStringLiteral("CCA (A)"), QStringLiteral("batteryCcaField"), m_form.cca, true,
+                                canvas);
+    m_quantity = batteryDetailsField(column, pickText(language, "Ποσότητα", "Quantity"),
+                                     QStringLiteral("batteryQuantityField"), m_form.quantity, true, canvas);
     column->addSpacing(4);
     m_install = new BatteryDateRow(QStringLiteral("batteryInstallDate"),
-                                   pickText(language, "Ημερομηνία εγκατάστασης", "Install date"), m_form.installDate, language, canvas);
+                                   pickText(language, "Ημερομηνία εγκατάστασης", "Install date"), m_form.installDate,
+                                   language, canvas);
     m_replace = new BatteryDateRow(QStringLiteral("batteryReplaceDate"),
                                    pickText(language, "Εκτιμώμενη αντικατάσταση", "Expected replacement"),
                                    m_form.expectedReplaceDate, language, canvas);
-    m_lastCheck = new BatteryDateRow(QStringLiteral("batteryLastCheckDate"), pickText(language, "Τελευταίος έλεγχος", "Last check"),
-                                     m_form.lastCheckDate, language, canvas);
-    m_nextCheck = new BatteryDateRow(QStringLiteral("batteryNextCheckDate"), pickText(language, "Επόμενος έλεγχος", "Next check"),
-                                     m_form.nextCheckDate, language, canvas);
+    m_lastCheck = new BatteryDateRow(QStringLiteral("batteryLastCheckDate"),
+                                     pickText(language, "Τελευταίος έλεγχος", "Last check"), m_form.lastCheckDate,
+                                     language, canvas);
+    m_nextCheck = new BatteryDateRow(QStringLiteral("batteryNextCheckDate"),
+                                     pickText(language, "Επόμενος έλεγχος", "Next check"), m_form.nextCheckDate,
+                                     language, canvas);
     for (BatteryDateRow* row : {m_install, m_replace, m_lastCheck, m_nextCheck})
         column->addWidget(row);
     outer->addWidget(scroll, 1);
@@ -163,8 +172,9 @@ void BatteryDetailsDialog::save()
     form.expectedReplaceDate = m_replace->date();
     form.lastCheckDate = m_lastCheck->date();
     form.nextCheckDate = m_nextCheck->date();
-    const std::vector<std::pair<QString, QWidget*>> fields{
-        {QStringLiteral("capacity"), m_capacity}, {QStringLiteral("cca"), m_cca}, {QStringLiteral("quantity"), m_quantity}};
+    const std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("capacity"), m_capacity},
+                                                           {QStringLiteral("cca"), m_cca},
+                                                           {QStringLiteral("quantity"), m_quantity}};
     if (!showFieldProblems(form.problems(m_language), fields))
         return;
     *m_answer = form;

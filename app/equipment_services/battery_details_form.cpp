@@ -70,9 +70,12 @@ BatteryMetadata BatteryDetailsForm::sheet() const
 FieldProblems BatteryDetailsForm::problems(const QString& language) const
 {
     FieldProblems found;
-    for (const auto& [key, text] : {std::pair{"capacity", &capacity}, std::pair{"cca", &cca}, std::pair{"quantity", &quantity}}) {
+    for (const auto& [key, text] :
+         {std::pair{"capacity", &capacity}, std::pair{"cca", &cca}, std::pair{"quantity", &quantity}}) {
         if (!text->trimmed().isEmpty() && !wholeNumber(*text))
-            found.push_back({QLatin1String(key), pickText(language, "Γράψε έναν ακέραιο αριθμό, π.χ. 100.", "Enter a whole number, e.g. 100.")});
+            found.push_back(
+                {QLatin1String(key),
+                 pickText(language, "Γράψε έναν ακέραιο αριθμό, π.χ. 100.", "Enter a whole number, e.g. 100.")});
     }
     return found;
 }

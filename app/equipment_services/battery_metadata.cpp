@@ -59,8 +59,7 @@ std::optional<qint64> batteryNumber(const JsonValue& object, const char* key)
     return qint64(cut);
 }
 
-template <typename T>
-JsonValue batteryJson(const std::optional<T>& value)
+template <typename T> JsonValue batteryJson(const std::optional<T>& value)
 {
     return value ? JsonValue(*value) : JsonValue();
 }
@@ -79,8 +78,8 @@ std::optional<QDate> batterySetDate(const std::optional<QString>& text)
 
 QStringList BatteryMetadata::types()
 {
-    return {QStringLiteral("Flooded"), QStringLiteral("AGM"), QStringLiteral("GEL"), QStringLiteral("EFB"),
-            QStringLiteral("LiFePO4"), QStringLiteral("Άλλο")};
+    return {QStringLiteral("Flooded"), QStringLiteral("AGM"),     QStringLiteral("GEL"),
+            QStringLiteral("EFB"),     QStringLiteral("LiFePO4"), QStringLiteral("Άλλο")};
 }
 
 QList<qint64> BatteryMetadata::voltages()

@@ -29,10 +29,11 @@ QString batteryPreviewWarning(BatteryPreview::State state, qint64 days, const QS
 
 } // namespace
 
-std::optional<BatteryPreview> BatteryPreview::of(const SqlValue& metadata, const QDateTime& now, const QString& language)
+std::optional<BatteryPreview> BatteryPreview::of(const SqlValue& metadata, const QDateTime& now,
+                                                 const QString& language)
 {
-    const std::optional<BatteryMetadata> sheet =
-        BatteryMetadata::fromJsonString(metadata.isNull() ? std::nullopt : std::optional<QString>(metadata.toText()));
+    const std::optional<BatteryMetadata> sheet = BatteryMetadata::fromJsonString(
+        metadata.isNull() ? std::nullopt : std::optional<QString>(metadata.toText()));
     if (!sheet || sheet->isEmpty())
         return std::nullopt;
 
@@ -89,16 +90,20 @@ BatteryPreview::Colours BatteryPreview::colours(State state)
 {
     switch (state) {
     case State::ReplaceOverdue:
-        return {QColor::fromRgba(0xFFFFEBEEu), QColor::fromRgba(0xFFE57373u), QColor::fromRgba(0xFFB71C1Cu), QColor::fromRgba(0xFFC62828u)};
+        return {QColor::fromRgba(0xFFFFEBEEu), QColor::fromRgba(0xFFE57373u), QColor::fromRgba(0xFFB71C1Cu),
+                QColor::fromRgba(0xFFC62828u)};
     case State::ReplaceSoon:
     case State::CheckOverdue:
-        return {QColor::fromRgba(0xFFFFF3E0u), QColor::fromRgba(0xFFFFB74Du), QColor::fromRgba(0xFFE65100u), QColor::fromRgba(0xFFEF6C00u)};
+        return {QColor::fromRgba(0xFFFFF3E0u), QColor::fromRgba(0xFFFFB74Du), QColor::fromRgba(0xFFE65100u),
+                QColor::fromRgba(0xFFEF6C00u)};
     case State::CheckSoon:
-        return {QColor::fromRgba(0xFFFFFDE7u), QColor::fromRgba(0xFFFBC02Du), QColor::fromRgba(0xFFE65100u), QColor::fromRgba(0xFFEF6C00u)};
+        return {QColor::fromRgba(0xFFFFFDE7u), QColor::fromRgba(0xFFFBC02Du), QColor::fromRgba(0xFFE65100u),
+                QColor::fromRgba(0xFFEF6C00u)};
     case State::Calm:
         break;
     }
-    return {QColor::fromRgba(0xFFE3F2FDu), QColor::fromRgba(0xFF90CAF9u), QColor::fromRgba(0xFF0D47A1u), QColor::fromRgba(0xFF1565C0u)};
+    return {QColor::fromRgba(0xFFE3F2FDu), QColor::fromRgba(0xFF90CAF9u), QColor::fromRgba(0xFF0D47A1u),
+            QColor::fromRgba(0xFF1565C0u)};
 }
 
 } // namespace pelorin

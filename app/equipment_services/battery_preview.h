@@ -18,9 +18,9 @@ struct BatteryPreview {
     static constexpr qint64 kReplaceWarningDays = 180;
     static constexpr qint64 kCheckWarningDays = 30;
 
-    QString summary;  // empty when there are no parts
+    QString summary; // empty when there are no parts
     QString makerLine; // empty without a manufacturer
-    QString warning;   // empty without a warning
+    QString warning; // empty without a warning
     State state = State::Calm;
 
     struct Colours {

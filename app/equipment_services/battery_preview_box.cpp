@@ -15,8 +15,7 @@ BatteryPreviewBox* BatteryPreviewBox::create(const SqlValue& metadata, const QSt
 }
 
 BatteryPreviewBox::BatteryPreviewBox(const BatteryPreview& preview, QWidget* parent)
-    : QFrame(parent)
-    , m_preview(preview)
+    : QFrame(parent), m_preview(preview)
 {
     setObjectName(QStringLiteral("batteryPreview"));
     // The box brings its own light background, so its fixed colours read in either theme.

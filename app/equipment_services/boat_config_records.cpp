@@ -46,11 +46,11 @@ QCoro::Task<std::optional<Row>> BoatConfigRecords::getBoatConfig(AccountDatabase
 QCoro::Task<> BoatConfigRecords::saveBoatConfig(AccountDatabase& records, qint64 boatId, qint64 engineCount,
                                                 qint64 generatorCount, EquipmentFlags flags)
 {
-    QCoro::Task<> write = records.writeInOrder(
-        writeChain(boatId), {kBoatConfigTables, boatId}, BackupPolicy::RequestBackup,
-        [boatId, engineCount, generatorCount, flags](Database& db) {
-            BoatConfigStore::save(db, boatId, engineCount, generatorCount, flags, boatConfigNow());
-        });
+    QCoro::Task<> write = records.writeInOrder(writeChain(boatId), {kBoatConfigTables, boatId},
+                                               BackupPolicy::RequestBackup,
+                                               [boatId, engineCount, generatorCount, flags](Database& db) {
+        BoatConfigStore::save(db, boatId, engineCount, generatorCount, flags, boatConfigNow());
+    });
     co_await std::move(write);
     boatConfigResetDefaults(&records, boatId);
 }
@@ -67,8 +67,8 @@ QCoro::Task<> BoatConfigRecords::saveEquipmentIdentity(AccountDatabase& records,
     // overwrites another's entry or inserts the row a second time.
     return records.writeInOrder(writeChain(boatId), {kBoatConfigTables, boatId}, BackupPolicy::RequestBackup,
                                 [boatId, equipmentKey, identity](Database& db) {
-                                    BoatConfigStore::saveIdentity(db, boatId, equipmentKey, identity, boatConfigNow());
-                                });
+        BoatConfigStore::saveIdentity(db, boatId, equipmentKey, identity, boatConfigNow());
+    });
 }
 
 } // namespace pelorin

@@ -56,10 +56,10 @@ const ConfigFlagRow kConfigFlagRows[] = {
      "Has watermaker system"},
     {EquipmentFlags::AirConditioning, "Κλιματισμός (A/C)", "Air Conditioning", "Έχει σύστημα κλιματισμού",
      "Has air conditioning"},
-    {EquipmentFlags::BowThruster, "Πρωραίο Propeller (Bow Thruster)", "Bow Thruster",
-     "Έχει πρωραίο propeller ελιγμών", "Has bow thruster"},
-    {EquipmentFlags::AnchorWindlass, "Εργάτης Άγκυρας (Windlass)", "Anchor Windlass",
-     "Έχει σύστημα ανέλκυσης άγκυρας", "Has anchor windlass system"},
+    {EquipmentFlags::BowThruster, "Πρωραίο Propeller (Bow Thruster)", "Bow Thruster", "Έχει πρωραίο propeller ελιγμών",
+     "Has bow thruster"},
+    {EquipmentFlags::AnchorWindlass, "Εργάτης Άγκυρας (Windlass)", "Anchor Windlass", "Έχει σύστημα ανέλκυσης άγκυρας",
+     "Has anchor windlass system"},
     {EquipmentFlags::SternThruster, "Πρυμναίο Propeller (Stern Thruster)", "Stern Thruster",
      "Έχει πρυμναίο propeller ελιγμών", "Has stern thruster"},
     {EquipmentFlags::HydraulicGangway, "Υδραυλική Πασαρέλα", "Hydraulic Gangway", "Hydraulic Gangway",
@@ -73,8 +73,8 @@ const ConfigFlagRow kConfigFlagRows[] = {
      "Hydraulic Power Unit", "Hydraulic Power Unit"},
     {EquipmentFlags::HydraulicSteering, "Υδραυλικό Τιμόνι", "Hydraulic Steering", "Hydraulic Steering",
      "Hydraulic Steering"},
-    {EquipmentFlags::TrimTabs, "Υδραυλικά Πτερύγια Διαγωγής (Trim Tabs)", "Hydraulic Trim Tabs",
-     "Hydraulic Trim Tabs", "Hydraulic Trim Tabs"},
+    {EquipmentFlags::TrimTabs, "Υδραυλικά Πτερύγια Διαγωγής (Trim Tabs)", "Hydraulic Trim Tabs", "Hydraulic Trim Tabs",
+     "Hydraulic Trim Tabs"},
     {EquipmentFlags::Stabilizers, "Σταθεροποιητές", "Stabilizers", "Stabilizers", "Stabilizers"},
     {EquipmentFlags::HydraulicWindlasses, "Υδραυλικοί Εργάτες / Βαρούλκα", "Hydraulic Windlasses / Winches",
      "Hydraulic Windlasses / Winches", "Hydraulic Windlasses / Winches"},
@@ -130,8 +130,9 @@ BoatConfigScreen::BoatConfigScreen(qint64 boatId, QString boatName, QString lang
     m_saveAction->setFixedSize(48, 48);
     m_saveAction->setAutoRaise(true);
     m_saveAction->setCursor(Qt::PointingHandCursor);
-    m_saveAction->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
-                                               "QToolButton:hover { background: rgba(255, 255, 255, 36); }"));
+    m_saveAction->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 24px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 36); }"));
     connect(m_saveAction, &QToolButton::clicked, this, [this] { save(); });
     m_bar->addAction(m_saveAction);
     m_savingIndicator = new QProgressBar(m_bar);
@@ -201,8 +202,8 @@ QWidget* BoatConfigScreen::fromRoute(const QVariant& arguments)
 
 QCoro::Task<> BoatConfigScreen::open(qint64 boatId, QString boatName, QString language)
 {
-    QCoro::Task<QVariant> shown =
-        RootNavigator::instance().push(new BoatConfigScreen(boatId, std::move(boatName), std::move(language)));
+    QCoro::Task<QVariant> shown = RootNavigator::instance().push(
+        new BoatConfigScreen(boatId, std::move(boatName), std::move(language)));
     co_await std::move(shown);
 }
 
@@ -230,7 +231,7 @@ QCoro::Task<> BoatConfigScreen::load()
             co_return;
         // Saving stays off: defaults written over an unread configuration would lose it.
         m_loadError = pickText(m_language, "Οι ρυθμίσεις δεν φορτώθηκαν: ", "Could not load the settings: ")
-                      + errorText(error, m_language);
+            + errorText(error, m_language);
     }
     buildBar();
     buildBody();
@@ -245,8 +246,8 @@ QCoro::Task<> BoatConfigScreen::save()
     buildBar();
     const bool cleanEngineHours = BoatAccess::allows(this, CrewPermission::EngineFuelDelete);
     try {
-        QCoro::Task<> write =
-            BoatConfiguration::save(AccountDatabase::forContext(this), m_boatId, m_config, cleanEngineHours);
+        QCoro::Task<> write = BoatConfiguration::save(AccountDatabase::forContext(this), m_boatId, m_config,
+                                                      cleanEngineHours);
         co_await std::move(write);
         if (!guard.ok())
             co_return;
@@ -298,8 +299,9 @@ void BoatConfigScreen::buildList()
 
     addSectionTitle(column, QStringLiteral("⚙️"), pickText(m_language, "ΚΥΡΙΕΣ ΜΗΧΑΝΕΣ", "MAIN ENGINES"));
     addCountSelector(column, QStringLiteral("engineCount"),
-                     pickText(m_language, "Αριθμός κύριων μηχανών", "Number of main engines"), EquipmentKeys::minEngines,
-                     EquipmentKeys::maxEngines, m_config.engineCount, true, &BoatConfiguration::engineCount);
+                     pickText(m_language, "Αριθμός κύριων μηχανών", "Number of main engines"),
+                     EquipmentKeys::minEngines, EquipmentKeys::maxEngines, m_config.engineCount, true,
+                     &BoatConfiguration::engineCount);
     for (const EngineUnit& engine : EquipmentKeys::engineUnits(m_config.engineCount)) {
         addEquipmentCard(column, engine.key, false, canUpdate);
         addEquipmentCard(column, EquipmentKeys::starterKey(engine.key), true, canUpdate);
@@ -309,15 +311,15 @@ void BoatConfigScreen::buildList()
 
     addSectionTitle(column, QStringLiteral("⚡"), pickText(m_language, "ΓΕΝΝΗΤΡΙΕΣ", "GENERATORS"));
     addCountSelector(column, QStringLiteral("generatorCount"),
-                     pickText(m_language, "Αριθμός γεννητριών", "Number of generators"), 0, EquipmentKeys::maxGenerators,
-                     m_config.generatorCount, true, &BoatConfiguration::generatorCount);
+                     pickText(m_language, "Αριθμός γεννητριών", "Number of generators"), 0,
+                     EquipmentKeys::maxGenerators, m_config.generatorCount, true, &BoatConfiguration::generatorCount);
     for (int n = 1; n <= m_config.generatorCount; ++n) {
         const QString key = EquipmentKeys::generatorKey(n);
         addEquipmentCard(column, key, false, canUpdate);
         addEquipmentCard(column, EquipmentKeys::starterKey(key), true, canUpdate);
         addEquipmentCard(column, EquipmentKeys::alternatorKey(key), true, canUpdate);
-        addPresenceSwitch(column, key, QStringLiteral("battery"), pickText(m_language, "Διαθέτει μπαταρία", "Has battery"),
-                          canUpdate);
+        addPresenceSwitch(column, key, QStringLiteral("battery"),
+                          pickText(m_language, "Διαθέτει μπαταρία", "Has battery"), canUpdate);
         if (m_config.generatorHasBattery(key))
             addEquipmentCard(column, EquipmentKeys::generatorBatteryKey(n), true, canUpdate);
     }
@@ -337,8 +339,8 @@ void BoatConfigScreen::buildList()
                           pickText(m_language, "Διαθέτει μίζα", "Has starter motor"), canUpdate);
         addPresenceSwitch(column, key, QStringLiteral("alternator"),
                           pickText(m_language, "Διαθέτει δυναμό / φόρτιση", "Has alternator / charging"), canUpdate);
-        addPresenceSwitch(column, key, QStringLiteral("battery"), pickText(m_language, "Διαθέτει μπαταρία", "Has battery"),
-                          canUpdate);
+        addPresenceSwitch(column, key, QStringLiteral("battery"),
+                          pickText(m_language, "Διαθέτει μπαταρία", "Has battery"), canUpdate);
         if (m_config.present(key, QStringLiteral("battery")))
             addEquipmentCard(column, EquipmentKeys::outboardBatteryKey(n), true, canUpdate);
         if (m_config.present(key, QStringLiteral("starter")))
@@ -384,9 +386,10 @@ void BoatConfigScreen::addBoatDetailsCard(QVBoxLayout* column, bool canUpdate)
     bold.setBold(true);
     card->setTitleFont(bold);
     card->setTitle(pickText(m_language, "Στοιχεία Σκάφους", "Boat Details"));
-    card->setSubtitle(pickText(m_language, "Όνομα, τύπος, σημαία, νηολόγιο, MMSI, HIN",
-                               "Name, type, flag, registry, MMSI, HIN"));
-    card->setTrailing(nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+    card->setSubtitle(
+        pickText(m_language, "Όνομα, τύπος, σημαία, νηολόγιο, MMSI, HIN", "Name, type, flag, registry, MMSI, HIN"));
+    card->setTrailing(
+        nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     card->setEnabled(canUpdate);
     connect(card, &ConfigCard::clicked, this, [this] { editBoatDetails(); });
     column->addWidget(card);
@@ -425,13 +428,13 @@ void BoatConfigScreen::addCountSelector(QVBoxLayout* column, const QString& name
     row->setSpacing(0);
     auto* group = new QButtonGroup(panel);
     group->setExclusive(true);
-    const QString style =
-        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 0; "
-                       "padding: 6px 0; min-width: 44px; }"
-                       "QPushButton:checked { background: %3; color: %4; font-weight: 600; }"
-                       "QPushButton:disabled { color: %5; }")
-            .arg(theme.scheme.onSurface.name(), theme.scheme.outline.name(), theme.scheme.secondaryContainer.name(),
-                 theme.scheme.onSecondaryContainer.name(), theme.scheme.outlineVariant.name());
+    const QString style
+        = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 0; "
+                         "padding: 6px 0; min-width: 44px; }"
+                         "QPushButton:checked { background: %3; color: %4; font-weight: 600; }"
+                         "QPushButton:disabled { color: %5; }")
+              .arg(theme.scheme.onSurface.name(), theme.scheme.outline.name(), theme.scheme.secondaryContainer.name(),
+                   theme.scheme.onSecondaryContainer.name(), theme.scheme.outlineVariant.name());
     for (int value = first; value <= last; ++value) {
         auto* button = new QPushButton(buttonText(QString::number(value)), panel);
         button->setObjectName(name + QLatin1Char('_') + QString::number(value));
@@ -475,8 +478,7 @@ void BoatConfigScreen::addPresenceSwitch(QVBoxLayout* column, const QString& uni
     toggle->setObjectName(QStringLiteral("presence_") + unitKey + QLatin1Char('_') + kind);
     toggle->setChecked(m_config.present(unitKey, kind));
     toggle->setEnabled(canUpdate);
-    connect(toggle, &Switch::clicked, this,
-            [this, unitKey, kind](bool on) { setPresence(unitKey, kind, on); });
+    connect(toggle, &Switch::clicked, this, [this, unitKey, kind](bool on) { setPresence(unitKey, kind, on); });
     configAdd(column, toggle, true);
 }
 
@@ -484,8 +486,8 @@ void BoatConfigScreen::addFlagSwitch(QVBoxLayout* column, int index, bool canUpd
 {
     const ConfigFlagRow& row = kConfigFlagRows[index];
     const QString key = EquipmentFlags::key(row.flag);
-    auto* toggle = new Switch(pickText(m_language, row.titleEl, row.titleEn), pickText(m_language, row.subtitleEl, row.subtitleEn),
-                              m_list->widget());
+    auto* toggle = new Switch(pickText(m_language, row.titleEl, row.titleEn),
+                              pickText(m_language, row.subtitleEl, row.subtitleEn), m_list->widget());
     toggle->setContentsMargins(16, 2, 12, 2);
     toggle->setObjectName(QStringLiteral("flagSwitch_") + key);
     toggle->setChecked(m_config.flags.has(row.flag));
@@ -517,8 +519,8 @@ QCoro::Task<> BoatConfigScreen::setPresence(QString unitKey, QString kind, bool 
     ScreenGuard guard(this);
     AccountDatabase& service = AccountDatabase::forContext(this);
     try {
-        QCoro::Task<JsonValue> write =
-            BoatConfiguration::writePresence(service, m_boatId, m_config.identity(unitKey), unitKey, kind, on);
+        QCoro::Task<JsonValue> write = BoatConfiguration::writePresence(service, m_boatId, m_config.identity(unitKey),
+                                                                        unitKey, kind, on);
         JsonValue entry = co_await std::move(write);
         if (!guard.ok())
             co_return;
@@ -547,9 +549,9 @@ QCoro::Task<> BoatConfigScreen::editEquipment(QString key)
         co_return;
     ScreenGuard guard(this);
     const QStringList auxiliary = m_config.auxiliaryEquipmentKeys();
-    QCoro::Task<std::optional<EquipmentIdentities::Fields>> asked =
-        EquipmentIdentityDialog::ask(this, EquipmentUnit::title(key, auxiliary, m_language),
-                                     EquipmentUnit::kind(key, auxiliary), m_config.identity(key), m_language);
+    QCoro::Task<std::optional<EquipmentIdentities::Fields>> asked = EquipmentIdentityDialog::ask(
+        this, EquipmentUnit::title(key, auxiliary, m_language), EquipmentUnit::kind(key, auxiliary),
+        m_config.identity(key), m_language);
     const std::optional<EquipmentIdentities::Fields> form = co_await std::move(asked);
     if (!form || !guard.ok())
         co_return;

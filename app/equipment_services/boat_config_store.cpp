@@ -47,15 +47,16 @@ JsonValue BoatConfigStore::identities(Database& db, qint64 boatId)
 void BoatConfigStore::saveIdentity(Database& db, qint64 boatId, const QString& equipmentKey,
                                    const EquipmentIdentities::Fields& fields, const QString& updatedAt)
 {
-    const QString text =
-        QString::fromUtf8(EquipmentIdentities::withEntry(identities(db, boatId), equipmentKey, fields).serialize());
+    const QString text = QString::fromUtf8(
+        EquipmentIdentities::withEntry(identities(db, boatId), equipmentKey, fields).serialize());
     const int changed = db.execute(
         QStringLiteral("UPDATE boat_config SET equipment_identities = ?, updated_at = ? WHERE boat_id = ?"),
         {text, updatedAt, boatId});
     if (changed == 0) {
-        db.insert(QStringLiteral("boat_config"), Row{{QStringLiteral("boat_id"), boatId},
-                                                     {QStringLiteral("equipment_identities"), text},
-                                                     {QStringLiteral("updated_at"), updatedAt}});
+        db.insert(QStringLiteral("boat_config"),
+                  Row{{QStringLiteral("boat_id"), boatId},
+                      {QStringLiteral("equipment_identities"), text},
+                      {QStringLiteral("updated_at"), updatedAt}});
     }
 }
 

@@ -43,17 +43,18 @@ BoatConfiguration BoatConfiguration::fromStored(const std::optional<Row>& row, J
 {
     BoatConfiguration configuration;
     if (row) {
-        configuration.engineCount = int(std::clamp<qint64>(configurationCount(row->value(QStringLiteral("engine_count")), 2),
-                                                           EquipmentKeys::minEngines, EquipmentKeys::maxEngines));
+        configuration.engineCount = int(
+            std::clamp<qint64>(configurationCount(row->value(QStringLiteral("engine_count")), 2),
+                               EquipmentKeys::minEngines, EquipmentKeys::maxEngines));
         configuration.generatorCount = int(std::clamp<qint64>(
             configurationCount(row->value(QStringLiteral("generator_count")), 1), 0, EquipmentKeys::maxGenerators));
         configuration.flags = EquipmentFlags::fromConfigRow(*row);
     }
     configuration.identities = identities.isObject() ? std::move(identities) : JsonValue::object();
-    configuration.tenderCount =
-        int(std::clamp<qint64>(EquipmentIdentities::tenderCount(configuration.identities), 0, EquipmentKeys::maxTenders));
-    configuration.outboardCount = int(
-        std::clamp<qint64>(EquipmentIdentities::outboardCount(configuration.identities), 0, EquipmentKeys::maxOutboards));
+    configuration.tenderCount = int(
+        std::clamp<qint64>(EquipmentIdentities::tenderCount(configuration.identities), 0, EquipmentKeys::maxTenders));
+    configuration.outboardCount = int(std::clamp<qint64>(EquipmentIdentities::outboardCount(configuration.identities),
+                                                         0, EquipmentKeys::maxOutboards));
     return configuration;
 }
 
@@ -88,10 +89,10 @@ QStringList BoatConfiguration::outboardKeys() const
 QStringList BoatConfiguration::auxiliaryEquipmentKeys() const
 {
     static const EquipmentFlags::Flag order[] = {
-        EquipmentFlags::BowThruster,        EquipmentFlags::SternThruster,     EquipmentFlags::AnchorWindlass,
-        EquipmentFlags::Watermaker,         EquipmentFlags::AirConditioning,   EquipmentFlags::HydraulicGangway,
-        EquipmentFlags::HydraulicPlatform,  EquipmentFlags::TenderCrane,       EquipmentFlags::TenderDavits,
-        EquipmentFlags::HydraulicPowerUnit, EquipmentFlags::HydraulicSteering, EquipmentFlags::TrimTabs,
+        EquipmentFlags::BowThruster,        EquipmentFlags::SternThruster,       EquipmentFlags::AnchorWindlass,
+        EquipmentFlags::Watermaker,         EquipmentFlags::AirConditioning,     EquipmentFlags::HydraulicGangway,
+        EquipmentFlags::HydraulicPlatform,  EquipmentFlags::TenderCrane,         EquipmentFlags::TenderDavits,
+        EquipmentFlags::HydraulicPowerUnit, EquipmentFlags::HydraulicSteering,   EquipmentFlags::TrimTabs,
         EquipmentFlags::Stabilizers,        EquipmentFlags::HydraulicWindlasses, EquipmentFlags::PoweredWinches,
         EquipmentFlags::TenderGarageDoor,   EquipmentFlags::FoldingBalconies,
     };
@@ -135,28 +136,28 @@ QCoro::Task<> BoatConfiguration::save(AccountDatabase& records, qint64 boatId, B
 {
     const QStringList tables{QStringLiteral("boat_config"), QStringLiteral("service_records"),
                              QStringLiteral("engine_hours")};
-    return records.writeInOrder(
-        BoatConfigRecords::writeChain(boatId), {tables, boatId}, BackupPolicy::RequestBackup,
-        [boatId, configuration, cleanEngineHours](Database& db) {
-            const QDateTime now = Clock::instance().now();
-            const QString stamp = IsoTimestamp(now).toIsoString();
-            BoatConfigStore::saveIdentity(db, boatId, QStringLiteral("tender_settings"),
-                                          {{QStringLiteral("tender_count"), QString::number(configuration.tenderCount)},
-                                           {QStringLiteral("outboard_count"), QString::number(configuration.outboardCount)}},
-                                          stamp);
-            BoatConfigStore::save(db, boatId, configuration.engineCount, configuration.generatorCount,
-                                  configuration.flags, stamp);
-            ServiceRecordStore::ensureDefaults(db, boatId, stamp);
-            if (cleanEngineHours) {
-                // Only the current readings go; the meter history stays.
-                const QStringList kept = configuration.equipmentKeys();
-                for (const Row& reading : EngineMeterStore::currentReadings(db, boatId, {}, now)) {
-                    const QString key = reading.value(QStringLiteral("engine_key")).toText();
-                    if (!kept.contains(key))
-                        EngineMeterStore::removeCurrent(db, boatId, key);
-                }
+    return records.writeInOrder(BoatConfigRecords::writeChain(boatId), {tables, boatId}, BackupPolicy::RequestBackup,
+                                [boatId, configuration, cleanEngineHours](Database& db) {
+        const QDateTime now = Clock::instance().now();
+        const QString stamp = IsoTimestamp(now).toIsoString();
+        BoatConfigStore::saveIdentity(
+            db, boatId, QStringLiteral("tender_settings"),
+            {{QStringLiteral("tender_count"), QString::number(configuration.tenderCount)},
+             {QStringLiteral("outboard_count"), QString::number(configuration.outboardCount)}},
+            stamp);
+        BoatConfigStore::save(db, boatId, configuration.engineCount, configuration.generatorCount, configuration.flags,
+                              stamp);
+        ServiceRecordStore::ensureDefaults(db, boatId, stamp);
+        if (cleanEngineHours) {
+            // Only the current readings go; the meter history stays.
+            const QStringList kept = configuration.equipmentKeys();
+            for (const Row& reading : EngineMeterStore::currentReadings(db, boatId, {}, now)) {
+                const QString key = reading.value(QStringLiteral("engine_key")).toText();
+                if (!kept.contains(key))
+                    EngineMeterStore::removeCurrent(db, boatId, key);
             }
-        });
+        }
+    });
 }
 
 QCoro::Task<JsonValue> BoatConfiguration::writePresence(AccountDatabase& records, qint64 boatId, JsonValue entry,

@@ -36,7 +36,8 @@ FieldProblems CustomServiceDraft::problems(const QString& hours, const QString& 
     FieldProblems found;
     for (const auto& [key, text] : {std::pair{"hours", &hours}, std::pair{"months", &months}}) {
         if (!text->trimmed().isEmpty() && !customServiceWhole(*text))
-            found.push_back({QLatin1String(key), pickText(language, "Γράψε έναν ακέραιο αριθμό.", "Enter a whole number.")});
+            found.push_back(
+                {QLatin1String(key), pickText(language, "Γράψε έναν ακέραιο αριθμό.", "Enter a whole number.")});
     }
     return found;
 }
@@ -46,10 +47,11 @@ std::vector<CustomServiceDestination> CustomServiceDestinations::forTab(const QS
                                                                         const JsonValue& identities,
                                                                         const QString& language)
 {
-    const int engineCount = customServiceCount(config, "engine_count", 1, EquipmentKeys::minEngines, EquipmentKeys::maxEngines);
+    const int engineCount = customServiceCount(config, "engine_count", 1, EquipmentKeys::minEngines,
+                                               EquipmentKeys::maxEngines);
     const int generatorCount = customServiceCount(config, "generator_count", 0, 0, EquipmentKeys::maxGenerators);
-    const int outboardCount =
-        int(std::clamp<qint64>(EquipmentIdentities::outboardCount(identities), 0, EquipmentKeys::maxOutboards));
+    const int outboardCount = int(
+        std::clamp<qint64>(EquipmentIdentities::outboardCount(identities), 0, EquipmentKeys::maxOutboards));
 
     std::vector<std::pair<QString, QString>> units; // key, category on the Engines tab
     for (const EngineUnit& engine : EquipmentKeys::engineUnits(engineCount))

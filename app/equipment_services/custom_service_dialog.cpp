@@ -33,15 +33,15 @@ QLineEdit* customServiceField(QVBoxLayout* column, const QString& label, const Q
 
 } // namespace
 
-QCoro::Task<std::optional<CustomServiceAnswer>> CustomServiceDialog::ask(QWidget* over,
-                                                                         std::vector<CustomServiceDestination> destinations,
-                                                                         QString language)
+QCoro::Task<std::optional<CustomServiceAnswer>>
+CustomServiceDialog::ask(QWidget* over, std::vector<CustomServiceDestination> destinations, QString language)
 {
     if (destinations.empty())
         throw ArgumentError(QStringLiteral("No destinations for a new service"));
     auto* dialog = new CustomServiceDialog(std::move(destinations), language);
     const std::shared_ptr<std::optional<CustomServiceAnswer>> answer = dialog->m_answer;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog,
+                                                        ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
     const QVariant closed = co_await std::move(shown);
     if (!closed.isValid())
         co_return std::nullopt;
@@ -49,15 +49,15 @@ QCoro::Task<std::optional<CustomServiceAnswer>> CustomServiceDialog::ask(QWidget
 }
 
 CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> destinations, const QString& language)
-    : m_destinations(std::move(destinations))
-    , m_language(language)
-    , m_answer(std::make_shared<std::optional<CustomServiceAnswer>>())
+    : m_destinations(std::move(destinations)), m_language(language),
+      m_answer(std::make_shared<std::optional<CustomServiceAnswer>>())
 {
     setObjectName(QStringLiteral("customServiceDialog"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "ΝΕΟ SERVICE", "NEW SERVICE"), 20, 700, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "ΝΕΟ SERVICE", "NEW SERVICE"), 20, 700, &ColorScheme::onSurface,
+                               this);
     title->setObjectName(QStringLiteral("customServiceTitle"));
     outer->addWidget(title);
 
@@ -78,8 +78,8 @@ CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> d
         m_destination->addItem(destination.label);
     m_destination->setCurrentIndex(0);
     column->addWidget(m_destination);
-    m_hours = customServiceField(column, pickText(language, "Κάθε X ώρες", "Every X hours"), QStringLiteral("customServiceHours"),
-                                 canvas);
+    m_hours = customServiceField(column, pickText(language, "Κάθε X ώρες", "Every X hours"),
+                                 QStringLiteral("customServiceHours"), canvas);
     m_hours->setInputMethodHints(Qt::ImhDigitsOnly);
     m_months = customServiceField(column, pickText(language, "Ή κάθε X μήνες", "Or every X months"),
                                   QStringLiteral("customServiceMonths"), canvas);

@@ -30,8 +30,8 @@ class CustomServiceDialog : public QWidget {
     Q_OBJECT
 public:
     // Nothing when cancelled or dismissed. ArgumentError without destinations.
-    static QCoro::Task<std::optional<CustomServiceAnswer>> ask(QWidget* over, std::vector<CustomServiceDestination> destinations,
-                                                               QString language);
+    static QCoro::Task<std::optional<CustomServiceAnswer>>
+    ask(QWidget* over, std::vector<CustomServiceDestination> destinations, QString language);
 
     CustomServiceDialog(std::vector<CustomServiceDestination> destinations, const QString& language);
 

@@ -4,7 +4,8 @@ namespace pelorin {
 
 EngineMeterReading EngineMeterReading::fromRow(const Row& row)
 {
-    return EngineMeterReading{row.value(QStringLiteral("engine_key")).toText(), row.value(QStringLiteral("hours")).intOrNull()};
+    return EngineMeterReading{row.value(QStringLiteral("engine_key")).toText(),
+                              row.value(QStringLiteral("hours")).intOrNull()};
 }
 
 } // namespace pelorin

@@ -30,8 +30,8 @@ QCoro::Task<> EngineMeterRecords::saveEngineHours(AccountDatabase& records, qint
     co_await std::move(ready);
     QCoro::Task<> write = records.write({kEngineMeterTables, boatId}, BackupPolicy::RequestBackup,
                                         [boatId, engineKey, engineLabel, hours, at](Database& db) {
-                                            EngineMeterStore::save(db, boatId, engineKey, engineLabel, hours, at);
-                                        });
+        EngineMeterStore::save(db, boatId, engineKey, engineLabel, hours, at);
+    });
     co_await std::move(write);
 }
 
@@ -75,7 +75,8 @@ QCoro::Task<MeterHistoryReadings> EngineMeterRecords::getMeterHistoryReadings(Ac
         if (!gateway->sharedProjection())
             return EngineMeterStore::readings(db, boatId);
         const SharedBoatHooks& hooks = gateway->sharedBoatHooks();
-        const Rows rows = EngineMeterStore::sharedHistory(db, boatId, hooks.charterMeters ? hooks.charterMeters() : Rows());
+        const Rows rows = EngineMeterStore::sharedHistory(db, boatId,
+                                                          hooks.charterMeters ? hooks.charterMeters() : Rows());
         MeterHistoryTime times;
         MeterHistoryReadings readings;
         readings.reserve(rows.size());
@@ -89,13 +90,14 @@ QCoro::Task<> EngineMeterRecords::editEngineMeterReading(AccountDatabase& record
                                                          qint64 hours, qint64 readingId, IsoTimestamp recordedAt)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("Shared meter editing is not supported yet."), QStringLiteral("Η επεξεργασία μετρητή σε κοινόχρηστο σκάφος δεν υποστηρίζεται ακόμη."));
+        throw StateError(QStringLiteral("Shared meter editing is not supported yet."),
+                         QStringLiteral("Η επεξεργασία μετρητή σε κοινόχρηστο σκάφος δεν υποστηρίζεται ακόμη."));
     QCoro::Task<> ready = engineMeterHistoryReady(records);
     co_await std::move(ready);
     QCoro::Task<> write = records.write({kEngineMeterTables, boatId}, BackupPolicy::RequestBackup,
                                         [boatId, engineKey, hours, readingId, recordedAt](Database& db) {
-                                            EngineMeterStore::edit(db, boatId, engineKey, hours, readingId, recordedAt);
-                                        });
+        EngineMeterStore::edit(db, boatId, engineKey, hours, readingId, recordedAt);
+    });
     co_await std::move(write);
 }
 
@@ -103,13 +105,14 @@ QCoro::Task<> EngineMeterRecords::deleteEngineMeterReading(AccountDatabase& reco
                                                            qint64 readingId)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("Shared meter history deletion is not supported yet."), QStringLiteral("Η διαγραφή ιστορικού μετρητή σε κοινόχρηστο σκάφος δεν υποστηρίζεται ακόμη."));
+        throw StateError(QStringLiteral("Shared meter history deletion is not supported yet."),
+                         QStringLiteral("Η διαγραφή ιστορικού μετρητή σε κοινόχρηστο σκάφος δεν υποστηρίζεται ακόμη."));
     QCoro::Task<> ready = engineMeterHistoryReady(records);
     co_await std::move(ready);
     QCoro::Task<> write = records.write({kEngineMeterTables, boatId}, BackupPolicy::RequestBackup,
                                         [boatId, engineKey, readingId](Database& db) {
-                                            EngineMeterStore::remove(db, boatId, engineKey, readingId);
-                                        });
+        EngineMeterStore::remove(db, boatId, engineKey, readingId);
+    });
     co_await std::move(write);
 }
 

@@ -86,10 +86,15 @@ std::vector<std::pair<QString, double>> meterCharterValues(const QString& text)
     if (decoded && decoded->isObject()) {
         for (const auto& [key, value] : decoded->members()) {
             switch (value.kind()) {
-            case JsonValue::Kind::String: raw.emplace_back(key, value.toString()); break;
+            case JsonValue::Kind::String:
+                raw.emplace_back(key, value.toString());
+                break;
             case JsonValue::Kind::Integer:
-            case JsonValue::Kind::Real: raw.emplace_back(key, QString::fromUtf8(value.serialize())); break;
-            default: break; // booleans, null and nested values are no reading
+            case JsonValue::Kind::Real:
+                raw.emplace_back(key, QString::fromUtf8(value.serialize()));
+                break;
+            default:
+                break; // booleans, null and nested values are no reading
             }
         }
     } else {
@@ -135,12 +140,12 @@ void meterAddCharterReadings(Database& db, qint64 boatId, Rows& entries)
     for (const Row& charter : charters) {
         std::optional<IsoTimestamp> checkin;
         for (const bool isCheckin : {true, false}) {
-            const QString column =
-                isCheckin ? QStringLiteral("checkin_engine_hours") : QStringLiteral("checkout_engine_hours");
+            const QString column = isCheckin ? QStringLiteral("checkin_engine_hours")
+                                             : QStringLiteral("checkout_engine_hours");
             if (!columns.contains(column))
                 continue;
             std::optional<IsoTimestamp> at = isCheckin ? meterCharterTime(charter, "start_date", "start_time")
-                                                    : meterCharterTime(charter, "end_date", "end_time");
+                                                       : meterCharterTime(charter, "end_date", "end_time");
             if (!at)
                 continue;
             if (isCheckin)
@@ -178,10 +183,13 @@ int meterSourceRank(const QString& source)
 int meterSourceRank(MeterReadingSource source)
 {
     switch (source) {
-    case MeterReadingSource::CheckOut: return 0;
-    case MeterReadingSource::CheckIn: return 1;
+    case MeterReadingSource::CheckOut:
+        return 0;
+    case MeterReadingSource::CheckIn:
+        return 1;
     case MeterReadingSource::Manual:
-    case MeterReadingSource::Other: break;
+    case MeterReadingSource::Other:
+        break;
     }
     return 2;
 }
@@ -196,8 +204,8 @@ int meterSourceRank(const Row& entry)
 // and the entries then moved once into their places: tens of thousands of readings sort
 // without moving rows around.
 struct MeterSortKey {
-    qint64 at;      // when hasAt
-    quint32 index;  // a history of four billion readings would not fit in memory anyway
+    qint64 at; // when hasAt
+    quint32 index; // a history of four billion readings would not fit in memory anyway
     quint8 rank;
     bool hasAt;
 
@@ -207,8 +215,7 @@ struct MeterSortKey {
     }
 };
 
-template <typename Entry>
-void meterSortByKeys(std::vector<Entry>& entries, std::vector<MeterSortKey>& keys)
+template <typename Entry> void meterSortByKeys(std::vector<Entry>& entries, std::vector<MeterSortKey>& keys)
 {
     std::stable_sort(keys.begin(), keys.end(), [](const MeterSortKey& a, const MeterSortKey& b) {
         if (a.hasAt != b.hasAt)
@@ -303,8 +310,10 @@ MeterHistoryReadings EngineMeterStore::readings(Database& db, qint64 boatId)
     // A boat has a few units: each key's text is made once and shared by its readings.
     QByteArray lastKeyUtf8;
     QString lastKey;
-    readings.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?"), {boatId}).toInt()));
-    Statement select(db, QStringLiteral("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?"));
+    readings.reserve(size_t(
+        db.scalar(QStringLiteral("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?"), {boatId}).toInt()));
+    Statement select(
+        db, QStringLiteral("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?"));
     select.bind(1, boatId);
     while (select.step()) {
         MeterHistoryReading& reading = readings.emplace_back();
@@ -356,8 +365,8 @@ Rows EngineMeterStore::sharedHistory(Database& db, qint64 boatId, const Rows& ch
 Rows EngineMeterStore::currentReadings(Database& db, qint64 boatId, const Rows& history, const QDateTime& now)
 {
     std::vector<std::pair<QString, Row>> held;
-    const Rows stored =
-        db.query(QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? ORDER BY id ASC"), {boatId});
+    const Rows stored = db.query(QStringLiteral("SELECT * FROM engine_hours WHERE boat_id = ? ORDER BY id ASC"),
+                                 {boatId});
     for (const Row& row : stored)
         held.emplace_back(row.value(QStringLiteral("engine_key")).toText(), row);
     for (const Row& entry : history) {
@@ -399,7 +408,8 @@ void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKe
     const Rows current = meterCurrentRows(db, boatId, engineKey);
     const std::optional<Row> reading = meterReading(db, boatId, engineKey, readingId);
     if (!reading)
-        throw StateError(QStringLiteral("Meter reading not found"), QStringLiteral("Η ένδειξη του μετρητή δεν βρέθηκε"));
+        throw StateError(QStringLiteral("Meter reading not found"),
+                         QStringLiteral("Η ένδειξη του μετρητή δεν βρέθηκε"));
     if (!current.empty()) {
         // The current value survives the edit in the history.
         const Row& shown = current.front();
@@ -407,17 +417,18 @@ void EngineMeterStore::edit(Database& db, qint64 boatId, const QString& engineKe
             || !(shown.value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))))
             meterKeepInHistory(db, shown);
     }
-    const int changed =
-        db.execute(QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
-                   {hours, recordedAt.toIsoString(), readingId});
+    const int changed = db.execute(
+        QStringLiteral("UPDATE engine_meter_history SET hours = ?, recorded_at = ? WHERE id = ?"),
+        {hours, recordedAt.toIsoString(), readingId});
     if (changed != 1)
-        throw StateError(QStringLiteral("Meter reading not found"), QStringLiteral("Η ένδειξη του μετρητή δεν βρέθηκε"));
+        throw StateError(QStringLiteral("Meter reading not found"),
+                         QStringLiteral("Η ένδειξη του μετρητή δεν βρέθηκε"));
     // Newest by time; a delete orders by the stored text, which agrees while all readings of a
     // unit share one format.
-    const Rows newest =
-        db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
-                                "ORDER BY julianday(recorded_at) DESC, id DESC LIMIT 1"),
-                 {boatId, engineKey});
+    const Rows newest = db.query(
+        QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
+                       "ORDER BY julianday(recorded_at) DESC, id DESC LIMIT 1"),
+        {boatId, engineKey});
     meterWriteCurrent(db, boatId, engineKey, !current.empty(), newest.front());
     tx.commit();
 }
@@ -436,10 +447,10 @@ void EngineMeterStore::remove(Database& db, qint64 boatId, const QString& engine
         && current.front().value(QStringLiteral("recorded_at")) == reading->value(QStringLiteral("recorded_at"))
         && current.front().value(QStringLiteral("hours")) == reading->value(QStringLiteral("hours"));
     if (wasCurrent) {
-        const Rows newest =
-            db.query(QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
-                                    "ORDER BY recorded_at DESC, id DESC LIMIT 1"),
-                     {boatId, engineKey});
+        const Rows newest = db.query(
+            QStringLiteral("SELECT * FROM engine_meter_history WHERE boat_id = ? AND engine_key = ? "
+                           "ORDER BY recorded_at DESC, id DESC LIMIT 1"),
+            {boatId, engineKey});
         if (newest.empty())
             removeCurrent(db, boatId, engineKey);
         else

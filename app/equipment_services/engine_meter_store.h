@@ -17,8 +17,8 @@ class EngineMeterStore {
 public:
     // Records a reading: the replaced current value and the new reading go into the history; an
     // older reading than the current one goes only there. Negative hours throw ArgumentError.
-    static void save(Database& db, qint64 boatId, const QString& engineKey, const QString& engineLabel,
-                     qint64 hours, const QDateTime& recordedAt);
+    static void save(Database& db, qint64 boatId, const QString& engineKey, const QString& engineLabel, qint64 hours,
+                     const QDateTime& recordedAt);
 
     // History rows of the account database and its charter check-in/check-out readings, sorted.
     static Rows history(Database& db, qint64 boatId);

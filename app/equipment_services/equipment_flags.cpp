@@ -5,11 +5,10 @@ namespace pelorin {
 QString EquipmentFlags::key(Flag flag)
 {
     static const char* const keys[Count] = {
-        "watermaker",         "air_conditioning",   "bow_thruster",      "stern_thruster",
-        "anchor_windlass",    "hydraulic_gangway",  "hydraulic_platform", "tender_crane",
-        "tender_davits",      "hydraulic_power_unit", "hydraulic_steering", "trim_tabs",
-        "stabilizers",        "hydraulic_windlasses", "powered_winches",   "tender_garage_door",
-        "folding_balconies",
+        "watermaker",         "air_conditioning",   "bow_thruster", "stern_thruster",       "anchor_windlass",
+        "hydraulic_gangway",  "hydraulic_platform", "tender_crane", "tender_davits",        "hydraulic_power_unit",
+        "hydraulic_steering", "trim_tabs",          "stabilizers",  "hydraulic_windlasses", "powered_winches",
+        "tender_garage_door", "folding_balconies",
     };
     return QString::fromLatin1(keys[flag]);
 }

@@ -31,10 +31,14 @@ std::optional<JsonValue> identitiesParse(const SqlValue& stored)
 std::optional<QString> identitiesMemberText(const JsonValue& value)
 {
     switch (value.kind()) {
-    case JsonValue::Kind::String: return value.toString();
-    case JsonValue::Kind::Integer: return QString::number(value.toInt());
-    case JsonValue::Kind::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default: return std::nullopt;
+    case JsonValue::Kind::String:
+        return value.toString();
+    case JsonValue::Kind::Integer:
+        return QString::number(value.toInt());
+    case JsonValue::Kind::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -73,7 +77,8 @@ JsonValue EquipmentIdentities::readStrict(const SqlValue& stored)
 {
     std::optional<JsonValue> value = identitiesParse(stored);
     if (!value)
-        throw FormatError(QStringLiteral("Equipment identities are not a JSON object."), QStringLiteral("Τα στοιχεία εξοπλισμού δεν έχουν έγκυρη μορφή."));
+        throw FormatError(QStringLiteral("Equipment identities are not a JSON object."),
+                          QStringLiteral("Τα στοιχεία εξοπλισμού δεν έχουν έγκυρη μορφή."));
     return std::move(*value);
 }
 

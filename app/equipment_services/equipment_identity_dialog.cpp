@@ -27,9 +27,9 @@ QString identityStored(const JsonValue& identity, const QString& name)
 } // namespace
 
 QCoro::Task<std::optional<EquipmentIdentities::Fields>> EquipmentIdentityDialog::ask(QWidget* over, QString title,
-                                                                                      EquipmentUnit::Kind kind,
-                                                                                      JsonValue identity,
-                                                                                      QString language)
+                                                                                     EquipmentUnit::Kind kind,
+                                                                                     JsonValue identity,
+                                                                                     QString language)
 {
     auto* dialog = new EquipmentIdentityDialog(title, kind, identity, language);
     QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog);

@@ -15,9 +15,8 @@ class EquipmentIdentityDialog : public QWidget {
     Q_OBJECT
 public:
     // Shows the editor over `over`; the form's fields, untrimmed, when saved, else nothing.
-    static QCoro::Task<std::optional<EquipmentIdentities::Fields>> ask(QWidget* over, QString title,
-                                                                        EquipmentUnit::Kind kind, JsonValue identity,
-                                                                        QString language);
+    static QCoro::Task<std::optional<EquipmentIdentities::Fields>>
+    ask(QWidget* over, QString title, EquipmentUnit::Kind kind, JsonValue identity, QString language);
 
     EquipmentIdentityDialog(const QString& title, EquipmentUnit::Kind kind, const JsonValue& identity,
                             const QString& language);

@@ -31,13 +31,13 @@ public:
     // bounds the count.
     static std::vector<EngineUnit> engineUnits(int engineCount);
 
-    static QString generatorKey(int number);   // gen1
-    static QString tenderKey(int number);      // tender_1
-    static QString outboardKey(int number);    // outboard_1
-    static QString starterKey(const QString& unitKey);    // starter_port
+    static QString generatorKey(int number); // gen1
+    static QString tenderKey(int number); // tender_1
+    static QString outboardKey(int number); // outboard_1
+    static QString starterKey(const QString& unitKey); // starter_port
     static QString alternatorKey(const QString& unitKey); // alternator_gen1
-    static QString generatorBatteryKey(int number);       // battery_gen1
-    static QString outboardBatteryKey(int number);        // battery_outboard_1
+    static QString generatorBatteryKey(int number); // battery_gen1
+    static QString outboardBatteryKey(int number); // battery_outboard_1
 
     // A charter meter key onto this scheme: engine_1 is `center` on a one-engine boat and `port`
     // otherwise, engine_2 `starboard`, engine_3 `center`, generator_N `genN`; others unchanged.

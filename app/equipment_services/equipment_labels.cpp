@@ -59,7 +59,8 @@ QString EquipmentLabels::engineLabel(const QString& key, const QString& language
     if (starts("starter_"))
         return pickText(language, "🔌 ΜΙΖΑ", "🔌 STARTER") + QStringLiteral(" · ") + engineLabel(key.mid(8), language);
     if (starts("alternator_"))
-        return pickText(language, "🔋 ΔΥΝΑΜΟ", "🔋 ALTERNATOR") + QStringLiteral(" · ") + engineLabel(key.mid(11), language);
+        return pickText(language, "🔋 ΔΥΝΑΜΟ", "🔋 ALTERNATOR") + QStringLiteral(" · ")
+            + engineLabel(key.mid(11), language);
     if (starts("engine_"))
         return pickText(language, "🔧 ΜΗΧΑΝΗ", "🔧 ENGINE") + QLatin1Char(' ') + key.mid(7);
     if (key == QLatin1String("center"))
@@ -75,8 +76,8 @@ QString EquipmentLabels::engineLabel(const QString& key, const QString& language
 
 bool EquipmentLabels::isRealEngine(const QString& key)
 {
-    return key == QLatin1String("port") || key == QLatin1String("starboard") || key == QLatin1String("center") ||
-           key.startsWith(QLatin1String("gen")) || key.startsWith(QLatin1String("engine_"));
+    return key == QLatin1String("port") || key == QLatin1String("starboard") || key == QLatin1String("center")
+        || key.startsWith(QLatin1String("gen")) || key.startsWith(QLatin1String("engine_"));
 }
 
 std::vector<EquipmentSummaryLine> EquipmentLabels::equipmentSummary(const QString& key, const JsonValue& identity,
@@ -104,8 +105,8 @@ std::vector<EquipmentSummaryLine> EquipmentLabels::equipmentSummary(const QStrin
     const QString gearboxModel = field("gearbox_model");
     const QString gearboxSerial = field("gearbox_serial");
     if (!key.startsWith(QLatin1String("gen")) && (!gearboxModel.isEmpty() || !gearboxSerial.isEmpty())) {
-        QString line = pickText(language, "Ρεβέρσα", "Gearbox") + QStringLiteral(": ") +
-                       (gearboxModel.isEmpty() ? QStringLiteral("—") : gearboxModel);
+        QString line = pickText(language, "Ρεβέρσα", "Gearbox") + QStringLiteral(": ")
+            + (gearboxModel.isEmpty() ? QStringLiteral("—") : gearboxModel);
         if (!gearboxSerial.isEmpty())
             line += QStringLiteral(" | S/N: ") + gearboxSerial;
         lines.push_back({line});
@@ -113,19 +114,22 @@ std::vector<EquipmentSummaryLine> EquipmentLabels::equipmentSummary(const QStrin
     if (key.startsWith(QLatin1String("outboard_"))) {
         const QString impeller = field("impeller_part_number");
         if (!impeller.trimmed().isEmpty())
-            lines.push_back({pickText(language, "Ιμπέλερ · Κωδικός", "Impeller · Part No.") + QStringLiteral(": ") + impeller});
+            lines.push_back(
+                {pickText(language, "Ιμπέλερ · Κωδικός", "Impeller · Part No.") + QStringLiteral(": ") + impeller});
         const QString oilSpec = field("lower_unit_oil_spec");
         const QString oilMl = field("lower_unit_oil_ml");
         if (!oilSpec.trimmed().isEmpty() || !oilMl.trimmed().isEmpty()) {
-            QString line = pickText(language, "Βαλβολίνες ποδιού", "Lower-unit gear oil") + QStringLiteral(": ") +
-                           (oilSpec.trimmed().isEmpty() ? QStringLiteral("—") : oilSpec);
+            QString line = pickText(language, "Βαλβολίνες ποδιού", "Lower-unit gear oil") + QStringLiteral(": ")
+                + (oilSpec.trimmed().isEmpty() ? QStringLiteral("—") : oilSpec);
             if (!oilMl.trimmed().isEmpty())
                 line += QStringLiteral(" · ") + oilMl + QStringLiteral(" ml");
             lines.push_back({line});
         }
     }
     if (manufacturer.isEmpty() || model.isEmpty() || serial.isEmpty())
-        lines.push_back({pickText(language, "⚠ Συμπλήρωσε τα στοιχεία · Ρυθμίσεις", "⚠ Complete equipment details · Settings"), true});
+        lines.push_back(
+            {pickText(language, "⚠ Συμπλήρωσε τα στοιχεία · Ρυθμίσεις", "⚠ Complete equipment details · Settings"),
+             true});
     return lines;
 }
 
@@ -135,7 +139,10 @@ QString EquipmentLabels::formatDate(const QString& text)
     if (!parsed || !parsed->isValid())
         return text;
     const QDate date = parsed->dateTime().date();
-    return QStringLiteral("%1/%2/%3").arg(date.day(), 2, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.year());
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year());
 }
 
 } // namespace pelorin

@@ -30,7 +30,8 @@ void EquipmentTabTable::add(EquipmentTabEntry entry)
 {
     if (!entry.make)
         throw ArgumentError(QStringLiteral("An equipment tab needs a page"));
-    const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const EquipmentTabEntry& e) { return e.tab == entry.tab; });
+    const auto same = std::find_if(m_entries.begin(), m_entries.end(),
+                                   [&](const EquipmentTabEntry& e) { return e.tab == entry.tab; });
     if (same != m_entries.end())
         *same = std::move(entry);
     else
@@ -39,7 +40,8 @@ void EquipmentTabTable::add(EquipmentTabEntry entry)
 
 const EquipmentTabEntry* EquipmentTabTable::find(EquipmentTab tab) const
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const EquipmentTabEntry& e) { return e.tab == tab; });
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const EquipmentTabEntry& e) { return e.tab == tab; });
     return found == m_entries.end() ? nullptr : &*found;
 }
 

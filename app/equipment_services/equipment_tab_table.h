@@ -17,7 +17,7 @@ namespace pelorin {
 enum class EquipmentTab {
     Engines, // the engines' and generators' services
     Service, // every other planned service
-    Parts,   // the parts inventory
+    Parts, // the parts inventory
 };
 
 // What a contributed tab asks of the maintenance screen that holds it. The callbacks do nothing

@@ -224,7 +224,7 @@ QStringList EquipmentUnit::summary(const JsonValue& identity, Kind kind, const Q
         const QString gearboxModel = unitMember(identity, "gearbox_model");
         const QString gearboxSerial = unitMember(identity, "gearbox_serial");
         lines << QStringLiteral("Ρεβέρσα: ") + (gearboxModel.isEmpty() ? kUnitDash : gearboxModel)
-                     + QStringLiteral(" | S/N: ") + (gearboxSerial.isEmpty() ? kUnitDash : gearboxSerial);
+                + QStringLiteral(" | S/N: ") + (gearboxSerial.isEmpty() ? kUnitDash : gearboxSerial);
     }
     if (manufacturer.isEmpty() || model.isEmpty() || serial.isEmpty())
         lines << pickText(language, "Συμπλήρωσε τα στοιχεία", "Complete equipment details");

@@ -30,7 +30,8 @@ MeterHistoryReading MeterHistoryReading::fromRow(const Row& row, MeterHistoryTim
     const SqlValue charter = row.value(QStringLiteral("charter_uuid"));
     QString customer = row.value(QStringLiteral("customer_name")).toText();
     if (!charter.isNull() || !customer.isEmpty())
-        reading.charter = std::make_shared<const MeterReadingCharter>(MeterReadingCharter{charter.textOrNull(), std::move(customer)});
+        reading.charter = std::make_shared<const MeterReadingCharter>(
+            MeterReadingCharter{charter.textOrNull(), std::move(customer)});
     return reading;
 }
 

@@ -27,8 +27,8 @@ struct MeterHistoryReading {
     std::optional<qint64> id; // a stored reading's whole-number id
     std::optional<qint64> at; // recordedAt in microseconds since the epoch; none when it does not parse
     QString engineKey;
-    SqlValue hours;           // as stored: a whole or a decimal number (charter readings)
-    SqlValue recordedAt;      // as stored (a short text needs no allocation of its own)
+    SqlValue hours; // as stored: a whole or a decimal number (charter readings)
+    SqlValue recordedAt; // as stored (a short text needs no allocation of its own)
     std::shared_ptr<const MeterReadingCharter> charter; // none when the row names no charter nor customer
     MeterReadingSource source = MeterReadingSource::Manual;
 

@@ -64,7 +64,8 @@ QCoro::Task<QString> ServiceCalendar::afterRecording(AccountDatabase& records, S
     try {
         if (!ExpiryNotificationService::instance().isCalendarEnabled()) {
             if (!scope.shared && months >= 1)
-                co_return pickText(scope.language, "Το Google Calendar είναι απενεργοποιημένο στις ρυθμίσεις ειδοποιήσεων.",
+                co_return pickText(scope.language,
+                                   "Το Google Calendar είναι απενεργοποιημένο στις ρυθμίσεις ειδοποιήσεων.",
                                    "Google Calendar is disabled in notification settings.");
             co_return QString();
         }
@@ -73,22 +74,23 @@ QCoro::Task<QString> ServiceCalendar::afterRecording(AccountDatabase& records, S
             co_return QString();
         const QString serviceKey = service.serviceKey;
         const QDate due = ServiceDueRules::dueDate(serviceDate, months);
-        QCoro::Task<std::optional<Boat>> boatReading =
-            withinServiceTimeLimit(BoatRecords::getBoat(records, scope.boatId), kReadLimit, QStringLiteral("Boat lookup"));
+        QCoro::Task<std::optional<Boat>> boatReading = withinServiceTimeLimit(
+            BoatRecords::getBoat(records, scope.boatId), kReadLimit, QStringLiteral("Boat lookup"));
         const std::optional<Boat> boat = co_await std::move(boatReading);
         QCoro::Task<std::optional<QString>> idReading = withinServiceTimeLimit(
-            ServiceRecords::getCalendarEventId(records, scope.boatId, serviceKey), kReadLimit, QStringLiteral("Event lookup"));
+            ServiceRecords::getCalendarEventId(records, scope.boatId, serviceKey), kReadLimit,
+            QStringLiteral("Event lookup"));
         const std::optional<QString> stored = co_await std::move(idReading);
         QCoro::Task<std::optional<QString>> scheduling = withinServiceTimeLimit(
             CalendarService::instance().scheduleService(boat ? boat->name() : QString(),
                                                         boat ? boat->uuid().value_or(QString()) : QString(), due,
-                                                        service.engineKey,
-                                                        stored, scope.language, serviceKey,
+                                                        service.engineKey, stored, scope.language, serviceKey,
                                                         ServiceRecording::displayName(service, scope.language)),
             kWriteLimit, QStringLiteral("Google Calendar"));
         const std::optional<QString> eventId = co_await std::move(scheduling);
         if (!eventId)
-            co_return pickText(scope.language, "Δεν ενημερώθηκε το Google Calendar. Ελέγξτε τη σύνδεση και τα δικαιώματα.",
+            co_return pickText(scope.language,
+                               "Δεν ενημερώθηκε το Google Calendar. Ελέγξτε τη σύνδεση και τα δικαιώματα.",
                                "Google Calendar was not updated. Check connection and permissions.");
         QCoro::Task<> saving = ServiceRecords::saveCalendarEventId(records, scope.boatId, *eventId, serviceKey);
         co_await std::move(saving);
@@ -116,7 +118,8 @@ QCoro::Task<> ServiceCalendar::resyncAfterEdit(AccountDatabase& records, Service
     const QString uuid = boat->uuid().value_or(QString());
     if (uuid.isEmpty())
         throw StateError(QStringLiteral("Missing boat UUID"), QStringLiteral("Λείπει το UUID του σκάφους"));
-    QCoro::Task<std::optional<QString>> idReading = ServiceRecords::getCalendarEventId(records, scope.boatId, serviceKey);
+    QCoro::Task<std::optional<QString>> idReading = ServiceRecords::getCalendarEventId(records, scope.boatId,
+                                                                                       serviceKey);
     const std::optional<QString> stored = co_await std::move(idReading);
     const std::optional<QString> engineKey = serviceCalendarText(service->value(QStringLiteral("engine_key")));
     if (!last || months < 1) {
@@ -124,32 +127,36 @@ QCoro::Task<> ServiceCalendar::resyncAfterEdit(AccountDatabase& records, Service
             co_return;
         QCoro::Task<bool> deleting = CalendarService::instance().deleteService(uuid, engineKey, stored, serviceKey);
         if (!co_await std::move(deleting))
-            throw StateError(QStringLiteral("Calendar deletion failed"), QStringLiteral("Η διαγραφή από το ημερολόγιο απέτυχε"));
+            throw StateError(QStringLiteral("Calendar deletion failed"),
+                             QStringLiteral("Η διαγραφή από το ημερολόγιο απέτυχε"));
         QCoro::Task<> clearing = ServiceRecords::clearCalendarEventId(records, scope.boatId, serviceKey);
         co_await std::move(clearing);
         co_return;
     }
     QCoro::Task<std::optional<QString>> scheduling = CalendarService::instance().scheduleService(
-        boat->name(), uuid, ServiceDueRules::dueDate(*last, months), engineKey, stored, scope.language,
-        serviceKey, ServiceRecording::displayName(PlannedService::fromRow(*service), scope.language));
+        boat->name(), uuid, ServiceDueRules::dueDate(*last, months), engineKey, stored, scope.language, serviceKey,
+        ServiceRecording::displayName(PlannedService::fromRow(*service), scope.language));
     const std::optional<QString> eventId = co_await std::move(scheduling);
     if (!eventId)
-        throw StateError(QStringLiteral("Calendar update failed"), QStringLiteral("Η ενημέρωση του ημερολογίου απέτυχε"));
+        throw StateError(QStringLiteral("Calendar update failed"),
+                         QStringLiteral("Η ενημέρωση του ημερολογίου απέτυχε"));
     QCoro::Task<> saving = ServiceRecords::saveCalendarEventId(records, scope.boatId, *eventId, serviceKey);
     co_await std::move(saving);
     debugLine(QStringLiteral("Calendar service updated: ") + *eventId);
 }
 
-QCoro::Task<std::optional<QString>> ServiceCalendar::adjustAfterDelete(AccountDatabase& records, ServiceCalendarScope scope,
-                                                                       QString serviceKey, QString serviceName, Rows remaining)
+QCoro::Task<std::optional<QString>> ServiceCalendar::adjustAfterDelete(AccountDatabase& records,
+                                                                       ServiceCalendarScope scope, QString serviceKey,
+                                                                       QString serviceName, Rows remaining)
 {
     if (scope.shared)
         co_return std::nullopt;
     try {
         QCoro::Task<std::optional<Row>> finding = serviceCalendarRecord(records, scope.boatId, serviceKey);
         const std::optional<Row> service = co_await std::move(finding);
-        const std::optional<QString> stored =
-            service ? serviceCalendarText(service->value(QStringLiteral("calendar_event_id"))) : std::nullopt;
+        const std::optional<QString> stored = service
+            ? serviceCalendarText(service->value(QStringLiteral("calendar_event_id")))
+            : std::nullopt;
         if (!stored || stored->isEmpty())
             co_return std::nullopt;
         QCoro::Task<std::optional<Boat>> boatReading = BoatRecords::getBoat(records, scope.boatId);
@@ -187,8 +194,9 @@ QCoro::Task<std::optional<QString>> ServiceCalendar::adjustAfterDelete(AccountDa
     }
 }
 
-QCoro::Task<> ServiceCalendar::removeDeletedService(AccountDatabase& records, ServiceCalendarScope scope, QString serviceKey,
-                                                    std::optional<QString> engineKey, std::optional<QString> eventId)
+QCoro::Task<> ServiceCalendar::removeDeletedService(AccountDatabase& records, ServiceCalendarScope scope,
+                                                    QString serviceKey, std::optional<QString> engineKey,
+                                                    std::optional<QString> eventId)
 {
     if (scope.shared || !eventId || eventId->isEmpty())
         co_return;
@@ -196,7 +204,8 @@ QCoro::Task<> ServiceCalendar::removeDeletedService(AccountDatabase& records, Se
     const std::optional<Boat> boat = co_await std::move(boatReading);
     if (!boat || boat->uuid().value_or(QString()).isEmpty())
         throw StateError(QStringLiteral("Boat UUID is missing"), QStringLiteral("Λείπει το UUID του σκάφους"));
-    QCoro::Task<bool> deleting = CalendarService::instance().deleteService(*boat->uuid(), engineKey, eventId, serviceKey);
+    QCoro::Task<bool> deleting = CalendarService::instance().deleteService(*boat->uuid(), engineKey, eventId,
+                                                                           serviceKey);
     if (!co_await std::move(deleting))
         throw StateError(QStringLiteral("Google Calendar deletion failed"),
                          QStringLiteral("Η διαγραφή από το Google Calendar απέτυχε"));

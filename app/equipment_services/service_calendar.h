@@ -48,7 +48,8 @@ public:
     // months, whatever the calendar switch says. Without a stored event nothing happens. The
     // failure's text in the scope's language, none on success.
     static QCoro::Task<std::optional<QString>> adjustAfterDelete(AccountDatabase& records, ServiceCalendarScope scope,
-                                                                 QString serviceKey, QString serviceName, Rows remaining);
+                                                                 QString serviceKey, QString serviceName,
+                                                                 Rows remaining);
 
     // After a service was deleted: removes the event stored for it, if any. Throws on failure.
     static QCoro::Task<> removeDeletedService(AccountDatabase& records, ServiceCalendarScope scope, QString serviceKey,

@@ -63,7 +63,7 @@ private:
 QColor serviceStateColour(ServiceDue::State state, const QColor& card)
 {
     const char* status = state == ServiceDue::State::Overdue ? "overdue"
-                         : state == ServiceDue::State::Soon  ? "soon"
+        : state == ServiceDue::State::Soon                   ? "soon"
                                                              : "ok";
     const QColor colour = dueStatusColour(QLatin1String(status), true);
     return readableOn(colour, card, colour.darker(170));
@@ -71,12 +71,9 @@ QColor serviceStateColour(ServiceDue::State state, const QColor& card)
 
 } // namespace
 
-ServiceCard::ServiceCard(PlannedService service, qint64 hours, qint64 historyCount, ServiceCardRights rights, QString language,
-                         QWidget* parent)
-    : QFrame(parent)
-    , m_service(std::move(service))
-    , m_serviceKey(m_service.serviceKey)
-    , m_language(std::move(language))
+ServiceCard::ServiceCard(PlannedService service, qint64 hours, qint64 historyCount, ServiceCardRights rights,
+                         QString language, QWidget* parent)
+    : QFrame(parent), m_service(std::move(service)), m_serviceKey(m_service.serviceKey), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("serviceCard_") + m_serviceKey);
     setProperty("card", true);
@@ -110,14 +107,16 @@ ServiceCard::ServiceCard(PlannedService service, qint64 hours, qint64 historyCou
     auto* lastLines = new QVBoxLayout;
     lastLines->setSpacing(2);
     const std::optional<QString>& lastDate = m_service.lastServiceDate;
-    QLabel* last = plainLabel(lastDate ? pickText(m_language, "Τελευταίο: ", "Last: ") + EquipmentLabels::formatDate(*lastDate)
+    QLabel* last = plainLabel(lastDate ? pickText(m_language, "Τελευταίο: ", "Last: ")
+                                      + EquipmentLabels::formatDate(*lastDate)
                                        : pickText(m_language, "Δεν έχει καταγραφεί", "Not recorded"),
                               13, 400, theme.scheme.onSurfaceVariant, this);
     last->setObjectName(QStringLiteral("lastServiceLabel"));
     lastLines->addWidget(last);
     const qint64 lastHours = m_service.lastServiceHours.value_or(0);
     if (lastHours > 0) {
-        QLabel* hours = plainLabel(pickText(m_language, "Ώρες: ", "Hours: ") + QString::number(lastHours) + QStringLiteral(" h"),
+        QLabel* hours = plainLabel(pickText(m_language, "Ώρες: ", "Hours: ") + QString::number(lastHours)
+                                       + QStringLiteral(" h"),
                                    13, 400, theme.scheme.onSurfaceVariant, this);
         hours->setObjectName(QStringLiteral("serviceHoursLabel"));
         lastLines->addWidget(hours);
@@ -167,7 +166,8 @@ void ServiceCard::buildActions(qint64 historyCount, const ServiceCardRights& rig
             first = button;
     };
     slot(rights.record, QStringLiteral("recordServiceButton"), ServiceSign::Edit,
-         pickText(m_language, "ΚΑΤΑΓΡΑΦΗ", "RECORD"), theme.scheme.primary, [this] { emit recordRequested(m_serviceKey); });
+         pickText(m_language, "ΚΑΤΑΓΡΑΦΗ", "RECORD"), theme.scheme.primary,
+         [this] { emit recordRequested(m_serviceKey); });
     slot(rights.interval, QStringLiteral("intervalServiceButton"), ServiceSign::Settings,
          pickText(m_language, "ΔΙΑΣΤΗΜΑ", "INTERVAL"),
          readableOn(theme.scheme.tertiary, theme.card.color, theme.scheme.onTertiaryContainer),
@@ -175,7 +175,8 @@ void ServiceCard::buildActions(qint64 historyCount, const ServiceCardRights& rig
     // Without entries the history takes no place at all.
     if (history)
         slot(true, QStringLiteral("historyServiceButton"), ServiceSign::History,
-             pickText(m_language, "ΙΣΤΟΡΙΚΟ", "HISTORY") + QStringLiteral(" (") + QString::number(historyCount) + QLatin1Char(')'),
+             pickText(m_language, "ΙΣΤΟΡΙΚΟ", "HISTORY") + QStringLiteral(" (") + QString::number(historyCount)
+                 + QLatin1Char(')'),
              readableOn(theme.scheme.secondary, theme.card.color, theme.scheme.onSecondaryContainer),
              [this] { emit historyRequested(m_serviceKey, m_serviceName); });
     if (battery)
@@ -204,8 +205,9 @@ void ServiceCard::showDue()
     m_badge->setText(ServiceDueRules::badge(m_due, m_language));
     if (m_due.state != ServiceDue::State::None) {
         const QColor colour = serviceStateColour(m_due.state, theme.card.color);
-        m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 8px; }")
-                                   .arg(colour.name()));
+        m_badge->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 8px; }")
+                .arg(colour.name()));
     }
 }
 

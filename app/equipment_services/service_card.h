@@ -15,9 +15,9 @@ namespace pelorin {
 
 // What the user may do on a service card.
 struct ServiceCardRights {
-    bool record = false;   // maintenance create
+    bool record = false; // maintenance create
     bool interval = false; // maintenance update (also a battery's details)
-    bool remove = false;   // maintenance delete (custom services only)
+    bool remove = false; // maintenance delete (custom services only)
 };
 
 // One planned service: its name, its last service, how far it is from being due (border and

@@ -44,7 +44,8 @@ QCoro::Task<> serviceCardBackup()
 
 } // namespace
 
-ServiceCardContext ServiceCardContext::forScreen(const QWidget* screen, qint64 boatId, QString boatName, QString language)
+ServiceCardContext ServiceCardContext::forScreen(const QWidget* screen, qint64 boatId, QString boatName,
+                                                 QString language)
 {
     return ServiceCardContext{&AccountDatabase::forContext(screen), boatId, std::move(boatName), std::move(language),
                               BoatAccess::shared(screen)};
@@ -53,7 +54,8 @@ ServiceCardContext ServiceCardContext::forScreen(const QWidget* screen, qint64 b
 QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCardContext context, PlannedService service)
 {
     ScreenGuard guard(parent);
-    QCoro::Task<std::optional<ServiceRecordingForm>> asking = ServiceRecordDialog::ask(parent, service, context.language);
+    QCoro::Task<std::optional<ServiceRecordingForm>> asking = ServiceRecordDialog::ask(parent, service,
+                                                                                       context.language);
     const std::optional<ServiceRecordingForm> form = co_await std::move(asking);
     if (!form || !guard.ok())
         co_return false;
@@ -78,8 +80,8 @@ QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCard
     // The calendar and the backup follow the screen; once it is closed neither runs.
     if (!guard.ok())
         co_return true;
-    QCoro::Task<QString> calendar =
-        ServiceCalendar::afterRecording(*context.database, serviceCardScope(context), service, form->serviceDate);
+    QCoro::Task<QString> calendar = ServiceCalendar::afterRecording(*context.database, serviceCardScope(context),
+                                                                    service, form->serviceDate);
     const QString note = co_await std::move(calendar);
     if (!guard.ok())
         co_return true;
@@ -89,13 +91,15 @@ QCoro::Task<bool> ServiceCardActions::recordService(QWidget* parent, ServiceCard
     }
     if (!guard.ok())
         co_return true;
-    TransientBar::show(parent, note.isEmpty()
-                                   ? pickText(context.language, "✅ Καταγράφηκε!", "✅ Recorded!")
-                                   : pickText(context.language, "Το Service αποθηκεύτηκε.", "Service saved.") + QLatin1Char(' ') + note);
+    TransientBar::show(parent,
+                       note.isEmpty() ? pickText(context.language, "✅ Καταγράφηκε!", "✅ Recorded!")
+                                      : pickText(context.language, "Το Service αποθηκεύτηκε.", "Service saved.")
+                               + QLatin1Char(' ') + note);
     co_return true;
 }
 
-QCoro::Task<bool> ServiceCardActions::editServiceInterval(QWidget* parent, ServiceCardContext context, PlannedService service)
+QCoro::Task<bool> ServiceCardActions::editServiceInterval(QWidget* parent, ServiceCardContext context,
+                                                          PlannedService service)
 {
     ScreenGuard guard(parent);
     QCoro::Task<std::optional<ServiceIntervals>> asking = ServiceIntervalDialog::ask(parent, service, context.language);
@@ -104,8 +108,8 @@ QCoro::Task<bool> ServiceCardActions::editServiceInterval(QWidget* parent, Servi
         co_return false;
     const QString serviceKey = service.serviceKey;
     try {
-        QCoro::Task<> updating = ServiceRecords::updateServiceInterval(*context.database, context.boatId, intervals->hours,
-                                                                       intervals->months, serviceKey);
+        QCoro::Task<> updating = ServiceRecords::updateServiceInterval(*context.database, context.boatId,
+                                                                       intervals->hours, intervals->months, serviceKey);
         co_await std::move(updating);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Service interval update failed: ") + errorText(error));
@@ -122,13 +126,15 @@ QCoro::Task<bool> ServiceCardActions::editServiceInterval(QWidget* parent, Servi
     co_return true;
 }
 
-QCoro::Task<bool> ServiceCardActions::deleteCustomService(QWidget* parent, ServiceCardContext context, PlannedService service)
+QCoro::Task<bool> ServiceCardActions::deleteCustomService(QWidget* parent, ServiceCardContext context,
+                                                          PlannedService service)
 {
     ScreenGuard guard(parent);
     const QString name = ServiceRecording::displayName(service, context.language);
     QCoro::Task<bool> asking = Dialogs::confirm(
         parent, pickText(context.language, "Διαγραφή;", "Delete?"),
-        pickText(context.language, QStringLiteral("Να διαγραφεί το «") + name + QStringLiteral("» και το ιστορικό του;"),
+        pickText(context.language,
+                 QStringLiteral("Να διαγραφεί το «") + name + QStringLiteral("» και το ιστορικό του;"),
                  QStringLiteral("Delete \"") + name + QStringLiteral("\" and its history?")),
         pickText(context.language, "ΝΑΙ", "YES"), pickText(context.language, "ΟΧΙ", "NO"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
@@ -136,8 +142,8 @@ QCoro::Task<bool> ServiceCardActions::deleteCustomService(QWidget* parent, Servi
     const QString serviceKey = service.serviceKey;
     std::optional<RemovedService> removed;
     try {
-        QCoro::Task<std::optional<RemovedService>> deleting =
-            ServiceRemoval::deleteCustomService(*context.database, context.boatId, serviceKey);
+        QCoro::Task<std::optional<RemovedService>> deleting = ServiceRemoval::deleteCustomService(
+            *context.database, context.boatId, serviceKey);
         removed = co_await std::move(deleting);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Custom service deletion failed: ") + errorText(error));
@@ -148,31 +154,37 @@ QCoro::Task<bool> ServiceCardActions::deleteCustomService(QWidget* parent, Servi
     if (!removed)
         co_return false;
     try {
-        QCoro::Task<> tidying = ServiceCalendar::removeDeletedService(*context.database, serviceCardScope(context), serviceKey,
-                                                                      removed->engineKey, removed->calendarEventId);
+        QCoro::Task<> tidying = ServiceCalendar::removeDeletedService(
+            *context.database, serviceCardScope(context), serviceKey, removed->engineKey, removed->calendarEventId);
         co_await std::move(tidying);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Calendar event of a deleted service not removed: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(parent, pickText(context.language, "Το service διαγράφηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
-                                                "Service deleted, but Google Calendar was not updated."));
+            TransientBar::show(parent,
+                               pickText(context.language,
+                                        "Το service διαγράφηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
+                                        "Service deleted, but Google Calendar was not updated."));
     }
     co_return true;
 }
 
-QCoro::Task<bool> ServiceCardActions::syncEditedServiceCalendar(QWidget* parent, ServiceCardContext context, QString serviceKey)
+QCoro::Task<bool> ServiceCardActions::syncEditedServiceCalendar(QWidget* parent, ServiceCardContext context,
+                                                                QString serviceKey)
 {
     ScreenGuard guard(parent);
     try {
-        QCoro::Task<> syncing = ServiceCalendar::resyncAfterEdit(*context.database, serviceCardScope(context), serviceKey);
+        QCoro::Task<> syncing = ServiceCalendar::resyncAfterEdit(*context.database, serviceCardScope(context),
+                                                                 serviceKey);
         co_await std::move(syncing);
         co_return true;
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Calendar service update failed: ") + errorText(error));
     }
     if (guard.ok())
-        TransientBar::show(parent, pickText(context.language, "Το Service αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
-                                            "Service saved, but Google Calendar was not updated."));
+        TransientBar::show(parent,
+                           pickText(context.language,
+                                    "Το Service αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
+                                    "Service saved, but Google Calendar was not updated."));
     co_return false;
 }
 

@@ -37,7 +37,13 @@ const SqlValue serviceNone;
 
 void serviceEngine(ServiceRowList& out, const EngineUnit& unit)
 {
-    struct Item { const char* prefix; const char* el; const char* en; SqlValue hours; int months; };
+    struct Item {
+        const char* prefix;
+        const char* el;
+        const char* en;
+        SqlValue hours;
+        int months;
+    };
     const Item items[] = {
         {"engine_general_yearly_", "Γενικό Service ", "General Service ", serviceNone, 12},
         {"engine_oil_", "Λάδια ", "Engine Oil ", 200, 12},
@@ -54,7 +60,12 @@ void serviceEngine(ServiceRowList& out, const EngineUnit& unit)
 
 void serviceGenerator(ServiceRowList& out, const QString& key, const QString& nameEl, const QString& nameEn)
 {
-    struct Item { const char* prefix; const char* el; const char* en; int hours; };
+    struct Item {
+        const char* prefix;
+        const char* el;
+        const char* en;
+        int hours;
+    };
     const Item items[] = {
         {"gen_oil_", "Λάδια ", "Oil ", 100},
         {"gen_fuel_filter_", "Φίλτρα Καυσίμου ", "Fuel Filter ", 200},
@@ -99,8 +110,7 @@ void serviceAlternator(ServiceRowList& out, const QString& unitKey)
 }
 
 // Services named by fixed keys, with no unit and no hours interval.
-template <size_t N>
-void serviceFixed(ServiceRowList& out, const char* category, const ServiceFixedItem (&items)[N])
+template <size_t N> void serviceFixed(ServiceRowList& out, const char* category, const ServiceFixedItem (&items)[N])
 {
     for (const ServiceFixedItem& item : items)
         out.add(QString::fromLatin1(item.keyPart), category, serviceNone, QString::fromUtf8(item.el),
@@ -173,7 +183,8 @@ void serviceBatteryPair(ServiceRowList& out, const QString& key, const QString& 
 void serviceBatteries(ServiceRowList& out, const std::vector<EngineUnit>& engines, int generators,
                       const BoatEquipment& equipment)
 {
-    serviceBatteryPair(out, QStringLiteral("battery_vhf"), QStringLiteral("Μπαταρία VHF"), QStringLiteral("VHF Battery"));
+    serviceBatteryPair(out, QStringLiteral("battery_vhf"), QStringLiteral("Μπαταρία VHF"),
+                       QStringLiteral("VHF Battery"));
     for (const EngineUnit& engine : engines)
         serviceBatteryPair(out, engine.batteryKey, engine.batteryNameEl, engine.batteryNameEn);
     for (int i = 1; i <= generators; ++i) {
@@ -210,7 +221,11 @@ void serviceHydraulicSystem(ServiceRowList& out, ServiceFlag flag, const char* n
 
 void serviceHydraulics(ServiceRowList& out, const EquipmentFlags& flags)
 {
-    struct System { ServiceFlag flag; const char* el; const char* en; };
+    struct System {
+        ServiceFlag flag;
+        const char* el;
+        const char* en;
+    };
     const System systems[] = {
         {EquipmentFlags::HydraulicGangway, "Υδραυλική Πασαρέλα", "Hydraulic Gangway"},
         {EquipmentFlags::HydraulicPlatform, "Υδραυλική Πλατφόρμα Μπάνιου", "Hydraulic Platform"},
@@ -253,12 +268,18 @@ BoatEquipment BoatEquipment::fromConfigRow(const Row& config)
     equipment.tenderCount = EquipmentIdentities::tenderCount(identities);
     equipment.outboardCount = EquipmentIdentities::outboardCount(identities);
     equipment.flags = EquipmentFlags::fromConfigRow(config);
-    equipment.generatorHasBattery = [identities](int n) { return EquipmentIdentities::generatorHasBattery(identities, n); };
-    equipment.outboardHasStarter = [identities](int n) { return EquipmentIdentities::outboardHasStarter(identities, n); };
+    equipment.generatorHasBattery = [identities](int n) {
+        return EquipmentIdentities::generatorHasBattery(identities, n);
+    };
+    equipment.outboardHasStarter = [identities](int n) {
+        return EquipmentIdentities::outboardHasStarter(identities, n);
+    };
     equipment.outboardHasAlternator = [identities](int n) {
         return EquipmentIdentities::outboardHasAlternator(identities, n);
     };
-    equipment.outboardHasBattery = [identities](int n) { return EquipmentIdentities::outboardHasBattery(identities, n); };
+    equipment.outboardHasBattery = [identities](int n) {
+        return EquipmentIdentities::outboardHasBattery(identities, n);
+    };
     return equipment;
 }
 
@@ -284,18 +305,19 @@ Rows ServiceDefaults::forBoatConfig(const BoatEquipment& equipment)
     for (int i = 1; i <= tenders; ++i) {
         const QString n = QString::number(i);
         out.add(QStringLiteral("tender_tube_repair_") + n, "tender", EquipmentKeys::tenderKey(i),
-                QStringLiteral("Επισκευή μπαλονιού Tender ") + n, QStringLiteral("Tender ") + n + QStringLiteral(" inflatable tube repair"),
-                serviceNone, serviceNone);
+                QStringLiteral("Επισκευή μπαλονιού Tender ") + n,
+                QStringLiteral("Tender ") + n + QStringLiteral(" inflatable tube repair"), serviceNone, serviceNone);
     }
     for (int i = 1; i <= outboards; ++i) {
         const QString n = QString::number(i);
         const QString key = EquipmentKeys::outboardKey(i);
         out.add(QStringLiteral("outboard_impeller_") + n, "outboard", key,
-                QStringLiteral("Αλλαγή ιμπέλερ εξωλέμβιας ") + n, QStringLiteral("Outboard ") + n + QStringLiteral(" impeller replacement"),
-                serviceNone, serviceNone);
+                QStringLiteral("Αλλαγή ιμπέλερ εξωλέμβιας ") + n,
+                QStringLiteral("Outboard ") + n + QStringLiteral(" impeller replacement"), serviceNone, serviceNone);
         out.add(QStringLiteral("outboard_gear_oil_") + n, "outboard", key,
                 QStringLiteral("Αλλαγή βαλβολινών ποδιού εξωλέμβιας ") + n,
-                QStringLiteral("Outboard ") + n + QStringLiteral(" lower-unit gear oil change"), serviceNone, serviceNone);
+                QStringLiteral("Outboard ") + n + QStringLiteral(" lower-unit gear oil change"), serviceNone,
+                serviceNone);
     }
     for (int i = 1; i <= outboards; ++i) {
         const QString key = EquipmentKeys::outboardKey(i);

@@ -26,8 +26,7 @@ QCoro::Task<bool> ServiceExtraActions::editBatteryMetadata(QWidget* parent, Acco
     const QString text = form->sheet().toJsonString();
     const QString stored = text.isEmpty() ? QStringLiteral("") : text;
     try {
-        QCoro::Task<> saving = ServiceRecords::updateServiceMetadata(records, boatId, stored,
-                                                                     service.serviceKey);
+        QCoro::Task<> saving = ServiceRecords::updateServiceMetadata(records, boatId, stored, service.serviceKey);
         co_await std::move(saving);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Battery details not saved: ") + errorText(error));
@@ -62,13 +61,15 @@ QCoro::Task<bool> ServiceExtraActions::addCustomService(QWidget* parent, Account
         co_return false;
     const CustomServiceDraft draft = CustomServiceDraft::read(answer->name, answer->hours, answer->months);
     if (draft.name.isEmpty()) {
-        TransientBar::show(parent, pickText(language, "⚠️ Το όνομα είναι υποχρεωτικό", "⚠️ Name is required"));
+        TransientBar::show(
+            parent,
+            pickText(language, "⚠️ Το όνομα είναι υποχρεωτικό", "⚠️ Name is required"));
         co_return false;
     }
     try {
-        QCoro::Task<qint64> adding =
-            ServiceRecords::addCustomService(records, boatId, answer->destination.category, answer->destination.unit,
-                                             draft.intervalHours, draft.intervalMonths, draft.name);
+        QCoro::Task<qint64> adding = ServiceRecords::addCustomService(records, boatId, answer->destination.category,
+                                                                      answer->destination.unit, draft.intervalHours,
+                                                                      draft.intervalMonths, draft.name);
         co_await std::move(adding);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Custom service not added: ") + errorText(error));

@@ -25,8 +25,8 @@ public:
                                                  QString language, PlannedService service);
     // Adds a service of the user's own to one of the destinations the tab offers (its
     // categories decide which); identities are the boat's equipment identities.
-    static QCoro::Task<bool> addCustomService(QWidget* parent, AccountDatabase& records, qint64 boatId, QString language,
-                                              QStringList categories, JsonValue identities);
+    static QCoro::Task<bool> addCustomService(QWidget* parent, AccountDatabase& records, qint64 boatId,
+                                              QString language, QStringList categories, JsonValue identities);
 };
 
 } // namespace pelorin

@@ -45,7 +45,8 @@ ServiceFoldCard::ServiceFoldCard(const QString& objectName, const QPixmap& sign,
     layout->addWidget(m_body);
 
     connect(m_header, &ListTile::clicked, this, [this] { setOpen(!m_open); });
-    m_header->setTrailing(servicePixmap(ServiceSign::ExpandMore, 22, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+    m_header->setTrailing(
+        servicePixmap(ServiceSign::ExpandMore, 22, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
 }
 
 void ServiceFoldCard::addHeaderLine(QWidget* line)

@@ -15,16 +15,36 @@ namespace {
 const QStringList& groupOrder()
 {
     static const QStringList order = [] {
-        QStringList keys{"port", "starboard", "center", "engine_4", "engine_5", "gen1", "gen2", "gen3",
-                         "cat_anchor_windlass", "cat_starter", "cat_alternator"};
+        QStringList keys{"port", "starboard",           "center",      "engine_4",      "engine_5", "gen1", "gen2",
+                         "gen3", "cat_anchor_windlass", "cat_starter", "cat_alternator"};
         for (const char* unit : {"port", "starboard", "center", "engine_4", "engine_5"})
             keys << QStringLiteral("starter_") + unit << QStringLiteral("alternator_") + unit;
-        keys << "cat_watermaker" << "cat_ac" << "cat_thruster" << "battery_vhf" << "battery_engine_center"
-             << "battery_engine_port" << "battery_engine_starboard" << "battery_engine_4" << "battery_engine_5"
-             << "battery_gen1" << "battery_gen2" << "battery_bow_thruster" << "battery_stern_thruster"
-             << "battery_house" << "hydraulic_gangway" << "hydraulic_platform" << "tender_crane" << "tender_davits"
-             << "hydraulic_power_unit" << "hydraulic_steering" << "trim_tabs" << "stabilizers"
-             << "hydraulic_windlasses" << "powered_winches" << "tender_garage_door" << "folding_balconies"
+        keys << "cat_watermaker"
+             << "cat_ac"
+             << "cat_thruster"
+             << "battery_vhf"
+             << "battery_engine_center"
+             << "battery_engine_port"
+             << "battery_engine_starboard"
+             << "battery_engine_4"
+             << "battery_engine_5"
+             << "battery_gen1"
+             << "battery_gen2"
+             << "battery_bow_thruster"
+             << "battery_stern_thruster"
+             << "battery_house"
+             << "hydraulic_gangway"
+             << "hydraulic_platform"
+             << "tender_crane"
+             << "tender_davits"
+             << "hydraulic_power_unit"
+             << "hydraulic_steering"
+             << "trim_tabs"
+             << "stabilizers"
+             << "hydraulic_windlasses"
+             << "powered_winches"
+             << "tender_garage_door"
+             << "folding_balconies"
              << "cat_custom";
         return keys;
     }();
@@ -66,8 +86,7 @@ constexpr KeyLabel batteryLabels[] = {
     {"battery_house", "🔋 ΜΠΑΤΑΡΙΕΣ SERVICE / HOUSE", "🔋 SERVICE / HOUSE BATTERIES"},
 };
 
-template <std::size_t N>
-const KeyLabel* findLabel(const KeyLabel (&table)[N], const QString& key)
+template <std::size_t N> const KeyLabel* findLabel(const KeyLabel (&table)[N], const QString& key)
 {
     for (const KeyLabel& entry : table)
         if (key == QLatin1String(entry.key))
@@ -127,7 +146,8 @@ bool tenderBefore(const QString& a, const QString& b)
 
 } // namespace
 
-bool ServiceGrouping::isVisible(const PlannedService& service, const QStringList& categories, const JsonValue& identities)
+bool ServiceGrouping::isVisible(const PlannedService& service, const QStringList& categories,
+                                const JsonValue& identities)
 {
     const QString category = service.category.value_or(QStringLiteral("custom"));
     if (!categories.contains(category))
@@ -147,8 +167,9 @@ bool ServiceGrouping::isVisible(const PlannedService& service, const QStringList
             return false;
         if (engineKey.startsWith(QLatin1String("outboard_"))) {
             const int outboard = outboardNumber(engineKey);
-            return category == QLatin1String("starter") ? EquipmentIdentities::outboardHasStarter(identities, outboard)
-                                                        : EquipmentIdentities::outboardHasAlternator(identities, outboard);
+            return category == QLatin1String("starter")
+                ? EquipmentIdentities::outboardHasStarter(identities, outboard)
+                : EquipmentIdentities::outboardHasAlternator(identities, outboard);
         }
     }
     return true;
@@ -191,10 +212,12 @@ QString ServiceGrouping::sectionFor(const QString& groupKey)
 {
     if (isHydraulicSubKey(groupKey))
         return QStringLiteral("other_systems");
-    if (groupKey == QLatin1String("port") || groupKey == QLatin1String("starboard") || groupKey == QLatin1String("center")
-        || startsWithAny(groupKey, {"engine_", "starter_port", "starter_starboard", "starter_center", "starter_engine_",
-                                    "alternator_port", "alternator_starboard", "alternator_center",
-                                    "alternator_engine_", "battery_engine_"}))
+    if (groupKey == QLatin1String("port") || groupKey == QLatin1String("starboard")
+        || groupKey == QLatin1String("center")
+        || startsWithAny(groupKey,
+                         {"engine_", "starter_port", "starter_starboard", "starter_center", "starter_engine_",
+                          "alternator_port", "alternator_starboard", "alternator_center", "alternator_engine_",
+                          "battery_engine_"}))
         return QStringLiteral("main_engines");
     if (startsWithAny(groupKey, {"gen", "starter_gen", "alternator_gen", "battery_gen"}))
         return QStringLiteral("generators");
@@ -212,7 +235,7 @@ QString ServiceGrouping::parentFor(const QString& groupKey)
     if (groupKey.startsWith(QLatin1String("battery_engine_"))) {
         const QString unit = groupKey.mid(QStringLiteral("battery_engine_").size());
         const bool named = unit == QLatin1String("port") || unit == QLatin1String("starboard")
-                           || unit == QLatin1String("center");
+            || unit == QLatin1String("center");
         return named ? unit : "engine_" + unit;
     }
     if (groupKey.startsWith(QLatin1String("battery_gen")))
@@ -245,7 +268,7 @@ QString ServiceGrouping::hydraulicSubLabel(const QString& key, const QString& la
 bool ServiceGrouping::isBatterySubKey(const QString& key)
 {
     return findLabel(batteryLabels, key) != nullptr
-           || startsWithAny(key, {"battery_engine_", "battery_gen", "battery_outboard_"});
+        || startsWithAny(key, {"battery_engine_", "battery_gen", "battery_outboard_"});
 }
 
 QString ServiceGrouping::batterySubLabel(const QString& key, const QString& language)
@@ -259,8 +282,8 @@ QString ServiceGrouping::batterySubLabel(const QString& key, const QString& lang
     return key.toUpper();
 }
 
-std::vector<ServiceGroup> ServiceGrouping::groups(const std::vector<PlannedService>& visible, const JsonValue& identities,
-                                                  bool withPlaceholders)
+std::vector<ServiceGroup> ServiceGrouping::groups(const std::vector<PlannedService>& visible,
+                                                  const JsonValue& identities, bool withPlaceholders)
 {
     std::vector<ServiceGroup> groups;
     auto groupNamed = [&](const QString& key) -> ServiceGroup& {

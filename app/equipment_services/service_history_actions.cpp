@@ -25,7 +25,8 @@ namespace {
 QCoro::Task<> historyLoadInto(QPointer<ServiceHistoryDialog> dialog, ServiceCardContext context, QString serviceKey)
 {
     try {
-        QCoro::Task<Rows> loading = ServiceRecords::getServiceHistoryForService(*context.database, context.boatId, serviceKey);
+        QCoro::Task<Rows> loading = ServiceRecords::getServiceHistoryForService(*context.database, context.boatId,
+                                                                                serviceKey);
         const Rows entries = co_await std::move(loading);
         if (dialog)
             dialog->showEntries(ServiceHistoryRecord::fromRows(entries));
@@ -65,7 +66,8 @@ QCoro::Task<> ServiceHistoryActions::showServiceHistory(QWidget* screen, Service
         if (heldScreen)
             deleteEntry(heldScreen, held, context, serviceKey, serviceName, entry);
     });
-    QCoro::Task<QVariant> shown = ModalOverlay::present(screen, dialog, ModalOptions{.maxWidth = 520, .maxHeightShare = 0.85});
+    QCoro::Task<QVariant> shown = ModalOverlay::present(screen, dialog,
+                                                        ModalOptions{.maxWidth = 520, .maxHeightShare = 0.85});
     historyLoadInto(held, context, serviceKey);
     co_await std::move(shown);
 }
@@ -77,15 +79,15 @@ QCoro::Task<> ServiceHistoryActions::editEntry(QWidget* screen, QPointer<Service
     ScreenGuard guard(screen);
     const qint64 historyId = entry.id;
     QCoro::Task<std::optional<ServiceHistoryEntry>> asking = ServiceHistoryEntryDialog::ask(
-        historyAskOver(dialog, screen), ServiceHistoryEntry::fromRecord(entry, Clock::instance().now().date()), serviceName,
-        context.language);
+        historyAskOver(dialog, screen), ServiceHistoryEntry::fromRecord(entry, Clock::instance().now().date()),
+        serviceName, context.language);
     const std::optional<ServiceHistoryEntry> edited = co_await std::move(asking);
     if (!edited || !historyStoreAlive(context, guard))
         co_return;
     // The entry and the record's last service are one write, whatever happens to the screen.
     try {
-        QCoro::Task<> correcting =
-            ServiceHistoryCorrection::correct(*context.database, context.boatId, historyId, edited->visit());
+        QCoro::Task<> correcting = ServiceHistoryCorrection::correct(*context.database, context.boatId, historyId,
+                                                                     edited->visit());
         co_await std::move(correcting);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Service history correction failed: ") + errorText(error));
@@ -127,8 +129,8 @@ QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<Servi
         co_await std::move(deleting);
         if (!historyStoreAlive(context, guard))
             co_return;
-        QCoro::Task<Rows> reloading =
-            ServiceRecords::getServiceHistoryForService(*context.database, context.boatId, serviceKey);
+        QCoro::Task<Rows> reloading = ServiceRecords::getServiceHistoryForService(*context.database, context.boatId,
+                                                                                  serviceKey);
         remaining = co_await std::move(reloading);
         shown = ServiceHistoryRecord::fromRows(remaining);
         for (const ServiceHistoryRecord& left : shown) {
@@ -140,8 +142,9 @@ QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<Servi
     }
     if (failure) {
         if (dialog) {
-            QCoro::Task<std::optional<int>> alert = Dialogs::ask(dialog, pickText(language, "Αποτυχία διαγραφής", "Delete failed"),
-                                                                 *failure, {QStringLiteral("OK")}, true);
+            QCoro::Task<std::optional<int>> alert = Dialogs::ask(
+                dialog, pickText(language, "Αποτυχία διαγραφής", "Delete failed"), *failure, {QStringLiteral("OK")},
+                true);
             co_await std::move(alert);
         }
         if (guard.ok())
@@ -155,16 +158,18 @@ QCoro::Task<> ServiceHistoryActions::deleteEntry(QWidget* screen, QPointer<Servi
         co_return;
 
     QCoro::Task<std::optional<QString>> adjusting = ServiceCalendar::adjustAfterDelete(
-        *context.database, ServiceCalendarScope{context.boatId, language, context.shared}, serviceKey, serviceName, remaining);
+        *context.database, ServiceCalendarScope{context.boatId, language, context.shared}, serviceKey, serviceName,
+        remaining);
     const std::optional<QString> calendarFailure = co_await std::move(adjusting);
     if (!guard.ok())
         co_return;
-    TransientBar::show(screen, calendarFailure
-                                   ? pickText(language, "Η εγγραφή διαγράφηκε, αλλά το Google Calendar δεν ενημερώθηκε: ",
-                                              "Entry deleted, but Google Calendar was not updated: ")
-                                         + *calendarFailure
-                                   : pickText(language, "Η εγγραφή διαγράφηκε και το Google Calendar συγχρονίστηκε.",
-                                              "History entry deleted and Google Calendar synchronized."));
+    TransientBar::show(screen,
+                       calendarFailure
+                           ? pickText(language, "Η εγγραφή διαγράφηκε, αλλά το Google Calendar δεν ενημερώθηκε: ",
+                                      "Entry deleted, but Google Calendar was not updated: ")
+                               + *calendarFailure
+                           : pickText(language, "Η εγγραφή διαγράφηκε και το Google Calendar συγχρονίστηκε.",
+                                      "History entry deleted and Google Calendar synchronized."));
 }
 
 } // namespace pelorin

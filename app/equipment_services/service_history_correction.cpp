@@ -17,7 +17,8 @@ std::optional<QString> correctionText(const Row& row, const char* column)
 
 } // namespace
 
-void ServiceHistoryCorrection::apply(Database& db, qint64 historyId, const ServiceVisit& visit, const QString& updatedAt)
+void ServiceHistoryCorrection::apply(Database& db, qint64 historyId, const ServiceVisit& visit,
+                                     const QString& updatedAt)
 {
     const std::optional<Row> entry = ServiceRecordStore::historyOwner(db, historyId);
     if (!entry)
@@ -40,7 +41,8 @@ void ServiceHistoryCorrection::apply(Database& db, qint64 historyId, const Servi
     ServiceRecordStore::updateLast(db, boatId, serviceKey, lastVisit, updatedAt);
 }
 
-QCoro::Task<> ServiceHistoryCorrection::correct(AccountDatabase& records, qint64 boatId, qint64 historyId, ServiceVisit visit)
+QCoro::Task<> ServiceHistoryCorrection::correct(AccountDatabase& records, qint64 boatId, qint64 historyId,
+                                                ServiceVisit visit)
 {
     const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
     return records.write({{QStringLiteral("service_history"), QStringLiteral("service_records")}, boatId},

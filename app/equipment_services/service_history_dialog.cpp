@@ -21,7 +21,8 @@ namespace pelorin {
 
 namespace {
 
-QPushButton* historyRowButton(NauticalIcon sign, const QColor& colour, const QString& name, const QString& tip, QWidget* parent)
+QPushButton* historyRowButton(NauticalIcon sign, const QColor& colour, const QString& name, const QString& tip,
+                              QWidget* parent)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
@@ -37,17 +38,17 @@ QPushButton* historyRowButton(NauticalIcon sign, const QColor& colour, const QSt
 
 } // namespace
 
-ServiceHistoryDialog::ServiceHistoryDialog(const QString& serviceName, const QString& language, bool canEdit, bool canDelete)
-    : m_language(language)
-    , m_canEdit(canEdit)
-    , m_canDelete(canDelete)
+ServiceHistoryDialog::ServiceHistoryDialog(const QString& serviceName, const QString& language, bool canEdit,
+                                           bool canDelete)
+    : m_language(language), m_canEdit(canEdit), m_canDelete(canDelete)
 {
     setObjectName(QStringLiteral("serviceHistoryDialog"));
     const AppTheme theme = AppTheme::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 20, 20, 12);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "ΙΣΤΟΡΙΚΟ: ", "HISTORY: ") + serviceName, 18, 700, theme.scheme.onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "ΙΣΤΟΡΙΚΟ: ", "HISTORY: ") + serviceName, 18, 700,
+                               theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("serviceHistoryTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -147,13 +148,15 @@ QWidget* ServiceHistoryDialog::entryRow(const ServiceHistoryRecord& entry)
     }
     line->addLayout(texts, 1);
     if (m_canEdit) {
-        QPushButton* edit = historyRowButton(NauticalIcon::Edit, AppTheme::current().scheme.primary, QStringLiteral("serviceHistoryEdit"),
+        QPushButton* edit = historyRowButton(NauticalIcon::Edit, AppTheme::current().scheme.primary,
+                                             QStringLiteral("serviceHistoryEdit"),
                                              pickText(m_language, "Επεξεργασία", "Edit"), row);
         connect(edit, &QPushButton::clicked, this, [this, entry] { emit editRequested(entry); });
         line->addWidget(edit, 0, Qt::AlignTop);
     }
     if (m_canDelete) {
-        QPushButton* remove = historyRowButton(NauticalIcon::Delete, AppTheme::current().scheme.error, QStringLiteral("serviceHistoryDelete"),
+        QPushButton* remove = historyRowButton(NauticalIcon::Delete, AppTheme::current().scheme.error,
+                                               QStringLiteral("serviceHistoryDelete"),
                                                pickText(m_language, "Διαγραφή", "Delete"), row);
         connect(remove, &QPushButton::clicked, this, [this, entry] { emit deleteRequested(entry); });
         line->addWidget(remove, 0, Qt::AlignTop);

@@ -93,7 +93,8 @@ FieldProblems ServiceHistoryEntry::problems(const QString& language) const
     bool ok = false;
     static_cast<void>(hours.trimmed().toLongLong(&ok));
     if (!hours.trimmed().isEmpty() && !ok)
-        found.push_back({QStringLiteral("hours"), pickText(language, "Γράψε έναν ακέραιο αριθμό ωρών.", "Enter whole hours.")});
+        found.push_back(
+            {QStringLiteral("hours"), pickText(language, "Γράψε έναν ακέραιο αριθμό ωρών.", "Enter whole hours.")});
     if (!cost.trimmed().isEmpty() && !readCost(cost))
         found.push_back({QStringLiteral("cost"), unreadableNumberText(language)});
     return found;

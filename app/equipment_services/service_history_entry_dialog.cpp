@@ -38,13 +38,13 @@ QLineEdit* historyEntryField(QVBoxLayout* column, const QString& label, const QS
 
 } // namespace
 
-
 QCoro::Task<std::optional<ServiceHistoryEntry>> ServiceHistoryEntryDialog::ask(QWidget* over, ServiceHistoryEntry entry,
                                                                                QString serviceName, QString language)
 {
     auto* dialog = new ServiceHistoryEntryDialog(entry, serviceName, language);
     const std::shared_ptr<std::optional<ServiceHistoryEntry>> answer = dialog->m_answer;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog,
+                                                        ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
     const QVariant closed = co_await std::move(shown);
     if (!closed.isValid())
         co_return std::nullopt;
@@ -53,14 +53,14 @@ QCoro::Task<std::optional<ServiceHistoryEntry>> ServiceHistoryEntryDialog::ask(Q
 
 ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& entry, const QString& serviceName,
                                                      const QString& language)
-    : m_language(language)
-    , m_answer(std::make_shared<std::optional<ServiceHistoryEntry>>())
+    : m_language(language), m_answer(std::make_shared<std::optional<ServiceHistoryEntry>>())
 {
     setObjectName(QStringLiteral("serviceHistoryEntryDialog"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "ΕΠΕΞΕΡΓΑΣΙΑ: ", "EDIT: ") + serviceName, 18, 700, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "ΕΠΕΞΕΡΓΑΣΙΑ: ", "EDIT: ") + serviceName, 18, 700,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("historyEntryTitle"));
     title->setWordWrap(true);
     outer->addWidget(title);
@@ -73,17 +73,18 @@ ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& 
         canvas);
     m_dateButton->setObjectName(QStringLiteral("historyEntryDate"));
     column->addWidget(m_dateButton);
-    m_hours = historyEntryField(column, pickText(language, "Ώρες", "Hours"), QStringLiteral("historyEntryHours"), entry.hours,
-                                Qt::ImhDigitsOnly, canvas);
+    m_hours = historyEntryField(column, pickText(language, "Ώρες", "Hours"), QStringLiteral("historyEntryHours"),
+                                entry.hours, Qt::ImhDigitsOnly, canvas);
     m_company = historyEntryField(column, pickText(language, "Ποιος το έκανε", "Who did it"),
                                   QStringLiteral("historyEntryCompany"), entry.companyName, Qt::ImhNone, canvas);
-    m_phone = historyEntryField(column, pickText(language, "Τηλέφωνο", "Phone"), QStringLiteral("historyEntryPhone"), entry.phone,
-                                Qt::ImhDialableCharactersOnly, canvas);
+    m_phone = historyEntryField(column, pickText(language, "Τηλέφωνο", "Phone"), QStringLiteral("historyEntryPhone"),
+                                entry.phone, Qt::ImhDialableCharactersOnly, canvas);
     m_email = historyEntryField(column, QStringLiteral("Email"), QStringLiteral("historyEntryEmail"), entry.email,
                                 Qt::ImhEmailCharactersOnly, canvas);
     m_cost = historyEntryField(column, pickText(language, "Κόστος (€)", "Cost (€)"), QStringLiteral("historyEntryCost"),
                                entry.cost, Qt::ImhFormattedNumbersOnly, canvas);
-    column->addWidget(plainLabel(pickText(language, "Σημειώσεις", "Notes"), 13, 600, &ColorScheme::onSurfaceVariant, canvas));
+    column->addWidget(
+        plainLabel(pickText(language, "Σημειώσεις", "Notes"), 13, 600, &ColorScheme::onSurfaceVariant, canvas));
     m_notes = new QPlainTextEdit(entry.notes, canvas);
     m_notes->setObjectName(QStringLiteral("historyEntryNotes"));
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 3 + 16);
@@ -116,7 +117,8 @@ void ServiceHistoryEntryDialog::save()
     entry.email = m_email->text();
     entry.cost = m_cost->text();
     entry.notes = m_notes->toPlainText();
-    if (!showFieldProblems(entry.problems(m_language), {{QStringLiteral("hours"), m_hours}, {QStringLiteral("cost"), m_cost}}))
+    if (!showFieldProblems(entry.problems(m_language),
+                           {{QStringLiteral("hours"), m_hours}, {QStringLiteral("cost"), m_cost}}))
         return;
     *m_answer = entry;
     ModalOverlay::close(this, true);

@@ -23,8 +23,8 @@ class ServiceHistoryEntryDialog : public QWidget {
     Q_OBJECT
 public:
     // The edited entry on SAVE, nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<ServiceHistoryEntry>> ask(QWidget* over, ServiceHistoryEntry entry, QString serviceName,
-                                                               QString language);
+    static QCoro::Task<std::optional<ServiceHistoryEntry>> ask(QWidget* over, ServiceHistoryEntry entry,
+                                                               QString serviceName, QString language);
 
     ServiceHistoryEntryDialog(const ServiceHistoryEntry& entry, const QString& serviceName, const QString& language);
 

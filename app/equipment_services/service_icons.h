@@ -8,18 +8,18 @@ namespace pelorin {
 
 // The signs of the Engines and Service tabs, drawn on the 24-unit grid.
 enum class ServiceSign {
-    Timer,             // the Engines tab
-    Wrench,            // the Service tab, other systems, main engines
-    PartsBox,          // the Parts tab
-    InputComponent,    // main engines section
+    Timer, // the Engines tab
+    Wrench, // the Service tab, other systems, main engines
+    PartsBox, // the Parts tab
+    InputComponent, // main engines section
     ElectricalService, // generators section
-    Sailing,           // tenders section
-    Bolt,              // a generator
-    Settings,          // hydraulic systems and other parents
-    BatteryCharging,   // battery groups
-    Edit,              // RECORD
-    History,           // HISTORY
-    Add,               // NEW SERVICE
+    Sailing, // tenders section
+    Bolt, // a generator
+    Settings, // hydraulic systems and other parents
+    BatteryCharging, // battery groups
+    Edit, // RECORD
+    History, // HISTORY
+    Add, // NEW SERVICE
     Refresh,
     ExpandMore,
     ExpandLess,

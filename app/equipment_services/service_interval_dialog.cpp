@@ -40,7 +40,8 @@ QLineEdit* serviceIntervalField(QVBoxLayout* column, const QString& sign, const 
 
 } // namespace
 
-QCoro::Task<std::optional<ServiceIntervals>> ServiceIntervalDialog::ask(QWidget* over, PlannedService service, QString language)
+QCoro::Task<std::optional<ServiceIntervals>> ServiceIntervalDialog::ask(QWidget* over, PlannedService service,
+                                                                        QString language)
 {
     QCoro::Task<QVariant> shown = ModalOverlay::present(over, new ServiceIntervalDialog(service, language));
     const QVariant answer = co_await std::move(shown);
@@ -60,16 +61,19 @@ ServiceIntervalDialog::ServiceIntervalDialog(const PlannedService& service, cons
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
-    QLabel* title = plainLabel(pickText(language, "ΔΙΑΣΤΗΜΑ: ", "INTERVAL: ") + ServiceRecording::displayName(service, language),
+    QLabel* title = plainLabel(pickText(language, "ΔΙΑΣΤΗΜΑ: ", "INTERVAL: ")
+                                   + ServiceRecording::displayName(service, language),
                                20, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("serviceIntervalTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
     m_hours = serviceIntervalField(column, QStringLiteral("⏱"), pickText(language, "Κάθε X ώρες", "Every X hours"),
-                                   QStringLiteral("intervalHoursField"), serviceIntervalText(service.intervalHours), this);
+                                   QStringLiteral("intervalHoursField"), serviceIntervalText(service.intervalHours),
+                                   this);
     column->addSpacing(8);
-    m_months = serviceIntervalField(column, QStringLiteral("📅"), pickText(language, "Ή κάθε X μήνες", "Or every X months"),
-                                    QStringLiteral("intervalMonthsField"), serviceIntervalText(service.intervalMonths), this);
+    m_months = serviceIntervalField(
+        column, QStringLiteral("📅"), pickText(language, "Ή κάθε X μήνες", "Or every X months"),
+        QStringLiteral("intervalMonthsField"), serviceIntervalText(service.intervalMonths), this);
     m_error = plainLabel(QString(), 13, 600, &ColorScheme::error, this);
     m_error->setObjectName(QStringLiteral("intervalError"));
     m_error->setWordWrap(true);
@@ -101,8 +105,10 @@ void ServiceIntervalDialog::save()
         const QString text = field->text().trimmed();
         const std::optional<qint64> number = ServiceRecording::wholeNumber(text);
         if (!text.isEmpty() && !number) {
-            m_error->setText(pickText(m_language, "⚠️ Γράψε ακέραιο αριθμό (π.χ. 200) ή άφησε το πεδίο κενό",
-                                      "⚠️ Enter a whole number (e.g. 200) or leave the field empty"));
+            m_error->setText(pickText(
+                m_language,
+                "⚠️ Γράψε ακέραιο αριθμό (π.χ. 200) ή άφησε το πεδίο κενό",
+                "⚠️ Enter a whole number (e.g. 200) or leave the field empty"));
             field->setFocus();
             field->selectAll();
             return;

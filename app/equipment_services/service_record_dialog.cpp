@@ -52,22 +52,23 @@ QPlainTextEdit* serviceRecordLines(const QString& name, int lines, QWidget* pare
 
 } // namespace
 
-QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidget* over, PlannedService service, QString language)
+QCoro::Task<std::optional<ServiceRecordingForm>> ServiceRecordDialog::ask(QWidget* over, PlannedService service,
+                                                                          QString language)
 {
-    QCoro::Task<std::optional<ServiceRecordingForm>> shown =
-        presentForm<ServiceRecordingForm>(over, new ServiceRecordDialog(service, language));
+    QCoro::Task<std::optional<ServiceRecordingForm>> shown = presentForm<ServiceRecordingForm>(
+        over, new ServiceRecordDialog(service, language));
     co_return co_await std::move(shown);
 }
 
-ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QString& language)
-    : m_language(language)
+ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QString& language) : m_language(language)
 {
     setObjectName(QStringLiteral("serviceRecordDialog"));
     const AppTheme theme = AppTheme::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(8);
-    QLabel* title = plainLabel(pickText(language, "ΚΑΤΑΓΡΑΦΗ: ", "RECORD: ") + ServiceRecording::displayName(service, language),
+    QLabel* title = plainLabel(pickText(language, "ΚΑΤΑΓΡΑΦΗ: ", "RECORD: ")
+                                   + ServiceRecording::displayName(service, language),
                                20, 700, theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("serviceRecordTitle"));
     title->setWordWrap(true);
@@ -92,7 +93,8 @@ ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QS
     m_performer = new QComboBox(form);
     m_performer->setObjectName(QStringLiteral("performerChoice"));
     m_performer->addItem(pickText(language, "Μέλος πληρώματος", "Crew member"), true);
-    m_performer->addItem(pickText(language, "Εξωτερικός τεχνικός / Συνεργείο", "External technician / Workshop"), false);
+    m_performer->addItem(pickText(language, "Εξωτερικός τεχνικός / Συνεργείο", "External technician / Workshop"),
+                         false);
     column->addWidget(m_performer);
 
     m_contactLabel = serviceRecordLabel(QString(), form);
@@ -101,8 +103,7 @@ ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QS
     m_contact = serviceRecordField(QStringLiteral("contactField"), service.companyName, Qt::ImhNone, form);
     column->addWidget(m_contact);
     column->addWidget(serviceRecordLabel(pickText(language, "Τηλέφωνο", "Phone"), form));
-    m_phone = serviceRecordField(QStringLiteral("phoneField"), service.phone,
-                                 Qt::ImhDialableCharactersOnly, form);
+    m_phone = serviceRecordField(QStringLiteral("phoneField"), service.phone, Qt::ImhDialableCharactersOnly, form);
     column->addWidget(m_phone);
     column->addWidget(serviceRecordLabel(QStringLiteral("Email"), form));
     m_email = serviceRecordField(QStringLiteral("emailField"), service.email, Qt::ImhEmailCharactersOnly, form);
@@ -111,10 +112,12 @@ ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QS
     m_parts = serviceRecordLines(QStringLiteral("partsField"), 2, form);
     column->addWidget(m_parts);
     column->addWidget(serviceRecordLabel(pickText(language, "Κόστος ανταλλακτικών (€)", "Parts cost (€)"), form));
-    m_partsCost = serviceRecordField(QStringLiteral("partsCostField"), QStringLiteral("0"), Qt::ImhFormattedNumbersOnly, form);
+    m_partsCost = serviceRecordField(QStringLiteral("partsCostField"), QStringLiteral("0"), Qt::ImhFormattedNumbersOnly,
+                                     form);
     column->addWidget(m_partsCost);
     column->addWidget(serviceRecordLabel(pickText(language, "Κόστος εργασίας (€)", "Labor cost (€)"), form));
-    m_labourCost = serviceRecordField(QStringLiteral("labourCostField"), QStringLiteral("0"), Qt::ImhFormattedNumbersOnly, form);
+    m_labourCost = serviceRecordField(QStringLiteral("labourCostField"), QStringLiteral("0"),
+                                      Qt::ImhFormattedNumbersOnly, form);
     column->addWidget(m_labourCost);
     column->addWidget(serviceRecordLabel(pickText(language, "Σημειώσεις", "Notes"), form));
     m_notes = serviceRecordLines(QStringLiteral("notesField"), 3, form);
@@ -142,8 +145,9 @@ ServiceRecordDialog::ServiceRecordDialog(const PlannedService& service, const QS
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
         const ServiceRecordingForm form = values();
-        const std::vector<std::pair<QString, QWidget*>> fields{
-            {QStringLiteral("hours"), m_hours}, {QStringLiteral("partsCost"), m_partsCost}, {QStringLiteral("labourCost"), m_labourCost}};
+        const std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("hours"), m_hours},
+                                                               {QStringLiteral("partsCost"), m_partsCost},
+                                                               {QStringLiteral("labourCost"), m_labourCost}};
         if (showFieldProblems(ServiceRecording::problems(form, m_language), fields))
             ModalOverlay::close(this, QVariant::fromValue(form));
     });

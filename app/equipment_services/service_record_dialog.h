@@ -21,7 +21,8 @@ class ServiceRecordDialog : public QWidget {
 public:
     // The form when confirmed with OK, nothing when cancelled or dismissed. The date starts at
     // today and the contact at the service's last provider.
-    static QCoro::Task<std::optional<ServiceRecordingForm>> ask(QWidget* over, PlannedService service, QString language);
+    static QCoro::Task<std::optional<ServiceRecordingForm>> ask(QWidget* over, PlannedService service,
+                                                                QString language);
 
     ServiceRecordDialog(const PlannedService& service, const QString& language);
 

@@ -37,7 +37,8 @@ void ServiceRecordStore::ensureDefaults(Database& db, qint64 boatId, const QStri
         Row row{{QStringLiteral("boat_id"), boatId}};
         for (const auto& [column, value] : service)
             row.set(column, value);
-        for (const char* column : {"last_service_hours", "last_service_date", "notes", "cost", "company_name", "phone", "email"})
+        for (const char* column :
+             {"last_service_hours", "last_service_date", "notes", "cost", "company_name", "phone", "email"})
             row.set(QString::fromLatin1(column), SqlValue());
         row.set(QStringLiteral("is_custom"), 0);
         row.set(QStringLiteral("updated_at"), updatedAt);
@@ -50,25 +51,27 @@ qint64 ServiceRecordStore::addCustom(Database& db, qint64 boatId, const QString&
                                      const std::optional<QString>& engineKey, std::optional<qint64> intervalHours,
                                      std::optional<qint64> intervalMonths, const QString& name, const QDateTime& now)
 {
-    return db.insert(QStringLiteral("service_records"), Row{
-        {QStringLiteral("boat_id"), boatId},
-        {QStringLiteral("service_key"), QStringLiteral("custom_") + QString::number(now.toMSecsSinceEpoch())},
-        {QStringLiteral("category"), category},
-        {QStringLiteral("engine_key"), engineKey},
-        {QStringLiteral("name_el"), name},
-        {QStringLiteral("name_en"), name},
-        {QStringLiteral("interval_hours"), intervalHours},
-        {QStringLiteral("interval_months"), intervalMonths},
-        {QStringLiteral("last_service_hours"), SqlValue()},
-        {QStringLiteral("last_service_date"), SqlValue()},
-        {QStringLiteral("notes"), SqlValue()},
-        {QStringLiteral("cost"), SqlValue()},
-        {QStringLiteral("company_name"), SqlValue()},
-        {QStringLiteral("phone"), SqlValue()},
-        {QStringLiteral("email"), SqlValue()},
-        {QStringLiteral("is_custom"), 1},
-        {QStringLiteral("updated_at"), IsoTimestamp(now).toIsoString()},
-    });
+    return db.insert(
+        QStringLiteral("service_records"),
+        Row{
+            {QStringLiteral("boat_id"), boatId},
+            {QStringLiteral("service_key"), QStringLiteral("custom_") + QString::number(now.toMSecsSinceEpoch())},
+            {QStringLiteral("category"), category},
+            {QStringLiteral("engine_key"), engineKey},
+            {QStringLiteral("name_el"), name},
+            {QStringLiteral("name_en"), name},
+            {QStringLiteral("interval_hours"), intervalHours},
+            {QStringLiteral("interval_months"), intervalMonths},
+            {QStringLiteral("last_service_hours"), SqlValue()},
+            {QStringLiteral("last_service_date"), SqlValue()},
+            {QStringLiteral("notes"), SqlValue()},
+            {QStringLiteral("cost"), SqlValue()},
+            {QStringLiteral("company_name"), SqlValue()},
+            {QStringLiteral("phone"), SqlValue()},
+            {QStringLiteral("email"), SqlValue()},
+            {QStringLiteral("is_custom"), 1},
+            {QStringLiteral("updated_at"), IsoTimestamp(now).toIsoString()},
+        });
 }
 
 void ServiceRecordStore::deleteCustom(Database& db, qint64 boatId, const QString& serviceKey)
@@ -89,8 +92,9 @@ void ServiceRecordStore::updateInterval(Database& db, qint64 boatId, const QStri
 void ServiceRecordStore::updateMetadata(Database& db, qint64 boatId, const QString& serviceKey,
                                         const std::optional<QString>& metadata, const QString& updatedAt)
 {
-    db.execute(QStringLiteral("UPDATE service_records SET metadata = ?, updated_at = ? WHERE boat_id = ? AND service_key = ?"),
-               {metadata, updatedAt, boatId, serviceKey});
+    db.execute(
+        QStringLiteral("UPDATE service_records SET metadata = ?, updated_at = ? WHERE boat_id = ? AND service_key = ?"),
+        {metadata, updatedAt, boatId, serviceKey});
 }
 
 void ServiceRecordStore::updateLast(Database& db, qint64 boatId, const QString& serviceKey, const ServiceVisit& last,
@@ -106,20 +110,22 @@ void ServiceRecordStore::updateLast(Database& db, qint64 boatId, const QString& 
 qint64 ServiceRecordStore::addHistory(Database& db, qint64 boatId, const QString& serviceKey, const ServiceVisit& visit,
                                       const QString& now)
 {
-    const qint64 id = db.insert(QStringLiteral("service_history"), Row{
-        {QStringLiteral("boat_id"), boatId},
-        {QStringLiteral("service_key"), serviceKey},
-        {QStringLiteral("service_date"), visit.serviceDate},
-        {QStringLiteral("service_hours"), visit.serviceHours},
-        {QStringLiteral("cost"), visit.cost},
-        {QStringLiteral("notes"), visit.notes},
-        {QStringLiteral("company_name"), visit.companyName},
-        {QStringLiteral("phone"), visit.phone},
-        {QStringLiteral("email"), visit.email},
-        {QStringLiteral("created_at"), now},
-    });
+    const qint64 id = db.insert(QStringLiteral("service_history"),
+                                Row{
+                                    {QStringLiteral("boat_id"), boatId},
+                                    {QStringLiteral("service_key"), serviceKey},
+                                    {QStringLiteral("service_date"), visit.serviceDate},
+                                    {QStringLiteral("service_hours"), visit.serviceHours},
+                                    {QStringLiteral("cost"), visit.cost},
+                                    {QStringLiteral("notes"), visit.notes},
+                                    {QStringLiteral("company_name"), visit.companyName},
+                                    {QStringLiteral("phone"), visit.phone},
+                                    {QStringLiteral("email"), visit.email},
+                                    {QStringLiteral("created_at"), now},
+                                });
     const SqlValue planned = db.scalar(
-        QStringLiteral("SELECT id FROM service_records WHERE boat_id = ? AND service_key = ? LIMIT 1"), {boatId, serviceKey});
+        QStringLiteral("SELECT id FROM service_records WHERE boat_id = ? AND service_key = ? LIMIT 1"),
+        {boatId, serviceKey});
     if (!planned.isNull()) {
         db.execute(QStringLiteral("UPDATE service_records SET last_service_hours = ?, last_service_date = ?, cost = ?, "
                                   "notes = ?, updated_at = ? WHERE id = ?"),
@@ -155,7 +161,8 @@ void ServiceRecordStore::deleteHistory(Database& db, qint64 historyId, const QSt
     db.execute(QStringLiteral("UPDATE service_records SET last_service_date = ?, last_service_hours = ?, cost = ?, "
                               "notes = ?, updated_at = ? WHERE boat_id = ? AND service_key = ?"),
                {last.value(QStringLiteral("service_date")), last.value(QStringLiteral("service_hours")),
-                last.value(QStringLiteral("cost")), last.value(QStringLiteral("notes")), updatedAt, boatId, serviceKey});
+                last.value(QStringLiteral("cost")), last.value(QStringLiteral("notes")), updatedAt, boatId,
+                serviceKey});
     tx.commit();
 }
 
@@ -168,8 +175,9 @@ Rows ServiceRecordStore::history(Database& db, qint64 boatId, const QString& ser
 
 qint64 ServiceRecordStore::historyCount(Database& db, qint64 boatId, const QString& serviceKey)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) AS c FROM service_history WHERE boat_id = ? AND service_key = ?"),
-                     {boatId, serviceKey})
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) AS c FROM service_history WHERE boat_id = ? AND service_key = ?"),
+                {boatId, serviceKey})
         .toInt();
 }
 
@@ -177,7 +185,8 @@ std::map<QString, qint64> ServiceRecordStore::historyCounts(Database& db, qint64
 {
     std::map<QString, qint64> counts;
     const Rows rows = db.query(
-        QStringLiteral("SELECT service_key, COUNT(*) AS c FROM service_history WHERE boat_id = ? GROUP BY service_key"), {boatId});
+        QStringLiteral("SELECT service_key, COUNT(*) AS c FROM service_history WHERE boat_id = ? GROUP BY service_key"),
+        {boatId});
     for (const Row& row : rows)
         counts[row.value(QStringLiteral("service_key")).toText()] = row.value(QStringLiteral("c")).toInt();
     return counts;
@@ -185,9 +194,10 @@ std::map<QString, qint64> ServiceRecordStore::historyCounts(Database& db, qint64
 
 std::optional<QString> ServiceRecordStore::calendarEventId(Database& db, qint64 boatId, const QString& serviceKey)
 {
-    return db.scalar(QStringLiteral("SELECT calendar_event_id FROM service_records WHERE boat_id = ? AND service_key = ? "
-                                    "LIMIT 1"),
-                     {boatId, serviceKey})
+    return db
+        .scalar(QStringLiteral("SELECT calendar_event_id FROM service_records WHERE boat_id = ? AND service_key = ? "
+                               "LIMIT 1"),
+                {boatId, serviceKey})
         .textOrNull();
 }
 
@@ -201,8 +211,9 @@ void ServiceRecordStore::saveCalendarEventId(Database& db, qint64 boatId, const 
 
 void ServiceRecordStore::clearCalendarEventId(Database& db, qint64 boatId, const QString& serviceKey)
 {
-    db.execute(QStringLiteral("UPDATE service_records SET calendar_event_id = NULL WHERE boat_id = ? AND service_key = ?"),
-               {boatId, serviceKey});
+    db.execute(
+        QStringLiteral("UPDATE service_records SET calendar_event_id = NULL WHERE boat_id = ? AND service_key = ?"),
+        {boatId, serviceKey});
 }
 
 Rows ServiceRecordStore::historyOfYear(Database& db, qint64 boatId, const QString& yearMark)
@@ -235,9 +246,10 @@ std::optional<Row> ServiceRecordStore::historyOwner(Database& db, qint64 history
 
 std::optional<Row> ServiceRecordStore::newestHistory(Database& db, qint64 boatId, const QString& serviceKey)
 {
-    return serviceStoreFirst(db.query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ? AND service_key = ? "
-                                                     "ORDER BY service_date DESC, id DESC LIMIT 1"),
-                                      {boatId, serviceKey}));
+    return serviceStoreFirst(
+        db.query(QStringLiteral("SELECT * FROM service_history WHERE boat_id = ? AND service_key = ? "
+                                "ORDER BY service_date DESC, id DESC LIMIT 1"),
+                 {boatId, serviceKey}));
 }
 
 std::optional<Row> ServiceRecordStore::customService(Database& db, qint64 boatId, const QString& serviceKey)
@@ -249,7 +261,8 @@ std::optional<Row> ServiceRecordStore::customService(Database& db, qint64 boatId
 
 void ServiceRecordStore::deleteServiceHistory(Database& db, qint64 boatId, const QString& serviceKey)
 {
-    db.execute(QStringLiteral("DELETE FROM service_history WHERE boat_id = ? AND service_key = ?"), {boatId, serviceKey});
+    db.execute(QStringLiteral("DELETE FROM service_history WHERE boat_id = ? AND service_key = ?"),
+               {boatId, serviceKey});
 }
 
 } // namespace pelorin

@@ -35,12 +35,13 @@ public:
     static void ensureDefaults(Database& db, qint64 boatId, const QString& updatedAt);
 
     // A custom service keyed "custom_" + the creation time in milliseconds; returns its row id.
-    static qint64 addCustom(Database& db, qint64 boatId, const QString& category, const std::optional<QString>& engineKey,
-                            std::optional<qint64> intervalHours, std::optional<qint64> intervalMonths,
-                            const QString& name, const QDateTime& now);
+    static qint64 addCustom(Database& db, qint64 boatId, const QString& category,
+                            const std::optional<QString>& engineKey, std::optional<qint64> intervalHours,
+                            std::optional<qint64> intervalMonths, const QString& name, const QDateTime& now);
     static void deleteCustom(Database& db, qint64 boatId, const QString& serviceKey);
-    static void updateInterval(Database& db, qint64 boatId, const QString& serviceKey, std::optional<qint64> intervalHours,
-                               std::optional<qint64> intervalMonths, const QString& updatedAt);
+    static void updateInterval(Database& db, qint64 boatId, const QString& serviceKey,
+                               std::optional<qint64> intervalHours, std::optional<qint64> intervalMonths,
+                               const QString& updatedAt);
     static void updateMetadata(Database& db, qint64 boatId, const QString& serviceKey,
                                const std::optional<QString>& metadata, const QString& updatedAt);
     static void updateLast(Database& db, qint64 boatId, const QString& serviceKey, const ServiceVisit& last,

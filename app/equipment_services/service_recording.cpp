@@ -50,8 +50,10 @@ FieldProblems ServiceRecording::problems(const ServiceRecordingForm& form, const
 {
     FieldProblems found;
     if (!form.hours.trimmed().isEmpty() && !wholeNumber(form.hours))
-        found.push_back({QStringLiteral("hours"), pickText(language, "Γράψε έναν ακέραιο αριθμό ωρών.", "Enter whole hours.")});
-    for (const auto& [key, text] : {std::pair{"partsCost", &form.partsCost}, std::pair{"labourCost", &form.labourCost}}) {
+        found.push_back(
+            {QStringLiteral("hours"), pickText(language, "Γράψε έναν ακέραιο αριθμό ωρών.", "Enter whole hours.")});
+    for (const auto& [key, text] :
+         {std::pair{"partsCost", &form.partsCost}, std::pair{"labourCost", &form.labourCost}}) {
         bool ok = false;
         const double value = text->trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (!text->trimmed().isEmpty() && !(ok && std::isfinite(value)))
@@ -102,7 +104,8 @@ QCoro::Task<> ServiceRecording::record(AccountDatabase& records, qint64 boatId, 
     std::optional<ServiceEngineRaise> raising;
     if (raise && visit.serviceHours && *visit.serviceHours > 0) {
         // Read first (this also makes the meter history table), then written with the entry.
-        QCoro::Task<std::optional<Row>> reading = EngineMeterRecords::getCurrentEngineHours(records, boatId, raise->engineKey);
+        QCoro::Task<std::optional<Row>> reading = EngineMeterRecords::getCurrentEngineHours(records, boatId,
+                                                                                            raise->engineKey);
         const std::optional<Row> current = co_await std::move(reading);
         const qint64 currentHours = current ? current->value(QStringLiteral("hours")).toInt() : 0;
         if (currentHours < *visit.serviceHours) {
@@ -114,12 +117,11 @@ QCoro::Task<> ServiceRecording::record(AccountDatabase& records, qint64 boatId, 
     const QString stamp = IsoTimestamp(now).toIsoString();
     QCoro::Task<> write = records.write({tables, boatId}, BackupPolicy::RequestBackup,
                                         [boatId, serviceKey, visit, raising, now, stamp](Database& db) {
-                                            ServiceRecordStore::addHistory(db, boatId, serviceKey, visit, stamp);
-                                            ServiceRecordStore::updateLast(db, boatId, serviceKey, visit, stamp);
-                                            if (raising)
-                                                EngineMeterStore::save(db, boatId, raising->engineKey, raising->engineLabel,
-                                                                       *visit.serviceHours, now);
-                                        });
+        ServiceRecordStore::addHistory(db, boatId, serviceKey, visit, stamp);
+        ServiceRecordStore::updateLast(db, boatId, serviceKey, visit, stamp);
+        if (raising)
+            EngineMeterStore::save(db, boatId, raising->engineKey, raising->engineLabel, *visit.serviceHours, now);
+    });
     co_await std::move(write);
 }
 

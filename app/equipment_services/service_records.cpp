@@ -35,7 +35,9 @@ QCoro::Task<> ServiceRecords::ensureDefaultServiceRecords(AccountDatabase& recor
         co_return;
     const QString now = serviceRecordsNow();
     QCoro::Task<> write = records.write({kServiceRecordTables, boatId}, BackupPolicy::NoBackup,
-                                        [boatId, now](Database& db) { ServiceRecordStore::ensureDefaults(db, boatId, now); });
+                                        [boatId, now](Database& db) {
+        ServiceRecordStore::ensureDefaults(db, boatId, now);
+    });
     co_await std::move(write);
 }
 
@@ -52,15 +54,16 @@ QCoro::Task<qint64> ServiceRecords::addCustomService(AccountDatabase& records, q
     const QDateTime now = Clock::instance().now();
     return records.write({kServiceRecordTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, category, engineKey, intervalHours, intervalMonths, name, now](Database& db) {
-                             return ServiceRecordStore::addCustom(db, boatId, category, engineKey, intervalHours,
-                                                                  intervalMonths, name, now);
-                         });
+        return ServiceRecordStore::addCustom(db, boatId, category, engineKey, intervalHours, intervalMonths, name, now);
+    });
 }
 
 QCoro::Task<> ServiceRecords::deleteCustomService(AccountDatabase& records, qint64 boatId, QString serviceKey)
 {
     return records.write({kServiceRecordTables, boatId}, BackupPolicy::RequestBackup,
-                         [boatId, serviceKey](Database& db) { ServiceRecordStore::deleteCustom(db, boatId, serviceKey); });
+                         [boatId, serviceKey](Database& db) {
+        ServiceRecordStore::deleteCustom(db, boatId, serviceKey);
+    });
 }
 
 QCoro::Task<> ServiceRecords::updateServiceInterval(AccountDatabase& records, qint64 boatId,
@@ -70,8 +73,8 @@ QCoro::Task<> ServiceRecords::updateServiceInterval(AccountDatabase& records, qi
     const QString now = serviceRecordsNow();
     return records.write({kServiceRecordTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, serviceKey, intervalHours, intervalMonths, now](Database& db) {
-                             ServiceRecordStore::updateInterval(db, boatId, serviceKey, intervalHours, intervalMonths, now);
-                         });
+        ServiceRecordStore::updateInterval(db, boatId, serviceKey, intervalHours, intervalMonths, now);
+    });
 }
 
 QCoro::Task<> ServiceRecords::updateServiceMetadata(AccountDatabase& records, qint64 boatId,
@@ -80,8 +83,8 @@ QCoro::Task<> ServiceRecords::updateServiceMetadata(AccountDatabase& records, qi
     const QString now = serviceRecordsNow();
     QCoro::Task<> write = records.write({kServiceRecordTables, boatId}, BackupPolicy::RequestBackup,
                                         [boatId, serviceKey, metadata, now](Database& db) {
-                                            ServiceRecordStore::updateMetadata(db, boatId, serviceKey, metadata, now);
-                                        });
+        ServiceRecordStore::updateMetadata(db, boatId, serviceKey, metadata, now);
+    });
     co_await std::move(write);
     debugLine(QStringLiteral("✅ Metadata updated για ") + serviceKey);
 }
@@ -92,8 +95,8 @@ QCoro::Task<> ServiceRecords::updateServiceRecordLast(AccountDatabase& records, 
     const QString now = serviceRecordsNow();
     return records.write({kServiceRecordTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, serviceKey, last, now](Database& db) {
-                             ServiceRecordStore::updateLast(db, boatId, serviceKey, last, now);
-                         });
+        ServiceRecordStore::updateLast(db, boatId, serviceKey, last, now);
+    });
 }
 
 QCoro::Task<qint64> ServiceRecords::addServiceHistory(AccountDatabase& records, qint64 boatId, ServiceVisit visit,
@@ -102,8 +105,8 @@ QCoro::Task<qint64> ServiceRecords::addServiceHistory(AccountDatabase& records, 
     const QString now = serviceRecordsNow();
     return records.write({kServiceHistoryTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, serviceKey, visit, now](Database& db) {
-                             return ServiceRecordStore::addHistory(db, boatId, serviceKey, visit, now);
-                         });
+        return ServiceRecordStore::addHistory(db, boatId, serviceKey, visit, now);
+    });
 }
 
 QCoro::Task<> ServiceRecords::updateServiceHistory(AccountDatabase& records, qint64 historyId, ServiceVisit visit)
@@ -119,9 +122,11 @@ QCoro::Task<> ServiceRecords::deleteServiceHistory(AccountDatabase& records, qin
                          [historyId, now](Database& db) { ServiceRecordStore::deleteHistory(db, historyId, now); });
 }
 
-QCoro::Task<Rows> ServiceRecords::getServiceHistoryForService(AccountDatabase& records, qint64 boatId, QString serviceKey)
+QCoro::Task<Rows> ServiceRecords::getServiceHistoryForService(AccountDatabase& records, qint64 boatId,
+                                                              QString serviceKey)
 {
-    return records.read([boatId, serviceKey](Database& db) { return ServiceRecordStore::history(db, boatId, serviceKey); });
+    return records.read(
+        [boatId, serviceKey](Database& db) { return ServiceRecordStore::history(db, boatId, serviceKey); });
 }
 
 QCoro::Task<qint64> ServiceRecords::getServiceHistoryCount(AccountDatabase& records, qint64 boatId, QString serviceKey)
@@ -148,8 +153,8 @@ QCoro::Task<> ServiceRecords::saveCalendarEventId(AccountDatabase& records, qint
     const QString now = serviceRecordsNow();
     return records.write({kServiceRecordTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, serviceKey, eventId, now](Database& db) {
-                             ServiceRecordStore::saveCalendarEventId(db, boatId, serviceKey, eventId, now);
-                         });
+        ServiceRecordStore::saveCalendarEventId(db, boatId, serviceKey, eventId, now);
+    });
 }
 
 QCoro::Task<> ServiceRecords::clearCalendarEventId(AccountDatabase& records, qint64 boatId, QString serviceKey)

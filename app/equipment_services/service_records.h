@@ -31,8 +31,8 @@ public:
     static QCoro::Task<> updateServiceInterval(AccountDatabase& records, qint64 boatId,
                                                std::optional<qint64> intervalHours,
                                                std::optional<qint64> intervalMonths, QString serviceKey);
-    static QCoro::Task<> updateServiceMetadata(AccountDatabase& records, qint64 boatId,
-                                               std::optional<QString> metadata, QString serviceKey);
+    static QCoro::Task<> updateServiceMetadata(AccountDatabase& records, qint64 boatId, std::optional<QString> metadata,
+                                               QString serviceKey);
     static QCoro::Task<> updateServiceRecordLast(AccountDatabase& records, qint64 boatId, ServiceVisit last,
                                                  QString serviceKey);
     static QCoro::Task<qint64> addServiceHistory(AccountDatabase& records, qint64 boatId, ServiceVisit visit,

@@ -19,17 +19,17 @@ QCoro::Task<std::optional<RemovedService>> ServiceRemoval::deleteCustomService(A
                                                                                QString serviceKey)
 {
     const QStringList tables{QStringLiteral("service_records"), QStringLiteral("service_history")};
-    QCoro::Task<std::optional<RemovedService>> write =
-        records.write({tables, boatId}, BackupPolicy::RequestBackup, [boatId, serviceKey](Database& db) {
-            const std::optional<Row> found = ServiceRecordStore::customService(db, boatId, serviceKey);
-            if (!found)
-                return std::optional<RemovedService>();
-            ServiceRecordStore::deleteCustom(db, boatId, serviceKey);
-            ServiceRecordStore::deleteServiceHistory(db, boatId, serviceKey);
-            return std::optional<RemovedService>(
-                RemovedService{serviceRemovalText(found->value(QStringLiteral("engine_key"))),
-                               serviceRemovalText(found->value(QStringLiteral("calendar_event_id")))});
-        });
+    QCoro::Task<std::optional<RemovedService>> write = records.write({tables, boatId}, BackupPolicy::RequestBackup,
+                                                                     [boatId, serviceKey](Database& db) {
+        const std::optional<Row> found = ServiceRecordStore::customService(db, boatId, serviceKey);
+        if (!found)
+            return std::optional<RemovedService>();
+        ServiceRecordStore::deleteCustom(db, boatId, serviceKey);
+        ServiceRecordStore::deleteServiceHistory(db, boatId, serviceKey);
+        return std::optional<RemovedService>(
+            RemovedService{serviceRemovalText(found->value(QStringLiteral("engine_key"))),
+                           serviceRemovalText(found->value(QStringLiteral("calendar_event_id")))});
+    });
     co_return co_await std::move(write);
 }
 

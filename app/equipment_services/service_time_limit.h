@@ -17,8 +17,7 @@ namespace pelorin {
 
 namespace service_time_limit_detail {
 
-template <typename T>
-struct Race {
+template <typename T> struct Race {
     std::optional<T> value;
     std::exception_ptr error;
     bool settled = false;
@@ -32,17 +31,15 @@ struct Race {
     }
 };
 
-template <typename T>
-struct RaceAwaiter {
+template <typename T> struct RaceAwaiter {
     std::shared_ptr<Race<T>> race;
     bool await_ready() const noexcept { return race->settled || race->timedOut; }
     void await_suspend(std::coroutine_handle<> handle) { race->waiter = handle; }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 // Runs on after a time-out so that the late result has somewhere to land and is dropped there.
-template <typename T>
-QCoro::Task<> settleRace(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
+template <typename T> QCoro::Task<> settleRace(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
 {
     try {
         race->value.emplace(co_await std::move(task));

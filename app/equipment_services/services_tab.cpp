@@ -33,13 +33,10 @@
 namespace pelorin {
 
 ServicesTab::ServicesTab(ServicesTabKind kind, qint64 boatId, QString language, ServicesTabHost host, QWidget* screen)
-    : QWidget(screen)
-    , m_kind(kind)
-    , m_boatId(boatId)
-    , m_language(std::move(language))
-    , m_host(std::move(host))
+    : QWidget(screen), m_kind(kind), m_boatId(boatId), m_language(std::move(language)), m_host(std::move(host))
 {
-    setObjectName(kind == ServicesTabKind::Engines ? QStringLiteral("enginesServicesTab") : QStringLiteral("serviceTab"));
+    setObjectName(kind == ServicesTabKind::Engines ? QStringLiteral("enginesServicesTab")
+                                                   : QStringLiteral("serviceTab"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -56,10 +53,10 @@ QStringList ServicesTab::categories(ServicesTabKind kind)
 {
     if (kind == ServicesTabKind::Engines)
         return {QStringLiteral("engine"), QStringLiteral("generator")};
-    return {QStringLiteral("tender"),     QStringLiteral("outboard"),  QStringLiteral("watermaker"),
-            QStringLiteral("ac"),         QStringLiteral("thruster"),  QStringLiteral("anchor_windlass"),
-            QStringLiteral("starter"),    QStringLiteral("alternator"), QStringLiteral("battery"),
-            QStringLiteral("hydraulic"),  QStringLiteral("custom")};
+    return {QStringLiteral("tender"),    QStringLiteral("outboard"),   QStringLiteral("watermaker"),
+            QStringLiteral("ac"),        QStringLiteral("thruster"),   QStringLiteral("anchor_windlass"),
+            QStringLiteral("starter"),   QStringLiteral("alternator"), QStringLiteral("battery"),
+            QStringLiteral("hydraulic"), QStringLiteral("custom")};
 }
 
 QString ServicesTab::emptyMessage(ServicesTabKind kind, const QString& language)
@@ -79,7 +76,8 @@ QCoro::Task<> ServicesTab::refresh()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> ensuring = ServiceRecords::ensureDefaultServiceRecords(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<> ensuring = ServiceRecords::ensureDefaultServiceRecords(AccountDatabase::forContext(this),
+                                                                             m_boatId);
         co_await std::move(ensuring);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -106,7 +104,8 @@ QCoro::Task<> ServicesTab::readTick(int tick)
     std::vector<PlannedService> rows;
     std::optional<QString> error;
     try {
-        QCoro::Task<Rows> reading = ServiceRecords::getServiceRecordsByBoat(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<Rows> reading = ServiceRecords::getServiceRecordsByBoat(AccountDatabase::forContext(this),
+                                                                            m_boatId);
         rows = recordsFromRows<PlannedService>(co_await std::move(reading));
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);
@@ -121,8 +120,8 @@ QCoro::Task<> ServicesTab::readTick(int tick)
     }
     std::map<QString, qint64> historyCounts;
     try {
-        QCoro::Task<std::map<QString, qint64>> counting =
-            ServiceRecords::getServiceHistoryCounts(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<std::map<QString, qint64>> counting = ServiceRecords::getServiceHistoryCounts(
+            AccountDatabase::forContext(this), m_boatId);
         historyCounts = co_await std::move(counting);
     } catch (const std::exception&) {
         historyCounts.clear(); // the cards then offer no history button
@@ -182,7 +181,8 @@ void ServicesTab::build()
     body->show();
     // Once laid out, when the list has its height again.
     if (auto* list = qobject_cast<ScrollColumn*>(body); list && scrolled > 0)
-        QMetaObject::invokeMethod(list, [list, scrolled] { list->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            list, [list, scrolled] { list->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
 }
 
 QWidget* ServicesTab::buildEmptyState(QWidget* parent)
@@ -194,7 +194,8 @@ QWidget* ServicesTab::buildEmptyState(QWidget* parent)
                                              servicePixmap(ServiceSign::Wrench, 72, faint, devicePixelRatioF()),
                                              emptyMessage(m_kind, m_language), parent);
     if (m_host.openEquipmentSettings) {
-        auto* configure = new QPushButton(buttonText(pickText(m_language, "Ρύθμιση σκάφους", "Configure boat")), holder);
+        auto* configure = new QPushButton(buttonText(pickText(m_language, "Ρύθμιση σκάφους", "Configure boat")),
+                                          holder);
         configure->setObjectName(QStringLiteral("configureBoatButton"));
         configure->setCursor(Qt::PointingHandCursor);
         connect(configure, &QPushButton::clicked, this, [this] { configureBoat(); });
@@ -252,11 +253,10 @@ void ServicesTab::addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxL
 {
     const AppTheme theme = AppTheme::current();
     for (const ServiceGroup& group : groups) {
-        ServiceFoldCard* card = foldCard(QStringLiteral("engine_service_") + group.key,
-                                         QStringLiteral("engine_service_dropdown_") + group.key,
-                                         servicePixmap(ServiceSign::Wrench, 24, theme.scheme.primary, devicePixelRatioF()),
-                                         EquipmentLabels::engineLabel(group.key, m_language),
-                                         taskCount(qsizetype(group.services.size())), parent);
+        ServiceFoldCard* card = foldCard(
+            QStringLiteral("engine_service_") + group.key, QStringLiteral("engine_service_dropdown_") + group.key,
+            servicePixmap(ServiceSign::Wrench, 24, theme.scheme.primary, devicePixelRatioF()),
+            EquipmentLabels::engineLabel(group.key, m_language), taskCount(qsizetype(group.services.size())), parent);
         if (m_host.equipmentSummary)
             card->addHeaderLine(m_host.equipmentSummary(group.key, card));
         card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
@@ -271,8 +271,9 @@ std::optional<PlannedService> ServicesTab::plannedService(const QString& service
 {
     if (!m_rows)
         return std::nullopt;
-    const auto found = std::find_if(m_rows->begin(), m_rows->end(),
-                                    [&serviceKey](const PlannedService& service) { return service.serviceKey == serviceKey; });
+    const auto found = std::find_if(m_rows->begin(), m_rows->end(), [&serviceKey](const PlannedService& service) {
+        return service.serviceKey == serviceKey;
+    });
     if (found == m_rows->end())
         return std::nullopt;
     return *found;
@@ -287,7 +288,8 @@ void ServicesTab::addServiceCards(const ServiceGroup& group, QVBoxLayout* column
         const auto reading = m_hours.find(service.engineKey.value_or(QString()));
         const auto entries = m_historyCounts.find(service.serviceKey);
         auto* card = new ServiceCard(service, reading == m_hours.end() ? 0 : reading->second,
-                                     entries == m_historyCounts.end() ? 0 : entries->second, rights, m_language, parent);
+                                     entries == m_historyCounts.end() ? 0 : entries->second, rights, m_language,
+                                     parent);
         connect(card, &ServiceCard::recordRequested, this, &ServicesTab::recordRequested);
         connect(card, &ServiceCard::intervalRequested, this, &ServicesTab::intervalRequested);
         connect(card, &ServiceCard::deleteRequested, this, &ServicesTab::deleteRequested);

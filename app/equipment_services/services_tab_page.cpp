@@ -27,7 +27,8 @@ ServiceCardContext servicesCardContext(const EquipmentTabHost& host)
 
 // Runs a card's action on the planned service the tab shows under key; what it stores reaches
 // the tabs as a records change.
-QCoro::Task<> runServicesCardAction(QPointer<ServicesTab> tab, EquipmentTabHost host, ServicesCardAction action, QString key)
+QCoro::Task<> runServicesCardAction(QPointer<ServicesTab> tab, EquipmentTabHost host, ServicesCardAction action,
+                                    QString key)
 {
     QPointer<QWidget> screen(host.screen);
     if (!tab || !screen)
@@ -42,15 +43,16 @@ QCoro::Task<> runServicesCardAction(QPointer<ServicesTab> tab, EquipmentTabHost 
 // A card's HISTORY: the list of one service, where its entries are corrected and deleted.
 QCoro::Task<> showServicesHistory(const EquipmentTabHost& host, QString key, QString name)
 {
-    return ServiceHistoryActions::showServiceHistory(host.screen, servicesCardContext(host), std::move(key), std::move(name));
+    return ServiceHistoryActions::showServiceHistory(host.screen, servicesCardContext(host), std::move(key),
+                                                     std::move(name));
 }
 
 // NEW SERVICE below a tab: a service of the user's own on one of that tab's destinations.
 QCoro::Task<> addServicesCustom(EquipmentTabHost host, ServicesTabKind kind)
 {
-    QCoro::Task<bool> adding = ServiceExtraActions::addCustomService(host.screen, AccountDatabase::forContext(host.screen), host.boatId,
-                                                                     host.language, ServicesTab::categories(kind),
-                                                                     host.equipmentIdentities());
+    QCoro::Task<bool> adding = ServiceExtraActions::addCustomService(
+        host.screen, AccountDatabase::forContext(host.screen), host.boatId, host.language,
+        ServicesTab::categories(kind), host.equipmentIdentities());
     co_await std::move(adding);
 }
 
@@ -76,13 +78,13 @@ EquipmentTabPage ServicesTabPage::make(ServicesTabKind kind, const EquipmentTabH
     const QPointer<ServicesTab> page(tab);
     return EquipmentTabPage{tab,
                             [page](int tick) {
-                                if (page)
-                                    page->readForTick(tick);
+        if (page)
+            page->readForTick(tick);
                             },
                             [page](const JsonValue& identities) {
-                                if (page)
-                                    page->setEquipmentIdentities(identities);
-                            }};
+        if (page)
+            page->setEquipmentIdentities(identities);
+    }};
 }
 
 void ServicesTabPage::contribute()

@@ -49,7 +49,7 @@ bool sectionsShowsIdentity(const QString& key)
 {
     static const QStringList units{"port", "starboard", "center", "engine_4", "engine_5", "gen1", "gen2", "gen3"};
     return units.contains(key) || key.startsWith(QLatin1String("outboard_"))
-           || (key.startsWith(QLatin1String("tender_")) && !ServiceGrouping::isHydraulicSubKey(key));
+        || (key.startsWith(QLatin1String("tender_")) && !ServiceGrouping::isHydraulicSubKey(key));
 }
 
 } // namespace
@@ -60,22 +60,22 @@ void ServicesTab::addSectionCards(const std::vector<ServiceGroup>& groups, QVBox
     const qreal ratio = devicePixelRatioF();
     for (const ServiceSection& section : ServiceGrouping::sections(groups)) {
         const QString sectionId = QStringLiteral("service_section_") + section.key;
-        ServiceFoldCard* sectionCard =
-            foldCard(sectionId, sectionId, servicePixmap(sectionsSign(section.key), 26, theme.scheme.primary, ratio),
-                     ServiceGrouping::sectionLabel(section.key, m_language), taskCount(section.serviceCount), parent);
+        ServiceFoldCard* sectionCard = foldCard(
+            sectionId, sectionId, servicePixmap(sectionsSign(section.key), 26, theme.scheme.primary, ratio),
+            ServiceGrouping::sectionLabel(section.key, m_language), taskCount(section.serviceCount), parent);
         sectionCard->fillOnFirstOpen([this, section, ratio](QVBoxLayout* sectionBody, QWidget* sectionHolder) {
             const AppTheme theme = AppTheme::current();
-            const ServiceSign parentSign = section.key == QLatin1String("generators")     ? ServiceSign::Bolt
-                                           : section.key == QLatin1String("main_engines") ? ServiceSign::Wrench
-                                                                                          : ServiceSign::Settings;
+            const ServiceSign parentSign = section.key == QLatin1String("generators") ? ServiceSign::Bolt
+                : section.key == QLatin1String("main_engines")                        ? ServiceSign::Wrench
+                                                                                      : ServiceSign::Settings;
             for (const ServiceParent& unit : section.parents) {
                 qsizetype count = 0;
                 for (const ServiceGroup& group : unit.groups)
                     count += qsizetype(group.services.size());
                 const QString parentId = QStringLiteral("service_parent_") + section.key + QLatin1Char('_') + unit.key;
-                ServiceFoldCard* parentCard =
-                    foldCard(parentId, parentId, servicePixmap(parentSign, 24, theme.scheme.secondary, ratio),
-                             sectionsParentTitle(section.key, unit.key, m_language), taskCount(count), sectionHolder);
+                ServiceFoldCard* parentCard = foldCard(
+                    parentId, parentId, servicePixmap(parentSign, 24, theme.scheme.secondary, ratio),
+                    sectionsParentTitle(section.key, unit.key, m_language), taskCount(count), sectionHolder);
                 parentCard->fillOnFirstOpen([this, unit](QVBoxLayout* parentBody, QWidget* parentHolder) {
                     for (const ServiceGroup& group : unit.groups)
                         parentBody->addWidget(buildGroupCard(group, parentHolder));
@@ -90,21 +90,22 @@ void ServicesTab::addSectionCards(const std::vector<ServiceGroup>& groups, QVBox
 QWidget* ServicesTab::buildGroupCard(const ServiceGroup& group, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    const ServiceSign sign = ServiceGrouping::isBatterySubKey(group.key)     ? ServiceSign::BatteryCharging
-                             : ServiceGrouping::isHydraulicSubKey(group.key) ? ServiceSign::Settings
-                                                                             : ServiceSign::Wrench;
+    const ServiceSign sign = ServiceGrouping::isBatterySubKey(group.key) ? ServiceSign::BatteryCharging
+        : ServiceGrouping::isHydraulicSubKey(group.key)                  ? ServiceSign::Settings
+                                                                         : ServiceSign::Wrench;
     const QString groupId = QStringLiteral("service_group_") + group.key;
-    ServiceFoldCard* card = foldCard(groupId, groupId, servicePixmap(sign, 22, theme.scheme.tertiary, devicePixelRatioF()),
-                                     sectionsGroupTitle(group.key, m_language),
-                                     taskCount(qsizetype(group.services.size())), parent);
+    ServiceFoldCard* card = foldCard(
+        groupId, groupId, servicePixmap(sign, 22, theme.scheme.tertiary, devicePixelRatioF()),
+        sectionsGroupTitle(group.key, m_language), taskCount(qsizetype(group.services.size())), parent);
     if (m_host.equipmentSummary && sectionsShowsIdentity(group.key))
         card->addHeaderLine(m_host.equipmentSummary(group.key, card));
     card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
         if (EquipmentLabels::isRealEngine(group.key))
             body->addWidget(m_host.engineHeader(group.key, group.services, holder));
         if (group.services.empty()) {
-            QLabel* none = plainLabel(pickText(m_language, "Δεν έχουν καταχωριστεί εργασίες Service.", "No service tasks recorded yet."),
-                                      13, 400, AppTheme::current().scheme.onSurfaceVariant, holder);
+            QLabel* none = plainLabel(
+                pickText(m_language, "Δεν έχουν καταχωριστεί εργασίες Service.", "No service tasks recorded yet."), 13,
+                400, AppTheme::current().scheme.onSurfaceVariant, holder);
             none->setObjectName(QStringLiteral("noServiceTasks"));
             body->addWidget(none);
         }

@@ -37,9 +37,9 @@ BoatExpenseForm BoatExpenseForm::start(const std::optional<Row>& row, const QDat
             form.amount = cents.toText(); // as stored, for the user to mend
     }
     const QString category = form.category.trimmed();
-    form.categoryChoice = category.isEmpty()                              ? QString()
+    form.categoryChoice = category.isEmpty()                ? QString()
         : BoatExpenseChoices::isCatalogueCategory(category) ? category
-                                                                          : BoatExpenseChoices::kCustomCategory;
+                                                            : BoatExpenseChoices::kCustomCategory;
     return form;
 }
 

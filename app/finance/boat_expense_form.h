@@ -17,7 +17,7 @@ struct BoatExpenseForm {
     QString amount;
     QString notes;
     QString categoryChoice; // "" (nothing chosen), a category's Greek name or the custom choice
-    QString receiptType;    // "", "invoice" or "receipt"
+    QString receiptType; // "", "invoice" or "receipt"
 
     static BoatExpenseForm start(const std::optional<Row>& row, const QDate& today);
     // The custom choice empties the category text; a fixed category sets it to its Greek name.

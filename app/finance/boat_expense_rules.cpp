@@ -15,7 +15,8 @@ namespace {
 bool expenseReadingIsNumber(const QVariant& value)
 {
     const int type = value.typeId();
-    return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Float;
+    return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+        || type == QMetaType::Float;
 }
 
 } // namespace
@@ -104,8 +105,9 @@ ReceiptReading readingOf(const QVariantMap& result, const QString& language)
 ReceiptReading unreadable(const QString& language)
 {
     ReceiptReading reading;
-    reading.message = pickText(language, "Δεν ήταν δυνατή η ανάγνωση του παραστατικού. Συμπλήρωσε χειροκίνητα τίτλο, ημερομηνία και ποσό.",
-                               "Could not read receipt. Enter title, date and amount manually.");
+    reading.message = pickText(
+        language, "Δεν ήταν δυνατή η ανάγνωση του παραστατικού. Συμπλήρωσε χειροκίνητα τίτλο, ημερομηνία και ποσό.",
+        "Could not read receipt. Enter title, date and amount manually.");
     return reading;
 }
 

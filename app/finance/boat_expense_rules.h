@@ -35,7 +35,7 @@ struct ReceiptReading {
     QString message;
     bool warning = true;
     std::optional<QString> title;
-    std::optional<QString> date;   // YYYY-MM-DD
+    std::optional<QString> date; // YYYY-MM-DD
     std::optional<QString> amount; // the amount field's text
 };
 // From the reader's result map ("title", "date", "total").

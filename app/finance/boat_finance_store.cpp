@@ -103,8 +103,7 @@ void BoatFinanceStore::deleteExpense(Database& db, const QString& uuid, qint64 b
         QStringLiteral("SELECT id FROM boat_finance_expenses WHERE uuid = ? AND boat_id = ? LIMIT 2"), {uuid, boatId});
     if (matches.size() != 1)
         throw StateError(QStringLiteral("Expense not found or identifier is ambiguous."));
-    if (db.execute(QStringLiteral("DELETE FROM boat_finance_expenses WHERE uuid = ? AND boat_id = ?"),
-                   {uuid, boatId})
+    if (db.execute(QStringLiteral("DELETE FROM boat_finance_expenses WHERE uuid = ? AND boat_id = ?"), {uuid, boatId})
         != 1)
         throw StateError(QStringLiteral("Expense deletion could not be verified."));
     transaction.commit();
@@ -121,8 +120,8 @@ void BoatFinanceStore::saveAnnualTarget(Database& db, qint64 boatId, int year, i
     if (config.empty() && db.query(QStringLiteral("SELECT 1 FROM boats WHERE id = ? LIMIT 1"), {boatId}).empty())
         throw StateError(QStringLiteral("Boat not found"));
 
-    JsonValue targets =
-        bfStoredTargets(config.empty() ? SqlValue() : config.front().value(QStringLiteral("annual_charter_targets_json")));
+    JsonValue targets = bfStoredTargets(
+        config.empty() ? SqlValue() : config.front().value(QStringLiteral("annual_charter_targets_json")));
     targets.insert(QString::number(year), days);
     const QString json = QString::fromUtf8(targets.serialize());
     const QString now = FinanceSupport::nowUtcText();

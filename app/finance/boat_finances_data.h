@@ -26,7 +26,7 @@ struct CharterCheck {
     };
     std::optional<Money> money;
     std::optional<qint64> hours;
-    QString error;      // empty for a sound row
+    QString error; // empty for a sound row
     QString greekError; // the same error for a Greek page
 };
 
@@ -34,7 +34,7 @@ struct CharterCheck {
 // year, boat, company and receipt type from these in memory, so changing them never reloads.
 struct BoatFinancesData {
     std::vector<Boat> boats; // by name, case-insensitively; each with an id
-    Rows charters;           // newest start date first
+    Rows charters; // newest start date first
     std::vector<CharterCheck> charterChecks; // one per charter, in the same order
     QSet<QString> bareboatCharterUuids;
     Rows configs;
@@ -54,7 +54,7 @@ struct BoatFinancesData {
         std::optional<int> year; // the year its date text begins with, as in "2024-…"
     };
     struct CharterRow : DatedRow {
-        bool charterUse = false;    // usage_type NULL or "charter"
+        bool charterUse = false; // usage_type NULL or "charter"
         std::optional<QDate> start; // a start_date that begins with a valid yyyy-MM-dd
     };
     struct BoatRows {

@@ -56,7 +56,8 @@ qint64 BoatFinancesMoney::cleaningCost(const Row& charter)
 qint64 BoatFinancesMoney::costs(const Row& charter)
 {
     qint64 total = 0;
-    for (const char* key : {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"}) {
+    for (const char* key :
+         {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"}) {
         const QString column = QString::fromLatin1(key);
         total = bfmAdd(total, cents(charter, column), column);
     }

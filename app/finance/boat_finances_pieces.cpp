@@ -20,12 +20,14 @@ QColor financeGreen(const AppTheme& theme)
     return theme.isDark ? QColor(0x81, 0xc7, 0x84) : QColor(0x2e, 0x7d, 0x32);
 }
 
-QWidget* financeTile(const QString& objectName, const QString& label, const QString& amount, const QColor& colour, QWidget* parent)
+QWidget* financeTile(const QString& objectName, const QString& label, const QString& amount, const QColor& colour,
+                     QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* tile = new QFrame(parent);
     tile->setObjectName(objectName);
-    tile->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }").arg(objectName, theme.scheme.surfaceContainerHigh.name()));
+    tile->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
+                            .arg(objectName, theme.scheme.surfaceContainerHigh.name()));
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
@@ -42,12 +44,14 @@ QWidget* financeTile(const QString& objectName, const QString& label, const QStr
     return tile;
 }
 
-QWidget* financeInlineSection(const QString& objectName, FinanceSign sign, const QString& title, QWidget* content, QWidget* parent)
+QWidget* financeInlineSection(const QString& objectName, FinanceSign sign, const QString& title, QWidget* content,
+                              QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* block = new QFrame(parent);
     block->setObjectName(objectName);
-    block->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 12px; }").arg(objectName, theme.scheme.outlineVariant.name()));
+    block->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 12px; }")
+                             .arg(objectName, theme.scheme.outlineVariant.name()));
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(8);
@@ -83,12 +87,14 @@ QWidget* ledgerHeading(const QString& objectName, FinanceSign sign, const QStrin
     return heading;
 }
 
-QWidget* emptyLedger(const QString& objectName, FinanceSign sign, const QString& title, const QString& hint, QWidget* parent)
+QWidget* emptyLedger(const QString& objectName, FinanceSign sign, const QString& title, const QString& hint,
+                     QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(objectName);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 14px; }").arg(objectName, theme.scheme.surfaceContainerLow.name()));
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 14px; }")
+                            .arg(objectName, theme.scheme.surfaceContainerLow.name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 20, 16, 20);
     column->setSpacing(8);
@@ -111,10 +117,14 @@ QLabel* leftOutNote(const QString& language, int count, QWidget* parent)
     if (count <= 0)
         return nullptr;
     const QString text = count == 1
-        ? pickText(language, "1 ναύλωση δεν περιλαμβάνεται σε αυτά τα σύνολα: τα αποθηκευμένα ποσά ή οι χρόνοι της δεν είναι έγκυρα (δες την κάρτα της).",
-                   "1 charter is left out of these figures: its stored amounts or times are invalid (see its card).")
-        : pickText(language, "%1 ναυλώσεις δεν περιλαμβάνονται σε αυτά τα σύνολα: τα αποθηκευμένα ποσά ή οι χρόνοι τους δεν είναι έγκυρα (δες τις κάρτες τους).",
-                   "%1 charters are left out of these figures: their stored amounts or times are invalid (see their cards).")
+        ? pickText(
+            language,
+            "1 ναύλωση δεν περιλαμβάνεται σε αυτά τα σύνολα: τα αποθηκευμένα ποσά ή οι χρόνοι της δεν είναι έγκυρα (δες την κάρτα της).",
+            "1 charter is left out of these figures: its stored amounts or times are invalid (see its card).")
+        : pickText(
+              language,
+              "%1 ναυλώσεις δεν περιλαμβάνονται σε αυτά τα σύνολα: τα αποθηκευμένα ποσά ή οι χρόνοι τους δεν είναι έγκυρα (δες τις κάρτες τους).",
+              "%1 charters are left out of these figures: their stored amounts or times are invalid (see their cards).")
               .arg(count);
     const AppTheme theme = AppTheme::current();
     QLabel* note = plainLabel(text, 13, 600, theme.scheme.error, parent);

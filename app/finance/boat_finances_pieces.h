@@ -28,13 +28,16 @@ QColor financeTeal(const AppTheme& theme);
 QColor financeGreen(const AppTheme& theme);
 
 // A figure: its label (at most two lines) over its amount.
-QWidget* financeTile(const QString& objectName, const QString& label, const QString& amount, const QColor& colour, QWidget* parent);
+QWidget* financeTile(const QString& objectName, const QString& label, const QString& amount, const QColor& colour,
+                     QWidget* parent);
 // A titled block with a sign, for the charters mode's figures.
-QWidget* financeInlineSection(const QString& objectName, FinanceSign sign, const QString& title, QWidget* content, QWidget* parent);
+QWidget* financeInlineSection(const QString& objectName, FinanceSign sign, const QString& title, QWidget* content,
+                              QWidget* parent);
 // A ledger's sign, title and a badge with its number of rows.
 QWidget* ledgerHeading(const QString& objectName, FinanceSign sign, const QString& title, int count, QWidget* parent);
 // The card of a ledger without rows: a large sign, a title and a hint.
-QWidget* emptyLedger(const QString& objectName, FinanceSign sign, const QString& title, const QString& hint, QWidget* parent);
+QWidget* emptyLedger(const QString& objectName, FinanceSign sign, const QString& title, const QString& hint,
+                     QWidget* parent);
 // How many charters the figures beside it leave out; null when none.
 QLabel* leftOutNote(const QString& language, int count, QWidget* parent);
 // A small note under figures.

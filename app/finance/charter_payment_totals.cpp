@@ -33,8 +33,7 @@ qint64 cptReadAmount(const Row& row, const QString& column)
     case SqlValue::Kind::Real: {
         const double amount = value.toReal();
         // 2^63 and above has no integer of our width; refusing it beats a wrapped figure.
-        if (!std::isfinite(amount) || amount < 0 || amount != std::nearbyint(amount)
-            || amount >= 9223372036854775808.0)
+        if (!std::isfinite(amount) || amount < 0 || amount != std::nearbyint(amount) || amount >= 9223372036854775808.0)
             cptInvalidAmount(column);
         return qint64(amount);
     }
@@ -71,31 +70,27 @@ CharterPaymentTotals::CharterPaymentTotals(const Row& row)
     m_estimatedCommission = qint64((__int128(bps) * m_gross + 5000) / 10000);
 
     m_hasActualWithholding = !row.value(QStringLiteral("platform_withheld_cents")).isNull();
-    m_commission = m_hasActualWithholding
-        ? cptReadAmount(row, QStringLiteral("platform_withheld_cents"))
-        : m_estimatedCommission;
+    m_commission = m_hasActualWithholding ? cptReadAmount(row, QStringLiteral("platform_withheld_cents"))
+                                          : m_estimatedCommission;
 
     const qint64 deposit = cptReadAmount(row, QStringLiteral("deposit_cents"));
     const SqlValue methodValue = row.value(QStringLiteral("deposit_method"));
     QString method = QStringLiteral("bank");
     if (!methodValue.isNull()) {
         method = methodValue.isText() ? methodValue.toText() : QString();
-        if (method != QLatin1String("bank") && method != QLatin1String("card")
-            && method != QLatin1String("cash") && method != QLatin1String("platform"))
+        if (method != QLatin1String("bank") && method != QLatin1String("card") && method != QLatin1String("cash")
+            && method != QLatin1String("platform"))
             throw FormatError(QStringLiteral("Invalid deposit payment method"));
     }
 
-    m_platformPaid = cptAddAmounts(row, method == QLatin1String("platform") ? deposit : 0,
-                                   {"platform_paid_cents"});
+    m_platformPaid = cptAddAmounts(row, method == QLatin1String("platform") ? deposit : 0, {"platform_paid_cents"});
 
     m_received = cptAddAmounts(row, deposit,
-                               {"platform_paid_cents", "bank_paid_cents", "card_paid_cents",
-                                "cash_paid_cents"});
+                               {"platform_paid_cents", "bank_paid_cents", "card_paid_cents", "cash_paid_cents"});
     m_balance = m_gross - m_received;
 
-    m_costs = cptAddAmounts(row, 0,
-                            {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents",
-                             "skipper_cents", "other_cents"});
+    m_costs = cptAddAmounts(
+        row, 0, {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"});
     // Cleaning the charterer paid is not the owner's cost, so its column is not even read.
     const SqlValue cleaningPaidBy = row.value(QStringLiteral("cleaning_paid_by"));
     if (!(cleaningPaidBy.isText() && cleaningPaidBy.toText() == QLatin1String("charterer")))

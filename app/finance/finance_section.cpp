@@ -60,7 +60,8 @@ void FinanceNauticalBackground::paintEvent(QPaintEvent*)
     p.drawPath(financeWave(area.width(), area.height() * 0.62, area.height() * 0.07));
 }
 
-FinanceSection::FinanceSection(const QString& key, FinanceSign sign, const QString& title, bool expanded, QWidget* parent)
+FinanceSection::FinanceSection(const QString& key, FinanceSign sign, const QString& title, bool expanded,
+                               QWidget* parent)
     : QFrame(parent), m_expanded(expanded)
 {
     const AppTheme theme = AppTheme::current();
@@ -82,8 +83,9 @@ FinanceSection::FinanceSection(const QString& key, FinanceSign sign, const QStri
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->setFixedHeight(FinanceNauticalBackground::kHeight);
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_header->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; color: white; font-size: 17px;"
-                                           " font-weight: 700; text-align: left; padding-left: 16px; }"));
+    m_header->setStyleSheet(
+        QStringLiteral("QToolButton { background: transparent; border: none; color: white; font-size: 17px;"
+                       " font-weight: 700; text-align: left; padding-left: 16px; }"));
     connect(m_header, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
     // Without it a closed section is a bare band that gives no hint it opens.
     auto* headerRow = new QHBoxLayout(m_header);

@@ -30,7 +30,8 @@ protected:
 class FinanceSection : public QFrame {
     Q_OBJECT
 public:
-    FinanceSection(const QString& key, FinanceSign sign, const QString& title, bool expanded, QWidget* parent = nullptr);
+    FinanceSection(const QString& key, FinanceSign sign, const QString& title, bool expanded,
+                   QWidget* parent = nullptr);
 
     // The column the content goes into.
     QVBoxLayout* content() const { return m_contentColumn; }

@@ -21,8 +21,7 @@ QString FinanceSupport::newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-ArgumentError FinanceSupport::namedArgumentError(const QString& name, const SqlValue& value,
-                                                 const QString& message)
+ArgumentError FinanceSupport::namedArgumentError(const QString& name, const SqlValue& value, const QString& message)
 {
     QString text = QStringLiteral("Invalid argument (%1)").arg(name);
     if (!message.isEmpty())

@@ -19,8 +19,7 @@ public:
     // An argument error that names the argument and carries its value:
     // "Invalid argument (name): message: value", the message left out when empty and a text
     // value quoted.
-    static ArgumentError namedArgumentError(const QString& name, const SqlValue& value,
-                                            const QString& message = {});
+    static ArgumentError namedArgumentError(const QString& name, const SqlValue& value, const QString& message = {});
 };
 
 } // namespace pelorin

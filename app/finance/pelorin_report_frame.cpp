@@ -7,7 +7,9 @@
 
 namespace pelorin {
 
-PelorinReportFrame::PelorinReportFrame(const ReportFonts& fonts, Gaps gaps) : m_fonts(fonts), m_gaps(gaps) {}
+PelorinReportFrame::PelorinReportFrame(const ReportFonts& fonts, Gaps gaps) : m_fonts(fonts), m_gaps(gaps)
+{
+}
 
 qreal PelorinReportFrame::margin() const
 {
@@ -24,11 +26,12 @@ qreal PelorinReportFrame::footerHeight(const ReportMeasure& measure) const
     return m_gaps.aboveFooter + measure.metrics(m_fonts.regular(8)).height();
 }
 
-void PelorinReportFrame::paint(QPainter& painter, const ReportMeasure& measure, const QRectF& area, int page, int pages) const
+void PelorinReportFrame::paint(QPainter& painter, const ReportMeasure& measure, const QRectF& area, int page,
+                               int pages) const
 {
     const qreal title = measure.metrics(m_fonts.bold(18)).height();
-    drawReportText(painter, QRectF(area.left(), area.top(), area.width(), title), Qt::AlignLeft | Qt::AlignTop, m_fonts.bold(18),
-                   kNavy, QStringLiteral("Pelorin"));
+    drawReportText(painter, QRectF(area.left(), area.top(), area.width(), title), Qt::AlignLeft | Qt::AlignTop,
+                   m_fonts.bold(18), kNavy, QStringLiteral("Pelorin"));
     painter.fillRect(QRectF(area.left(), area.top() + title + m_gaps.aboveRule, area.width(), 1), kSeaBlue);
     const qreal line = measure.metrics(m_fonts.regular(8)).height();
     const QRectF footer(area.left(), area.bottom() - line, area.width(), line);

@@ -22,12 +22,13 @@ public:
     // Shows the dialog over the screen; true when it closed saved.
     static QCoro::Task<bool> present(QWidget* over, QWidget* dialog, int width);
     // Cancel and save at the bottom right; cancel closes the dialog unsaved.
-    static QHBoxLayout* actions(QWidget* dialog, const QString& cancelText, const QString& saveText, QPushButton** cancel,
-                                QPushButton** save);
+    static QHBoxLayout* actions(QWidget* dialog, const QString& cancelText, const QString& saveText,
+                                QPushButton** cancel, QPushButton** save);
     // Awaits the save while the dialog stays open: closes it saved when the save succeeded;
     // when it failed (the records wrote the error's debug line) shows failure, or a refusal's
     // reason, on the screen and answers false, as it does when the dialog went away meanwhile.
-    static QCoro::Task<bool> saveWhileOpen(QWidget* dialog, QPointer<QWidget> over, QString failure, QCoro::Task<> saving);
+    static QCoro::Task<bool> saveWhileOpen(QWidget* dialog, QPointer<QWidget> over, QString failure,
+                                           QCoro::Task<> saving);
 };
 
 } // namespace pelorin

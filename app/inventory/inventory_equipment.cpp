@@ -15,9 +15,9 @@ namespace {
 constexpr int kInventoryCountBound = 20;
 
 const char* const kInventoryAuxiliaryLabels[EquipmentFlags::Count] = {
-    "Watermaker",         "Air Conditioning",     "Bow Thruster",       "Stern Thruster",      "Anchor Windlass",
-    "Hydraulic Gangway",  "Hydraulic Platform",   "Tender Crane",       "Tender Davits",       "Hydraulic Power Unit",
-    "Hydraulic Steering", "Trim Tabs",            "Stabilizers",        "Hydraulic Windlasses", "Powered Winches",
+    "Watermaker",         "Air Conditioning",   "Bow Thruster", "Stern Thruster",       "Anchor Windlass",
+    "Hydraulic Gangway",  "Hydraulic Platform", "Tender Crane", "Tender Davits",        "Hydraulic Power Unit",
+    "Hydraulic Steering", "Trim Tabs",          "Stabilizers",  "Hydraulic Windlasses", "Powered Winches",
     "Tender Garage Door", "Folding Balconies",
 };
 
@@ -81,7 +81,9 @@ QStringList InventoryEquipment::equipmentKeys(const Row& config, const JsonValue
     const SqlValue engines = config.value(QStringLiteral("engine_count"));
     const SqlValue generators = config.value(QStringLiteral("generator_count"));
     const int engineCount = engines.isNull() ? 1 : int(std::clamp<qint64>(engines.toInt(), -1, kInventoryCountBound));
-    const int generatorCount = generators.isNull() ? 0 : int(std::clamp<qint64>(generators.toInt(), 0, kInventoryCountBound));
+    const int generatorCount = generators.isNull()
+        ? 0
+        : int(std::clamp<qint64>(generators.toInt(), 0, kInventoryCountBound));
     const int tenders = inventoryTenderSetting(identities, "tender_count");
     const int outboards = inventoryTenderSetting(identities, "outboard_count");
 

@@ -23,7 +23,8 @@ const QColor kInventoryTeal(0x0E, 0x7C, 0x7B);
 
 } // namespace
 
-QCoro::Task<> InventoryHistoryDialog::show(QWidget* over, std::vector<InventoryHistoryEntry> movements, QString language)
+QCoro::Task<> InventoryHistoryDialog::show(QWidget* over, std::vector<InventoryHistoryEntry> movements,
+                                           QString language)
 {
     auto* dialog = new InventoryHistoryDialog(movements, language);
     ModalOptions options;
@@ -35,8 +36,8 @@ QCoro::Task<> InventoryHistoryDialog::show(QWidget* over, std::vector<InventoryH
 QString InventoryHistoryDialog::movementTitle(const InventoryHistoryEntry& movement)
 {
     const double change = movement.quantityChange;
-    return (change > 0 ? QStringLiteral("+") : QString()) + InventoryRules::quantityText(change) + QStringLiteral("  →  ")
-           + InventoryRules::quantityText(movement.quantityAfter);
+    return (change > 0 ? QStringLiteral("+") : QString()) + InventoryRules::quantityText(change)
+        + QStringLiteral("  →  ") + InventoryRules::quantityText(movement.quantityAfter);
 }
 
 QString InventoryHistoryDialog::movementSubtitle(const InventoryHistoryEntry& movement)
@@ -44,14 +45,16 @@ QString InventoryHistoryDialog::movementSubtitle(const InventoryHistoryEntry& mo
     return InventoryRules::historyDate(movement.movementDate) + QStringLiteral(" · ") + movement.reason;
 }
 
-InventoryHistoryDialog::InventoryHistoryDialog(const std::vector<InventoryHistoryEntry>& movements, const QString& language)
+InventoryHistoryDialog::InventoryHistoryDialog(const std::vector<InventoryHistoryEntry>& movements,
+                                               const QString& language)
 {
     setObjectName(QStringLiteral("inventoryHistoryDialog"));
     const AppTheme theme = AppTheme::current();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "Ιστορικό κινήσεων", "Movement history"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Ιστορικό κινήσεων", "Movement history"), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("dialogTitle"));
     layout->addWidget(title);
     if (movements.empty()) {

@@ -54,7 +54,8 @@ void drawInventorySign(QPainter& p, InventorySign sign, const QColor& color)
         p.drawPath(polylinePath({{4, 15}, {8, 11}, {12, 15}, {16, 11}, {20, 14}}));
         break;
     case InventorySign::AddPhoto:
-        p.drawPath(polylinePath({{15, 7}, {13.5, 5}, {8.5, 5}, {7, 7}, {3.5, 7}, {3.5, 19.5}, {18.5, 19.5}, {18.5, 12}}));
+        p.drawPath(
+            polylinePath({{15, 7}, {13.5, 5}, {8.5, 5}, {7, 7}, {3.5, 7}, {3.5, 19.5}, {18.5, 19.5}, {18.5, 12}}));
         p.drawEllipse(QPointF(11, 13), 3.2, 3.2);
         p.drawLine(QPointF(19.5, 3), QPointF(19.5, 9));
         p.drawLine(QPointF(16.5, 6), QPointF(22.5, 6));

@@ -8,11 +8,11 @@ namespace pelorin {
 
 // The signs of the parts inventory, drawn on the 24-unit grid.
 enum class InventorySign {
-    Inventory,   // a box
-    Gear,        // spare parts
-    Drop,        // consumables
-    Handyman,    // tools
-    Shield,      // safety equipment, and any other category
+    Inventory, // a box
+    Gear, // spare parts
+    Drop, // consumables
+    Handyman, // tools
+    Shield, // safety equipment, and any other category
     Warning,
     Add,
     AddCircle,

@@ -68,7 +68,8 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     m_category->setCurrentIndex(std::max(0, m_category->findData(start.category)));
     column->addWidget(m_category);
 
-    column->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Σύστημα / Εξοπλισμός", "System / Equipment"), m_form));
+    column->addWidget(
+        InventoryDialogParts::fieldLabel(pickText(language, "Σύστημα / Εξοπλισμός", "System / Equipment"), m_form));
     m_equipment = new QComboBox(m_form);
     m_equipment->setObjectName(QStringLiteral("equipmentField"));
     // Long labels end in an ellipsis rather than widen the dialog.
@@ -79,7 +80,8 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     column->addWidget(m_equipment);
 
     QLabel* nameError = nullptr;
-    addText(QStringLiteral("name"), kind == Kind::Add ? pickText(language, "Όνομα *", "Name *") : pickText(language, "Όνομα", "Name"),
+    addText(QStringLiteral("name"),
+            kind == Kind::Add ? pickText(language, "Όνομα *", "Name *") : pickText(language, "Όνομα", "Name"),
             start.name, &nameError);
     m_errors.insert(QStringLiteral("name"), nameError);
     addText(QStringLiteral("manufacturer"), pickText(language, "Κατασκευαστής", "Manufacturer"), start.manufacturer);
@@ -87,14 +89,17 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     addText(QStringLiteral("model"), pickText(language, "Μοντέλο", "Model"), start.model);
     addText(QStringLiteral("serial_number"), QStringLiteral("Serial Number"), start.serialNumber);
     if (ownDatabase) {
-        QLineEdit* dimensions = addText(QStringLiteral("dimensions"), pickText(language, "Διαστάσεις", "Dimensions"), start.dimensions);
+        QLineEdit* dimensions = addText(QStringLiteral("dimensions"), pickText(language, "Διαστάσεις", "Dimensions"),
+                                        start.dimensions);
         dimensions->setPlaceholderText(QStringLiteral("30 × 40 × 120 mm"));
     }
     addText(QStringLiteral("supplier"), pickText(language, "Προμηθευτής", "Supplier"), start.supplier);
     QLabel* priceError = nullptr;
-    addText(QStringLiteral("price"), pickText(language, "Τιμή αγοράς (€)", "Purchase price (€)"), start.price, &priceError);
+    addText(QStringLiteral("price"), pickText(language, "Τιμή αγοράς (€)", "Purchase price (€)"), start.price,
+            &priceError);
     m_errors.insert(QStringLiteral("price"), priceError);
-    addText(QStringLiteral("storage_location"), pickText(language, "Θέση αποθήκευσης", "Storage location"), start.storageLocation);
+    addText(QStringLiteral("storage_location"), pickText(language, "Θέση αποθήκευσης", "Storage location"),
+            start.storageLocation);
 
     // The quantities: side by side in the new-item dialog, the minimum alone when editing.
     auto* quantities = new QHBoxLayout;
@@ -118,10 +123,12 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     if (kind == Kind::Add)
         quantityField(QStringLiteral("initial_quantity"), pickText(language, "Αρχική ποσότητα", "Initial quantity"),
                       start.initialQuantity);
-    quantityField(QStringLiteral("min_quantity"), pickText(language, "Ελάχιστο απόθεμα", "Minimum stock"), start.minimum);
+    quantityField(QStringLiteral("min_quantity"), pickText(language, "Ελάχιστο απόθεμα", "Minimum stock"),
+                  start.minimum);
     column->addLayout(quantities);
 
-    column->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Σημειώσεις / Τεχνικές πληροφορίες", "Notes / specifications"), m_form));
+    column->addWidget(InventoryDialogParts::fieldLabel(
+        pickText(language, "Σημειώσεις / Τεχνικές πληροφορίες", "Notes / specifications"), m_form));
     m_notes = new QPlainTextEdit(start.notes, m_form);
     m_notes->setObjectName(QStringLiteral("notesField"));
     const int line = m_notes->fontMetrics().lineSpacing();
@@ -133,11 +140,13 @@ InventoryItemDialog::InventoryItemDialog(QWidget* over, Kind kind, const Invento
     layout->addWidget(scroll, 1);
 
     layout->addLayout(InventoryDialogParts::actions(this, pickText(language, "Ακύρωση", "Cancel"),
-                                                    pickText(language, "Αποθήκευση", "Save"), &m_cancel, &m_saveButton));
+                                                    pickText(language, "Αποθήκευση", "Save"), &m_cancel,
+                                                    &m_saveButton));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { this->save(); });
 }
 
-QLineEdit* InventoryItemDialog::addText(const QString& column, const QString& label, const QString& value, QLabel** error)
+QLineEdit* InventoryItemDialog::addText(const QString& column, const QString& label, const QString& value,
+                                        QLabel** error)
 {
     QVBoxLayout* fields = static_cast<QVBoxLayout*>(m_form->layout());
     fields->addWidget(InventoryDialogParts::fieldLabel(label, m_form));
@@ -221,8 +230,9 @@ QCoro::Task<> InventoryItemDialog::save()
     if (errors.any())
         co_return;
     ScreenGuard guard(this);
-    const QString failure = m_kind == Kind::Add ? pickText(m_language, "Αποτυχία αποθήκευσης", "Save failed")
-                                                : pickText(m_language, "Αποτυχία επεξεργασίας", "Could not update item");
+    const QString failure = m_kind == Kind::Add
+        ? pickText(m_language, "Αποτυχία αποθήκευσης", "Save failed")
+        : pickText(m_language, "Αποτυχία επεξεργασίας", "Could not update item");
     setSaving(true);
     QCoro::Task<bool> saving = InventoryDialogParts::saveWhileOpen(this, m_over, failure, m_save(current));
     const bool saved = co_await std::move(saving);

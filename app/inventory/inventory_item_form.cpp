@@ -9,7 +9,8 @@ namespace pelorin {
 InventoryItemForm InventoryItemForm::fromItem(const InventoryItem& item)
 {
     InventoryItemForm form;
-    form.category = InventoryEquipment::categories().contains(item.category) ? item.category : QStringLiteral("spare_parts");
+    form.category = InventoryEquipment::categories().contains(item.category) ? item.category
+                                                                             : QStringLiteral("spare_parts");
     form.equipmentKey = item.equipmentKey;
     form.name = item.name;
     form.manufacturer = item.manufacturer;
@@ -27,7 +28,8 @@ InventoryItemForm InventoryItemForm::fromItem(const InventoryItem& item)
     return form;
 }
 
-InventoryItemErrors InventoryItemRules::check(const InventoryItemForm& form, bool withInitialQuantity, const QString& language)
+InventoryItemErrors InventoryItemRules::check(const InventoryItemForm& form, bool withInitialQuantity,
+                                              const QString& language)
 {
     InventoryItemErrors errors;
     if (form.name.trimmed().isEmpty())
@@ -46,7 +48,8 @@ InventoryItemFields InventoryItemRules::fields(const InventoryItemForm& form, bo
 {
     InventoryItemFields fields;
     fields.name = form.name.trimmed();
-    fields.category = InventoryEquipment::categories().contains(form.category) ? form.category : QStringLiteral("spare_parts");
+    fields.category = InventoryEquipment::categories().contains(form.category) ? form.category
+                                                                               : QStringLiteral("spare_parts");
     fields.equipmentKey = form.equipmentKey;
     fields.manufacturer = form.manufacturer.trimmed();
     fields.partNumber = form.partNumber.trimmed();

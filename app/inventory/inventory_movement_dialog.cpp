@@ -31,8 +31,8 @@ constexpr int kInventoryMovementDialogWidth = 440;
 
 } // namespace
 
-QCoro::Task<bool> InventoryMovementDialog::ask(QWidget* over, QString itemName, double available, InventoryMovementForm start,
-                                               QString language, Save save)
+QCoro::Task<bool> InventoryMovementDialog::ask(QWidget* over, QString itemName, double available,
+                                               InventoryMovementForm start, QString language, Save save)
 {
     QCoro::Task<bool> shown = InventoryDialogParts::present(
         over, new InventoryMovementDialog(over, itemName, available, start, language, std::move(save)),
@@ -76,7 +76,8 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     layout->addLayout(direction);
 
     auto* dayRow = new QHBoxLayout;
-    dayRow->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Ημερομηνία κίνησης", "Movement date"), this));
+    dayRow->addWidget(
+        InventoryDialogParts::fieldLabel(pickText(language, "Ημερομηνία κίνησης", "Movement date"), this));
     dayRow->addStretch(1);
     m_dayButton = new QPushButton(inventoryIcon(InventorySign::Calendar, 18, theme.scheme.primary), QString(), this);
     m_dayButton->setObjectName(QStringLiteral("movementDay"));
@@ -85,7 +86,8 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     dayRow->addWidget(m_dayButton);
     layout->addLayout(dayRow);
 
-    QLabel* availableLabel = plainLabel(pickText(language, "Διαθέσιμο: ", "Available: ") + InventoryRules::quantityText(available),
+    QLabel* availableLabel = plainLabel(pickText(language, "Διαθέσιμο: ", "Available: ")
+                                            + InventoryRules::quantityText(available),
                                         14, 500, theme.scheme.onSurface, this);
     availableLabel->setObjectName(QStringLiteral("availableText"));
     layout->addWidget(availableLabel);
@@ -124,11 +126,13 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     auto* fields = new QVBoxLayout(m_purchaseFields);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(4);
-    fields->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Προμηθευτής", "Supplier"), m_purchaseFields));
+    fields->addWidget(
+        InventoryDialogParts::fieldLabel(pickText(language, "Προμηθευτής", "Supplier"), m_purchaseFields));
     m_supplier = new QLineEdit(start.supplier, m_purchaseFields);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
     fields->addWidget(m_supplier);
-    fields->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Τιμή ανά τεμάχιο (€)", "Unit price (€)"), m_purchaseFields));
+    fields->addWidget(InventoryDialogParts::fieldLabel(pickText(language, "Τιμή ανά τεμάχιο (€)", "Unit price (€)"),
+                                                       m_purchaseFields));
     m_unitPrice = new QLineEdit(start.unitPrice, m_purchaseFields);
     m_unitPrice->setObjectName(QStringLiteral("unitPriceField"));
     m_unitPrice->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -149,7 +153,8 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     for (const QString& key : InventoryMovementRules::reasons())
         m_reason->addItem(InventoryMovementRules::reasonLabel(key, language), key);
     m_reason->setCurrentIndex(std::max(0, m_reason->findData(start.reason)));
-    connect(m_reason, &QComboBox::currentIndexChanged, this, [this] { m_form.reason = m_reason->currentData().toString(); });
+    connect(m_reason, &QComboBox::currentIndexChanged, this,
+            [this] { m_form.reason = m_reason->currentData().toString(); });
     reason->addWidget(m_reason);
     layout->addWidget(m_reasonBox);
 
@@ -162,7 +167,8 @@ InventoryMovementDialog::InventoryMovementDialog(QWidget* over, const QString& i
     layout->addWidget(m_notes);
 
     layout->addLayout(InventoryDialogParts::actions(this, pickText(language, "Ακύρωση", "Cancel"),
-                                                    pickText(language, "Καταχώριση", "Save"), &m_cancel, &m_saveButton));
+                                                    pickText(language, "Καταχώριση", "Save"), &m_cancel,
+                                                    &m_saveButton));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { this->save(); });
 
     refresh();
@@ -194,8 +200,8 @@ void InventoryMovementDialog::refresh()
     m_purchaseSummary->setVisible(!m_purchaseOpen);
     m_purchaseFields->setVisible(m_purchaseOpen);
     m_reasonBox->setVisible(!m_form.added);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_addButton, m_useButton, m_dayButton, m_purchaseToggle, m_reason,
-                                                           m_cancel, m_saveButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_addButton, m_useButton, m_dayButton, m_purchaseToggle,
+                                                            m_reason, m_cancel, m_saveButton})
         control->setEnabled(!m_saving);
 }
 
@@ -222,9 +228,9 @@ QCoro::Task<> InventoryMovementDialog::pickDay()
 {
     ScreenGuard guard(this);
     const QDate today = Clock::instance().now().date();
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία κίνησης", "Movement date"), m_form.day, QDate(1900, 1, 1),
-                          today, pickText(m_language, "Επιλογή", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Ημερομηνία κίνησης", "Movement date"), m_form.day, QDate(1900, 1, 1), today,
+        pickText(m_language, "Επιλογή", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> day = co_await std::move(picking);
     if (!guard.ok() || !day)
         co_return;
@@ -249,8 +255,8 @@ QCoro::Task<> InventoryMovementDialog::save()
     if (errors.any())
         co_return;
     ScreenGuard guard(this);
-    const QString failure =
-        pickText(m_language, "Αδυναμία κίνησης. Έλεγξε το διαθέσιμο απόθεμα.", "Movement failed. Check available stock.");
+    const QString failure = pickText(m_language, "Αδυναμία κίνησης. Έλεγξε το διαθέσιμο απόθεμα.",
+                                     "Movement failed. Check available stock.");
     m_form = current;
     m_saving = true;
     refresh();

@@ -23,8 +23,8 @@ public:
     static QCoro::Task<bool> ask(QWidget* over, QString itemName, double available, InventoryMovementForm start,
                                  QString language, Save save);
 
-    InventoryMovementDialog(QWidget* over, const QString& itemName, double available, const InventoryMovementForm& start,
-                            const QString& language, Save save);
+    InventoryMovementDialog(QWidget* over, const QString& itemName, double available,
+                            const InventoryMovementForm& start, const QString& language, Save save);
 
     InventoryMovementForm form() const;
     QSize sizeHint() const override;

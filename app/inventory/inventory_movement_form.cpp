@@ -63,7 +63,8 @@ QString InventoryMovementRules::purchaseSummary(const InventoryMovementForm& for
 {
     const QString supplier = form.supplier.trimmed().isEmpty() ? pickText(language, "Χωρίς προμηθευτή", "No supplier")
                                                                : form.supplier.trimmed();
-    const QString price = form.unitPrice.trimmed().isEmpty() ? QStringLiteral("—") : form.unitPrice.trimmed() + QStringLiteral(" €");
+    const QString price = form.unitPrice.trimmed().isEmpty() ? QStringLiteral("—")
+                                                             : form.unitPrice.trimmed() + QStringLiteral(" €");
     return supplier + QStringLiteral(" · ") + price;
 }
 

@@ -13,19 +13,21 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<QString>> InventoryOptionsSheet::ask(QWidget* over, QString itemName, InventoryItemRights rights,
-                                                               QString language)
+QCoro::Task<std::optional<QString>> InventoryOptionsSheet::ask(QWidget* over, QString itemName,
+                                                               InventoryItemRights rights, QString language)
 {
     ModalOptions options;
     options.placement = ModalPlacement::Sheet;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new InventoryOptionsSheet(itemName, rights, language), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new InventoryOptionsSheet(itemName, rights, language),
+                                                        options);
     const QVariant result = co_await std::move(shown);
     if (!result.isValid())
         co_return std::nullopt;
     co_return result.toString();
 }
 
-InventoryOptionsSheet::InventoryOptionsSheet(const QString& itemName, const InventoryItemRights& rights, const QString& language)
+InventoryOptionsSheet::InventoryOptionsSheet(const QString& itemName, const InventoryItemRights& rights,
+                                             const QString& language)
 {
     setObjectName(QStringLiteral("inventoryOptionsSheet"));
     const AppTheme theme = AppTheme::current();
@@ -35,7 +37,8 @@ InventoryOptionsSheet::InventoryOptionsSheet(const QString& itemName, const Inve
     auto* handle = new QFrame(this);
     handle->setObjectName(QStringLiteral("dragHandle"));
     handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 2px; }").arg(theme.scheme.outlineVariant.name()));
+    handle->setStyleSheet(
+        QStringLiteral("QFrame { background: %1; border-radius: 2px; }").arg(theme.scheme.outlineVariant.name()));
     layout->addWidget(handle, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
     QLabel* name = plainLabel(itemName, 17, 600, &ColorScheme::onSurface, this);
@@ -43,7 +46,8 @@ InventoryOptionsSheet::InventoryOptionsSheet(const QString& itemName, const Inve
     name->setContentsMargins(16, 0, 16, 0);
     name->setWordWrap(true);
     layout->addWidget(name);
-    QLabel* subtitle = plainLabel(pickText(language, "Επιλογές είδους", "Item actions"), 13, 400, &ColorScheme::onSurfaceVariant, this);
+    QLabel* subtitle = plainLabel(pickText(language, "Επιλογές είδους", "Item actions"), 13, 400,
+                                  &ColorScheme::onSurfaceVariant, this);
     subtitle->setContentsMargins(16, 0, 16, 4);
     layout->addWidget(subtitle);
 

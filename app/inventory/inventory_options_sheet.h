@@ -21,7 +21,8 @@ struct InventoryItemRights {
 class InventoryOptionsSheet : public QWidget {
     Q_OBJECT
 public:
-    static QCoro::Task<std::optional<QString>> ask(QWidget* over, QString itemName, InventoryItemRights rights, QString language);
+    static QCoro::Task<std::optional<QString>> ask(QWidget* over, QString itemName, InventoryItemRights rights,
+                                                   QString language);
 
     InventoryOptionsSheet(const QString& itemName, const InventoryItemRights& rights, const QString& language);
 };

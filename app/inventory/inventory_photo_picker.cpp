@@ -28,10 +28,10 @@ QCoro::Task<std::optional<QByteArray>> InventoryPhotoPicker::pick()
         QCoro::Task<std::optional<QByteArray>> picking = inventoryPickerOverride()();
         co_return co_await std::move(picking);
     }
-    QCoro::Task<std::optional<QString>> choosing =
-        FilePicker::pickFile({QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
-                              QStringLiteral("bmp"), QStringLiteral("gif")},
-                             QStringLiteral("photos"));
+    QCoro::Task<std::optional<QString>> choosing = FilePicker::pickFile({QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                                                         QStringLiteral("png"), QStringLiteral("webp"),
+                                                                         QStringLiteral("bmp"), QStringLiteral("gif")},
+                                                                        QStringLiteral("photos"));
     const std::optional<QString> path = co_await std::move(choosing);
     if (!path)
         co_return std::nullopt;

@@ -34,8 +34,8 @@ constexpr int kInventoryThumbnailGap = 8;
 
 QImage inventoryPhotoImage(const QString& photo)
 {
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(photo.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        photo.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {};
     return QImage::fromData(*decoded);
@@ -96,7 +96,8 @@ QWidget* inventoryPhotoThumbnail(const QString& photo, int size, QWidget* parent
     const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
     if (image.isNull()) {
         button->setProperty("brokenImage", true);
-        button->setIcon(QIcon(inventoryPixmap(InventorySign::BrokenImage, size * 2 / 3, AppTheme::current().scheme.outline, ratio)));
+        button->setIcon(QIcon(
+            inventoryPixmap(InventorySign::BrokenImage, size * 2 / 3, AppTheme::current().scheme.outline, ratio)));
         button->setIconSize(QSize(size * 2 / 3, size * 2 / 3));
     } else {
         button->setIcon(QIcon(inventoryCroppedPixmap(image, size, ratio)));
@@ -128,7 +129,8 @@ QCoro::Task<> previewInventoryPhoto(QWidget* over, QString photo)
 }
 
 InventoryPhotoEditor::InventoryPhotoEditor(QStringList photos, QString language, QWidget* messages, QWidget* parent)
-    : QWidget(parent), m_photos(photos.mid(0, InventoryRules::kMaxPhotos)), m_language(std::move(language)), m_messages(messages)
+    : QWidget(parent), m_photos(photos.mid(0, InventoryRules::kMaxPhotos)), m_language(std::move(language)),
+      m_messages(messages)
 {
     setObjectName(QStringLiteral("inventoryPhotoEditor"));
     auto* layout = new QVBoxLayout(this);
@@ -157,7 +159,8 @@ void InventoryPhotoEditor::setSaving(bool saving)
 
 int InventoryPhotoEditor::columns() const
 {
-    const int room = width() > 0 ? width() : (kInventoryEditorThumbnail + kInventoryThumbnailGap) * InventoryRules::kMaxPhotos;
+    const int room = width() > 0 ? width()
+                                 : (kInventoryEditorThumbnail + kInventoryThumbnailGap) * InventoryRules::kMaxPhotos;
     return std::clamp((room + kInventoryThumbnailGap) / (kInventoryEditorThumbnail + kInventoryThumbnailGap), 1,
                       InventoryRules::kMaxPhotos);
 }
@@ -188,7 +191,8 @@ void InventoryPhotoEditor::rebuild()
         remove->setIconSize(QSize(16, 16));
         remove->setFixedSize(22, 22);
         remove->move(kInventoryEditorThumbnail - 24, 2);
-        remove->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0, 0, 0, 140); border-radius: 11px; border: none; }"));
+        remove->setStyleSheet(
+            QStringLiteral("QToolButton { background: rgba(0, 0, 0, 140); border-radius: 11px; border: none; }"));
         remove->setEnabled(!m_saving);
         connect(remove, &QToolButton::clicked, this, [this, i] {
             if (i < m_photos.size())
@@ -213,7 +217,8 @@ QCoro::Task<> InventoryPhotoEditor::addPhoto()
             co_return;
         if (bytes->size() > InventoryRules::kMaxPhotoBytes) {
             if (messages)
-                TransientBar::show(messages, pickText(language, "Η φωτογραφία είναι πολύ μεγάλη", "Photo is too large"));
+                TransientBar::show(messages,
+                                   pickText(language, "Η φωτογραφία είναι πολύ μεγάλη", "Photo is too large"));
             co_return;
         }
         if (m_photos.size() < InventoryRules::kMaxPhotos) {

@@ -21,8 +21,7 @@ QString inventoryNow()
 
 // Runs one inventory change and writes its debug line: "<what>: saved; backup requested", or
 // "<failure> error: " and the error, which then reaches the caller.
-template <typename T>
-QCoro::Task<T> inventoryChange(QString what, QString failure, QCoro::Task<T> change)
+template <typename T> QCoro::Task<T> inventoryChange(QString what, QString failure, QCoro::Task<T> change)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -53,28 +52,30 @@ QCoro::Task<qint64> InventoryRecords::addItem(AccountDatabase& records, qint64 b
     return inventoryChange(QStringLiteral("Inventory add"), QStringLiteral("Inventory add"),
                            records.write({kInventoryTables, boatId}, BackupPolicy::RequestBackup,
                                          [boatId, fields, initialQuantity, now](Database& db) {
-                                             return InventoryStore::add(db, boatId, fields, initialQuantity, now);
-                                         }));
+        return InventoryStore::add(db, boatId, fields, initialQuantity, now);
+                           }));
 }
 
-QCoro::Task<> InventoryRecords::editItem(AccountDatabase& records, qint64 boatId, qint64 itemId, InventoryItemFields fields)
+QCoro::Task<> InventoryRecords::editItem(AccountDatabase& records, qint64 boatId, qint64 itemId,
+                                         InventoryItemFields fields)
 {
     const QString now = inventoryNow();
     return inventoryChange(QStringLiteral("Inventory edit"), QStringLiteral("Inventory edit"),
                            records.write({kInventoryTables, boatId}, BackupPolicy::RequestBackup,
                                          [boatId, itemId, fields, now](Database& db) {
-                                             InventoryStore::update(db, boatId, itemId, fields, now);
-                                         }));
+        InventoryStore::update(db, boatId, itemId, fields, now);
+                           }));
 }
 
-QCoro::Task<> InventoryRecords::moveStock(AccountDatabase& records, qint64 boatId, qint64 itemId, InventoryMovement movement)
+QCoro::Task<> InventoryRecords::moveStock(AccountDatabase& records, qint64 boatId, qint64 itemId,
+                                          InventoryMovement movement)
 {
     const QString now = inventoryNow();
     return inventoryChange(QStringLiteral("Inventory movement"), QStringLiteral("Inventory stock"),
                            records.write({kInventoryTables, boatId}, BackupPolicy::RequestBackup,
                                          [boatId, itemId, movement, now](Database& db) {
-                                             InventoryStore::move(db, boatId, itemId, movement, now);
-                                         }));
+        InventoryStore::move(db, boatId, itemId, movement, now);
+                           }));
 }
 
 QCoro::Task<Rows> InventoryRecords::history(AccountDatabase& records, qint64 boatId, qint64 itemId)
@@ -84,9 +85,10 @@ QCoro::Task<Rows> InventoryRecords::history(AccountDatabase& records, qint64 boa
 
 QCoro::Task<> InventoryRecords::deleteItem(AccountDatabase& records, qint64 boatId, qint64 itemId)
 {
-    return inventoryChange(QStringLiteral("Inventory delete"), QStringLiteral("Inventory delete"),
-                           records.write({kInventoryTables, boatId}, BackupPolicy::RequestBackup,
-                                         [boatId, itemId](Database& db) { InventoryStore::remove(db, boatId, itemId); }));
+    return inventoryChange(
+        QStringLiteral("Inventory delete"), QStringLiteral("Inventory delete"),
+        records.write({kInventoryTables, boatId}, BackupPolicy::RequestBackup,
+                      [boatId, itemId](Database& db) { InventoryStore::remove(db, boatId, itemId); }));
 }
 
 } // namespace pelorin

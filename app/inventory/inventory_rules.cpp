@@ -90,7 +90,8 @@ QString InventoryRules::centsText(const SqlValue& cents)
 {
     if (cents.isNull())
         return QString();
-    const std::optional<Money> money = cents.isInteger() ? Money::fromCents(cents.toInt()) : Money::fromEuros(cents.toReal() / 100.0);
+    const std::optional<Money> money = cents.isInteger() ? Money::fromCents(cents.toInt())
+                                                         : Money::fromEuros(cents.toReal() / 100.0);
     return money ? money->plainText() : QString();
 }
 
@@ -129,7 +130,8 @@ QString InventoryRules::photosJson(const QStringList& photos)
     return QString::fromUtf8(list.serialize());
 }
 
-QString InventoryRules::movementNotes(bool added, const QString& supplier, const QString& unitPrice, const QString& notes)
+QString InventoryRules::movementNotes(bool added, const QString& supplier, const QString& unitPrice,
+                                      const QString& notes)
 {
     QStringList lines;
     if (added && !supplier.trimmed().isEmpty())

@@ -90,12 +90,14 @@ InventoryScreen::InventoryScreen(qint64 boatId, QString language, QWidget* paren
     QMetaObject::invokeMethod(
         this,
         [this] {
-            // A stock change made elsewhere (a service that used a part, a shared boat's refresh)
-            // shows here as one made on this page does.
-            new RecordsWatch(RecordsScope{&records(), m_boatId, {QStringLiteral("inventory_items"), QStringLiteral("inventory_movements")}},
-                             [this] { reload(); }, this);
-            reload();
-            loadEquipment();
+        // A stock change made elsewhere (a service that used a part, a shared boat's refresh)
+        // shows here as one made on this page does.
+        new RecordsWatch(
+            RecordsScope{
+                &records(), m_boatId, {QStringLiteral("inventory_items"), QStringLiteral("inventory_movements")}},
+            [this] { reload(); }, this);
+        reload();
+        loadEquipment();
         },
         Qt::QueuedConnection);
     connect(&ThemeController::instance(), &ThemeController::changed, this, &InventoryScreen::build);
@@ -186,8 +188,8 @@ void InventoryScreen::build()
     title->setObjectName(QStringLiteral("inventoryTitle"));
     column->addWidget(title);
     column->addSpacing(-8);
-    column->addWidget(plainLabel(pickText(m_language, "Αποθέματα και εξοπλισμός σκάφους", "Boat stock and equipment"), 14, 400,
-                                 theme.scheme.onSurfaceVariant, m_content));
+    column->addWidget(plainLabel(pickText(m_language, "Αποθέματα και εξοπλισμός σκάφους", "Boat stock and equipment"),
+                                 14, 400, theme.scheme.onSurfaceVariant, m_content));
     if (allows(CrewPermission::InventoryCreate)) {
         auto* add = new QPushButton(inventoryIcon(InventorySign::Add, 20, theme.filledButton.foreground),
                                     buttonText(pickText(m_language, "Νέο είδος", "New item")), m_content);
@@ -204,8 +206,9 @@ void InventoryScreen::build()
         busy->setMaximumHeight(6);
         column->addWidget(busy);
     } else if (m_loadError) {
-        QLabel* error = plainLabel(pickText(m_language, "Αποτυχία φόρτωσης: ", "Could not load inventory: ") + *m_loadError, 14,
-                                   400, theme.scheme.error, m_content);
+        QLabel* error = plainLabel(pickText(m_language, "Αποτυχία φόρτωσης: ", "Could not load inventory: ")
+                                       + *m_loadError,
+                                   14, 400, theme.scheme.error, m_content);
         error->setObjectName(QStringLiteral("inventoryLoadError"));
         error->setWordWrap(true);
         column->addWidget(error);
@@ -247,12 +250,14 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
     summarySign->setPixmap(inventoryPixmap(InventorySign::Inventory, 32, theme.scheme.primary, devicePixelRatioF()));
     summaryRow->addWidget(summarySign);
     auto* summaryTexts = new QVBoxLayout;
-    QLabel* registered = plainLabel(QString::number(items.size()) + pickText(m_language, " καταχωρισμένα είδη", " registered items"),
+    QLabel* registered = plainLabel(QString::number(items.size())
+                                        + pickText(m_language, " καταχωρισμένα είδη", " registered items"),
                                     16, 600, theme.scheme.onSurface, summary);
     registered->setObjectName(QStringLiteral("registeredItems"));
     summaryTexts->addWidget(registered);
-    QLabel* lowText = plainLabel(QString::number(low) + pickText(m_language, " είδη σε χαμηλό απόθεμα", " low stock items"), 13,
-                                 400, theme.scheme.onSurfaceVariant, summary);
+    QLabel* lowText = plainLabel(QString::number(low)
+                                     + pickText(m_language, " είδη σε χαμηλό απόθεμα", " low stock items"),
+                                 13, 400, theme.scheme.onSurfaceVariant, summary);
     lowText->setObjectName(QStringLiteral("lowStockItems"));
     summaryTexts->addWidget(lowText);
     summaryRow->addLayout(summaryTexts, 1);
@@ -266,11 +271,13 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
         auto* warningRow = new QHBoxLayout(warning);
         warningRow->setContentsMargins(16, 12, 16, 12);
         auto* sign = new QLabel(warning);
-        sign->setPixmap(inventoryPixmap(InventorySign::Warning, 24, theme.scheme.onErrorContainer, devicePixelRatioF()));
+        sign->setPixmap(
+            inventoryPixmap(InventorySign::Warning, 24, theme.scheme.onErrorContainer, devicePixelRatioF()));
         warningRow->addWidget(sign);
-        QLabel* text = plainLabel(QString::number(low) + pickText(m_language, " είδη χρειάζονται αναπλήρωση αποθέματος.",
-                                                                  " items need restocking."),
-                                  14, 700, theme.scheme.onErrorContainer, warning);
+        QLabel* text = plainLabel(
+            QString::number(low)
+                + pickText(m_language, " είδη χρειάζονται αναπλήρωση αποθέματος.", " items need restocking."),
+            14, 700, theme.scheme.onErrorContainer, warning);
         text->setWordWrap(true);
         warningRow->addWidget(text, 1);
         column->addWidget(warning);
@@ -281,25 +288,25 @@ QWidget* InventoryScreen::buildList(QWidget* parent)
         QFrame* card = inventoryCard(QStringLiteral("category_") + category.category, list);
         auto* cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(4, 4, 4, 4);
-        auto* tile = new InventoryTile(QStringLiteral("categoryTile_") + category.category,
-                                       inventoryPixmap(inventoryCategorySign(category.category), 24, theme.scheme.primary,
-                                                       devicePixelRatioF()),
-                                       InventoryEquipment::categoryLabel(category.category, m_language),
-                                       inventoryCountText(category.itemCount, m_language),
-                                       m_openCategories.value(category.category, false), card);
+        auto* tile = new InventoryTile(
+            QStringLiteral("categoryTile_") + category.category,
+            inventoryPixmap(inventoryCategorySign(category.category), 24, theme.scheme.primary, devicePixelRatioF()),
+            InventoryEquipment::categoryLabel(category.category, m_language),
+            inventoryCountText(category.itemCount, m_language), m_openCategories.value(category.category, false), card);
         connect(tile, &InventoryTile::openChanged, this,
                 [this, key = category.category](bool open) { m_openCategories.insert(key, open); });
         for (const InventoryGroup& group : category.groups) {
             const QString storageKey = QStringLiteral("inventory_") + category.category + group.equipmentKey;
             QStringList subtitle;
-            const QString description = InventoryEquipment::equipmentDescription(group.equipmentKey, m_equipmentIdentities);
+            const QString description = InventoryEquipment::equipmentDescription(group.equipmentKey,
+                                                                                 m_equipmentIdentities);
             if (!description.isEmpty())
                 subtitle << description;
             subtitle << inventoryCountText(qsizetype(group.items.size()), m_language);
-            auto* groupTile = new InventoryTile(storageKey, QPixmap(),
-                                                InventoryEquipment::equipmentLabel(group.equipmentKey, m_language),
-                                                subtitle.join(QStringLiteral(" · ")),
-                                                m_openGroups.value(storageKey, group.equipmentKey.isEmpty()), tile->body());
+            auto* groupTile = new InventoryTile(
+                storageKey, QPixmap(), InventoryEquipment::equipmentLabel(group.equipmentKey, m_language),
+                subtitle.join(QStringLiteral(" · ")), m_openGroups.value(storageKey, group.equipmentKey.isEmpty()),
+                tile->body());
             connect(groupTile, &InventoryTile::openChanged, this,
                     [this, storageKey](bool open) { m_openGroups.insert(storageKey, open); });
             // The rows point into m_items, which is replaced only together with these widgets.
@@ -343,8 +350,8 @@ QWidget* InventoryScreen::buildItemRow(const InventoryItem& item, bool canMove, 
     trailingRow->setSpacing(4);
     const double quantity = item.quantity;
     const StockState state = InventoryRules::stockState(quantity, item.minQuantity);
-    QLabel* amount = plainLabel(InventoryRules::quantityText(quantity) + QLatin1Char(' ') + item.unit,
-                                14, 700, inventoryStockColour(state, theme.card.color), trailing);
+    QLabel* amount = plainLabel(InventoryRules::quantityText(quantity) + QLatin1Char(' ') + item.unit, 14, 700,
+                                inventoryStockColour(state, theme.card.color), trailing);
     amount->setObjectName(QStringLiteral("quantity_%1").arg(id));
     amount->setProperty("stockState", int(state));
     trailingRow->addWidget(amount);
@@ -372,8 +379,8 @@ QCoro::Task<> InventoryScreen::addItem()
     QCoro::Task<bool> asking = InventoryItemDialog::ask(
         this, InventoryItemDialog::Kind::Add, InventoryItemForm(), equipmentKeys(), own, m_language,
         [&gateway, boatId, own](InventoryItemForm form) -> QCoro::Task<> {
-            QCoro::Task<qint64> adding =
-                InventoryRecords::addItem(gateway, boatId, InventoryItemRules::fields(form, own), InventoryItemRules::initialQuantity(form));
+            QCoro::Task<qint64> adding = InventoryRecords::addItem(
+                gateway, boatId, InventoryItemRules::fields(form, own), InventoryItemRules::initialQuantity(form));
             co_await std::move(adding);
         });
     const bool saved = co_await std::move(asking);
@@ -393,7 +400,8 @@ QCoro::Task<> InventoryScreen::editItem(InventoryItem item)
     QCoro::Task<bool> asking = InventoryItemDialog::ask(
         this, InventoryItemDialog::Kind::Edit, InventoryItemForm::fromItem(item), equipmentKeys(), own, m_language,
         [&gateway, boatId, itemId, own](InventoryItemForm form) -> QCoro::Task<> {
-            QCoro::Task<> editing = InventoryRecords::editItem(gateway, boatId, itemId, InventoryItemRules::fields(form, own));
+            QCoro::Task<> editing = InventoryRecords::editItem(gateway, boatId, itemId,
+                                                               InventoryItemRules::fields(form, own));
             co_await std::move(editing);
         });
     const bool saved = co_await std::move(asking);
@@ -410,10 +418,10 @@ QCoro::Task<> InventoryScreen::moveStock(InventoryItem item)
     const qint64 boatId = m_boatId;
     const qint64 itemId = item.id;
     QCoro::Task<bool> asking = InventoryMovementDialog::ask(
-        this, item.name, item.quantity,
-        InventoryMovementForm::forItem(item, Clock::instance().now().date()), m_language,
-        [&gateway, boatId, itemId](InventoryMovementForm form) -> QCoro::Task<> {
-            QCoro::Task<> moving = InventoryRecords::moveStock(gateway, boatId, itemId, InventoryMovementRules::movement(form));
+        this, item.name, item.quantity, InventoryMovementForm::forItem(item, Clock::instance().now().date()),
+        m_language, [&gateway, boatId, itemId](InventoryMovementForm form) -> QCoro::Task<> {
+            QCoro::Task<> moving = InventoryRecords::moveStock(gateway, boatId, itemId,
+                                                               InventoryMovementRules::movement(form));
             co_await std::move(moving);
         });
     const bool saved = co_await std::move(asking);
@@ -429,23 +437,24 @@ QCoro::Task<> InventoryScreen::showHistory(InventoryItem item)
     std::optional<Rows> rows = co_await std::move(awaiting);
     if (!rows)
         co_return;
-    QCoro::Task<> showing =
-        InventoryHistoryDialog::show(this, recordsFromRows<InventoryHistoryEntry>(*rows), m_language);
+    QCoro::Task<> showing = InventoryHistoryDialog::show(this, recordsFromRows<InventoryHistoryEntry>(*rows),
+                                                         m_language);
     co_await std::move(showing);
 }
 
 QCoro::Task<> InventoryScreen::showItemOptions(InventoryItem item)
 {
     ScreenGuard guard(this);
-    const InventoryItemRights rights{allows(CrewPermission::InventoryCreate), allows(CrewPermission::InventoryUpdate), allows(CrewPermission::InventoryDelete)};
+    const InventoryItemRights rights{allows(CrewPermission::InventoryCreate), allows(CrewPermission::InventoryUpdate),
+                                     allows(CrewPermission::InventoryDelete)};
     QCoro::Task<std::optional<QString>> asking = InventoryOptionsSheet::ask(this, item.name, rights, m_language);
     const std::optional<QString> choice = co_await std::move(asking);
     if (!choice || !guard.ok())
         co_return;
-    QCoro::Task<> action = *choice == QLatin1String("move")      ? moveStock(item)
-                           : *choice == QLatin1String("edit")    ? editItem(item)
-                           : *choice == QLatin1String("history") ? showHistory(item)
-                                                                 : deleteItem(item);
+    QCoro::Task<> action = *choice == QLatin1String("move") ? moveStock(item)
+        : *choice == QLatin1String("edit")                  ? editItem(item)
+        : *choice == QLatin1String("history")               ? showHistory(item)
+                                                            : deleteItem(item);
     co_await std::move(action);
 }
 
@@ -460,7 +469,8 @@ QCoro::Task<> InventoryScreen::deleteItem(InventoryItem item)
                      + QStringLiteral("»; Θα διαγραφεί και όλο το ιστορικό κινήσεων. Η ενέργεια δεν αναιρείται."),
                  QStringLiteral("Permanently delete \"") + name
                      + QStringLiteral("\" and all its movement history? This cannot be undone.")),
-        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"),
+        ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(confirming);
     if (!confirmed || !guard.ok())
         co_return;
@@ -471,9 +481,10 @@ QCoro::Task<> InventoryScreen::deleteItem(InventoryItem item)
         if (!guard.ok())
             co_return;
         const bool hasStock = errorText(error).contains(QLatin1String("has_stock"));
-        TransientBar::show(this, hasStock ? pickText(m_language, "Δεν επιτρέπεται διαγραφή όταν υπάρχει απόθεμα.",
-                                                     "Cannot delete an item with remaining stock.")
-                                          : pickText(m_language, "Δεν ήταν δυνατή η διαγραφή.", "Could not delete item."));
+        TransientBar::show(this,
+                           hasStock ? pickText(m_language, "Δεν επιτρέπεται διαγραφή όταν υπάρχει απόθεμα.",
+                                               "Cannot delete an item with remaining stock.")
+                                    : pickText(m_language, "Δεν ήταν δυνατή η διαγραφή.", "Could not delete item."));
         co_return;
     }
     if (!guard.ok())

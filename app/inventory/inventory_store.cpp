@@ -60,21 +60,23 @@ qint64 InventoryStore::add(Database& db, qint64 boatId, const InventoryItemField
     row.set(QStringLiteral("updated_at"), now);
     const qint64 itemId = db.insert(QStringLiteral("inventory_items"), row);
     if (quantity > 0) {
-        db.insert(QStringLiteral("inventory_movements"), Row{
-            {QStringLiteral("uuid"), inventoryUuid()},
-            {QStringLiteral("item_id"), itemId},
-            {QStringLiteral("movement_type"), QStringLiteral("in")},
-            {QStringLiteral("quantity_change"), quantity},
-            {QStringLiteral("quantity_after"), quantity},
-            {QStringLiteral("movement_date"), now},
-            {QStringLiteral("reason"), QStringLiteral("Initial stock")},
-            {QStringLiteral("created_at"), now},
-        });
+        db.insert(QStringLiteral("inventory_movements"),
+                  Row{
+                      {QStringLiteral("uuid"), inventoryUuid()},
+                      {QStringLiteral("item_id"), itemId},
+                      {QStringLiteral("movement_type"), QStringLiteral("in")},
+                      {QStringLiteral("quantity_change"), quantity},
+                      {QStringLiteral("quantity_after"), quantity},
+                      {QStringLiteral("movement_date"), now},
+                      {QStringLiteral("reason"), QStringLiteral("Initial stock")},
+                      {QStringLiteral("created_at"), now},
+                  });
     }
     return itemId;
 }
 
-void InventoryStore::update(Database& db, qint64 boatId, qint64 itemId, const InventoryItemFields& fields, const QString& now)
+void InventoryStore::update(Database& db, qint64 boatId, qint64 itemId, const InventoryItemFields& fields,
+                            const QString& now)
 {
     QStringList assignments;
     std::vector<SqlValue> values;
@@ -86,38 +88,41 @@ void InventoryStore::update(Database& db, qint64 boatId, qint64 itemId, const In
     }
     values.push_back(itemId);
     values.push_back(boatId);
-    const int changed = db.execute(QStringLiteral("UPDATE inventory_items SET ") + assignments.join(QStringLiteral(", "))
+    const int changed = db.execute(QStringLiteral("UPDATE inventory_items SET ")
+                                       + assignments.join(QStringLiteral(", "))
                                        + QStringLiteral(" WHERE id = ? AND boat_id = ?"),
                                    values);
     if (changed != 1)
         throw StateError(QStringLiteral("Item not found"));
 }
 
-double InventoryStore::move(Database& db, qint64 boatId, qint64 itemId, const InventoryMovement& movement, const QString& now)
+double InventoryStore::move(Database& db, qint64 boatId, qint64 itemId, const InventoryMovement& movement,
+                            const QString& now)
 {
-    const Rows stored = db.query(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ? AND boat_id = ? LIMIT 1"),
-                                 {itemId, boatId});
+    const Rows stored = db.query(
+        QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ? AND boat_id = ? LIMIT 1"), {itemId, boatId});
     if (stored.empty())
         throw StateError(QStringLiteral("Item not found"));
     const double amount = InventoryRules::roundQuantity(movement.quantity);
     const double change = movement.added ? amount : -amount;
-    const double after =
-        InventoryRules::roundQuantity(InventoryRules::asDouble(stored.front().value(QStringLiteral("quantity"))) + change);
+    const double after = InventoryRules::roundQuantity(
+        InventoryRules::asDouble(stored.front().value(QStringLiteral("quantity"))) + change);
     if (after < 0)
         throw StateError(QStringLiteral("Insufficient stock"));
     db.execute(QStringLiteral("UPDATE inventory_items SET quantity = ?, updated_at = ? WHERE id = ? AND boat_id = ?"),
                {after, now, itemId, boatId});
-    db.insert(QStringLiteral("inventory_movements"), Row{
-        {QStringLiteral("uuid"), inventoryUuid()},
-        {QStringLiteral("item_id"), itemId},
-        {QStringLiteral("movement_type"), movement.added ? QStringLiteral("in") : QStringLiteral("out")},
-        {QStringLiteral("quantity_change"), change},
-        {QStringLiteral("quantity_after"), after},
-        {QStringLiteral("movement_date"), movement.movementDate},
-        {QStringLiteral("reason"), movement.added ? QStringLiteral("Restock") : movement.reason},
-        {QStringLiteral("notes"), movement.notes},
-        {QStringLiteral("created_at"), now},
-    });
+    db.insert(QStringLiteral("inventory_movements"),
+              Row{
+                  {QStringLiteral("uuid"), inventoryUuid()},
+                  {QStringLiteral("item_id"), itemId},
+                  {QStringLiteral("movement_type"), movement.added ? QStringLiteral("in") : QStringLiteral("out")},
+                  {QStringLiteral("quantity_change"), change},
+                  {QStringLiteral("quantity_after"), after},
+                  {QStringLiteral("movement_date"), movement.movementDate},
+                  {QStringLiteral("reason"), movement.added ? QStringLiteral("Restock") : movement.reason},
+                  {QStringLiteral("notes"), movement.notes},
+                  {QStringLiteral("created_at"), now},
+              });
     return after;
 }
 
@@ -130,8 +135,9 @@ Rows InventoryStore::history(Database& db, qint64 boatId, qint64 itemId)
 
 void InventoryStore::remove(Database& db, qint64 boatId, qint64 itemId)
 {
-    const Rows stored = db.query(QStringLiteral("SELECT id, quantity FROM inventory_items WHERE id = ? AND boat_id = ? LIMIT 1"),
-                                 {itemId, boatId});
+    const Rows stored = db.query(
+        QStringLiteral("SELECT id, quantity FROM inventory_items WHERE id = ? AND boat_id = ? LIMIT 1"),
+        {itemId, boatId});
     if (stored.empty())
         throw StateError(QStringLiteral("not_found"));
     if (InventoryRules::roundQuantity(InventoryRules::asDouble(stored.front().value(QStringLiteral("quantity")))) != 0)
@@ -139,7 +145,8 @@ void InventoryStore::remove(Database& db, qint64 boatId, qint64 itemId)
     db.execute(QStringLiteral("DELETE FROM inventory_movements WHERE item_id = ?"), {itemId});
     // A stored remainder below the sixth decimal counts as empty, as it reads.
     const int deleted = db.execute(
-        QStringLiteral("DELETE FROM inventory_items WHERE id = ? AND boat_id = ? AND ROUND(quantity, 6) = 0"), {itemId, boatId});
+        QStringLiteral("DELETE FROM inventory_items WHERE id = ? AND boat_id = ? AND ROUND(quantity, 6) = 0"),
+        {itemId, boatId});
     if (deleted != 1)
         throw StateError(QStringLiteral("delete_failed"));
 }

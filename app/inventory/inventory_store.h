@@ -32,10 +32,10 @@ struct InventoryItemFields {
 // One stock movement as the dialog gives it.
 struct InventoryMovement {
     bool added = true;
-    double quantity = 0;  // above 0
+    double quantity = 0; // above 0
     QString movementDate; // the chosen day at local midnight, without zone
-    QString reason;       // an outgoing reason key; stock added is always "Restock"
-    QString notes;        // the joined note lines
+    QString reason; // an outgoing reason key; stock added is always "Restock"
+    QString notes; // the joined note lines
 };
 
 // The inventory tables (inventory_items, inventory_movements). Work runs on the executor
@@ -49,10 +49,12 @@ public:
     static qint64 add(Database& db, qint64 boatId, const InventoryItemFields& fields, double initialQuantity,
                       const QString& now);
     // StateError "Item not found" unless exactly one row of the boat changed.
-    static void update(Database& db, qint64 boatId, qint64 itemId, const InventoryItemFields& fields, const QString& now);
+    static void update(Database& db, qint64 boatId, qint64 itemId, const InventoryItemFields& fields,
+                       const QString& now);
     // Books the movement against the stored quantity and returns the quantity after it.
     // StateError "Item not found", "Insufficient stock".
-    static double move(Database& db, qint64 boatId, qint64 itemId, const InventoryMovement& movement, const QString& now);
+    static double move(Database& db, qint64 boatId, qint64 itemId, const InventoryMovement& movement,
+                       const QString& now);
     // The item's movements, newest movement date first (as text), then newest id.
     static Rows history(Database& db, qint64 boatId, qint64 itemId);
     // Deletes an empty item with its movements. StateError "not_found", "has_stock",

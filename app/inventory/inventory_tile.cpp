@@ -10,8 +10,8 @@
 
 namespace pelorin {
 
-InventoryTile::InventoryTile(const QString& objectName, const QPixmap& sign, const QString& title, const QString& subtitle,
-                             bool open, QWidget* parent)
+InventoryTile::InventoryTile(const QString& objectName, const QPixmap& sign, const QString& title,
+                             const QString& subtitle, bool open, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(objectName);

@@ -15,8 +15,8 @@ class ListTile;
 class InventoryTile : public QWidget {
     Q_OBJECT
 public:
-    InventoryTile(const QString& objectName, const QPixmap& sign, const QString& title, const QString& subtitle, bool open,
-                  QWidget* parent = nullptr);
+    InventoryTile(const QString& objectName, const QPixmap& sign, const QString& title, const QString& subtitle,
+                  bool open, QWidget* parent = nullptr);
 
     // The body's column; its widgets take body() as their parent.
     QWidget* body() const { return m_body; }

@@ -93,8 +93,8 @@ QCoro::Task<ActiveCrewRoles> activeCrewLoad(AccountDatabase& records, qint64 boa
             break;
         }
     }
-    const bool ordinary = membership && !activeCrewFlag(*membership, "owner") &&
-                          activeCrewText(*membership, "role") != QLatin1String("captain");
+    const bool ordinary = membership && !activeCrewFlag(*membership, "owner")
+        && activeCrewText(*membership, "role") != QLatin1String("captain");
     if (crewTasksMode && ordinary) {
         const CrewTitleLabel* own = findCrewTitleLabel(activeCrewText(*membership, "crewTitle"));
         if (own && own->id != QLatin1String("other"))
@@ -107,7 +107,8 @@ QCoro::Task<ActiveCrewRoles> activeCrewLoad(AccountDatabase& records, qint64 boa
     const JsonValue roster = co_await std::move(call);
     QStringList titles;
     for (const JsonValue& member : activeCrewList(roster, "members")) {
-        if (!member.isObject() || !activeCrewFlag(member, "active") || activeCrewText(member, "role") == QLatin1String("owner"))
+        if (!member.isObject() || !activeCrewFlag(member, "active")
+            || activeCrewText(member, "role") == QLatin1String("owner"))
             continue;
         const CrewTitleLabel* title = findCrewTitleLabel(activeCrewText(member, "crewTitle"));
         if (title && !titles.contains(title->greek))
@@ -130,15 +131,19 @@ QCoro::Task<ActiveCrewRoles> ActiveCrewRolesLoader::load(AccountDatabase& record
 {
     QString failure;
     try {
-        QCoro::Task<ActiveCrewRoles> loading = activeCrewLoad(records, boatId, std::move(workspace), crewTasksMode, language);
+        QCoro::Task<ActiveCrewRoles> loading = activeCrewLoad(records, boatId, std::move(workspace), crewTasksMode,
+                                                              language);
         co_return co_await std::move(loading);
     } catch (const AppError& error) {
         failure = error.text(language);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    co_return ActiveCrewRoles{{}, pickText(language, "Αδυναμία φόρτωσης ενεργού πληρώματος: ", "Unable to load active crew: ") + failure,
-                              std::nullopt, true};
+    co_return ActiveCrewRoles{
+        {},
+        pickText(language, "Αδυναμία φόρτωσης ενεργού πληρώματος: ", "Unable to load active crew: ") + failure,
+        std::nullopt,
+        true};
 }
 
 } // namespace pelorin

@@ -14,10 +14,10 @@ class AccountDatabase;
 
 // The crew specialties a boat's checklist offers, found through the crew function.
 struct ActiveCrewRoles {
-    QStringList roles;                  // Greek crew titles
-    std::optional<QString> notice;      // shown under the specialty choice
-    std::optional<QString> lockedRole;  // an ordinary member's own Greek title, fixed
-    bool failed = false;                // the notice reports a failure
+    QStringList roles; // Greek crew titles
+    std::optional<QString> notice; // shown under the specialty choice
+    std::optional<QString> lockedRole; // an ordinary member's own Greek title, fixed
+    bool failed = false; // the notice reports a failure
 };
 
 class ActiveCrewRolesLoader {
@@ -27,8 +27,7 @@ public:
     // it without reading the roster; otherwise the roster's active crew titles, sorted by their
     // label in the language. Never throws: a failure becomes the notice.
     static QCoro::Task<ActiveCrewRoles> load(AccountDatabase& records, qint64 boatId,
-                                             std::optional<JsonValue> workspace, bool crewTasksMode,
-                                             QString language);
+                                             std::optional<JsonValue> workspace, bool crewTasksMode, QString language);
 };
 
 } // namespace pelorin

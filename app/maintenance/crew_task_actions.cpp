@@ -45,7 +45,8 @@ QStringList CrewTaskActions::editChoices(const QString& taskRole)
 
 const QStringList& CrewTaskActions::frequencies()
 {
-    static const QStringList all{QStringLiteral("daily"), QStringLiteral("weekly"), QStringLiteral("monthly"), QStringLiteral("yearly")};
+    static const QStringList all{QStringLiteral("daily"), QStringLiteral("weekly"), QStringLiteral("monthly"),
+                                 QStringLiteral("yearly")};
     return all;
 }
 

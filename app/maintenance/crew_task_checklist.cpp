@@ -27,7 +27,8 @@ QString checklistStatus(const QString& status)
 
 const QStringList& CrewTaskChecklist::statuses()
 {
-    static const QStringList all{QStringLiteral("overdue"), QStringLiteral("soon"), QStringLiteral("ok"), QStringLiteral("never")};
+    static const QStringList all{QStringLiteral("overdue"), QStringLiteral("soon"), QStringLiteral("ok"),
+                                 QStringLiteral("never")};
     return all;
 }
 
@@ -56,8 +57,8 @@ std::vector<CrewTask> CrewTaskChecklist::shown(const std::vector<CrewTask>& visi
                 result.push_back(task);
             continue;
         }
-        const bool specialty =
-            filters.solo || filters.roleFilter == QLatin1String("all") || task.roleEl == filters.roleFilter;
+        const bool specialty = filters.solo || filters.roleFilter == QLatin1String("all")
+            || task.roleEl == filters.roleFilter;
         const bool status = !filters.statusFilter || task.status == filters.statusFilter;
         if (specialty && status)
             result.push_back(task);
@@ -146,8 +147,11 @@ QString CrewTaskChecklist::roleLabel(const QString& role, const QString& languag
     if (language == QLatin1String("el"))
         return role;
     // Older role names, before the crew-title table: "Κυβερνήτης" stays "Captain".
-    static const std::pair<const char*, const char*> older[] = {
-        {"Κυβερνήτης", "Captain"}, {"Μηχανικός", "Engineer"}, {"Ναύτης", "Deckhand"}, {"Καμαρώτος", "Steward"}, {"Μάγειρας", "Chef"}};
+    static const std::pair<const char*, const char*> older[] = {{"Κυβερνήτης", "Captain"},
+                                                                {"Μηχανικός", "Engineer"},
+                                                                {"Ναύτης", "Deckhand"},
+                                                                {"Καμαρώτος", "Steward"},
+                                                                {"Μάγειρας", "Chef"}};
     for (const auto& [greek, english] : older) {
         if (role == QString::fromUtf8(greek))
             return QString::fromUtf8(english);
@@ -197,8 +201,8 @@ QString CrewTaskChecklist::statusDetail(std::optional<qint64> daysLeft, const st
     if (!daysLeft)
         return last;
     const QString next = nextDue ? EquipmentLabels::formatDate(*nextDue) : QStringLiteral("—");
-    return last + pickText(language, " • Επόμενο: ", " • Next: ") + next + pickText(language, " (σε ", " (in ") +
-           QString::number(*daysLeft) + pickText(language, "μ)", " d)");
+    return last + pickText(language, " • Επόμενο: ", " • Next: ") + next + pickText(language, " (σε ", " (in ")
+        + QString::number(*daysLeft) + pickText(language, "μ)", " d)");
 }
 
 bool CrewTaskChecklist::isCompletedToday(const std::optional<QString>& completedAt, const QDate& today)

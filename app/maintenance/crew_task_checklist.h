@@ -17,8 +17,8 @@ struct ChecklistFilters {
     QString roleFilter = QStringLiteral("all"); // a Greek crew title, or "all"
     std::optional<QString> statusFilter;
     QStringList activeCrewRoles; // Greek titles of the boat's active crew
-    bool solo = false;           // solo mode: every specialty shown
-    bool shared = false;         // the boat is a shared one
+    bool solo = false; // solo mode: every specialty shown
+    bool shared = false; // the boat is a shared one
 };
 
 // Tasks per due state, "never" holding every other value.

@@ -43,7 +43,7 @@ QLabel* crewTaskFieldLabel(const QString& text, QWidget* parent)
 } // namespace
 
 QCoro::Task<std::optional<CrewTaskForm>> CrewTaskDialog::ask(QWidget* over, Kind kind, CrewTaskForm start,
-                                                            QStringList roleChoices, QString language)
+                                                             QStringList roleChoices, QString language)
 {
     auto* dialog = new CrewTaskDialog(kind, start, roleChoices, language);
     QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog);
@@ -54,7 +54,8 @@ QCoro::Task<std::optional<CrewTaskForm>> CrewTaskDialog::ask(QWidget* over, Kind
     co_return CrewTaskForm{values.value(0), values.value(1), values.value(2), values.value(3)};
 }
 
-CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStringList& roleChoices, const QString& language)
+CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStringList& roleChoices,
+                               const QString& language)
     : m_kind(kind)
 {
     const bool adding = kind == Kind::Add;
@@ -62,7 +63,8 @@ CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStri
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
-    column->addWidget(plainLabel(adding ? pickText(language, "ΝΕΑ ΕΡΓΑΣΙΑ", "NEW TASK") : pickText(language, "Επεξεργασία εργασίας", "Edit task"),
+    column->addWidget(plainLabel(adding ? pickText(language, "ΝΕΑ ΕΡΓΑΣΙΑ", "NEW TASK")
+                                        : pickText(language, "Επεξεργασία εργασίας", "Edit task"),
                                  20, 700, &ColorScheme::onSurface, this));
 
     column->addWidget(crewTaskFieldLabel(adding ? pickText(language, "Όνομα εργασίας *", "Task name *")
@@ -72,7 +74,8 @@ CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStri
     m_name->setObjectName(QStringLiteral("taskNameField"));
     column->addWidget(m_name);
 
-    column->addWidget(crewTaskFieldLabel(adding ? pickText(language, "Ρόλος", "Role") : pickText(language, "Ειδικότητα", "Crew specialty"), this));
+    column->addWidget(crewTaskFieldLabel(
+        adding ? pickText(language, "Ρόλος", "Role") : pickText(language, "Ειδικότητα", "Crew specialty"), this));
     m_role = new QComboBox(this);
     m_role->setObjectName(QStringLiteral("taskRoleChoice"));
     for (const QString& role : roleChoices)
@@ -88,8 +91,9 @@ CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStri
     m_frequency->setCurrentIndex(std::max(0, int(CrewTaskActions::frequencies().indexOf(start.frequency))));
     column->addWidget(m_frequency);
 
-    column->addWidget(crewTaskFieldLabel(adding ? pickText(language, "Περιγραφή (προαιρετικό)", "Description (optional)")
-                                                : pickText(language, "Περιγραφή", "Description"),
+    column->addWidget(crewTaskFieldLabel(adding
+                                             ? pickText(language, "Περιγραφή (προαιρετικό)", "Description (optional)")
+                                             : pickText(language, "Περιγραφή", "Description"),
                                          this));
     m_description = new QPlainTextEdit(start.description, this);
     m_description->setObjectName(QStringLiteral("taskDescriptionField"));
@@ -100,12 +104,14 @@ CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStri
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(buttonText(adding ? pickText(language, "ΑΚΥΡΟ", "CANCEL") : pickText(language, "Ακύρωση", "Cancel")), this);
+    auto* cancel = new QPushButton(
+        buttonText(adding ? pickText(language, "ΑΚΥΡΟ", "CANCEL") : pickText(language, "Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("taskDialogCancel"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
-    auto* confirmButton = new QPushButton(buttonText(adding ? pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD") : pickText(language, "Αποθήκευση", "Save")), this);
+    auto* confirmButton = new QPushButton(
+        buttonText(adding ? pickText(language, "ΠΡΟΣΘΗΚΗ", "ADD") : pickText(language, "Αποθήκευση", "Save")), this);
     confirmButton->setObjectName(QStringLiteral("taskDialogConfirm"));
     confirmButton->setDefault(true);
     connect(confirmButton, &QPushButton::clicked, this, &CrewTaskDialog::confirm);

@@ -16,7 +16,7 @@ namespace pelorin {
 // What the add and edit dialogs collect, untrimmed.
 struct CrewTaskForm {
     QString name;
-    QString role;      // a Greek crew title
+    QString role; // a Greek crew title
     QString frequency; // daily, weekly, monthly or yearly
     QString description;
 };
@@ -30,7 +30,7 @@ public:
 
     // The form's values when confirmed, nothing when cancelled or dismissed.
     static QCoro::Task<std::optional<CrewTaskForm>> ask(QWidget* over, Kind kind, CrewTaskForm start,
-                                                       QStringList roleChoices, QString language);
+                                                        QStringList roleChoices, QString language);
 
     CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStringList& roleChoices, const QString& language);
 

@@ -51,10 +51,7 @@ QWidget* crewTasksCentredBusy(QWidget* parent)
 
 CrewTasksTab::CrewTasksTab(qint64 boatId, QString language, bool crewTasksMode, std::optional<QString> focusTaskCode,
                            QWidget* parent)
-    : QWidget(parent)
-    , m_boatId(boatId)
-    , m_language(std::move(language))
-    , m_crewTasksMode(crewTasksMode)
+    : QWidget(parent), m_boatId(boatId), m_language(std::move(language)), m_crewTasksMode(crewTasksMode)
 {
     setObjectName(QStringLiteral("crewTasksTab"));
     m_filters.focusTaskCode = std::move(focusTaskCode);
@@ -137,8 +134,8 @@ QCoro::Task<> CrewTasksTab::loadActiveCrewRoles()
     std::optional<JsonValue> workspace;
     if (const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(this))
         workspace = scope->boat();
-    QCoro::Task<ActiveCrewRoles> loading =
-        ActiveCrewRolesLoader::load(AccountDatabase::forContext(this), m_boatId, std::move(workspace), m_crewTasksMode, m_language);
+    QCoro::Task<ActiveCrewRoles> loading = ActiveCrewRolesLoader::load(
+        AccountDatabase::forContext(this), m_boatId, std::move(workspace), m_crewTasksMode, m_language);
     const ActiveCrewRoles roles = co_await std::move(loading);
     if (!guard.ok())
         co_return;
@@ -150,7 +147,8 @@ QCoro::Task<> CrewTasksTab::loadActiveCrewRoles()
         m_filters.activeCrewRoles = {*roles.lockedRole};
     } else {
         m_filters.activeCrewRoles = roles.roles;
-        if (roles.failed || (m_filters.roleFilter != QLatin1String("all") && !roles.roles.contains(m_filters.roleFilter)))
+        if (roles.failed
+            || (m_filters.roleFilter != QLatin1String("all") && !roles.roles.contains(m_filters.roleFilter)))
             m_filters.roleFilter = QStringLiteral("all");
     }
     build();
@@ -160,7 +158,8 @@ QCoro::Task<> CrewTasksTab::refresh()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(
+            AccountDatabase::forContext(this), m_boatId);
         co_await std::move(defaults);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -205,8 +204,9 @@ QWidget* CrewTasksTab::buildSoloRow(QWidget* parent)
     row->setProperty("card", true);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(16, 8, 8, 8);
-    QLabel* title = plainLabel(state == 0 ? pickText(m_language, "Χειρίζομαι το σκάφος μόνος μου", "I operate this boat solo")
-                                          : pickText(m_language, "Οι έλεγχοι μου", "My checks"),
+    QLabel* title = plainLabel(state == 0
+                                   ? pickText(m_language, "Χειρίζομαι το σκάφος μόνος μου", "I operate this boat solo")
+                                   : pickText(m_language, "Οι έλεγχοι μου", "My checks"),
                                15, 600, theme.scheme.onSurface, row);
     title->setObjectName(QStringLiteral("soloOutingTitle"));
     line->addWidget(title, 1);
@@ -298,8 +298,9 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
         column->addWidget(all, 0, Qt::AlignLeft);
     } else {
         column->addWidget(buildSpecialtyChoice(content));
-        auto* counters = new StatusCounters(CrewTaskChecklist::counts(CrewTaskChecklist::counted(visible, m_filters.roleFilter)),
-                                            m_filters.statusFilter, m_language, content);
+        auto* counters = new StatusCounters(
+            CrewTaskChecklist::counts(CrewTaskChecklist::counted(visible, m_filters.roleFilter)),
+            m_filters.statusFilter, m_language, content);
         connect(counters, &StatusCounters::tapped, this, [this](const QString& status) {
             if (m_filters.statusFilter == status)
                 m_filters.statusFilter.reset();
@@ -310,14 +311,16 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
         column->addWidget(counters);
     }
     if (shown.empty()) {
-        QLabel* none = plainLabel(pickText(m_language, "Δεν υπάρχουν εργασίες για αυτή την επιλογή.", "No tasks for this selection."),
-                                  15, 400, theme.scheme.onSurfaceVariant, content);
+        QLabel* none = plainLabel(
+            pickText(m_language, "Δεν υπάρχουν εργασίες για αυτή την επιλογή.", "No tasks for this selection."), 15,
+            400, theme.scheme.onSurfaceVariant, content);
         none->setObjectName(QStringLiteral("noTasksText"));
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
     }
     for (const auto& [category, tasks] : CrewTaskChecklist::groups(shown)) {
-        QLabel* heading = plainLabel(CrewTaskChecklist::categoryLabel(category, m_language), 15, 700, theme.scheme.primary, content);
+        QLabel* heading = plainLabel(CrewTaskChecklist::categoryLabel(category, m_language), 15, 700,
+                                     theme.scheme.primary, content);
         heading->setObjectName(QStringLiteral("groupHeading_") + category);
         column->addWidget(heading);
         for (const CrewTask& task : tasks)
@@ -329,13 +332,15 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
 
     const bool mayAdd = !m_filters.activeCrewRoles.isEmpty() && (!filters.shared || owner());
     if (mayAdd) {
-        auto* add = new QPushButton(fleetIcon(FleetIcon::Add, 18, theme.scheme.onPrimary), buttonText(pickText(m_language, "Νέα Εργασία", "New Task")), this);
+        auto* add = new QPushButton(fleetIcon(FleetIcon::Add, 18, theme.scheme.onPrimary),
+                                    buttonText(pickText(m_language, "Νέα Εργασία", "New Task")), this);
         m_addButton = add;
         add->setObjectName(QStringLiteral("addTaskButton"));
         add->setCursor(Qt::PointingHandCursor);
-        add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 12px 18px;"
-                                                  " font-weight: 600; }")
-                                       .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
+        add->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 12px 18px;"
+                           " font-weight: 600; }")
+                .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
         connect(add, &QPushButton::clicked, this, [this] { addCustomTask(); });
         add->show();
         keepInCorner(add);
@@ -356,14 +361,17 @@ QWidget* CrewTasksTab::buildVesselCard(int shown, int visible, QWidget* parent)
     line->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(plainLabel(pickText(m_language, "Τύπος Σκάφους", "Vessel Type"), 12, 400, theme.scheme.onSurfaceVariant, card));
+    texts->addWidget(
+        plainLabel(pickText(m_language, "Τύπος Σκάφους", "Vessel Type"), 12, 400, theme.scheme.onSurfaceVariant, card));
     const QString type = m_vesselType.value_or(QString());
     QLabel* typeLabel = plainLabel(type.isEmpty() ? QStringLiteral("—") : type, 16, 700, theme.scheme.onSurface, card);
     typeLabel->setObjectName(QStringLiteral("vesselType"));
     texts->addWidget(typeLabel);
     line->addLayout(texts, 1);
-    const QString count = shown == visible ? QString::number(visible) : QString::number(shown) + QStringLiteral(" / ") + QString::number(visible);
-    QLabel* counter = plainLabel(pickText(m_language, "Εργασίες", "Tasks") + QStringLiteral(": ") + count, 14, 600, theme.scheme.primary, card);
+    const QString count = shown == visible ? QString::number(visible)
+                                           : QString::number(shown) + QStringLiteral(" / ") + QString::number(visible);
+    QLabel* counter = plainLabel(pickText(m_language, "Εργασίες", "Tasks") + QStringLiteral(": ") + count, 14, 600,
+                                 theme.scheme.primary, card);
     counter->setObjectName(QStringLiteral("taskCount"));
     line->addWidget(counter);
     auto* refreshButton = new QToolButton(card);
@@ -397,7 +405,9 @@ QWidget* CrewTasksTab::buildSpecialtyChoice(QWidget* parent)
     auto* icon = new QLabel(holder);
     icon->setPixmap(fleetPixmap(FleetIcon::Group, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     labelRow->addWidget(icon);
-    labelRow->addWidget(plainLabel(pickText(m_language, "Ειδικότητα εργασιών", "Task specialty"), 13, 600, theme.scheme.onSurfaceVariant, holder), 1);
+    labelRow->addWidget(plainLabel(pickText(m_language, "Ειδικότητα εργασιών", "Task specialty"), 13, 600,
+                                   theme.scheme.onSurfaceVariant, holder),
+                        1);
     column->addLayout(labelRow);
     QStringList roles = m_filters.activeCrewRoles;
     roles.sort();
@@ -407,7 +417,7 @@ QWidget* CrewTasksTab::buildSpecialtyChoice(QWidget* parent)
     choice->setObjectName(QStringLiteral("crewSpecialtyChoice"));
     for (const QString& role : choices)
         choice->addItem(role == QLatin1String("all") ? pickText(m_language, "Όλες οι εργασίες", "All tasks")
-                                                       : CrewTaskChecklist::roleLabel(role, m_language),
+                                                     : CrewTaskChecklist::roleLabel(role, m_language),
                         role);
     choice->setCurrentIndex(int(choices.indexOf(selected)));
     choice->setEnabled(!m_roleFilterLocked);

@@ -37,19 +37,22 @@ QCoro::Task<> CrewTasksTab::finishWrite(QCoro::Task<> writing, QString done)
 QCoro::Task<> CrewTasksTab::completeTask(QString taskKey, QString title)
 {
     ScreenGuard guard(this);
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Ολοκλήρωση εργασίας;", "Complete task?"), title,
-                                                pickText(m_language, "ΕΓΙΝΕ", "DONE"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Ολοκλήρωση εργασίας;", "Complete task?"),
+                                                title, pickText(m_language, "ΕΓΙΝΕ", "DONE"),
+                                                pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
     const bool confirmed = co_await std::move(asking);
     if (!guard.ok() || !confirmed)
         co_return;
-    QCoro::Task<> finishing = finishWrite(CrewTaskActions::complete(AccountDatabase::forContext(this), m_boatId, taskKey),
-                                          pickText(m_language, "✅ Ολοκληρώθηκε!", "✅ Completed!"));
+    QCoro::Task<> finishing = finishWrite(
+        CrewTaskActions::complete(AccountDatabase::forContext(this), m_boatId, taskKey),
+        pickText(m_language, "✅ Ολοκληρώθηκε!", "✅ Completed!"));
     co_await std::move(finishing);
 }
 
 QCoro::Task<> CrewTasksTab::undoCompleteTask(QString taskKey)
 {
-    QCoro::Task<> finishing = finishWrite(MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(this), m_boatId, taskKey), {});
+    QCoro::Task<> finishing = finishWrite(
+        MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(this), m_boatId, taskKey), {});
     co_await std::move(finishing);
 }
 
@@ -60,18 +63,21 @@ QCoro::Task<> CrewTasksTab::addCustomTask()
     if (choices.isEmpty())
         co_return;
     const QString role = choices.contains(m_filters.roleFilter) ? m_filters.roleFilter : choices.first();
-    QCoro::Task<std::optional<CrewTaskForm>> asking =
-        CrewTaskDialog::ask(this, CrewTaskDialog::Kind::Add, {QString(), role, QStringLiteral("monthly"), QString()}, choices, m_language);
+    QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(
+        this, CrewTaskDialog::Kind::Add, {QString(), role, QStringLiteral("monthly"), QString()}, choices, m_language);
     const std::optional<CrewTaskForm> form = co_await std::move(asking);
     if (!guard.ok() || !form)
         co_return;
     const QString name = form->name.trimmed();
     if (name.isEmpty()) {
-        TransientBar::show(this, pickText(m_language, "⚠️ Το όνομα είναι υποχρεωτικό", "⚠️ Name is required"));
+        TransientBar::show(this,
+                           pickText(m_language, "⚠️ Το όνομα είναι υποχρεωτικό",
+                                    "⚠️ Name is required"));
         co_return;
     }
     QCoro::Task<> finishing = finishWrite(withoutResult(MaintenanceTaskRecords::addCustomMaintenanceTask(
-                                              AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(), name, form->role)),
+                                              AccountDatabase::forContext(this), m_boatId, form->frequency,
+                                              form->description.trimmed(), name, form->role)),
                                           pickText(m_language, "✅ Προστέθηκε!", "✅ Added!"));
     co_await std::move(finishing);
 }
@@ -91,14 +97,16 @@ QCoro::Task<> CrewTasksTab::editCrewTask(CrewTask task)
                              ownRole.isEmpty() ? choices.value(0) : ownRole,
                              CrewTaskActions::editFrequency(task.category.value_or(QString())),
                              firstText(task.descriptionEl, task.descriptionEn)};
-    QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(this, CrewTaskDialog::Kind::Edit, start, choices, m_language);
+    QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(this, CrewTaskDialog::Kind::Edit, start,
+                                                                          choices, m_language);
     const std::optional<CrewTaskForm> form = co_await std::move(asking);
     if (!guard.ok() || !form)
         co_return;
-    QCoro::Task<> finishing = finishWrite(MaintenanceTaskRecords::updateCrewMaintenanceTask(
-                                              AccountDatabase::forContext(this), m_boatId, form->frequency, form->description.trimmed(),
-                                              form->name.trimmed(), form->role, CrewTaskActions::englishRole(form->role), taskKey),
-                                          pickText(m_language, "Η εργασία ενημερώθηκε", "Task updated"));
+    QCoro::Task<> finishing = finishWrite(
+        MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabase::forContext(this), m_boatId, form->frequency,
+                                                          form->description.trimmed(), form->name.trimmed(), form->role,
+                                                          CrewTaskActions::englishRole(form->role), taskKey),
+        pickText(m_language, "Η εργασία ενημερώθηκε", "Task updated"));
     co_await std::move(finishing);
 }
 
@@ -106,16 +114,17 @@ QCoro::Task<> CrewTasksTab::confirmDeleteCustomTask(QString taskKey, QString tit
 {
     ScreenGuard guard(this);
     const QString question = m_language == QLatin1String("el")
-                                 ? QStringLiteral("Να διαγραφεί η εργασία «") + title + QStringLiteral("»;")
-                                 : QStringLiteral("Delete task \"") + title + QStringLiteral("\"?");
+        ? QStringLiteral("Να διαγραφεί η εργασία «") + title + QStringLiteral("»;")
+        : QStringLiteral("Delete task \"") + title + QStringLiteral("\"?");
     QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Διαγραφή;", "Delete?"), question,
                                                 pickText(m_language, "ΝΑΙ", "YES"), pickText(m_language, "ΟΧΙ", "NO"),
                                                 ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!guard.ok() || !confirmed)
         co_return;
-    QCoro::Task<> finishing = finishWrite(MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(this), m_boatId, taskKey),
-                                          pickText(m_language, "🗑️ Διαγράφηκε", "🗑️ Deleted"));
+    QCoro::Task<> finishing = finishWrite(
+        MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(this), m_boatId, taskKey),
+        pickText(m_language, "🗑️ Διαγράφηκε", "🗑️ Deleted"));
     co_await std::move(finishing);
 }
 
@@ -123,7 +132,8 @@ QCoro::Task<> CrewTasksTab::setSoloOuting(qint64 state)
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> writing = MaintenanceTaskRecords::setSoloOuting(AccountDatabase::forContext(this), m_boatId, state);
+        QCoro::Task<> writing = MaintenanceTaskRecords::setSoloOuting(AccountDatabase::forContext(this), m_boatId,
+                                                                      state);
         co_await std::move(writing);
     } catch (const std::exception& error) {
         if (guard.ok()) {

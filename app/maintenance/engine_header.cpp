@@ -30,27 +30,23 @@ QLabel* engineHeaderBadge(const QString& name, const QString& text, QWidget* par
 {
     QLabel* badge = plainLabel(text, 11, 600, Qt::white, parent);
     badge->setObjectName(name);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: #263238; color: white; border-radius: 9px; padding: 2px 8px; }"));
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { background: #263238; color: white; border-radius: 9px; padding: 2px 8px; }"));
     return badge;
 }
 
 } // namespace
 
-EngineHeader::EngineHeader(QWidget* screen, qint64 boatId, QString key, std::vector<PlannedService> services, QString language,
-                           EngineHeaderActions actions, QWidget* parent)
-    : QFrame(parent)
-    , m_screen(screen)
-    , m_boatId(boatId)
-    , m_key(std::move(key))
-    , m_services(std::move(services))
-    , m_language(std::move(language))
-    , m_actions(std::move(actions))
-    , m_historyAllowed(EquipmentLabels::isRealEngine(m_key) &&
-                       BoatAccess::allows(screen, CrewPermission::EngineFuelRead))
-    , m_hoursEditable(EquipmentLabels::isRealEngine(m_key) &&
-                      BoatAccess::rowWrite(screen, CrewPermission::EngineFuelCreate, CrewPermission::EngineFuelUpdate,
-                                           QStringLiteral("engine_hours"),
-                                           QStringLiteral("engine_key"), JsonValue(m_key)))
+EngineHeader::EngineHeader(QWidget* screen, qint64 boatId, QString key, std::vector<PlannedService> services,
+                           QString language, EngineHeaderActions actions, QWidget* parent)
+    : QFrame(parent), m_screen(screen), m_boatId(boatId), m_key(std::move(key)), m_services(std::move(services)),
+      m_language(std::move(language)), m_actions(std::move(actions)),
+      m_historyAllowed(EquipmentLabels::isRealEngine(m_key)
+                       && BoatAccess::allows(screen, CrewPermission::EngineFuelRead)),
+      m_hoursEditable(EquipmentLabels::isRealEngine(m_key)
+                      && BoatAccess::rowWrite(screen, CrewPermission::EngineFuelCreate,
+                                              CrewPermission::EngineFuelUpdate, QStringLiteral("engine_hours"),
+                                              QStringLiteral("engine_key"), JsonValue(m_key)))
 {
     setObjectName(QStringLiteral("engineHeader_") + m_key);
     setProperty("card", true);
@@ -66,8 +62,8 @@ QCoro::Task<> EngineHeader::loadHours()
     ScreenGuard guard(this);
     qint64 hours = 0;
     try {
-        QCoro::Task<std::optional<Row>> reading =
-            EngineMeterRecords::getCurrentEngineHours(AccountDatabase::forContext(m_screen ? m_screen.data() : this), m_boatId, m_key);
+        QCoro::Task<std::optional<Row>> reading = EngineMeterRecords::getCurrentEngineHours(
+            AccountDatabase::forContext(m_screen ? m_screen.data() : this), m_boatId, m_key);
         const std::optional<Row> row = co_await std::move(reading);
         hours = row ? EngineMeterReading::fromRow(*row).hours.value_or(0) : 0;
     } catch (const std::exception&) {
@@ -108,13 +104,16 @@ void EngineHeader::build()
     }
     if (m_historyAllowed || m_hoursEditable) {
         auto* chip = new QPushButton(buttonText(QStringLiteral("⏱ %1 %2%3")
-                                         .arg(m_hours)
-                                         .arg(pickText(m_language, "ώρες", "hrs"), m_hoursEditable ? QStringLiteral("  ✎") : QString())),
+                                                    .arg(m_hours)
+                                                    .arg(pickText(m_language, "ώρες", "hrs"),
+                                                         m_hoursEditable ? QStringLiteral("  ✎") : QString())),
                                      body);
         chip->setObjectName(QStringLiteral("hoursChip"));
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px; padding: 5px 12px;"
-                                           " font-weight: 700; }")
-                                .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+        chip->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: %1; color: %2; border: none; border-radius: 14px; padding: 5px 12px;"
+                " font-weight: 700; }")
+                .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
         if (m_hoursEditable) {
             chip->setCursor(Qt::PointingHandCursor);
             connect(chip, &QPushButton::clicked, this, [this] { showUpdateEngineHoursDialog(); });
@@ -128,14 +127,17 @@ void EngineHeader::build()
         auto* badges = new QHBoxLayout;
         badges->setSpacing(6);
         if (counts.overdue > 0)
-            badges->addWidget(engineHeaderBadge(QStringLiteral("overdueBadge"),
-                                                QStringLiteral("🔴 %1 ").arg(counts.overdue) + pickText(m_language, "ληγμένα", "overdue"), body));
+            badges->addWidget(engineHeaderBadge(
+                QStringLiteral("overdueBadge"),
+                QStringLiteral("🔴 %1 ").arg(counts.overdue) + pickText(m_language, "ληγμένα", "overdue"), body));
         if (counts.soon > 0)
-            badges->addWidget(engineHeaderBadge(QStringLiteral("soonBadge"),
-                                                QStringLiteral("🟡 %1 ").arg(counts.soon) + pickText(m_language, "προσεχή", "due soon"), body));
+            badges->addWidget(engineHeaderBadge(
+                QStringLiteral("soonBadge"),
+                QStringLiteral("🟡 %1 ").arg(counts.soon) + pickText(m_language, "προσεχή", "due soon"), body));
         if (counts.ok > 0)
-            badges->addWidget(engineHeaderBadge(QStringLiteral("okBadge"),
-                                                QStringLiteral("🟢 %1 ").arg(counts.ok) + pickText(m_language, "εντάξει", "ok"), body));
+            badges->addWidget(engineHeaderBadge(
+                QStringLiteral("okBadge"),
+                QStringLiteral("🟢 %1 ").arg(counts.ok) + pickText(m_language, "εντάξει", "ok"), body));
         badges->addStretch(1);
         column->addLayout(badges);
     }
@@ -157,9 +159,10 @@ QCoro::Task<> EngineHeader::showUpdateEngineHoursDialog()
     if (!reading || !guard.ok())
         co_return;
     QCoro::Task<bool> saving = awaitChangeOrShowError(
-        screen.data(), EngineMeterRecords::saveEngineHours(AccountDatabase::forContext(screen.data()), boatId, key,
-                                                           EquipmentLabels::engineLabel(key, language), reading->hours,
-                                                           reading->recordedAt));
+        screen.data(),
+        EngineMeterRecords::saveEngineHours(AccountDatabase::forContext(screen.data()), boatId, key,
+                                            EquipmentLabels::engineLabel(key, language), reading->hours,
+                                            reading->recordedAt));
     if (!co_await std::move(saving))
         co_return;
     if (actions.showMeterHistory) {

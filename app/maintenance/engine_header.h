@@ -29,8 +29,8 @@ struct EngineHeaderActions {
 class EngineHeader : public QFrame {
     Q_OBJECT
 public:
-    EngineHeader(QWidget* screen, qint64 boatId, QString key, std::vector<PlannedService> services, QString language, EngineHeaderActions actions,
-                 QWidget* parent);
+    EngineHeader(QWidget* screen, qint64 boatId, QString key, std::vector<PlannedService> services, QString language,
+                 EngineHeaderActions actions, QWidget* parent);
 
     // 0 while loading, without a row and after a failed read.
     qint64 currentHours() const { return m_hours; }

@@ -25,24 +25,26 @@ QCoro::Task<std::optional<EngineReading>> EngineHoursDialog::ask(QWidget* over, 
     if (!answer.isValid())
         co_return std::nullopt;
     const QVariantMap map = answer.toMap();
-    co_return EngineReading{map.value(QStringLiteral("hours")).toLongLong(), map.value(QStringLiteral("recordedAt")).toDateTime()};
+    co_return EngineReading{map.value(QStringLiteral("hours")).toLongLong(),
+                            map.value(QStringLiteral("recordedAt")).toDateTime()};
 }
 
 EngineHoursDialog::EngineHoursDialog(qint64 currentHours, const QString& language)
-    : m_language(language)
-    , m_recordedAt(Clock::instance().now())
+    : m_language(language), m_recordedAt(Clock::instance().now())
 {
     setObjectName(QStringLiteral("engineHoursDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
-    column->addWidget(plainLabel(pickText(language, "Ενημέρωση Ωρών Μηχανής", "Update Engine Hours"), 20, 700, &ColorScheme::onSurface, this));
+    column->addWidget(plainLabel(pickText(language, "Ενημέρωση Ωρών Μηχανής", "Update Engine Hours"), 20, 700,
+                                 &ColorScheme::onSurface, this));
     QLabel* hint = plainLabel(pickText(language, "Εισάγετε τις τρέχουσες ώρες από το ωρόμετρο του ταμπλό:",
                                        "Enter current hours from dashboard gauge:"),
                               13, 400, &ColorScheme::onSurfaceVariant, this);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    column->addWidget(plainLabel(pickText(language, "⏱ Τρέχουσες Ώρες", "⏱ Current Hours"), 13, 600, &ColorScheme::onSurfaceVariant, this));
+    column->addWidget(plainLabel(pickText(language, "⏱ Τρέχουσες Ώρες", "⏱ Current Hours"), 13, 600,
+                                 &ColorScheme::onSurfaceVariant, this));
     auto* fieldRow = new QHBoxLayout;
     m_hours = new QLineEdit(currentHours > 0 ? QString::number(currentHours) : QString(), this);
     m_hours->setObjectName(QStringLiteral("engineHoursInput"));
@@ -82,16 +84,17 @@ EngineHoursDialog::EngineHoursDialog(qint64 currentHours, const QString& languag
 void EngineHoursDialog::showDate()
 {
     const QDate date = m_recordedAt.date();
-    m_dateButton->setText(buttonText(QStringLiteral("📅 ") + pickText(m_language, "Ημερομηνία καταγραφής", "Reading date") +
-                          QStringLiteral(": %1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year())));
+    m_dateButton->setText(
+        buttonText(QStringLiteral("📅 ") + pickText(m_language, "Ημερομηνία καταγραφής", "Reading date")
+                   + QStringLiteral(": %1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year())));
 }
 
 QCoro::Task<> EngineHoursDialog::pickDate()
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία καταγραφής", "Reading date"), m_recordedAt.date(), QDate(1900, 1, 1),
-                          Clock::instance().now().date(), QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Ημερομηνία καταγραφής", "Reading date"), m_recordedAt.date(), QDate(1900, 1, 1),
+        Clock::instance().now().date(), QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -104,12 +107,15 @@ void EngineHoursDialog::save()
     // Checked before closing, so that a mistyped reading can be corrected in place.
     const std::optional<qint64> hours = EngineHeaderRules::hoursInput(m_hours->text());
     if (!hours) {
-        m_error->setText(pickText(m_language, "⚠️ Γράψε ακέραιες ώρες, 0 ή περισσότερες", "⚠️ Enter whole hours, 0 or more"));
+        m_error->setText(pickText(m_language,
+                                  "⚠️ Γράψε ακέραιες ώρες, 0 ή περισσότερες",
+                                  "⚠️ Enter whole hours, 0 or more"));
         m_error->show();
         m_hours->setFocus();
         return;
     }
-    ModalOverlay::close(this, QVariantMap{{QStringLiteral("hours"), *hours}, {QStringLiteral("recordedAt"), m_recordedAt}});
+    ModalOverlay::close(this,
+                        QVariantMap{{QStringLiteral("hours"), *hours}, {QStringLiteral("recordedAt"), m_recordedAt}});
 }
 
 } // namespace pelorin

@@ -15,10 +15,7 @@
 namespace pelorin {
 
 EngineHoursTab::EngineHoursTab(qint64 boatId, QString language, EngineHeaderActions actions, QWidget* screen)
-    : QWidget(screen)
-    , m_boatId(boatId)
-    , m_language(std::move(language))
-    , m_actions(std::move(actions))
+    : QWidget(screen), m_boatId(boatId), m_language(std::move(language)), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("engineHoursTab"));
     m_column = new QVBoxLayout(this);

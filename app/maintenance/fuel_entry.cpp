@@ -18,8 +18,8 @@ std::optional<QString> fuelEntryText(const QString& text)
 
 QStringList FuelEntry::brands()
 {
-    return {QStringLiteral("BP"),     QStringLiteral("Shell"),  QStringLiteral("EKO"),      QStringLiteral("AVIN"),
-            QStringLiteral("Revoil"), QStringLiteral("Elin"),   QStringLiteral("Aegean"),   QStringLiteral("Cyclon"),
+    return {QStringLiteral("BP"),       QStringLiteral("Shell"),    QStringLiteral("EKO"),    QStringLiteral("AVIN"),
+            QStringLiteral("Revoil"),   QStringLiteral("Elin"),     QStringLiteral("Aegean"), QStringLiteral("Cyclon"),
             QStringLiteral("Silk Oil"), QStringLiteral("Coral Gas")};
 }
 
@@ -50,7 +50,9 @@ FieldProblems FuelEntry::problems(const FuelEntryForm& form, const QString& lang
 {
     FieldProblems found;
     if (!litersValid(form.liters))
-        found.push_back({QStringLiteral("liters"), pickText(language, "⚠️ Τα λίτρα είναι υποχρεωτικά", "⚠️ Liters are required")});
+        found.push_back({QStringLiteral("liters"),
+                         pickText(language, "⚠️ Τα λίτρα είναι υποχρεωτικά",
+                                  "⚠️ Liters are required")});
     const auto typed = [&found, &language](const QString& key, const QString& text, bool readable) {
         if (!text.trimmed().isEmpty() && !readable)
             found.push_back({key, unreadableNumberText(language)});
@@ -77,7 +79,8 @@ std::optional<Refuelling> FuelEntry::refuelling(const FuelEntryForm& form, qint6
     refuelling.engineHours = wholeNumber(form.engineHours);
     refuelling.fuelType = form.fuelType;
     refuelling.location = fuelEntryText(form.location);
-    refuelling.supplierName = form.brand == QLatin1String("other") ? fuelEntryText(form.supplierName) : std::optional<QString>(form.brand);
+    refuelling.supplierName = form.brand == QLatin1String("other") ? fuelEntryText(form.supplierName)
+                                                                   : std::optional<QString>(form.brand);
     refuelling.supplierPhone = fuelEntryText(form.supplierPhone);
     refuelling.notes = fuelEntryText(form.notes);
     return refuelling;

@@ -46,19 +46,20 @@ QLineEdit* fuelEntryField(const QString& name, const QString& text, Qt::InputMet
 
 QCoro::Task<std::optional<FuelEntryForm>> FuelEntryDialog::ask(QWidget* over, FuelEntryForm start, QString language)
 {
-    QCoro::Task<std::optional<FuelEntryForm>> shown = presentForm<FuelEntryForm>(over, new FuelEntryDialog(start, language));
+    QCoro::Task<std::optional<FuelEntryForm>> shown = presentForm<FuelEntryForm>(over,
+                                                                                 new FuelEntryDialog(start, language));
     co_return co_await std::move(shown);
 }
 
-FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& language)
-    : m_language(language)
+FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& language) : m_language(language)
 {
     setObjectName(QStringLiteral("fuelEntryDialog"));
     const AppTheme theme = AppTheme::current();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(8);
-    outer->addWidget(plainLabel(pickText(language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL RECORD"), 20, 700, theme.scheme.onSurface, this));
+    outer->addWidget(
+        plainLabel(pickText(language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL RECORD"), 20, 700, theme.scheme.onSurface, this));
 
     auto* scroll = new ScrollColumn(QStringLiteral("fuelEntryScroll"), 6, this);
     QWidget* form = scroll->canvas();
@@ -103,7 +104,8 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
     m_brand->addItem(pickText(language, "Άλλο / Χωρίς μάρκα", "Other / Unbranded"), kFuelEntryOther);
     m_brand->setCurrentIndex(std::max(0, m_brand->findData(start.brand)));
     column->addWidget(m_brand);
-    m_supplierLabel = fuelEntryLabel(pickText(language, "Όνομα προμηθευτή (προαιρετικό)", "Supplier name (optional)"), form);
+    m_supplierLabel = fuelEntryLabel(pickText(language, "Όνομα προμηθευτή (προαιρετικό)", "Supplier name (optional)"),
+                                     form);
     column->addWidget(m_supplierLabel);
     m_supplierName = fuelEntryField(QStringLiteral("supplierNameField"), start.supplierName, Qt::ImhNone, form);
     column->addWidget(m_supplierName);

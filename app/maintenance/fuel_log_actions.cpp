@@ -34,7 +34,8 @@ QCoro::Task<std::optional<qint64>> FuelLogActions::prefillHours(AccountDatabase&
     co_return engine->second;
 }
 
-QCoro::Task<bool> FuelLogActions::raiseMainEngineHours(AccountDatabase& records, qint64 boatId, qint64 hours, QString language)
+QCoro::Task<bool> FuelLogActions::raiseMainEngineHours(AccountDatabase& records, qint64 boatId, qint64 hours,
+                                                       QString language)
 {
     if (hours <= 0)
         co_return false;
@@ -42,8 +43,8 @@ QCoro::Task<bool> FuelLogActions::raiseMainEngineHours(AccountDatabase& records,
     const std::optional<std::pair<QString, qint64>> engine = co_await std::move(reading);
     if (!engine || engine->second >= hours)
         co_return false;
-    QCoro::Task<> saving = EngineMeterRecords::saveEngineHours(records, boatId, engine->first,
-                                                               EquipmentLabels::engineLabel(engine->first, language), hours);
+    QCoro::Task<> saving = EngineMeterRecords::saveEngineHours(
+        records, boatId, engine->first, EquipmentLabels::engineLabel(engine->first, language), hours);
     co_await std::move(saving);
     co_return true;
 }

@@ -17,7 +17,8 @@ public:
     static QCoro::Task<std::optional<qint64>> prefillHours(AccountDatabase& records, qint64 boatId);
     // Records hours as the main engine's reading, dated now, only when they are above its
     // current hours; no other engine is touched. True when a reading was saved.
-    static QCoro::Task<bool> raiseMainEngineHours(AccountDatabase& records, qint64 boatId, qint64 hours, QString language);
+    static QCoro::Task<bool> raiseMainEngineHours(AccountDatabase& records, qint64 boatId, qint64 hours,
+                                                  QString language);
 };
 
 } // namespace pelorin

@@ -6,21 +6,22 @@ namespace pelorin {
 
 qint64 FuelLogStore::add(Database& db, const Refuelling& refuelling, const QString& createdAt)
 {
-    return db.insert(QStringLiteral("fuel_records"), Row{
-        {QStringLiteral("boat_id"), refuelling.boatId},
-        {QStringLiteral("engine_key"), SqlValue()},
-        {QStringLiteral("fuel_date"), refuelling.fuelDate},
-        {QStringLiteral("liters"), refuelling.liters},
-        {QStringLiteral("price_per_liter"), refuelling.pricePerLiter},
-        {QStringLiteral("total_cost"), refuelling.totalCost},
-        {QStringLiteral("engine_hours"), refuelling.engineHours},
-        {QStringLiteral("location"), refuelling.location},
-        {QStringLiteral("supplier_name"), refuelling.supplierName},
-        {QStringLiteral("supplier_phone"), refuelling.supplierPhone},
-        {QStringLiteral("fuel_type"), refuelling.fuelType},
-        {QStringLiteral("notes"), refuelling.notes},
-        {QStringLiteral("created_at"), createdAt},
-    });
+    return db.insert(QStringLiteral("fuel_records"),
+                     Row{
+                         {QStringLiteral("boat_id"), refuelling.boatId},
+                         {QStringLiteral("engine_key"), SqlValue()},
+                         {QStringLiteral("fuel_date"), refuelling.fuelDate},
+                         {QStringLiteral("liters"), refuelling.liters},
+                         {QStringLiteral("price_per_liter"), refuelling.pricePerLiter},
+                         {QStringLiteral("total_cost"), refuelling.totalCost},
+                         {QStringLiteral("engine_hours"), refuelling.engineHours},
+                         {QStringLiteral("location"), refuelling.location},
+                         {QStringLiteral("supplier_name"), refuelling.supplierName},
+                         {QStringLiteral("supplier_phone"), refuelling.supplierPhone},
+                         {QStringLiteral("fuel_type"), refuelling.fuelType},
+                         {QStringLiteral("notes"), refuelling.notes},
+                         {QStringLiteral("created_at"), createdAt},
+                     });
 }
 
 void FuelLogStore::remove(Database& db, qint64 recordId)
@@ -42,8 +43,8 @@ Rows FuelLogStore::listOfYear(Database& db, qint64 boatId, int year)
 
 FuelStats FuelLogStore::stats(Database& db, qint64 boatId)
 {
-    const Rows rows =
-        db.query(QStringLiteral("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date ASC"), {boatId});
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date ASC"),
+                               {boatId});
     FuelStats stats;
     if (rows.empty())
         return stats;

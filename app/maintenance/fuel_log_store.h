@@ -27,7 +27,7 @@ struct Refuelling {
 struct FuelStats {
     double totalLiters = 0;
     double totalCost = 0;
-    double avgPrice = 0;    // total cost per litre
+    double avgPrice = 0; // total cost per litre
     double consumption = 0; // litres per engine hour between the first and last reading
     int count = 0;
     std::optional<Row> lastRecord;

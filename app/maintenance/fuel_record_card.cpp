@@ -30,8 +30,8 @@ FuelRecordCard::FuelRecordCard(const FuelRecord& record, bool deletable, const Q
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
-    QLabel* date = plainLabel(EquipmentLabels::formatDate(record.fuelDate), 13, 500,
-                              theme.scheme.onSurfaceVariant, this);
+    QLabel* date = plainLabel(EquipmentLabels::formatDate(record.fuelDate), 13, 500, theme.scheme.onSurfaceVariant,
+                              this);
     date->setObjectName(QStringLiteral("fuelDate"));
     top->addWidget(date, 1);
     if (deletable) {
@@ -41,7 +41,8 @@ FuelRecordCard::FuelRecordCard(const FuelRecord& record, bool deletable, const Q
         remove->setToolTip(pickText(language, "Διαγραφή ανεφοδιασμού", "Delete fuel"));
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);
-        remove->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 18px; }").arg(theme.scheme.error.name()));
+        remove->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; font-size: 18px; }").arg(theme.scheme.error.name()));
         connect(remove, &QToolButton::clicked, this, [this, id] { emit deleteRequested(id); });
         top->addWidget(remove);
     }
@@ -54,15 +55,16 @@ FuelRecordCard::FuelRecordCard(const FuelRecord& record, bool deletable, const Q
     amounts->addWidget(liters, 1);
     const double total = record.totalCost;
     if (total > 0) {
-        QLabel* cost = plainLabel(QStringLiteral("€") + QString::number(total, 'f', 2), 18, 700, theme.scheme.tertiary, this);
+        QLabel* cost = plainLabel(QStringLiteral("€") + QString::number(total, 'f', 2), 18, 700, theme.scheme.tertiary,
+                                  this);
         cost->setObjectName(QStringLiteral("fuelTotal"));
         amounts->addWidget(cost);
     }
     column->addLayout(amounts);
     const double price = record.pricePerLiter;
     if (price > 0) {
-        QLabel* perLiter = plainLabel(QStringLiteral("€") + QString::number(price, 'f', 2) + QStringLiteral(" / L"), 13, 400,
-                                      theme.scheme.onSurfaceVariant, this);
+        QLabel* perLiter = plainLabel(QStringLiteral("€") + QString::number(price, 'f', 2) + QStringLiteral(" / L"), 13,
+                                      400, theme.scheme.onSurfaceVariant, this);
         perLiter->setObjectName(QStringLiteral("fuelPrice"));
         column->addWidget(perLiter);
     }
@@ -86,7 +88,8 @@ FuelRecordCard::FuelRecordCard(const FuelRecord& record, bool deletable, const Q
     for (const Detail& detail : details) {
         const QString& value = record.*detail.field;
         if (!value.isEmpty())
-            rows.push_back(infoRow(QString::fromUtf8(detail.icon), pickText(language, detail.greek, detail.english), value));
+            rows.push_back(
+                infoRow(QString::fromUtf8(detail.icon), pickText(language, detail.greek, detail.english), value));
     }
     if (!rows.empty()) {
         auto* divider = new QFrame(this);

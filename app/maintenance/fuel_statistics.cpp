@@ -85,7 +85,8 @@ QString FuelStatistics::costText(double cost)
 
 QString FuelStatistics::avgPriceText(double avgPrice)
 {
-    return avgPrice == 0 ? QStringLiteral("—") : QStringLiteral("€") + QString::number(avgPrice, 'f', 2) + QStringLiteral("/L");
+    return avgPrice == 0 ? QStringLiteral("—")
+                         : QStringLiteral("€") + QString::number(avgPrice, 'f', 2) + QStringLiteral("/L");
 }
 
 QString FuelStatistics::consumptionText(double consumption)

@@ -11,7 +11,7 @@ namespace pelorin {
 struct FuelFigures {
     double totalLiters = 0;
     double totalCost = 0;
-    double avgPrice = 0;    // cost per litre; 0 without litres
+    double avgPrice = 0; // cost per litre; 0 without litres
     double consumption = 0; // litres per typed engine hour; 0 without a rise in hours
     int count = 0;
 };

@@ -36,7 +36,8 @@ FuelStatsCard::FuelStatsCard(const Rows& records, int year, int currentYear, con
     for (int offered : FuelStatistics::years(records, currentYear))
         picker->addItem(QString::number(offered), offered);
     picker->setCurrentIndex(std::max(0, picker->findData(year)));
-    connect(picker, &QComboBox::activated, this, [this, picker](int index) { emit yearChosen(picker->itemData(index).toInt()); });
+    connect(picker, &QComboBox::activated, this,
+            [this, picker](int index) { emit yearChosen(picker->itemData(index).toInt()); });
     titleRow->addWidget(picker);
     column->addLayout(titleRow);
 
@@ -46,8 +47,10 @@ FuelStatsCard::FuelStatsCard(const Rows& records, int year, int currentYear, con
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(FuelStatistics::kFigureGap);
     m_figures = {
-        figureBox(QStringLiteral("fuelLiters"), FuelStatistics::litersText(figures.totalLiters), pickText(language, "Λίτρα", "Liters"), false),
-        figureBox(QStringLiteral("fuelCost"), FuelStatistics::costText(figures.totalCost), pickText(language, "Κόστος", "Cost"), false),
+        figureBox(QStringLiteral("fuelLiters"), FuelStatistics::litersText(figures.totalLiters),
+                  pickText(language, "Λίτρα", "Liters"), false),
+        figureBox(QStringLiteral("fuelCost"), FuelStatistics::costText(figures.totalCost),
+                  pickText(language, "Κόστος", "Cost"), false),
         figureBox(QStringLiteral("fuelAvgPrice"), FuelStatistics::avgPriceText(figures.avgPrice),
                   pickText(language, "Μέση τιμή", "Average price"), false),
         figureBox(QStringLiteral("fuelConsumption"), FuelStatistics::consumptionText(figures.consumption),
@@ -64,7 +67,8 @@ QWidget* FuelStatsCard::figureBox(const QString& name, const QString& value, con
     const AppTheme theme = AppTheme::current();
     auto* box = new QFrame(m_figuresHolder);
     box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; }").arg(name, theme.scheme.surfaceVariant.name()));
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; }")
+                           .arg(name, theme.scheme.surfaceVariant.name()));
     QLabel* valueLabel = nullptr;
     if (horizontal) {
         auto* line = new QHBoxLayout(box);
@@ -77,7 +81,8 @@ QWidget* FuelStatsCard::figureBox(const QString& name, const QString& value, con
         stack->setContentsMargins(12, 10, 12, 10);
         stack->setSpacing(2);
         auto* shown = new ElidedLabel(value, box);
-        shown->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(theme.scheme.onSurface.name()));
+        shown->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(theme.scheme.onSurface.name()));
         valueLabel = shown;
         stack->addWidget(shown);
         stack->addWidget(plainLabel(label, 12, 400, theme.scheme.onSurfaceVariant, box));

@@ -40,10 +40,8 @@ constexpr int kFuelTabListEndSpace = 90;
 } // namespace
 
 FuelTab::FuelTab(qint64 boatId, QString language, QWidget* parent)
-    : QWidget(parent)
-    , m_boatId(boatId)
-    , m_language(std::move(language))
-    , m_statsYear(Clock::instance().now().date().year())
+    : QWidget(parent), m_boatId(boatId), m_language(std::move(language)),
+      m_statsYear(Clock::instance().now().date().year())
 {
     setObjectName(QStringLiteral("fuelTab"));
     m_column = new QVBoxLayout(this);
@@ -93,12 +91,14 @@ void FuelTab::build()
     body->show();
     if (BoatAccess::allows(this, CrewPermission::EngineFuelCreate)) {
         const AppTheme theme = AppTheme::current();
-        auto* add = new QPushButton(fuelPumpIcon(20, theme.scheme.onPrimary), buttonText(pickText(m_language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL")), this);
+        auto* add = new QPushButton(fuelPumpIcon(20, theme.scheme.onPrimary),
+                                    buttonText(pickText(m_language, "ΝΕΟΣ ΑΝΕΦΟΔΙΑΣΜΟΣ", "NEW FUEL")), this);
         add->setObjectName(QStringLiteral("addFuelButton"));
         add->setCursor(Qt::PointingHandCursor);
-        add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 12px 18px;"
-                                          " font-weight: 600; }")
-                               .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
+        add->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 12px 18px;"
+                           " font-weight: 600; }")
+                .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
         connect(add, &QPushButton::clicked, this, [this] { addFuelRecord(); });
         m_addButton = add;
         add->show();
@@ -127,17 +127,19 @@ QWidget* FuelTab::buildList(QWidget* parent)
     if (m_rows->empty()) {
         QColor faint = theme.scheme.onSurfaceVariant;
         faint.setAlphaF(0.35);
-        column->addWidget(maintenancePlaceholder(QStringLiteral("fuelPlaceholder"), fuelPumpPixmap(72, faint, devicePixelRatioF()),
-                                                 pickText(m_language, "Δεν υπάρχουν ανεφοδιασμοί.\nΠάτα + για να προσθέσεις.",
-                                                          "No fuel records.\nTap + to add."),
-                                                 content),
-                          1);
+        column->addWidget(
+            maintenancePlaceholder(QStringLiteral("fuelPlaceholder"), fuelPumpPixmap(72, faint, devicePixelRatioF()),
+                                   pickText(m_language, "Δεν υπάρχουν ανεφοδιασμοί.\nΠάτα + για να προσθέσεις.",
+                                            "No fuel records.\nTap + to add."),
+                                   content),
+            1);
     } else {
-        QLabel* heading = plainLabel(pickText(m_language, "ΙΣΤΟΡΙΚΟ ΑΝΕΦΟΔΙΑΣΜΩΝ", "FUEL HISTORY"), 14, 700, theme.scheme.primary, content);
+        QLabel* heading = plainLabel(pickText(m_language, "ΙΣΤΟΡΙΚΟ ΑΝΕΦΟΔΙΑΣΜΩΝ", "FUEL HISTORY"), 14, 700,
+                                     theme.scheme.primary, content);
         heading->setObjectName(QStringLiteral("fuelHistoryHeading"));
         column->addWidget(heading);
-        const bool deletable = BoatAccess::allows(this, CrewPermission::EngineFuelDelete) &&
-                               BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
+        const bool deletable = BoatAccess::allows(this, CrewPermission::EngineFuelDelete)
+            && BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
         for (const Row& record : *m_rows) {
             auto* card = new FuelRecordCard(FuelRecord::fromRow(record), deletable, m_language, content);
             connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });
@@ -171,20 +173,24 @@ QCoro::Task<> FuelTab::addFuelRecord()
         co_return;
     const std::optional<Refuelling> refuelling = FuelEntry::refuelling(*answer, m_boatId);
     if (!refuelling) {
-        TransientBar::show(this, pickText(m_language, "⚠️ Τα λίτρα είναι υποχρεωτικά", "⚠️ Liters are required"));
+        TransientBar::show(this,
+                           pickText(m_language, "⚠️ Τα λίτρα είναι υποχρεωτικά",
+                                    "⚠️ Liters are required"));
         co_return;
     }
-    QCoro::Task<bool> adding = awaitChangeOrShowError(this, [](AccountDatabase& records, Refuelling refuelling) -> QCoro::Task<> {
-        QCoro::Task<qint64> added = FuelLogRecords::addFuelRecord(records, std::move(refuelling));
-        co_await std::move(added);
-    }(records, *refuelling));
+    QCoro::Task<bool> adding = awaitChangeOrShowError(
+        this, [](AccountDatabase& records, Refuelling refuelling) -> QCoro::Task<> {
+            QCoro::Task<qint64> added = FuelLogRecords::addFuelRecord(records, std::move(refuelling));
+            co_await std::move(added);
+        }(records, *refuelling));
     if (!co_await std::move(adding))
         co_return;
     bool raised = true;
     if (refuelling->engineHours) {
         QCoro::Task<bool> raising = awaitChangeOrShowError(
             this, [](AccountDatabase& records, qint64 boatId, qint64 hours, QString language) -> QCoro::Task<> {
-                QCoro::Task<bool> raise = FuelLogActions::raiseMainEngineHours(records, boatId, hours, std::move(language));
+                QCoro::Task<bool> raise = FuelLogActions::raiseMainEngineHours(records, boatId, hours,
+                                                                               std::move(language));
                 co_await std::move(raise);
             }(records, m_boatId, *refuelling->engineHours, m_language));
         raised = co_await std::move(raising);
@@ -199,13 +205,14 @@ QCoro::Task<> FuelTab::addFuelRecord()
 QCoro::Task<> FuelTab::confirmDeleteFuel(qint64 recordId)
 {
     ScreenGuard guard(this);
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Διαγραφή;", "Delete?"),
-                                                pickText(m_language, "Να διαγραφεί ο ανεφοδιασμός;", "Delete this fuel record?"),
-                                                pickText(m_language, "ΝΑΙ", "YES"), pickText(m_language, "ΟΧΙ", "NO"),
-                                                ConfirmStyle::Destructive);
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, pickText(m_language, "Διαγραφή;", "Delete?"),
+        pickText(m_language, "Να διαγραφεί ο ανεφοδιασμός;", "Delete this fuel record?"),
+        pickText(m_language, "ΝΑΙ", "YES"), pickText(m_language, "ΟΧΙ", "NO"), ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
-    QCoro::Task<bool> deleting = awaitChangeOrShowError(this, FuelLogRecords::deleteFuelRecord(AccountDatabase::forContext(this), recordId));
+    QCoro::Task<bool> deleting = awaitChangeOrShowError(
+        this, FuelLogRecords::deleteFuelRecord(AccountDatabase::forContext(this), recordId));
     co_await std::move(deleting);
 }
 

@@ -62,8 +62,8 @@ QCoro::Task<> MaintenanceFrame::bootstrap(AccountDatabase& records, qint64 boatI
     const std::optional<Row> config = co_await std::move(configReading);
     QCoro::Task<Rows> servicesReading = ServiceRecords::getServiceRecords(records, boatId);
     const Rows services = co_await std::move(servicesReading);
-    debugLine(QStringLiteral("🔍 CONFIG: ") +
-              (config ? QString::fromUtf8(JsonValue::fromRow(*config).serialize()) : QStringLiteral("NONE")));
+    debugLine(QStringLiteral("🔍 CONFIG: ")
+              + (config ? QString::fromUtf8(JsonValue::fromRow(*config).serialize()) : QStringLiteral("NONE")));
     debugLine(QStringLiteral("🔍 TOTAL: ") + QString::number(services.size()));
     static const std::pair<const char*, const char*> categories[] = {
         {"HYDRAULIC", "hydraulic"},

@@ -38,7 +38,8 @@ std::vector<QRectF> maintenanceChipPlaces(const ReportMeasure& measure, const QF
     qreal x = 0;
     qreal y = 0;
     for (const MaintenanceReportChip& chip : chips) {
-        const qreal chipWidth = std::min(width, measure.metrics(font).horizontalAdvance(maintenanceChipText(chip)) + 2 * kChipPadX + 2);
+        const qreal chipWidth = std::min(
+            width, measure.metrics(font).horizontalAdvance(maintenanceChipText(chip)) + 2 * kChipPadX + 2);
         if (x > 0 && x + chipWidth > width) {
             x = 0;
             y += height + kChipGap;
@@ -51,8 +52,8 @@ std::vector<QRectF> maintenanceChipPlaces(const ReportMeasure& measure, const QF
 
 } // namespace
 
-ReportBlock MaintenanceReportBlocks::header(const ReportFonts& fonts, QString title, QString boatName, QString reportDate,
-                                            QString language)
+ReportBlock MaintenanceReportBlocks::header(const ReportFonts& fonts, QString title, QString boatName,
+                                            QString reportDate, QString language)
 {
     const QFont titleFont = fonts.bold(19);
     const QFont boatFont = fonts.bold(10);
@@ -61,25 +62,28 @@ ReportBlock MaintenanceReportBlocks::header(const ReportFonts& fonts, QString ti
     const QString date = pickText(language, "Ημερομηνία", "Date") + QStringLiteral("  ") + reportDate;
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal width) {
-        return 16 + measure.textHeight(titleFont, title, width - 36) + 9 +
-               std::max(measure.metrics(boatFont).height(), measure.metrics(dateFont).height()) + 16;
+        return 16 + measure.textHeight(titleFont, title, width - 36) + 9
+            + std::max(measure.metrics(boatFont).height(), measure.metrics(dateFont).height()) + 16;
     };
     block.paint = [=](QPainter& painter, const QRectF& area) {
         painter.fillRect(area, kHeaderBand);
         painter.fillRect(QRectF(area.left(), area.top(), 3, area.height()), kHeaderBar);
         painter.fillRect(QRectF(area.left(), area.bottom() - 1, area.width(), 1), kHeaderRule);
         const QRectF inner = area.adjusted(18, 16, -18, -16);
-        const qreal titleHeight = QFontMetricsF(titleFont, painter.device()).boundingRect(inner, Qt::TextWordWrap, title).height();
-        drawReportText(painter, QRectF(inner.left(), inner.top(), inner.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop, titleFont,
-                       kHeaderTitle, title);
-        const QRectF row(inner.left(), inner.top() + titleHeight + 9, inner.width(), inner.bottom() - inner.top() - titleHeight - 9);
+        const qreal titleHeight
+            = QFontMetricsF(titleFont, painter.device()).boundingRect(inner, Qt::TextWordWrap, title).height();
+        drawReportText(painter, QRectF(inner.left(), inner.top(), inner.width(), titleHeight),
+                       Qt::AlignLeft | Qt::AlignTop, titleFont, kHeaderTitle, title);
+        const QRectF row(inner.left(), inner.top() + titleHeight + 9, inner.width(),
+                         inner.bottom() - inner.top() - titleHeight - 9);
         drawReportText(painter, row, Qt::AlignLeft | Qt::AlignVCenter, boatFont, kHeaderTitle, vessel);
         drawReportText(painter, row, Qt::AlignRight | Qt::AlignVCenter, dateFont, kHeaderDate, date);
     };
     return block;
 }
 
-ReportBlock MaintenanceReportBlocks::summary(const ReportFonts& fonts, QString title, std::vector<MaintenanceReportChip> chips)
+ReportBlock MaintenanceReportBlocks::summary(const ReportFonts& fonts, QString title,
+                                             std::vector<MaintenanceReportChip> chips)
 {
     const QFont titleFont = fonts.bold(13);
     const QFont chipFont = fonts.bold(11);
@@ -96,8 +100,8 @@ ReportBlock MaintenanceReportBlocks::summary(const ReportFonts& fonts, QString t
         const QRectF inner = area.adjusted(12, 12, -12, -12);
         const ReportMeasure measure(painter.device());
         const qreal titleHeight = measure.textHeight(titleFont, title, inner.width());
-        drawReportText(painter, QRectF(inner.topLeft(), QSizeF(inner.width(), titleHeight)), Qt::AlignLeft | Qt::AlignTop, titleFont,
-                       kSummaryTitle, title);
+        drawReportText(painter, QRectF(inner.topLeft(), QSizeF(inner.width(), titleHeight)),
+                       Qt::AlignLeft | Qt::AlignTop, titleFont, kSummaryTitle, title);
         const QPointF origin(inner.left(), inner.top() + titleHeight + 10);
         const std::vector<QRectF> places = maintenanceChipPlaces(measure, chipFont, chips, inner.width());
         for (size_t i = 0; i < chips.size(); ++i) {
@@ -105,8 +109,8 @@ ReportBlock MaintenanceReportBlocks::summary(const ReportFonts& fonts, QString t
             QPainterPath pill;
             pill.addRoundedRect(place, 6, 6);
             painter.fillPath(pill, kChipFill);
-            drawReportText(painter, place.adjusted(kChipPadX, kChipPadY, -kChipPadX + 2, -kChipPadY), Qt::AlignLeft | Qt::AlignVCenter,
-                           chipFont, kSummaryTitle, maintenanceChipText(chips[i]));
+            drawReportText(painter, place.adjusted(kChipPadX, kChipPadY, -kChipPadX + 2, -kChipPadY),
+                           Qt::AlignLeft | Qt::AlignVCenter, chipFont, kSummaryTitle, maintenanceChipText(chips[i]));
         }
     };
     return block;

@@ -49,10 +49,11 @@ public:
     qreal margin() const override { return 32; }
     qreal headerHeight(const ReportMeasure&) const override { return 0; }
     qreal footerHeight(const ReportMeasure&) const override { return 0; }
-    void paint(QPainter&, const ReportMeasure&, const QRectF&, int, int) const override {}
+    void paint(QPainter&, const ReportMeasure&, const QRectF&, int, int) const override { }
 };
 
-ReportDocument maintenanceReportDocument(const ReportFonts& fonts, const MaintenanceReportContext& context, bool runningFrame)
+ReportDocument maintenanceReportDocument(const ReportFonts& fonts, const MaintenanceReportContext& context,
+                                         bool runningFrame)
 {
     if (!runningFrame)
         return ReportDocument(std::make_unique<MaintenanceBareFrame>(), fonts);
@@ -70,7 +71,7 @@ QString maintenanceReportStamp(const QDateTime& generated)
 bool maintenanceServiceGroupBefore(const QString& a, const QString& b)
 {
     static const QStringList leading{QStringLiteral("port"), QStringLiteral("starboard"), QStringLiteral("center"),
-                                     QStringLiteral("gen1"), QStringLiteral("gen2"), QStringLiteral("gen3")};
+                                     QStringLiteral("gen1"), QStringLiteral("gen2"),      QStringLiteral("gen3")};
     const qsizetype ia = leading.indexOf(a);
     const qsizetype ib = leading.indexOf(b);
     if (ia >= 0 || ib >= 0)
@@ -80,7 +81,8 @@ bool maintenanceServiceGroupBefore(const QString& a, const QString& b)
 
 } // namespace
 
-std::optional<MaintenanceReportKind> MaintenanceReports::kindOf(MaintenanceTab tab, const QString& language, bool maintenanceRead)
+std::optional<MaintenanceReportKind> MaintenanceReports::kindOf(MaintenanceTab tab, const QString& language,
+                                                                bool maintenanceRead)
 {
     switch (tab) {
     case MaintenanceTab::Tasks:
@@ -90,17 +92,21 @@ std::optional<MaintenanceReportKind> MaintenanceReports::kindOf(MaintenanceTab t
     case MaintenanceTab::Engines:
         if (!maintenanceRead)
             return std::nullopt;
-        return MaintenanceReportKind{tab, pickText(language, "Μηχανές - ", "Engines - "),
+        return MaintenanceReportKind{tab,
+                                     pickText(language, "Μηχανές - ", "Engines - "),
                                      pickText(language, "ΑΝΑΦΟΡΑ ΜΗΧΑΝΩΝ", "ENGINES REPORT"),
                                      {QStringLiteral("engine"), QStringLiteral("generator")}};
     case MaintenanceTab::Service:
         if (!maintenanceRead)
             return std::nullopt;
         // Tender and outboard services are shown on the tab but are not part of its report.
-        return MaintenanceReportKind{tab, QStringLiteral("Service - "), pickText(language, "ΑΝΑΦΟΡΑ SERVICE", "SERVICE REPORT"),
+        return MaintenanceReportKind{tab,
+                                     QStringLiteral("Service - "),
+                                     pickText(language, "ΑΝΑΦΟΡΑ SERVICE", "SERVICE REPORT"),
                                      {QStringLiteral("watermaker"), QStringLiteral("ac"), QStringLiteral("thruster"),
-                                      QStringLiteral("anchor_windlass"), QStringLiteral("starter"), QStringLiteral("alternator"),
-                                      QStringLiteral("battery"), QStringLiteral("hydraulic"), QStringLiteral("custom")}};
+                                      QStringLiteral("anchor_windlass"), QStringLiteral("starter"),
+                                      QStringLiteral("alternator"), QStringLiteral("battery"),
+                                      QStringLiteral("hydraulic"), QStringLiteral("custom")}};
     case MaintenanceTab::Parts:
         break;
     }
@@ -116,7 +122,8 @@ QString MaintenanceReports::fileName(const QString& boatName, const QDate& day)
 {
     QString name = boatName;
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return safeFileName(QStringLiteral("Αναφορα_") + fileNameCharacters(name) + QLatin1Char('_') + reportDate(day) + QStringLiteral(".pdf"));
+    return safeFileName(QStringLiteral("Αναφορα_") + fileNameCharacters(name) + QLatin1Char('_') + reportDate(day)
+                        + QStringLiteral(".pdf"));
 }
 
 QByteArray MaintenanceReports::tasksPdf(const Rows& tasks, const MaintenanceReportContext& context)
@@ -136,8 +143,8 @@ QByteArray MaintenanceReports::tasksPdf(const Rows& tasks, const MaintenanceRepo
     }
     const ReportFonts fonts;
     ReportDocument document = maintenanceReportDocument(fonts, context, false);
-    document.add(MaintenanceReportBlocks::header(fonts, pickText(language, "ΑΝΑΦΟΡΑ ΕΡΓΑΣΙΩΝ", "TASKS REPORT"), context.boatName,
-                                                 reportDate(context.day), language));
+    document.add(MaintenanceReportBlocks::header(fonts, pickText(language, "ΑΝΑΦΟΡΑ ΕΡΓΑΣΙΩΝ", "TASKS REPORT"),
+                                                 context.boatName, reportDate(context.day), language));
     document.addSpace(16);
     document.add(MaintenanceReportBlocks::summary(
         fonts, pickText(language, "Σύνολο", "Total") + QStringLiteral(": ") + QString::number(tasks.size()),
@@ -163,8 +170,8 @@ QByteArray MaintenanceReports::tasksPdf(const Rows& tasks, const MaintenanceRepo
         document.add(reportTextLine(fonts.bold(13), kMaintenanceReportAccent, reportCapitals(role), 12, 6, true));
         for (const Row* task : rows)
             document.add(reportTextLine(fonts.regular(11), Qt::black,
-                                        maintenanceReportStatusSymbol(task->value(QStringLiteral("status")).toText()) +
-                                            QStringLiteral("  ") + task->value(nameField).toText(),
+                                        maintenanceReportStatusSymbol(task->value(QStringLiteral("status")).toText())
+                                            + QStringLiteral("  ") + task->value(nameField).toText(),
                                         0, 4, false));
     }
     document.addSpace(20);
@@ -172,30 +179,37 @@ QByteArray MaintenanceReports::tasksPdf(const Rows& tasks, const MaintenanceRepo
     return document.render(pickText(language, "ΑΝΑΦΟΡΑ ΕΡΓΑΣΙΩΝ", "TASKS REPORT"));
 }
 
-QByteArray MaintenanceReports::fuelPdf(const Rows& records, const FuelStats& stats, const MaintenanceReportContext& context)
+QByteArray MaintenanceReports::fuelPdf(const Rows& records, const FuelStats& stats,
+                                       const MaintenanceReportContext& context)
 {
     const QString& language = context.language;
     const ReportFonts fonts;
     ReportDocument document = maintenanceReportDocument(fonts, context, false);
-    document.add(MaintenanceReportBlocks::header(fonts, pickText(language, "ΑΝΑΦΟΡΑ ΚΑΥΣΙΜΩΝ", "FUEL REPORT"), context.boatName,
-                                                 reportDate(context.day), language));
+    document.add(MaintenanceReportBlocks::header(fonts, pickText(language, "ΑΝΑΦΟΡΑ ΚΑΥΣΙΜΩΝ", "FUEL REPORT"),
+                                                 context.boatName, reportDate(context.day), language));
     document.addSpace(16);
     document.add(MaintenanceReportBlocks::summary(
         fonts, pickText(language, "ΣΥΝΟΨΗ", "SUMMARY"),
-        {{QStringLiteral("⛽"), QString::number(stats.totalLiters, 'f', 1) + QStringLiteral(" L"), pickText(language, "Λίτρα", "Liters")},
-         {QStringLiteral("💶"), QStringLiteral("€") + QString::number(stats.totalCost, 'f', 0), pickText(language, "Κόστος", "Cost")},
+        {{QStringLiteral("⛽"), QString::number(stats.totalLiters, 'f', 1) + QStringLiteral(" L"),
+          pickText(language, "Λίτρα", "Liters")},
+         {QStringLiteral("💶"), QStringLiteral("€") + QString::number(stats.totalCost, 'f', 0),
+          pickText(language, "Κόστος", "Cost")},
          {QStringLiteral("💰"),
-          stats.avgPrice > 0 ? QStringLiteral("€") + QString::number(stats.avgPrice, 'f', 2) + QStringLiteral("/L") : QStringLiteral("—"),
+          stats.avgPrice > 0 ? QStringLiteral("€") + QString::number(stats.avgPrice, 'f', 2) + QStringLiteral("/L")
+                             : QStringLiteral("—"),
           pickText(language, "Μέση τιμή", "Avg price")},
-         {QStringLiteral("📊"), stats.consumption > 0 ? QString::number(stats.consumption, 'f', 2) + QStringLiteral(" L/h") : QStringLiteral("—"),
+         {QStringLiteral("📊"),
+          stats.consumption > 0 ? QString::number(stats.consumption, 'f', 2) + QStringLiteral(" L/h")
+                                : QStringLiteral("—"),
           pickText(language, "Κατανάλωση", "Consumption")}}));
     document.addSpace(20);
     if (records.empty())
-        document.add(reportTextLine(fonts.regular(12), Qt::black, pickText(language, "Δεν υπάρχουν ανεφοδιασμοί.", "No fuel records."), 0, 0,
-                                    false));
+        document.add(reportTextLine(fonts.regular(12), Qt::black,
+                                    pickText(language, "Δεν υπάρχουν ανεφοδιασμοί.", "No fuel records."), 0, 0, false));
     for (const Row& record : records) {
-        QString first = EquipmentLabels::formatDate(record.value(QStringLiteral("fuel_date")).toText()) + QStringLiteral(" · ") +
-                        QString::number(maintenanceReportNumber(record, "liters"), 'f', 1) + QStringLiteral(" L");
+        QString first = EquipmentLabels::formatDate(record.value(QStringLiteral("fuel_date")).toText())
+            + QStringLiteral(" · ") + QString::number(maintenanceReportNumber(record, "liters"), 'f', 1)
+            + QStringLiteral(" L");
         if (record.value(QStringLiteral("total_cost")).isNumber())
             first += QStringLiteral(" · €") + QString::number(maintenanceReportNumber(record, "total_cost"), 'f', 2);
         // Room for the most rows a record gives, so the rows are never moved while added.
@@ -203,10 +217,17 @@ QByteArray MaintenanceReports::fuelPdf(const Rows& records, const FuelStats& sta
         rows.reserve(5);
         rows.push_back({fonts.bold(12), Qt::black, first, {}, {}, {}, {}});
         if (!record.value(QStringLiteral("engine_hours")).isNull())
-            rows.push_back({fonts.regular(10), Qt::black,
-                            QStringLiteral("⏱️ ") + QString::number(record.value(QStringLiteral("engine_hours")).toInt()) + QStringLiteral(" h"),
-                            {}, {}, {}, {}});
-        const std::pair<const char*, const char*> details[] = {{"📍 ", "location"}, {"👤 ", "supplier_name"}, {"📞 ", "supplier_phone"}};
+            rows.push_back({fonts.regular(10),
+                            Qt::black,
+                            QStringLiteral("⏱️ ")
+                                + QString::number(record.value(QStringLiteral("engine_hours")).toInt())
+                                + QStringLiteral(" h"),
+                            {},
+                            {},
+                            {},
+                            {}});
+        const std::pair<const char*, const char*> details[] = {
+            {"📍 ", "location"}, {"👤 ", "supplier_name"}, {"📞 ", "supplier_phone"}};
         for (const auto& [symbol, field] : details) {
             const QString text = record.value(QLatin1String(field)).toText();
             if (!text.isEmpty())
@@ -235,31 +256,45 @@ QByteArray MaintenanceReports::servicesPdf(const Rows& services, const QStringLi
             group = groups.emplace(groups.end(), key, std::vector<const Row*>{});
         group->second.push_back(&service);
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return maintenanceServiceGroupBefore(a.first, b.first); });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return maintenanceServiceGroupBefore(a.first, b.first); });
 
     const ReportFonts fonts;
     ReportDocument document = maintenanceReportDocument(fonts, context, true);
     document.add(MaintenanceReportBlocks::header(fonts, title, context.boatName, reportDate(context.day), language));
     document.addSpace(16);
     if (groups.empty())
-        document.add(reportTextLine(fonts.regular(12), Qt::black, pickText(language, "Δεν υπάρχουν services.", "No services."), 0, 0, false));
+        document.add(reportTextLine(fonts.regular(12), Qt::black,
+                                    pickText(language, "Δεν υπάρχουν services.", "No services."), 0, 0, false));
     const QString nameField = pickText(language, "name_el", "name_en");
     for (const auto& [key, rows] : groups) {
         if (key != QLatin1String("__other__"))
-            document.add(reportTextLine(fonts.bold(14), Qt::black, EquipmentLabels::engineLabel(key, language), 16, 8, true));
+            document.add(
+                reportTextLine(fonts.bold(14), Qt::black, EquipmentLabels::engineLabel(key, language), 16, 8, true));
         for (const Row* service : rows) {
             const SqlValue lastHours = service->value(QStringLiteral("last_service_hours"));
             const QString lastDate = service->value(QStringLiteral("last_service_date")).toText();
             std::vector<ReportCardRow> lines{
                 {fonts.bold(11), Qt::black, service->value(nameField).toText(), {}, {}, {}, {}},
-                {fonts.regular(9), report_colours::kSecondary,
-                 pickText(language, "Τελευταίο: ", "Last: ") + (lastHours.isNull() ? QStringLiteral("—") : QString::number(lastHours.toInt())) +
-                     QStringLiteral("h · ") + (lastDate.isEmpty() ? QStringLiteral("—") : lastDate),
-                 {}, {}, {}, {}}};
+                {fonts.regular(9),
+                 report_colours::kSecondary,
+                 pickText(language, "Τελευταίο: ", "Last: ")
+                     + (lastHours.isNull() ? QStringLiteral("—") : QString::number(lastHours.toInt()))
+                     + QStringLiteral("h · ") + (lastDate.isEmpty() ? QStringLiteral("—") : lastDate),
+                 {},
+                 {},
+                 {},
+                 {}}};
             const SqlValue interval = service->value(QStringLiteral("interval_hours"));
             if (!interval.isNull())
-                lines.push_back({fonts.regular(10), Qt::black,
-                                 pickText(language, "Κάθε: ", "Every: ") + QString::number(interval.toInt()) + QStringLiteral("h"), {}, {}, {}, {}});
+                lines.push_back(
+                    {fonts.regular(10),
+                     Qt::black,
+                     pickText(language, "Κάθε: ", "Every: ") + QString::number(interval.toInt()) + QStringLiteral("h"),
+                     {},
+                     {},
+                     {},
+                     {}});
             document.add(reportCard(kMaintenanceReportAccent, std::move(lines), 5));
         }
     }
@@ -267,7 +302,8 @@ QByteArray MaintenanceReports::servicesPdf(const Rows& services, const QStringLi
     return document.render(title);
 }
 
-QCoro::Task<> MaintenanceReports::send(AccountDatabase& records, MaintenanceReportKind kind, MaintenanceReportContext context)
+QCoro::Task<> MaintenanceReports::send(AccountDatabase& records, MaintenanceReportKind kind,
+                                       MaintenanceReportContext context)
 {
     QByteArray bytes;
     if (kind.tab == MaintenanceTab::Tasks) {
@@ -292,9 +328,10 @@ QCoro::Task<> MaintenanceReports::send(AccountDatabase& records, MaintenanceRepo
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw StateError(QStringLiteral("Unable to write the report file: %1").arg(file.errorString()));
     const QString subject = kind.subjectPrefix + context.boatName + QStringLiteral(" - ") + reportDate(context.day);
-    QCoro::Task<Share::Outcome> sharing =
-        Share::shareFiles({path}, {QStringLiteral("application/pdf")}, subject,
-                          pickText(context.language, "Αναφορά για το σκάφος ", "Report for vessel ") + context.boatName, context.language);
+    QCoro::Task<Share::Outcome> sharing = Share::shareFiles(
+        {path}, {QStringLiteral("application/pdf")}, subject,
+        pickText(context.language, "Αναφορά για το σκάφος ", "Report for vessel ") + context.boatName,
+        context.language);
     co_await std::move(sharing);
 }
 

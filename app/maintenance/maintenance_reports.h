@@ -21,7 +21,7 @@ class AccountDatabase;
 struct MaintenanceReportKind {
     MaintenanceTab tab;
     QString subjectPrefix;
-    QString title;         // of the services reports
+    QString title; // of the services reports
     QStringList categories; // of the services reports
 };
 
@@ -30,7 +30,7 @@ struct MaintenanceReportContext {
     qint64 boatId = 0;
     QString boatName;
     QString language;
-    QDate day;          // the report date
+    QDate day; // the report date
     QDateTime generated; // the footer's stamp
 };
 
@@ -39,7 +39,8 @@ class MaintenanceReports {
 public:
     // The report of a tab; none for Parts, and none for Engines and Service without the right
     // to read maintenance, whose records they list.
-    static std::optional<MaintenanceReportKind> kindOf(MaintenanceTab tab, const QString& language, bool maintenanceRead);
+    static std::optional<MaintenanceReportKind> kindOf(MaintenanceTab tab, const QString& language,
+                                                       bool maintenanceRead);
     // dd-MM-yyyy.
     static QString reportDate(const QDate& day);
     // "Αναφορα_" + name with blanks as "_" + "_" + date + ".pdf", made safe for a file name.

@@ -12,17 +12,22 @@ namespace pelorin {
 void registerMaintenanceRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMaintenance), &MaintenanceScreen::fromRoute);
-    QuickAddTable::instance().add({QStringLiteral("newRefueling"), QLatin1String(routes::kMaintenance),
+    QuickAddTable::instance().add({QStringLiteral("newRefueling"),
+                                   QLatin1String(routes::kMaintenance),
                                    MaintenanceArguments{.boat = {},
                                                         .focusTaskCode = std::nullopt,
                                                         .crewTasksMode = false,
                                                         .refuelMode = true,
                                                         .openAddFuelOnStart = true}
                                        .toMap(),
-                                   QStringLiteral("Νέος ανεφοδιασμός"), QStringLiteral("New refueling"),
-                                   {}, 1, true});
+                                   QStringLiteral("Νέος ανεφοδιασμός"),
+                                   QStringLiteral("New refueling"),
+                                   {},
+                                   1,
+                                   true});
     // Full mode: the tabs follow the member's rights, so the tile itself needs none.
-    SectionTable::instance().add({QStringLiteral("maintenanceService"), QStringLiteral("boatMaintenance"),
+    SectionTable::instance().add({QStringLiteral("maintenanceService"),
+                                  QStringLiteral("boatMaintenance"),
                                   QLatin1String(routes::kMaintenance),
                                   MaintenanceArguments{.boat = {},
                                                        .focusTaskCode = std::nullopt,
@@ -30,7 +35,11 @@ void registerMaintenanceRoutes()
                                                        .refuelMode = false,
                                                        .openAddFuelOnStart = false}
                                       .toMap(),
-                                  QStringLiteral("Συντήρηση σκάφους"), QStringLiteral("Boat maintenance"), {}, false, 1});
+                                  QStringLiteral("Συντήρηση σκάφους"),
+                                  QStringLiteral("Boat maintenance"),
+                                  {},
+                                  false,
+                                  1});
 }
 
 } // namespace pelorin

@@ -47,29 +47,31 @@ namespace {
 
 // What the tabs read: tasks and their log, fuel, meters, planned services and their history,
 // and the configuration the services follow.
-const QStringList kMaintenanceScreenTables{
-    QStringLiteral("boats"),        QStringLiteral("boat_config"),  QStringLiteral("maintenance_tasks"),
-    QStringLiteral("maintenance_log"), QStringLiteral("fuel_records"), QStringLiteral("engine_hours"),
-    QStringLiteral("engine_meter_history"), QStringLiteral("service_records"), QStringLiteral("service_history")};
+const QStringList kMaintenanceScreenTables{QStringLiteral("boats"),
+                                           QStringLiteral("boat_config"),
+                                           QStringLiteral("maintenance_tasks"),
+                                           QStringLiteral("maintenance_log"),
+                                           QStringLiteral("fuel_records"),
+                                           QStringLiteral("engine_hours"),
+                                           QStringLiteral("engine_meter_history"),
+                                           QStringLiteral("service_records"),
+                                           QStringLiteral("service_history")};
 
 } // namespace
 
 QWidget* MaintenanceScreen::fromRoute(const QVariant& arguments)
 {
     const MaintenanceArguments page = MaintenanceArguments::fromMap(arguments.toMap());
-    return new MaintenanceScreen(page.boat.boatId, page.boat.boatName, page.boat.language, page.focusTaskCode, page.crewTasksMode,
-                                 page.refuelMode, page.openAddFuelOnStart);
+    return new MaintenanceScreen(page.boat.boatId, page.boat.boatName, page.boat.language, page.focusTaskCode,
+                                 page.crewTasksMode, page.refuelMode, page.openAddFuelOnStart);
 }
 
-MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString language, std::optional<QString> focusTaskCode,
-                                     bool crewTasksMode, bool refuelMode, bool openAddFuelOnStart, QWidget* parent)
-    : QWidget(parent)
-    , m_boatId(boatId)
-    , m_boatName(std::move(boatName))
-    , m_language(std::move(language))
-    , m_focusTaskCode(std::move(focusTaskCode))
-    , m_mode(MaintenanceFrame::mode(crewTasksMode, refuelMode))
-    , m_addFuelPending(openAddFuelOnStart)
+MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString language,
+                                     std::optional<QString> focusTaskCode, bool crewTasksMode, bool refuelMode,
+                                     bool openAddFuelOnStart, QWidget* parent)
+    : QWidget(parent), m_boatId(boatId), m_boatName(std::move(boatName)), m_language(std::move(language)),
+      m_focusTaskCode(std::move(focusTaskCode)), m_mode(MaintenanceFrame::mode(crewTasksMode, refuelMode)),
+      m_addFuelPending(openAddFuelOnStart)
 {
     setObjectName(QStringLiteral("maintenanceScreen"));
     m_column = new QVBoxLayout(this);
@@ -97,7 +99,8 @@ MaintenanceScreen::MaintenanceScreen(qint64 boatId, QString boatName, QString la
     });
     // The rights depend on the page the screen is placed in, known once a navigator or a
     // hosting screen holds it.
-    QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { start(); }, Qt::QueuedConnection);
 }
 
 CrewTasksTab* MaintenanceScreen::tasksTab() const
@@ -176,11 +179,13 @@ void MaintenanceScreen::start()
     }
     loadEquipmentIdentities();
     if (std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Tasks) != m_visibleTabs.end()) {
-        m_tasksTab = new CrewTasksTab(m_boatId, m_language, m_mode == MaintenanceMode::CrewTasks, m_focusTaskCode, this);
+        m_tasksTab = new CrewTasksTab(m_boatId, m_language, m_mode == MaintenanceMode::CrewTasks, m_focusTaskCode,
+                                      this);
         connect(m_tasksTab, &CrewTasksTab::readAgainRequested, this, &MaintenanceScreen::bumpRefreshTick);
         m_tasksTab->hide();
     }
-    if (!rights.maintenance && std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Engines) != m_visibleTabs.end()) {
+    if (!rights.maintenance
+        && std::find(m_visibleTabs.begin(), m_visibleTabs.end(), MaintenanceTab::Engines) != m_visibleTabs.end()) {
         m_engineHoursTab = new EngineHoursTab(m_boatId, m_language, engineHeaderActions(), this);
         m_engineHoursTab->hide();
     }
@@ -226,20 +231,22 @@ EquipmentTabHost MaintenanceScreen::equipmentTabHost()
         m_language,
         [self] { return self ? self->m_equipmentIdentities : JsonValue::object(); },
         [self] {
-            if (self)
-                self->bumpRefreshTick();
+        if (self)
+            self->bumpRefreshTick();
         },
         [this](const QString& key, QWidget* parent) { return equipmentSummary(key, parent); },
         [this] { return openEquipmentSettings(); },
         [this](const QString& key, std::vector<PlannedService> services, QWidget* parent) -> QWidget* {
-            return new EngineHeader(this, m_boatId, key, std::move(services), m_language, engineHeaderActions(), parent);
+            return new EngineHeader(this, m_boatId, key, std::move(services), m_language, engineHeaderActions(),
+                                    parent);
         },
-    };
+        };
 }
 
 EngineHeaderActions MaintenanceScreen::engineHeaderActions()
 {
-    return EngineHeaderActions{[this](QString key, std::optional<int> year) { return showMeterHistory(std::move(key), year); }};
+    return EngineHeaderActions{
+        [this](QString key, std::optional<int> year) { return showMeterHistory(std::move(key), year); }};
 }
 
 void MaintenanceScreen::buildTabBar()
@@ -288,13 +295,15 @@ void MaintenanceScreen::styleTabBar()
     if (!m_tabBar)
         return;
     const AppTheme theme = AppTheme::current();
-    m_tabStrip->setStyleSheet(QStringLiteral("QWidget#maintenanceTabStrip { background: %1; }").arg(theme.scheme.surfaceContainer.name()));
-    m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
-                                           " QTabBar::tab { background: %1; color: %2; padding: 10px 28px; border: none;"
-                                           " border-bottom: 3px solid transparent; font-weight: 600; }"
-                                           " QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")
-                                .arg(theme.scheme.surfaceContainer.name(), theme.scheme.onSurfaceVariant.name(),
-                                     theme.scheme.primary.name()));
+    m_tabStrip->setStyleSheet(
+        QStringLiteral("QWidget#maintenanceTabStrip { background: %1; }").arg(theme.scheme.surfaceContainer.name()));
+    m_tabBar->setStyleSheet(
+        QStringLiteral("QTabBar { background: %1; }"
+                       " QTabBar::tab { background: %1; color: %2; padding: 10px 28px; border: none;"
+                       " border-bottom: 3px solid transparent; font-weight: 600; }"
+                       " QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; }")
+            .arg(theme.scheme.surfaceContainer.name(), theme.scheme.onSurfaceVariant.name(),
+                 theme.scheme.primary.name()));
     for (int index = 0; index < m_tabBar->count(); ++index) {
         switch (m_visibleTabs[std::size_t(index)]) {
         case MaintenanceTab::Engines:
@@ -359,7 +368,8 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
     if (m_watch)
         m_watch->setScope(scope);
     else
-        m_watch = new RecordsWatch(scope, [this] { bumpRefreshTick(); }, this);
+        m_watch = new RecordsWatch(
+            scope, [this] { bumpRefreshTick(); }, this);
     buildBody();
     readTabsForTick();
     openAddFuelOnce();
@@ -388,7 +398,8 @@ void MaintenanceScreen::buildBody()
     discardLater(m_body);
     QWidget* body = nullptr;
     if (m_loadError) {
-        body = buildLoadFailureBody(this, *m_loadError, pickText(m_language, "Δοκίμασε ξανά", "Try again"), [this] { bootstrap(); });
+        body = buildLoadFailureBody(this, *m_loadError, pickText(m_language, "Δοκίμασε ξανά", "Try again"),
+                                    [this] { bootstrap(); });
     } else if (m_loading) {
         body = buildLoadingBody(this);
     } else if (!m_visibleTabs.empty()) {
@@ -414,8 +425,8 @@ void MaintenanceScreen::buildBody()
 
 QCoro::Task<> MaintenanceScreen::openAccount()
 {
-    QCoro::Task<QVariant> pushed = RootNavigator::of(this).pushNamed(QLatin1String(routes::kAccountSettings),
-                                                                       AccountSettingsArguments{.insideSharedBoat = false}.toMap());
+    QCoro::Task<QVariant> pushed = RootNavigator::of(this).pushNamed(
+        QLatin1String(routes::kAccountSettings), AccountSettingsArguments{.insideSharedBoat = false}.toMap());
     co_await std::move(pushed);
 }
 
@@ -424,7 +435,8 @@ QCoro::Task<> MaintenanceScreen::loadEquipmentIdentities()
     ScreenGuard guard(this);
     JsonValue identities;
     try {
-        QCoro::Task<JsonValue> loading = BoatConfigRecords::getEquipmentIdentities(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<JsonValue> loading = BoatConfigRecords::getEquipmentIdentities(AccountDatabase::forContext(this),
+                                                                                   m_boatId);
         identities = co_await std::move(loading);
     } catch (const std::exception& error) {
         // The identities stay as they were; the lines only miss the newest details.
@@ -471,8 +483,9 @@ QWidget* MaintenanceScreen::equipmentSummary(const QString& key, QWidget* parent
         warning->setFlat(true);
         warning->setCursor(Qt::PointingHandCursor);
         const QColor amber = dueStatusColour(QStringLiteral("soon"), false);
-        warning->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; color: %1; font-size: 12px; }")
-                                   .arg(readableOn(amber, theme.card.color, amber.darker(170)).name()));
+        warning->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; text-align: left; color: %1; font-size: 12px; }")
+                .arg(readableOn(amber, theme.card.color, amber.darker(170)).name()));
         connect(warning, &QPushButton::clicked, this, [this] { openEquipmentSettings(); });
         column->addWidget(warning);
     }
@@ -484,8 +497,7 @@ QCoro::Task<> MaintenanceScreen::showMeterHistory(QString key, std::optional<int
     const auto remembered = m_meterHistoryYear.find(key);
     const int year = initialYear.value_or(remembered != m_meterHistoryYear.end() ? remembered->second : 0);
     QPointer<MaintenanceScreen> self(this);
-    MeterHistoryHost host{this, m_boatId, m_language,
-                          [self, key](int chosen) {
+    MeterHistoryHost host{this, m_boatId, m_language, [self, key](int chosen) {
                               if (self)
                                   self->m_meterHistoryYear[key] = chosen;
                           }};
@@ -504,15 +516,16 @@ QCoro::Task<> MaintenanceScreen::sendCurrentTabPdf()
     const std::optional<MaintenanceTab> tab = currentTab();
     if (!tab)
         co_return;
-    const std::optional<MaintenanceReportKind> kind =
-        MaintenanceReports::kindOf(*tab, m_language, BoatAccess::allows(this, CrewPermission::MaintenanceRead));
+    const std::optional<MaintenanceReportKind> kind = MaintenanceReports::kindOf(
+        *tab, m_language, BoatAccess::allows(this, CrewPermission::MaintenanceRead));
     if (!kind)
         co_return;
     ScreenGuard guard(this);
     const QDateTime now = Clock::instance().now();
     try {
-        QCoro::Task<> sending = MaintenanceReports::send(AccountDatabase::forContext(this), *kind,
-                                                         MaintenanceReportContext{m_boatId, m_boatName, m_language, now.date(), now});
+        QCoro::Task<> sending = MaintenanceReports::send(
+            AccountDatabase::forContext(this), *kind,
+            MaintenanceReportContext{m_boatId, m_boatName, m_language, now.date(), now});
         co_await std::move(sending);
     } catch (const std::exception& error) {
         if (guard.ok())

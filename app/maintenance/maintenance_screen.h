@@ -52,11 +52,7 @@ public:
     // The page of a visible tab, else none.
     QWidget* tabPage(MaintenanceTab tab) const;
     // A contributed tab's page as its own type; none when the tab shows another kind of page.
-    template <class Page>
-    Page* page(MaintenanceTab tab) const
-    {
-        return qobject_cast<Page*>(tabPage(tab));
-    }
+    template <class Page> Page* page(MaintenanceTab tab) const { return qobject_cast<Page*>(tabPage(tab)); }
     // Full mode only: one tab per visible tab, in id order.
     QTabBar* tabBar() const;
     // The tab a report is made of: the one shown.

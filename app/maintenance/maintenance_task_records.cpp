@@ -50,7 +50,7 @@ QCoro::Task<Rows> MaintenanceTaskRecords::getMaintenanceTasks(AccountDatabase& r
 }
 
 QCoro::Task<std::optional<Row>> MaintenanceTaskRecords::getLastCompletion(AccountDatabase& records, qint64 boatId,
-                                                                         QString taskKey)
+                                                                          QString taskKey)
 {
     return records.read(
         [boatId, taskKey](Database& db) { return MaintenanceTaskStore::lastCompletion(db, boatId, taskKey); });
@@ -92,8 +92,8 @@ QCoro::Task<> MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatab
         co_return;
     // A load only reads unless something is really missing or stale: no write transaction, no
     // statements per default task.
-    QCoro::Task<bool> checkRoles =
-        records.read([boatId](Database& db) { return MaintenanceTaskStore::rolesNeedRepair(db, boatId); });
+    QCoro::Task<bool> checkRoles = records.read(
+        [boatId](Database& db) { return MaintenanceTaskStore::rolesNeedRepair(db, boatId); });
     if (co_await std::move(checkRoles)) {
         QCoro::Task<> repair = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
                                              [boatId](Database& db) { MaintenanceTaskStore::repairRoles(db, boatId); });
@@ -106,7 +106,8 @@ QCoro::Task<> MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatab
     if (!boat)
         co_return;
     const std::optional<QString> vesselType = boat->vesselType();
-    debugLine(QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
+    debugLine(
+        QStringLiteral("🚤 Σκάφος #%1 τύπος: \"%2\"").arg(boatId).arg(vesselType.value_or(QStringLiteral("null"))));
     const Rows defaults = MaintenanceDefaults::getTasksForVesselType(vesselType);
     debugLine(QStringLiteral("📋 %1/%2 tasks εφαρμόζονται").arg(defaults.size()).arg(MaintenanceDefaults::all().size()));
     QCoro::Task<Rows> checkDefaults = records.read(
@@ -117,8 +118,8 @@ QCoro::Task<> MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatab
     const QString now = IsoTimestamp(Clock::instance().now()).toIsoString();
     QCoro::Task<> write = records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::NoBackup,
                                         [boatId, missing, now](Database& db) {
-                                            MaintenanceTaskStore::insertDefaults(db, boatId, missing, now);
-                                        });
+        MaintenanceTaskStore::insertDefaults(db, boatId, missing, now);
+    });
     co_await std::move(write);
 }
 
@@ -129,8 +130,8 @@ QCoro::Task<qint64> MaintenanceTaskRecords::addCustomMaintenanceTask(AccountData
     const QDateTime now = Clock::instance().now();
     return records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, category, description, name, role, now](Database& db) {
-                             return MaintenanceTaskStore::addCustom(db, boatId, category, description, name, role, now);
-                         });
+        return MaintenanceTaskStore::addCustom(db, boatId, category, description, name, role, now);
+    });
 }
 
 QCoro::Task<> MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabase& records, qint64 boatId,
@@ -139,9 +140,8 @@ QCoro::Task<> MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabase&
 {
     return records.write({kMaintenanceTaskTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, taskKey, category, description, name, roleEl, roleEn](Database& db) {
-                             MaintenanceTaskStore::updateTask(db, boatId, taskKey, category, description, name, roleEl,
-                                                              roleEn);
-                         });
+        MaintenanceTaskStore::updateTask(db, boatId, taskKey, category, description, name, roleEl, roleEn);
+    });
 }
 
 QCoro::Task<> MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase& records, qint64 boatId,
@@ -180,11 +180,13 @@ QCoro::Task<> MaintenanceTaskRecords::setSoloOuting(AccountDatabase& records, qi
     QCoro::Task<std::optional<PreferenceKey<qint64>>> keying = maintenanceSoloOutingKey(records, boatId);
     const std::optional<PreferenceKey<qint64>> key = co_await std::move(keying);
     if (!key)
-        throw StateError(QStringLiteral("Could not save outing state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
+        throw StateError(QStringLiteral("Could not save outing state."),
+                         QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
     try {
         Preferences::instance().set(*key, state);
     } catch (const AppError&) {
-        throw StateError(QStringLiteral("Could not save outing state."), QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
+        throw StateError(QStringLiteral("Could not save outing state."),
+                         QStringLiteral("Δεν ήταν δυνατή η αποθήκευση της κατάστασης της εξόδου."));
     }
     RecordsNotifier::instance().announce({{QString::fromLatin1(kSoloOutingNotice)}, boatId, &records});
 }
@@ -193,11 +195,12 @@ QCoro::Task<int> MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(AccountDa
                                                                        std::optional<qint64> destination, qint64 orphan)
 {
     if (destination == orphan)
-        throw ArgumentError(QStringLiteral("Destination must differ from orphan boat."), QStringLiteral("Ο προορισμός πρέπει να διαφέρει από το ορφανό σκάφος."));
+        throw ArgumentError(QStringLiteral("Destination must differ from orphan boat."),
+                            QStringLiteral("Ο προορισμός πρέπει να διαφέρει από το ορφανό σκάφος."));
     QCoro::Task<int> write = records.write({kMaintenanceTaskTables, destination}, BackupPolicy::NoBackup,
                                            [destination, orphan](Database& db) {
-                                               return MaintenanceTaskStore::resolveOrphans(db, destination, orphan);
-                                           });
+        return MaintenanceTaskStore::resolveOrphans(db, destination, orphan);
+    });
     const int changed = co_await std::move(write);
     if (changed > 0)
         records.requestBackup();

@@ -46,9 +46,10 @@ Rows MaintenanceTaskStore::withStatus(Database& db, qint64 boatId, const Rows& t
     // Every task's last completion in one pass over the log: a query per task scanned the
     // whole log once for each of them.
     QHash<QString, std::optional<QString>> lastCompleted;
-    for (const Row& last : db.query(QStringLiteral("SELECT task_key, MAX(completed_at) AS completed_at FROM maintenance_log "
-                                                   "WHERE boat_id = ? GROUP BY task_key"),
-                                    {boatId})) {
+    for (const Row& last :
+         db.query(QStringLiteral("SELECT task_key, MAX(completed_at) AS completed_at FROM maintenance_log "
+                                 "WHERE boat_id = ? GROUP BY task_key"),
+                  {boatId})) {
         lastCompleted.insert(last.value(QStringLiteral("task_key")).toText(),
                              last.value(QStringLiteral("completed_at")).textOrNull());
     }
@@ -75,7 +76,8 @@ std::vector<RoleRepair> staleRoles(Database& db, qint64 boatId)
 {
     const QString other = QStringLiteral("Άλλο / Προσαρμοσμένη ειδικότητα");
     std::vector<RoleRepair> stale;
-    for (const Row& task : db.query(QStringLiteral("SELECT id, role_el FROM maintenance_tasks WHERE boat_id = ?"), {boatId})) {
+    for (const Row& task :
+         db.query(QStringLiteral("SELECT id, role_el FROM maintenance_tasks WHERE boat_id = ?"), {boatId})) {
         const QString role = task.value(QStringLiteral("role_el")).toText();
         const QString id = MaintenanceDefaults::specialtyId(Row{{QStringLiteral("role_el"), role}});
         if (id == QLatin1String("other") && role != other)
@@ -105,7 +107,8 @@ void MaintenanceTaskStore::repairRoles(Database& db, qint64 boatId)
 Rows MaintenanceTaskStore::missingDefaults(Database& db, qint64 boatId, const Rows& defaults)
 {
     QSet<QString> present;
-    for (const Row& task : db.query(QStringLiteral("SELECT task_key FROM maintenance_tasks WHERE boat_id = ?"), {boatId}))
+    for (const Row& task :
+         db.query(QStringLiteral("SELECT task_key FROM maintenance_tasks WHERE boat_id = ?"), {boatId}))
         present.insert(task.value(QStringLiteral("task_key")).toText());
     Rows missing;
     for (const Row& task : defaults) {
@@ -141,19 +144,20 @@ void MaintenanceTaskStore::insertDefaults(Database& db, qint64 boatId, const Row
 qint64 MaintenanceTaskStore::addCustom(Database& db, qint64 boatId, const QString& category, const QString& description,
                                        const QString& name, const QString& role, const QDateTime& now)
 {
-    return db.insert(QStringLiteral("maintenance_tasks"),
-                     Row{{QStringLiteral("boat_id"), boatId},
-                         {QStringLiteral("category"), category},
-                         {QStringLiteral("task_key"), QStringLiteral("custom_") + QString::number(now.toMSecsSinceEpoch())},
-                         {QStringLiteral("name_el"), name},
-                         {QStringLiteral("name_en"), name},
-                         {QStringLiteral("role_el"), role},
-                         {QStringLiteral("role_en"), role},
-                         {QStringLiteral("description_el"), description},
-                         {QStringLiteral("description_en"), description},
-                         {QStringLiteral("enabled"), 1},
-                         {QStringLiteral("is_custom"), 1},
-                         {QStringLiteral("created_at"), IsoTimestamp(now).toIsoString()}});
+    return db.insert(
+        QStringLiteral("maintenance_tasks"),
+        Row{{QStringLiteral("boat_id"), boatId},
+            {QStringLiteral("category"), category},
+            {QStringLiteral("task_key"), QStringLiteral("custom_") + QString::number(now.toMSecsSinceEpoch())},
+            {QStringLiteral("name_el"), name},
+            {QStringLiteral("name_en"), name},
+            {QStringLiteral("role_el"), role},
+            {QStringLiteral("role_en"), role},
+            {QStringLiteral("description_el"), description},
+            {QStringLiteral("description_en"), description},
+            {QStringLiteral("enabled"), 1},
+            {QStringLiteral("is_custom"), 1},
+            {QStringLiteral("created_at"), IsoTimestamp(now).toIsoString()}});
 }
 
 void MaintenanceTaskStore::updateTask(Database& db, qint64 boatId, const QString& taskKey, const QString& category,
@@ -175,13 +179,15 @@ void MaintenanceTaskStore::deleteCustom(Database& db, qint64 boatId, const QStri
     db.execute(QStringLiteral("DELETE FROM maintenance_log WHERE boat_id = ? AND task_key = ?"), {boatId, taskKey});
 }
 
-void MaintenanceTaskStore::logCompletion(Database& db, qint64 boatId, const QString& taskKey, const QString& completedAt)
+void MaintenanceTaskStore::logCompletion(Database& db, qint64 boatId, const QString& taskKey,
+                                         const QString& completedAt)
 {
-    db.insert(QStringLiteral("maintenance_log"), Row{{QStringLiteral("boat_id"), boatId},
-                                                     {QStringLiteral("task_key"), taskKey},
-                                                     {QStringLiteral("completed_at"), completedAt},
-                                                     {QStringLiteral("completed_by"), SqlValue()},
-                                                     {QStringLiteral("notes"), SqlValue()}});
+    db.insert(QStringLiteral("maintenance_log"),
+              Row{{QStringLiteral("boat_id"), boatId},
+                  {QStringLiteral("task_key"), taskKey},
+                  {QStringLiteral("completed_at"), completedAt},
+                  {QStringLiteral("completed_by"), SqlValue()},
+                  {QStringLiteral("notes"), SqlValue()}});
 }
 
 void MaintenanceTaskStore::deleteLastCompletion(Database& db, qint64 boatId, const QString& taskKey)
@@ -195,13 +201,15 @@ int MaintenanceTaskStore::resolveOrphans(Database& db, std::optional<qint64> des
 {
     Transaction tx(db);
     if (!db.scalar(QStringLiteral("SELECT id FROM boats WHERE id = ? LIMIT 1"), {orphan}).isNull())
-        throw StateError(QStringLiteral("Source boat exists; repair cancelled."), QStringLiteral("Το αρχικό σκάφος υπάρχει· η επιδιόρθωση ακυρώθηκε."));
+        throw StateError(QStringLiteral("Source boat exists; repair cancelled."),
+                         QStringLiteral("Το αρχικό σκάφος υπάρχει· η επιδιόρθωση ακυρώθηκε."));
     int changed = 0;
     if (!destination) {
         changed = db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE boat_id = ?"), {orphan});
     } else {
         if (db.scalar(QStringLiteral("SELECT id FROM boats WHERE id = ? LIMIT 1"), {*destination}).isNull())
-            throw StateError(QStringLiteral("Destination boat no longer exists."), QStringLiteral("Το σκάφος προορισμού δεν υπάρχει πια."));
+            throw StateError(QStringLiteral("Destination boat no longer exists."),
+                             QStringLiteral("Το σκάφος προορισμού δεν υπάρχει πια."));
         changed = db.execute(QStringLiteral("UPDATE maintenance_tasks SET boat_id = ? WHERE boat_id = ?"),
                              {*destination, orphan});
     }

@@ -47,24 +47,22 @@ QCoro::Task<> MeterHistoryDialog::showFor(MeterHistoryHost host, QString key, in
     ModalOptions options;
     options.maxWidth = kMeterHistoryWidth + 48;
     options.maxHeightShare = 0.9;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new MeterHistoryDialog(std::move(host), std::move(key), year), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(
+        over, new MeterHistoryDialog(std::move(host), std::move(key), year), options);
     co_await std::move(shown);
 }
 
 MeterHistoryDialog::MeterHistoryDialog(MeterHistoryHost host, QString key, int year)
-    : m_host(std::move(host))
-    , m_records(AccountDatabase::forContext(m_host.screen.data()))
-    , m_key(std::move(key))
-    , m_mayChange(!m_records.sharedProjection())
-    , m_year(year)
+    : m_host(std::move(host)), m_records(AccountDatabase::forContext(m_host.screen.data())), m_key(std::move(key)),
+      m_mayChange(!m_records.sharedProjection()), m_year(year)
 {
     setObjectName(QStringLiteral("meterHistoryDialog"));
     m_host.rememberYear(m_year);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(m_host.language, "Ιστορικό ωρομέτρου", "Meter history") + QStringLiteral(" — ") +
-                                   EquipmentLabels::engineLabel(m_key, m_host.language),
+    QLabel* title = plainLabel(pickText(m_host.language, "Ιστορικό ωρομέτρου", "Meter history") + QStringLiteral(" — ")
+                                   + EquipmentLabels::engineLabel(m_key, m_host.language),
                                18, 700, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("meterHistoryTitle"));
     title->setWordWrap(true);
@@ -93,7 +91,8 @@ QCoro::Task<> MeterHistoryDialog::load()
     build();
     MeterHistoryReadings rows;
     try {
-        QCoro::Task<MeterHistoryReadings> reading = EngineMeterRecords::getMeterHistoryReadings(m_records, m_host.boatId);
+        QCoro::Task<MeterHistoryReadings> reading = EngineMeterRecords::getMeterHistoryReadings(m_records,
+                                                                                                m_host.boatId);
         rows = co_await std::move(reading);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Meter history not loaded: ") + errorText(error));
@@ -116,14 +115,17 @@ void MeterHistoryDialog::build()
     const QString& language = m_host.language;
     QWidget* body = nullptr;
     if (m_failed) {
-        body = plainLabel(pickText(language, "Αδυναμία φόρτωσης ιστορικού", "Unable to load history"), 14, 400, &ColorScheme::error, this);
+        body = plainLabel(pickText(language, "Αδυναμία φόρτωσης ιστορικού", "Unable to load history"), 14, 400,
+                          &ColorScheme::error, this);
     } else if (!m_rows) {
         body = buildLoadingBody(this);
         body->setMinimumHeight(120);
     } else {
-        const MeterHistoryView view = MeterHistoryRules::view(*m_rows, m_key, m_year, Clock::instance().now().date().year());
+        const MeterHistoryView view = MeterHistoryRules::view(*m_rows, m_key, m_year,
+                                                              Clock::instance().now().date().year());
         if (!view.anyReading) {
-            body = plainLabel(pickText(language, "Δεν υπάρχουν καταχωρίσεις", "No readings"), 14, 400, &ColorScheme::onSurfaceVariant, this);
+            body = plainLabel(pickText(language, "Δεν υπάρχουν καταχωρίσεις", "No readings"), 14, 400,
+                              &ColorScheme::onSurfaceVariant, this);
         } else {
             body = new QWidget(this);
             auto* column = new QVBoxLayout(body);
@@ -143,11 +145,14 @@ void MeterHistoryDialog::build()
             column->addWidget(picker, 0, Qt::AlignLeft);
 
             auto* summary = new QHBoxLayout;
-            summary->addWidget(plainLabel(m_year != 0 ? pickText(language, "Ώρες μεταξύ μετρήσεων", "Hours between readings")
-                                                      : pickText(language, "Συνολική χρήση από την αρχική μέτρηση", "Total use since first reading"),
+            summary->addWidget(plainLabel(m_year != 0
+                                              ? pickText(language, "Ώρες μεταξύ μετρήσεων", "Hours between readings")
+                                              : pickText(language, "Συνολική χρήση από την αρχική μέτρηση",
+                                                         "Total use since first reading"),
                                           14, 500, &ColorScheme::onSurface, body),
-                              1);
-            QLabel* use = plainLabel(view.use ? MeterHistoryRules::useText(*view.use) + QLatin1Char(' ') + pickText(language, "ώρες", "hrs")
+                               1);
+            QLabel* use = plainLabel(view.use ? MeterHistoryRules::useText(*view.use) + QLatin1Char(' ')
+                                             + pickText(language, "ώρες", "hrs")
                                               : QStringLiteral("—"),
                                      15, 700, &ColorScheme::onSurface, body);
             use->setObjectName(QStringLiteral("meterUse"));
@@ -156,20 +161,22 @@ void MeterHistoryDialog::build()
             const auto figure = [](const std::optional<double>& value) {
                 return value ? MeterHistoryRules::useText(*value) : QStringLiteral("—");
             };
-            QLabel* span = plainLabel(pickText(language, "Αρχική", "First") + QStringLiteral(": ") + figure(view.first) +
-                                          QStringLiteral(" • ") + pickText(language, "Τελική", "Last") + QStringLiteral(": ") +
-                                          figure(view.last),
+            QLabel* span = plainLabel(pickText(language, "Αρχική", "First") + QStringLiteral(": ") + figure(view.first)
+                                          + QStringLiteral(" • ") + pickText(language, "Τελική", "Last")
+                                          + QStringLiteral(": ") + figure(view.last),
                                       13, 400, &ColorScheme::onSurfaceVariant, body);
             span->setObjectName(QStringLiteral("meterSpan"));
             column->addWidget(span);
             QString note;
             if (view.decreased)
-                note = pickText(language, "Μείωση ένδειξης: απαιτείται έλεγχος ωρομέτρου.", "Meter decreased: review readings.");
+                note = pickText(language, "Μείωση ένδειξης: απαιτείται έλεγχος ωρομέτρου.",
+                                "Meter decreased: review readings.");
             else if (m_year != 0)
                 note = pickText(language, "Αφορά μόνο το διάστημα μεταξύ πρώτης και τελευταίας μέτρησης του έτους.",
                                 "Covers only the interval between the first and last reading of the year.");
             else
-                note = pickText(language, "Η πρώτη χρονολογική μέτρηση είναι η βάση αναφοράς.", "The earliest reading is the baseline.");
+                note = pickText(language, "Η πρώτη χρονολογική μέτρηση είναι η βάση αναφοράς.",
+                                "The earliest reading is the baseline.");
             QLabel* noteLabel = plainLabel(note, 12, view.decreased ? 600 : 400,
                                            view.decreased ? &ColorScheme::error : &ColorScheme::onSurfaceVariant, body);
             noteLabel->setObjectName(QStringLiteral("meterNote"));
@@ -180,8 +187,9 @@ void MeterHistoryDialog::build()
             divider->setStyleSheet(QStringLiteral("color: %1;").arg(theme.scheme.outlineVariant.name()));
             column->addWidget(divider);
             if (view.lines.empty()) {
-                QLabel* none = plainLabel(pickText(language, "Δεν υπάρχουν μετρήσεις για το έτος", "No readings for this year"), 13, 400,
-                                          &ColorScheme::onSurfaceVariant, body);
+                QLabel* none = plainLabel(
+                    pickText(language, "Δεν υπάρχουν μετρήσεις για το έτος", "No readings for this year"), 13, 400,
+                    &ColorScheme::onSurfaceVariant, body);
                 none->setObjectName(QStringLiteral("noReadingsForYear"));
                 column->addWidget(none);
             } else {
@@ -217,8 +225,8 @@ QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, co
     line->addWidget(plainLabel(QStringLiteral("⏱"), 16, 400, &ColorScheme::onSurfaceVariant, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel* hours = plainLabel(MeterHistoryRules::hoursText(reading.hours) + QLatin1Char(' ') +
-                                   pickText(language, "ώρες", "hours"),
+    QLabel* hours = plainLabel(MeterHistoryRules::hoursText(reading.hours) + QLatin1Char(' ')
+                                   + pickText(language, "ώρες", "hours"),
                                14, 600, &ColorScheme::onSurface, row);
     hours->setObjectName(QStringLiteral("readingHours"));
     texts->addWidget(hours);
@@ -230,8 +238,8 @@ QWidget* MeterHistoryDialog::buildReading(const MeterHistoryReading& reading, co
     else
         parts << pickText(language, "Χειροκίνητη καταχώριση", "Manual reading");
     const QString customer = reading.customerName().trimmed();
-    if (reading.charterUuid() && !customer.isEmpty() &&
-        BoatAccess::allows(m_host.screen.data(), CrewPermission::FinancesRead))
+    if (reading.charterUuid() && !customer.isEmpty()
+        && BoatAccess::allows(m_host.screen.data(), CrewPermission::FinancesRead))
         parts << customer;
     QLabel* subtitle = plainLabel(parts.join(QStringLiteral(" • ")), 12, 400, &ColorScheme::onSurfaceVariant, row);
     subtitle->setObjectName(QStringLiteral("readingSubtitle"));
@@ -262,11 +270,11 @@ QCoro::Task<> MeterHistoryDialog::deleteReading(MeterHistoryReading reading)
 {
     ScreenGuard dialog(this);
     const QString& language = m_host.language;
-    QCoro::Task<bool> asking =
-        Dialogs::confirm(this, pickText(language, "Διαγραφή μέτρησης;", "Delete reading?"),
-                         pickText(language, "Η διαγραφή μπορεί να αλλάξει τις τρέχουσες ώρες και τις ενδείξεις service.",
-                                  "Deletion may change current hours and service indicators."),
-                         pickText(language, "Διαγραφή", "Delete"), pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, pickText(language, "Διαγραφή μέτρησης;", "Delete reading?"),
+        pickText(language, "Η διαγραφή μπορεί να αλλάξει τις τρέχουσες ώρες και τις ενδείξεις service.",
+                 "Deletion may change current hours and service indicators."),
+        pickText(language, "Διαγραφή", "Delete"), pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
     const bool yes = co_await std::move(asking);
     if (!yes || !dialog.ok() || !m_host.screen || m_busy)
         co_return;
@@ -301,9 +309,8 @@ QCoro::Task<> MeterHistoryDialog::editReading(MeterHistoryReading reading)
     AccountDatabase& records = m_records;
     const std::optional<IsoTimestamp> stored = IsoTimestamp::tryParse(reading.recordedAt.toText());
     const IsoTimestamp start = stored && stored->isValid() ? *stored : IsoTimestamp(Clock::instance().now());
-    QCoro::Task<std::optional<MeterReadingChange>> asking =
-        MeterReadingDialog::ask(this, MeterHistoryRules::hoursText(reading.hours),
-                                start.dateTime().toLocalTime().date(), host.language);
+    QCoro::Task<std::optional<MeterReadingChange>> asking = MeterReadingDialog::ask(
+        this, MeterHistoryRules::hoursText(reading.hours), start.dateTime().toLocalTime().date(), host.language);
     const std::optional<MeterReadingChange> change = co_await std::move(asking);
     if (!change || !host.screen)
         co_return;
@@ -311,14 +318,15 @@ QCoro::Task<> MeterHistoryDialog::editReading(MeterHistoryReading reading)
     QDateTime moment = start.dateTime();
     moment.setDate(change->day);
     try {
-        QCoro::Task<> editing = EngineMeterRecords::editEngineMeterReading(records, host.boatId, key, change->hours,
-                                                                           reading.id.value_or(0),
-                                                                           IsoTimestamp(moment, start.extraMicroseconds()));
+        QCoro::Task<> editing = EngineMeterRecords::editEngineMeterReading(
+            records, host.boatId, key, change->hours, reading.id.value_or(0),
+            IsoTimestamp(moment, start.extraMicroseconds()));
         co_await std::move(editing);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Meter edit failed: ") + errorText(error));
         if (host.screen)
-            TransientBar::show(host.screen, pickText(host.language, "Αποτυχία επεξεργασίας μέτρησης", "Could not edit reading"));
+            TransientBar::show(host.screen,
+                               pickText(host.language, "Αποτυχία επεξεργασίας μέτρησης", "Could not edit reading"));
         co_return;
     }
     if (dialog.ok())

@@ -17,19 +17,20 @@ struct MeterHistoryLine {
 
 // What the meter history shows of one engine for the selected year (0: all years).
 struct MeterHistoryView {
-    bool anyReading = false;   // the engine has readings at all
-    std::vector<int> years;    // of the picker after "All years", newest first
+    bool anyReading = false; // the engine has readings at all
+    std::vector<int> years; // of the picker after "All years", newest first
     std::vector<MeterHistoryLine> lines; // newest first; dates that do not parse are never shown
     std::optional<double> first;
     std::optional<double> last;
-    bool decreased = false;    // a newer reading below the one before it
+    bool decreased = false; // a newer reading below the one before it
     std::optional<double> use; // last − first, none with fewer than two or a decrease
 };
 
 class MeterHistoryRules {
 public:
     // readings: the boat's readings of every engine, newest first; they must outlive the view.
-    static MeterHistoryView view(const MeterHistoryReadings& readings, const QString& key, int selectedYear, int currentYear);
+    static MeterHistoryView view(const MeterHistoryReadings& readings, const QString& key, int selectedYear,
+                                 int currentYear);
     // Whole hours without decimals, others with one.
     static QString useText(double hours);
     // The stored hours as a number reads: 1200, 1000.5.

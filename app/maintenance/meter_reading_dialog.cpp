@@ -18,25 +18,27 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<MeterReadingChange>> MeterReadingDialog::ask(QWidget* over, QString hours, QDate day, QString language)
+QCoro::Task<std::optional<MeterReadingChange>> MeterReadingDialog::ask(QWidget* over, QString hours, QDate day,
+                                                                       QString language)
 {
     QCoro::Task<QVariant> shown = ModalOverlay::present(over, new MeterReadingDialog(hours, day, language));
     const QVariant answer = co_await std::move(shown);
     if (!answer.isValid())
         co_return std::nullopt;
     const QVariantMap map = answer.toMap();
-    co_return MeterReadingChange{map.value(QStringLiteral("hours")).toLongLong(), map.value(QStringLiteral("day")).toDate()};
+    co_return MeterReadingChange{map.value(QStringLiteral("hours")).toLongLong(),
+                                 map.value(QStringLiteral("day")).toDate()};
 }
 
 MeterReadingDialog::MeterReadingDialog(const QString& hours, const QDate& day, const QString& language)
-    : m_language(language)
-    , m_day(day)
+    : m_language(language), m_day(day)
 {
     setObjectName(QStringLiteral("meterReadingDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
-    column->addWidget(plainLabel(pickText(language, "Επεξεργασία μέτρησης", "Edit reading"), 20, 700, &ColorScheme::onSurface, this));
+    column->addWidget(
+        plainLabel(pickText(language, "Επεξεργασία μέτρησης", "Edit reading"), 20, 700, &ColorScheme::onSurface, this));
     column->addWidget(plainLabel(pickText(language, "Ώρες", "Hours"), 13, 600, &ColorScheme::onSurfaceVariant, this));
     m_hours = new QLineEdit(hours, this);
     m_hours->setObjectName(QStringLiteral("readingHoursField"));
@@ -71,15 +73,16 @@ MeterReadingDialog::MeterReadingDialog(const QString& hours, const QDate& day, c
 
 void MeterReadingDialog::showDate()
 {
-    m_dateButton->setText(buttonText(QStringLiteral("📅 %1/%2/%3").arg(m_day.day()).arg(m_day.month()).arg(m_day.year())));
+    m_dateButton->setText(
+        buttonText(QStringLiteral("📅 %1/%2/%3").arg(m_day.day()).arg(m_day.month()).arg(m_day.year())));
 }
 
 QCoro::Task<> MeterReadingDialog::pickDate()
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_day, QDate(1900, 1, 1), Clock::instance().now().date(),
-                          QStringLiteral("OK"), pickText(m_language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Ημερομηνία", "Date"), m_day, QDate(1900, 1, 1), Clock::instance().now().date(),
+        QStringLiteral("OK"), pickText(m_language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;

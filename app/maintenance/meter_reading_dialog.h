@@ -23,7 +23,8 @@ struct MeterReadingChange {
 class MeterReadingDialog : public QWidget {
     Q_OBJECT
 public:
-    static QCoro::Task<std::optional<MeterReadingChange>> ask(QWidget* over, QString hours, QDate day, QString language);
+    static QCoro::Task<std::optional<MeterReadingChange>> ask(QWidget* over, QString hours, QDate day,
+                                                              QString language);
 
     MeterReadingDialog(const QString& hours, const QDate& day, const QString& language);
 

@@ -56,7 +56,8 @@ PreDepartureDialog::PreDepartureDialog(const QString& language)
     column->addLayout(buttons);
     for (QCheckBox* box : *boxes) {
         connect(box, &QCheckBox::toggled, this, [this, boxes] {
-            m_start->setEnabled(std::all_of(boxes->begin(), boxes->end(), [](const QCheckBox* each) { return each->isChecked(); }));
+            m_start->setEnabled(
+                std::all_of(boxes->begin(), boxes->end(), [](const QCheckBox* each) { return each->isChecked(); }));
         });
     }
 }

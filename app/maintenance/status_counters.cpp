@@ -39,8 +39,8 @@ NauticalIcon checklistStatusIcon(const QString& status)
     return NauticalIcon::Restore;
 }
 
-StatusCounters::StatusCounters(const ChecklistCounts& counts, const std::optional<QString>& selected, const QString& language,
-                               QWidget* parent)
+StatusCounters::StatusCounters(const ChecklistCounts& counts, const std::optional<QString>& selected,
+                               const QString& language, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("statusCounters"));
@@ -58,10 +58,11 @@ StatusCounters::StatusCounters(const ChecklistCounts& counts, const std::optiona
         counter->setChecked(chosen);
         counter->setCursor(Qt::PointingHandCursor);
         counter->setFixedHeight(94);
-        counter->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: %2px solid %3; border-radius: 14px; }")
-                                   .arg(theme.card.color.name())
-                                   .arg(chosen ? 2 : 1)
-                                   .arg(chosen ? colour.name() : theme.scheme.outlineVariant.name()));
+        counter->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; border: %2px solid %3; border-radius: 14px; }")
+                .arg(theme.card.color.name())
+                .arg(chosen ? 2 : 1)
+                .arg(chosen ? colour.name() : theme.scheme.outlineVariant.name()));
         auto* column = new QVBoxLayout(counter);
         column->setContentsMargins(8, 8, 8, 8);
         column->setSpacing(2);
@@ -77,7 +78,8 @@ StatusCounters::StatusCounters(const ChecklistCounts& counts, const std::optiona
         top->addWidget(number);
         top->addStretch(1);
         column->addLayout(top);
-        QLabel* label = plainLabel(CrewTaskChecklist::counterLabel(status, language), 13, 600, theme.scheme.onSurface, counter);
+        QLabel* label = plainLabel(CrewTaskChecklist::counterLabel(status, language), 13, 600, theme.scheme.onSurface,
+                                   counter);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setMaximumHeight(2 * QFontMetrics(label->font()).lineSpacing() + 2);

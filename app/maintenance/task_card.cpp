@@ -35,7 +35,8 @@ QToolButton* taskCardIconButton(const QIcon& icon, const QString& name, const QS
 
 } // namespace
 
-TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool completedToday, const QString& language, QWidget* parent)
+TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool completedToday, const QString& language,
+                   QWidget* parent)
     : QFrame(parent)
 {
     const AppTheme theme = AppTheme::current();
@@ -51,14 +52,16 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
     title->setWordWrap(true);
     header->addWidget(title, 1);
     if (rights.edit) {
-        QToolButton* edit = taskCardIconButton(nauticalIcon(NauticalIcon::Edit, 20, theme.scheme.primary), QStringLiteral("editTaskButton"),
+        QToolButton* edit = taskCardIconButton(nauticalIcon(NauticalIcon::Edit, 20, theme.scheme.primary),
+                                               QStringLiteral("editTaskButton"),
                                                pickText(language, "Επεξεργασία", "Edit"), this);
         connect(edit, &QToolButton::clicked, this, &TaskCard::editRequested);
         header->addWidget(edit);
     }
     if (task.isCustom) {
         if (rights.remove) {
-            QToolButton* remove = taskCardIconButton(fleetIcon(FleetIcon::Delete, 20, theme.scheme.error), QStringLiteral("deleteTaskButton"),
+            QToolButton* remove = taskCardIconButton(fleetIcon(FleetIcon::Delete, 20, theme.scheme.error),
+                                                     QStringLiteral("deleteTaskButton"),
                                                      pickText(language, "Διαγραφή", "Delete"), this);
             connect(remove, &QToolButton::clicked, this, &TaskCard::deleteRequested);
             header->addWidget(remove);
@@ -94,7 +97,10 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
     QColor tint = base;
     tint.setAlphaF(0.15);
     box->setStyleSheet(QStringLiteral("QFrame#statusBox { background: rgba(%1, %2, %3, %4); border-radius: 10px; }")
-                           .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alphaF()));
+                           .arg(tint.red())
+                           .arg(tint.green())
+                           .arg(tint.blue())
+                           .arg(tint.alphaF()));
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(10, 8, 10, 8);
     auto* icon = new QLabel(box);
@@ -107,8 +113,9 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
     texts->addWidget(label);
     QColor detailColour = colour;
     detailColour.setAlphaF(0.8);
-    QLabel* detail = plainLabel(CrewTaskChecklist::statusDetail(task.daysLeft, task.lastCompletedAt, task.nextDue, status, language),
-                                12, 400, detailColour, box);
+    QLabel* detail = plainLabel(
+        CrewTaskChecklist::statusDetail(task.daysLeft, task.lastCompletedAt, task.nextDue, status, language), 12, 400,
+        detailColour, box);
     detail->setObjectName(QStringLiteral("statusDetail"));
     detail->setWordWrap(true);
     texts->addWidget(detail);
@@ -118,14 +125,16 @@ TaskCard::TaskCard(const CrewTask& task, const TaskCardRights& rights, bool comp
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     if (completedToday && rights.undo) {
-        auto* undo = new QPushButton(nauticalIcon(NauticalIcon::Restore, 18, theme.scheme.primary), buttonText(pickText(language, "ΑΝΑΙΡΕΣΗ", "UNDO")), this);
+        auto* undo = new QPushButton(nauticalIcon(NauticalIcon::Restore, 18, theme.scheme.primary),
+                                     buttonText(pickText(language, "ΑΝΑΙΡΕΣΗ", "UNDO")), this);
         undo->setObjectName(QStringLiteral("undoTaskButton"));
         undo->setFlat(true);
         undo->setCursor(Qt::PointingHandCursor);
         connect(undo, &QPushButton::clicked, this, &TaskCard::undoRequested);
         actions->addWidget(undo);
     } else if (!completedToday && rights.complete) {
-        auto* done = new QPushButton(nauticalIcon(NauticalIcon::CheckCircle, 18, theme.scheme.onPrimary), buttonText(pickText(language, "ΕΓΙΝΕ", "DONE")), this);
+        auto* done = new QPushButton(nauticalIcon(NauticalIcon::CheckCircle, 18, theme.scheme.onPrimary),
+                                     buttonText(pickText(language, "ΕΓΙΝΕ", "DONE")), this);
         done->setObjectName(QStringLiteral("completeTaskButton"));
         done->setCursor(Qt::PointingHandCursor);
         connect(done, &QPushButton::clicked, this, &TaskCard::completeRequested);

@@ -10,7 +10,7 @@ namespace pelorin {
 // Which of a task card's buttons the user may see.
 struct TaskCardRights {
     bool edit = false;
-    bool remove = false;   // delete, for a custom task
+    bool remove = false; // delete, for a custom task
     bool undo = false;
     bool complete = false;
 };
@@ -20,7 +20,8 @@ struct TaskCardRights {
 class TaskCard : public QFrame {
     Q_OBJECT
 public:
-    TaskCard(const CrewTask& task, const TaskCardRights& rights, bool completedToday, const QString& language, QWidget* parent);
+    TaskCard(const CrewTask& task, const TaskCardRights& rights, bool completedToday, const QString& language,
+             QWidget* parent);
 
 signals:
     void editRequested();

@@ -1,6 +1,5 @@
 #include "app/maintenance/task_due_rules.h"
 
-
 namespace pelorin {
 
 namespace {
@@ -35,7 +34,7 @@ qint64 dueConfigCount(const std::optional<Row>& config, const char* column, qint
 bool TaskDueRules::isOutingCheck(const QString& taskKey)
 {
     static const char* const keys[] = {
-        "daily_engine_oil_check", "daily_generator_oil", "daily_weather_check", "daily_vhf_check",
+        "daily_engine_oil_check", "daily_generator_oil", "daily_weather_check",  "daily_vhf_check",
         "daily_compass_nav",      "daily_bilge_pumps",   "weekly_charts_update",
     };
     for (const char* key : keys) {
@@ -96,7 +95,7 @@ Row TaskDueRules::withStatus(Row task, const std::optional<QString>& lastComplet
     const SqlValue stored = task.value(QStringLiteral("category"));
     const QString category = stored.isNull() ? QStringLiteral("other") : stored.toText();
     const TaskDue due = outingCheck && category == QLatin1String("daily") ? sameDay(lastCompletedAt, now)
-                                                                           : ordinary(category, lastCompletedAt, now);
+                                                                          : ordinary(category, lastCompletedAt, now);
     task.set(QStringLiteral("last_completed_at"), lastCompletedAt);
     task.set(QStringLiteral("next_due"), due.nextDue ? SqlValue(due.nextDue->toIsoString()) : SqlValue());
     task.set(QStringLiteral("days_left"), due.daysLeft);

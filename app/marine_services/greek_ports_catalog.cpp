@@ -10,7 +10,9 @@ QCoro::Task<> ensureGreekPortsCatalog(AccountDatabase& records)
     MarineServiceCatalogue catalogue;
     catalogue.rows = readMarineServiceCatalogue(
         AssetBundle::instance().load(QStringLiteral("directory/greek_ports_catalog.json")), 8);
-    catalogue.added = Row{{QStringLiteral("source_type"), QStringLiteral("official")}, {QStringLiteral("is_verified"), 1}, {QStringLiteral("is_active"), 1}};
+    catalogue.added = Row{{QStringLiteral("source_type"), QStringLiteral("official")},
+                          {QStringLiteral("is_verified"), 1},
+                          {QStringLiteral("is_active"), 1}};
     QCoro::Task<> seeding = seedMarineServiceCatalogue(records, std::move(catalogue));
     co_await std::move(seeding);
 }

@@ -70,9 +70,10 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
     heading->addWidget(title, 1);
     QLabel* tag = plainLabel(pickText(language, "Διαφήμιση", "Ad"), 11, 600, theme.scheme.onSecondaryContainer, text);
     tag->setObjectName(QStringLiteral("marineAdTag"));
-    tag->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 8px; font-size: 11px;"
-                                      " font-weight: 600; }")
-                           .arg(theme.scheme.onSecondaryContainer.name(), theme.scheme.secondaryContainer.name()));
+    tag->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 8px; font-size: 11px;"
+                       " font-weight: 600; }")
+            .arg(theme.scheme.onSecondaryContainer.name(), theme.scheme.secondaryContainer.name()));
     heading->addWidget(tag, 0, Qt::AlignTop);
     lines->addLayout(heading);
 
@@ -102,7 +103,8 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
         call->setObjectName(QStringLiteral("marineAdCall"));
         call->setProperty("outlined", true);
         call->setIcon(nauticalIcon(NauticalIcon::Phone, 18, theme.scheme.primary));
-        connect(call, &QPushButton::clicked, this, [phone] { openMarineAddress(QStringLiteral("tel:") + phone, adCardSchemes()); });
+        connect(call, &QPushButton::clicked, this,
+                [phone] { openMarineAddress(QStringLiteral("tel:") + phone, adCardSchemes()); });
         row->addWidget(call);
     }
     const QString website = marineMemberText(ad, QStringLiteral("website"));
@@ -111,8 +113,7 @@ MarineAdCard::MarineAdCard(const JsonValue& ad, bool administrator, const QStrin
         open->setObjectName(QStringLiteral("marineAdWebsite"));
         open->setProperty("outlined", true);
         open->setIcon(nauticalIcon(NauticalIcon::OpenInNew, 18, theme.scheme.primary));
-        connect(open, &QPushButton::clicked, this,
-                [website] { openMarineAddress(website, adCardSchemes()); });
+        connect(open, &QPushButton::clicked, this, [website] { openMarineAddress(website, adCardSchemes()); });
         row->addWidget(open);
     }
     if (administrator) {

@@ -30,8 +30,7 @@ void MarineAdCarousel::showCard(MarineAdCard* card, Direction direction)
     if (m_current && !slides) {
         m_current->hide();
         m_current->deleteLater();
-    }
-    else if (m_current)
+    } else if (m_current)
         m_leaving = m_current;
     m_current = card;
     if (!card)

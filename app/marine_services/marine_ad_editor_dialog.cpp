@@ -34,7 +34,8 @@ constexpr int kAdEditorPreviewHeight = 120;
 
 } // namespace
 
-QCoro::Task<std::optional<MarineAdEdit>> MarineAdEditorDialog::ask(QWidget* over, std::optional<JsonValue> ad, QString language)
+QCoro::Task<std::optional<MarineAdEdit>> MarineAdEditorDialog::ask(QWidget* over, std::optional<JsonValue> ad,
+                                                                   QString language)
 {
     auto result = std::make_shared<std::optional<MarineAdEdit>>();
     auto* dialog = new MarineAdEditorDialog(marineAdForm(ad), language, result);
@@ -53,7 +54,8 @@ MarineAdEditorDialog::MarineAdEditorDialog(const MarineAdForm& form, const QStri
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* heading = plainLabel(pickText(language, "Διαχείριση διαφήμισης", "Manage advertisement"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* heading = plainLabel(pickText(language, "Διαχείριση διαφήμισης", "Manage advertisement"), 20, 600,
+                                 &ColorScheme::onSurface, this);
     heading->setObjectName(QStringLiteral("marineAdEditorTitle"));
     outer->addWidget(heading);
 
@@ -67,8 +69,10 @@ MarineAdEditorDialog::MarineAdEditorDialog(const MarineAdForm& form, const QStri
     m_column->setContentsMargins(0, 0, 8, 0);
     m_column->setSpacing(6);
 
-    m_title = textField("marineAdTitleField", pickText(language, "Επιχείρηση / Τίτλος", "Business / Title"), form.title, body);
-    QLabel* descriptionLabel = plainLabel(pickText(language, "Περιγραφή", "Description"), 12, 400, &ColorScheme::onSurfaceVariant, body);
+    m_title = textField("marineAdTitleField", pickText(language, "Επιχείρηση / Τίτλος", "Business / Title"), form.title,
+                        body);
+    QLabel* descriptionLabel = plainLabel(pickText(language, "Περιγραφή", "Description"), 12, 400,
+                                          &ColorScheme::onSurfaceVariant, body);
     m_description = new QPlainTextEdit(form.description, body);
     m_description->setObjectName(QStringLiteral("marineAdDescriptionField"));
     m_description->setAccessibleName(descriptionLabel->text());
@@ -80,9 +84,12 @@ MarineAdEditorDialog::MarineAdEditorDialog(const MarineAdForm& form, const QStri
     m_region = textField("marineAdRegionField", pickText(language, "Περιοχή", "Region"), form.region, body);
     m_phone = textField("marineAdPhoneField", pickText(language, "Τηλέφωνο", "Phone"), form.phone, body);
     m_website = textField("marineAdWebsiteField", QStringLiteral("Website (https://)"), form.website, body);
-    m_priority = textField("marineAdPriorityField", pickText(language, "Προτεραιότητα 0–100", "Priority 0–100"), form.priority, body);
-    m_startsAt = dateField("marineAdStartsAtField", pickText(language, "Έναρξη (προαιρετική)", "Start (optional)"), form.startsAt, body);
-    m_endsAt = dateField("marineAdEndsAtField", pickText(language, "Λήξη (προαιρετική)", "End (optional)"), form.endsAt, body);
+    m_priority = textField("marineAdPriorityField", pickText(language, "Προτεραιότητα 0–100", "Priority 0–100"),
+                           form.priority, body);
+    m_startsAt = dateField("marineAdStartsAtField", pickText(language, "Έναρξη (προαιρετική)", "Start (optional)"),
+                           form.startsAt, body);
+    m_endsAt = dateField("marineAdEndsAtField", pickText(language, "Λήξη (προαιρετική)", "End (optional)"), form.endsAt,
+                         body);
 
     const auto addSwitch = [&](const char* name, const char* greek, const char* english, bool on) {
         auto* option = new Switch(pickText(language, greek, english), body);
@@ -96,7 +103,8 @@ MarineAdEditorDialog::MarineAdEditorDialog(const MarineAdForm& form, const QStri
     m_featured = addSwitch("marineAdFeatured", "Προτεινόμενο banner", "Featured banner", form.featured);
     m_active = addSwitch("marineAdActive", "Ενεργό", "Active", form.active);
 
-    auto* choose = new QPushButton(buttonText(pickText(language, "Επιλογή φωτογραφίας / banner", "Choose photo / banner")), body);
+    auto* choose = new QPushButton(
+        buttonText(pickText(language, "Επιλογή φωτογραφίας / banner", "Choose photo / banner")), body);
     choose->setObjectName(QStringLiteral("marineAdChooseBanner"));
     choose->setProperty("outlined", true);
     connect(choose, &QPushButton::clicked, this, [this] { pickBanner(); });
@@ -106,7 +114,8 @@ MarineAdEditorDialog::MarineAdEditorDialog(const MarineAdForm& form, const QStri
     m_preview->setObjectName(QStringLiteral("marineAdBannerPreview"));
     m_preview->setFixedHeight(kAdEditorPreviewHeight);
     m_preview->setVisible(form.imageUrl.startsWith(QLatin1String("https://")));
-    m_preview->showAddress(form.imageUrl, pickText(language, "Η εικόνα δεν φορτώθηκε: ", "Image failed to load: "), language);
+    m_preview->showAddress(form.imageUrl, pickText(language, "Η εικόνα δεν φορτώθηκε: ", "Image failed to load: "),
+                           language);
     m_column->addWidget(m_preview);
     m_bannerError = plainLabel(QString(), 13, 400, &ColorScheme::error, body);
     m_bannerError->setObjectName(QStringLiteral("marineAdBannerError"));
@@ -191,9 +200,9 @@ QCoro::Task<> MarineAdEditorDialog::pickDate(QLineEdit* field)
     ScreenGuard guard(this);
     const QDate typed = QDate::fromString(field->text(), Qt::ISODate);
     const QDate initial = typed.isValid() ? typed : Clock::instance().now().date();
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Επιλογή ημερομηνίας", "Select date"), initial, QDate(2020, 1, 1),
-                          QDate(2100, 1, 1), pickText(m_language, "Επιλογή", "Select"), pickText(m_language, "Άκυρο", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Επιλογή ημερομηνίας", "Select date"), initial, QDate(2020, 1, 1), QDate(2100, 1, 1),
+        pickText(m_language, "Επιλογή", "Select"), pickText(m_language, "Άκυρο", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -206,10 +215,10 @@ QCoro::Task<> MarineAdEditorDialog::pickBanner()
     ScreenGuard guard(this);
     QString path;
     try {
-        QCoro::Task<std::optional<QString>> picking =
-            FilePicker::pickFile({QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
-                                  QStringLiteral("gif"), QStringLiteral("bmp")},
-                                 QStringLiteral("pictures"));
+        QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile(
+            {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
+             QStringLiteral("gif"), QStringLiteral("bmp")},
+            QStringLiteral("pictures"));
         const std::optional<QString> picked = co_await std::move(picking);
         if (!picked || !guard.ok())
             co_return;
@@ -231,7 +240,8 @@ void MarineAdEditorDialog::chooseBannerFile(const QString& path)
         m_preview->showImage(QImage::fromData(file.banner.jpeg, "JPEG"));
         m_preview->show();
     } else if (file.problem == MarineBannerProblem::TooLarge) {
-        m_bannerErrorText = pickText(m_language, "Η αρχική φωτογραφία ξεπερνά τα 10 MB.", "Original image exceeds 10 MB.");
+        m_bannerErrorText = pickText(m_language, "Η αρχική φωτογραφία ξεπερνά τα 10 MB.",
+                                     "Original image exceeds 10 MB.");
     } else {
         m_bannerErrorText = pickText(m_language, "Δεν ήταν δυνατή η επεξεργασία της εικόνας. Δοκίμασε άλλη φωτογραφία.",
                                      "Could not process image. Please try another photo.");

@@ -33,7 +33,8 @@ class MarineAdEditorDialog : public QWidget {
 public:
     static QCoro::Task<std::optional<MarineAdEdit>> ask(QWidget* over, std::optional<JsonValue> ad, QString language);
 
-    MarineAdEditorDialog(const MarineAdForm& form, const QString& language, std::shared_ptr<std::optional<MarineAdEdit>> result);
+    MarineAdEditorDialog(const MarineAdForm& form, const QString& language,
+                         std::shared_ptr<std::optional<MarineAdEdit>> result);
 
     // Takes a picked picture file as the banner, or shows why not.
     void chooseBannerFile(const QString& path);

@@ -153,9 +153,10 @@ QCoro::Task<> MarineAdsPanel::refresh()
         if (guard.ok()) {
             m_loading = false;
             build();
-            TransientBar::show(this, pickText(LanguageController::instance().language(), "Αποτυχία φόρτωσης διαφημίσεων: ",
-                                              "Failed to load advertisements: ")
-                                         + adsFailureText(error, LanguageController::instance().language()));
+            TransientBar::show(this,
+                               pickText(LanguageController::instance().language(),
+                                        "Αποτυχία φόρτωσης διαφημίσεων: ", "Failed to load advertisements: ")
+                                   + adsFailureText(error, LanguageController::instance().language()));
         }
         throw;
     }
@@ -221,8 +222,9 @@ void MarineAdsPanel::build()
     m_carousel->setVisible(!m_loading && count > 0);
     m_arrows->setVisible(!m_loading && count > 1);
     styleLabel(m_title, 17, 700, theme.scheme.onSurface);
-    m_title->setText(m_placement == QLatin1String("featured") ? pickText(language, "Προτεινόμενες υπηρεσίες", "Featured services")
-                                                                : QString());
+    m_title->setText(m_placement == QLatin1String("featured")
+                         ? pickText(language, "Προτεινόμενες υπηρεσίες", "Featured services")
+                         : QString());
     styleLabel(m_counter, 13, 600, theme.scheme.onSurfaceVariant);
     m_counter->setText(count > 0 ? QStringLiteral("%1 / %2").arg(m_index % count + 1).arg(count) : QString());
     m_previous->setIcon(nauticalIcon(NauticalIcon::ArrowBack, 22, theme.scheme.primary));
@@ -300,11 +302,14 @@ QCoro::Task<> MarineAdsPanel::edit(std::optional<JsonValue> ad)
         if (std::none_of(m_ads.begin(), m_ads.end(), hasId))
             throw AppError(QStringLiteral("Advertisement saved but not returned by Firebase list."));
         const std::vector<JsonValue> visible = visibleAds();
-        TransientBar::show(this, std::any_of(visible.begin(), visible.end(), hasId)
-                                     ? pickText(language, "Η διαφήμιση αποθηκεύτηκε επιτυχώς.", "Advertisement saved successfully.")
-                                     : pickText(language,
-                                                "Η διαφήμιση αποθηκεύτηκε, αλλά δεν εμφανίζεται εδώ. Έλεγξε τις επιλογές Ενεργό και τις ενότητες προβολής.",
-                                                "Advertisement saved but is not visible here. Check Active and placement options."));
+        TransientBar::show(
+            this,
+            std::any_of(visible.begin(), visible.end(), hasId)
+                ? pickText(language, "Η διαφήμιση αποθηκεύτηκε επιτυχώς.", "Advertisement saved successfully.")
+                : pickText(
+                    language,
+                    "Η διαφήμιση αποθηκεύτηκε, αλλά δεν εμφανίζεται εδώ. Έλεγξε τις επιλογές Ενεργό και τις ενότητες προβολής.",
+                    "Advertisement saved but is not visible here. Check Active and placement options."));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Marine advertisement save failed: ") + adsFailureLine(error));
         if (guard.ok())

@@ -14,7 +14,8 @@ namespace pelorin {
 QString marineAdPlacementFlag(const QString& placement);
 // The advertisements shown there: flagged for it and active, or for an administrator flagged
 // for it whatever their state. The answer's order stays.
-std::vector<JsonValue> visibleMarineAds(const std::vector<JsonValue>& ads, const QString& placement, bool administrator);
+std::vector<JsonValue> visibleMarineAds(const std::vector<JsonValue>& ads, const QString& placement,
+                                        bool administrator);
 // Where the carousel goes after a step of +1 or -1 among count advertisements.
 int steppedMarineAdIndex(int index, int step, int count);
 // The priority field as a whole number, 0 when it is not one.

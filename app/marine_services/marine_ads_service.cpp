@@ -59,9 +59,11 @@ QCoro::Task<StoredMarineBanner> MarineAdsService::uploadBanner(QByteArray jpeg) 
     const PlatformCallable function(QStringLiteral("marineAdvertisements"), kTimeout);
     QCoro::Task<JsonValue> calling = function.call(std::move(data));
     const JsonValue answer = co_await std::move(calling);
-    StoredMarineBanner banner{marineMemberText(answer, QStringLiteral("imageUrl")), marineMemberText(answer, QStringLiteral("driveFileId"))};
+    StoredMarineBanner banner{marineMemberText(answer, QStringLiteral("imageUrl")),
+                              marineMemberText(answer, QStringLiteral("driveFileId"))};
     if (!banner.imageUrl.startsWith(QLatin1String("https://")) || banner.driveFileId.isEmpty())
-        throw FormatError(QStringLiteral("The banner store answered no address."), QStringLiteral("Η αποθήκευση του banner δεν έδωσε διεύθυνση."));
+        throw FormatError(QStringLiteral("The banner store answered no address."),
+                          QStringLiteral("Η αποθήκευση του banner δεν έδωσε διεύθυνση."));
     co_return banner;
 }
 

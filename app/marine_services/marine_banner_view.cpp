@@ -73,7 +73,8 @@ void MarineBannerView::paintEvent(QPaintEvent*)
     if (m_topCornerRadius > 0) {
         // Rounded at the top only: the rounded rectangle runs on below the banner's foot.
         QPainterPath outline;
-        outline.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, m_topCornerRadius), m_topCornerRadius, m_topCornerRadius);
+        outline.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, m_topCornerRadius), m_topCornerRadius,
+                               m_topCornerRadius);
         painter.setClipPath(outline);
     }
     painter.fillRect(rect(), theme.scheme.surfaceContainerHighest);

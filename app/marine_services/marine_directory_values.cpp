@@ -43,7 +43,8 @@ std::vector<JsonValue> marineAnswerItems(const JsonValue& answer)
 {
     const JsonValue* items = answer.isObject() ? answer.find(QStringLiteral("items")) : nullptr;
     if (!items || !items->isArray())
-        throw FormatError(QStringLiteral("The list answer holds no items."), QStringLiteral("Η απάντηση της λίστας δεν έχει στοιχεία."));
+        throw FormatError(QStringLiteral("The list answer holds no items."),
+                          QStringLiteral("Η απάντηση της λίστας δεν έχει στοιχεία."));
     std::vector<JsonValue> out;
     for (const JsonValue& item : items->items()) {
         if (item.isObject())

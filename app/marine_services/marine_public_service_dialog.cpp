@@ -20,14 +20,21 @@ namespace pelorin {
 namespace {
 
 // The labels are the same in both languages.
-constexpr std::array<const char*, 10> kPublicServiceLabels{
-    "Όνομα / Name", "Κατηγορία / Category (marina, mechanic...)", "Περιοχή / Region", "Πόλη / City",
-    "Διεύθυνση / Address", "Τηλέφωνο / Phone", "Email", "Website (https://)", "VHF", "Περιγραφή / Description"};
+constexpr std::array<const char*, 10> kPublicServiceLabels{"Όνομα / Name",
+                                                           "Κατηγορία / Category (marina, mechanic...)",
+                                                           "Περιοχή / Region",
+                                                           "Πόλη / City",
+                                                           "Διεύθυνση / Address",
+                                                           "Τηλέφωνο / Phone",
+                                                           "Email",
+                                                           "Website (https://)",
+                                                           "VHF",
+                                                           "Περιγραφή / Description"};
 
 } // namespace
 
-QCoro::Task<std::optional<MarinePublicServiceForm>> MarinePublicServiceDialog::ask(QWidget* over, std::optional<JsonValue> entry,
-                                                                                   QString language)
+QCoro::Task<std::optional<MarinePublicServiceForm>>
+MarinePublicServiceDialog::ask(QWidget* over, std::optional<JsonValue> entry, QString language)
 {
     auto result = std::make_shared<std::optional<MarinePublicServiceForm>>();
     auto* dialog = new MarinePublicServiceDialog(marinePublicServiceForm(entry), language, result);
@@ -46,7 +53,8 @@ MarinePublicServiceDialog::MarinePublicServiceDialog(const MarinePublicServiceFo
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(10);
-    QLabel* title = plainLabel(pickText(language, "Δημόσια υπηρεσία", "Public service"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(language, "Δημόσια υπηρεσία", "Public service"), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("marinePublicServiceDialogTitle"));
     outer->addWidget(title);
 
@@ -59,9 +67,11 @@ MarinePublicServiceDialog::MarinePublicServiceDialog(const MarinePublicServiceFo
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(6);
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        QLabel* label = plainLabel(QString::fromUtf8(kPublicServiceLabels[i]), 12, 400, &ColorScheme::onSurfaceVariant, body);
+        QLabel* label = plainLabel(QString::fromUtf8(kPublicServiceLabels[i]), 12, 400, &ColorScheme::onSurfaceVariant,
+                                   body);
         auto* field = new QPlainTextEdit(m_form.texts[i], body);
-        field->setObjectName(QStringLiteral("marinePublicServiceField_") + QLatin1String(kMarinePublicServiceFields[i]));
+        field->setObjectName(QStringLiteral("marinePublicServiceField_")
+                             + QLatin1String(kMarinePublicServiceFields[i]));
         field->setAccessibleName(label->text());
         field->setTabChangesFocus(true);
         // The description shows up to six lines, every other field up to two.

@@ -20,7 +20,8 @@ class MarinePublicServiceDialog : public QWidget {
     Q_OBJECT
 public:
     // The form as saved, nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<MarinePublicServiceForm>> ask(QWidget* over, std::optional<JsonValue> entry, QString language);
+    static QCoro::Task<std::optional<MarinePublicServiceForm>> ask(QWidget* over, std::optional<JsonValue> entry,
+                                                                   QString language);
 
     MarinePublicServiceDialog(const MarinePublicServiceForm& form, const QString& language,
                               std::shared_ptr<std::optional<MarinePublicServiceForm>> result);

@@ -122,13 +122,14 @@ void MarinePublicServicesPanel::build()
         add->setToolTip(pickText(language, "Νέα δημόσια υπηρεσία", "New public service"));
         add->setAccessibleName(add->toolTip());
         add->setAutoRaise(true);
-        add->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 22px; font-weight: 600; padding: 0 6px; }")
-                               .arg(theme.scheme.primary.name()));
+        add->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; font-size: 22px; font-weight: 600; padding: 0 6px; }")
+                .arg(theme.scheme.primary.name()));
         connect(add, &QToolButton::clicked, this, [this] { edit(std::nullopt); });
         header->addWidget(add);
     }
     QToolButton* again = marineIconButton(QStringLiteral("marinePublicServicesRefresh"), NauticalIcon::Refresh,
-                                                 pickText(language, "Ανανέωση", "Refresh"), theme.scheme.primary, m_body);
+                                          pickText(language, "Ανανέωση", "Refresh"), theme.scheme.primary, m_body);
     connect(again, &QToolButton::clicked, this, [this] { refresh(); });
     header->addWidget(again);
     column->addLayout(header);
@@ -173,7 +174,8 @@ QWidget* MarinePublicServicesPanel::card(const JsonValue& entry, const QString& 
         call->setObjectName(QStringLiteral("marinePublicServiceCall"));
         call->setProperty("outlined", true);
         call->setIcon(nauticalIcon(NauticalIcon::Phone, 18, theme.scheme.primary));
-        connect(call, &QPushButton::clicked, this, [phone] { openMarineAddress(QStringLiteral("tel:") + phone, publicServiceSchemes()); });
+        connect(call, &QPushButton::clicked, this,
+                [phone] { openMarineAddress(QStringLiteral("tel:") + phone, publicServiceSchemes()); });
         buttonRows->addWidget(call);
     }
     const QString website = marineMemberText(entry, QStringLiteral("website"));
@@ -187,11 +189,12 @@ QWidget* MarinePublicServicesPanel::card(const JsonValue& entry, const QString& 
     }
     if (m_administrator) {
         QToolButton* change = marineIconButton(QStringLiteral("marinePublicServiceEdit"), NauticalIcon::Edit,
-                                                      pickText(language, "Επεξεργασία", "Edit"), theme.scheme.primary, buttons);
+                                               pickText(language, "Επεξεργασία", "Edit"), theme.scheme.primary,
+                                               buttons);
         connect(change, &QToolButton::clicked, this, [this, entry] { edit(entry); });
         buttonRows->addWidget(change);
         QToolButton* drop = marineIconButton(QStringLiteral("marinePublicServiceDelete"), NauticalIcon::Close,
-                                                    pickText(language, "Διαγραφή", "Delete"), theme.scheme.error, buttons);
+                                             pickText(language, "Διαγραφή", "Delete"), theme.scheme.error, buttons);
         connect(drop, &QToolButton::clicked, this, [this, entry] { remove(entry); });
         buttonRows->addWidget(drop);
     }
@@ -219,9 +222,9 @@ QCoro::Task<> MarinePublicServicesPanel::remove(JsonValue entry)
         co_return;
     ScreenGuard guard(this);
     const QString language = LanguageController::instance().language();
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(language, "Διαγραφή υπηρεσίας;", "Delete service?"), QString(),
-                                                pickText(language, "Διαγραφή", "Delete"), pickText(language, "Άκυρο", "Cancel"),
-                                                ConfirmStyle::Destructive);
+    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(language, "Διαγραφή υπηρεσίας;", "Delete service?"),
+                                                QString(), pickText(language, "Διαγραφή", "Delete"),
+                                                pickText(language, "Άκυρο", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;

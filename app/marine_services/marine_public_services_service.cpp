@@ -31,15 +31,15 @@ QCoro::Task<std::vector<JsonValue>> MarinePublicServicesService::list() const
 
 QCoro::Task<> MarinePublicServicesService::save(JsonValue item) const
 {
-    QCoro::Task<JsonValue> calling =
-        callMarinePublicServices(QStringLiteral("save"), JsonValue(JsonValue::Members{{QStringLiteral("item"), std::move(item)}}));
+    QCoro::Task<JsonValue> calling = callMarinePublicServices(
+        QStringLiteral("save"), JsonValue(JsonValue::Members{{QStringLiteral("item"), std::move(item)}}));
     co_await std::move(calling);
 }
 
 QCoro::Task<> MarinePublicServicesService::remove(QString id) const
 {
-    QCoro::Task<JsonValue> calling =
-        callMarinePublicServices(QStringLiteral("delete"), JsonValue(JsonValue::Members{{QStringLiteral("id"), id}}));
+    QCoro::Task<JsonValue> calling = callMarinePublicServices(
+        QStringLiteral("delete"), JsonValue(JsonValue::Members{{QStringLiteral("id"), id}}));
     co_await std::move(calling);
 }
 

@@ -27,12 +27,16 @@ QPixmap marineServiceCardSign(const QString& category, const QColor& colour, qre
 {
     constexpr int size = 24;
     static const std::pair<const char*, CommunitySign> community[] = {
-        {"rescue_volunteer", CommunitySign::People}, {"port_authority", CommunitySign::Badge}, {"marina", CommunitySign::Sailing},
-        {"mechanic", CommunitySign::Wrench},         {"boatyard", CommunitySign::Tools},       {"other", CommunitySign::Tune},
+        {"rescue_volunteer", CommunitySign::People}, {"port_authority", CommunitySign::Badge},
+        {"marina", CommunitySign::Sailing},          {"mechanic", CommunitySign::Wrench},
+        {"boatyard", CommunitySign::Tools},          {"other", CommunitySign::Tune},
     };
     static const std::pair<const char*, NauticalIcon> nautical[] = {
-        {"sar", NauticalIcon::ErrorCircle},   {"towage", NauticalIcon::Phone},  {"electrician", NauticalIcon::Build},
-        {"sailmaker", NauticalIcon::Sailing}, {"emergency", NauticalIcon::NotificationsActive},
+        {"sar", NauticalIcon::ErrorCircle},
+        {"towage", NauticalIcon::Phone},
+        {"electrician", NauticalIcon::Build},
+        {"sailmaker", NauticalIcon::Sailing},
+        {"emergency", NauticalIcon::NotificationsActive},
     };
     for (const auto& [key, sign] : community) {
         if (category == QLatin1String(key))
@@ -66,7 +70,8 @@ QLabel* marineServiceSelectable(const QString& text, const QString& objectName, 
 
 } // namespace
 
-MarineServiceCard::MarineServiceCard(const Row& row, const QString& language, bool withMenu, QWidget* parent) : QFrame(parent)
+MarineServiceCard::MarineServiceCard(const Row& row, const QString& language, bool withMenu, QWidget* parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("marineServiceCard"));
     setProperty("card", true);
@@ -79,7 +84,8 @@ MarineServiceCard::MarineServiceCard(const Row& row, const QString& language, bo
     header->setSpacing(10);
     auto* sign = new QLabel(this);
     sign->setObjectName(QStringLiteral("serviceSign"));
-    sign->setPixmap(marineServiceCardSign(marineServiceValue(row, QStringLiteral("category")), theme.scheme.primary, devicePixelRatioF()));
+    sign->setPixmap(marineServiceCardSign(marineServiceValue(row, QStringLiteral("category")), theme.scheme.primary,
+                                          devicePixelRatioF()));
     header->addWidget(sign, 0, Qt::AlignTop);
     QLabel* name = plainLabel(marineServiceValue(row, QStringLiteral("name")), 16, 700, theme.scheme.onSurface, this);
     name->setObjectName(QStringLiteral("serviceName"));
@@ -123,7 +129,8 @@ MarineServiceCard::MarineServiceCard(const Row& row, const QString& language, bo
         column->addWidget(marineServiceSelectable(phone, QStringLiteral("servicePhone"), theme.scheme.onSurface, this));
     const QString emergency = marineServiceValue(row, QStringLiteral("emergency_phone"));
     if (!emergency.isEmpty())
-        column->addWidget(marineServiceSelectable(emergency, QStringLiteral("serviceEmergencyPhone"), theme.scheme.onSurface, this));
+        column->addWidget(
+            marineServiceSelectable(emergency, QStringLiteral("serviceEmergencyPhone"), theme.scheme.onSurface, this));
 
     auto* summary = new MarineServiceSummaryLabel(marineServiceSummary(row, language), this);
     summary->setObjectName(QStringLiteral("serviceSummary"));
@@ -134,7 +141,8 @@ MarineServiceCard::MarineServiceCard(const Row& row, const QString& language, bo
     column->addWidget(summary);
 
     if (isVerifiedMarineService(row)) {
-        QLabel* verified = plainLabel(pickText(language, "Επαληθευμένη πηγή", "Verified source"), 12, 600, theme.scheme.primary, this);
+        QLabel* verified = plainLabel(pickText(language, "Επαληθευμένη πηγή", "Verified source"), 12, 600,
+                                      theme.scheme.primary, this);
         verified->setObjectName(QStringLiteral("serviceVerified"));
         column->addWidget(verified);
     }
@@ -155,9 +163,11 @@ void MarineServiceCard::addButtons(const Row& row, const QString& language)
         QString address;
     };
     const CardButton buttons[] = {
-        {!emergency.isEmpty(), "serviceAlternateButton", "Εναλλακτική κλήση", "Alternate number", marineServiceTelUrl(emergency)},
+        {!emergency.isEmpty(), "serviceAlternateButton", "Εναλλακτική κλήση", "Alternate number",
+         marineServiceTelUrl(emergency)},
         {!phone.isEmpty(), "serviceCallButton", "Κλήση", "Call", marineServiceTelUrl(phone)},
-        {marineServiceHasPlace(row), "serviceMapButton", "Χάρτης", "Map", marineServiceMapUrl(row, marineServiceMapSearchAddress())},
+        {marineServiceHasPlace(row), "serviceMapButton", "Χάρτης", "Map",
+         marineServiceMapUrl(row, marineServiceMapSearchAddress())},
         {!email.isEmpty(), "serviceEmailButton", "Email", "Email", marineServiceMailUrl(email)},
         {!website.isEmpty(), "serviceWebsiteButton", "Ιστοσελίδα", "Website", marineServiceWebsiteUrl(website)},
     };

@@ -30,10 +30,9 @@ Rows readMarineServiceCatalogue(const QByteArray& json, int count)
 QCoro::Task<> seedMarineServiceCatalogue(AccountDatabase& records, MarineServiceCatalogue catalogue)
 {
     const QString now = IsoTimestamp(Clock::instance().nowUtc()).toIsoString();
-    QCoro::Task<int> seeding = records.write({{QStringLiteral("marine_services")}, std::nullopt}, BackupPolicy::NoBackup,
-                                             [catalogue = std::move(catalogue), now](Database& db) {
-                                                 return MarineServiceStore::seed(db, catalogue, now);
-                                             });
+    QCoro::Task<int> seeding = records.write(
+        {{QStringLiteral("marine_services")}, std::nullopt}, BackupPolicy::NoBackup,
+        [catalogue = std::move(catalogue), now](Database& db) { return MarineServiceStore::seed(db, catalogue, now); });
     co_await std::move(seeding);
 }
 

@@ -17,7 +17,8 @@ std::optional<QString> marinePhoneProblem(const QString& phone, const QString& l
         digits += c.isDigit() && c.unicode() < 128 ? 1 : 0;
     if (shape.match(typed).hasMatch() && digits >= 3 && digits <= 15)
         return std::nullopt;
-    return pickText(language, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.", "Enter a valid phone number, e.g. +30 210 1234567.");
+    return pickText(language, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.",
+                    "Enter a valid phone number, e.g. +30 210 1234567.");
 }
 
 std::optional<QString> marineEmailProblem(const QString& email, const QString& language)
@@ -26,18 +27,21 @@ std::optional<QString> marineEmailProblem(const QString& email, const QString& l
     static const QRegularExpression shape(QStringLiteral("^[^\\s@]+@[^\\s@.]+(\\.[^\\s@.]+)+$"));
     if (typed.isEmpty() || shape.match(typed).hasMatch())
         return std::nullopt;
-    return pickText(language, "Βάλε έγκυρο email, π.χ. info@marina.gr.", "Enter a valid e-mail address, e.g. info@marina.gr.");
+    return pickText(language, "Βάλε έγκυρο email, π.χ. info@marina.gr.",
+                    "Enter a valid e-mail address, e.g. info@marina.gr.");
 }
 
 std::optional<QString> marineWebsiteProblem(const QString& website, const QString& language)
 {
     const QString typed = website.trimmed();
     // The Website button puts "https://" in front of an address typed without it.
-    static const QRegularExpression shape(QStringLiteral("^(https?://)?[^\\s/?#@.]+(\\.[^\\s/?#@.]+)+\\.?(:[0-9]{1,5})?([/?#]\\S*)?$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression shape(
+        QStringLiteral("^(https?://)?[^\\s/?#@.]+(\\.[^\\s/?#@.]+)+\\.?(:[0-9]{1,5})?([/?#]\\S*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     if (typed.isEmpty() || shape.match(typed).hasMatch())
         return std::nullopt;
-    return pickText(language, "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr.", "Enter a valid website, e.g. www.marina.gr.");
+    return pickText(language, "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr.",
+                    "Enter a valid website, e.g. www.marina.gr.");
 }
 
 FieldProblems marineServiceEntryProblems(const MarineServiceEntry& entry, const QString& language)

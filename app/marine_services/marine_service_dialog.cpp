@@ -38,14 +38,16 @@ Field* serviceDialogField(QVBoxLayout* layout, Field* field, const QString& obje
     return field;
 }
 
-QLineEdit* serviceDialogLine(QVBoxLayout* layout, QWidget* parent, const char* objectName, const QString& label, const QString& text)
+QLineEdit* serviceDialogLine(QVBoxLayout* layout, QWidget* parent, const char* objectName, const QString& label,
+                             const QString& text)
 {
     return serviceDialogField(layout, new QLineEdit(text, parent), QString::fromLatin1(objectName), label);
 }
 
 } // namespace
 
-QCoro::Task<std::optional<MarineServiceEntry>> MarineServiceDialog::ask(QWidget* over, QString language, std::optional<Row> row)
+QCoro::Task<std::optional<MarineServiceEntry>> MarineServiceDialog::ask(QWidget* over, QString language,
+                                                                        std::optional<Row> row)
 {
     auto* dialog = new MarineServiceDialog(language, row);
     ModalOptions options;
@@ -62,11 +64,14 @@ QCoro::Task<std::optional<MarineServiceEntry>> MarineServiceDialog::ask(QWidget*
 MarineServiceDialog::MarineServiceDialog(const QString& language, const std::optional<Row>& row) : m_language(language)
 {
     setObjectName(QStringLiteral("marineServiceDialog"));
-    const auto value = [&row](const char* column) { return row ? marineServiceValue(*row, QString::fromLatin1(column)) : QString(); };
+    const auto value = [&row](const char* column) {
+        return row ? marineServiceValue(*row, QString::fromLatin1(column)) : QString();
+    };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 16, 0, 12);
     outer->setSpacing(8);
-    QLabel* title = plainLabel(row ? pickText(language, "Επεξεργασία υπηρεσίας", "Edit service") : pickText(language, "Νέα υπηρεσία", "New service"),
+    QLabel* title = plainLabel(row ? pickText(language, "Επεξεργασία υπηρεσίας", "Edit service")
+                                   : pickText(language, "Νέα υπηρεσία", "New service"),
                                20, 600, &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("serviceDialogTitle"));
     title->setContentsMargins(24, 0, 24, 0);
@@ -82,25 +87,32 @@ MarineServiceDialog::MarineServiceDialog(const QString& language, const std::opt
     auto* layout = new QVBoxLayout(fields);
     layout->setContentsMargins(24, 4, 24, 4);
     layout->setSpacing(4);
-    m_name = serviceDialogLine(layout, fields, "serviceNameField", pickText(language, "Όνομα *", "Name *"), value("name"));
+    m_name = serviceDialogLine(layout, fields, "serviceNameField", pickText(language, "Όνομα *", "Name *"),
+                               value("name"));
     m_category = serviceDialogField(layout, new QComboBox(fields), QStringLiteral("serviceCategoryField"),
                                     pickText(language, "Κατηγορία", "Category"));
     for (const MarineServiceCategory& category : marineServiceCategories())
         m_category->addItem(pickText(language, category.greek, category.english), QString::fromLatin1(category.key));
     const QString category = value("category");
-    const QString start = !row ? QStringLiteral("mechanic") : isMarineServiceCategory(category) ? category : QStringLiteral("other");
+    const QString start = !row              ? QStringLiteral("mechanic")
+        : isMarineServiceCategory(category) ? category
+                                            : QStringLiteral("other");
     m_category->setCurrentIndex(m_category->findData(start));
-    m_region = serviceDialogLine(layout, fields, "serviceRegionField", pickText(language, "Περιοχή", "Region"), value("region"));
+    m_region = serviceDialogLine(layout, fields, "serviceRegionField", pickText(language, "Περιοχή", "Region"),
+                                 value("region"));
     m_city = serviceDialogLine(layout, fields, "serviceCityField", pickText(language, "Πόλη", "City"), value("city"));
-    m_address = serviceDialogLine(layout, fields, "serviceAddressField", pickText(language, "Διεύθυνση", "Address"), value("address"));
-    m_phone = serviceDialogLine(layout, fields, "servicePhoneField", pickText(language, "Τηλέφωνο", "Phone"), value("phone"));
+    m_address = serviceDialogLine(layout, fields, "serviceAddressField", pickText(language, "Διεύθυνση", "Address"),
+                                  value("address"));
+    m_phone = serviceDialogLine(layout, fields, "servicePhoneField", pickText(language, "Τηλέφωνο", "Phone"),
+                                value("phone"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_email = serviceDialogLine(layout, fields, "serviceEmailField", QStringLiteral("Email"), value("email"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_website = serviceDialogLine(layout, fields, "serviceWebsiteField", pickText(language, "Ιστοσελίδα", "Website"), value("website"));
+    m_website = serviceDialogLine(layout, fields, "serviceWebsiteField", pickText(language, "Ιστοσελίδα", "Website"),
+                                  value("website"));
     m_website->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    m_notes = serviceDialogField(layout, new QPlainTextEdit(value("notes"), fields), QStringLiteral("serviceNotesField"),
-                                 pickText(language, "Σημειώσεις", "Notes"));
+    m_notes = serviceDialogField(layout, new QPlainTextEdit(value("notes"), fields),
+                                 QStringLiteral("serviceNotesField"), pickText(language, "Σημειώσεις", "Notes"));
     m_notes->setFixedHeight(2 * m_notes->fontMetrics().lineSpacing() + 18);
     m_notes->setTabChangesFocus(true);
     scroll->setWidget(fields);
@@ -129,9 +141,9 @@ QSize MarineServiceDialog::sizeHint() const
 
 MarineServiceEntry MarineServiceDialog::entry() const
 {
-    return {m_name->text().trimmed(),    m_category->currentData().toString(), m_region->text().trimmed(),
-            m_city->text().trimmed(),    m_address->text().trimmed(),          m_phone->text().trimmed(),
-            m_email->text().trimmed(),   m_website->text().trimmed(),          m_notes->toPlainText().trimmed()};
+    return {m_name->text().trimmed(),  m_category->currentData().toString(), m_region->text().trimmed(),
+            m_city->text().trimmed(),  m_address->text().trimmed(),          m_phone->text().trimmed(),
+            m_email->text().trimmed(), m_website->text().trimmed(),          m_notes->toPlainText().trimmed()};
 }
 
 void MarineServiceDialog::save()
@@ -144,10 +156,13 @@ void MarineServiceDialog::save()
     }
     // A Call, Email or Website button must have something to dial, write to or open.
     if (!showFieldProblems(marineServiceEntryProblems(typed, m_language),
-                           {{QStringLiteral("phone"), m_phone}, {QStringLiteral("email"), m_email}, {QStringLiteral("website"), m_website}}))
+                           {{QStringLiteral("phone"), m_phone},
+                            {QStringLiteral("email"), m_email},
+                            {QStringLiteral("website"), m_website}}))
         return;
-    ModalOverlay::close(this, QStringList{typed.name, typed.category, typed.region, typed.city, typed.address, typed.phone,
-                                          typed.email, typed.website, typed.notes});
+    ModalOverlay::close(this,
+                        QStringList{typed.name, typed.category, typed.region, typed.city, typed.address, typed.phone,
+                                    typed.email, typed.website, typed.notes});
 }
 
 } // namespace pelorin

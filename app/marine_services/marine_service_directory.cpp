@@ -32,7 +32,7 @@ bool marineServiceCategoryPasses(const QString& filter, const QString& category)
         return true;
     if (filter == QLatin1String("emergency"))
         return category == QLatin1String("emergency") || category == QLatin1String("sar")
-               || category == QLatin1String("rescue_volunteer");
+            || category == QLatin1String("rescue_volunteer");
     return category == filter;
 }
 
@@ -121,20 +121,23 @@ Rows visibleMarineServices(const Rows& rows, const MarineServiceFilter& filter)
 
 QString marineServicePlace(const Row& row)
 {
-    return marineServiceJoined({marineServiceValue(row, QStringLiteral("city")), marineServiceValue(row, QStringLiteral("region"))},
-                               QStringLiteral(", "));
+    return marineServiceJoined(
+        {marineServiceValue(row, QStringLiteral("city")), marineServiceValue(row, QStringLiteral("region"))},
+        QStringLiteral(", "));
 }
 
 QString marineServicePlaceLine(const Row& row, const QString& language)
 {
-    return marineServiceJoined({marineServiceCategoryName(marineServiceValue(row, QStringLiteral("category")), language),
-                                marineServicePlace(row)},
-                               QStringLiteral(" · "));
+    return marineServiceJoined(
+        {marineServiceCategoryName(marineServiceValue(row, QStringLiteral("category")), language),
+         marineServicePlace(row)},
+        QStringLiteral(" · "));
 }
 
 QString marineServiceSummary(const Row& row, const QString& language)
 {
-    static const QRegularExpression links(QStringLiteral("(?:https?://|www\\.)\\S*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression links(QStringLiteral("(?:https?://|www\\.)\\S*"),
+                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QString summary = marineServiceValue(row, QStringLiteral("description"));
     summary.remove(links);
@@ -146,7 +149,8 @@ QString marineServiceSummary(const Row& row, const QString& language)
         return pickText(language, "Υπηρεσία έρευνας και διάσωσης στη θάλασσα.", "Maritime search and rescue service.");
     if (category == QLatin1String("port_authority"))
         return pickText(language, "Λιμενική αρχή για εξυπηρέτηση σκαφών.", "Port authority for vessel assistance.");
-    return pickText(language, "Πληροφορίες και στοιχεία επικοινωνίας υπηρεσίας.", "Service information and contact details.");
+    return pickText(language, "Πληροφορίες και στοιχεία επικοινωνίας υπηρεσίας.",
+                    "Service information and contact details.");
 }
 
 bool isPersonalMarineService(const Row& row)
@@ -194,11 +198,13 @@ QString marineServiceMapUrl(const Row& row, const QString& searchAddress)
     QString query;
     if (latitude.isNumber() && longitude.isNumber()) {
         const auto number = [](const SqlValue& value) {
-            return value.isInteger() ? QString::number(value.toInt()) : QString::fromUtf8(JsonValue(value.toReal()).serialize());
+            return value.isInteger() ? QString::number(value.toInt())
+                                     : QString::fromUtf8(JsonValue(value.toReal()).serialize());
         };
         query = number(latitude) + QLatin1Char(',') + number(longitude);
     } else {
-        query = marineServiceJoined({marineServiceValue(row, QStringLiteral("address")), marineServicePlace(row)}, QStringLiteral(", "));
+        query = marineServiceJoined({marineServiceValue(row, QStringLiteral("address")), marineServicePlace(row)},
+                                    QStringLiteral(", "));
     }
     return searchAddress + QString::fromLatin1(QUrl::toPercentEncoding(query));
 }

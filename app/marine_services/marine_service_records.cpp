@@ -40,8 +40,8 @@ QCoro::Task<qint64> MarineServiceRecords::add(AccountDatabase& records, MarineSe
     const QString now = marineServiceNow();
     return records.write({kMarineServiceTables, std::nullopt}, BackupPolicy::RequestBackup,
                          [entry = std::move(entry), uuid, now](Database& db) {
-                             return MarineServiceStore::addPersonal(db, entry, uuid, now);
-                         });
+        return MarineServiceStore::addPersonal(db, entry, uuid, now);
+    });
 }
 
 QCoro::Task<int> MarineServiceRecords::update(AccountDatabase& records, qint64 id, MarineServiceEntry entry)
@@ -49,8 +49,8 @@ QCoro::Task<int> MarineServiceRecords::update(AccountDatabase& records, qint64 i
     const QString now = marineServiceNow();
     return records.write({kMarineServiceTables, std::nullopt}, BackupPolicy::RequestBackup,
                          [id, entry = std::move(entry), now](Database& db) {
-                             return MarineServiceStore::updatePersonal(db, id, entry, now);
-                         });
+        return MarineServiceStore::updatePersonal(db, id, entry, now);
+    });
 }
 
 QCoro::Task<int> MarineServiceRecords::remove(AccountDatabase& records, qint64 id)

@@ -12,7 +12,8 @@ constexpr int kSummaryMaxLines = 3;
 
 } // namespace
 
-MarineServiceSummaryLabel::MarineServiceSummaryLabel(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+MarineServiceSummaryLabel::MarineServiceSummaryLabel(const QString& text, QWidget* parent)
+    : QWidget(parent), m_text(text)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

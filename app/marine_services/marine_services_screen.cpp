@@ -188,7 +188,8 @@ void MarineServicesScreen::rebuild()
     auto* search = new QLineEdit(m_filter.search, canvas);
     search->setObjectName(QStringLiteral("servicesSearch"));
     search->setPlaceholderText(pickText(language, "Αναζήτηση υπηρεσίας ή περιοχής", "Search service or location"));
-    search->addAction(communitySignIcon(CommunitySign::Search, 20, theme.scheme.onSurfaceVariant), QLineEdit::LeadingPosition);
+    search->addAction(communitySignIcon(CommunitySign::Search, 20, theme.scheme.onSurfaceVariant),
+                      QLineEdit::LeadingPosition);
     search->setMinimumHeight(44);
     connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter.search = text;
@@ -198,7 +199,8 @@ void MarineServicesScreen::rebuild()
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(12);
-    QComboBox* category = servicesFilterBox(filters, QStringLiteral("servicesCategory"), pickText(language, "Κατηγορία", "Category"), canvas);
+    QComboBox* category = servicesFilterBox(filters, QStringLiteral("servicesCategory"),
+                                            pickText(language, "Κατηγορία", "Category"), canvas);
     category->addItem(pickText(language, "Όλες", "All"), kAllServices);
     for (const MarineServiceCategory& entry : marineServiceCategories())
         category->addItem(pickText(language, entry.greek, entry.english), QString::fromLatin1(entry.key));
@@ -207,7 +209,8 @@ void MarineServicesScreen::rebuild()
         m_filter.category = category->currentData().toString();
         showCards();
     });
-    m_region = servicesFilterBox(filters, QStringLiteral("servicesRegion"), pickText(language, "Περιοχή", "Region"), canvas);
+    m_region = servicesFilterBox(filters, QStringLiteral("servicesRegion"), pickText(language, "Περιοχή", "Region"),
+                                 canvas);
     m_region->addItem(pickText(language, "Όλες", "All"), kAllServices);
     for (const QString& region : marineServiceRegions(m_rows))
         m_region->addItem(region, region);
@@ -270,9 +273,9 @@ QCoro::Task<> MarineServicesScreen::edit(std::optional<Row> row)
     if (!entry || !guard.ok())
         co_return;
     AccountDatabase& records = directory();
-    QCoro::Task<> saving =
-        applyChange(row ? failureText(MarineServiceRecords::update(records, row->value(QStringLiteral("id")).toInt(), std::move(*entry)))
-                        : failureText(MarineServiceRecords::add(records, std::move(*entry))));
+    QCoro::Task<> saving = applyChange(row ? failureText(MarineServiceRecords::update(
+                                           records, row->value(QStringLiteral("id")).toInt(), std::move(*entry)))
+                                           : failureText(MarineServiceRecords::add(records, std::move(*entry))));
     co_await std::move(saving);
 }
 
@@ -283,13 +286,14 @@ QCoro::Task<> MarineServicesScreen::remove(Row row)
     ScreenGuard guard(this);
     const QString language = servicesLanguage();
     QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(language, "Διαγραφή υπηρεσίας;", "Delete service?"),
-                                                marineServiceValue(row, QStringLiteral("name")), pickText(language, "Διαγραφή", "Delete"),
+                                                marineServiceValue(row, QStringLiteral("name")),
+                                                pickText(language, "Διαγραφή", "Delete"),
                                                 pickText(language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
-    QCoro::Task<> removing =
-        applyChange(failureText(MarineServiceRecords::remove(directory(), row.value(QStringLiteral("id")).toInt())));
+    QCoro::Task<> removing = applyChange(
+        failureText(MarineServiceRecords::remove(directory(), row.value(QStringLiteral("id")).toInt())));
     co_await std::move(removing);
 }
 

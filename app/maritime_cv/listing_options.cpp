@@ -216,7 +216,8 @@ const ListingDetailFields& crewOfferDetailFields()
     static const ListingDetailFields table = {
         {QStringLiteral("Αριθμός θέσεων"), QStringLiteral("Number of openings"), 3, true},
         {QStringLiteral("Καθήκοντα"), QStringLiteral("Responsibilities"), 250, false},
-        {QStringLiteral("Συνθήκες εργασίας / διαμονή"), QStringLiteral("Working conditions / accommodation"), 250, false},
+        {QStringLiteral("Συνθήκες εργασίας / διαμονή"), QStringLiteral("Working conditions / accommodation"), 250,
+         false},
         {QStringLiteral("Ελάχιστα έτη εμπειρίας"), QStringLiteral("Minimum years of experience"), 2, true},
         {QStringLiteral("Είδος εμπειρίας"), QStringLiteral("Type of experience"), 250, false},
     };

@@ -28,15 +28,16 @@ QString bookingFieldText(const JsonValue& details, const QString& key)
 
 } // namespace
 
-MaritimeCvBookingEditor::MaritimeCvBookingEditor(const MaritimeCvCalendar& calendar, MaritimeCvForm& form, const QString& language,
-                                                 QWidget* parent)
+MaritimeCvBookingEditor::MaritimeCvBookingEditor(const MaritimeCvCalendar& calendar, MaritimeCvForm& form,
+                                                 const QString& language, QWidget* parent)
     : QWidget(parent), m_calendar(calendar), m_form(form), m_language(language)
 {
     setObjectName(QStringLiteral("cvBookingEditor"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(8);
-    column->addWidget(plainLabel(pickText(language, "Στοιχεία κλεισμένης εργασίας", "Booked job details"), 16, 700, &ColorScheme::onSurface, this));
+    column->addWidget(plainLabel(pickText(language, "Στοιχεία κλεισμένης εργασίας", "Booked job details"), 16, 700,
+                                 &ColorScheme::onSurface, this));
     m_range = plainLabel(QString(), 14, 600, &ColorScheme::primary, this);
     m_range->setObjectName(QStringLiteral("cvBookingRange"));
     column->addWidget(m_range);
@@ -45,11 +46,13 @@ MaritimeCvBookingEditor::MaritimeCvBookingEditor(const MaritimeCvCalendar& calen
     m_fieldColumn->setContentsMargins(0, 0, 0, 0);
     m_fieldColumn->setSpacing(8);
     column->addWidget(m_fields);
-    QLabel* note = plainLabel(pickText(language,
-                                       "Η αμοιβή και οι πληρωμές παραμένουν ιδιωτικές στο βιογραφικό ενώ σκάφος, επικοινωνία, λιμάνι και σημειώσεις "
-                                       "εμφανίζονται στο Google Calendar.",
-                                       "Payment details stay private in your CV, while vessel, contact, port and notes appear in Google Calendar."),
-                              12, 400, &ColorScheme::onSurfaceVariant, this);
+    QLabel* note = plainLabel(
+        pickText(
+            language,
+            "Η αμοιβή και οι πληρωμές παραμένουν ιδιωτικές στο βιογραφικό ενώ σκάφος, επικοινωνία, λιμάνι και σημειώσεις "
+            "εμφανίζονται στο Google Calendar.",
+            "Payment details stay private in your CV, while vessel, contact, port and notes appear in Google Calendar."),
+        12, 400, &ColorScheme::onSurfaceVariant, this);
     note->setObjectName(QStringLiteral("cvBookingNote"));
     note->setWordWrap(true);
     column->addWidget(note);
@@ -75,8 +78,10 @@ void MaritimeCvBookingEditor::buildFields()
     textField(QStringLiteral("vessel"), pickText(language, "Όνομα σκάφους", "Vessel name"), kBookingText);
     textField(QStringLiteral("contact"), pickText(language, "Υπεύθυνος / Εταιρεία", "Contact / Company"), kBookingText);
     textField(QStringLiteral("phone"), pickText(language, "Τηλέφωνο", "Phone"), kBookingPhone);
-    textField(QStringLiteral("port"), pickText(language, "Λιμάνι / Σημείο επιβίβασης", "Port / Boarding point"), kBookingText);
-    textField(QStringLiteral("amount"), pickText(language, "Συμφωνημένη αμοιβή (€)", "Agreed payment (€)"), kBookingAmount);
+    textField(QStringLiteral("port"), pickText(language, "Λιμάνι / Σημείο επιβίβασης", "Port / Boarding point"),
+              kBookingText);
+    textField(QStringLiteral("amount"), pickText(language, "Συμφωνημένη αμοιβή (€)", "Agreed payment (€)"),
+              kBookingAmount);
 
     const QString unitLabel = pickText(language, "Τρόπος υπολογισμού", "Payment basis");
     QLabel* caption = plainLabel(unitLabel, 13, 500, &ColorScheme::onSurfaceVariant, m_fields);
@@ -87,20 +92,24 @@ void MaritimeCvBookingEditor::buildFields()
     unit->setMinimumHeight(40);
     for (const ListingOption& option : bookingUnitOptions())
         unit->addItem(option.label(language), option.key);
-    unit->setCurrentIndex(unit->findData(maritimeCvBookingUnit(maritimeCvBookingShown(m_form.bookingDetails, m_calendar.bookedSelection))));
+    unit->setCurrentIndex(unit->findData(
+        maritimeCvBookingUnit(maritimeCvBookingShown(m_form.bookingDetails, m_calendar.bookedSelection))));
     caption->setBuddy(unit);
     connect(unit, &QComboBox::activated, this, [this, unit](int index) {
-        writeMaritimeCvBooking(m_form.bookingDetails, m_calendar.bookedSelection, QStringLiteral("unit"), unit->itemData(index).toString());
+        writeMaritimeCvBooking(m_form.bookingDetails, m_calendar.bookedSelection, QStringLiteral("unit"),
+                               unit->itemData(index).toString());
     });
     m_fieldColumn->addWidget(unit);
 
-    textField(QStringLiteral("paid"), pickText(language, "Ποσό που εισπράχθηκε (€)", "Amount received (€)"), kBookingAmount);
+    textField(QStringLiteral("paid"), pickText(language, "Ποσό που εισπράχθηκε (€)", "Amount received (€)"),
+              kBookingAmount);
     textField(QStringLiteral("notes"), pickText(language, "Προσωπικές σημειώσεις", "Private notes"), kBookingNotes);
 }
 
 void MaritimeCvBookingEditor::textField(const QString& key, const QString& label, int kind)
 {
-    const QString shown = bookingFieldText(maritimeCvBookingShown(m_form.bookingDetails, m_calendar.bookedSelection), key);
+    const QString shown = bookingFieldText(maritimeCvBookingShown(m_form.bookingDetails, m_calendar.bookedSelection),
+                                           key);
     QLabel* caption = plainLabel(label, 13, 500, &ColorScheme::onSurfaceVariant, m_fields);
     m_fieldColumn->addWidget(caption);
     const QString name = QStringLiteral("booking-%1-%2").arg(m_builtFor).arg(key);
@@ -126,7 +135,8 @@ void MaritimeCvBookingEditor::textField(const QString& key, const QString& label
     if (kind == kBookingAmount) {
         // Digits and a decimal mark, no sign; kept as typed.
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), edit));
     }
     connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) {
         writeMaritimeCvBooking(m_form.bookingDetails, m_calendar.bookedSelection, key, text);

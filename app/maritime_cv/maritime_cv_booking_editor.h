@@ -18,7 +18,8 @@ struct MaritimeCvForm;
 class MaritimeCvBookingEditor : public QWidget {
     Q_OBJECT
 public:
-    MaritimeCvBookingEditor(const MaritimeCvCalendar& calendar, MaritimeCvForm& form, const QString& language, QWidget* parent = nullptr);
+    MaritimeCvBookingEditor(const MaritimeCvCalendar& calendar, MaritimeCvForm& form, const QString& language,
+                            QWidget* parent = nullptr);
 
     // After any change of the calendar.
     void refresh();

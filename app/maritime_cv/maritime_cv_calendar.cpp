@@ -43,7 +43,8 @@ QString calendarRgba(QColor colour, qreal alpha)
 
 } // namespace
 
-MaritimeCvCalendarView::MaritimeCvCalendarView(MaritimeCvCalendar& calendar, MaritimeCvForm& form, const QString& language, QWidget* parent)
+MaritimeCvCalendarView::MaritimeCvCalendarView(MaritimeCvCalendar& calendar, MaritimeCvForm& form,
+                                               const QString& language, QWidget* parent)
     : QWidget(parent), m_calendar(calendar), m_form(form), m_language(language)
 {
     setObjectName(QStringLiteral("cvCalendar"));
@@ -101,7 +102,8 @@ MaritimeCvCalendarView::MaritimeCvCalendarView(MaritimeCvCalendar& calendar, Mar
     const char* const greekDays[] = {"Δ", "Τ", "Τ", "Π", "Π", "Σ", "Κ"};
     const char* const englishDays[] = {"M", "T", "W", "T", "F", "S", "S"};
     for (int weekday = 0; weekday < 7; ++weekday) {
-        QLabel* initial = plainLabel(pickText(language, greekDays[weekday], englishDays[weekday]), 13, 700, &ColorScheme::onSurfaceVariant, m_grid);
+        QLabel* initial = plainLabel(pickText(language, greekDays[weekday], englishDays[weekday]), 13, 700,
+                                     &ColorScheme::onSurfaceVariant, m_grid);
         initial->setAlignment(Qt::AlignCenter);
         m_cells->addWidget(initial, 0, weekday);
         m_cells->setColumnStretch(weekday, 1);
@@ -125,14 +127,17 @@ void MaritimeCvCalendarView::refresh()
     m_title->setText(monthTitle(m_calendar));
     refreshChips();
     refreshGrid();
-    m_hint->setText(m_calendar.rangeStart
-                        ? pickText(m_language, "Επιλέχθηκε η αρχική ημέρα. Πάτησε την τελευταία ημέρα για να συμπληρωθεί όλο το διάστημα.",
-                                   "Start date selected. Tap the end date to fill the entire range.")
-                        : pickText(m_language,
-                                   "Πάτησε την πρώτη και μετά την τελευταία ημέρα για μαζική επιλογή. Για μία μόνο ημέρα, πάτησέ την και άλλαξε "
-                                   "κατάσταση ή μήνα. Παρατεταμένο πάτημα αφαιρεί μια ημέρα.",
-                                   "Tap the first and last day to fill a range. For one day, tap it then change status or month. Long press to "
-                                   "clear a day."));
+    m_hint->setText(
+        m_calendar.rangeStart
+            ? pickText(m_language,
+                       "Επιλέχθηκε η αρχική ημέρα. Πάτησε την τελευταία ημέρα για να συμπληρωθεί όλο το διάστημα.",
+                       "Start date selected. Tap the end date to fill the entire range.")
+            : pickText(
+                m_language,
+                "Πάτησε την πρώτη και μετά την τελευταία ημέρα για μαζική επιλογή. Για μία μόνο ημέρα, πάτησέ την και άλλαξε "
+                "κατάσταση ή μήνα. Παρατεταμένο πάτημα αφαιρεί μια ημέρα.",
+                "Tap the first and last day to fill a range. For one day, tap it then change status or month. Long press to "
+                "clear a day."));
 }
 
 void MaritimeCvCalendarView::refreshChips()
@@ -144,10 +149,11 @@ void MaritimeCvCalendarView::refreshChips()
         const QString label = pickText(m_language, state->greek, state->english);
         chip->setChecked(chosen);
         chip->setText(buttonText(chosen ? QStringLiteral("✓ ") + label : label));
-        chip->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; border-radius: 17px;"
-                                           " padding: 4px 14px; font-weight: 600; }")
-                                .arg(chosen ? colour.name() : calendarRgba(colour, 0.16), chosen ? QStringLiteral("#ffffff") : colour.name(),
-                                     colour.name()));
+        chip->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; border-radius: 17px;"
+                           " padding: 4px 14px; font-weight: 600; }")
+                .arg(chosen ? colour.name() : calendarRgba(colour, 0.16),
+                     chosen ? QStringLiteral("#ffffff") : colour.name(), colour.name()));
     }
 }
 

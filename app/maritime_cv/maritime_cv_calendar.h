@@ -19,7 +19,8 @@ struct MaritimeCvForm;
 class MaritimeCvCalendarView : public QWidget {
     Q_OBJECT
 public:
-    MaritimeCvCalendarView(MaritimeCvCalendar& calendar, MaritimeCvForm& form, const QString& language, QWidget* parent = nullptr);
+    MaritimeCvCalendarView(MaritimeCvCalendar& calendar, MaritimeCvForm& form, const QString& language,
+                           QWidget* parent = nullptr);
 
     // The month title as the platform's default (English) locale writes it: "July 2027".
     static QString monthTitle(const MaritimeCvCalendar& calendar);

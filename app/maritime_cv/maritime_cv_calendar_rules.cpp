@@ -119,7 +119,8 @@ JsonValue maritimeCvBookingShown(const JsonValue& bookingDetails, const QStringL
     return first.isObject() ? first : JsonValue::object();
 }
 
-void writeMaritimeCvBooking(JsonValue& bookingDetails, const QStringList& selection, const QString& key, const QString& text)
+void writeMaritimeCvBooking(JsonValue& bookingDetails, const QStringList& selection, const QString& key,
+                            const QString& text)
 {
     for (const QString& day : selection) {
         JsonValue details = bookingDetails.value(day);

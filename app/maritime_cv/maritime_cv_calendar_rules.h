@@ -37,11 +37,11 @@ QString maritimeCvDateKey(QDate day);
 // The calendar's working state on the editor: what a tap applies and the selection in progress.
 // The days themselves live in the form's `dates` and `bookingDetails`.
 struct MaritimeCvCalendar {
-    QDate month;                      // first day of the month shown
+    QDate month; // first day of the month shown
     QString brush = QStringLiteral("available");
-    std::optional<QDate> rangeStart;  // first tap of a range not yet closed
-    QStringList bookedSelection;      // booked days of the last selection, in day order
-    int selectionCounter = 0;         // selections made since the page opened
+    std::optional<QDate> rangeStart; // first tap of a range not yet closed
+    QStringList bookedSelection; // booked days of the last selection, in day order
+    int selectionCounter = 0; // selections made since the page opened
 
     // The month of today.
     static MaritimeCvCalendar startingAt(QDate today);
@@ -63,7 +63,8 @@ struct MaritimeCvCalendar {
 // The details the booking block shows: those of the selection's first day, else empty.
 JsonValue maritimeCvBookingShown(const JsonValue& bookingDetails, const QStringList& selection);
 // One detail written to every day of the selection, creating a day's map where it has none.
-void writeMaritimeCvBooking(JsonValue& bookingDetails, const QStringList& selection, const QString& key, const QString& text);
+void writeMaritimeCvBooking(JsonValue& bookingDetails, const QStringList& selection, const QString& key,
+                            const QString& text);
 // The first day, or the first and the last joined by " – ".
 QString maritimeCvBookingRange(const QStringList& selection);
 // The stored basis when it is one of the options, else total.

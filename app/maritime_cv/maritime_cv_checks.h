@@ -24,6 +24,7 @@ struct MaritimeCvProblem {
 // that can be dialled and amounts without sign, the amount received no more than an agreed
 // total. Only the first faulty booked day (in day order) is reported. `withCvFields` false
 // leaves out the years and the rate (the availability page has no field for them).
-std::vector<MaritimeCvProblem> maritimeCvProblems(const MaritimeCvForm& form, bool withCvFields, const QString& language);
+std::vector<MaritimeCvProblem> maritimeCvProblems(const MaritimeCvForm& form, bool withCvFields,
+                                                  const QString& language);
 
 } // namespace pelorin

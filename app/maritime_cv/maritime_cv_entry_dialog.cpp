@@ -13,7 +13,8 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<QString>> MaritimeCvEntryDialog::ask(QWidget* over, QString language, std::optional<QString> editing)
+QCoro::Task<std::optional<QString>> MaritimeCvEntryDialog::ask(QWidget* over, QString language,
+                                                               std::optional<QString> editing)
 {
     ModalOptions options;
     options.maxWidth = 480;

@@ -57,7 +57,8 @@ std::optional<QString> maritimeCvTitleFromRole(const QString& role)
 {
     const QString spelled = role.trimmed();
     for (const CrewTitleLabel& label : crewTitleLabels()) {
-        if (spelled.compare(label.greek, Qt::CaseInsensitive) == 0 || spelled.compare(label.english, Qt::CaseInsensitive) == 0)
+        if (spelled.compare(label.greek, Qt::CaseInsensitive) == 0
+            || spelled.compare(label.english, Qt::CaseInsensitive) == 0)
             return label.id;
     }
     return std::nullopt;
@@ -80,10 +81,10 @@ struct MaritimeCvFlag {
 const std::vector<MaritimeCvFlag>& maritimeCvFlags()
 {
     static const std::vector<MaritimeCvFlag> flags{
-        {"freelance", &MaritimeCvForm::freelance},   {"employee", &MaritimeCvForm::employee},
-        {"shortTerm", &MaritimeCvForm::shortTerm},   {"seasonal", &MaritimeCvForm::seasonal},
-        {"permanent", &MaritimeCvForm::permanent},   {"visible", &MaritimeCvForm::visible},
-        {"available", &MaritimeCvForm::available},   {"syncBookedToGoogle", &MaritimeCvForm::syncBookedToGoogle},
+        {"freelance", &MaritimeCvForm::freelance}, {"employee", &MaritimeCvForm::employee},
+        {"shortTerm", &MaritimeCvForm::shortTerm}, {"seasonal", &MaritimeCvForm::seasonal},
+        {"permanent", &MaritimeCvForm::permanent}, {"visible", &MaritimeCvForm::visible},
+        {"available", &MaritimeCvForm::available}, {"syncBookedToGoogle", &MaritimeCvForm::syncBookedToGoogle},
     };
     return flags;
 }
@@ -112,10 +113,14 @@ const std::vector<MaritimeCvTextKey>& maritimeCvTextKeys()
 const std::vector<MaritimeCvGroup>& maritimeCvGroups()
 {
     static const std::vector<MaritimeCvGroup> groups{
-        {"certificates", "Πιστοποιητικά και διπλώματα", "Certificates and licences", &certificateOptions, &MaritimeCvForm::certificateKeys, &MaritimeCvForm::customCertificates},
-        {"languages", "Γλώσσες", "Languages", &languageOptions, &MaritimeCvForm::languageKeys, &MaritimeCvForm::customLanguages},
-        {"skills", "Ναυτικές δεξιότητες", "Maritime skills", &skillOptions, &MaritimeCvForm::skillKeys, &MaritimeCvForm::customSkills},
-        {"traits", "Επαγγελματικά χαρακτηριστικά", "Professional qualities", &qualityOptions, &MaritimeCvForm::traitKeys, &MaritimeCvForm::customTraits},
+        {"certificates", "Πιστοποιητικά και διπλώματα", "Certificates and licences", &certificateOptions,
+         &MaritimeCvForm::certificateKeys, &MaritimeCvForm::customCertificates},
+        {"languages", "Γλώσσες", "Languages", &languageOptions, &MaritimeCvForm::languageKeys,
+         &MaritimeCvForm::customLanguages},
+        {"skills", "Ναυτικές δεξιότητες", "Maritime skills", &skillOptions, &MaritimeCvForm::skillKeys,
+         &MaritimeCvForm::customSkills},
+        {"traits", "Επαγγελματικά χαρακτηριστικά", "Professional qualities", &qualityOptions,
+         &MaritimeCvForm::traitKeys, &MaritimeCvForm::customTraits},
     };
     return groups;
 }
@@ -224,7 +229,8 @@ JsonValue MaritimeCvForm::toMap() const
     return map;
 }
 
-MaritimeCvEntryChange changeMaritimeCvEntry(QStringList& entries, const std::optional<QString>& editing, const QString& typed)
+MaritimeCvEntryChange changeMaritimeCvEntry(QStringList& entries, const std::optional<QString>& editing,
+                                            const QString& typed)
 {
     const QString text = typed.trimmed().left(kMaritimeCvCustomEntryLength).trimmed();
     if (text.isEmpty())
@@ -248,7 +254,8 @@ MaritimeCvEntryChange changeMaritimeCvEntry(QStringList& entries, const std::opt
 
 std::vector<JsonValue> maritimeCvAssignments(const JsonValue& listBoatsAnswer)
 {
-    const JsonValue boats = listBoatsAnswer.isObject() ? listBoatsAnswer.value(QStringLiteral("boats")) : JsonValue(false);
+    const JsonValue boats = listBoatsAnswer.isObject() ? listBoatsAnswer.value(QStringLiteral("boats"))
+                                                       : JsonValue(false);
     std::vector<JsonValue> assignments;
     if (boats.isNull())
         return assignments;

@@ -88,7 +88,7 @@ inline constexpr int kMaritimeCvCustomEntryLength = 100;
 inline constexpr int kMaritimeCvHistoryLength = 250;
 
 enum class MaritimeCvEntryChange {
-    None,      // nothing typed, the edited entry gone, or the list full
+    None, // nothing typed, the edited entry gone, or the list full
     Duplicate, // another entry equals it ignoring case
     Added,
     Replaced,
@@ -96,7 +96,8 @@ enum class MaritimeCvEntryChange {
 
 // Adds typed (trimmed, at most 100 characters) to entries, or puts it in place of `editing`.
 // An entry differing only in case is refused unless it is the one being edited.
-MaritimeCvEntryChange changeMaritimeCvEntry(QStringList& entries, const std::optional<QString>& editing, const QString& typed);
+MaritimeCvEntryChange changeMaritimeCvEntry(QStringList& entries, const std::optional<QString>& editing,
+                                            const QString& typed);
 
 // The workspaces of a "listBoats" answer that the user belongs to without owning (none when it
 // names no list); throws FormatError for an answer of another shape.

@@ -73,8 +73,9 @@ QWidget* MaritimeCvMultiSelect::chip(const QString& objectName, const QString& l
     const AppTheme theme = AppTheme::current();
     auto* chip = new QFrame(m_chips);
     chip->setObjectName(objectName);
-    chip->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 8px; }")
-                            .arg(objectName, theme.scheme.secondaryContainer.name(), theme.scheme.outlineVariant.name()));
+    chip->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 8px; }")
+            .arg(objectName, theme.scheme.secondaryContainer.name(), theme.scheme.outlineVariant.name()));
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 3, 4, 3);
     row->setSpacing(2);

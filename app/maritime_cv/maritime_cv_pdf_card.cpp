@@ -47,10 +47,12 @@ MaritimeCvPdfCard::MaritimeCvPdfCard(const QString& language, QWidget* parent) :
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    QLabel* text = plainLabel(pickText(language,
-                                       "Ανέβασε το έτοιμο βιογραφικό σου σε PDF (έως 5 MB). Αποθηκεύεται ιδιωτικά στο Google Drive / Pelorin - DO NOT DELETE / Βιογραφικό.",
-                                       "Upload your existing PDF CV (up to 5 MB). It is stored privately in Google Drive / Pelorin - DO NOT DELETE / Βιογραφικό."),
-                              14, 400, &ColorScheme::onSurfaceVariant, this);
+    QLabel* text = plainLabel(
+        pickText(
+            language,
+            "Ανέβασε το έτοιμο βιογραφικό σου σε PDF (έως 5 MB). Αποθηκεύεται ιδιωτικά στο Google Drive / Pelorin - DO NOT DELETE / Βιογραφικό.",
+            "Upload your existing PDF CV (up to 5 MB). It is stored privately in Google Drive / Pelorin - DO NOT DELETE / Βιογραφικό."),
+        14, 400, &ColorScheme::onSurfaceVariant, this);
     text->setObjectName(QStringLiteral("cvPdfText"));
     column->addWidget(text);
 
@@ -109,9 +111,9 @@ void MaritimeCvPdfCard::refresh(const MaritimeCvForm& form, bool busy)
     m_fileTitle->setText(maritimeCvPdfTitle(form.pdfName));
     m_fileEmail->setText(form.pdfDriveEmail.value_or(QString()));
     m_fileEmail->setVisible(!m_fileEmail->text().isEmpty());
-    const QString upload = busy   ? pickText(m_language, "Παρακαλώ περίμενε...", "Please wait...")
-                           : kept ? pickText(m_language, "Αντικατάσταση PDF", "Replace PDF")
-                                  : pickText(m_language, "Ανέβασμα PDF", "Upload PDF");
+    const QString upload = busy ? pickText(m_language, "Παρακαλώ περίμενε...", "Please wait...")
+        : kept                  ? pickText(m_language, "Αντικατάσταση PDF", "Replace PDF")
+                                : pickText(m_language, "Ανέβασμα PDF", "Upload PDF");
     m_upload->setText(buttonText(upload));
     m_view->setEnabled(!busy);
     m_delete->setEnabled(!busy);

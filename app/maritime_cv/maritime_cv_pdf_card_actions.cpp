@@ -51,7 +51,8 @@ QIcon cvPdfSectionIcon(const QColor& colour)
 
 void MaritimeCvScreen::buildPdfCard(QWidget* canvas, const QString& language)
 {
-    QVBoxLayout* column = section(canvas, QStringLiteral("cvPdfSection"), cvPdfSectionIcon(AppTheme::current().scheme.primary),
+    QVBoxLayout* column = section(canvas, QStringLiteral("cvPdfSection"),
+                                  cvPdfSectionIcon(AppTheme::current().scheme.primary),
                                   pickText(language, "Βιογραφικό PDF", "CV PDF"));
     m_pdfCard = new MaritimeCvPdfCard(language, column->parentWidget());
     column->addWidget(m_pdfCard);
@@ -74,7 +75,8 @@ QCoro::Task<> MaritimeCvScreen::withPdfAction(std::function<QCoro::Task<>()> act
     } catch (const std::exception& error) {
         if (!guard.ok())
             co_return;
-        TransientBar::show(this, pickText(language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ") + errorText(error, language));
+        TransientBar::show(
+            this, pickText(language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ") + errorText(error, language));
     }
     if (!guard.ok())
         co_return;
@@ -91,11 +93,14 @@ QCoro::Task<> MaritimeCvScreen::uploadPdf()
     const QString language = LanguageController::instance().language();
     std::optional<QString> path;
     try {
-        QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("pdf")}, QStringLiteral("maritime_cv"));
+        QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("pdf")},
+                                                                           QStringLiteral("maritime_cv"));
         path = co_await std::move(picking);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ") + errorText(error, language));
+            TransientBar::show(this,
+                               pickText(language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ")
+                                   + errorText(error, language));
         co_return;
     }
     if (!guard.ok() || !path)
@@ -119,8 +124,9 @@ QCoro::Task<> MaritimeCvScreen::uploadPickedPdf(QByteArray bytes, QString fileNa
     if (!guard.ok())
         co_return;
     if (!sameDriveEmail(CurrentUser::instance().email(), driveEmail))
-        throw AppError(QStringLiteral("The Google Drive account must match your signed-in account."),
-                       QStringLiteral("Ο λογαριασμός Google Drive πρέπει να είναι ο ίδιος με τον λογαριασμό σύνδεσης."));
+        throw AppError(
+            QStringLiteral("The Google Drive account must match your signed-in account."),
+            QStringLiteral("Ο λογαριασμός Google Drive πρέπει να είναι ο ίδιος με τον λογαριασμό σύνδεσης."));
     QCoro::Task<QString> uploading = FeatureDriveFiles::uploadMaritimeCvPdf(account, std::move(bytes), fileName);
     const QString newId = co_await std::move(uploading);
     if (!guard.ok())
@@ -139,7 +145,8 @@ QCoro::Task<> MaritimeCvScreen::uploadPickedPdf(QByteArray bytes, QString fileNa
         co_await std::move(removing);
     } catch (const std::exception& error) {
         // The CV no longer points to it; a leftover file costs only drive space.
-        debugLine(QStringLiteral("Previous maritime CV PDF not deleted (") + errorTypeName(error) + QStringLiteral(")."));
+        debugLine(QStringLiteral("Previous maritime CV PDF not deleted (") + errorTypeName(error)
+                  + QStringLiteral(")."));
     }
 }
 

@@ -4,8 +4,8 @@ namespace pelorin {
 
 bool isMaritimeCvPdf(const QString& fileName, const QByteArray& bytes)
 {
-    return bytes.size() >= kMaritimeCvPdfMinBytes && bytes.size() <= kMaritimeCvPdfMaxBytes &&
-           fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) && bytes.startsWith("%PDF-");
+    return bytes.size() >= kMaritimeCvPdfMinBytes && bytes.size() <= kMaritimeCvPdfMaxBytes
+        && fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) && bytes.startsWith("%PDF-");
 }
 
 bool sameDriveEmail(const QString& first, const QString& second)
@@ -20,9 +20,9 @@ QString maritimeCvPdfTitle(const std::optional<QString>& pdfName)
 
 bool removesPreviousMaritimeCvPdf(const MaritimeCvPdfReplacement& replacement)
 {
-    return replacement.savedLocally && replacement.previousId && !replacement.previousId->isEmpty() &&
-           *replacement.previousId != replacement.newId && replacement.previousEmail &&
-           sameDriveEmail(*replacement.previousEmail, replacement.driveEmail);
+    return replacement.savedLocally && replacement.previousId && !replacement.previousId->isEmpty()
+        && *replacement.previousId != replacement.newId && replacement.previousEmail
+        && sameDriveEmail(*replacement.previousEmail, replacement.driveEmail);
 }
 
 } // namespace pelorin

@@ -103,11 +103,13 @@ QCoro::Task<> MaritimeCvPdfViewerPage::share()
         fileName += QStringLiteral(".pdf");
     try {
         // The desktop's share is a save where the user chooses; the user is told where it went.
-        QCoro::Task<std::optional<QString>> saving =
-            FilePicker::saveFile(m_bytes, fileName, pickText(m_language, "Αποθήκευση βιογραφικού PDF", "Save CV PDF"), QStringLiteral("cvPdf"));
+        QCoro::Task<std::optional<QString>> saving = FilePicker::saveFile(
+            m_bytes, fileName, pickText(m_language, "Αποθήκευση βιογραφικού PDF", "Save CV PDF"),
+            QStringLiteral("cvPdf"));
         const std::optional<QString> place = co_await std::move(saving);
         if (place && guard.ok())
-            TransientBar::show(this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
+            TransientBar::show(
+                this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
     } catch (const std::exception& error) {
         if (guard.ok())
             showError(error);
@@ -116,7 +118,8 @@ QCoro::Task<> MaritimeCvPdfViewerPage::share()
 
 void MaritimeCvPdfViewerPage::showError(const std::exception& error)
 {
-    TransientBar::show(this, pickText(m_language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ") + errorText(error, m_language));
+    TransientBar::show(
+        this, pickText(m_language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ") + errorText(error, m_language));
 }
 
 } // namespace pelorin

@@ -51,7 +51,8 @@ MaritimeCvScreen::Account MaritimeCvScreen::driveAccount()
     return cvScreenDriveAccount();
 }
 
-MaritimeCvScreen::MaritimeCvScreen(bool availabilityOnly, QWidget* parent) : QWidget(parent), m_availabilityOnly(availabilityOnly)
+MaritimeCvScreen::MaritimeCvScreen(bool availabilityOnly, QWidget* parent)
+    : QWidget(parent), m_availabilityOnly(availabilityOnly)
 {
     setObjectName(QStringLiteral("maritimeCvScreen"));
     const PageFrame frame = addPageFrame(this, 760, QMargins(16, 16, 16, 24));
@@ -84,14 +85,17 @@ QCoro::Task<> MaritimeCvScreen::load(Account account, bool restore)
             m_calendar.bookedSelection.clear();
         }
         if (restore)
-            TransientBar::show(this, pickText(language, "Το βιογραφικό επανήλθε από το Google Drive.", "CV restored from Google Drive."));
+            TransientBar::show(
+                this,
+                pickText(language, "Το βιογραφικό επανήλθε από το Google Drive.", "CV restored from Google Drive."));
     } catch (const std::exception& error) {
         if (!guard.ok())
             co_return;
         debugLine(QStringLiteral("Maritime CV not loaded: ") + errorText(error));
         if (restore)
-            TransientBar::show(this, pickText(language, "Δεν βρέθηκε διαθέσιμο αντίγραφο ή δεν υπάρχει πρόσβαση στο Drive.",
-                                              "No available backup was found, or Drive access is unavailable."));
+            TransientBar::show(this,
+                               pickText(language, "Δεν βρέθηκε διαθέσιμο αντίγραφο ή δεν υπάρχει πρόσβαση στο Drive.",
+                                        "No available backup was found, or Drive access is unavailable."));
     }
     m_loading = false;
     build();
@@ -195,10 +199,12 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
         if (result.conflictVersion) {
             QCoro::Task<std::optional<int>> asking = Dialogs::ask(
                 this, pickText(language, "Υπάρχει αντίγραφο στο Drive", "A Drive copy already exists"),
-                pickText(language,
-                         "Η φόρμα έχει διαφορετικά στοιχεία από το αντίγραφο στο Drive. Θέλεις να ενημερώσεις το Drive με τα στοιχεία της φόρμας;",
-                         "This form differs from the Drive copy. Update Drive with the details from this form?"),
-                {pickText(language, "Διατήρηση και των δύο", "Keep both copies"), pickText(language, "Ενημέρωση Drive", "Update Drive")},
+                pickText(
+                    language,
+                    "Η φόρμα έχει διαφορετικά στοιχεία από το αντίγραφο στο Drive. Θέλεις να ενημερώσεις το Drive με τα στοιχεία της φόρμας;",
+                    "This form differs from the Drive copy. Update Drive with the details from this form?"),
+                {pickText(language, "Διατήρηση και των δύο", "Keep both copies"),
+                 pickText(language, "Ενημέρωση Drive", "Update Drive")},
                 true);
             const std::optional<int> choice = co_await std::move(asking);
             if (!guard.ok())
@@ -207,7 +213,8 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
                 co_return givenUp();
             if (choice == 1) {
                 data = withCurrentPdf(std::move(data));
-                QCoro::Task<MaritimeCvSaveResult> overwriting = MaritimeCvStorage::save(data, driveAccount, result.conflictVersion);
+                QCoro::Task<MaritimeCvSaveResult> overwriting = MaritimeCvStorage::save(data, driveAccount,
+                                                                                        result.conflictVersion);
                 result = co_await std::move(overwriting);
                 if (!guard.ok())
                     co_return storedLocally;
@@ -228,7 +235,8 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
             if (!turn.stillSame())
                 co_return givenUp();
             data = std::move(current);
-            QCoro::Task<MaritimeCvSaveResult> rewriting = MaritimeCvStorage::save(data, driveAccount, m_expectedVersion);
+            QCoro::Task<MaritimeCvSaveResult> rewriting = MaritimeCvStorage::save(data, driveAccount,
+                                                                                  m_expectedVersion);
             const MaritimeCvSaveResult rewritten = co_await std::move(rewriting);
             if (!guard.ok())
                 co_return storedLocally;
@@ -237,9 +245,10 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
                 result = rewritten;
             m_expectedVersion = rewritten.version;
         }
-        message = result.backedUp ? pickText(language, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")
-                                  : pickText(language, "Αποθηκεύτηκε στη συσκευή. Η ενημέρωση του Drive δεν ολοκληρώθηκε.",
-                                             "Saved on this device. The Drive update did not complete.");
+        message = result.backedUp
+            ? pickText(language, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")
+            : pickText(language, "Αποθηκεύτηκε στη συσκευή. Η ενημέρωση του Drive δεν ολοκληρώθηκε.",
+                       "Saved on this device. The Drive update did not complete.");
     } catch (const std::exception& error) {
         if (!guard.ok())
             co_return storedLocally;
@@ -268,8 +277,10 @@ QCoro::Task<> MaritimeCvScreen::restoreFromDrive()
     const QString language = cvScreenLanguage();
     QCoro::Task<bool> asking = Dialogs::confirm(
         this, pickText(language, "Επαναφορά βιογραφικού", "Restore CV"),
-        pickText(language, "Θα φορτωθεί το αντίγραφο από το Drive στη φόρμα. Τυχόν αλλαγές που δεν έχουν ανέβει θα αντικατασταθούν.",
-                 "The Drive copy will be loaded into the form. Changes not backed up will be replaced."),
+        pickText(
+            language,
+            "Θα φορτωθεί το αντίγραφο από το Drive στη φόρμα. Τυχόν αλλαγές που δεν έχουν ανέβει θα αντικατασταθούν.",
+            "The Drive copy will be loaded into the form. Changes not backed up will be replaced."),
         pickText(language, "Επαναφορά", "Restore"), pickText(language, "Ακύρωση", "Cancel"));
     const bool confirmed = co_await std::move(asking);
     if (!guard.ok() || !confirmed)
@@ -283,7 +294,8 @@ QCoro::Task<> MaritimeCvScreen::restoreFromDrive()
         debugLine(QStringLiteral("Maritime CV restore without drive access: ") + errorText(error));
         m_loading = false;
         build();
-        TransientBar::show(this, pickText(language, "Δεν υπάρχει πρόσβαση στο Google Drive.", "Google Drive access is unavailable."));
+        TransientBar::show(
+            this, pickText(language, "Δεν υπάρχει πρόσβαση στο Google Drive.", "Google Drive access is unavailable."));
         co_return;
     }
     QCoro::Task<> loading = load(account, true);

@@ -27,7 +27,8 @@ void MaritimeCvScreen::buildCalendarBlock(QBoxLayout* column, const QString& lan
 {
     QWidget* parent = column->parentWidget() ? column->parentWidget() : m_list->widget();
     if (!availabilityPage) {
-        QLabel* heading = plainLabel(pickText(language, "Ημερολόγιο Freelancer", "Freelancer calendar"), 16, 700, &ColorScheme::onSurface, parent);
+        QLabel* heading = plainLabel(pickText(language, "Ημερολόγιο Freelancer", "Freelancer calendar"), 16, 700,
+                                     &ColorScheme::onSurface, parent);
         heading->setObjectName(QStringLiteral("cvCalendarHeading"));
         column->addSpacing(6);
         column->addWidget(heading);
@@ -39,17 +40,21 @@ void MaritimeCvScreen::buildCalendarBlock(QBoxLayout* column, const QString& lan
     connect(calendar, &MaritimeCvCalendarView::daysChanged, booking, &MaritimeCvBookingEditor::refresh);
 
     auto* sync = availabilityPage
-        ? new Switch(pickText(language, "Συγχρονισμός με Google Calendar", "Sync with Google Calendar"),
-                     pickText(language,
-                              "Το ημερολόγιο διαθεσιμότητάς σου συγχρονίζεται με το Google Calendar. Εμφανίζονται μόνο οι ημέρες που έχεις "
-                              "δηλώσει ως «Κλεισμένη».",
-                              "Your availability calendar syncs with Google Calendar. Only days marked as “Booked” appear there."),
-                     parent)
-        : new Switch(pickText(language, "Google Calendar: μόνο κλεισμένες ημέρες", "Google Calendar: booked days only"),
-                     pickText(language,
-                              "Προαιρετικός συγχρονισμός κατά την αποθήκευση. Οι διαθέσιμες και μη διαθέσιμες ημέρες δεν αποστέλλονται.",
-                              "Optional sync on save. Available and unavailable days are not sent."),
-                     parent);
+        ? new Switch(
+            pickText(language, "Συγχρονισμός με Google Calendar", "Sync with Google Calendar"),
+            pickText(
+                language,
+                "Το ημερολόγιο διαθεσιμότητάς σου συγχρονίζεται με το Google Calendar. Εμφανίζονται μόνο οι ημέρες που έχεις "
+                "δηλώσει ως «Κλεισμένη».",
+                "Your availability calendar syncs with Google Calendar. Only days marked as “Booked” appear there."),
+            parent)
+        : new Switch(
+            pickText(language, "Google Calendar: μόνο κλεισμένες ημέρες", "Google Calendar: booked days only"),
+            pickText(
+                language,
+                "Προαιρετικός συγχρονισμός κατά την αποθήκευση. Οι διαθέσιμες και μη διαθέσιμες ημέρες δεν αποστέλλονται.",
+                "Optional sync on save. Available and unavailable days are not sent."),
+            parent);
     sync->setObjectName(QStringLiteral("cvCalendarSync"));
     sync->setChecked(m_form.syncBookedToGoogle);
     connect(sync, &Switch::toggled, this, [this](bool on) { m_form.syncBookedToGoogle = on; });
@@ -61,12 +66,14 @@ void MaritimeCvScreen::buildAvailabilityPage(QWidget* canvas, const QString& lan
     const AppTheme theme = AppTheme::current();
     QVBoxLayout* page = m_list->column();
     page->setSpacing(14);
-    QVBoxLayout* calendar = section(canvas, QStringLiteral("cvAvailabilitySection"), nauticalIcon(NauticalIcon::Calendar, 22, theme.scheme.primary),
+    QVBoxLayout* calendar = section(canvas, QStringLiteral("cvAvailabilitySection"),
+                                    nauticalIcon(NauticalIcon::Calendar, 22, theme.scheme.primary),
                                     pickText(language, "Ημερολόγιο διαθεσιμότητας", "Availability calendar"));
     buildCalendarBlock(calendar, language, true);
     // Same role as the editor's "Save CV": the whole CV map is saved with the days.
     auto* saveButton = new QPushButton(nauticalIcon(NauticalIcon::Save, 20, theme.scheme.onPrimary),
-                                       buttonText(pickText(language, "Αποθήκευση διαθεσιμότητας", "Save availability")), canvas);
+                                       buttonText(pickText(language, "Αποθήκευση διαθεσιμότητας", "Save availability")),
+                                       canvas);
     saveButton->setObjectName(QStringLiteral("cvSaveButton"));
     saveButton->setMinimumHeight(48);
     saveButton->setCursor(Qt::PointingHandCursor);
@@ -90,8 +97,8 @@ QCoro::Task<bool> MaritimeCvScreen::syncCalendar(JsonValue saved, QString langua
     bool failed = false;
     try {
         QCoro::Task<> syncing = CalendarService::instance().syncMaritimeAvailability(
-            maritimeCvCalendarDetails(saved.value(QStringLiteral("bookingDetails"))), maritimeCvCalendarDays(saved.value(QStringLiteral("dates"))),
-            toCalendar, language, uid);
+            maritimeCvCalendarDetails(saved.value(QStringLiteral("bookingDetails"))),
+            maritimeCvCalendarDays(saved.value(QStringLiteral("dates"))), toCalendar, language, uid);
         co_await std::move(syncing);
         if (guard.ok())
             m_calendarSynced = toCalendar;
@@ -102,8 +109,11 @@ QCoro::Task<bool> MaritimeCvScreen::syncCalendar(JsonValue saved, QString langua
     }
     if (!failed || !guard.ok())
         co_return false;
-    TransientBar::show(this, pickText(language, "Το βιογραφικό αποθηκεύτηκε, αλλά ο συγχρονισμός Google Calendar απέτυχε. Ελέγξτε την άδεια Calendar.",
-                                      "CV saved, but Google Calendar sync failed. Check Calendar permission."));
+    TransientBar::show(
+        this,
+        pickText(language,
+                 "Το βιογραφικό αποθηκεύτηκε, αλλά ο συγχρονισμός Google Calendar απέτυχε. Ελέγξτε την άδεια Calendar.",
+                 "CV saved, but Google Calendar sync failed. Check Calendar permission."));
     co_return true;
 }
 
@@ -116,7 +126,8 @@ void MaritimeCvScreen::showSaveMessage(const QString& message, bool afterCalenda
         return;
     }
     // The bar shows one message at a time: the save's own follows the calendar's.
-    m_followingMessage = TimerSource::instance().singleShot(TransientBar::kShowFor, [this, message] { TransientBar::show(this, message); });
+    m_followingMessage = TimerSource::instance().singleShot(TransientBar::kShowFor,
+                                                            [this, message] { TransientBar::show(this, message); });
 }
 
 } // namespace pelorin

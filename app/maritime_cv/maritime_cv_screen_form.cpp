@@ -68,24 +68,30 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     QVBoxLayout* page = m_list->column();
     page->setSpacing(14);
 
-    QVBoxLayout* personal = section(canvas, QStringLiteral("cvPersonalSection"), nauticalIcon(NauticalIcon::Person, 22, theme.scheme.primary),
+    QVBoxLayout* personal = section(canvas, QStringLiteral("cvPersonalSection"),
+                                    nauticalIcon(NauticalIcon::Person, 22, theme.scheme.primary),
                                     pickText(language, "Προσωπικά στοιχεία", "Personal details"));
-    QLabel* note = plainLabel(pickText(language,
-                                       "Τα στοιχεία ταυτότητας και Crew Manifest διατηρούνται ξεχωριστά και δεν δημοσιεύονται στο επαγγελματικό προφίλ.",
-                                       "Identity and Crew Manifest details are kept separately and are not published in your professional profile."),
-                              14, 400, &ColorScheme::onSurfaceVariant, canvas);
+    QLabel* note = plainLabel(
+        pickText(
+            language,
+            "Τα στοιχεία ταυτότητας και Crew Manifest διατηρούνται ξεχωριστά και δεν δημοσιεύονται στο επαγγελματικό προφίλ.",
+            "Identity and Crew Manifest details are kept separately and are not published in your professional profile."),
+        14, 400, &ColorScheme::onSurfaceVariant, canvas);
     note->setObjectName(QStringLiteral("cvIdentityNote"));
     personal->addWidget(note);
-    auto* identity = new QPushButton(nauticalIcon(NauticalIcon::AccountCircle, 20, theme.scheme.primary),
-                                     buttonText(pickText(language, "Ναυτικά & Προσωπικά Στοιχεία", "Maritime & Personal Details")), canvas);
+    auto* identity = new QPushButton(
+        nauticalIcon(NauticalIcon::AccountCircle, 20, theme.scheme.primary),
+        buttonText(pickText(language, "Ναυτικά & Προσωπικά Στοιχεία", "Maritime & Personal Details")), canvas);
     identity->setObjectName(QStringLiteral("cvIdentityButton"));
     identity->setProperty("outlined", true);
     identity->setCursor(Qt::PointingHandCursor);
     identity->setMinimumHeight(44);
-    connect(identity, &QPushButton::clicked, this, [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
+    connect(identity, &QPushButton::clicked, this,
+            [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
     personal->addWidget(identity, 0, Qt::AlignLeft);
 
-    QVBoxLayout* role = section(canvas, QStringLiteral("cvRoleSection"), nauticalIcon(NauticalIcon::Sailing, 22, theme.scheme.primary),
+    QVBoxLayout* role = section(canvas, QStringLiteral("cvRoleSection"),
+                                nauticalIcon(NauticalIcon::Sailing, 22, theme.scheme.primary),
                                 pickText(language, "Ειδικότητα & Εμπειρία", "Role & Experience"));
     m_crewTitleBox = new QWidget(canvas);
     m_crewTitleBox->setObjectName(QStringLiteral("cvCrewTitle"));
@@ -95,7 +101,8 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     role->addWidget(m_crewTitleBox);
     refreshCrewTitle();
     field(role, "years", pickText(language, "Έτη εμπειρίας", "Years of experience"));
-    field(role, "experienceHistory", pickText(language, "Προϋπηρεσία / προηγούμενες θέσεις", "Work history / previous positions"), 4,
+    field(role, "experienceHistory",
+          pickText(language, "Προϋπηρεσία / προηγούμενες θέσεις", "Work history / previous positions"), 4,
           kMaritimeCvHistoryLength);
     sharedDropdown(role, QStringLiteral("cvVesselType"), &MaritimeCvForm::vesselType, vesselTypeOptions(),
                    pickText(language, "Τύπος σκάφους", "Vessel type"));
@@ -103,12 +110,15 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
                    pickText(language, "Μέγεθος σκάφους", "Vessel size"));
     field(role, "vessels", pickText(language, "Επιπλέον τύποι / εμπειρία σε σκάφη", "Additional vessel experience"), 2);
 
-    QVBoxLayout* licences = section(canvas, QStringLiteral("cvLicenceSection"), nauticalIcon(NauticalIcon::Description, 22, theme.scheme.primary),
+    QVBoxLayout* licences = section(canvas, QStringLiteral("cvLicenceSection"),
+                                    nauticalIcon(NauticalIcon::Description, 22, theme.scheme.primary),
                                     pickText(language, "Διπλώματα & Πιστοποιητικά", "Licences & Certificates"));
     multiSelect(licences, "certificates");
-    field(licences, "certificates", pickText(language, "Επιπλέον διπλώματα / λεπτομέρειες", "Additional certificates / details"), 3);
+    field(licences, "certificates",
+          pickText(language, "Επιπλέον διπλώματα / λεπτομέρειες", "Additional certificates / details"), 3);
 
-    QVBoxLayout* skills = section(canvas, QStringLiteral("cvSkillSection"), nauticalIcon(NauticalIcon::MenuBook, 22, theme.scheme.primary),
+    QVBoxLayout* skills = section(canvas, QStringLiteral("cvSkillSection"),
+                                  nauticalIcon(NauticalIcon::MenuBook, 22, theme.scheme.primary),
                                   pickText(language, "Γλώσσες & Δεξιότητες", "Languages & Skills"));
     multiSelect(skills, "languages");
     field(skills, "languages", pickText(language, "Γλώσσες και επίπεδο", "Languages and proficiency"), 2);
@@ -116,38 +126,53 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     field(skills, "skills", pickText(language, "Ναυτικές και άλλες δεξιότητες", "Maritime and other skills"), 3);
     multiSelect(skills, "traits");
 
-    QVBoxLayout* work = section(canvas, QStringLiteral("cvWorkSection"), nauticalIcon(NauticalIcon::Calendar, 22, theme.scheme.primary),
-                                pickText(language, "Επαγγελματική Απασχόληση & Διαθεσιμότητα", "Employment & Availability"));
-    check(work, QStringLiteral("cvFreelance"), pickText(language, "Freelancer / Ελεύθερος επαγγελματίας", "Freelancer / Self-employed"),
+    QVBoxLayout* work = section(
+        canvas, QStringLiteral("cvWorkSection"), nauticalIcon(NauticalIcon::Calendar, 22, theme.scheme.primary),
+        pickText(language, "Επαγγελματική Απασχόληση & Διαθεσιμότητα", "Employment & Availability"));
+    check(work, QStringLiteral("cvFreelance"),
+          pickText(language, "Freelancer / Ελεύθερος επαγγελματίας", "Freelancer / Self-employed"),
           &MaritimeCvForm::freelance);
-    check(work, QStringLiteral("cvEmployee"), pickText(language, "Μισθωτός / Σύμβαση εργασίας", "Employee / Contract"), &MaritimeCvForm::employee);
+    check(work, QStringLiteral("cvEmployee"), pickText(language, "Μισθωτός / Σύμβαση εργασίας", "Employee / Contract"),
+          &MaritimeCvForm::employee);
     auto* divider = new QFrame(canvas);
     divider->setFrameShape(QFrame::HLine);
     work->addWidget(divider);
-    check(work, QStringLiteral("cvShortTerm"), pickText(language, "Ημερήσιες και ολιγοήμερες εργασίες", "Daily and short-term jobs"),
+    check(work, QStringLiteral("cvShortTerm"),
+          pickText(language, "Ημερήσιες και ολιγοήμερες εργασίες", "Daily and short-term jobs"),
           &MaritimeCvForm::shortTerm);
-    check(work, QStringLiteral("cvSeasonal"), pickText(language, "Εποχική απασχόληση", "Seasonal work"), &MaritimeCvForm::seasonal);
-    check(work, QStringLiteral("cvPermanent"), pickText(language, "Μόνιμη απασχόληση", "Permanent work"), &MaritimeCvForm::permanent);
-    sharedDropdown(work, QStringLiteral("cvArea"), &MaritimeCvForm::area, areaOptions(), pickText(language, "Κύρια περιοχή / λιμάνι", "Primary area / port"));
+    check(work, QStringLiteral("cvSeasonal"), pickText(language, "Εποχική απασχόληση", "Seasonal work"),
+          &MaritimeCvForm::seasonal);
+    check(work, QStringLiteral("cvPermanent"), pickText(language, "Μόνιμη απασχόληση", "Permanent work"),
+          &MaritimeCvForm::permanent);
+    sharedDropdown(work, QStringLiteral("cvArea"), &MaritimeCvForm::area, areaOptions(),
+                   pickText(language, "Κύρια περιοχή / λιμάνι", "Primary area / port"));
     field(work, "basePort", pickText(language, "Λιμάνι βάσης / διαμονής (προαιρετικά)", "Home port / base (optional)"));
-    field(work, "areas", pickText(language, "Επιπλέον περιοχές / συγκεκριμένα λιμάνια", "Additional areas / specific ports"), 2);
+    field(work, "areas",
+          pickText(language, "Επιπλέον περιοχές / συγκεκριμένα λιμάνια", "Additional areas / specific ports"), 2);
     field(work, "rate", pickText(language, "Ενδεικτική αμοιβή (€), προαιρετικά", "Indicative rate (€), optional"));
-    sharedDropdown(work, QStringLiteral("cvRateUnit"), &MaritimeCvForm::rateUnit, rateUnitOptions(), pickText(language, "Μονάδα αμοιβής", "Rate per"));
-    check(work, QStringLiteral("cvAvailable"), pickText(language, "Διαθέσιμος για εργασία", "Available for work"), &MaritimeCvForm::available);
-    check(work, QStringLiteral("cvVisible"), pickText(language, "Επιθυμώ να εμφανίζομαι σε αναζητήσεις πληρώματος", "I want to appear in crew searches"),
+    sharedDropdown(work, QStringLiteral("cvRateUnit"), &MaritimeCvForm::rateUnit, rateUnitOptions(),
+                   pickText(language, "Μονάδα αμοιβής", "Rate per"));
+    check(work, QStringLiteral("cvAvailable"), pickText(language, "Διαθέσιμος για εργασία", "Available for work"),
+          &MaritimeCvForm::available);
+    check(work, QStringLiteral("cvVisible"),
+          pickText(language, "Επιθυμώ να εμφανίζομαι σε αναζητήσεις πληρώματος", "I want to appear in crew searches"),
           &MaritimeCvForm::visible);
     buildCalendarBlock(work, language, false);
 
-    QVBoxLayout* summary = section(canvas, QStringLiteral("cvSummarySection"), nauticalIcon(NauticalIcon::Edit, 22, theme.scheme.primary),
+    QVBoxLayout* summary = section(canvas, QStringLiteral("cvSummarySection"),
+                                   nauticalIcon(NauticalIcon::Edit, 22, theme.scheme.primary),
                                    pickText(language, "Επαγγελματική Παρουσίαση", "Professional Summary"));
     field(summary, "summary", pickText(language, "Σύντομο επαγγελματικό βιογραφικό", "Professional summary"), 5);
-    field(summary, "contact", pickText(language, "Επαγγελματικό email ή τρόπος επικοινωνίας", "Professional email or contact method"));
+    field(summary, "contact",
+          pickText(language, "Επαγγελματικό email ή τρόπος επικοινωνίας", "Professional email or contact method"));
     buildPdfCard(canvas, language);
 
-    QLabel* privacy = plainLabel(pickText(language,
-                                          "Το βιογραφικό αποθηκεύεται ιδιωτικά στο Google Drive και διατηρείται στη συσκευή για χρήση χωρίς σύνδεση.",
-                                          "The CV is saved privately in Google Drive and kept on this device for offline use."),
-                                 12, 400, &ColorScheme::onSurfaceVariant, canvas);
+    QLabel* privacy = plainLabel(
+        pickText(
+            language,
+            "Το βιογραφικό αποθηκεύεται ιδιωτικά στο Google Drive και διατηρείται στη συσκευή για χρήση χωρίς σύνδεση.",
+            "The CV is saved privately in Google Drive and kept on this device for offline use."),
+        12, 400, &ColorScheme::onSurfaceVariant, canvas);
     privacy->setObjectName(QStringLiteral("cvPrivacyNote"));
     page->addWidget(privacy);
     auto* saveButton = new QPushButton(nauticalIcon(NauticalIcon::Save, 20, theme.scheme.onPrimary),
@@ -157,8 +182,9 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     saveButton->setCursor(Qt::PointingHandCursor);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     page->addWidget(saveButton);
-    auto* restoreButton = new QPushButton(nauticalIcon(NauticalIcon::Restore, 20, theme.scheme.primary),
-                                          buttonText(pickText(language, "Επαναφορά από Google Drive", "Restore from Google Drive")), canvas);
+    auto* restoreButton = new QPushButton(
+        nauticalIcon(NauticalIcon::Restore, 20, theme.scheme.primary),
+        buttonText(pickText(language, "Επαναφορά από Google Drive", "Restore from Google Drive")), canvas);
     restoreButton->setObjectName(QStringLiteral("cvRestoreButton"));
     restoreButton->setProperty("outlined", true);
     restoreButton->setMinimumHeight(48);
@@ -172,8 +198,8 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
 
 bool MaritimeCvScreen::markProblems()
 {
-    const std::vector<MaritimeCvProblem> problems =
-        maritimeCvProblems(m_form, !m_availabilityOnly, LanguageController::instance().language());
+    const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(m_form, !m_availabilityOnly,
+                                                                       LanguageController::instance().language());
     // A faulty booked day is shown with the days typed together with it, its block built afresh.
     for (const MaritimeCvProblem& problem : problems) {
         if (!problem.days.isEmpty() && problem.days != m_calendar.bookedSelection) {
@@ -192,7 +218,8 @@ bool MaritimeCvScreen::markProblems()
     add(QStringLiteral("years"), QStringLiteral("cvField_years"));
     add(QStringLiteral("rate"), QStringLiteral("cvField_rate"));
     for (const char* key : {"phone", "amount", "paid"})
-        add(QLatin1String(key), QStringLiteral("booking-%1-%2").arg(m_calendar.selectionCounter).arg(QLatin1String(key)));
+        add(QLatin1String(key),
+            QStringLiteral("booking-%1-%2").arg(m_calendar.selectionCounter).arg(QLatin1String(key)));
     FieldProblems shown;
     for (const MaritimeCvProblem& problem : problems)
         shown.push_back({problem.field, problem.message});
@@ -201,7 +228,8 @@ bool MaritimeCvScreen::markProblems()
     return problems.empty();
 }
 
-void MaritimeCvScreen::bringIntoViewOnceShown(const FieldProblems& problems, const std::vector<std::pair<QString, QWidget*>>& fields)
+void MaritimeCvScreen::bringIntoViewOnceShown(const FieldProblems& problems,
+                                              const std::vector<std::pair<QString, QWidget*>>& fields)
 {
     QWidget* first = nullptr;
     for (const FieldProblem& problem : problems) {
@@ -223,7 +251,8 @@ void MaritimeCvScreen::bringIntoViewOnceShown(const FieldProblems& problems, con
     });
 }
 
-QVBoxLayout* MaritimeCvScreen::section(QWidget* canvas, const QString& objectName, const QIcon& icon, const QString& title)
+QVBoxLayout* MaritimeCvScreen::section(QWidget* canvas, const QString& objectName, const QIcon& icon,
+                                       const QString& title)
 {
     QFrame* card = columnCard(objectName, canvas);
     auto* column = qobject_cast<QVBoxLayout*>(card->layout());
@@ -286,7 +315,8 @@ void MaritimeCvScreen::field(QBoxLayout* column, const char* key, const QString&
     column->addWidget(edit);
 }
 
-void MaritimeCvScreen::check(QBoxLayout* column, const QString& objectName, const QString& label, bool MaritimeCvForm::*value)
+void MaritimeCvScreen::check(QBoxLayout* column, const QString& objectName, const QString& label,
+                             bool MaritimeCvForm::*value)
 {
     QWidget* parent = column->parentWidget() ? column->parentWidget() : m_list->widget();
     auto* box = new QCheckBox(label, parent);
@@ -313,7 +343,8 @@ void MaritimeCvScreen::sharedDropdown(QBoxLayout* column, const QString& objectN
         box->addItem(cvFormElided(option.label(language)), option.key);
     const int current = box->findData(m_form.*value);
     box->setCurrentIndex(current < 0 ? 0 : current);
-    connect(box, &QComboBox::activated, this, [this, box, value](int index) { m_form.*value = box->itemData(index).toString(); });
+    connect(box, &QComboBox::activated, this,
+            [this, box, value](int index) { m_form.*value = box->itemData(index).toString(); });
     caption->setBuddy(box);
     column->addWidget(box);
 }
@@ -323,7 +354,8 @@ void MaritimeCvScreen::multiSelect(QBoxLayout* column, const char* group)
     const QString language = LanguageController::instance().language();
     const MaritimeCvGroup& shown = maritimeCvGroup(QLatin1String(group));
     QWidget* parent = column->parentWidget() ? column->parentWidget() : m_list->widget();
-    auto* select = new MaritimeCvMultiSelect(this, QLatin1String(group), pickText(language, shown.greekTitle, shown.englishTitle), language, parent);
+    auto* select = new MaritimeCvMultiSelect(
+        this, QLatin1String(group), pickText(language, shown.greekTitle, shown.englishTitle), language, parent);
     column->addWidget(select);
     m_multiSelects.push_back(select);
 }
@@ -338,8 +370,9 @@ void MaritimeCvScreen::refreshCrewTitle()
     clearLayoutLater(column);
     m_roleField = nullptr;
     if (!m_assignments) {
-        QLabel* checking = plainLabel(pickText(language, "Έλεγχος ειδικότητας πληρώματος…", "Checking crew assignment…"), 14, 400,
-                                      &ColorScheme::onSurfaceVariant, m_crewTitleBox);
+        QLabel* checking = plainLabel(
+            pickText(language, "Έλεγχος ειδικότητας πληρώματος…", "Checking crew assignment…"), 14, 400,
+            &ColorScheme::onSurfaceVariant, m_crewTitleBox);
         checking->setObjectName(QStringLiteral("cvCrewTitleChecking"));
         column->addWidget(checking);
         return;
@@ -359,8 +392,10 @@ void MaritimeCvScreen::refreshCrewTitle()
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             const JsonValue name = workspace.value(QStringLiteral("name"));
-            texts->addWidget(plainLabel(name.isString() ? name.toString() : QString(), 15, 600, &ColorScheme::onSurface, row));
-            texts->addWidget(plainLabel(maritimeCvAssignmentTitle(workspace, language), 13, 400, &ColorScheme::onSurfaceVariant, row));
+            texts->addWidget(
+                plainLabel(name.isString() ? name.toString() : QString(), 15, 600, &ColorScheme::onSurface, row));
+            texts->addWidget(plainLabel(maritimeCvAssignmentTitle(workspace, language), 13, 400,
+                                        &ColorScheme::onSurfaceVariant, row));
             line->addLayout(texts, 1);
             column->addWidget(row);
         }

@@ -36,7 +36,8 @@ MaritimeCvSelectionDialog::MaritimeCvSelectionDialog(MaritimeCvScreen* screen, c
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
     const MaritimeCvGroup& shown = maritimeCvGroup(group);
-    QLabel* title = plainLabel(pickText(m_language, shown.greekTitle, shown.englishTitle), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* title = plainLabel(pickText(m_language, shown.greekTitle, shown.englishTitle), 20, 600,
+                               &ColorScheme::onSurface, this);
     title->setObjectName(QStringLiteral("cvSelectionTitle"));
     layout->addWidget(title);
 
@@ -131,7 +132,8 @@ void MaritimeCvSelectionDialog::rebuildRows()
         line->addWidget(remove);
         m_rows->addWidget(row);
     }
-    auto* add = new QPushButton(buttonText(pickText(m_language, "Προσθήκη άλλης καταχώρισης", "Add another entry")), canvas);
+    auto* add = new QPushButton(buttonText(pickText(m_language, "Προσθήκη άλλης καταχώρισης", "Add another entry")),
+                                canvas);
     add->setObjectName(QStringLiteral("cvEntryAdd"));
     add->setProperty("outlined", true);
     connect(add, &QPushButton::clicked, this, [this] {

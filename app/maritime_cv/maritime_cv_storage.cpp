@@ -116,8 +116,8 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
     JsonValue local = readLocal(uid);
 
     try {
-        const std::optional<PrivateSnapshotFiles::PrivateSnapshot> drive =
-            co_await PrivateSnapshotFiles::readMaritimeCvData(maritimeCvDriveAccount(account), email, uid);
+        const std::optional<PrivateSnapshotFiles::PrivateSnapshot> drive
+            = co_await PrivateSnapshotFiles::readMaritimeCvData(maritimeCvDriveAccount(account), email, uid);
         if (!maritimeCvSameUser(uid))
             co_return MaritimeCvRecord{};
         // A save may have written the local copy while the drive answered.
@@ -169,7 +169,8 @@ QCoro::Task<MaritimeCvRecord> MaritimeCvStorage::read(Account account, bool rest
 QCoro::Task<> MaritimeCvStorage::saveFirestore(QString uid, JsonValue data)
 {
     if (!maritimeCvSameUser(uid))
-        throw StateError(QStringLiteral("Account changed during backup."), QStringLiteral("Ο λογαριασμός άλλαξε κατά τη δημιουργία αντιγράφου."));
+        throw StateError(QStringLiteral("Account changed during backup."),
+                         QStringLiteral("Ο λογαριασμός άλλαξε κατά τη δημιουργία αντιγράφου."));
     DocumentDatabase database;
     QCoro::Task<> writing = database.set(QStringLiteral("maritime_cv_backups/") + uid,
                                          {{QStringLiteral("schemaVersion"), DocumentValue(1)},
@@ -178,11 +179,13 @@ QCoro::Task<> MaritimeCvStorage::saveFirestore(QString uid, JsonValue data)
     co_await std::move(writing);
 }
 
-QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Account account, std::optional<QString> expectedVersion)
+QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Account account,
+                                                          std::optional<QString> expectedVersion)
 {
     const QString uid = CurrentUser::instance().uid();
     if (uid.isEmpty())
-        throw StateError(QStringLiteral("Sign in before saving your CV."), QStringLiteral("Συνδέσου πριν αποθηκεύσεις το βιογραφικό."));
+        throw StateError(QStringLiteral("Sign in before saving your CV."),
+                         QStringLiteral("Συνδέσου πριν αποθηκεύσεις το βιογραφικό."));
     const QString email = CurrentUser::instance().email();
     // The bookkeeping is this machine's alone, whatever the caller handed in.
     data.remove(kMaritimeCvDriveVersion);
@@ -191,7 +194,8 @@ QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Accoun
     try {
         Preferences::instance().set(localKey, maritimeCvLocalText(data, expectedVersion, true));
     } catch (const AppError&) {
-        throw StateError(QStringLiteral("Could not save the local CV."), QStringLiteral("Δεν ήταν δυνατή η τοπική αποθήκευση του βιογραφικού."));
+        throw StateError(QStringLiteral("Could not save the local CV."),
+                         QStringLiteral("Δεν ήταν δυνατή η τοπική αποθήκευση του βιογραφικού."));
     }
 
     try {
@@ -207,8 +211,8 @@ QCoro::Task<MaritimeCvSaveResult> MaritimeCvStorage::save(JsonValue data, Accoun
     if (!maritimeCvSameUser(uid))
         co_return kept;
     try {
-        QCoro::Task<QString> saving =
-            PrivateSnapshotFiles::saveMaritimeCvData(maritimeCvDriveAccount(account), data, email, expectedVersion, uid);
+        QCoro::Task<QString> saving = PrivateSnapshotFiles::saveMaritimeCvData(maritimeCvDriveAccount(account), data,
+                                                                               email, expectedVersion, uid);
         saved = co_await std::move(saving);
     } catch (const MaritimeCvVersionConflict& conflict) {
         kept.conflictVersion = conflict.currentVersion;

@@ -43,7 +43,8 @@ public:
     // else is tried); then the cloud document copy as a best effort; then the drive copy
     // against expectedVersion. A drive copy of other content gives its version as the conflict,
     // any other drive failure only a diagnostic line; the local copy then stays pending.
-    static QCoro::Task<MaritimeCvSaveResult> save(JsonValue data, Account account, std::optional<QString> expectedVersion);
+    static QCoro::Task<MaritimeCvSaveResult> save(JsonValue data, Account account,
+                                                  std::optional<QString> expectedVersion);
 
 private:
     // The user's local copy; every failure (missing, not JSON, not an object) gives the empty map.

@@ -1,6 +1,5 @@
 #include "app/maritime_cv/maritime_identity_rules.h"
 
-
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -24,9 +23,11 @@ QDate maritimeIsoDate(const QString& text)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
-std::vector<MaritimeIdentityChoice> maritimeChoicesWith(std::vector<MaritimeIdentityChoice> entries, const QString& current)
+std::vector<MaritimeIdentityChoice> maritimeChoicesWith(std::vector<MaritimeIdentityChoice> entries,
+                                                        const QString& current)
 {
-    const bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.value == current; });
+    const bool known = std::any_of(entries.begin(), entries.end(),
+                                   [&](const auto& entry) { return entry.value == current; });
     if (!known)
         entries.push_back({current, current, current});
     return entries;
@@ -36,10 +37,10 @@ std::vector<MaritimeIdentityChoice> maritimeChoicesWith(std::vector<MaritimeIden
 
 MaritimeIdentityForm MaritimeIdentityForm::fromProfile(const JsonValue& profile)
 {
-    return {maritimeProfileText(profile, "firstName"),    maritimeProfileText(profile, "lastName"),
-            maritimeProfileText(profile, "birthDate"),    maritimeProfileText(profile, "birthPlace"),
-            maritimeProfileText(profile, "nationality"),  maritimeProfileText(profile, "documentNumber"),
-            maritimeProfileText(profile, "sex"),          maritimeProfileText(profile, "documentType")};
+    return {maritimeProfileText(profile, "firstName"),   maritimeProfileText(profile, "lastName"),
+            maritimeProfileText(profile, "birthDate"),   maritimeProfileText(profile, "birthPlace"),
+            maritimeProfileText(profile, "nationality"), maritimeProfileText(profile, "documentNumber"),
+            maritimeProfileText(profile, "sex"),         maritimeProfileText(profile, "documentType")};
 }
 
 MaritimeIdentityProblem maritimeIdentityProblem(const MaritimeIdentityForm& form)

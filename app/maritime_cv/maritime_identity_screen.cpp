@@ -75,8 +75,9 @@ QCoro::Task<> MaritimeIdentityScreen::loadProfile()
         debugLine(QStringLiteral("Maritime identity not loaded: ") + errorText(error));
         m_form = {};
         m_loadFailed = true;
-        TransientBar::show(this, pickText(identityLanguage(), "Δεν φορτώθηκαν τα στοιχεία. Έλεγξε τη σύνδεση.",
-                                          "Could not load profile. Check your connection."));
+        TransientBar::show(this,
+                           pickText(identityLanguage(), "Δεν φορτώθηκαν τα στοιχεία. Έλεγξε τη σύνδεση.",
+                                    "Could not load profile. Check your connection."));
     }
     m_loading = false;
     build();
@@ -128,12 +129,12 @@ void MaritimeIdentityScreen::build()
     // An empty form saved over a profile that could not be read would wipe it, so a failed
     // load offers only another try.
     if (m_loadFailed) {
-        m_list->column()->addWidget(buildLoadFailureBody(canvas,
-                                                         pickText(language, "Δεν φορτώθηκαν τα στοιχεία. Έλεγξε τη σύνδεση.",
-                                                                  "Could not load profile. Check your connection."),
-                                                         pickText(language, "Δοκίμασε ξανά", "Try again"),
-                                                         [this] { retryProfile(); }),
-                                    1);
+        m_list->column()->addWidget(
+            buildLoadFailureBody(canvas,
+                                 pickText(language, "Δεν φορτώθηκαν τα στοιχεία. Έλεγξε τη σύνδεση.",
+                                          "Could not load profile. Check your connection."),
+                                 pickText(language, "Δοκίμασε ξανά", "Try again"), [this] { retryProfile(); }),
+            1);
         return;
     }
     buildForm(canvas, language);
@@ -151,24 +152,29 @@ void MaritimeIdentityScreen::buildForm(QWidget* canvas, const QString& language)
     privacy->setObjectName(QStringLiteral("identityPrivacyNote"));
     column->addWidget(privacy);
 
-    addTextField(canvas, QStringLiteral("identityFirstName"), pickText(language, "Όνομα (όπως στο έγγραφο)", "First name (as on ID)"),
+    addTextField(canvas, QStringLiteral("identityFirstName"),
+                 pickText(language, "Όνομα (όπως στο έγγραφο)", "First name (as on ID)"),
                  &MaritimeIdentityForm::firstName, 80);
-    addTextField(canvas, QStringLiteral("identityLastName"), pickText(language, "Επώνυμο (όπως στο έγγραφο)", "Last name (as on ID)"),
+    addTextField(canvas, QStringLiteral("identityLastName"),
+                 pickText(language, "Επώνυμο (όπως στο έγγραφο)", "Last name (as on ID)"),
                  &MaritimeIdentityForm::lastName, 80);
-    m_birthDateField = addPickerField(canvas, QStringLiteral("identityBirthDate"), pickText(language, "Ημερομηνία γέννησης", "Date of birth"),
+    m_birthDateField = addPickerField(canvas, QStringLiteral("identityBirthDate"),
+                                      pickText(language, "Ημερομηνία γέννησης", "Date of birth"),
                                       QStringLiteral("YYYY-MM-DD"), m_form.birthDate,
                                       nauticalIcon(NauticalIcon::Calendar, 20, theme.scheme.onSurfaceVariant));
     addTextField(canvas, QStringLiteral("identityBirthPlace"), pickText(language, "Τόπος γέννησης", "Place of birth"),
                  &MaritimeIdentityForm::birthPlace, 80);
-    m_nationalityField = addPickerField(canvas, QStringLiteral("identityNationality"), pickText(language, "Ιθαγένεια", "Nationality"),
+    m_nationalityField = addPickerField(canvas, QStringLiteral("identityNationality"),
+                                        pickText(language, "Ιθαγένεια", "Nationality"),
                                         pickText(language, "Επιλογή χώρας", "Select country"), m_form.nationality,
                                         nauticalIcon(NauticalIcon::DropDown, 20, theme.scheme.onSurfaceVariant));
     addChoice(canvas, QStringLiteral("identitySex"), pickText(language, "Φύλο (για manifest)", "Sex (for manifest)"),
               &MaritimeIdentityForm::sex, maritimeSexChoices(m_form.sex), language);
-    addChoice(canvas, QStringLiteral("identityDocumentType"), pickText(language, "Έγγραφο ταυτοποίησης", "Identity document"),
-              &MaritimeIdentityForm::documentType, maritimeDocumentChoices(m_form.documentType), language);
-    addTextField(canvas, QStringLiteral("identityDocumentNumber"), pickText(language, "Αριθμός εγγράφου", "Document number"),
-                 &MaritimeIdentityForm::documentNumber, 60);
+    addChoice(canvas, QStringLiteral("identityDocumentType"),
+              pickText(language, "Έγγραφο ταυτοποίησης", "Identity document"), &MaritimeIdentityForm::documentType,
+              maritimeDocumentChoices(m_form.documentType), language);
+    addTextField(canvas, QStringLiteral("identityDocumentNumber"),
+                 pickText(language, "Αριθμός εγγράφου", "Document number"), &MaritimeIdentityForm::documentNumber, 60);
 
     column->addSpacing(6);
     m_saveButton = new QPushButton(nauticalIcon(NauticalIcon::Save, 20, theme.scheme.onPrimary),
@@ -186,9 +192,10 @@ void MaritimeIdentityScreen::buildForm(QWidget* canvas, const QString& language)
     heading->setObjectName(QStringLiteral("identityConsentHeading"));
     column->addWidget(heading);
     QLabel* explanation = plainLabel(
-        pickText(language,
-                 "Ο ιδιοκτήτης ή ο καπετάνιος μπορεί να εξάγει τα στοιχεία σου μόνο με την άδειά σου. Μπορείς να την ανακαλέσεις.",
-                 "Only the owner or captain may export your identity with your consent. You can revoke it."),
+        pickText(
+            language,
+            "Ο ιδιοκτήτης ή ο καπετάνιος μπορεί να εξάγει τα στοιχεία σου μόνο με την άδειά σου. Μπορείς να την ανακαλέσεις.",
+            "Only the owner or captain may export your identity with your consent. You can revoke it."),
         14, 400, theme.scheme.onSurfaceVariant, canvas);
     explanation->setObjectName(QStringLiteral("identityConsentExplanation"));
     column->addWidget(explanation);
@@ -276,7 +283,8 @@ QLineEdit* MaritimeIdentityScreen::addPickerField(QWidget* canvas, const QString
 
 QComboBox* MaritimeIdentityScreen::addChoice(QWidget* canvas, const QString& objectName, const QString& label,
                                              QString MaritimeIdentityForm::*value,
-                                             const std::vector<MaritimeIdentityChoice>& choices, const QString& language)
+                                             const std::vector<MaritimeIdentityChoice>& choices,
+                                             const QString& language)
 {
     const AppTheme theme = AppTheme::current();
     QLabel* caption = plainLabel(label, 13, 500, theme.scheme.onSurfaceVariant, canvas);
@@ -291,7 +299,8 @@ QComboBox* MaritimeIdentityScreen::addChoice(QWidget* canvas, const QString& obj
             box->setCurrentIndex(box->count() - 1);
     }
     // The choice is kept at once; nothing is sent before a save.
-    connect(box, &QComboBox::activated, this, [this, box, value](int index) { m_form.*value = box->itemData(index).toString(); });
+    connect(box, &QComboBox::activated, this,
+            [this, box, value](int index) { m_form.*value = box->itemData(index).toString(); });
     caption->setBuddy(box);
     m_list->column()->addWidget(box);
     return box;
@@ -304,7 +313,8 @@ bool MaritimeIdentityScreen::eventFilter(QObject* watched, QEvent* event)
         const bool tapped = event->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         const bool pressed = event->type() == QEvent::KeyPress
-            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+                || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
                 || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
         if (tapped || pressed) {
             if (watched == m_birthDateField)
@@ -322,10 +332,10 @@ QCoro::Task<> MaritimeIdentityScreen::pickBirthDate()
     ScreenGuard guard(this);
     const QString language = identityLanguage();
     const QDateTime now = Clock::instance().now();
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(language, "Ημερομηνία γέννησης", "Date of birth"),
-                          maritimeBirthPickerStart(m_form.birthDate, now), QDate(1900, 1, 1), now.date(),
-                          pickText(language, "Εντάξει", "OK"), pickText(language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(language, "Ημερομηνία γέννησης", "Date of birth"),
+        maritimeBirthPickerStart(m_form.birthDate, now), QDate(1900, 1, 1), now.date(),
+        pickText(language, "Εντάξει", "OK"), pickText(language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!guard.ok() || !picked)
         co_return;
@@ -353,11 +363,13 @@ QCoro::Task<> MaritimeIdentityScreen::save()
     const QString language = identityLanguage();
     switch (maritimeIdentityProblem(m_form)) {
     case MaritimeIdentityProblem::BirthDate:
-        TransientBar::show(this, pickText(language, "Η ημερομηνία πρέπει να είναι YYYY-MM-DD.", "Date must be YYYY-MM-DD."));
+        TransientBar::show(this,
+                           pickText(language, "Η ημερομηνία πρέπει να είναι YYYY-MM-DD.", "Date must be YYYY-MM-DD."));
         co_return;
     case MaritimeIdentityProblem::Nationality:
-        TransientBar::show(this, pickText(language, "Η ιθαγένεια πρέπει να είναι κωδικός ISO3 (π.χ. GRC).",
-                                          "Nationality must be ISO3 (e.g. GRC)."));
+        TransientBar::show(this,
+                           pickText(language, "Η ιθαγένεια πρέπει να είναι κωδικός ISO3 (π.χ. GRC).",
+                                    "Nationality must be ISO3 (e.g. GRC)."));
         co_return;
     case MaritimeIdentityProblem::None:
         break;
@@ -375,7 +387,8 @@ QCoro::Task<> MaritimeIdentityScreen::save()
         QCoro::Task<> saving = MaritimeIdentityService::saveProfile(maritimeIdentityProfile(m_form));
         co_await std::move(saving);
         if (guard.ok())
-            TransientBar::show(this, pickText(language, "Τα ναυτικά στοιχεία αποθηκεύτηκαν.", "Maritime profile saved."));
+            TransientBar::show(this,
+                               pickText(language, "Τα ναυτικά στοιχεία αποθηκεύτηκαν.", "Maritime profile saved."));
     } catch (const CloudFunctionError& error) {
         if (guard.ok())
             TransientBar::show(this, failed + error.code() + QStringLiteral(": ") + error.message());
@@ -405,7 +418,8 @@ QCoro::Task<> MaritimeIdentityScreen::changeConsent(QString boatId, bool allowed
     } catch (const std::exception& error) {
         if (guard.ok()) {
             debugLine(QStringLiteral("Manifest consent not saved: ") + errorText(error));
-            TransientBar::show(this, pickText(identityLanguage(), "Δεν αποθηκεύτηκε η συγκατάθεση.", "Consent could not be saved."));
+            TransientBar::show(
+                this, pickText(identityLanguage(), "Δεν αποθηκεύτηκε η συγκατάθεση.", "Consent could not be saved."));
         }
     }
     if (!guard.ok())

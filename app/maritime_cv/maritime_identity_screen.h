@@ -61,11 +61,13 @@ private:
     void buildConsents();
     void updateControls();
     // A caption above a one-line field holding value, both added to the list.
-    QLineEdit* addCaptionedField(QWidget* canvas, const QString& objectName, const QString& label, const QString& value);
-    QLineEdit* addTextField(QWidget* canvas, const QString& objectName, const QString& label, QString MaritimeIdentityForm::*value,
-                            int maxLength);
-    QComboBox* addChoice(QWidget* canvas, const QString& objectName, const QString& label, QString MaritimeIdentityForm::*value,
-                         const std::vector<MaritimeIdentityChoice>& choices, const QString& language);
+    QLineEdit* addCaptionedField(QWidget* canvas, const QString& objectName, const QString& label,
+                                 const QString& value);
+    QLineEdit* addTextField(QWidget* canvas, const QString& objectName, const QString& label,
+                            QString MaritimeIdentityForm::*value, int maxLength);
+    QComboBox* addChoice(QWidget* canvas, const QString& objectName, const QString& label,
+                         QString MaritimeIdentityForm::*value, const std::vector<MaritimeIdentityChoice>& choices,
+                         const QString& language);
     QLineEdit* addPickerField(QWidget* canvas, const QString& objectName, const QString& label, const QString& hint,
                               const QString& value, const QIcon& icon);
 

@@ -14,7 +14,8 @@ namespace pelorin {
 QCoro::Task<JsonValue> MaritimeIdentityService::fetchProfile()
 {
     const PlatformCallable function(QStringLiteral("privateCrewProfile"), kTimeout);
-    QCoro::Task<JsonValue> calling = function.call(JsonValue(JsonValue::Members{{QStringLiteral("op"), QStringLiteral("get")}}));
+    QCoro::Task<JsonValue> calling = function.call(
+        JsonValue(JsonValue::Members{{QStringLiteral("op"), QStringLiteral("get")}}));
     const JsonValue answer = co_await std::move(calling);
     const JsonValue profile = answer.isObject() ? answer.value(QStringLiteral("profile")) : JsonValue();
     if (!profile.isObject())
@@ -27,12 +28,13 @@ QCoro::Task<> MaritimeIdentityService::saveProfile(JsonValue profile)
 {
     // A refusal's code and message are what the user is told, so this call keeps them.
     const QString token = co_await signedInIdToken();
-    HttpRequest request = operationRequest(QStringLiteral("privateCrewProfile"), QStringLiteral("save"),
-                                           JsonValue(JsonValue::Members{{QStringLiteral("profile"), std::move(profile)}}),
-                                           token, kTimeout);
-    QCoro::Task<JsonValue> calling = callCallable(std::move(request),
-                                                  {QStringLiteral("The crew profile service did not answer in time."),
-                                                   QStringLiteral("The crew profile service answered unreadably (HTTP %1)."), QString()});
+    HttpRequest request = operationRequest(
+        QStringLiteral("privateCrewProfile"), QStringLiteral("save"),
+        JsonValue(JsonValue::Members{{QStringLiteral("profile"), std::move(profile)}}), token, kTimeout);
+    QCoro::Task<JsonValue> calling = callCallable(
+        std::move(request),
+        {QStringLiteral("The crew profile service did not answer in time."),
+         QStringLiteral("The crew profile service answered unreadably (HTTP %1)."), QString()});
     co_await std::move(calling);
 }
 
@@ -64,7 +66,8 @@ QCoro::Task<std::vector<MaritimeConsentBoat>> MaritimeIdentityService::consentBo
 QCoro::Task<> MaritimeIdentityService::setConsent(QString boatId, bool allowed)
 {
     QCoro::Task<JsonValue> setting = CrewManifestExport::call(
-        QStringLiteral("setConsent"), {{QStringLiteral("boatId"), JsonValue(boatId)}, {QStringLiteral("allowed"), JsonValue(allowed)}});
+        QStringLiteral("setConsent"),
+        {{QStringLiteral("boatId"), JsonValue(boatId)}, {QStringLiteral("allowed"), JsonValue(allowed)}});
     co_await std::move(setting);
 }
 

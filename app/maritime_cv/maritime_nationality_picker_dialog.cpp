@@ -37,7 +37,8 @@ MaritimeNationalityPickerDialog::MaritimeNationalityPickerDialog(const QString& 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    m_title = plainLabel(pickText(language, "Επιλογή ιθαγένειας", "Choose nationality"), 20, 600, AppTheme::current().scheme.onSurface, this);
+    m_title = plainLabel(pickText(language, "Επιλογή ιθαγένειας", "Choose nationality"), 20, 600,
+                         AppTheme::current().scheme.onSurface, this);
     m_title->setObjectName(QStringLiteral("nationalityPickerTitle"));
     layout->addWidget(m_title);
 
@@ -75,7 +76,8 @@ MaritimeNationalityPickerDialog::MaritimeNationalityPickerDialog(const QString& 
     layout->addLayout(buttons);
     filter(QString());
     applyTheme();
-    connect(&ThemeController::instance(), &ThemeController::changed, this, &MaritimeNationalityPickerDialog::applyTheme);
+    connect(&ThemeController::instance(), &ThemeController::changed, this,
+            &MaritimeNationalityPickerDialog::applyTheme);
     // The overlay focuses the content's focus widget, so typing goes to the search at once.
     m_search->setFocus();
 }

@@ -66,7 +66,8 @@ AntidotesScreen::AntidotesScreen(QString language, qint64 boatId, QWidget* paren
     m_list = frame.list;
     connect(&ThemeController::instance(), &ThemeController::changed, this, &AntidotesScreen::rebuild);
     rebuild();
-    m_watch = new RecordsWatch(antidotesScope(this, m_boatId), [this] { load(); }, this);
+    m_watch = new RecordsWatch(
+        antidotesScope(this, m_boatId), [this] { load(); }, this);
     load();
 }
 
@@ -80,7 +81,8 @@ QCoro::Task<> AntidotesScreen::load()
         Rows rows = co_await std::move(catalogue);
         if (!guard.ok())
             co_return;
-        QCoro::Task<Rows> items = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<Rows> items = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase::forContext(this),
+                                                                            m_boatId);
         const Rows held = co_await std::move(items);
         if (!guard.ok())
             co_return;
@@ -140,13 +142,13 @@ QWidget* AntidotesScreen::card(const Row& row, QWidget* parent)
     line->addLayout(texts, 1);
     const bool writable = mayWrite(code);
     QToolButton* decrease = stepButton(QStringLiteral("decreaseAntidote"), QStringLiteral("−"),
-                                   pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, card);
+                                       pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, card);
     QLabel* shown = plainLabel(QString::number(count), 16, 700, theme.scheme.onSurface, card);
     shown->setObjectName(QStringLiteral("antidoteCount"));
     shown->setAlignment(Qt::AlignCenter);
     shown->setMinimumWidth(40);
     QToolButton* increase = stepButton(QStringLiteral("increaseAntidote"), QStringLiteral("+"),
-                                   pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, card);
+                                       pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, card);
     // Without the right the buttons' room stays empty, so the counts stay in one column.
     const auto keepRoom = [](QToolButton* button) {
         QSizePolicy policy = button->sizePolicy();
@@ -194,9 +196,9 @@ QCoro::Task<> AntidotesScreen::changeQuantity(Row row, int step)
     rebuild();
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> writing = MedicalKitRecords::saveMedicalQuantity(AccountDatabase::forContext(this), m_boatId, code,
-                                                                       QStringLiteral("antidotes"),
-                                                                       row.value(QStringLiteral("name_el")).toText(), next);
+        QCoro::Task<> writing = MedicalKitRecords::saveMedicalQuantity(
+            AccountDatabase::forContext(this), m_boatId, code, QStringLiteral("antidotes"),
+            row.value(QStringLiteral("name_el")).toText(), next);
         co_await std::move(writing);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Antidote quantity save failed: ") + errorText(error));
@@ -245,7 +247,8 @@ QCoro::Task<> AntidotesScreen::openItem(Row row)
                                         row.value(QStringLiteral("required_quantity")).toInt(),
                                         longer.textOrNull(),
                                         shorter.textOrNull()};
-    QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicineDetails), item.toMap());
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicineDetails),
+                                                                      item.toMap());
     co_await std::move(editing);
 }
 

@@ -22,8 +22,8 @@ MedicalCategoryGrid::MedicalCategoryGrid(const std::vector<MedicalCategoryTileEn
     setSizePolicy(policy);
     for (size_t index = 0; index < entries.size(); ++index) {
         const MedicalCategoryTileEntry& entry = entries[index];
-        auto* tile = new MedicalNauticalCategoryTile(pickText(language, entry.nameEl, entry.nameEn), entry.icon,
-                                                     [onTap, index] { onTap(int(index)); }, this);
+        auto* tile = new MedicalNauticalCategoryTile(
+            pickText(language, entry.nameEl, entry.nameEn), entry.icon, [onTap, index] { onTap(int(index)); }, this);
         tile->setObjectName(QStringLiteral("medicalCategoryTile_") + QString::number(index));
         m_tiles.push_back(tile);
     }

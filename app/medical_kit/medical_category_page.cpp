@@ -21,9 +21,9 @@ void buildMedicalCategoryPage(QWidget* screen, const QString& title, const std::
     auto* grid = new MedicalCategoryGrid(
         tiles, language,
         [page, language, boatId, listRoute](int index) {
-            if (page)
-                RootNavigator::of(page).pushNamed(QLatin1String(listRoute),
-                                                  MedicalKitListArguments{language, boatId, index}.toMap());
+        if (page)
+            RootNavigator::of(page).pushNamed(QLatin1String(listRoute),
+                                              MedicalKitListArguments{language, boatId, index}.toMap());
         },
         tileHeight, widthToHeight, frame.list->widget());
     frame.list->column()->addWidget(grid);

@@ -31,7 +31,8 @@ void drawMedicalHubSign(QPainter& painter, MedicalHubIcon icon)
         drawMedicalCaseSign(painter);
         break;
     case MedicalHubIcon::Science:
-        painter.drawPath(polylinePath({{9, 3}, {9, 9.5}, {4.5, 18.5}, {5.5, 21}, {18.5, 21}, {19.5, 18.5}, {15, 9.5}, {15, 3}}));
+        painter.drawPath(
+            polylinePath({{9, 3}, {9, 9.5}, {4.5, 18.5}, {5.5, 21}, {18.5, 21}, {19.5, 18.5}, {15, 9.5}, {15, 3}}));
         painter.drawLine(QPointF(7.5, 3), QPointF(16.5, 3));
         painter.drawLine(QPointF(7, 15), QPointF(17, 15));
         break;

@@ -42,11 +42,10 @@ QLabel* incidentSource(const QString& address, QWidget* parent)
 
 } // namespace
 
-MedicalIncidentScreen::MedicalIncidentScreen(MedicalIncident incident, QString language, Rows catalogRows, QWidget* parent)
-    : QWidget(parent)
-    , m_incident(std::move(incident))
-    , m_language(std::move(language))
-    , m_related(medicalIncidentRelatedRows(m_incident, catalogRows))
+MedicalIncidentScreen::MedicalIncidentScreen(MedicalIncident incident, QString language, Rows catalogRows,
+                                             QWidget* parent)
+    : QWidget(parent), m_incident(std::move(incident)), m_language(std::move(language)),
+      m_related(medicalIncidentRelatedRows(m_incident, catalogRows))
 {
     setObjectName(QStringLiteral("medicalIncidentScreen"));
     const PageFrame frame = addPageFrame(this, 820, QMargins(16, 16, 16, 32));
@@ -58,7 +57,8 @@ MedicalIncidentScreen::MedicalIncidentScreen(MedicalIncident incident, QString l
 
 QString MedicalIncidentScreen::shownName(const Row& row) const
 {
-    return row.value(m_language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText();
+    return row.value(m_language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en"))
+        .toText();
 }
 
 void MedicalIncidentScreen::rebuild()
@@ -67,7 +67,8 @@ void MedicalIncidentScreen::rebuild()
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
     column->setSpacing(8);
-    column->addWidget(incidentHeading(pickText(m_language, "Τι κάνω άμεσα", "Immediate actions"), "actionsHeading", page));
+    column->addWidget(
+        incidentHeading(pickText(m_language, "Τι κάνω άμεσα", "Immediate actions"), "actionsHeading", page));
     const QStringList& actions = m_language == QLatin1String("el") ? m_incident.actionsEl : m_incident.actionsEn;
     for (const QString& action : actions) {
         QLabel* line = plainLabel(QStringLiteral("• ") + action, 15, 400, &ColorScheme::onSurface, page);
@@ -81,11 +82,12 @@ void MedicalIncidentScreen::rebuild()
         column->addWidget(incidentHeading(pickText(m_language, "Σχετικά είδη φαρμακείου", "Related medical kit items"),
                                           "relatedHeading", page));
         QLabel* note = plainLabel(
-            pickText(m_language,
-                     "Δες τη δραστική ουσία, τις οδηγίες και τις προφυλάξεις πριν από οποιαδήποτε χρήση. Η παρουσία ενός "
-                     "είδους εδώ δεν είναι οδηγία χορήγησης.",
-                     "Check the active ingredient, instructions and precautions before use. Listing an item here is not an "
-                     "instruction to administer it."),
+            pickText(
+                m_language,
+                "Δες τη δραστική ουσία, τις οδηγίες και τις προφυλάξεις πριν από οποιαδήποτε χρήση. Η παρουσία ενός "
+                "είδους εδώ δεν είναι οδηγία χορήγησης.",
+                "Check the active ingredient, instructions and precautions before use. Listing an item here is not an "
+                "instruction to administer it."),
             13, 400, &ColorScheme::onSurfaceVariant, page);
         note->setObjectName(QStringLiteral("relatedNote"));
         column->addWidget(note);
@@ -113,8 +115,8 @@ QWidget* MedicalIncidentScreen::emergencyCard(QWidget* parent)
     auto* texts = new QVBoxLayout(card);
     texts->setContentsMargins(14, 12, 14, 12);
     texts->setSpacing(6);
-    texts->addWidget(plainLabel(pickText(m_language, "Πότε ζητώ επείγουσα βοήθεια", "When to get emergency help"), 15, 700,
-                                &ColorScheme::onErrorContainer, card));
+    texts->addWidget(plainLabel(pickText(m_language, "Πότε ζητώ επείγουσα βοήθεια", "When to get emergency help"), 15,
+                                700, &ColorScheme::onErrorContainer, card));
     QLabel* text = plainLabel(pickText(m_language, m_incident.emergencyEl, m_incident.emergencyEn), 14, 400,
                               &ColorScheme::onErrorContainer, card);
     text->setObjectName(QStringLiteral("emergencyText"));
@@ -140,13 +142,15 @@ QWidget* MedicalIncidentScreen::relatedItem(const Row& row, QWidget* parent)
     name->setObjectName(QStringLiteral("relatedName"));
     texts->addWidget(name);
     QLabel* subtitle = plainLabel(code + QStringLiteral(" • ") + pickText(m_language, "Επί σκάφους", "On board")
-                                      + QStringLiteral(": ") + QString::number(row.value(QStringLiteral("onboard_quantity")).toInt()),
+                                      + QStringLiteral(": ")
+                                      + QString::number(row.value(QStringLiteral("onboard_quantity")).toInt()),
                                   13, 400, &ColorScheme::onSurfaceVariant, item);
     subtitle->setObjectName(QStringLiteral("relatedSubtitle"));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     auto* chevron = new QLabel(item);
-    chevron->setPixmap(nauticalPixmap(NauticalIcon::ChevronRight, 22, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+    chevron->setPixmap(
+        nauticalPixmap(NauticalIcon::ChevronRight, 22, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     line->addWidget(chevron);
     return item;
 }
@@ -168,7 +172,8 @@ bool MedicalIncidentScreen::eventFilter(QObject* watched, QEvent* event)
 QCoro::Task<> MedicalIncidentScreen::openItem(QString code, QString name)
 {
     QCoro::Task<QVariant> shown = RootNavigator::of(this).pushNamed(
-        QLatin1String(routes::kMedicineInfo), MedicineInfoArguments{m_language, std::move(code), std::move(name)}.toMap());
+        QLatin1String(routes::kMedicineInfo),
+        MedicineInfoArguments{m_language, std::move(code), std::move(name)}.toMap());
     co_await std::move(shown);
 }
 

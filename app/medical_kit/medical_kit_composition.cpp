@@ -21,15 +21,14 @@ std::vector<MedicalKitCategory> medicalKitCategories(const JsonValue& list)
     std::vector<MedicalKitCategory> categories;
     categories.reserve(size_t(list.size()));
     for (const JsonValue& entry : list.items()) {
-        MedicalKitCategory category{entry.value(QStringLiteral("el")).toString(),
-                                    entry.value(QStringLiteral("en")).toString(), {}};
+        MedicalKitCategory category{
+            entry.value(QStringLiteral("el")).toString(), entry.value(QStringLiteral("en")).toString(), {}};
         // Held here: a range over a temporary's items would outlive it.
         const JsonValue items = entry.value(QStringLiteral("items"));
         for (const JsonValue& item : items.items())
-            category.items.push_back({item.value(QStringLiteral("code")).toString(),
-                                      item.value(QStringLiteral("el")).toString(),
-                                      item.value(QStringLiteral("en")).toString(),
-                                      int(item.value(QStringLiteral("required")).toInt())});
+            category.items.push_back(
+                {item.value(QStringLiteral("code")).toString(), item.value(QStringLiteral("el")).toString(),
+                 item.value(QStringLiteral("en")).toString(), int(item.value(QStringLiteral("required")).toInt())});
         categories.push_back(std::move(category));
     }
     return categories;

@@ -54,7 +54,8 @@ MedicalKitListScreen::MedicalKitListScreen(QString language, qint64 boatId, Medi
     frame.bar->setTitle(m_category.name(m_language));
     m_list = frame.list;
     connect(&ThemeController::instance(), &ThemeController::changed, this, &MedicalKitListScreen::rebuild);
-    m_watch = new RecordsWatch(medicalListScope(this, m_boatId), [this] { load(); }, this);
+    m_watch = new RecordsWatch(
+        medicalListScope(this, m_boatId), [this] { load(); }, this);
 }
 
 QCoro::Task<> MedicalKitListScreen::load()
@@ -62,7 +63,8 @@ QCoro::Task<> MedicalKitListScreen::load()
     ScreenGuard guard(this);
     m_watch->setScope(medicalListScope(this, m_boatId));
     try {
-        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase::forContext(this),
+                                                                              m_boatId);
         const Rows rows = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -106,8 +108,9 @@ void MedicalKitListScreen::rebuild()
     QLabel* heading = plainLabel(m_category.name(m_language), 20, 700, theme.scheme.onSurface, page);
     heading->setObjectName(QStringLiteral("medicalListHeading"));
     column->addWidget(heading);
-    QLabel* kit = plainLabel(pickText(m_language, "Φαρμακείο πλοίου - Κατηγορία ΒIV", "Ship medical kit - Category BIV"),
-                             14, 500, theme.scheme.onSurfaceVariant, page);
+    QLabel* kit = plainLabel(
+        pickText(m_language, "Φαρμακείο πλοίου - Κατηγορία ΒIV", "Ship medical kit - Category BIV"), 14, 500,
+        theme.scheme.onSurfaceVariant, page);
     kit->setObjectName(QStringLiteral("medicalListKitLine"));
     column->addWidget(kit);
     if (m_loading) {
@@ -115,8 +118,9 @@ void MedicalKitListScreen::rebuild()
         return;
     }
     if (m_loadError) {
-        auto* failure = new LoadFailurePanel(m_language, pickText(m_language, "Το φαρμακείο δεν φορτώθηκε", "The medical kit could not be loaded"),
-                                             *m_loadError, page);
+        auto* failure = new LoadFailurePanel(
+            m_language, pickText(m_language, "Το φαρμακείο δεν φορτώθηκε", "The medical kit could not be loaded"),
+            *m_loadError, page);
         connect(failure, &LoadFailurePanel::retryRequested, this, [this] {
             m_loadError.reset();
             m_loading = true;
@@ -156,7 +160,8 @@ QLayout* MedicalKitListScreen::onBoardRow(const MedicalKitItem& item, QWidget* p
     const AppTheme theme = AppTheme::current();
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    QLabel* label = plainLabel(pickText(m_language, "Επί σκάφους:", "On board:"), 14, 500, theme.scheme.onSurface, parent);
+    QLabel* label = plainLabel(pickText(m_language, "Επί σκάφους:", "On board:"), 14, 500, theme.scheme.onSurface,
+                               parent);
     line->addWidget(label);
     line->addStretch(1);
     QLabel* count = plainLabel(QString::number(quantityOf(item.code)), 16, 700, theme.scheme.onSurface, parent);
@@ -169,9 +174,9 @@ QLayout* MedicalKitListScreen::onBoardRow(const MedicalKitItem& item, QWidget* p
         return line;
     }
     QToolButton* decrease = stepButton(QStringLiteral("decreaseMedicalItem"), QStringLiteral("−"),
-                                   pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, parent);
+                                       pickText(m_language, "Μείωση ποσότητας", "Decrease quantity"), 36, parent);
     QToolButton* increase = stepButton(QStringLiteral("increaseMedicalItem"), QStringLiteral("+"),
-                                   pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, parent);
+                                       pickText(m_language, "Αύξηση ποσότητας", "Increase quantity"), 36, parent);
     decrease->setEnabled(quantityOf(item.code) >= 1);
     m_decreaseButtons.insert(item.code, decrease);
     line->addWidget(decrease);
@@ -262,10 +267,10 @@ QCoro::Task<> MedicalKitListScreen::stepInsideSharedBoat(MedicalKitItem item, in
 
 QCoro::Task<> MedicalKitListScreen::openDetails(MedicalKitItem item)
 {
-    const MedicineDetailsArguments arguments{m_boatId, m_language, item.code, item.name(m_language), item.required,
-                                             std::nullopt, std::nullopt};
-    QCoro::Task<QVariant> editing =
-        RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicineDetails), arguments.toMap());
+    const MedicineDetailsArguments arguments{m_boatId,      m_language,   item.code,   item.name(m_language),
+                                             item.required, std::nullopt, std::nullopt};
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMedicineDetails),
+                                                                      arguments.toMap());
     co_await std::move(editing);
 }
 

@@ -61,33 +61,32 @@ QCoro::Task<> MedicalKitRecords::saveMedicalQuantity(AccountDatabase& records, q
 {
     const QString now = medicalKitTimestamp();
     const Row changes{{"quantity", quantity}, {"updated_at", now}};
-    const Row created{{"boat_id", boatId},     {"catalog_code", code}, {"name", name},
-                      {"category", category}, {"quantity", quantity}, {"created_at", now},
-                      {"updated_at", now}};
+    const Row created{{"boat_id", boatId},    {"catalog_code", code}, {"name", name},     {"category", category},
+                      {"quantity", quantity}, {"created_at", now},    {"updated_at", now}};
     return records.write({kMedicalKitTables, boatId}, BackupPolicy::RequestBackup,
                          [boatId, code, changes, created](Database& db) {
-                             MedicalKitStore::upsertItem(db, boatId, code, changes, created);
-                         });
+        MedicalKitStore::upsertItem(db, boatId, code, changes, created);
+    });
 }
 
 QCoro::Task<std::optional<qint64>> MedicalKitRecords::stepMedicalQuantity(AccountDatabase& records, qint64 boatId,
-                                                                          QString code, QString category,
-                                                                          QString name, int step)
+                                                                          QString code, QString category, QString name,
+                                                                          int step)
 {
     const QString now = medicalKitTimestamp();
-    return records.write({kMedicalKitTables, boatId}, BackupPolicy::RequestBackup,
-                         [boatId, code, category, name, step, now](Database& db) -> std::optional<qint64> {
-                             const std::optional<Row> stored = MedicalKitStore::item(db, boatId, code);
-                             const qint64 next = (stored ? stored->value(QStringLiteral("quantity")).toInt() : 0) + step;
-                             if (next < 0)
-                                 return std::nullopt;
-                             const Row changes{{"quantity", next}, {"updated_at", now}};
-                             const Row created{{"boat_id", boatId},     {"catalog_code", code}, {"name", name},
-                                               {"category", category}, {"quantity", next},     {"created_at", now},
-                                               {"updated_at", now}};
-                             MedicalKitStore::upsertItem(db, boatId, code, changes, created);
-                             return next;
-                         });
+    return records.write(
+        {kMedicalKitTables, boatId}, BackupPolicy::RequestBackup,
+        [boatId, code, category, name, step, now](Database& db) -> std::optional<qint64> {
+            const std::optional<Row> stored = MedicalKitStore::item(db, boatId, code);
+            const qint64 next = (stored ? stored->value(QStringLiteral("quantity")).toInt() : 0) + step;
+            if (next < 0)
+                return std::nullopt;
+            const Row changes{{"quantity", next}, {"updated_at", now}};
+            const Row created{{"boat_id", boatId}, {"catalog_code", code}, {"name", name},     {"category", category},
+                              {"quantity", next},  {"created_at", now},    {"updated_at", now}};
+            MedicalKitStore::upsertItem(db, boatId, code, changes, created);
+            return next;
+        });
 }
 
 QCoro::Task<> MedicalKitRecords::saveMedicalItem(AccountDatabase& records, qint64 boatId, QString code,
@@ -111,10 +110,10 @@ QCoro::Task<> MedicalKitRecords::saveMedicalItem(AccountDatabase& records, qint6
                   {"updated_at", medicalKitTimestamp()}};
     Row created = row;
     created.set(QStringLiteral("created_at"), row.value(QStringLiteral("updated_at")));
-    return records.writeInOrder(medicalKitChain(boatId, code), {kMedicalKitTables, boatId},
-                                BackupPolicy::RequestBackup, [boatId, code, row, created](Database& db) {
-                                    MedicalKitStore::upsertItem(db, boatId, code, row, created);
-                                });
+    return records.writeInOrder(medicalKitChain(boatId, code), {kMedicalKitTables, boatId}, BackupPolicy::RequestBackup,
+                                [boatId, code, row, created](Database& db) {
+        MedicalKitStore::upsertItem(db, boatId, code, row, created);
+    });
 }
 
 QCoro::Task<> MedicalKitRecords::updateMedicalProductName(AccountDatabase& records, qint64 boatId, QString code,
@@ -122,20 +121,22 @@ QCoro::Task<> MedicalKitRecords::updateMedicalProductName(AccountDatabase& recor
 {
     const QString now = medicalKitTimestamp();
     const Row changes{{"product_name", productName}, {"updated_at", now}};
-    const Row created{{"boat_id", boatId},        {"catalog_code", code}, {"name", code},
+    const Row created{{"boat_id", boatId},           {"catalog_code", code},    {"name", code},
                       {"product_name", productName}, {"category", "medicines"}, {"quantity", 0},
                       {"created_at", now},           {"updated_at", now}};
     QCoro::Task<> write = records.writeInOrder(medicalKitChain(boatId, code), {kMedicalKitTables, boatId},
-                                               BackupPolicy::RequestBackup, [boatId, code, changes, created](Database& db) {
-                                                   MedicalKitStore::upsertItem(db, boatId, code, changes, created);
-                                               });
+                                               BackupPolicy::RequestBackup,
+                                               [boatId, code, changes, created](Database& db) {
+        MedicalKitStore::upsertItem(db, boatId, code, changes, created);
+    });
     co_await std::move(write);
     debugLine(QStringLiteral("✅ Product name updated για ") + code);
 }
 
 void MedicalKitRecords::connectBoatReminders()
 {
-    MedicalKitPort::instance().connect({&MedicalKitRecords::getAllMedicalItems, &MedicalKitRecords::getMedicalCatalogItem});
+    MedicalKitPort::instance().connect(
+        {&MedicalKitRecords::getAllMedicalItems, &MedicalKitRecords::getMedicalCatalogItem});
 }
 
 } // namespace pelorin

@@ -44,7 +44,8 @@ struct MedicalKitListArguments {
 
     QVariantMap toMap() const
     {
-        return {{QStringLiteral("language"), language}, {QStringLiteral("boatId"), boatId},
+        return {{QStringLiteral("language"), language},
+                {QStringLiteral("boatId"), boatId},
                 {QStringLiteral("categoryIndex"), categoryIndex}};
     }
     static MedicalKitListArguments fromMap(const QVariantMap& map)

@@ -21,14 +21,19 @@ void registerMedicalKitRoutes()
     navigator.registerRoute(QLatin1String(routes::kMedicineInfo), &MedicineInfoScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kAntidotes), &AntidotesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicinesCategories), &MedicinesCategoriesScreen::fromRoute);
-    navigator.registerRoute(QLatin1String(routes::kMedicalSuppliesCategories), &MedicalSuppliesCategoriesScreen::fromRoute);
+    navigator.registerRoute(QLatin1String(routes::kMedicalSuppliesCategories),
+                            &MedicalSuppliesCategoriesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicines), &MedicinesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicalSupplies), &MedicalSuppliesScreen::fromRoute);
     navigator.registerRoute(QLatin1String(routes::kMedicalKit), &MedicalKitScreen::fromRoute);
     // The side menu's tile, after the boat's document tiles (registered before this area).
-    SectionTable::instance().add({QStringLiteral("boatManagement"), QStringLiteral("medical"),
-                                  QLatin1String(routes::kMedicalKit), {}, QStringLiteral("Φαρμακείο"),
-                                  QStringLiteral("Medical Kit"), {CrewPermission::MedicalRead}});
+    SectionTable::instance().add({QStringLiteral("boatManagement"),
+                                  QStringLiteral("medical"),
+                                  QLatin1String(routes::kMedicalKit),
+                                  {},
+                                  QStringLiteral("Φαρμακείο"),
+                                  QStringLiteral("Medical Kit"),
+                                  {CrewPermission::MedicalRead}});
 }
 
 } // namespace pelorin

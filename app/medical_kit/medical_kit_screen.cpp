@@ -108,7 +108,8 @@ MedicalKitScreen::MedicalKitScreen(QString language, qint64 boatId, std::optiona
     m_search->setObjectName(QStringLiteral("medicalSearchField"));
     m_search->setMaximumWidth(820);
     m_search->setMinimumHeight(44);
-    m_search->setPlaceholderText(pickText(m_language, "Αναζήτηση σε όλο το φαρμακείο...", "Search the entire medical kit..."));
+    m_search->setPlaceholderText(
+        pickText(m_language, "Αναζήτηση σε όλο το φαρμακείο...", "Search the entire medical kit..."));
     auto* searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_clear = m_search->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("clearSearch"));
@@ -133,13 +134,15 @@ MedicalKitScreen::MedicalKitScreen(QString language, qint64 boatId, std::optiona
     });
     rebuild();
     // The kit follows every write of its items, wherever it was made: nothing is read on return.
-    m_watch = new RecordsWatch(medicalKitScope(this, m_boatId), [this] { loadCatalog(); }, this);
+    m_watch = new RecordsWatch(
+        medicalKitScope(this, m_boatId), [this] { loadCatalog(); }, this);
     loadCatalog();
 }
 
 QString MedicalKitScreen::shownName(const Row& row) const
 {
-    return row.value(m_language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en")).toText();
+    return row.value(m_language == QLatin1String("el") ? QStringLiteral("name_el") : QStringLiteral("name_en"))
+        .toText();
 }
 
 QCoro::Task<> MedicalKitScreen::loadCatalog()
@@ -147,7 +150,8 @@ QCoro::Task<> MedicalKitScreen::loadCatalog()
     ScreenGuard guard(this);
     m_watch->setScope(medicalKitScope(this, m_boatId));
     try {
-        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalCatalogForSearch(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalCatalogForSearch(AccountDatabase::forContext(this),
+                                                                                  m_boatId);
         Rows rows = co_await std::move(reading);
         if (!guard.ok())
             co_return;
@@ -282,15 +286,19 @@ QWidget* MedicalKitScreen::tiles(QWidget* parent)
     };
     const Tile tiles[] = {
         {"medicinesTile", "Φάρμακα", "Medicines", MedicalHubIcon::Medication, routes::kMedicinesCategories},
-        {"suppliesTile", "Ιατρικό Υλικό", "Medical Supplies", MedicalHubIcon::MedicalServices, routes::kMedicalSuppliesCategories},
+        {"suppliesTile", "Ιατρικό Υλικό", "Medical Supplies", MedicalHubIcon::MedicalServices,
+         routes::kMedicalSuppliesCategories},
         {"antidotesTile", "Αντίδοτα", "Antidotes", MedicalHubIcon::Science, routes::kAntidotes},
     };
     int cell = 0;
     for (const Tile& tile : tiles) {
         const QString route = QLatin1String(tile.route);
-        auto* button = new MedicalNauticalCategoryTile(pickText(m_language, tile.greek, tile.english), tile.icon, [this, route] {
+        auto* button = new MedicalNauticalCategoryTile(
+            pickText(m_language, tile.greek, tile.english), tile.icon,
+            [this, route] {
             openTile(route, BoatPageArguments{m_boatId, QString(), m_language}.toMap());
-        }, area);
+            },
+            area);
         button->setObjectName(QLatin1String(tile.objectName));
         button->setFixedHeight(142);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -333,14 +341,17 @@ QWidget* MedicalKitScreen::incidentResult(int index, const MedicalIncident& inci
     line->addWidget(icon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = plainLabel(pickText(m_language, incident.titleEl, incident.titleEn), 15, 600, &ColorScheme::onSurface, card);
+    QLabel* title = plainLabel(pickText(m_language, incident.titleEl, incident.titleEn), 15, 600,
+                               &ColorScheme::onSurface, card);
     title->setObjectName(QStringLiteral("resultTitle"));
     texts->addWidget(title);
-    texts->addWidget(kitLine(pickText(m_language, "Πρώτες βοήθειες και πότε ζητώ βοήθεια", "First aid and when to seek help"),
-                             "resultSubtitle", card));
+    texts->addWidget(
+        kitLine(pickText(m_language, "Πρώτες βοήθειες και πότε ζητώ βοήθεια", "First aid and when to seek help"),
+                "resultSubtitle", card));
     line->addLayout(texts, 1);
     auto* chevron = new QLabel(card);
-    chevron->setPixmap(nauticalPixmap(NauticalIcon::ChevronRight, 22, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+    chevron->setPixmap(
+        nauticalPixmap(NauticalIcon::ChevronRight, 22, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
     line->addWidget(chevron);
     return card;
 }
@@ -364,8 +375,9 @@ QWidget* MedicalKitScreen::catalogResult(qsizetype index, QWidget* parent)
     badge->setObjectName(QStringLiteral("codeBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(44, 44);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 22px; font-size: 12px; font-weight: 700; }")
-                             .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 22px; font-size: 12px; font-weight: 700; }")
+            .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
     line->addWidget(badge, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
@@ -382,7 +394,8 @@ QWidget* MedicalKitScreen::catalogResult(qsizetype index, QWidget* parent)
         productLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(productLine);
     }
-    texts->addWidget(kitLine(medicalCategoryName(row.value(QStringLiteral("category")).toText(), m_language), "resultCategory", card));
+    texts->addWidget(kitLine(medicalCategoryName(row.value(QStringLiteral("category")).toText(), m_language),
+                             "resultCategory", card));
     const QString onBoard = QString::number(row.value(QStringLiteral("onboard_quantity")).toInt());
     const QString longer = row.value(QStringLiteral("required_quantity_2_24h")).toText();
     const QString shorter = row.value(QStringLiteral("required_quantity_under_2h")).toText();
@@ -390,9 +403,12 @@ QWidget* MedicalKitScreen::catalogResult(qsizetype index, QWidget* parent)
         texts->addWidget(kitLine(pickText(m_language, "Ποσότητα ανάλογα με τον χρόνο μέχρι τη νοσηλεία στη στεριά:",
                                           "Quantity depends on time until hospital care ashore:"),
                                  "resultQuantity", card));
-        texts->addWidget(kitLine(pickText(m_language, "Σε 2–24 ώρες: ", "In 2–24 hours: ") + longer, "resultQuantity", card));
-        texts->addWidget(kitLine(pickText(m_language, "Σε λιγότερο από 2 ώρες: ", "In under 2 hours: ") + shorter, "resultQuantity", card));
-        texts->addWidget(kitLine(pickText(m_language, "Επί σκάφους: ", "On board: ") + onBoard, "resultQuantity", card));
+        texts->addWidget(
+            kitLine(pickText(m_language, "Σε 2–24 ώρες: ", "In 2–24 hours: ") + longer, "resultQuantity", card));
+        texts->addWidget(kitLine(pickText(m_language, "Σε λιγότερο από 2 ώρες: ", "In under 2 hours: ") + shorter,
+                                 "resultQuantity", card));
+        texts->addWidget(
+            kitLine(pickText(m_language, "Επί σκάφους: ", "On board: ") + onBoard, "resultQuantity", card));
     } else {
         texts->addWidget(kitLine(pickText(m_language, "Απαιτούμενα: ", "Required: ")
                                      + QString::number(row.value(QStringLiteral("required_quantity")).toInt())
@@ -401,7 +417,8 @@ QWidget* MedicalKitScreen::catalogResult(qsizetype index, QWidget* parent)
     }
     const QString location = row.value(QStringLiteral("onboard_location")).toText();
     if (!location.isEmpty()) {
-        QLabel* place = plainLabel(pickText(m_language, "Θέση: ", "Location: ") + location, 13, 600, &ColorScheme::onSurfaceVariant, card);
+        QLabel* place = plainLabel(pickText(m_language, "Θέση: ", "Location: ") + location, 13, 600,
+                                   &ColorScheme::onSurfaceVariant, card);
         place->setObjectName(QStringLiteral("resultLocation"));
         texts->addWidget(place);
     }
@@ -410,7 +427,8 @@ QWidget* MedicalKitScreen::catalogResult(qsizetype index, QWidget* parent)
     auto* inventory = new QToolButton(card);
     inventory->setObjectName(QStringLiteral("inventoryButton"));
     inventory->setToolTip(pickText(m_language, "Απόθεμα", "Inventory"));
-    inventory->setIcon(QIcon(medicalHubPixmap(MedicalHubIcon::Inventory, 24, theme.scheme.primary, devicePixelRatioF())));
+    inventory->setIcon(
+        QIcon(medicalHubPixmap(MedicalHubIcon::Inventory, 24, theme.scheme.primary, devicePixelRatioF())));
     inventory->setIconSize(QSize(24, 24));
     inventory->setAutoRaise(true);
     connect(inventory, &QToolButton::clicked, this, [this, index] { openEditor(index); });

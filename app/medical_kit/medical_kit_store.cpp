@@ -67,8 +67,9 @@ void MedicalKitStore::upsertItem(Database& db, qint64 boatId, const QString& cod
             values.push_back(value);
         }
         values.push_back(*itemId);
-        db.execute(QStringLiteral("UPDATE medical_items SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
-                   values);
+        db.execute(
+            QStringLiteral("UPDATE medical_items SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+            values);
     } else {
         db.insert(QStringLiteral("medical_items"), created);
     }

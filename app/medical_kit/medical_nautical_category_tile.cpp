@@ -22,16 +22,20 @@ constexpr qreal kMedicalTilePadding = 14;
 MedicalNauticalCategoryTile::MedicalNauticalCategoryTile(QString label, MedicalTileSign icon,
                                                          std::function<void()> onTap, QWidget* parent, int maxLines)
     : MedicalNauticalCategoryTile(
-          std::move(label), [icon](int size, const QColor& colour, qreal ratio) { return medicalTileSignPixmap(icon, size, colour, ratio); },
-          std::move(onTap), parent, maxLines)
+        std::move(label),
+        [icon](int size, const QColor& colour, qreal ratio) {
+    return medicalTileSignPixmap(icon, size, colour, ratio);
+        },
+        std::move(onTap), parent, maxLines)
 {
 }
 
 MedicalNauticalCategoryTile::MedicalNauticalCategoryTile(QString label, MedicalHubIcon icon,
                                                          std::function<void()> onTap, QWidget* parent, int maxLines)
     : MedicalNauticalCategoryTile(
-          std::move(label), [icon](int size, const QColor& colour, qreal ratio) { return medicalHubPixmap(icon, size, colour, ratio); },
-          std::move(onTap), parent, maxLines)
+        std::move(label),
+        [icon](int size, const QColor& colour, qreal ratio) { return medicalHubPixmap(icon, size, colour, ratio); },
+        std::move(onTap), parent, maxLines)
 {
 }
 
@@ -102,8 +106,7 @@ void MedicalNauticalCategoryTile::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     QColor faint(Qt::white);
     faint.setAlphaF(0.17f);
-    p.drawPixmap(QPointF(width() + 8 - kMedicalTileLargeSign, 12),
-                 m_sign(kMedicalTileLargeSign, faint, ratio));
+    p.drawPixmap(QPointF(width() + 8 - kMedicalTileLargeSign, 12), m_sign(kMedicalTileLargeSign, faint, ratio));
 
     const QStringList lines = shownLines();
     const QFontMetricsF metrics(labelFont());

@@ -24,8 +24,9 @@ bool medicalItemWritable(const QWidget* page, const QString& code)
 
 void showMedicalQuantityNotSaved(QWidget* page, const QString& language)
 {
-    TransientBar::show(page, pickText(language, "Η ποσότητα δεν αποθηκεύτηκε. Δοκίμασε ξανά.",
-                                      "Quantity could not be saved. Please try again."));
+    TransientBar::show(page,
+                       pickText(language, "Η ποσότητα δεν αποθηκεύτηκε. Δοκίμασε ξανά.",
+                                "Quantity could not be saved. Please try again."));
 }
 
 QCoro::Task<> backUpMedicalQuantity(QWidget* page, QString language)
@@ -36,9 +37,11 @@ QCoro::Task<> backUpMedicalQuantity(QWidget* page, QString language)
         co_await std::move(backup);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(page, pickText(language, "Η ποσότητα αποθηκεύτηκε στη συσκευή, αλλά απέτυχε το αντίγραφο στο Drive: ",
-                                              "Quantity saved on device, but Drive backup failed: ")
-                                         + errorText(error, language));
+            TransientBar::show(page,
+                               pickText(language,
+                                        "Η ποσότητα αποθηκεύτηκε στη συσκευή, αλλά απέτυχε το αντίγραφο στο Drive: ",
+                                        "Quantity saved on device, but Drive backup failed: ")
+                                   + errorText(error, language));
     }
 }
 

@@ -12,19 +12,32 @@ namespace {
 QChar medicalSearchPlain(QChar c)
 {
     switch (c.unicode()) {
-    case 0x03AC: return QChar(0x03B1); // ά
-    case 0x03AD: return QChar(0x03B5); // έ
-    case 0x03AE: return QChar(0x03B7); // ή
-    case 0x03AF: return QChar(0x03B9); // ί
-    case 0x03CC: return QChar(0x03BF); // ό
-    case 0x03CD: return QChar(0x03C5); // ύ
-    case 0x03CE: return QChar(0x03C9); // ώ
-    case 0x03CA: return QChar(0x03B9); // ϊ
-    case 0x0390: return QChar(0x03B9); // ΐ
-    case 0x03CB: return QChar(0x03C5); // ϋ
-    case 0x03B0: return QChar(0x03C5); // ΰ
-    case 0x03C2: return QChar(0x03C3); // ς
-    default: return c;
+    case 0x03AC:
+        return QChar(0x03B1); // ά
+    case 0x03AD:
+        return QChar(0x03B5); // έ
+    case 0x03AE:
+        return QChar(0x03B7); // ή
+    case 0x03AF:
+        return QChar(0x03B9); // ί
+    case 0x03CC:
+        return QChar(0x03BF); // ό
+    case 0x03CD:
+        return QChar(0x03C5); // ύ
+    case 0x03CE:
+        return QChar(0x03C9); // ώ
+    case 0x03CA:
+        return QChar(0x03B9); // ϊ
+    case 0x0390:
+        return QChar(0x03B9); // ΐ
+    case 0x03CB:
+        return QChar(0x03C5); // ϋ
+    case 0x03B0:
+        return QChar(0x03C5); // ΰ
+    case 0x03C2:
+        return QChar(0x03C3); // ς
+    default:
+        return c;
     }
 }
 
@@ -69,8 +82,8 @@ MedicalCatalogSearch::MedicalCatalogSearch(const Rows& rows)
         entry.names = medicalSearchField(row, "name_el") + QLatin1Char(' ') + medicalSearchField(row, "name_en");
         entry.keywords = medicalSearchField(row, "search_keywords");
         QStringList parts;
-        for (const char* column : {"code", "name_el", "name_en", "search_keywords", "active_ingredient", "description_el",
-                                   "description_en", "onboard_product_name"}) {
+        for (const char* column : {"code", "name_el", "name_en", "search_keywords", "active_ingredient",
+                                   "description_el", "description_en", "onboard_product_name"}) {
             const SqlValue value = row.value(QLatin1String(column));
             if (!value.isNull())
                 parts << value.toText();

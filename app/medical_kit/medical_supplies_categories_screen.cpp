@@ -25,10 +25,10 @@ const std::vector<MedicalCategoryTileEntry>& MedicalSuppliesCategoriesScreen::su
          QStringLiteral("Injection, Infusion and Catheterisation Equipment"), MedicalTileSign::Vaccines},
         {QStringLiteral("Γενικό Ιατρικό Υλικό"), QStringLiteral("General Medical Equipment"),
          MedicalTileSign::MedicalInformation},
-        {QStringLiteral("Υλικό Ακινητοποίησης και Συγκράτησης"), QStringLiteral("Immobilisation and Restraint Equipment"),
-         MedicalTileSign::Accessibility},
-        {QStringLiteral("Απολύμανση - Απεντόμωση - Προφύλαξη"), QStringLiteral("Disinfection - Pest Control - Protection"),
-         MedicalTileSign::Cleaning},
+        {QStringLiteral("Υλικό Ακινητοποίησης και Συγκράτησης"),
+         QStringLiteral("Immobilisation and Restraint Equipment"), MedicalTileSign::Accessibility},
+        {QStringLiteral("Απολύμανση - Απεντόμωση - Προφύλαξη"),
+         QStringLiteral("Disinfection - Pest Control - Protection"), MedicalTileSign::Cleaning},
     };
     return tiles;
 }

@@ -41,23 +41,25 @@ RequiredQuantityCard requiredQuantityCard(const MedicineDetailsArguments& item)
     const QString& language = item.language;
     const QString heading = pickText(language, "Απαιτούμενη ποσότητα στο σκάφος", "Required quantity on board");
     const bool variants = medicalItemKind(item.code) == MedicalItemKind::Antidote
-                          && (item.requiredQuantity2to24h || item.requiredQuantityUnder2h);
+        && (item.requiredQuantity2to24h || item.requiredQuantityUnder2h);
     if (!variants)
         return {heading + QStringLiteral(": ") + QString::number(item.requiredQuantity), std::nullopt, {}};
     RequiredQuantityCard card{heading, std::nullopt, {}};
-    if (item.requiredQuantity2to24h && item.requiredQuantityUnder2h && *item.requiredQuantityUnder2h != QLatin1String("-"))
-        card.note = pickText(language,
-                             "Όταν εμφανίζονται δύο ποσότητες, η απαιτούμενη ποσότητα εξαρτάται από τον χρόνο που χρειάζεται ώστε ο "
-                             "ασθενής να μπορέσει να νοσηλευτεί στη στεριά.",
-                             "When two quantities are shown, the required quantity depends on the time until the patient can "
-                             "receive hospital care ashore.");
+    if (item.requiredQuantity2to24h && item.requiredQuantityUnder2h
+        && *item.requiredQuantityUnder2h != QLatin1String("-"))
+        card.note = pickText(
+            language,
+            "Όταν εμφανίζονται δύο ποσότητες, η απαιτούμενη ποσότητα εξαρτάται από τον χρόνο που χρειάζεται ώστε ο "
+            "ασθενής να μπορέσει να νοσηλευτεί στη στεριά.",
+            "When two quantities are shown, the required quantity depends on the time until the patient can "
+            "receive hospital care ashore.");
     const QString dash = QStringLiteral("-");
     card.variantLines << pickText(language, "Αν η νοσηλεία στη στεριά είναι σε 2–24 ώρες: ",
                                   "If hospital care ashore is in 2–24 hours: ")
-                             + item.requiredQuantity2to24h.value_or(dash)
+            + item.requiredQuantity2to24h.value_or(dash)
                       << pickText(language, "Αν η νοσηλεία στη στεριά είναι σε λιγότερο από 2 ώρες: ",
                                   "If hospital care ashore is in less than 2 hours: ")
-                             + item.requiredQuantityUnder2h.value_or(dash);
+            + item.requiredQuantityUnder2h.value_or(dash);
     return card;
 }
 

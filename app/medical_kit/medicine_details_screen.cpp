@@ -150,7 +150,7 @@ QWidget* MedicineDetailsScreen::buildOnBoardCard(QWidget* parent)
     m_bodyLabels << title;
     row->addWidget(title, 1);
     m_decrease = stepButton(QStringLiteral("decreaseQuantity"), QStringLiteral("−"),
-                                   text("Μείωση ποσότητας", "Decrease quantity"), 40, card);
+                            text("Μείωση ποσότητας", "Decrease quantity"), 40, card);
     m_quantity = plainLabel(QString(), 18, 700, QColor(), card);
     m_quantity->setObjectName(QStringLiteral("quantityValue"));
     m_quantity->setAlignment(Qt::AlignCenter);
@@ -162,15 +162,15 @@ QWidget* MedicineDetailsScreen::buildOnBoardCard(QWidget* parent)
     m_quantityProgress->setTextVisible(false);
     m_quantityProgress->setFixedSize(56, 6);
     m_increase = stepButton(QStringLiteral("increaseQuantity"), QStringLiteral("+"),
-                                   text("Αύξηση ποσότητας", "Increase quantity"), 40, card);
+                            text("Αύξηση ποσότητας", "Increase quantity"), 40, card);
     row->addWidget(m_decrease);
     row->addWidget(m_quantity);
     row->addWidget(m_quantityProgress);
     row->addWidget(m_increase);
     column->addLayout(row);
-    m_quantityHint = plainLabel(text("Η ποσότητα αποθηκεύεται αυτόματα στη συσκευή.",
-                                     "Quantity is saved automatically on this device."),
-                                12, 400, QColor(), card);
+    m_quantityHint = plainLabel(
+        text("Η ποσότητα αποθηκεύεται αυτόματα στη συσκευή.", "Quantity is saved automatically on this device."), 12,
+        400, QColor(), card);
     m_quantityHint->setObjectName(QStringLiteral("quantityHint"));
     m_mutedLabels << m_quantityHint;
     column->addWidget(m_quantityHint);
@@ -239,10 +239,11 @@ void MedicineDetailsScreen::applyTheme()
         styleLabel(label, label->font().pixelSize(), label->font().weight(), theme.scheme.onSurface);
     for (QLabel* label : std::as_const(m_mutedLabels))
         styleLabel(label, label->font().pixelSize(), label->font().weight(), theme.scheme.onSurfaceVariant);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; font-weight: bold; }"
-                                         " QPushButton:disabled { background: %3; color: %4; }")
-                              .arg(theme.filledButton.background.name(), theme.filledButton.foreground.name(),
-                                   theme.scheme.surfaceContainerHigh.name(), theme.scheme.onSurfaceVariant.name()));
+    m_save->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; font-weight: bold; }"
+                       " QPushButton:disabled { background: %3; color: %4; }")
+            .arg(theme.filledButton.background.name(), theme.filledButton.foreground.name(),
+                 theme.scheme.surfaceContainerHigh.name(), theme.scheme.onSurfaceVariant.name()));
 }
 
 void MedicineDetailsScreen::fillFields()
@@ -287,8 +288,8 @@ void MedicineDetailsScreen::fieldEdited(std::unique_ptr<Timer>& timer)
 {
     if (m_filling)
         return;
-    m_editor->setFields({m_productName->text(), m_location->text(), m_notes->toPlainText(),
-                         m_editor->state().fields.expiry});
+    m_editor->setFields(
+        {m_productName->text(), m_location->text(), m_notes->toPlainText(), m_editor->state().fields.expiry});
     timer = TimerSource::instance().singleShot(kMedicineAutoSaveDelay, [this] { autoSave(); });
 }
 
@@ -304,9 +305,9 @@ bool MedicineDetailsScreen::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_expiry && m_expiry->isEnabled()) {
         const bool tapped = event->type() == QEvent::MouseButtonRelease;
         const bool key = event->type() == QEvent::KeyPress
-                         && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
-                             || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter
-                             || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+                || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter
+                || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
         if (tapped || key) {
             selectExpiryDate();
             return true;
@@ -350,8 +351,9 @@ QCoro::Task<> MedicineDetailsScreen::changeQuantity(int delta)
     if (!guard.ok())
         co_return;
     if (outcome == MedicineItemEditor::Outcome::Failed)
-        TransientBar::show(this, text("Η ποσότητα δεν αποθηκεύτηκε. Δοκίμασε ξανά.",
-                                      "Quantity could not be saved. Please try again."));
+        TransientBar::show(
+            this,
+            text("Η ποσότητα δεν αποθηκεύτηκε. Δοκίμασε ξανά.", "Quantity could not be saved. Please try again."));
     refresh();
 }
 
@@ -398,8 +400,9 @@ QCoro::Task<> MedicineDetailsScreen::saveItem()
         co_return;
     refresh();
     if (outcome.outcome == MedicineItemEditor::Outcome::Failed) {
-        TransientBar::show(this, text("Η αποθήκευση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",
-                                      "Saving could not be completed. Please try again."));
+        TransientBar::show(
+            this,
+            text("Η αποθήκευση δεν ολοκληρώθηκε. Δοκίμασε ξανά.", "Saving could not be completed. Please try again."));
         co_return;
     }
     if (outcome.outcome != MedicineItemEditor::Outcome::Done)
@@ -407,8 +410,9 @@ QCoro::Task<> MedicineDetailsScreen::saveItem()
     QWidget* page = RootNavigator::pageContaining(this);
     if (!outcome.shared) {
         if (outcome.calendarFailed)
-            TransientBar::show(this, text("Το φάρμακο αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
-                                          "Medicine saved, but Google Calendar was not updated."));
+            TransientBar::show(this,
+                               text("Το φάρμακο αποθηκεύτηκε, αλλά το Google Calendar δεν ενημερώθηκε.",
+                                    "Medicine saved, but Google Calendar was not updated."));
         QWidget* host = page && page->parentWidget() ? page->parentWidget() : window();
         medicineDetailsBackup(QPointer<QWidget>(host), language);
     }

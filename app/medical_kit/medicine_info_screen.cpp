@@ -40,8 +40,8 @@ QCoro::Task<> MedicineInfoScreen::load()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<std::optional<Row>> reading =
-            MedicalKitRecords::getMedicalCatalogItem(AccountDatabase::forContext(this), m_code);
+        QCoro::Task<std::optional<Row>> reading = MedicalKitRecords::getMedicalCatalogItem(
+            AccountDatabase::forContext(this), m_code);
         std::optional<Row> row = co_await std::move(reading);
         if (!guard.ok())
             co_return;

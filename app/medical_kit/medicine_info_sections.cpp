@@ -64,16 +64,19 @@ MedicineInfoPage medicineInfoPage(const Row& row, const QString& code, const QSt
     const SqlValue longer = row.value(QStringLiteral("required_quantity_2_24h"));
     const SqlValue shorter = row.value(QStringLiteral("required_quantity_under_2h"));
     if (kind == MedicalItemKind::Antidote && !longer.isNull() && !shorter.isNull()) {
-        sections.push_back({required, pickText(language,
-                                               "Η απαιτούμενη ποσότητα εξαρτάται από τον χρόνο μέχρι ο ασθενής να μπορέσει να "
-                                               "νοσηλευτεί στη στεριά.",
-                                               "The required quantity depends on the time until the patient can receive "
-                                               "hospital care ashore.")});
-        addMedicineInfoSection(sections, pickText(language, "Νοσηλεία στη στεριά σε 2–24 ώρες", "Hospital care ashore in 2–24 hours"),
-                               longer);
-        addMedicineInfoSection(sections,
-                               pickText(language, "Νοσηλεία στη στεριά σε λιγότερο από 2 ώρες", "Hospital care ashore in under 2 hours"),
-                               shorter);
+        sections.push_back({required,
+                            pickText(language,
+                                     "Η απαιτούμενη ποσότητα εξαρτάται από τον χρόνο μέχρι ο ασθενής να μπορέσει να "
+                                     "νοσηλευτεί στη στεριά.",
+                                     "The required quantity depends on the time until the patient can receive "
+                                     "hospital care ashore.")});
+        addMedicineInfoSection(
+            sections, pickText(language, "Νοσηλεία στη στεριά σε 2–24 ώρες", "Hospital care ashore in 2–24 hours"),
+            longer);
+        addMedicineInfoSection(
+            sections,
+            pickText(language, "Νοσηλεία στη στεριά σε λιγότερο από 2 ώρες", "Hospital care ashore in under 2 hours"),
+            shorter);
     } else {
         addMedicineInfoSection(sections, required, row.value(QStringLiteral("required_quantity")));
     }

@@ -70,7 +70,8 @@ QCoro::Task<> MedicineItemEditor::load(AccountDatabase& records)
 {
     std::shared_ptr<MedicineItemEditor> self = shared_from_this();
     try {
-        QCoro::Task<std::optional<Row>> reading = MedicalKitRecords::getMedicalItem(records, m_item.boatId, m_item.code);
+        QCoro::Task<std::optional<Row>> reading = MedicalKitRecords::getMedicalItem(records, m_item.boatId,
+                                                                                    m_item.code);
         const std::optional<Row> row = co_await std::move(reading);
         m_state.recordExists = row.has_value();
         if (!row) {
@@ -96,7 +97,7 @@ QCoro::Task<> MedicineItemEditor::load(AccountDatabase& records)
 }
 
 QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::changeQuantity(AccountDatabase& records,
-                                                                           MedicineItemAccess access, int delta)
+                                                                            MedicineItemAccess access, int delta)
 {
     if (access.shared && !m_state.recordExists && !access.canUpdate) {
         // Nothing of this item is stored yet and only creating is allowed: Save creates it.
@@ -113,8 +114,8 @@ QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::changeQuantity(Acco
     m_state.quantitySaving = true;
     Outcome outcome = Outcome::Skipped;
     try {
-        QCoro::Task<std::optional<Outcome>> queued =
-            enqueue<Outcome>([self, database, delta] { return self->writeQuantity(*database, delta); }, false);
+        QCoro::Task<std::optional<Outcome>> queued = enqueue<Outcome>(
+            [self, database, delta] { return self->writeQuantity(*database, delta); }, false);
         outcome = (co_await std::move(queued)).value_or(Outcome::Skipped);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Quantity save failed: ") + errorText(error));
@@ -133,8 +134,8 @@ QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::writeQuantity(Accou
         co_return Outcome::Skipped;
     const QString stored = row ? row->value(QStringLiteral("category")).textOrNull().value_or(QString()) : QString();
     const QString category = stored.isEmpty() ? medicalCategoryOf(m_item.code) : stored;
-    QCoro::Task<> writing =
-        MedicalKitRecords::saveMedicalQuantity(records, m_item.boatId, m_item.code, category, m_item.name, next);
+    QCoro::Task<> writing = MedicalKitRecords::saveMedicalQuantity(records, m_item.boatId, m_item.code, category,
+                                                                   m_item.name, next);
     co_await std::move(writing);
     m_state.quantity = next;
     m_state.recordExists = true;
@@ -142,17 +143,17 @@ QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::writeQuantity(Accou
 }
 
 QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::autoSave(AccountDatabase& records,
-                                                                     MedicineItemAccess access, bool afterClose)
+                                                                      MedicineItemAccess access, bool afterClose)
 {
     std::shared_ptr<MedicineItemEditor> self = shared_from_this();
     AccountDatabase* database = &records;
-    QCoro::Task<std::optional<Outcome>> queued =
-        enqueue<Outcome>([self, database, access] { return self->writeFields(*database, access); }, afterClose);
+    QCoro::Task<std::optional<Outcome>> queued = enqueue<Outcome>(
+        [self, database, access] { return self->writeFields(*database, access); }, afterClose);
     co_return (co_await std::move(queued)).value_or(Outcome::Skipped);
 }
 
 QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::writeFields(AccountDatabase& records,
-                                                                        MedicineItemAccess access)
+                                                                         MedicineItemAccess access)
 {
     if (access.shared && !m_state.recordExists && !access.canUpdate)
         co_return Outcome::Skipped;
@@ -162,13 +163,15 @@ QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::writeFields(Account
     m_state.autoSaveRunning = true;
     Outcome outcome = Outcome::Done;
     try {
-        QCoro::Task<std::optional<Row>> reading = MedicalKitRecords::getMedicalItem(records, m_item.boatId, m_item.code);
+        QCoro::Task<std::optional<Row>> reading = MedicalKitRecords::getMedicalItem(records, m_item.boatId,
+                                                                                    m_item.code);
         const std::optional<Row> row = co_await std::move(reading);
         const MedicineFields fields = m_state.fields;
         QCoro::Task<> writing = MedicalKitRecords::saveMedicalItem(
             records, m_item.boatId, m_item.code, medicalCategoryOf(m_item.code), medicineEditorExpiry(fields),
             m_item.name, medicineEditorText(fields.productName),
-            row ? row->value(QStringLiteral("quantity")).toInt() : 0, fields.location.trimmed(), fields.notes.trimmed());
+            row ? row->value(QStringLiteral("quantity")).toInt() : 0, fields.location.trimmed(),
+            fields.notes.trimmed());
         co_await std::move(writing);
         m_state.recordExists = true;
         debugLine(QStringLiteral("✅ Auto-saved: ") + m_item.code);
@@ -181,7 +184,7 @@ QCoro::Task<MedicineItemEditor::Outcome> MedicineItemEditor::writeFields(Account
 }
 
 QCoro::Task<MedicineItemEditor::SaveOutcome> MedicineItemEditor::save(AccountDatabase& records,
-                                                                     MedicineItemAccess access)
+                                                                      MedicineItemAccess access)
 {
     if (!m_state.loaded || m_state.quantitySaving || m_state.itemSaving)
         co_return SaveOutcome{};
@@ -190,8 +193,8 @@ QCoro::Task<MedicineItemEditor::SaveOutcome> MedicineItemEditor::save(AccountDat
     m_state.itemSaving = true;
     SaveOutcome outcome;
     try {
-        QCoro::Task<std::optional<SaveOutcome>> queued =
-            enqueue<SaveOutcome>([self, database, access] { return self->writeAll(*database, access); }, false);
+        QCoro::Task<std::optional<SaveOutcome>> queued = enqueue<SaveOutcome>(
+            [self, database, access] { return self->writeAll(*database, access); }, false);
         outcome = (co_await std::move(queued)).value_or(SaveOutcome{});
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Medical item save failed: ") + errorText(error));
@@ -202,7 +205,7 @@ QCoro::Task<MedicineItemEditor::SaveOutcome> MedicineItemEditor::save(AccountDat
 }
 
 QCoro::Task<MedicineItemEditor::SaveOutcome> MedicineItemEditor::writeAll(AccountDatabase& records,
-                                                                         MedicineItemAccess access)
+                                                                          MedicineItemAccess access)
 {
     if (!canWrite(access))
         co_return SaveOutcome{};
@@ -258,8 +261,8 @@ QCoro::Task<> MedicineItemEditor::syncCalendar(AccountDatabase& records, std::op
         debugLine(QStringLiteral("🗑️ Medicine Calendar event deleted"));
         co_return;
     }
-    QCoro::Task<std::optional<QString>> scheduling = calendar.scheduleMedicine(
-        boat->name(), *boat->uuid(), *expiry, m_item.language, m_item.code, eventName);
+    QCoro::Task<std::optional<QString>> scheduling = calendar.scheduleMedicine(boat->name(), *boat->uuid(), *expiry,
+                                                                               m_item.language, m_item.code, eventName);
     const std::optional<QString> eventId = co_await std::move(scheduling);
     if (!eventId)
         throw AppError(QStringLiteral("Google Calendar medicine update failed"));

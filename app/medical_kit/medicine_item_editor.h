@@ -76,11 +76,10 @@ public:
     static QCoro::Task<std::optional<QString>> backupAfterSave();
 
 private:
-    explicit MedicineItemEditor(MedicineDetailsArguments item) : m_item(std::move(item)) {}
+    explicit MedicineItemEditor(MedicineDetailsArguments item) : m_item(std::move(item)) { }
 
     // The edit in its turn on the chain; none when it was skipped because the editor closed.
-    template <typename T>
-    QCoro::Task<std::optional<T>> enqueue(std::function<QCoro::Task<T>()> edit, bool afterClose);
+    template <typename T> QCoro::Task<std::optional<T>> enqueue(std::function<QCoro::Task<T>()> edit, bool afterClose);
     QCoro::Task<Outcome> writeQuantity(AccountDatabase& records, int delta);
     QCoro::Task<Outcome> writeFields(AccountDatabase& records, MedicineItemAccess access);
     QCoro::Task<SaveOutcome> writeAll(AccountDatabase& records, MedicineItemAccess access);

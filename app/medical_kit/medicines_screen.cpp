@@ -134,9 +134,9 @@ QCoro::Task<> MedicinesScreen::pickExpiryDate(QString code)
     ScreenGuard guard(this);
     const std::optional<QDate> previous = m_expiries.value(code);
     const MedicineExpiryRange range = medicineExpiryRange(previous, Clock::instance().now());
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία λήξης", "Expiry date"), range.initial, range.first,
-                          range.last, QStringLiteral("OK"), pickText(m_language, "Άκυρο", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Ημερομηνία λήξης", "Expiry date"), range.initial, range.first, range.last,
+        QStringLiteral("OK"), pickText(m_language, "Άκυρο", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -165,8 +165,9 @@ QCoro::Task<> MedicinesScreen::pickExpiryDate(QString code)
         if (m_expiries.value(code) == picked)
             m_expiries.insert(code, previous);
         showExpiry(code);
-        TransientBar::show(this, pickText(m_language, "Η αποθήκευση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",
-                                          "Saving could not be completed. Please try again."));
+        TransientBar::show(this,
+                           pickText(m_language, "Η αποθήκευση δεν ολοκληρώθηκε. Δοκίμασε ξανά.",
+                                    "Saving could not be completed. Please try again."));
         co_return;
     }
     if (!guard.ok() || shared)
@@ -188,7 +189,8 @@ QCoro::Task<> MedicinesScreen::afterExpirySaved(QString code, QDate day, QString
             QCoro::Task<> calendar = syncExpiryCalendar(code, day, product.value_or(name));
             co_await std::move(calendar);
         } catch (const std::exception& error) {
-            debugLine(QStringLiteral("Medicine Calendar sync failed for ") + code + QStringLiteral(": ") + errorText(error));
+            debugLine(QStringLiteral("Medicine Calendar sync failed for ") + code + QStringLiteral(": ")
+                      + errorText(error));
         }
     }
     try {

@@ -49,7 +49,8 @@ void paintColregsSchematic(QPainter& painter, const QRectF& area, const ColregsS
     painter.save();
     // One scale for both axes, centred: a card wider than the design space would otherwise
     // stretch the hulls sideways and the courses would no longer read as drawn.
-    const qreal scale = std::min(area.width() / kColregsDesignSpace.width(), area.height() / kColregsDesignSpace.height());
+    const qreal scale = std::min(area.width() / kColregsDesignSpace.width(),
+                                 area.height() / kColregsDesignSpace.height());
     painter.translate(area.center() - QPointF(kColregsDesignSpace.width(), kColregsDesignSpace.height()) * scale / 2);
     painter.scale(scale, scale);
     for (const ColregsDiagramArrow& arrow : schematic.arrows)

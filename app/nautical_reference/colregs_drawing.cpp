@@ -36,9 +36,12 @@ ColregsSchematic colregsSchematic(ColregsDiagramType type, const QString& langua
 QString colregsDiagramCaption(ColregsDiagramType type, const QString& language)
 {
     switch (type) {
-    case ColregsDiagramType::sailingTacks: return pickText(language, "Διαφορετικές μάσκες (σχηματικά)", "Opposite tacks (schematic)");
-    case ColregsDiagramType::windwardLeeward: return pickText(language, "Προσήνεμο / υπήνεμο (σχηματικά)", "Windward / leeward (schematic)");
-    case ColregsDiagramType::crossing: break;
+    case ColregsDiagramType::sailingTacks:
+        return pickText(language, "Διαφορετικές μάσκες (σχηματικά)", "Opposite tacks (schematic)");
+    case ColregsDiagramType::windwardLeeward:
+        return pickText(language, "Προσήνεμο / υπήνεμο (σχηματικά)", "Windward / leeward (schematic)");
+    case ColregsDiagramType::crossing:
+        break;
     }
     return pickText(language, "Διασταύρωση μηχανοκίνητων (σχηματικά)", "Power-driven crossing (schematic)");
 }
@@ -112,36 +115,49 @@ ColregsLightPattern colregsLightPattern(int index, const QString& language)
     using Night = ColregsLightPattern::Night;
     using Shape = ColregsDayShape;
     switch (index) {
-    case 0: return {pickText(language, "Πλευρικοί φανοί", "Sidelights"), Night::topView, {}, {}};
+    case 0:
+        return {pickText(language, "Πλευρικοί φανοί", "Sidelights"), Night::topView, {}, {}};
     case 1:
-        return {pickText(language, "Εφίστιος και πρυμναίος", "Masthead and stern lights"), Night::tagged,
+        return {pickText(language, "Εφίστιος και πρυμναίος", "Masthead and stern lights"),
+                Night::tagged,
                 {{{{kWhite}}, pickText(language, "Εφίστιος • 225°", "Masthead • 225°")},
                  {{{kWhite}}, pickText(language, "Πρυμναίος • 135°", "Stern • 135°")}},
                 {}};
-    case 2: return {pickText(language, "Μηχανοκίνητο εν πλω", "Power-driven underway"), Night::topViewWithMasthead, {}, {}};
-    case 3: return {pickText(language, "Ιστιοπλοϊκό μόνο με πανιά", "Sailing under sail alone"), Night::topView, {}, {}};
+    case 2:
+        return {pickText(language, "Μηχανοκίνητο εν πλω", "Power-driven underway"), Night::topViewWithMasthead, {}, {}};
+    case 3:
+        return {pickText(language, "Ιστιοπλοϊκό μόνο με πανιά", "Sailing under sail alone"), Night::topView, {}, {}};
     case 4:
-        return {pickText(language, "Ιστιοπλοϊκό με πρόωση μηχανής", "Sailing vessel using engine"), Night::topViewWithMasthead, {},
+        return {pickText(language, "Ιστιοπλοϊκό με πρόωση μηχανής", "Sailing vessel using engine"),
+                Night::topViewWithMasthead,
+                {},
                 {Shape::cone}};
     case 5:
-        return {pickText(language, "Αγκυροβολημένο", "At anchor"), Night::tagged,
-                {{{{kWhite}}, pickText(language, "Περίβλεπτος λευκός", "All-round white")}}, {Shape::ball}};
+        return {pickText(language, "Αγκυροβολημένο", "At anchor"),
+                Night::tagged,
+                {{{{kWhite}}, pickText(language, "Περίβλεπτος λευκός", "All-round white")}},
+                {Shape::ball}};
     case 6:
-        return {pickText(language, "Ακυβέρνητο", "Not under command"), Night::columns,
+        return {pickText(language, "Ακυβέρνητο", "Not under command"),
+                Night::columns,
                 {{{{kRed}, {kRed}}, pickText(language, "Δύο περίβλεπτοι κόκκινοι", "Two all-round red lights")}},
                 {Shape::ball, Shape::ball}};
     case 7:
-        return {pickText(language, "Περιορισμένης ικανότητας χειρισμών", "Restricted in ability to manoeuvre"), Night::columns,
+        return {pickText(language, "Περιορισμένης ικανότητας χειρισμών", "Restricted in ability to manoeuvre"),
+                Night::columns,
                 {{{{kRed}, {kWhite}, {kRed}}, pickText(language, "Κόκκινο • λευκό • κόκκινο", "Red • white • red")}},
                 {Shape::ball, Shape::diamond, Shape::ball}};
     case 8:
-        return {pickText(language, "Αλιευτικό", "Engaged in fishing"), Night::columns,
+        return {pickText(language, "Αλιευτικό", "Engaged in fishing"),
+                Night::columns,
                 {{{{kGreen}, {kWhite}}, pickText(language, "Τράτα", "Trawling")},
                  {{{kRed}, {kWhite}}, pickText(language, "Άλλη αλιεία", "Other fishing")}},
                 {}};
-    default: break;
+    default:
+        break;
     }
-    return {pickText(language, "Προσαραγμένο", "Aground"), Night::columns,
+    return {pickText(language, "Προσαραγμένο", "Aground"),
+            Night::columns,
             {{{{kRed}, {kRed}}, pickText(language, "Επιπλέον των φανών αγκυροβολίας", "In addition to anchor lights")}},
             {Shape::ball, Shape::ball, Shape::ball}};
 }
@@ -151,23 +167,34 @@ std::vector<QSize> colregsBlastStrip(int row)
     const QSize s(22, 12);
     const QSize l(60, 12);
     switch (row) {
-    case 0: return {s};
-    case 1: return {s, s};
-    case 2: return {s, s, s};
-    case 3: return {s, s, s, s, s};
-    case 4: return {l};
-    case 5: return {l, l};
-    case 6: return {l, s, s};
-    default: return {};
+    case 0:
+        return {s};
+    case 1:
+        return {s, s};
+    case 2:
+        return {s, s, s};
+    case 3:
+        return {s, s, s, s, s};
+    case 4:
+        return {l};
+    case 5:
+        return {l, l};
+    case 6:
+        return {l, s, s};
+    default:
+        return {};
     }
 }
 
 ColregsRowDrawing colregsRowDrawing(ColregsReferenceKind kind, int row)
 {
     switch (kind) {
-    case ColregsReferenceKind::lights: return ColregsRowDrawing::lightPattern;
-    case ColregsReferenceKind::sounds: return colregsBlastStrip(row).empty() ? ColregsRowDrawing::none : ColregsRowDrawing::blastStrip;
-    case ColregsReferenceKind::priority: break;
+    case ColregsReferenceKind::lights:
+        return ColregsRowDrawing::lightPattern;
+    case ColregsReferenceKind::sounds:
+        return colregsBlastStrip(row).empty() ? ColregsRowDrawing::none : ColregsRowDrawing::blastStrip;
+    case ColregsReferenceKind::priority:
+        break;
     }
     // Head-on (row 2) has no stand-on vessel, so only the crossing row carries the schematic.
     return row == 3 ? ColregsRowDrawing::crossing : ColregsRowDrawing::none;

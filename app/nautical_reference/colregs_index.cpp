@@ -20,7 +20,8 @@ bool colregsMatches(const QString& query, const QString& greek, const QString& e
 bool colregsMatchesRule(const ColregsContent& content, const QString& query, int rule)
 {
     const ColregsRuleSummary& summary = content.rules.at(size_t(rule - 1));
-    return colregsMatches(query, summary.titleEl, summary.titleEn, rule) || colregsMatches(query, summary.textEl, summary.textEn);
+    return colregsMatches(query, summary.titleEl, summary.titleEn, rule)
+        || colregsMatches(query, summary.textEl, summary.textEn);
 }
 
 ColregsIndexView colregsIndexView(const ColregsContent& content, const QString& query)

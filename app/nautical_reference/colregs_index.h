@@ -11,12 +11,13 @@ namespace pelorin {
 // The index's search: the query trimmed and lower-cased, then a plain substring test (no
 // accent folding). Empty matches everything; with a rule number, "rule N" and "κανόνας N"
 // are searched as well.
-bool colregsMatches(const QString& query, const QString& greek, const QString& english, std::optional<int> rule = std::nullopt);
+bool colregsMatches(const QString& query, const QString& greek, const QString& english,
+                    std::optional<int> rule = std::nullopt);
 // Rule n's titles (with its number), else its summary texts.
 bool colregsMatchesRule(const ColregsContent& content, const QString& query, int rule);
 
 struct ColregsIndexPart {
-    int part = 0;          // position in the parts list
+    int part = 0; // position in the parts list
     std::vector<int> rules; // the rule numbers listed, ascending
     bool expanded = false;
 };

@@ -30,7 +30,8 @@ void paintColregsTag(QPainter& painter, QPointF topCentre, const QString& text)
 // stern light at its foot and, when shown, the masthead light on the centre line.
 class ColregsTopView : public QWidget {
 public:
-    ColregsTopView(bool masthead, const QString& language, QWidget* parent) : QWidget(parent), m_masthead(masthead), m_language(language)
+    ColregsTopView(bool masthead, const QString& language, QWidget* parent)
+        : QWidget(parent), m_masthead(masthead), m_language(language)
     {
         setFixedSize(240, 150);
     }
@@ -116,7 +117,8 @@ private:
 // The day shapes stacked on a light panel.
 class ColregsDayShapes : public QWidget {
 public:
-    ColregsDayShapes(std::vector<ColregsDayShape> shapes, QWidget* parent) : QWidget(parent), m_shapes(std::move(shapes))
+    ColregsDayShapes(std::vector<ColregsDayShape> shapes, QWidget* parent)
+        : QWidget(parent), m_shapes(std::move(shapes))
     {
         setFixedHeight(int(16 + 32 * qreal(m_shapes.size())));
         setMinimumWidth(240);
@@ -186,7 +188,8 @@ void ColregsHullPainter::paint(QPainter& painter, QSizeF size)
     painter.drawLine(QPointF(size.width() / 2, 20), QPointF(size.width() / 2, size.height() - 14));
 }
 
-ColregsLightPatterns::ColregsLightPatterns(int index, const QString& language, QWidget* parent) : QFrame(parent), m_index(index)
+ColregsLightPatterns::ColregsLightPatterns(int index, const QString& language, QWidget* parent)
+    : QFrame(parent), m_index(index)
 {
     setObjectName(QStringLiteral("colregsLightPatterns"));
     const ColregsLightPattern pattern = colregsLightPattern(index, language);
@@ -201,11 +204,13 @@ ColregsLightPatterns::ColregsLightPatterns(int index, const QString& language, Q
         || pattern.night == ColregsLightPattern::Night::topViewWithMasthead;
     if (topView) {
         column->addWidget(colregsPatternLabel(pickText(language, "ΠΛΩΡΗ ↑", "BOW ↑"), 10, 600, this));
-        column->addWidget(new ColregsTopView(pattern.night == ColregsLightPattern::Night::topViewWithMasthead, language, this), 0,
-                          Qt::AlignHCenter);
-        QLabel* note = colregsPatternLabel(pickText(language, "Κάτοψη: ενδεικτικές θέσεις, όχι ταυτόχρονη ορατότητα όλων των φανών.",
-                                                   "Top view: indicative positions, not all lights visible simultaneously."),
-                                           10, 400, this);
+        column->addWidget(
+            new ColregsTopView(pattern.night == ColregsLightPattern::Night::topViewWithMasthead, language, this), 0,
+            Qt::AlignHCenter);
+        QLabel* note = colregsPatternLabel(
+            pickText(language, "Κάτοψη: ενδεικτικές θέσεις, όχι ταυτόχρονη ορατότητα όλων των φανών.",
+                     "Top view: indicative positions, not all lights visible simultaneously."),
+            10, 400, this);
         column->addWidget(note);
     } else {
         column->addWidget(new ColregsLightStack(pattern, this));
@@ -220,8 +225,10 @@ ColregsLightPatterns::ColregsLightPatterns(int index, const QString& language, Q
         column->addWidget(new ColregsDayShapes(pattern.dayShapes, this));
     }
     QLabel* note = colregsPatternLabel(
-        pickText(language, "Εκπαιδευτικό σχήμα. Δεν απεικονίζει πλήρη διάταξη ή όλες τις εξαιρέσεις. Συμβουλευτείτε τον αντίστοιχο κανόνα ΔΚΑΣ.",
-                 "Educational schematic. Not a complete light arrangement or all exceptions. Consult the applicable COLREG rule."),
+        pickText(
+            language,
+            "Εκπαιδευτικό σχήμα. Δεν απεικονίζει πλήρη διάταξη ή όλες τις εξαιρέσεις. Συμβουλευτείτε τον αντίστοιχο κανόνα ΔΚΑΣ.",
+            "Educational schematic. Not a complete light arrangement or all exceptions. Consult the applicable COLREG rule."),
         10, 400, this);
     note->setObjectName(QStringLiteral("colregsPatternNote"));
     column->addWidget(note);

@@ -26,9 +26,12 @@ namespace {
 ReferenceSign colregsReferenceSign(ColregsReferenceKind kind)
 {
     switch (kind) {
-    case ColregsReferenceKind::lights: return ReferenceSign::LightBulb;
-    case ColregsReferenceKind::sounds: return ReferenceSign::Speaker;
-    case ColregsReferenceKind::priority: break;
+    case ColregsReferenceKind::lights:
+        return ReferenceSign::LightBulb;
+    case ColregsReferenceKind::sounds:
+        return ReferenceSign::Speaker;
+    case ColregsReferenceKind::priority:
+        break;
     }
     return ReferenceSign::Boat;
 }
@@ -36,9 +39,12 @@ ReferenceSign colregsReferenceSign(ColregsReferenceKind kind)
 QString colregsReferenceKey(ColregsReferenceKind kind)
 {
     switch (kind) {
-    case ColregsReferenceKind::lights: return QStringLiteral("lights");
-    case ColregsReferenceKind::sounds: return QStringLiteral("sounds");
-    case ColregsReferenceKind::priority: break;
+    case ColregsReferenceKind::lights:
+        return QStringLiteral("lights");
+    case ColregsReferenceKind::sounds:
+        return QStringLiteral("sounds");
+    case ColregsReferenceKind::priority:
+        break;
     }
     return QStringLiteral("priority");
 }
@@ -68,14 +74,18 @@ QWidget* colregsBlastStripWidget(int row, QWidget* parent)
 QString colregsReferenceTitle(ColregsReferenceKind kind, const QString& language)
 {
     switch (kind) {
-    case ColregsReferenceKind::lights: return pickText(language, "Φώτα & σχήματα", "Lights & shapes");
-    case ColregsReferenceKind::sounds: return pickText(language, "Ηχητικά σήματα", "Sound signals");
-    case ColregsReferenceKind::priority: break;
+    case ColregsReferenceKind::lights:
+        return pickText(language, "Φώτα & σχήματα", "Lights & shapes");
+    case ColregsReferenceKind::sounds:
+        return pickText(language, "Ηχητικά σήματα", "Sound signals");
+    case ColregsReferenceKind::priority:
+        break;
     }
     return pickText(language, "Προτεραιότητες", "Right of way");
 }
 
-ColregsReferenceScreen::ColregsReferenceScreen(ColregsReferenceKind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+ColregsReferenceScreen::ColregsReferenceScreen(ColregsReferenceKind kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("colregsReferenceScreen"));
     const PageFrame frame = addPageFrame(this, 820, QMargins(16, 16, 16, 32));
@@ -95,24 +105,32 @@ void ColregsReferenceScreen::rebuild()
     QWidget* page = m_list->widget();
     column->setSpacing(10);
     const ReferenceSign sign = colregsReferenceSign(m_kind);
-    column->addWidget(referenceHeaderCard(QStringLiteral("colregsReferenceHeader"),
-                                          referenceSignPixmap(sign, 32, theme.scheme.primary),
-                                          colregsReferenceTitle(m_kind, language),
-                                          pickText(language, "Γρήγορος οδηγός • Offline", "Quick reference • Offline"), page));
+    column->addWidget(referenceHeaderCard(
+        QStringLiteral("colregsReferenceHeader"), referenceSignPixmap(sign, 32, theme.scheme.primary),
+        colregsReferenceTitle(m_kind, language),
+        pickText(language, "Γρήγορος οδηγός • Offline", "Quick reference • Offline"), page));
     addReferenceContent(column, page, [&] {
         const std::vector<ColregsReferenceRow>& rows = colregsContent().rows(m_kind);
         for (size_t i = 0; i < rows.size(); ++i) {
             const ColregsReferenceRow& row = rows[i];
             const int index = int(i);
             const QString name = QStringLiteral("colregsRow_%1_%2").arg(colregsReferenceKey(m_kind)).arg(index);
-            auto* card = new ReferenceFoldCard(name, referenceSignPixmap(sign, 24, theme.scheme.primary), pickText(language, row[0], row[1]),
-                                               QStringLiteral("COLREG ") + pickText(language, "Κανόνας", "Rule") + QLatin1Char(' ') + row[4],
-                                               expanded.contains(name), page);
+            auto* card = new ReferenceFoldCard(
+                name, referenceSignPixmap(sign, 24, theme.scheme.primary), pickText(language, row[0], row[1]),
+                QStringLiteral("COLREG ") + pickText(language, "Κανόνας", "Rule") + QLatin1Char(' ') + row[4],
+                expanded.contains(name), page);
             switch (colregsRowDrawing(m_kind, index)) {
-            case ColregsRowDrawing::lightPattern: card->body()->addWidget(new ColregsLightPatterns(index, language, card)); break;
-            case ColregsRowDrawing::crossing: card->body()->addWidget(new ColregsDiagram(ColregsDiagramType::crossing, language, card)); break;
-            case ColregsRowDrawing::blastStrip: card->body()->addWidget(colregsBlastStripWidget(index, card)); break;
-            case ColregsRowDrawing::none: break;
+            case ColregsRowDrawing::lightPattern:
+                card->body()->addWidget(new ColregsLightPatterns(index, language, card));
+                break;
+            case ColregsRowDrawing::crossing:
+                card->body()->addWidget(new ColregsDiagram(ColregsDiagramType::crossing, language, card));
+                break;
+            case ColregsRowDrawing::blastStrip:
+                card->body()->addWidget(colregsBlastStripWidget(index, card));
+                break;
+            case ColregsRowDrawing::none:
+                break;
             }
             QLabel* text = plainLabel(pickText(language, row[2], row[3]), 14, 400, theme.scheme.onSurface, card);
             text->setObjectName(QStringLiteral("colregsRowText"));
@@ -120,13 +138,14 @@ void ColregsReferenceScreen::rebuild()
             column->addWidget(card);
         }
     });
-    column->addWidget(referenceNote(QStringLiteral("colregsReferenceNote"),
-                                    pickText(language,
-                                             "Εκπαιδευτικές συνόψεις. Δεν αντικαθιστούν το επίσημο κείμενο του ΔΚΑΣ. Οι πραγματικές υποχρεώσεις "
-                                             "εξαρτώνται από τις περιστάσεις, το μήκος και τον τύπο πλοίου.",
-                                             "Educational summaries, not a substitute for the official COLREGs. Actual requirements depend on "
-                                             "circumstances, vessel length and type."),
-                                    page));
+    column->addWidget(referenceNote(
+        QStringLiteral("colregsReferenceNote"),
+        pickText(language,
+                 "Εκπαιδευτικές συνόψεις. Δεν αντικαθιστούν το επίσημο κείμενο του ΔΚΑΣ. Οι πραγματικές υποχρεώσεις "
+                 "εξαρτώνται από τις περιστάσεις, το μήκος και τον τύπο πλοίου.",
+                 "Educational summaries, not a substitute for the official COLREGs. Actual requirements depend on "
+                 "circumstances, vessel length and type."),
+        page));
     column->addStretch(1);
 }
 

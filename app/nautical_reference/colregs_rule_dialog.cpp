@@ -18,11 +18,13 @@ QCoro::Task<> ColregsRuleDialog::present(QWidget* over, QString title, QString b
 {
     ModalOptions options;
     options.maxWidth = 560;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new ColregsRuleDialog(title, body, note, language), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new ColregsRuleDialog(title, body, note, language),
+                                                        options);
     co_await std::move(shown);
 }
 
-ColregsRuleDialog::ColregsRuleDialog(const QString& title, const QString& body, const QString& note, const QString& language)
+ColregsRuleDialog::ColregsRuleDialog(const QString& title, const QString& body, const QString& note,
+                                     const QString& language)
 {
     setObjectName(QStringLiteral("colregsRuleDialog"));
     const AppTheme theme = AppTheme::current();

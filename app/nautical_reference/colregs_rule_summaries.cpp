@@ -53,9 +53,12 @@ std::vector<ColregsReferenceRow> colregsRows(const JsonValue& references, const 
 const std::vector<ColregsReferenceRow>& ColregsContent::rows(ColregsReferenceKind kind) const
 {
     switch (kind) {
-    case ColregsReferenceKind::lights: return lights;
-    case ColregsReferenceKind::sounds: return sounds;
-    case ColregsReferenceKind::priority: break;
+    case ColregsReferenceKind::lights:
+        return lights;
+    case ColregsReferenceKind::sounds:
+        return sounds;
+    case ColregsReferenceKind::priority:
+        break;
     }
     return priority;
 }
@@ -65,8 +68,8 @@ ColregsContent readColregsContent(const QByteArray& json)
     const JsonValue document = JsonValue::parse(json);
     ColregsContent content;
     for (const JsonValue& rule : colregsMember(document, "rules", JsonValue::Kind::Array).items())
-        content.rules.push_back({colregsText(rule, "titleEl"), colregsText(rule, "titleEn"), colregsText(rule, "textEl"),
-                                 colregsText(rule, "textEn")});
+        content.rules.push_back({colregsText(rule, "titleEl"), colregsText(rule, "titleEn"),
+                                 colregsText(rule, "textEl"), colregsText(rule, "textEn")});
     if (content.rules.size() != 41)
         throw colregsShapeError(QStringLiteral("rules"));
     int next = 1;
@@ -87,8 +90,9 @@ ColregsContent readColregsContent(const QByteArray& json)
     content.sounds = colregsRows(references, "sounds", 9);
     content.priority = colregsRows(references, "priority", 9);
     for (const JsonValue& card : colregsMember(document, "sailingCards", JsonValue::Kind::Array).items())
-        content.sailingCards.push_back({colregsText(card, "titleEl"), colregsText(card, "titleEn"), colregsText(card, "textEl"),
-                                        colregsText(card, "textEn"), colregsText(card, "reference")});
+        content.sailingCards.push_back({colregsText(card, "titleEl"), colregsText(card, "titleEn"),
+                                        colregsText(card, "textEl"), colregsText(card, "textEn"),
+                                        colregsText(card, "reference")});
     if (content.sailingCards.size() != 6)
         throw colregsShapeError(QStringLiteral("sailingCards"));
     return content;

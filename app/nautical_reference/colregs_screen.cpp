@@ -72,7 +72,8 @@ void ColregsScreen::rebuild()
     m_bar->setTitle(m_showRules ? pickText(language, "41 Κανόνες", "41 Rules") : colregsTitle());
     // In the rules view the bar's arrow goes back to the home view; the keyboard's way back
     // still leaves the page.
-    m_bar->setBackAction(m_showRules ? std::function<void()>([this] { setShowRules(false); }) : std::function<void()>());
+    m_bar->setBackAction(m_showRules ? std::function<void()>([this] { setShowRules(false); })
+                                     : std::function<void()>());
     m_list->clear();
     m_search = nullptr;
     m_clear = nullptr;
@@ -92,7 +93,8 @@ void ColregsScreen::home(QVBoxLayout* column, QWidget* page)
     const QString language = colregsLanguage();
     const AppTheme theme = AppTheme::current();
     QFrame* header = referenceHeaderCard(QStringLiteral("colregsHomeHeader"),
-                                         referenceSignPixmap(ReferenceSign::Rules, 32, theme.scheme.primary), colregsTitle(),
+                                         referenceSignPixmap(ReferenceSign::Rules, 32, theme.scheme.primary),
+                                         colregsTitle(),
                                          pickText(language, "Διεθνής Κανονισμός Αποφυγής Συγκρούσεων",
                                                   "International Regulations for Preventing Collisions at Sea"),
                                          page);
@@ -101,8 +103,8 @@ void ColregsScreen::home(QVBoxLayout* column, QWidget* page)
     auto* sign = new QLabel(header);
     sign->setPixmap(referenceSignPixmap(ReferenceSign::Offline, 18, theme.scheme.tertiary));
     offline->addWidget(sign);
-    QLabel* available = plainLabel(pickText(language, "Ευρετήριο διαθέσιμο offline", "Offline index available"), 13, 600,
-                                   theme.scheme.tertiary, header);
+    QLabel* available = plainLabel(pickText(language, "Ευρετήριο διαθέσιμο offline", "Offline index available"), 13,
+                                   600, theme.scheme.tertiary, header);
     available->setObjectName(QStringLiteral("colregsOffline"));
     offline->addWidget(available, 1);
     qobject_cast<QVBoxLayout*>(header->layout())->addLayout(offline);
@@ -119,7 +121,8 @@ void ColregsScreen::home(QVBoxLayout* column, QWidget* page)
         {ReferenceSign::Rules, "41 Κανόνες", "41 Rules", "Ανά κεφάλαιο • Αναζήτηση", "By chapter • Search"},
         {ReferenceSign::Wind, "Ιστιοπλοϊκά", "Sailing vessels", "Μάσκες • Άνεμος", "Tacks • Wind"},
         {ReferenceSign::LightBulb, "Φώτα & σχήματα", "Lights & shapes", "Οπτικός οδηγός", "Visual reference"},
-        {ReferenceSign::Speaker, "Ηχητικά σήματα", "Sound signals", "Ελιγμοί & ομίχλη", "Manoeuvring & restricted visibility"},
+        {ReferenceSign::Speaker, "Ηχητικά σήματα", "Sound signals", "Ελιγμοί & ομίχλη",
+         "Manoeuvring & restricted visibility"},
         {ReferenceSign::Boat, "Προτεραιότητες", "Right of way", "Σενάρια πλοίων", "Vessel scenarios"},
     };
     auto* grid = new QGridLayout;
@@ -127,23 +130,25 @@ void ColregsScreen::home(QVBoxLayout* column, QWidget* page)
     for (int i = 0; i < 5; ++i) {
         const HomeCard& card = cards[i];
         grid->addWidget(homeCard(i, referenceSignPixmap(card.sign, 28, theme.scheme.primary),
-                                 pickText(language, card.subtitleEl, card.subtitleEn), pickText(language, card.titleEl, card.titleEn),
-                                 page),
+                                 pickText(language, card.subtitleEl, card.subtitleEn),
+                                 pickText(language, card.titleEl, card.titleEn), page),
                         i / 2, i % 2);
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
-    column->addWidget(referenceNote(QStringLiteral("colregsHomeNote"),
-                                    pickText(language,
-                                             "Το πλήρες κείμενο και οι οπτικοί οδηγοί θα προστεθούν σταδιακά. Η παρούσα έκδοση δεν "
-                                             "αντικαθιστά τον επίσημο ΔΚΑΣ.",
-                                             "Full rule texts and visual references will be added progressively. This version does not "
-                                             "replace the official COLREGs."),
-                                    page));
+    column->addWidget(referenceNote(
+        QStringLiteral("colregsHomeNote"),
+        pickText(language,
+                 "Το πλήρες κείμενο και οι οπτικοί οδηγοί θα προστεθούν σταδιακά. Η παρούσα έκδοση δεν "
+                 "αντικαθιστά τον επίσημο ΔΚΑΣ.",
+                 "Full rule texts and visual references will be added progressively. This version does not "
+                 "replace the official COLREGs."),
+        page));
 }
 
-QWidget* ColregsScreen::homeCard(int index, const QPixmap& sign, const QString& subtitle, const QString& title, QWidget* parent)
+QWidget* ColregsScreen::homeCard(int index, const QPixmap& sign, const QString& subtitle, const QString& title,
+                                 QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* card = columnCard(QStringLiteral("colregsHomeCard_%1").arg(index), parent);
@@ -167,11 +172,21 @@ QWidget* ColregsScreen::homeCard(int index, const QPixmap& sign, const QString& 
 void ColregsScreen::openHomeCard(int index)
 {
     switch (index) {
-    case 0: setShowRules(true); return;
-    case 1: openPage(new SailingRightOfWayScreen); return;
-    case 2: openPage(new ColregsReferenceScreen(ColregsReferenceKind::lights)); return;
-    case 3: openPage(new ColregsReferenceScreen(ColregsReferenceKind::sounds)); return;
-    default: openPage(new ColregsReferenceScreen(ColregsReferenceKind::priority)); return;
+    case 0:
+        setShowRules(true);
+        return;
+    case 1:
+        openPage(new SailingRightOfWayScreen);
+        return;
+    case 2:
+        openPage(new ColregsReferenceScreen(ColregsReferenceKind::lights));
+        return;
+    case 3:
+        openPage(new ColregsReferenceScreen(ColregsReferenceKind::sounds));
+        return;
+    default:
+        openPage(new ColregsReferenceScreen(ColregsReferenceKind::priority));
+        return;
     }
 }
 
@@ -195,7 +210,8 @@ void ColregsScreen::rules(QVBoxLayout* column, QWidget* page)
     m_search = new QLineEdit(m_query, page);
     m_search->setObjectName(QStringLiteral("colregsSearch"));
     m_search->setPlaceholderText(pickText(language, "Αναζήτηση κανόνα ή λέξης-κλειδιού", "Search rule or keyword"));
-    m_search->addAction(QIcon(referenceSignPixmap(ReferenceSign::Search, 20, theme.scheme.onSurfaceVariant)), QLineEdit::LeadingPosition);
+    m_search->addAction(QIcon(referenceSignPixmap(ReferenceSign::Search, 20, theme.scheme.onSurfaceVariant)),
+                        QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(44);
     m_clear = new QToolButton(m_search);
     m_clear->setObjectName(QStringLiteral("colregsSearchClear"));
@@ -225,13 +241,14 @@ void ColregsScreen::rules(QVBoxLayout* column, QWidget* page)
     m_results->setSpacing(10);
     column->addWidget(m_resultsBox);
     showResults();
-    column->addWidget(referenceNote(QStringLiteral("colregsRulesNote"),
-                                    pickText(language,
-                                             "Το ευρετήριο είναι διαθέσιμο offline. Το πλήρες κείμενο των κανόνων και των παραρτημάτων δεν "
-                                             "έχει προστεθεί ακόμη. Μην χρησιμοποιείτε αυτή την οθόνη ως επίσημο αντίγραφο του ΔΚΑΣ.",
-                                             "The index works offline. Full rule and annex text has not been added yet. Do not use this "
-                                             "screen as an authoritative copy of the COLREGs."),
-                                    page));
+    column->addWidget(referenceNote(
+        QStringLiteral("colregsRulesNote"),
+        pickText(language,
+                 "Το ευρετήριο είναι διαθέσιμο offline. Το πλήρες κείμενο των κανόνων και των παραρτημάτων δεν "
+                 "έχει προστεθεί ακόμη. Μην χρησιμοποιείτε αυτή την οθόνη ως επίσημο αντίγραφο του ΔΚΑΣ.",
+                 "The index works offline. Full rule and annex text has not been added yet. Do not use this "
+                 "screen as an authoritative copy of the COLREGs."),
+        page));
 }
 
 void ColregsScreen::showResults()
@@ -249,8 +266,8 @@ void ColregsScreen::listResults()
     for (const ColregsIndexPart& shown : view.parts) {
         const ColregsPart& part = content.parts[size_t(shown.part)];
         auto* card = new ReferenceFoldCard(QStringLiteral("colregsPart_%1").arg(shown.part), QPixmap(),
-                                           pickText(language, part.el, part.en), colregsPartSubtitle(part, language), shown.expanded,
-                                           m_resultsBox);
+                                           pickText(language, part.el, part.en), colregsPartSubtitle(part, language),
+                                           shown.expanded, m_resultsBox);
         card->body()->setSpacing(0);
         for (const int rule : shown.rules) {
             auto* row = new ListTile(card);
@@ -264,7 +281,8 @@ void ColregsScreen::listResults()
         m_results->addWidget(card);
     }
     if (view.annexSection) {
-        QLabel* heading = plainLabel(pickText(language, "Παραρτήματα", "Annexes"), 16, 700, theme.scheme.onSurface, m_resultsBox);
+        QLabel* heading = plainLabel(pickText(language, "Παραρτήματα", "Annexes"), 16, 700, theme.scheme.onSurface,
+                                     m_resultsBox);
         heading->setObjectName(QStringLiteral("colregsAnnexHeading"));
         m_results->addWidget(heading);
         for (const int annex : view.annexes) {

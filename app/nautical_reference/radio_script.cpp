@@ -39,8 +39,9 @@ QString radioCoordinate(double value, bool isLatitude, const QString& language)
         degrees += 1;
         thousandths = 0;
     }
-    const QString hemisphere = isLatitude ? (value >= 0 ? pickText(language, "ΒΟΡΕΙΑ", "NORTH") : pickText(language, "ΝΟΤΙΑ", "SOUTH"))
-                                          : (value >= 0 ? pickText(language, "ΑΝΑΤΟΛΙΚΑ", "EAST") : pickText(language, "ΔΥΤΙΚΑ", "WEST"));
+    const QString hemisphere = isLatitude
+        ? (value >= 0 ? pickText(language, "ΒΟΡΕΙΑ", "NORTH") : pickText(language, "ΝΟΤΙΑ", "SOUTH"))
+        : (value >= 0 ? pickText(language, "ΑΝΑΤΟΛΙΚΑ", "EAST") : pickText(language, "ΔΥΤΙΚΑ", "WEST"));
     return QString::number(qint64(degrees)) + QStringLiteral("° ") + QString::number(thousandths / 1000, 'f', 3)
         + QStringLiteral("\u0384 ") + hemisphere;
 }
@@ -48,7 +49,8 @@ QString radioCoordinate(double value, bool isLatitude, const QString& language)
 QString radioLocationText(const RadioScriptFix* fix, const QDateTime& now, const QString& language)
 {
     if (fix && radioScriptFixCounts(*fix, now))
-        return radioCoordinate(fix->latitude, true, language) + QStringLiteral(", ") + radioCoordinate(fix->longitude, false, language);
+        return radioCoordinate(fix->latitude, true, language) + QStringLiteral(", ")
+            + radioCoordinate(fix->longitude, false, language);
     return pickText(language, "[ΑΝΑΦΕΡΕ ΤΗΝ ΕΠΙΒΕΒΑΙΩΜΕΝΗ ΘΕΣΗ]", "[STATE YOUR VERIFIED POSITION]");
 }
 
@@ -57,8 +59,8 @@ QString radioScript(bool mayday, const QString& boatName, const RadioScriptFix* 
 {
     const QString n = radioVesselName(boatName, language);
     const QString p = radioLocationText(fix, now, language);
-    const QString thisIs = pickText(language, "ΕΔΩ ", "THIS IS ") + n + QStringLiteral(", ") + n + QStringLiteral(", ") + n
-        + QStringLiteral(".");
+    const QString thisIs = pickText(language, "ΕΔΩ ", "THIS IS ") + n + QStringLiteral(", ") + n + QStringLiteral(", ")
+        + n + QStringLiteral(".");
     const QString position = pickText(language, "Η ΘΕΣΗ ΜΑΣ ΕΙΝΑΙ ", "MY POSITION IS ") + p + QStringLiteral(".");
     const QString over = pickText(language, "ΟΒΕΡ.", "OVER.");
     QStringList lines;
@@ -101,7 +103,8 @@ QCoro::Task<RadioScriptFix> readRadioScriptFix()
     bool isNumber = false;
     const double accuracy = answer.value(QStringLiteral("accuracy")).toDouble(&isNumber);
     fix.accuracyMeters = isNumber && std::isfinite(accuracy) ? accuracy : std::nan("");
-    fix.time = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(answer.value(QStringLiteral("timestamp")).toDouble())), Qt::UTC);
+    fix.time = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(answer.value(QStringLiteral("timestamp")).toDouble())),
+                                              Qt::UTC);
     co_return fix;
 }
 

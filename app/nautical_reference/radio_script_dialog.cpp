@@ -76,8 +76,8 @@ RadioScriptDialog::RadioScriptDialog(bool mayday, const QString& boatName, const
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
-    QLabel* heading = plainLabel(mayday ? QStringLiteral("MAYDAY — VHF 16") : QStringLiteral("PAN PAN — VHF 16"), 20, 700,
-                                 &ColorScheme::onSurface, this);
+    QLabel* heading = plainLabel(mayday ? QStringLiteral("MAYDAY — VHF 16") : QStringLiteral("PAN PAN — VHF 16"), 20,
+                                 700, &ColorScheme::onSurface, this);
     heading->setObjectName(QStringLiteral("radioScriptTitle"));
     outer->addWidget(heading);
 
@@ -88,20 +88,22 @@ RadioScriptDialog::RadioScriptDialog(bool mayday, const QString& boatName, const
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    QLabel* meaning = plainLabel(mayday ? pickText(language, "Σοβαρός και άμεσος κίνδυνος ζωής ή σκάφους που απαιτεί άμεση βοήθεια.",
-                                                   "Grave and imminent danger to life or vessel requiring immediate assistance.")
-                                        : pickText(language,
-                                                   "Επείγουσα κατάσταση ασφάλειας χωρίς άμεσο και σοβαρό κίνδυνο. Αν γίνει απειλητική, "
-                                                   "χρησιμοποίησε MAYDAY.",
-                                                   "Urgent safety situation without grave and imminent danger. Use MAYDAY if danger becomes "
-                                                   "immediate."),
-                                 14, 400, &ColorScheme::onSurface, content);
+    QLabel* meaning = plainLabel(
+        mayday ? pickText(language, "Σοβαρός και άμεσος κίνδυνος ζωής ή σκάφους που απαιτεί άμεση βοήθεια.",
+                          "Grave and imminent danger to life or vessel requiring immediate assistance.")
+               : pickText(language,
+                          "Επείγουσα κατάσταση ασφάλειας χωρίς άμεσο και σοβαρό κίνδυνο. Αν γίνει απειλητική, "
+                          "χρησιμοποίησε MAYDAY.",
+                          "Urgent safety situation without grave and imminent danger. Use MAYDAY if danger becomes "
+                          "immediate."),
+        14, 400, &ColorScheme::onSurface, content);
     meaning->setObjectName(QStringLiteral("radioScriptMeaning"));
     layout->addWidget(meaning);
-    QLabel* instruction = plainLabel(pickText(language,
-                                              "Διάβασε το μήνυμα στο VHF κανάλι 16. Δεν χρειάζεται να γράψεις τίποτα. Η εφαρμογή δεν εκπέμπει.",
-                                              "Read over VHF channel 16. No typing required. The app does not transmit."),
-                                     14, 600, &ColorScheme::onSurface, content);
+    QLabel* instruction = plainLabel(
+        pickText(language,
+                 "Διάβασε το μήνυμα στο VHF κανάλι 16. Δεν χρειάζεται να γράψεις τίποτα. Η εφαρμογή δεν εκπέμπει.",
+                 "Read over VHF channel 16. No typing required. The app does not transmit."),
+        14, 600, &ColorScheme::onSurface, content);
     instruction->setObjectName(QStringLiteral("radioScriptInstruction"));
     layout->addWidget(instruction);
 
@@ -125,12 +127,13 @@ RadioScriptDialog::RadioScriptDialog(bool mayday, const QString& boatName, const
     m_errorLabel = plainLabel(QString(), 13, 500, &ColorScheme::error, content);
     m_errorLabel->setObjectName(QStringLiteral("radioScriptError"));
     layout->addWidget(m_errorLabel);
-    QLabel* note = plainLabel(pickText(language,
-                                       "Οι [αγκύλες] είναι οδηγίες, όχι λόγια προς εκφώνηση. Αν δεν έχεις έγκυρο GPS, δήλωσε επαληθευμένη "
-                                       "θέση. Μην καθυστερείς πραγματική κλήση κινδύνου.",
-                                       "Text in [brackets] is guidance, not spoken text. If GPS is unavailable, use a verified position. "
-                                       "Never delay a real distress call."),
-                              12, 400, &ColorScheme::onSurfaceVariant, content);
+    QLabel* note = plainLabel(
+        pickText(language,
+                 "Οι [αγκύλες] είναι οδηγίες, όχι λόγια προς εκφώνηση. Αν δεν έχεις έγκυρο GPS, δήλωσε επαληθευμένη "
+                 "θέση. Μην καθυστερείς πραγματική κλήση κινδύνου.",
+                 "Text in [brackets] is guidance, not spoken text. If GPS is unavailable, use a verified position. "
+                 "Never delay a real distress call."),
+        12, 400, &ColorScheme::onSurfaceVariant, content);
     note->setObjectName(QStringLiteral("radioScriptNote"));
     layout->addWidget(note);
     layout->addStretch(1);
@@ -204,8 +207,8 @@ void RadioScriptDialog::refresh()
                                             : pickText(m_language, "Λήψη θέσης GPS", "Get GPS position")));
     m_locate->setEnabled(!m_locating);
     const bool accuracyShown = m_fix && std::isfinite(m_fix->accuracyMeters);
-    m_accuracy->setText(accuracyShown ? pickText(m_language, "Ακρίβεια: ", "Accuracy: ") + QString::number(m_fix->accuracyMeters, 'f', 0)
-                                            + QStringLiteral(" m")
+    m_accuracy->setText(accuracyShown ? pickText(m_language, "Ακρίβεια: ", "Accuracy: ")
+                                + QString::number(m_fix->accuracyMeters, 'f', 0) + QStringLiteral(" m")
                                       : QString());
     m_accuracy->setVisible(accuracyShown);
     m_errorLabel->setText(m_error.value_or(QString()));

@@ -57,7 +57,8 @@ QStringList ReferenceFoldCard::expandedIn(const QWidget* root)
 
 void ReferenceFoldCard::showChevron()
 {
-    const QPixmap chevron = nauticalPixmap(NauticalIcon::ChevronRight, 22, AppTheme::current().scheme.onSurfaceVariant, 2.0);
+    const QPixmap chevron = nauticalPixmap(NauticalIcon::ChevronRight, 22, AppTheme::current().scheme.onSurfaceVariant,
+                                           2.0);
     m_header->setTrailing(chevron.transformed(QTransform().rotate(m_expanded ? -90 : 90)));
 }
 

@@ -110,7 +110,8 @@ void drawReferenceSign(QPainter& painter, ReferenceSign sign, const QColor& colo
 
 QPixmap referenceSignPixmap(ReferenceSign sign, int size, const QColor& colour, qreal devicePixelRatio)
 {
-    return gridSignPixmap(size, devicePixelRatio, [sign, colour](QPainter& painter) { drawReferenceSign(painter, sign, colour); });
+    return gridSignPixmap(size, devicePixelRatio,
+                          [sign, colour](QPainter& painter) { drawReferenceSign(painter, sign, colour); });
 }
 
 } // namespace pelorin

@@ -26,9 +26,9 @@ namespace pelorin {
 namespace {
 
 // The signs of the six cards, in their order.
-constexpr std::array<ReferenceSign, 6> kSailingCardSigns{ReferenceSign::Wind,        ReferenceSign::OpposedArrows,
-                                                         ReferenceSign::Question,    ReferenceSign::RisingTrend,
-                                                         ReferenceSign::Gear,        ReferenceSign::Shield};
+constexpr std::array<ReferenceSign, 6> kSailingCardSigns{ReferenceSign::Wind,     ReferenceSign::OpposedArrows,
+                                                         ReferenceSign::Question, ReferenceSign::RisingTrend,
+                                                         ReferenceSign::Gear,     ReferenceSign::Shield};
 
 // One rule card: its sign, a bold title, the paragraph and the rule reference in small type.
 QFrame* sailingRuleCard(int index, const ColregsSailingCard& card, const QString& language, QWidget* parent)
@@ -62,7 +62,8 @@ SailingRightOfWayScreen::SailingRightOfWayScreen(QWidget* parent) : QWidget(pare
 {
     setObjectName(QStringLiteral("sailingRightOfWayScreen"));
     const PageFrame frame = addPageFrame(this, 820, QMargins(16, 16, 16, 32));
-    frame.bar->setTitle(pickText(LanguageController::instance().language(), "Προτεραιότητες ιστιοπλοϊκών", "Sailing right of way"));
+    frame.bar->setTitle(
+        pickText(LanguageController::instance().language(), "Προτεραιότητες ιστιοπλοϊκών", "Sailing right of way"));
     m_list = frame.list;
     connect(&ThemeController::instance(), &ThemeController::changed, this, &SailingRightOfWayScreen::rebuild);
     rebuild();
@@ -75,12 +76,12 @@ void SailingRightOfWayScreen::rebuild()
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
     column->setSpacing(12);
-    column->addWidget(referenceHeaderCard(QStringLiteral("sailingHeader"),
-                                          nauticalPixmap(NauticalIcon::Sailing, 32, AppTheme::current().scheme.primary, 2.0),
-                                          pickText(language, "Ιστιοπλοϊκό με ιστιοπλοϊκό", "Sailing vessel meets sailing vessel"),
-                                          pickText(language, "Πρακτικός οδηγός για τις βασικές περιπτώσεις",
-                                                   "Quick reference for the main encounters"),
-                                          page));
+    column->addWidget(referenceHeaderCard(
+        QStringLiteral("sailingHeader"),
+        nauticalPixmap(NauticalIcon::Sailing, 32, AppTheme::current().scheme.primary, 2.0),
+        pickText(language, "Ιστιοπλοϊκό με ιστιοπλοϊκό", "Sailing vessel meets sailing vessel"),
+        pickText(language, "Πρακτικός οδηγός για τις βασικές περιπτώσεις", "Quick reference for the main encounters"),
+        page));
     column->addWidget(new ColregsDiagram(ColregsDiagramType::sailingTacks, language, page));
     column->addWidget(new ColregsDiagram(ColregsDiagramType::windwardLeeward, language, page));
     addReferenceContent(column, page, [&] {
@@ -88,13 +89,14 @@ void SailingRightOfWayScreen::rebuild()
         for (size_t i = 0; i < cards.size(); ++i)
             column->addWidget(sailingRuleCard(int(i), cards[i], language, page));
     });
-    column->addWidget(referenceNote(QStringLiteral("sailingNote"),
-                                    pickText(language,
-                                             "Εκπαιδευτικός οδηγός offline. Δεν αντικαθιστά το επίσημο κείμενο του ΔΚΑΣ, τη σωστή φυλακή ή την "
-                                             "κρίση του κυβερνήτη.",
-                                             "Offline educational guide. It does not replace the official COLREGs, a proper lookout or the "
-                                             "skipper’s judgement."),
-                                    page));
+    column->addWidget(referenceNote(
+        QStringLiteral("sailingNote"),
+        pickText(language,
+                 "Εκπαιδευτικός οδηγός offline. Δεν αντικαθιστά το επίσημο κείμενο του ΔΚΑΣ, τη σωστή φυλακή ή την "
+                 "κρίση του κυβερνήτη.",
+                 "Offline educational guide. It does not replace the official COLREGs, a proper lookout or the "
+                 "skipper’s judgement."),
+        page));
     column->addStretch(1);
 }
 

@@ -39,9 +39,12 @@ JsonValue VhfChannel::toJson() const
 
 VhfChannel VhfChannel::fromJson(const JsonValue& value)
 {
-    return VhfChannel{vhfChannelMemberText(value, "id"),      vhfChannelMemberText(value, "name"),
-                      vhfChannelMemberText(value, "area"),    vhfChannelMemberText(value, "channel"),
-                      vhfChannelMemberText(value, "note"),    QString(),
+    return VhfChannel{vhfChannelMemberText(value, "id"),
+                      vhfChannelMemberText(value, "name"),
+                      vhfChannelMemberText(value, "area"),
+                      vhfChannelMemberText(value, "channel"),
+                      vhfChannelMemberText(value, "note"),
+                      QString(),
                       true};
 }
 
@@ -99,8 +102,13 @@ VhfChannelFormErrors checkVhfChannelForm(const VhfChannelForm& form, const QStri
 
 VhfChannel newVhfChannel(const VhfChannelForm& form, const QDateTime& now)
 {
-    return VhfChannel{QString::number(now.toMSecsSinceEpoch() * 1000), form.name.trimmed(), form.area.trimmed(),
-                      form.channel.trimmed(), form.note.trimmed(), QString(), true};
+    return VhfChannel{QString::number(now.toMSecsSinceEpoch() * 1000),
+                      form.name.trimmed(),
+                      form.area.trimmed(),
+                      form.channel.trimmed(),
+                      form.note.trimmed(),
+                      QString(),
+                      true};
 }
 
 } // namespace pelorin

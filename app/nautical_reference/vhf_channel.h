@@ -12,7 +12,7 @@ namespace pelorin {
 // One entry of the VHF channel guide: a built-in channel, or a personal one the user added.
 struct VhfChannel {
     QString id;
-    QString name;    // station or service
+    QString name; // station or service
     QString area;
     QString channel; // the number as typed
     QString note;

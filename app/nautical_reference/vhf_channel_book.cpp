@@ -34,7 +34,9 @@ std::shared_ptr<VhfChannelBook> VhfChannelBook::forCurrentUser()
     return book;
 }
 
-VhfChannelBook::VhfChannelBook(QString uid) : m_storage(std::move(uid)) {}
+VhfChannelBook::VhfChannelBook(QString uid) : m_storage(std::move(uid))
+{
+}
 
 void VhfChannelBook::attach(std::function<void()> changed)
 {
@@ -155,7 +157,8 @@ QCoro::Task<> VhfChannelBook::queue(JsonValue operation)
 
 QCoro::Task<JsonValue> VhfChannelBook::call(JsonValue data)
 {
-    const StateError otherAccount(QStringLiteral("Another account is signed in."), QStringLiteral("Έχει συνδεθεί άλλος λογαριασμός."));
+    const StateError otherAccount(QStringLiteral("Another account is signed in."),
+                                  QStringLiteral("Έχει συνδεθεί άλλος λογαριασμός."));
     if (CurrentUser::instance().uid() != m_storage.uid())
         throw otherAccount;
     const QString token = co_await signedInIdToken();

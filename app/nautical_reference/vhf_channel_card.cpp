@@ -39,8 +39,9 @@ VhfChannelCard::VhfChannelCard(const VhfChannel& channel, const QString& languag
     badge->setWordWrap(false);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(48, 48);
-    badge->setStyleSheet(QStringLiteral("QLabel#vhfChannelBadge { background-color: %1; color: %2; border-radius: 24px; }")
-                             .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
+    badge->setStyleSheet(
+        QStringLiteral("QLabel#vhfChannelBadge { background-color: %1; color: %2; border-radius: 24px; }")
+            .arg(theme.scheme.primaryContainer.name(), theme.scheme.onPrimaryContainer.name()));
     row->addWidget(badge, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);

@@ -56,14 +56,19 @@ VhfChannelDialog::VhfChannelDialog(const QString& language) : m_language(languag
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* heading = plainLabel(pickText(language, "Προσθήκη καναλιού", "Add VHF channel"), 20, 600, theme.scheme.onSurface, this);
+    QLabel* heading = plainLabel(pickText(language, "Προσθήκη καναλιού", "Add VHF channel"), 20, 600,
+                                 theme.scheme.onSurface, this);
     heading->setObjectName(QStringLiteral("vhfDialogTitle"));
     layout->addWidget(heading);
-    m_name = vhfDialogField(layout, new QLineEdit(this), QStringLiteral("vhfName"), pickText(language, "Σταθμός / Υπηρεσία", "Station / Service"));
-    m_area = vhfDialogField(layout, new QLineEdit(this), QStringLiteral("vhfArea"), pickText(language, "Περιοχή", "Area"));
-    m_channel = vhfDialogField(layout, new QLineEdit(this), QStringLiteral("vhfChannel"), pickText(language, "Κανάλι (1–88)", "Channel (1–88)"));
+    m_name = vhfDialogField(layout, new QLineEdit(this), QStringLiteral("vhfName"),
+                            pickText(language, "Σταθμός / Υπηρεσία", "Station / Service"));
+    m_area = vhfDialogField(layout, new QLineEdit(this), QStringLiteral("vhfArea"),
+                            pickText(language, "Περιοχή", "Area"));
+    m_channel = vhfDialogField(layout, new QLineEdit(this), QStringLiteral("vhfChannel"),
+                               pickText(language, "Κανάλι (1–88)", "Channel (1–88)"));
     m_channel->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_note = vhfDialogField(layout, new QPlainTextEdit(this), QStringLiteral("vhfNote"), pickText(language, "Σημειώσεις / πηγή", "Notes / source"));
+    m_note = vhfDialogField(layout, new QPlainTextEdit(this), QStringLiteral("vhfNote"),
+                            pickText(language, "Σημειώσεις / πηγή", "Notes / source"));
     m_note->setFixedHeight(2 * m_note->fontMetrics().lineSpacing() + 18);
     m_note->setTabChangesFocus(true);
 

@@ -27,7 +27,9 @@ std::optional<JsonValue> vhfStoredArray(const PreferenceKey<std::optional<QStrin
 
 } // namespace
 
-VhfChannelStorage::VhfChannelStorage(QString uid) : m_uid(std::move(uid)) {}
+VhfChannelStorage::VhfChannelStorage(QString uid) : m_uid(std::move(uid))
+{
+}
 
 std::optional<std::vector<VhfChannel>> VhfChannelStorage::channels() const
 {
@@ -94,14 +96,16 @@ void VhfChannelStorage::adoptSignedOutChanges() const
 
 JsonValue VhfChannelStorage::backupValue()
 {
-    const std::optional<QString> text = Preferences::instance().get(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()));
+    const std::optional<QString> text = Preferences::instance().get(
+        PreferenceKeys::vhfChannels(CurrentUser::instance().uid()));
     return text ? JsonValue::parse(text->toUtf8()) : JsonValue::array();
 }
 
 void VhfChannelStorage::restoreBackupValue(const JsonValue& channels)
 {
     if (channels.isArray())
-        Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()), QString::fromUtf8(channels.serialize()));
+        Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()),
+                                    QString::fromUtf8(channels.serialize()));
 }
 
 } // namespace pelorin

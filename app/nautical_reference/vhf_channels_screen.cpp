@@ -72,22 +72,25 @@ void VhfChannelsScreen::rebuild()
     QVBoxLayout* column = m_list->column();
     QWidget* page = m_list->widget();
     column->setSpacing(12);
-    QLabel* heading = plainLabel(pickText(language, "Οδηγός καναλιών VHF • Offline", "VHF channel guide • Offline"), 20, 700,
-                                 theme.scheme.onSurface, page);
+    QLabel* heading = plainLabel(pickText(language, "Οδηγός καναλιών VHF • Offline", "VHF channel guide • Offline"), 20,
+                                 700, theme.scheme.onSurface, page);
     heading->setObjectName(QStringLiteral("vhfHeading"));
     column->addWidget(heading);
-    QLabel* note = plainLabel(pickText(language,
-                                       "Τα προσωπικά κανάλια αποθηκεύονται τοπικά και συγχρονίζονται όταν υπάρχει σύνδεση. Επαλήθευσε το "
-                                       "κανάλι πριν εκπέμψεις.",
-                                       "Personal channels are stored locally and synced when connected. Verify the channel before "
-                                       "transmitting."),
-                              13, 400, theme.scheme.onSurfaceVariant, page);
+    QLabel* note = plainLabel(
+        pickText(language,
+                 "Τα προσωπικά κανάλια αποθηκεύονται τοπικά και συγχρονίζονται όταν υπάρχει σύνδεση. Επαλήθευσε το "
+                 "κανάλι πριν εκπέμψεις.",
+                 "Personal channels are stored locally and synced when connected. Verify the channel before "
+                 "transmitting."),
+        13, 400, theme.scheme.onSurfaceVariant, page);
     note->setObjectName(QStringLiteral("vhfNote"));
     column->addWidget(note);
     m_search = new QLineEdit(m_query, page);
     m_search->setObjectName(QStringLiteral("vhfSearch"));
-    m_search->setPlaceholderText(pickText(language, "Αναζήτηση περιοχής, σταθμού, καναλιού", "Search area, station, channel"));
-    m_search->addAction(QIcon(referenceSignPixmap(ReferenceSign::Search, 20, theme.scheme.onSurfaceVariant)), QLineEdit::LeadingPosition);
+    m_search->setPlaceholderText(
+        pickText(language, "Αναζήτηση περιοχής, σταθμού, καναλιού", "Search area, station, channel"));
+    m_search->addAction(QIcon(referenceSignPixmap(ReferenceSign::Search, 20, theme.scheme.onSurfaceVariant)),
+                        QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(44);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text;

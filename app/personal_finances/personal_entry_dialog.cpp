@@ -27,7 +27,8 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<PersonalEntry>> PersonalEntryDialog::ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language)
+QCoro::Task<std::optional<PersonalEntry>>
+PersonalEntryDialog::ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language)
 {
     auto result = std::make_shared<std::optional<PersonalEntry>>();
     auto* dialog = new PersonalEntryDialog(entry, language, result);
@@ -48,7 +49,8 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<PersonalFinanceEntr
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    QLabel* title = plainLabel(entry ? pickText(language, "Επεξεργασία", "Edit entry") : pickText(language, "Νέα καταχώριση", "New entry"),
+    QLabel* title = plainLabel(entry ? pickText(language, "Επεξεργασία", "Edit entry")
+                                     : pickText(language, "Νέα καταχώριση", "New entry"),
                                20, 600, theme.scheme.onSurface, this);
     title->setObjectName(QStringLiteral("personalDialogTitle"));
     layout->addWidget(title);
@@ -83,8 +85,7 @@ PersonalEntryDialog::PersonalEntryDialog(const std::optional<PersonalFinanceEntr
         fillCategories(personalDefaultCategory(m_type->currentData().toString() == QLatin1String("income")));
     });
 
-    const std::optional<IsoTimestamp> stored =
-        entry ? IsoTimestamp::tryParse(start.entryDate) : std::nullopt;
+    const std::optional<IsoTimestamp> stored = entry ? IsoTimestamp::tryParse(start.entryDate) : std::nullopt;
     m_date = stored && stored->isValid() ? stored->dateTime().date() : Clock::instance().now().date();
     m_dateButton = new QPushButton(this);
     m_dateButton->setObjectName(QStringLiteral("personalDateButton"));
@@ -146,9 +147,9 @@ void PersonalEntryDialog::showDate()
 QCoro::Task<> PersonalEntryDialog::pickDate()
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Ημερομηνία", "Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
+        pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -159,7 +160,8 @@ QCoro::Task<> PersonalEntryDialog::pickDate()
 void PersonalEntryDialog::save()
 {
     const std::optional<qint64> cents = personalAmountCents(m_amount->text());
-    const QString problem = cents ? QString() : pickText(m_language, "Δώσε έγκυρο θετικό ποσό.", "Enter a valid positive amount.");
+    const QString problem = cents ? QString()
+                                  : pickText(m_language, "Δώσε έγκυρο θετικό ποσό.", "Enter a valid positive amount.");
     if (!showFieldProblems(problem.isEmpty() ? FieldProblems() : FieldProblems{{QStringLiteral("amount"), problem}},
                            {{QStringLiteral("amount"), m_amount}})) {
         TransientBar::show(this, problem);

@@ -19,7 +19,8 @@ class PersonalEntryDialog : public QWidget {
 public:
     // Shows the dialog over `over`, started from the entry or, without one, from a new expense.
     // The five values when saved, else nothing.
-    static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language);
+    static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<PersonalFinanceEntry> entry,
+                                                         QString language);
 
     PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language,
                         std::shared_ptr<std::optional<PersonalEntry>> result);

@@ -6,8 +6,8 @@ namespace pelorin {
 
 PersonalFinanceEntry PersonalFinanceEntry::fromRow(const Row& row)
 {
-    return {row.value(QStringLiteral("id")).toInt(),          row.value(QStringLiteral("entry_date")).toText(),
-            row.value(QStringLiteral("type")).toText(),       row.value(QStringLiteral("category")).toText(),
+    return {row.value(QStringLiteral("id")).toInt(),           row.value(QStringLiteral("entry_date")).toText(),
+            row.value(QStringLiteral("type")).toText(),        row.value(QStringLiteral("category")).toText(),
             row.value(QStringLiteral("amount_cents")).toInt(), row.value(QStringLiteral("note")).toText()};
 }
 

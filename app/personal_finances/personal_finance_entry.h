@@ -12,7 +12,7 @@ namespace pelorin {
 struct PersonalFinanceEntry {
     qint64 id = 0;
     QString entryDate; // as stored: an ISO date or date-time, or anything a user's old file holds
-    QString type;      // "income" or "expense"
+    QString type; // "income" or "expense"
     QString category;
     qint64 amountCents = 0;
     QString note;

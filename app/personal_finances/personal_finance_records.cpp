@@ -24,22 +24,21 @@ QCoro::Task<Rows> PersonalFinanceRecords::list(AccountDatabase& records)
 QCoro::Task<qint64> PersonalFinanceRecords::insert(AccountDatabase& records, PersonalEntry entry)
 {
     const QString createdAt = IsoTimestamp(Clock::instance().now()).toIsoString();
-    return records.write(personalFinanceChange(), BackupPolicy::RequestBackup,
-                                             [entry, createdAt](Database& db) {
-                                                 return PersonalFinanceStore::insert(db, entry, createdAt);
-                                             });
+    return records.write(personalFinanceChange(), BackupPolicy::RequestBackup, [entry, createdAt](Database& db) {
+        return PersonalFinanceStore::insert(db, entry, createdAt);
+    });
 }
 
 QCoro::Task<> PersonalFinanceRecords::update(AccountDatabase& records, qint64 id, PersonalEntry entry)
 {
     return records.write(personalFinanceChange(), BackupPolicy::RequestBackup,
-                                             [id, entry](Database& db) { PersonalFinanceStore::update(db, id, entry); });
+                         [id, entry](Database& db) { PersonalFinanceStore::update(db, id, entry); });
 }
 
 QCoro::Task<> PersonalFinanceRecords::remove(AccountDatabase& records, qint64 id)
 {
     return records.write(personalFinanceChange(), BackupPolicy::RequestBackup,
-                                             [id](Database& db) { PersonalFinanceStore::remove(db, id); });
+                         [id](Database& db) { PersonalFinanceStore::remove(db, id); });
 }
 
 } // namespace pelorin

@@ -43,8 +43,9 @@ ReportBlock personalBoxes(const ReportFonts& fonts, std::vector<PersonalBox> box
     block.height = [=](const ReportMeasure& measure, qreal width) {
         qreal tallest = 0;
         for (const PersonalBox& box : boxes)
-            tallest = std::max(tallest, measure.textHeight(labelFont, box.label, inner(width)) + 6 +
-                                            measure.textHeight(amountFont, box.amount, inner(width)));
+            tallest = std::max(tallest,
+                               measure.textHeight(labelFont, box.label, inner(width)) + 6
+                                   + measure.textHeight(amountFont, box.amount, inner(width)));
         return tallest + 2 * kPersonalBoxPad;
     };
     block.paint = [=](QPainter& painter, const QRectF& area) {
@@ -60,8 +61,8 @@ ReportBlock personalBoxes(const ReportFonts& fonts, std::vector<PersonalBox> box
                                           .boundingRect(QRectF(0, 0, content.width(), 1e6), Qt::TextWordWrap, box.label)
                                           .height();
             drawReportText(painter, content, Qt::AlignLeft | Qt::AlignTop, labelFont, kPersonalNavy, box.label);
-            drawReportText(painter, content.adjusted(0, labelHeight + 6, 0, 0), Qt::AlignLeft | Qt::AlignTop, amountFont,
-                           kPersonalSeaBlue, box.amount);
+            drawReportText(painter, content.adjusted(0, labelHeight + 6, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                           amountFont, kPersonalSeaBlue, box.amount);
             x += boxWidth + kPersonalBoxGap;
         }
     };
@@ -77,13 +78,15 @@ ReportBlock personalCategoryRow(const ReportFonts& fonts, QString name, QString 
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal width) {
         const qreal sumWidth = measure.metrics(font).horizontalAdvance(sum);
-        return kPersonalRowPad + std::max(measure.textHeight(font, name, width - sumWidth - 8), measure.textHeight(font, sum, width)) +
-               kPersonalRowPad + rule;
+        return kPersonalRowPad
+            + std::max(measure.textHeight(font, name, width - sumWidth - 8), measure.textHeight(font, sum, width))
+            + kPersonalRowPad + rule;
     };
     block.paint = [=](QPainter& painter, const QRectF& area) {
         const qreal sumWidth = QFontMetricsF(font, painter.device()).horizontalAdvance(sum);
         const QRectF cells = area.adjusted(0, kPersonalRowPad, 0, -kPersonalRowPad - rule);
-        drawReportText(painter, cells.adjusted(0, 0, -sumWidth - 8, 0), Qt::AlignLeft | Qt::AlignTop, font, kPersonalText, name);
+        drawReportText(painter, cells.adjusted(0, 0, -sumWidth - 8, 0), Qt::AlignLeft | Qt::AlignTop, font,
+                       kPersonalText, name);
         drawReportText(painter, cells, Qt::AlignRight | Qt::AlignTop, font, kPersonalText, sum);
         if (last)
             painter.fillRect(QRectF(area.left(), area.bottom() - rule, area.width(), rule), kPersonalRule);
@@ -116,7 +119,8 @@ void personalHistoryLine(ReportDocument& document, const PersonalFinanceEntry& e
     const QString category = personalCategoryName(entry.category, language);
     const QString note = entry.note;
     const bool expense = entry.type == QLatin1String("expense");
-    const QString amount = (expense ? QStringLiteral("-") : QStringLiteral("+")) + Money::fromCents(entry.amountCents).text();
+    const QString amount = (expense ? QStringLiteral("-") : QStringLiteral("+"))
+        + Money::fromCents(entry.amountCents).text();
     const QString date = entry.entryDate;
 
     const qreal amountWidth = measure.metrics(nameFont).horizontalAdvance(amount);
@@ -135,13 +139,14 @@ void personalHistoryLine(ReportDocument& document, const PersonalFinanceEntry& e
     const QFont firstFont = lines.front().second;
     ReportBlock head;
     head.height = [=](const ReportMeasure& m, qreal) {
-        return kPersonalRowPad + std::max({m.textHeight(dateFont, date, kPersonalDateColumn), m.metrics(firstFont).height(),
-                                           m.metrics(nameFont).height()});
+        return kPersonalRowPad
+            + std::max({m.textHeight(dateFont, date, kPersonalDateColumn), m.metrics(firstFont).height(),
+                        m.metrics(nameFont).height()});
     };
     head.paint = [=](QPainter& painter, const QRectF& area) {
         const QRectF row = area.adjusted(0, kPersonalRowPad, 0, 0);
-        drawReportText(painter, QRectF(row.left(), row.top(), kPersonalDateColumn, row.height()), Qt::AlignLeft | Qt::AlignTop,
-                       dateFont, kPersonalText, date);
+        drawReportText(painter, QRectF(row.left(), row.top(), kPersonalDateColumn, row.height()),
+                       Qt::AlignLeft | Qt::AlignTop, dateFont, kPersonalText, date);
         painter.setFont(firstFont);
         painter.setPen(kPersonalText);
         painter.drawText(QRectF(row.left() + kPersonalDateColumn, row.top(), middleWidth, row.height()),
@@ -182,8 +187,8 @@ QString PersonalFinanceReport::fileName(int year, int month)
              month == 0 ? QStringLiteral("AllMonths") : QString::number(month));
 }
 
-PersonalFinanceReport::File PersonalFinanceReport::build(const std::vector<PersonalFinanceEntry>& loaded, int year, int month,
-                                                         const QString& language)
+PersonalFinanceReport::File PersonalFinanceReport::build(const std::vector<PersonalFinanceEntry>& loaded, int year,
+                                                         int month, const QString& language)
 {
     const std::vector<PersonalFinanceEntry> entries = personalPeriodEntries(loaded, year, month);
     const PersonalTotals totals = personalTotals(entries);
@@ -191,23 +196,25 @@ PersonalFinanceReport::File PersonalFinanceReport::build(const std::vector<Perso
     ReportDocument document(std::make_unique<PelorinReportFrame>(fonts, PelorinReportFrame::Gaps{4, 12, 0}), fonts);
 
     document.add(reportTextLine(fonts.bold(17), kPersonalNavy,
-                                pickText(language, "Προσωπικά έσοδα και έξοδα", "Personal income and expenses"), 0, 0, true));
+                                pickText(language, "Προσωπικά έσοδα και έξοδα", "Personal income and expenses"), 0, 0,
+                                true));
     document.add(reportTextLine(fonts.regular(10), kPersonalSeaBlue, periodText(year, month, language), 0, 0, true));
     document.addSpace(16);
-    document.add(personalBoxes(fonts, {{pickText(language, "Έσοδα", "Income"), Money::fromCents(totals.income).text()},
-                                       {pickText(language, "Έξοδα", "Expenses"), Money::fromCents(totals.expenses).text()},
-                                       {pickText(language, "Υπόλοιπο", "Balance"), Money::fromCents(totals.balance).text()}}));
+    document.add(personalBoxes(fonts,
+                               {{pickText(language, "Έσοδα", "Income"), Money::fromCents(totals.income).text()},
+                                {pickText(language, "Έξοδα", "Expenses"), Money::fromCents(totals.expenses).text()},
+                                {pickText(language, "Υπόλοιπο", "Balance"), Money::fromCents(totals.balance).text()}}));
     personalCategorySection(document, pickText(language, "Έσοδα ανά κατηγορία", "Income by category"),
                             personalCategoryKeys(true), totals, language);
     personalCategorySection(document, pickText(language, "Έξοδα ανά κατηγορία", "Expenses by category"),
                             personalCategoryKeys(false), totals, language);
     document.addSpace(16);
-    document.add(reportTextLine(fonts.bold(13), kPersonalNavy, pickText(language, "Αναλυτικό ιστορικό", "Detailed history"),
-                                0, 0, true));
+    document.add(reportTextLine(fonts.bold(13), kPersonalNavy,
+                                pickText(language, "Αναλυτικό ιστορικό", "Detailed history"), 0, 0, true));
     document.addSpace(8);
     if (entries.empty()) {
-        document.add(reportTextLine(fonts.regular(12), kPersonalText, pickText(language, "Δεν υπάρχουν καταχωρίσεις.", "No entries."),
-                                    0, 0, false));
+        document.add(reportTextLine(fonts.regular(12), kPersonalText,
+                                    pickText(language, "Δεν υπάρχουν καταχωρίσεις.", "No entries."), 0, 0, false));
     }
     for (const PersonalFinanceEntry& entry : entries)
         personalHistoryLine(document, entry, language);

@@ -32,7 +32,8 @@ bool personalEntryInPeriod(const PersonalFinanceEntry& entry, int year, int mont
     return (year == 0 || date.year() == year) && (month == 0 || date.month() == month);
 }
 
-std::vector<PersonalFinanceEntry> personalPeriodEntries(const std::vector<PersonalFinanceEntry>& entries, int year, int month)
+std::vector<PersonalFinanceEntry> personalPeriodEntries(const std::vector<PersonalFinanceEntry>& entries, int year,
+                                                        int month)
 {
     std::vector<PersonalFinanceEntry> period;
     period.reserve(entries.size());
@@ -51,7 +52,8 @@ PersonalTotals personalTotals(const std::vector<PersonalFinanceEntry>& periodEnt
             totals.income = personalCheckedSum(totals.income, entry.amountCents);
         else if (entry.type == QLatin1String("expense"))
             totals.expenses = personalCheckedSum(totals.expenses, entry.amountCents);
-        totals.byCategory.insert(entry.category, personalCheckedSum(totals.byCategory.value(entry.category, 0), entry.amountCents));
+        totals.byCategory.insert(entry.category,
+                                 personalCheckedSum(totals.byCategory.value(entry.category, 0), entry.amountCents));
     }
     if (__builtin_sub_overflow(totals.income, totals.expenses, &totals.balance))
         throw StateError(QStringLiteral("The totals are too large to show."));
@@ -62,7 +64,8 @@ std::optional<qint64> personalAmountCents(const QString& text)
 {
     const std::optional<Money> amount = Money::parse(text);
     // A typed 0 is refused here; a positive amount that rounds to nothing is left to the table.
-    const bool positive = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const bool positive = std::any_of(text.cbegin(), text.cend(),
+                                      [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (!amount || !positive || amount->cents() > kPersonalMaxCents)
         return std::nullopt;
     return amount->cents();

@@ -11,7 +11,7 @@ namespace pelorin {
 // One entry as the dialog gives it: the five values a save writes.
 struct PersonalEntry {
     QString entryDate; // yyyy-MM-dd
-    QString type;      // "income" or "expense"
+    QString type; // "income" or "expense"
     QString category;
     qint64 amountCents = 0;
     QString note; // trimmed
@@ -33,7 +33,8 @@ struct PersonalTotals {
 bool personalEntryInPeriod(const PersonalFinanceEntry& entry, int year, int month);
 
 // The entries of the period, in their order.
-std::vector<PersonalFinanceEntry> personalPeriodEntries(const std::vector<PersonalFinanceEntry>& entries, int year, int month);
+std::vector<PersonalFinanceEntry> personalPeriodEntries(const std::vector<PersonalFinanceEntry>& entries, int year,
+                                                        int month);
 
 // Throws StateError when a sum leaves the range of whole cents.
 PersonalTotals personalTotals(const std::vector<PersonalFinanceEntry>& periodEntries);

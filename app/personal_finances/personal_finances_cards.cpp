@@ -33,8 +33,8 @@ QFrame* personalCardsFrame(const QString& objectName, QWidget* parent)
 
 } // namespace
 
-QWidget* personalSummaryTile(const QString& objectName, const QString& label, const QString& amount, const QColor& colour,
-                             QWidget* parent)
+QWidget* personalSummaryTile(const QString& objectName, const QString& label, const QString& amount,
+                             const QColor& colour, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* tile = personalCardsFrame(objectName, parent);
@@ -83,8 +83,7 @@ QWidget* personalHistoryCard(const PersonalFinanceEntry& entry, const QString& l
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = plainLabel(personalCategoryName(entry.category, language), 15, 500,
-                               theme.scheme.onSurface, card);
+    QLabel* title = plainLabel(personalCategoryName(entry.category, language), 15, 500, theme.scheme.onSurface, card);
     title->setWordWrap(true);
     texts->addWidget(title);
     const QString& note = entry.note;
@@ -96,8 +95,7 @@ QWidget* personalHistoryCard(const PersonalFinanceEntry& entry, const QString& l
     detail->setWordWrap(true);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
-    QLabel* amount = plainLabel(Money::fromCents(entry.amountCents).text(), 15, 600,
-                                theme.scheme.onSurface, card);
+    QLabel* amount = plainLabel(Money::fromCents(entry.amountCents).text(), 15, 600, theme.scheme.onSurface, card);
     amount->setObjectName(QStringLiteral("personalEntryAmount_") + id);
     row->addWidget(amount);
     auto* more = new QToolButton(card);

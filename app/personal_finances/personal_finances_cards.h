@@ -12,8 +12,8 @@ class QWidget;
 namespace pelorin {
 
 // One summary tile: its label and amount in the colour given.
-QWidget* personalSummaryTile(const QString& objectName, const QString& label, const QString& amount, const QColor& colour,
-                             QWidget* parent);
+QWidget* personalSummaryTile(const QString& objectName, const QString& label, const QString& amount,
+                             const QColor& colour, QWidget* parent);
 
 // One category card: the category's name and its sum.
 QWidget* personalCategoryCard(const QString& key, const QString& name, const QString& amount, const QColor& colour,

@@ -66,11 +66,12 @@ PersonalFinancesScreen::PersonalFinancesScreen(bool openAddOnStart, QWidget* par
     const QDate today = Clock::instance().now().date();
     m_year = today.year();
     m_month = today.month();
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("personalFinancesList"), kPersonalMaxWidth,
-                           QMargins(kPersonalPadding, kPersonalPadding, kPersonalPadding, kPersonalPadding)},
-                          [this] { build(); }, [this] { return load(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt, {QStringLiteral("personal_finance_entries")}});
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("personalFinancesList"), kPersonalMaxWidth,
+         QMargins(kPersonalPadding, kPersonalPadding, kPersonalPadding, kPersonalPadding)},
+        [this] { build(); }, [this] { return load(); },
+        RecordsScope{&AccountDatabase::instance(), std::nullopt, {QStringLiteral("personal_finance_entries")}});
     m_page->list()->viewport()->installEventFilter(this);
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(QStringLiteral("personalAddButton"));
@@ -92,9 +93,8 @@ QString PersonalFinancesScreen::text(const char* greek, const char* english) con
 
 QCoro::Task<> PersonalFinancesScreen::load()
 {
-    QCoro::Task<bool> reading = m_page->read(PersonalFinanceRecords::list(AccountDatabase::instance()), [this](Rows rows) {
-        m_entries = PersonalFinanceEntry::fromRows(rows);
-    });
+    QCoro::Task<bool> reading = m_page->read(PersonalFinanceRecords::list(AccountDatabase::instance()),
+                                             [this](Rows rows) { m_entries = PersonalFinanceEntry::fromRows(rows); });
     if (!co_await std::move(reading))
         co_return;
     const bool first = !m_firstLoadDone;
@@ -152,7 +152,8 @@ void PersonalFinancesScreen::build()
         column->addStretch(1);
     }
 
-    styleCornerButton(m_addButton, text("Καταχώριση", "Add entry"), fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
+    styleCornerButton(m_addButton, text("Καταχώριση", "Add entry"),
+                      fleetIcon(FleetIcon::Add, 20, theme.scheme.onPrimaryContainer));
     m_addButton->raise();
     placeAddButton();
 }
@@ -226,13 +227,16 @@ void PersonalFinancesScreen::buildFigures()
     tileRow->setContentsMargins(0, 0, 0, 0);
     tileRow->setSpacing(kPersonalGap);
     tileRow->addWidget(personalSummaryTile(QStringLiteral("personalIncomeTile"), text("Έσοδα", "Income"),
-                                           Money::fromCents(totals.income).text(), kPersonalTeal, tiles), 1);
+                                           Money::fromCents(totals.income).text(), kPersonalTeal, tiles),
+                       1);
     tileRow->addWidget(personalSummaryTile(QStringLiteral("personalExpensesTile"), text("Έξοδα", "Expenses"),
                                            Money::fromCents(totals.expenses).text(),
-                                           totals.expenses == 0 ? theme.scheme.onSurface : theme.scheme.error, tiles), 1);
+                                           totals.expenses == 0 ? theme.scheme.onSurface : theme.scheme.error, tiles),
+                       1);
     tileRow->addWidget(personalSummaryTile(QStringLiteral("personalBalanceTile"), text("Υπόλοιπο", "Balance"),
-                                           Money::fromCents(totals.balance).text(), totals.balance < 0 ? theme.scheme.error : kPersonalTeal,
-                                           tiles), 1);
+                                           Money::fromCents(totals.balance).text(),
+                                           totals.balance < 0 ? theme.scheme.error : kPersonalTeal, tiles),
+                       1);
     layout->addWidget(tiles);
 
     const auto grid = [&](bool income) {
@@ -259,8 +263,9 @@ void PersonalFinancesScreen::buildFigures()
 
     layout->addWidget(personalHeading(text("Ιστορικό καταχωρίσεων", "Entry history"), m_figures));
     if (entries.empty()) {
-        layout->addWidget(ListPage::emptyText(text("Δεν υπάρχουν καταχωρίσεις για την επιλεγμένη περίοδο.", "No entries for the selected period."),
-                                              QStringLiteral("personalNoEntriesText"), m_figures));
+        layout->addWidget(ListPage::emptyText(
+            text("Δεν υπάρχουν καταχωρίσεις για την επιλεγμένη περίοδο.", "No entries for the selected period."),
+            QStringLiteral("personalNoEntriesText"), m_figures));
     }
     for (const PersonalFinanceEntry& entry : entries) {
         layout->addWidget(personalHistoryCard(
@@ -301,9 +306,9 @@ QCoro::Task<> PersonalFinancesScreen::edit(std::optional<PersonalFinanceEntry> e
     AccountDatabase& records = AccountDatabase::instance();
     QCoro::Task<> change = entry ? PersonalFinanceRecords::update(records, entry->id, saved)
                                  : [](AccountDatabase& gateway, PersonalEntry values) -> QCoro::Task<> {
-                                       QCoro::Task<qint64> inserting = PersonalFinanceRecords::insert(gateway, std::move(values));
-                                       co_await std::move(inserting);
-                                   }(records, saved);
+        QCoro::Task<qint64> inserting = PersonalFinanceRecords::insert(gateway, std::move(values));
+        co_await std::move(inserting);
+    }(records, saved);
     QCoro::Task<bool> changing = awaitChangeOrShowError(this, std::move(change));
     if (!co_await std::move(changing))
         co_return;
@@ -316,11 +321,12 @@ QCoro::Task<> PersonalFinancesScreen::remove(PersonalFinanceEntry entry)
     ScreenGuard guard(this);
     QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή καταχώρισης;", "Delete entry?"),
                                                 text("Η ενέργεια δεν αναιρείται.", "This cannot be undone."),
-                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"),
+                                                ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
-    QCoro::Task<bool> changing =
-        awaitChangeOrShowError(this, PersonalFinanceRecords::remove(AccountDatabase::instance(), entry.id));
+    QCoro::Task<bool> changing = awaitChangeOrShowError(
+        this, PersonalFinanceRecords::remove(AccountDatabase::instance(), entry.id));
     if (!co_await std::move(changing))
         co_return;
     QCoro::Task<> reloading = load();
@@ -340,7 +346,8 @@ QCoro::Task<> PersonalFinancesScreen::exportPdf(bool email)
         co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));
+            TransientBar::show(
+                this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));
     }
 }
 

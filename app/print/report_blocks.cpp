@@ -78,14 +78,15 @@ ReportBlock reportCard(QColor stripe, std::vector<ReportCardRow> rows, qreal gap
                 const qreal lineHeight = QFontMetricsF(row.font, painter.device()).height();
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(row.dot);
-                painter.drawEllipse(QRectF(left, y + (lineHeight - kReportDotSize) / 2, kReportDotSize, kReportDotSize));
+                painter.drawEllipse(
+                    QRectF(left, y + (lineHeight - kReportDotSize) / 2, kReportDotSize, kReportDotSize));
                 textLeft += kReportDotSize + kReportDotGap;
             }
             qreal textRight = right;
             if (!row.right.isEmpty()) {
                 const qreal rightWidth = QFontMetricsF(row.rightFont, painter.device()).horizontalAdvance(row.right);
-                drawReportText(painter, QRectF(right - rightWidth - 1, y, rightWidth + 1, height), Qt::AlignRight | Qt::AlignTop,
-                               row.rightFont, row.rightColour, row.right);
+                drawReportText(painter, QRectF(right - rightWidth - 1, y, rightWidth + 1, height),
+                               Qt::AlignRight | Qt::AlignTop, row.rightFont, row.rightColour, row.right);
                 textRight = right - rightWidth - kReportRightGap;
             }
             const qreal textWidth = inner - reportRowTextLeft(row) - reportRowRightWidth(measure, row);

@@ -28,7 +28,7 @@ constexpr qreal kBoatReportMargin = 32;
 // web address and "n / m" at the foot.
 class BoatReportFrame : public ReportFrame {
 public:
-    BoatReportFrame(ReportPageFrame frame, const ReportFonts& fonts) : m_frame(std::move(frame)), m_fonts(fonts) {}
+    BoatReportFrame(ReportPageFrame frame, const ReportFonts& fonts) : m_frame(std::move(frame)), m_fonts(fonts) { }
 
     qreal margin() const override { return kBoatReportMargin; }
 
@@ -44,7 +44,8 @@ public:
         const qreal row = headerRow(measure);
         qreal x = area.left();
         if (!m_frame.icon.isNull()) {
-            const QSizeF fitted = QSizeF(m_frame.icon.size()).scaled(QSizeF(kReportIconSize, kReportIconSize), Qt::KeepAspectRatio);
+            const QSizeF fitted
+                = QSizeF(m_frame.icon.size()).scaled(QSizeF(kReportIconSize, kReportIconSize), Qt::KeepAspectRatio);
             painter.drawImage(QRectF(QPointF(x, area.top() + (row - fitted.height()) / 2), fitted), m_frame.icon);
             x += kReportIconSize + 10;
         }
@@ -53,8 +54,8 @@ public:
                        QStringLiteral("PELORIN"));
         const qreal productWidth = measure.metrics(m_fonts.bold(12)).horizontalAdvance(QStringLiteral("PELORIN")) + 12;
         const QFont boatFont = m_fonts.regular(9);
-        const QString boat =
-            measure.metrics(boatFont).elidedText(m_frame.boatName, Qt::ElideRight, header.width() - productWidth);
+        const QString boat = measure.metrics(boatFont).elidedText(m_frame.boatName, Qt::ElideRight,
+                                                                  header.width() - productWidth);
         painter.setFont(boatFont);
         painter.setPen(kReportFrameBlue);
         painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, boat);
@@ -68,7 +69,8 @@ public:
         painter.setPen(kReportFrameBlue);
         painter.drawText(footerLine, Qt::AlignLeft | Qt::AlignVCenter, ReportDocument::footerText());
         painter.setPen(QColor(0x66, 0x66, 0x66));
-        painter.drawText(footerLine, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
+        painter.drawText(footerLine, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
     }
 
 private:
@@ -136,8 +138,8 @@ QString reportCapitals(const QString& text)
     capitals.reserve(decomposed.size());
     for (const QChar c : decomposed) {
         // A Greek letter's acute or circumflex goes; its diaeresis stays, and other scripts keep theirs.
-        const bool greekAccent = (c.unicode() == 0x0301 || c.unicode() == 0x0342) && !capitals.isEmpty() &&
-                                 capitals.back().script() == QChar::Script_Greek;
+        const bool greekAccent = (c.unicode() == 0x0301 || c.unicode() == 0x0342) && !capitals.isEmpty()
+            && capitals.back().script() == QChar::Script_Greek;
         if (!greekAccent)
             capitals.append(c);
     }
@@ -161,7 +163,8 @@ ReportDocument::ReportDocument(ReportPageFrame frame, const ReportFonts& fonts)
 }
 
 ReportDocument::ReportDocument(std::unique_ptr<ReportFrame> frame, const ReportFonts& fonts)
-    : m_writer(std::make_unique<Writer>()), m_layouts(std::make_unique<ReportTextLayouts>()), m_frame(std::move(frame)), m_fonts(fonts)
+    : m_writer(std::make_unique<Writer>()), m_layouts(std::make_unique<ReportTextLayouts>()), m_frame(std::move(frame)),
+      m_fonts(fonts)
 {
     m_writer->buffer.open(QIODevice::WriteOnly);
     QPdfWriter& pdf = m_writer->pdf;
@@ -196,7 +199,8 @@ void ReportDocument::add(ReportBlock block)
 
 void ReportDocument::addSpace(qreal points)
 {
-    m_blocks.push_back({[points](const ReportMeasure&, qreal) { return points; }, [](QPainter&, const QRectF&) {}, false, true, false});
+    m_blocks.push_back({[points](const ReportMeasure&, qreal) { return points; }, [](QPainter&, const QRectF&) {},
+                        false, true, false});
 }
 
 std::vector<ReportDocument::Placement> ReportDocument::paginate() const
@@ -268,7 +272,8 @@ QByteArray ReportDocument::render(const QString& title)
                 if (placements[next].height <= 0)
                     continue;
                 painter.save();
-                m_blocks[next].paint(painter, QRectF(area().left(), placements[next].top, width, placements[next].height));
+                m_blocks[next].paint(painter,
+                                     QRectF(area().left(), placements[next].top, width, placements[next].height));
                 painter.restore();
             }
         }

@@ -31,17 +31,18 @@ QCoro::Task<> ReportEmailShare::open(QString body, QByteArray bytes, QString fil
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw StateError(QStringLiteral("Unable to write the report file: %1").arg(file.errorString()));
-    QCoro::Task<Share::Outcome> sharing =
-        Share::shareFiles({path}, {mimeType}, subject, shareText(body, to), language, to);
+    QCoro::Task<Share::Outcome> sharing = Share::shareFiles({path}, {mimeType}, subject, shareText(body, to), language,
+                                                            to);
     co_await std::move(sharing);
 }
 
-QCoro::Task<> ReportEmailShare::deliverPdf(bool email, QByteArray bytes, QString fileName, QString body, QString subject,
-                                           QString language)
+QCoro::Task<> ReportEmailShare::deliverPdf(bool email, QByteArray bytes, QString fileName, QString body,
+                                           QString subject, QString language)
 {
     if (email) {
-        QCoro::Task<> sharing = open(std::move(body), std::move(bytes), std::move(fileName), QStringLiteral("application/pdf"),
-                                     QString(), std::move(subject), std::move(language));
+        QCoro::Task<> sharing = open(std::move(body), std::move(bytes), std::move(fileName),
+                                     QStringLiteral("application/pdf"), QString(), std::move(subject),
+                                     std::move(language));
         co_await std::move(sharing);
     } else {
         QCoro::Task<bool> sharing = Printing::sharePdf(std::move(bytes), std::move(fileName));

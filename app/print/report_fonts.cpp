@@ -22,8 +22,8 @@ QByteArray fontDigest(const QByteArray& bytes)
 {
     QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
     unsigned int size = 0;
-    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &size, EVP_sha256(),
-                   nullptr)
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &size,
+                   EVP_sha256(), nullptr)
         != 1)
         throw AppError(QStringLiteral("Unable to read font data."));
     return digest;
@@ -39,7 +39,9 @@ const QStringList& ReportFonts::pictographFiles()
     return files;
 }
 
-ReportFonts::ReportFonts(const QString& regularFile, const QString& boldFile) : ReportFonts(regularFile, boldFile, true) {}
+ReportFonts::ReportFonts(const QString& regularFile, const QString& boldFile) : ReportFonts(regularFile, boldFile, true)
+{
+}
 
 ReportFonts::ReportFonts(const QString& regularFile, const QString& boldFile, bool withPictographs)
 {

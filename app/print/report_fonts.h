@@ -19,7 +19,7 @@ public:
     static const QStringList& pictographFiles();
 
     // Throws the asset's error when a font is missing, AppError when it cannot be used.
-    ReportFonts() : ReportFonts(QString::fromLatin1(kRegular), QString::fromLatin1(kBold)) {}
+    ReportFonts() : ReportFonts(QString::fromLatin1(kRegular), QString::fromLatin1(kBold)) { }
     ReportFonts(const QString& regularFile, const QString& boldFile);
     // Noto Sans regular and bold.
     static ReportFonts notoSans();

@@ -129,9 +129,11 @@ size_t ReportTextLayouts::KeyHash::operator()(const Key& key) const
     return qHashMulti(0, key.text, key.width);
 }
 
-const ReportTextLayout& ReportTextLayouts::layout(const QFont& font, const QString& text, qreal width, const QPaintDevice* device)
+const ReportTextLayout& ReportTextLayouts::layout(const QFont& font, const QString& text, qreal width,
+                                                  const QPaintDevice* device)
 {
-    auto fonts = std::find_if(m_fonts.begin(), m_fonts.end(), [&font](const auto& entry) { return entry.first == font; });
+    auto fonts = std::find_if(m_fonts.begin(), m_fonts.end(),
+                              [&font](const auto& entry) { return entry.first == font; });
     if (fonts == m_fonts.end())
         fonts = m_fonts.emplace(m_fonts.end(), font, std::make_unique<Layouts>());
     Layouts& layouts = *fonts->second;
@@ -139,9 +141,11 @@ const ReportTextLayout& ReportTextLayouts::layout(const QFont& font, const QStri
     if (found != layouts.end())
         return *found->second;
     // A text measured unwrapped that fits the width is the same single line there.
-    if (const auto whole = layouts.find(Key{text, kUnwrapped}); whole != layouts.end() && whole->second->sameLineAt(width))
+    if (const auto whole = layouts.find(Key{text, kUnwrapped});
+        whole != layouts.end() && whole->second->sameLineAt(width))
         return *whole->second;
-    return *layouts.emplace(Key{text, width}, std::make_unique<ReportTextLayout>(font, text, width, device)).first->second;
+    return *layouts.emplace(Key{text, width}, std::make_unique<ReportTextLayout>(font, text, width, device))
+                .first->second;
 }
 
 ReportTextLayouts::Scope::Scope(ReportTextLayouts& layouts, const QPaintDevice* device)

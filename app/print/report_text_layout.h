@@ -43,7 +43,7 @@ private:
     bool m_variants = false;
     std::unique_ptr<QTextLayout> m_layout;
     std::vector<qreal> m_bottoms; // the height reached with each line
-    std::vector<qreal> m_widths;  // the widest line so far
+    std::vector<qreal> m_widths; // the widest line so far
 };
 
 // The layouts of one document by font, text and width. While a scope of them is open on a

@@ -22,11 +22,13 @@ QString expiryCardTint(const QColor& colour, qreal alpha)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
 }
 
-QWidget* expirySummaryChip(const QString& id, ReportSign sign, int count, const QString& label, const QColor& colour, QWidget* parent)
+QWidget* expirySummaryChip(const QString& id, ReportSign sign, int count, const QString& label, const QColor& colour,
+                           QWidget* parent)
 {
     auto* chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("chip_") + id);
-    chip->setStyleSheet(QStringLiteral("QFrame#chip_%1 { background: %2; border-radius: 12px; }").arg(id, expiryCardTint(colour, 0.12)));
+    chip->setStyleSheet(QStringLiteral("QFrame#chip_%1 { background: %2; border-radius: 12px; }")
+                            .arg(id, expiryCardTint(colour, 0.12)));
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 6, 12, 6);
     row->setSpacing(6);
@@ -42,8 +44,8 @@ QWidget* expirySummaryChip(const QString& id, ReportSign sign, int count, const 
 
 } // namespace
 
-QWidget* expirySummaryCard(const QString& boatName, const ExpiryCounts& counts, double totalCost, const QString& language,
-                           const AppTheme& theme, QWidget* parent)
+QWidget* expirySummaryCard(const QString& boatName, const ExpiryCounts& counts, double totalCost,
+                           const QString& language, const AppTheme& theme, QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setProperty("card", true);
@@ -77,9 +79,11 @@ QWidget* expirySummaryCard(const QString& boatName, const ExpiryCounts& counts, 
     if (totalCost > 0) {
         auto* costRow = new QHBoxLayout;
         auto* euro = new QLabel(card);
-        euro->setPixmap(reportSignPixmap(ReportSign::Euro, 18, theme.scheme.onSurfaceVariant, card->devicePixelRatioF()));
+        euro->setPixmap(
+            reportSignPixmap(ReportSign::Euro, 18, theme.scheme.onSurfaceVariant, card->devicePixelRatioF()));
         costRow->addWidget(euro);
-        QLabel* cost = plainLabel(pickText(language, "Εκτιμώμενο κόστος: €", "Estimated cost: €") + QString::number(totalCost, 'f', 2),
+        QLabel* cost = plainLabel(pickText(language, "Εκτιμώμενο κόστος: €", "Estimated cost: €")
+                                      + QString::number(totalCost, 'f', 2),
                                   14, 600, theme.scheme.onSurface, card);
         cost->setObjectName(QStringLiteral("estimatedCost"));
         costRow->addWidget(cost, 1);
@@ -100,10 +104,12 @@ QWidget* expiryFilterRow(const QString& selected, const QString& language, const
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(8);
-    const QString style = QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 5px 14px; background: %2; color: %3; }"
-                                         " QPushButton:checked { background: %4; color: %5; border-color: %4; }")
-                              .arg(theme.scheme.outline.name(), theme.scheme.surface.name(), theme.scheme.onSurface.name(),
-                                   theme.scheme.secondaryContainer.name(), theme.scheme.onSecondaryContainer.name());
+    const QString style
+        = QStringLiteral(
+              "QPushButton { border: 1px solid %1; border-radius: 15px; padding: 5px 14px; background: %2; color: %3; }"
+              " QPushButton:checked { background: %4; color: %5; border-color: %4; }")
+              .arg(theme.scheme.outline.name(), theme.scheme.surface.name(), theme.scheme.onSurface.name(),
+                   theme.scheme.secondaryContainer.name(), theme.scheme.onSecondaryContainer.name());
     for (const ExpiryFilter& filter : expiryFilters()) {
         const QString id = QLatin1String(filter.id);
         auto* chip = new QPushButton(buttonText(pickText(language, filter.greek, filter.english)), strip);
@@ -124,8 +130,8 @@ QWidget* expiryFilterRow(const QString& selected, const QString& language, const
     return scroll;
 }
 
-QWidget* expiryItemCard(const ExpiryReportItem& item, const QDate& today, const QString& language, const AppTheme& theme,
-                        QWidget* parent)
+QWidget* expiryItemCard(const ExpiryReportItem& item, const QDate& today, const QString& language,
+                        const AppTheme& theme, QWidget* parent)
 {
     const ExpiryReportStatus status = expiryStatus(item, today, language);
     auto* card = new QFrame(parent);
@@ -139,8 +145,10 @@ QWidget* expiryItemCard(const ExpiryReportItem& item, const QDate& today, const 
     sign->setObjectName(QStringLiteral("itemSign"));
     sign->setFixedSize(44, 44);
     sign->setAlignment(Qt::AlignCenter);
-    sign->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: none;").arg(expiryCardTint(status.colour, 0.15)));
-    static const ReportSign signs[] = {ReportSign::CrossedCircle, ReportSign::Exclamation, ReportSign::Warning, ReportSign::Clock};
+    sign->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px; border: none;").arg(expiryCardTint(status.colour, 0.15)));
+    static const ReportSign signs[] = {ReportSign::CrossedCircle, ReportSign::Exclamation, ReportSign::Warning,
+                                       ReportSign::Clock};
     sign->setPixmap(reportSignPixmap(signs[int(status.sign)], 24, status.colour, card->devicePixelRatioF()));
     row->addWidget(sign, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -152,11 +160,12 @@ QWidget* expiryItemCard(const ExpiryReportItem& item, const QDate& today, const 
     statusText->setObjectName(QStringLiteral("itemStatus"));
     texts->addWidget(statusText);
     if (item.requiredQuantity > 0)
-        texts->addWidget(plainLabel(pickText(language, "Ποσότητα: ", "Quantity: ") +
-                                        QStringLiteral("%1 / %2").arg(item.quantity).arg(item.requiredQuantity),
+        texts->addWidget(plainLabel(pickText(language, "Ποσότητα: ", "Quantity: ")
+                                        + QStringLiteral("%1 / %2").arg(item.quantity).arg(item.requiredQuantity),
                                     13, 400, theme.scheme.onSurfaceVariant, card));
     if (item.cost && *item.cost > 0)
-        texts->addWidget(plainLabel(pickText(language, "Κόστος", "Cost") + QStringLiteral(": €") + QString::number(*item.cost, 'f', 2),
+        texts->addWidget(plainLabel(pickText(language, "Κόστος", "Cost") + QStringLiteral(": €")
+                                        + QString::number(*item.cost, 'f', 2),
                                     13, 400, theme.scheme.onSurfaceVariant, card));
     row->addLayout(texts, 1);
     return card;

@@ -30,7 +30,6 @@ struct ExpiryReportItem {
 
 // The report's items, documents first, each list in the order read. Documents marked as
 // having no expiry date are left out; a list the reader may not see is left out whole.
-std::vector<ExpiryReportItem> expiryReportItems(const ExpiryReport& report, bool documentsAllowed,
-                                                bool medicalAllowed);
+std::vector<ExpiryReportItem> expiryReportItems(const ExpiryReport& report, bool documentsAllowed, bool medicalAllowed);
 
 } // namespace pelorin

@@ -46,7 +46,8 @@ PdfServiceItem pdfDataService(const Row& row, const QString& language, const QDa
     PdfServiceItem service;
     service.name = pdfDataNamed(row, "name_el", "name_en", language);
     service.engineLabel = expiryEngineLabel(row.value(QStringLiteral("engine_key")).textOrNull(), language);
-    if (const std::optional<QDateTime> last = DocumentCatalogue::storedDate(row.value(QStringLiteral("last_service_date"))))
+    if (const std::optional<QDateTime> last = DocumentCatalogue::storedDate(
+            row.value(QStringLiteral("last_service_date"))))
         service.lastServiceDate = last->date();
     const qint64 months = row.value(QStringLiteral("interval_months")).intOrNull().value_or(0);
     if (service.lastServiceDate && months >= 1) {
@@ -80,8 +81,9 @@ QDate expiryNextServiceDate(const QDate& last, int months)
     return firstOfMonth.addDays(last.day() - 1);
 }
 
-PdfReportData expiryPdfData(const QString& boatName, const std::vector<ExpiryReportItem>& items, const QString& filterId,
-                            const QString& language, const QDateTime& now, const Rows& services, const Rows& tasks)
+PdfReportData expiryPdfData(const QString& boatName, const std::vector<ExpiryReportItem>& items,
+                            const QString& filterId, const QString& language, const QDateTime& now,
+                            const Rows& services, const Rows& tasks)
 {
     const QDate today = now.date();
     const std::vector<ExpiryReportItem> filtered = expiryFiltered(items, filterId, today);
@@ -113,7 +115,8 @@ PdfReportData expiryPdfData(const QString& boatName, const std::vector<ExpiryRep
         data.services.push_back(pdfDataService(row, language, today));
     for (const Row& row : tasks) {
         const QString status = pdfDataFirstText(row, "status", "status");
-        data.tasks.push_back({pdfDataNamed(row, "name_el", "name_en", language), pdfDataNamed(row, "role_el", "role_en", language),
+        data.tasks.push_back({pdfDataNamed(row, "name_el", "name_en", language),
+                              pdfDataNamed(row, "role_el", "role_en", language),
                               status.isEmpty() ? QStringLiteral("never") : status});
     }
     return data;

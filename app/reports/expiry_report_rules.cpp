@@ -102,7 +102,8 @@ ExpiryReportStatus expiryStatus(const ExpiryReportItem& item, const QDate& today
     if (!days)
         return {pickText(language, "Λείπει (χωρίς ημερομηνία)", "Missing (no date)"), ExpirySign::Exclamation, red};
     if (*days < 0)
-        return {pickText(language, "Ληγμένο εδώ και %1 μέρες", "Expired %1 days ago").arg(-*days), ExpirySign::Exclamation, red};
+        return {pickText(language, "Ληγμένο εδώ και %1 μέρες", "Expired %1 days ago").arg(-*days),
+                ExpirySign::Exclamation, red};
     if (*days == 0)
         return {pickText(language, "Λήγει σήμερα", "Expires today"), ExpirySign::Warning, orange};
     if (*days == 1)

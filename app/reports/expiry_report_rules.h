@@ -28,7 +28,7 @@ struct ExpiryCounts {
     int expired = 0;
     int soon15 = 0;
     int soon60 = 0;
-    int missing = 0;    // short
+    int missing = 0; // short
     int missingAll = 0; // never recorded
 };
 ExpiryCounts expiryCounts(const std::vector<ExpiryReportItem>& items, const QDate& today);

@@ -28,17 +28,18 @@ QCoro::Task<QByteArray> ExpiryReportService::generatePdf(AccountDatabase& record
         QCoro::Task<Rows> readingTasks = MaintenanceTaskRecords::getTasksWithStatus(records, request.boatId);
         tasks = co_await std::move(readingTasks);
     }
-    const PdfReportData data =
-        expiryPdfData(request.boatName, request.items, request.filterId, request.language, now, services, tasks);
+    const PdfReportData data = expiryPdfData(request.boatName, request.items, request.filterId, request.language, now,
+                                             services, tasks);
     co_return PdfGenerator::generateReport(data, request.headerIcon);
 }
 
-ExpiryReportService::Mail ExpiryReportService::mail(const QString& boatName, const QString& language, const QDate& today)
+ExpiryReportService::Mail ExpiryReportService::mail(const QString& boatName, const QString& language,
+                                                    const QDate& today)
 {
     QString name = boatName;
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return {QStringLiteral("Expiry_Report_") + name + QStringLiteral("_") + today.toString(QStringLiteral("dd-MM-yyyy")) +
-                QStringLiteral(".pdf"),
+    return {QStringLiteral("Expiry_Report_") + name + QStringLiteral("_") + today.toString(QStringLiteral("dd-MM-yyyy"))
+                + QStringLiteral(".pdf"),
             pickText(language, "Pelorin - Αναφορά λήξεων ", "Pelorin - Expiry report ") + boatName,
             pickText(language, "Αναφορά λήξεων για το σκάφος ", "Expiry report for vessel ") + boatName};
 }
@@ -50,8 +51,8 @@ QCoro::Task<> ExpiryReportService::send(AccountDatabase& records, Request reques
     QCoro::Task<QByteArray> rendering = generatePdf(records, std::move(request), now);
     const QByteArray pdf = co_await std::move(rendering);
     const Mail texts = mail(boatName, language, now.date());
-    QCoro::Task<> sharing = ReportEmailShare::open(texts.body, pdf, texts.fileName, QStringLiteral("application/pdf"), to,
-                                                       texts.subject, language);
+    QCoro::Task<> sharing = ReportEmailShare::open(texts.body, pdf, texts.fileName, QStringLiteral("application/pdf"),
+                                                   to, texts.subject, language);
     co_await std::move(sharing);
 }
 

@@ -19,8 +19,8 @@ class ExpiryReportService {
 public:
     ExpiryReportService() = delete;
 
-    static QCoro::Task<std::vector<ExpiryReportItem>> load(AccountDatabase& records, qint64 boatId, bool documentsAllowed,
-                                                           bool medicalAllowed);
+    static QCoro::Task<std::vector<ExpiryReportItem>> load(AccountDatabase& records, qint64 boatId,
+                                                           bool documentsAllowed, bool medicalAllowed);
 
     struct Request {
         qint64 boatId = 0;

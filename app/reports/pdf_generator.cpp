@@ -38,24 +38,27 @@ ReportBlock pdfTitleBlock(const ReportFonts& fonts, const PdfReportData& data)
     const QString boatName = data.boatName;
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal width) {
-        return 2 * kPdfBlockPad + measure.textHeight(title, titleText, width - 2 * kPdfBlockPad) + 10 +
-               std::max(measure.metrics(boat).height(), measure.metrics(label).height());
+        return 2 * kPdfBlockPad + measure.textHeight(title, titleText, width - 2 * kPdfBlockPad) + 10
+            + std::max(measure.metrics(boat).height(), measure.metrics(label).height());
     };
     block.paint = [=](QPainter& painter, const QRectF& area) {
         painter.fillRect(area, kPdfPale);
         painter.fillRect(QRectF(area.left(), area.top(), 3, area.height()), kPdfOcean);
         painter.fillRect(QRectF(area.left(), area.bottom() - 0.8, area.width(), 0.8), kPdfLine);
         const QRectF inner = area.adjusted(kPdfBlockPad, kPdfBlockPad, -kPdfBlockPad, -kPdfBlockPad);
-        const qreal titleHeight = QFontMetricsF(title, painter.device()).boundingRect(inner, Qt::TextWordWrap, titleText).height();
+        const qreal titleHeight
+            = QFontMetricsF(title, painter.device()).boundingRect(inner, Qt::TextWordWrap, titleText).height();
         drawReportText(painter, inner, Qt::AlignLeft | Qt::AlignTop, title, kPdfNavy, titleText);
-        const QRectF row(inner.left(), inner.top() + titleHeight + 10, inner.width(), inner.bottom() - inner.top() - titleHeight - 10);
+        const QRectF row(inner.left(), inner.top() + titleHeight + 10, inner.width(),
+                         inner.bottom() - inner.top() - titleHeight - 10);
         const qreal dateWidth = QFontMetricsF(label, painter.device()).horizontalAdvance(date) + 1;
-        drawReportText(painter, QRectF(row.right() - dateWidth, row.top(), dateWidth, row.height()), Qt::AlignRight | Qt::AlignVCenter,
-                       label, kPdfMuted, date);
+        drawReportText(painter, QRectF(row.right() - dateWidth, row.top(), dateWidth, row.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, label, kPdfMuted, date);
         const qreal vesselWidth = QFontMetricsF(label, painter.device()).horizontalAdvance(vessel);
-        drawReportText(painter, QRectF(row.left(), row.top(), vesselWidth + 1, row.height()), Qt::AlignLeft | Qt::AlignVCenter, label,
-                       kPdfMuted, vessel);
-        const QRectF boatArea(row.left() + vesselWidth, row.top(), row.width() - vesselWidth - dateWidth - 12, row.height());
+        drawReportText(painter, QRectF(row.left(), row.top(), vesselWidth + 1, row.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, label, kPdfMuted, vessel);
+        const QRectF boatArea(row.left() + vesselWidth, row.top(), row.width() - vesselWidth - dateWidth - 12,
+                              row.height());
         painter.setFont(boat);
         painter.setPen(kPdfNavy);
         painter.drawText(boatArea, Qt::AlignLeft | Qt::AlignVCenter,
@@ -81,9 +84,12 @@ ReportBlock pdfSummaryBlock(const ReportFonts& fonts, const PdfReportData& data)
     const QFont costValue = fonts.bold(10);
     const QString headingText = pickText(language, "ΣΥΝΟΨΗ ΚΑΤΑΣΤΑΣΗΣ", "STATUS OVERVIEW");
     const std::vector<PdfChip> chips{
-        {data.expiredCount, pickText(language, "Ληγμένα", "Expired"), QColor(0xA3, 0x44, 0x44), QColor(0xFB, 0xF0, 0xF0)},
-        {data.soon15Count, pickText(language, "<15 ημέρες", "<15 days"), QColor(0xA3, 0x65, 0x20), QColor(0xFC, 0xF4, 0xE9)},
-        {data.soon60Count, pickText(language, "<60 ημέρες", "<60 days"), QColor(0x90, 0x75, 0x2C), QColor(0xFA, 0xF7, 0xEB)},
+        {data.expiredCount, pickText(language, "Ληγμένα", "Expired"), QColor(0xA3, 0x44, 0x44),
+         QColor(0xFB, 0xF0, 0xF0)},
+        {data.soon15Count, pickText(language, "<15 ημέρες", "<15 days"), QColor(0xA3, 0x65, 0x20),
+         QColor(0xFC, 0xF4, 0xE9)},
+        {data.soon60Count, pickText(language, "<60 ημέρες", "<60 days"), QColor(0x90, 0x75, 0x2C),
+         QColor(0xFA, 0xF7, 0xEB)},
         {data.shortCount, pickText(language, "Ελλιπή", "Missing"), kPdfMuted, kPdfPale},
     };
     const bool withCost = data.totalCost > 0;
@@ -92,11 +98,13 @@ ReportBlock pdfSummaryBlock(const ReportFonts& fonts, const PdfReportData& data)
     const auto chipHeight = [=](const QFontMetricsF& counts, const QFontMetricsF& labels) {
         return 2 + 8 + counts.height() + 2 + labels.height() + 8;
     };
-    const auto costHeight = [=](const QFontMetricsF& metrics) { return withCost ? 12 + 1 + 8 + metrics.height() : 0.0; };
+    const auto costHeight = [=](const QFontMetricsF& metrics) {
+        return withCost ? 12 + 1 + 8 + metrics.height() : 0.0;
+    };
     ReportBlock block;
     block.height = [=](const ReportMeasure& measure, qreal) {
-        return 2 * kPdfBlockPad + measure.metrics(heading).height() + 12 +
-               chipHeight(measure.metrics(count), measure.metrics(chipLabel)) + costHeight(measure.metrics(costValue));
+        return 2 * kPdfBlockPad + measure.metrics(heading).height() + 12
+            + chipHeight(measure.metrics(count), measure.metrics(chipLabel)) + costHeight(measure.metrics(costValue));
     };
     block.paint = [=](QPainter& painter, const QRectF& area) {
         const QPaintDevice* device = painter.device();
@@ -105,8 +113,8 @@ ReportBlock pdfSummaryBlock(const ReportFonts& fonts, const PdfReportData& data)
         painter.drawRect(area.adjusted(0.4, 0.4, -0.4, -0.4));
         const QRectF inner = area.adjusted(kPdfBlockPad, kPdfBlockPad, -kPdfBlockPad, -kPdfBlockPad);
         const qreal headingHeight = QFontMetricsF(heading, device).height();
-        drawReportText(painter, QRectF(inner.left(), inner.top(), inner.width(), headingHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                       heading, kPdfNavy, headingText);
+        drawReportText(painter, QRectF(inner.left(), inner.top(), inner.width(), headingHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, heading, kPdfNavy, headingText);
         const qreal chipTop = inner.top() + headingHeight + 12;
         const qreal chipWidth = (inner.width() - 3 * 8) / 4;
         const qreal chipH = chipHeight(QFontMetricsF(count, device), QFontMetricsF(chipLabel, device));
@@ -116,9 +124,11 @@ ReportBlock pdfSummaryBlock(const ReportFonts& fonts, const PdfReportData& data)
             const QRectF box(inner.left() + qreal(i) * (chipWidth + 8), chipTop, chipWidth, chipH);
             painter.fillRect(box, chip.background);
             painter.fillRect(QRectF(box.left(), box.top(), box.width(), 2), chip.text);
-            drawReportText(painter, QRectF(box.left(), box.top() + 10, box.width(), countHeight), Qt::AlignHCenter | Qt::AlignTop,
-                           count, chip.text, QString::number(chip.count));
-            drawReportText(painter, QRectF(box.left() + 4, box.top() + 12 + countHeight, box.width() - 8, box.bottom() - box.top() - 12 - countHeight),
+            drawReportText(painter, QRectF(box.left(), box.top() + 10, box.width(), countHeight),
+                           Qt::AlignHCenter | Qt::AlignTop, count, chip.text, QString::number(chip.count));
+            drawReportText(painter,
+                           QRectF(box.left() + 4, box.top() + 12 + countHeight, box.width() - 8,
+                                  box.bottom() - box.top() - 12 - countHeight),
                            Qt::AlignHCenter | Qt::AlignTop, chipLabel, kPdfNavy, chip.label);
         }
         if (withCost) {
@@ -161,20 +171,31 @@ void pdfServiceSection(ReportDocument& document, const PdfReportData& data)
         for (const PdfServiceItem* service : services) {
             const QColor colour = PdfGenerator::statusColorFromDays(service->daysLeft);
             std::vector<ReportCardRow> rows;
-            rows.push_back({fonts.bold(12), kPdfNavy, service->name, fonts.regular(10), colour,
-                            PdfGenerator::statusTextFromDays(service->daysLeft, language), {}});
-            rows.push_back({fonts.regular(10), report_colours::kSecondary,
-                            pickText(language, "Τελευταίο: ", "Last: ") + PdfGenerator::formatDate(service->lastServiceDate) +
-                                QStringLiteral(" • ") + pickText(language, "Επόμενο: ", "Next: ") +
-                                PdfGenerator::formatDate(service->nextServiceDate),
-                            {}, {}, {}, {}});
+            rows.push_back({fonts.bold(12),
+                            kPdfNavy,
+                            service->name,
+                            fonts.regular(10),
+                            colour,
+                            PdfGenerator::statusTextFromDays(service->daysLeft, language),
+                            {}});
+            rows.push_back({fonts.regular(10),
+                            report_colours::kSecondary,
+                            pickText(language, "Τελευταίο: ", "Last: ")
+                                + PdfGenerator::formatDate(service->lastServiceDate) + QStringLiteral(" • ")
+                                + pickText(language, "Επόμενο: ", "Next: ")
+                                + PdfGenerator::formatDate(service->nextServiceDate),
+                            {},
+                            {},
+                            {},
+                            {}});
             QStringList extra;
             if (service->cost && !service->cost->isEmpty())
                 extra << QStringLiteral("€") + *service->cost;
             if (service->companyName && !service->companyName->isEmpty())
                 extra << *service->companyName;
             if (!extra.isEmpty())
-                rows.push_back({fonts.regular(10), report_colours::kSecondary, extra.join(QStringLiteral(" • ")), {}, {}, {}, {}});
+                rows.push_back(
+                    {fonts.regular(10), report_colours::kSecondary, extra.join(QStringLiteral(" • ")), {}, {}, {}, {}});
             document.add(reportCard(colour, std::move(rows), 6));
         }
     }
@@ -198,8 +219,13 @@ void pdfTaskSection(ReportDocument& document, const PdfReportData& data)
         for (const PdfTaskItem* task : tasks) {
             const QColor colour = PdfGenerator::statusColorFromStatus(task->status);
             document.add(reportCard(colour,
-                                    {{fonts.regular(11), kPdfNavy, task->name, fonts.bold(9), colour,
-                                      PdfGenerator::statusLabelFromStatus(task->status, language), {}}},
+                                    {{fonts.regular(11),
+                                      kPdfNavy,
+                                      task->name,
+                                      fonts.bold(9),
+                                      colour,
+                                      PdfGenerator::statusLabelFromStatus(task->status, language),
+                                      {}}},
                                     4));
         }
     }
@@ -217,7 +243,8 @@ ReportBlock pdfCategoryBar(const ReportFonts& fonts, const QString& label)
         const QRectF bar = area.adjusted(0, 12, 0, -8);
         painter.fillRect(bar, kPdfPale);
         painter.fillRect(QRectF(bar.left(), bar.top(), 3, bar.height()), kPdfOcean);
-        drawReportText(painter, bar.adjusted(3 + 10, 6, -10, -6), Qt::AlignLeft | Qt::AlignVCenter, font, kPdfNavy, text);
+        drawReportText(painter, bar.adjusted(3 + 10, 6, -10, -6), Qt::AlignLeft | Qt::AlignVCenter, font, kPdfNavy,
+                       text);
     };
     block.keepWithNext = true;
     return block;
@@ -238,7 +265,13 @@ void pdfCategories(ReportDocument& document, const PdfReportData& data)
             if (item.quantityText)
                 rows.push_back({fonts.regular(10), report_colours::kSecondary, *item.quantityText, {}, {}, {}, {}});
             if (item.cost && *item.cost > 0) // the cost label reads Greek in both languages
-                rows.push_back({fonts.regular(10), report_colours::kSecondary, QStringLiteral("Κόστος: ") + pdfEuro(*item.cost), {}, {}, {}, {}});
+                rows.push_back({fonts.regular(10),
+                                report_colours::kSecondary,
+                                QStringLiteral("Κόστος: ") + pdfEuro(*item.cost),
+                                {},
+                                {},
+                                {},
+                                {}});
             document.add(reportCard(colour, std::move(rows), 6));
         }
     }
@@ -251,7 +284,8 @@ QStringList pdfDrawnTexts(const PdfReportData& data)
 {
     QStringList texts{data.boatName, data.dateText};
     for (const PdfServiceItem& service : data.services) {
-        texts << service.name << service.engineLabel << service.cost.value_or(QString()) << service.companyName.value_or(QString());
+        texts << service.name << service.engineLabel << service.cost.value_or(QString())
+              << service.companyName.value_or(QString());
     }
     if (!data.tasks.empty())
         texts << pdfTasksHeading(data.language);
@@ -279,7 +313,8 @@ QByteArray PdfGenerator::generateReport(const PdfReportData& data, const QImage&
     pdfTaskSection(document, data);
     pdfCategories(document, data);
     document.addSpace(20);
-    return document.render(pickText(data.language, "Αναφορά λήξεων", "Expiry report") + QStringLiteral(" ") + data.boatName);
+    return document.render(pickText(data.language, "Αναφορά λήξεων", "Expiry report") + QStringLiteral(" ")
+                           + data.boatName);
 }
 
 QString PdfGenerator::statusTextFromDays(std::optional<qint64> days, const QString& language)

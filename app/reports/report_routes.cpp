@@ -10,8 +10,12 @@ namespace pelorin {
 void registerReportRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kReports), &ReportsScreen::fromRoute);
-    SectionEntry report{QStringLiteral("boatReports"), QStringLiteral("boatReport"), QLatin1String(routes::kReports), {},
-                        QStringLiteral("Αναφορά σκάφους"), QStringLiteral("Boat report"),
+    SectionEntry report{QStringLiteral("boatReports"),
+                        QStringLiteral("boatReport"),
+                        QLatin1String(routes::kReports),
+                        {},
+                        QStringLiteral("Αναφορά σκάφους"),
+                        QStringLiteral("Boat report"),
                         {CrewPermission::DocumentsRead, CrewPermission::MedicalRead, CrewPermission::MaintenanceRead}};
     SectionTable::instance().add(std::move(report));
 }

@@ -52,7 +52,8 @@ ReportsScreen::ReportsScreen(qint64 boatId, QString boatName, QString language, 
     build();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &ReportsScreen::build);
     // The rights depend on the page the screen is placed in, known once the navigator holds it.
-    QMetaObject::invokeMethod(this, [this] { loadReport(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { loadReport(); }, Qt::QueuedConnection);
 }
 
 QWidget* ReportsScreen::fromRoute(const QVariant& arguments)
@@ -77,8 +78,8 @@ QCoro::Task<> ReportsScreen::loadReport()
     std::vector<ExpiryReportItem> items;
     std::optional<QString> failure;
     try {
-        QCoro::Task<std::vector<ExpiryReportItem>> reading =
-            ExpiryReportService::load(AccountDatabase::forContext(this), m_boatId, documents, medical);
+        QCoro::Task<std::vector<ExpiryReportItem>> reading = ExpiryReportService::load(
+            AccountDatabase::forContext(this), m_boatId, documents, medical);
         items = co_await std::move(reading);
     } catch (const std::exception& error) {
         failure = errorText(error, m_language);
@@ -110,7 +111,8 @@ void ReportsScreen::build()
     }
     m_body = body;
     m_column->addWidget(body, 1);
-    const bool hasList = !m_loading && !m_loadError && !expiryFiltered(m_items, m_filterId, Clock::instance().now().date()).empty();
+    const bool hasList = !m_loading && !m_loadError
+        && !expiryFiltered(m_items, m_filterId, Clock::instance().now().date()).empty();
     m_envelope->setVisible(mayExport());
     m_envelope->setEnabled(hasList && !m_sending);
 }
@@ -126,8 +128,10 @@ QWidget* ReportsScreen::buildContent(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(10);
-    column->addWidget(expirySummaryCard(m_boatName, expiryCounts(m_items, today), expiryTotalCost(filtered), m_language, theme, content));
-    column->addWidget(expiryFilterRow(m_filterId, m_language, theme, content, [this](const QString& id) { setFilter(id); }));
+    column->addWidget(expirySummaryCard(m_boatName, expiryCounts(m_items, today), expiryTotalCost(filtered), m_language,
+                                        theme, content));
+    column->addWidget(
+        expiryFilterRow(m_filterId, m_language, theme, content, [this](const QString& id) { setFilter(id); }));
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
@@ -146,8 +150,9 @@ QWidget* ReportsScreen::buildContent(QWidget* parent)
         auto* check = new QLabel(list);
         check->setPixmap(reportSignPixmap(ReportSign::CheckCircle, 72, QColor(0x4C, 0xAF, 0x50), devicePixelRatioF()));
         listColumn->addWidget(check, 0, Qt::AlignHCenter);
-        QLabel* allGood = plainLabel(pickText(m_language, "Όλα εντάξει! Δεν υπάρχουν λήξεις.", "All good! No expirations found."), 17,
-                                     500, theme.scheme.onSurface, list);
+        QLabel* allGood = plainLabel(
+            pickText(m_language, "Όλα εντάξει! Δεν υπάρχουν λήξεις.", "All good! No expirations found."), 17, 500,
+            theme.scheme.onSurface, list);
         allGood->setObjectName(QStringLiteral("allGoodText"));
         allGood->setAlignment(Qt::AlignHCenter);
         listColumn->addWidget(allGood);
@@ -172,15 +177,19 @@ QWidget* ReportsScreen::buildContent(QWidget* parent)
         auto* bottomRow = new QHBoxLayout(bottom);
         bottomRow->setContentsMargins(0, 4, 0, 0);
         if (mayExport()) {
-            auto* send = new QPushButton(reportSignIcon(ReportSign::Envelope, 20, theme.scheme.onPrimary),
-                                         buttonText(QStringLiteral("  ") + pickText(m_language, "Αποστολή στο email μου", "Send to my email")), bottom);
+            auto* send = new QPushButton(
+                reportSignIcon(ReportSign::Envelope, 20, theme.scheme.onPrimary),
+                buttonText(QStringLiteral("  ") + pickText(m_language, "Αποστολή στο email μου", "Send to my email")),
+                bottom);
             send->setObjectName(QStringLiteral("sendToMyEmailButton"));
             send->setCursor(Qt::PointingHandCursor);
             send->setEnabled(!m_sending);
-            send->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 11px 22px; }"
-                                               " QPushButton:disabled { background: %3; color: %4; }")
-                                    .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name(),
-                                         theme.scheme.surfaceContainerHighest.name(), theme.scheme.onSurfaceVariant.name()));
+            send->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 11px 22px; }"
+                    " QPushButton:disabled { background: %3; color: %4; }")
+                    .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name(),
+                         theme.scheme.surfaceContainerHighest.name(), theme.scheme.onSurfaceVariant.name()));
             connect(send, &QPushButton::clicked, this, &ReportsScreen::startSend);
             bottomRow->addWidget(send, 1);
         }
@@ -208,8 +217,10 @@ QWidget* ReportsScreen::buildLoadError(QWidget* parent)
                                   buttonText(pickText(m_language, "Δοκίμασε ξανά", "Try again")), panel);
     retry->setObjectName(QStringLiteral("tryAgainButton"));
     retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")
-                             .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
+    retry->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")
+            .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
     connect(retry, &QPushButton::clicked, this, [this] { loadReport(); });
     column->addWidget(retry, 0, Qt::AlignHCenter);
     column->addStretch(2);
@@ -228,7 +239,9 @@ QCoro::Task<> ReportsScreen::sendEmail()
     ScreenGuard guard(this);
     const QString to = CurrentUser::instance().email().trimmed();
     if (to.isEmpty()) {
-        TransientBar::show(this, pickText(m_language, "Δεν βρέθηκε email συνδεδεμένου λογαριασμού.", "No signed-in account email found."));
+        TransientBar::show(
+            this,
+            pickText(m_language, "Δεν βρέθηκε email συνδεδεμένου λογαριασμού.", "No signed-in account email found."));
         co_return;
     }
     m_sending = true;
@@ -242,14 +255,17 @@ QCoro::Task<> ReportsScreen::sendEmail()
     request.maintenanceAllowed = BoatAccess::allows(this, CrewPermission::MaintenanceRead);
     request.headerIcon = appIconPixmap(120, 28).toImage();
     try {
-        QCoro::Task<> sending = ExpiryReportService::send(AccountDatabase::forContext(this), std::move(request), to, Clock::instance().now());
+        QCoro::Task<> sending = ExpiryReportService::send(AccountDatabase::forContext(this), std::move(request), to,
+                                                          Clock::instance().now());
         co_await std::move(sending);
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Άνοιξε η κοινοποίηση. Ολοκλήρωσε την αποστολή από το email σου.",
-                                              "Sharing opened. Complete sending from your email app."));
+            TransientBar::show(this,
+                               pickText(m_language, "Άνοιξε η κοινοποίηση. Ολοκλήρωσε την αποστολή από το email σου.",
+                                        "Sharing opened. Complete sending from your email app."));
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Αποτυχία αποστολής: ", "Email delivery failed: ") + errorText(error));
+            TransientBar::show(
+                this, pickText(m_language, "Αποτυχία αποστολής: ", "Email delivery failed: ") + errorText(error));
     }
     if (!guard.ok())
         co_return;

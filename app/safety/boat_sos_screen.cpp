@@ -95,22 +95,26 @@ void BoatSosScreen::rebuild()
         {"sosTileRequest", pickText(language, "Ζητώ βοήθεια", "Request assistance"),
          pickText(language, "Πρόβλημα και συντεταγμένες", "Issue and coordinates"), SosTileSign::LifeRing, kSosAmber,
          [this] { requestHelp(); }},
-        {"sosTileMuster", QStringLiteral("Muster List"), pickText(language, "Σχέδιο έκτακτης ανάγκης", "Emergency plan"),
-         SosTileSign::Muster, kSosTeal,
+        {"sosTileMuster", QStringLiteral("Muster List"),
+         pickText(language, "Σχέδιο έκτακτης ανάγκης", "Emergency plan"), SosTileSign::Muster, kSosTeal,
          [this] { openPage(routes::kMusterList, BoatPageArguments{m_boatId, m_boatName, sosLanguage()}.toMap()); }},
-        {"sosTileColregs", QStringLiteral("ΔΚΑΣ / COLREGs"), pickText(language, "Κανόνες & αναζήτηση", "Rules & search"),
-         SosTileSign::Rules, kSosTeal, [this] { openPage(routes::kColregs, {}); }},
-        {"sosTileMayday", QStringLiteral("MAYDAY"), pickText(language, "Άμεσος σοβαρός κίνδυνος • VHF 16", "Grave imminent danger • VHF 16"),
-         SosTileSign::Siren, kSosRed, [this] { showInstructions(true); }},
+        {"sosTileColregs", QStringLiteral("ΔΚΑΣ / COLREGs"),
+         pickText(language, "Κανόνες & αναζήτηση", "Rules & search"), SosTileSign::Rules, kSosTeal,
+         [this] { openPage(routes::kColregs, {}); }},
+        {"sosTileMayday", QStringLiteral("MAYDAY"),
+         pickText(language, "Άμεσος σοβαρός κίνδυνος • VHF 16", "Grave imminent danger • VHF 16"), SosTileSign::Siren,
+         kSosRed, [this] { showInstructions(true); }},
         {"sosTilePanPan", QStringLiteral("PAN PAN"),
-         pickText(language, "Επείγον, όχι άμεσος κίνδυνος • VHF 16", "Urgent, not immediate danger • VHF 16"), SosTileSign::Warning,
-         kSosAmber, [this] { showInstructions(false); }},
-        {"sosTile112", QStringLiteral("112"), pickText(language, "Κλήση έκτακτης ανάγκης", "Emergency call"), SosTileSign::Phone, kSosRed,
-         [this] { call112(); }},
-        {"sosTileGps", pickText(language, "Θέση GPS", "GPS position"), pickText(language, "Συντεταγμένες", "Coordinates"),
-         SosTileSign::Crosshair, kSosTeal, [this] { showGpsPosition(); }},
-        {"sosTileVhf", pickText(language, "Κανάλια VHF", "VHF Channels"), pickText(language, "Οδηγός & δικά μου κανάλια", "Guide & custom channels"),
-         SosTileSign::Radio, kSosTeal, [this] { openPage(routes::kVhfChannels, {}); }},
+         pickText(language, "Επείγον, όχι άμεσος κίνδυνος • VHF 16", "Urgent, not immediate danger • VHF 16"),
+         SosTileSign::Warning, kSosAmber, [this] { showInstructions(false); }},
+        {"sosTile112", QStringLiteral("112"), pickText(language, "Κλήση έκτακτης ανάγκης", "Emergency call"),
+         SosTileSign::Phone, kSosRed, [this] { call112(); }},
+        {"sosTileGps", pickText(language, "Θέση GPS", "GPS position"),
+         pickText(language, "Συντεταγμένες", "Coordinates"), SosTileSign::Crosshair, kSosTeal,
+         [this] { showGpsPosition(); }},
+        {"sosTileVhf", pickText(language, "Κανάλια VHF", "VHF Channels"),
+         pickText(language, "Οδηγός & δικά μου κανάλια", "Guide & custom channels"), SosTileSign::Radio, kSosTeal,
+         [this] { openPage(routes::kVhfChannels, {}); }},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -124,11 +128,12 @@ void BoatSosScreen::rebuild()
         ++index;
     }
     column->addLayout(grid);
-    QLabel* note = plainLabel(pickText(language,
-                                       "Για άμεσο κίνδυνο χρησιμοποίησε VHF 16 ή κάλεσε 112. Το αίτημα Marivo απευθύνεται σε άλλα σκάφη του "
-                                       "δικτύου.",
-                                       "In immediate danger, use VHF 16 or call 112. Marivo requests go to other vessels in the network."),
-                              13, 400, &ColorScheme::onSurfaceVariant, page);
+    QLabel* note = plainLabel(
+        pickText(language,
+                 "Για άμεσο κίνδυνο χρησιμοποίησε VHF 16 ή κάλεσε 112. Το αίτημα Marivo απευθύνεται σε άλλα σκάφη του "
+                 "δικτύου.",
+                 "In immediate danger, use VHF 16 or call 112. Marivo requests go to other vessels in the network."),
+        13, 400, &ColorScheme::onSurfaceVariant, page);
     note->setObjectName(QStringLiteral("sosNote"));
     column->addWidget(note);
     column->addStretch(1);
@@ -172,7 +177,8 @@ QCoro::Task<> BoatSosScreen::getPosition()
 
 QCoro::Task<> BoatSosScreen::requestHelp()
 {
-    QCoro::Task<> running = withMarivo([this](QString networkBoatId, QString uid) { return sendRequest(networkBoatId, uid); });
+    QCoro::Task<> running = withMarivo(
+        [this](QString networkBoatId, QString uid) { return sendRequest(networkBoatId, uid); });
     co_await std::move(running);
 }
 
@@ -232,7 +238,8 @@ QCoro::Task<std::optional<QString>> BoatSosScreen::findNetworkBoatId()
         buttons << pickText(language, "Άνοιγμα χώρου πληρώματος", "Open crew workspace");
     QCoro::Task<std::optional<int>> asking = Dialogs::ask(
         this, pickText(language, "Σύνδεση σκάφους", "Link vessel"),
-        pickText(language, "Η αποστολή Marivo χρειάζεται συνδεδεμένο χώρο πληρώματος για να αναγνωρίζεται το σκάφος στο δίκτυο.",
+        pickText(language,
+                 "Η αποστολή Marivo χρειάζεται συνδεδεμένο χώρο πληρώματος για να αναγνωρίζεται το σκάφος στο δίκτυο.",
                  "Marivo needs a linked crew workspace to identify this vessel in the network."),
         buttons, true);
     const std::optional<int> choice = co_await std::move(asking);
@@ -252,7 +259,8 @@ QCoro::Task<> BoatSosScreen::sendRequest(QString networkBoatId, QString uid)
     if (!guard.ok())
         co_return;
     if (!m_position) {
-        helpMessage(m_locationError.value_or(pickText(sosLanguage(), "Δεν βρέθηκε θέση GPS.", "GPS position unavailable.")));
+        helpMessage(
+            m_locationError.value_or(pickText(sosLanguage(), "Δεν βρέθηκε θέση GPS.", "GPS position unavailable.")));
         co_return;
     }
     QString details;
@@ -266,11 +274,13 @@ QCoro::Task<> BoatSosScreen::sendRequest(QString networkBoatId, QString uid)
         if (!guard.ok())
             co_return;
     }
-    QCoro::Task<std::optional<SosRequestAnswer>> asking = SosRequestDialog::ask(this, sosLanguage(), *m_position, details, phone);
+    QCoro::Task<std::optional<SosRequestAnswer>> asking = SosRequestDialog::ask(this, sosLanguage(), *m_position,
+                                                                                details, phone);
     const std::optional<SosRequestAnswer> answer = co_await std::move(asking);
     if (!answer || !guard.ok())
         co_return;
-    if (!m_pendingRequest || !sosRequestIsTheSame(*m_pendingRequest, uid, networkBoatId, answer->details, answer->phone))
+    if (!m_pendingRequest
+        || !sosRequestIsTheSame(*m_pendingRequest, uid, networkBoatId, answer->details, answer->phone))
         m_pendingRequest = SosPendingRequest{networkBoatId, answer->details, answer->phone,
                                              MarivoChatService::instance().createRequestId(), uid};
     const SosPendingRequest request = *m_pendingRequest;
@@ -287,14 +297,15 @@ QCoro::Task<> BoatSosScreen::sendRequest(QString networkBoatId, QString uid)
 
     m_step = {"καταχώριση αιτήματος", "request creation"};
     QCoro::Task<JsonValue> drafting = MarivoChatService::instance().createSosDraft(
-        networkBoatId, request.phone.isEmpty() ? std::nullopt : std::optional<QString>(request.phone), request.details, request.requestId);
+        networkBoatId, request.phone.isEmpty() ? std::nullopt : std::optional<QString>(request.phone), request.details,
+        request.requestId);
     const JsonValue draft = co_await std::move(drafting);
     if (!guard.ok())
         co_return;
 
     m_step = {"αποστολή αιτήματος", "request dispatch"};
-    QCoro::Task<JsonValue> dispatching =
-        MarivoChatService::instance().dispatchMySos(networkBoatId, draft.value(QStringLiteral("incidentId")).toString());
+    QCoro::Task<JsonValue> dispatching = MarivoChatService::instance().dispatchMySos(
+        networkBoatId, draft.value(QStringLiteral("incidentId")).toString());
     const JsonValue result = co_await std::move(dispatching);
     if (!guard.screenAlive())
         co_return;
@@ -315,8 +326,9 @@ QCoro::Task<> BoatSosScreen::showGpsPosition()
     if (!guard.ok())
         co_return;
     const QString language = sosLanguage();
-    QCoro::Task<> shown = SosGpsPositionDialog::present(this, language, sosGpsText(m_position, m_locationError, language),
-                                                        m_position ? std::optional<QString>(sosCoordinates(*m_position)) : std::nullopt);
+    QCoro::Task<> shown = SosGpsPositionDialog::present(
+        this, language, sosGpsText(m_position, m_locationError, language),
+        m_position ? std::optional<QString>(sosCoordinates(*m_position)) : std::nullopt);
     co_await std::move(shown);
 }
 
@@ -333,7 +345,8 @@ QCoro::Task<> BoatSosScreen::call112()
     QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(language, "Κλήση στο 112", "Call 112"),
                                                 pickText(language, "Θέλεις να ανοίξεις το τηλέφωνο με τον αριθμό 112;",
                                                          "Open the phone dialer with emergency number 112?"),
-                                                pickText(language, "Συνέχεια", "Continue"), pickText(language, "Ακύρωση", "Cancel"));
+                                                pickText(language, "Συνέχεια", "Continue"),
+                                                pickText(language, "Ακύρωση", "Cancel"));
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
@@ -341,7 +354,8 @@ QCoro::Task<> BoatSosScreen::call112()
         QCoro::Task<bool> opening = UrlLauncher::openExternal(QUrl(QStringLiteral("tel:112")));
         const bool opened = co_await std::move(opening);
         if (guard.ok() && !opened)
-            helpMessage(pickText(sosLanguage(), "Δεν ήταν δυνατό το άνοιγμα του τηλεφώνου.", "Could not open the phone dialer."));
+            helpMessage(pickText(sosLanguage(), "Δεν ήταν δυνατό το άνοιγμα του τηλεφώνου.",
+                                 "Could not open the phone dialer."));
     } catch (const std::exception&) {
         if (guard.ok())
             helpMessage(pickText(sosLanguage(), "Η τηλεφωνική κλήση δεν υποστηρίζεται σε αυτή τη συσκευή.",

@@ -166,7 +166,8 @@ QCoro::Task<> MarivoAlerts::refresh(bool reloadBoats)
 QCoro::Task<> MarivoAlerts::load(QString uid)
 {
     try {
-        if (!m_boatsLoadedAt || m_boatsLoadedAt->msecsTo(Clock::instance().nowUtc()) >= qint64(kBoatListLifetime.count()) * 1000) {
+        if (!m_boatsLoadedAt
+            || m_boatsLoadedAt->msecsTo(Clock::instance().nowUtc()) >= qint64(kBoatListLifetime.count()) * 1000) {
             auto listing = CrewAccessService::instance().call(QStringLiteral("listBoats"));
             const JsonValue boats = (co_await std::move(listing)).value(QStringLiteral("boats"));
             if (!signedInAs(uid))
@@ -228,7 +229,8 @@ QCoro::Task<> MarivoAlerts::load(QString uid)
                 continue;
             }
             const QString& boatId = boatIds[qsizetype(i)];
-            auto held = std::find_if(m_byBoat.begin(), m_byBoat.end(), [&](const auto& entry) { return entry.first == boatId; });
+            auto held = std::find_if(m_byBoat.begin(), m_byBoat.end(),
+                                     [&](const auto& entry) { return entry.first == boatId; });
             if (held == m_byBoat.end())
                 m_byBoat.emplace_back(boatId, std::move(*inboxes[i]));
             else

@@ -37,9 +37,10 @@ QCoro::Task<JsonValue> MarivoChatService::call(QString op, JsonValue arguments)
 {
     const QString token = co_await signedInIdToken();
     const QString unreadable = QStringLiteral("The assistance network answered unreadably (HTTP %1).");
-    QCoro::Task<JsonValue> called = callCallable(operationRequest(QStringLiteral("marivoChat"), op, arguments, token, kTimeout),
-                                                 {QStringLiteral("The assistance network did not answer in time."), unreadable,
-                                                  QStringLiteral("The assistance request failed.")});
+    QCoro::Task<JsonValue> called = callCallable(
+        operationRequest(QStringLiteral("marivoChat"), op, arguments, token, kTimeout),
+        {QStringLiteral("The assistance network did not answer in time."), unreadable,
+         QStringLiteral("The assistance request failed.")});
     JsonValue result = co_await std::move(called);
     if (!result.isObject())
         throw CloudFunctionError(QStringLiteral("internal"), unreadable.arg(200));
@@ -66,7 +67,8 @@ QCoro::Task<JsonValue> MarivoChatService::saveMyProfile(QString displayName)
 
 QCoro::Task<JsonValue> MarivoChatService::saveMyContact(QString phone, bool showPhoneOnPosts)
 {
-    return call(QStringLiteral("saveMyContact"), marivoArguments({{"phone", phone}, {"showPhoneOnPosts", showPhoneOnPosts}}));
+    return call(QStringLiteral("saveMyContact"),
+                marivoArguments({{"phone", phone}, {"showPhoneOnPosts", showPhoneOnPosts}}));
 }
 
 QCoro::Task<JsonValue> MarivoChatService::getMySosAlertPreference(QString boatId)
@@ -119,8 +121,9 @@ QCoro::Task<JsonValue> MarivoChatService::createSosDraft(QString boatId, std::op
 
 QCoro::Task<JsonValue> MarivoChatService::dispatchMySos(QString boatId, QString incidentId)
 {
-    return call(QStringLiteral("dispatchMySos"),
-                marivoArguments({{"boatId", boatId}, {"incidentId", incidentId}, {"radiusNm", 10}, {"confirmed", true}}));
+    return call(
+        QStringLiteral("dispatchMySos"),
+        marivoArguments({{"boatId", boatId}, {"incidentId", incidentId}, {"radiusNm", 10}, {"confirmed", true}}));
 }
 
 QCoro::Task<JsonValue> MarivoChatService::listMySosInbox(QString boatId)

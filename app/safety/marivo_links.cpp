@@ -24,7 +24,8 @@ QUrl marivoMapUrl(const JsonValue& latitude, const JsonValue& longitude)
     query.addQueryItem(QStringLiteral("api"), QStringLiteral("1"));
     // The numbers as they were received, in their shortest plain form.
     query.addQueryItem(QStringLiteral("query"),
-                       QString::fromUtf8(latitude.serialize()) + QLatin1Char(',') + QString::fromUtf8(longitude.serialize()));
+                       QString::fromUtf8(latitude.serialize()) + QLatin1Char(',')
+                           + QString::fromUtf8(longitude.serialize()));
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(QStringLiteral("www.google.com"));

@@ -8,7 +8,8 @@ QString normalizeMarivoPhone(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString)
         return {};
-    static const QRegularExpression separators(QStringLiteral("[\\s().\\-]"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression separators(QStringLiteral("[\\s().\\-]"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression greekMobile(QStringLiteral("^69[0-9]{8}$"));
     QString phone = value.toString();
     phone.remove(separators);

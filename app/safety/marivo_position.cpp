@@ -35,7 +35,8 @@ QCoro::Task<PositionFix> readMarivoPosition(bool requestPermission)
     fix.accuracyMeters = accuracyGiven && std::isfinite(accuracy) ? accuracy : std::nan("");
     // The plugin's time may carry a fraction of a millisecond; keep it to the microsecond.
     const double milliseconds = answer.value(QStringLiteral("timestamp")).toDouble();
-    fix.time = std::chrono::sys_time<std::chrono::microseconds>(std::chrono::microseconds(std::llround(milliseconds * 1000)));
+    fix.time = std::chrono::sys_time<std::chrono::microseconds>(
+        std::chrono::microseconds(std::llround(milliseconds * 1000)));
     co_return fix;
 }
 

@@ -15,15 +15,23 @@ namespace {
 // The overlay as assistive technology sees it: without the page while an incident covers it.
 class MarivoUrgentOverlayAccessible : public QAccessibleWidget {
 public:
-    explicit MarivoUrgentOverlayAccessible(MarivoUrgentOverlay* overlay) : QAccessibleWidget(overlay, QAccessible::Pane) {}
+    explicit MarivoUrgentOverlayAccessible(MarivoUrgentOverlay* overlay) : QAccessibleWidget(overlay, QAccessible::Pane)
+    {
+    }
 
     int childCount() const override { return covered() ? 0 : QAccessibleWidget::childCount(); }
-    QAccessibleInterface* child(int index) const override { return covered() ? nullptr : QAccessibleWidget::child(index); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return covered() ? nullptr : QAccessibleWidget::child(index);
+    }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         return covered() ? -1 : QAccessibleWidget::indexOfChild(child);
     }
-    QAccessibleInterface* childAt(int x, int y) const override { return covered() ? nullptr : QAccessibleWidget::childAt(x, y); }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return covered() ? nullptr : QAccessibleWidget::childAt(x, y);
+    }
 
 private:
     bool covered() const { return static_cast<const MarivoUrgentOverlay*>(widget())->isCovering(); }

@@ -29,7 +29,8 @@ QColor musterCardTint(const MusterKind& kind, const AppTheme& theme)
         return kind.tint;
     const QColor base = theme.scheme.surfaceContainer;
     const qreal share = 0.18;
-    return QColor::fromRgbF(base.redF() * (1 - share) + kind.accent.redF() * share, base.greenF() * (1 - share) + kind.accent.greenF() * share,
+    return QColor::fromRgbF(base.redF() * (1 - share) + kind.accent.redF() * share,
+                            base.greenF() * (1 - share) + kind.accent.greenF() * share,
                             base.blueF() * (1 - share) + kind.accent.blueF() * share);
 }
 
@@ -40,7 +41,8 @@ QColor musterCardAccent(const MusterKind& kind, const AppTheme& theme)
 
 } // namespace
 
-MusterKindCard::MusterKindCard(const MusterKind& kind, const MusterPlan& plan, const QString& language, Actions actions, QWidget* parent)
+MusterKindCard::MusterKindCard(const MusterKind& kind, const MusterPlan& plan, const QString& language, Actions actions,
+                               QWidget* parent)
     : QFrame(parent), m_edit(std::move(actions.edit))
 {
     const AppTheme theme = AppTheme::current();
@@ -73,8 +75,9 @@ MusterKindCard::MusterKindCard(const MusterKind& kind, const MusterPlan& plan, c
     title->setObjectName(QStringLiteral("musterCardTitle"));
     titles->addWidget(title);
     const QString duty = plan.duties.value(kind.key);
-    QLabel* dutyText = plainLabel(duty.trimmed().isEmpty() ? pickText(language, "Δεν έχουν οριστεί καθήκοντα.", "No duties assigned.") : duty,
-                                  13, 400, text, m_header);
+    QLabel* dutyText = plainLabel(
+        duty.trimmed().isEmpty() ? pickText(language, "Δεν έχουν οριστεί καθήκοντα.", "No duties assigned.") : duty, 13,
+        400, text, m_header);
     dutyText->setObjectName(QStringLiteral("musterCardDuty"));
     // Up to six lines; the editor shows the rest.
     const int line = dutyText->fontMetrics().lineSpacing();
@@ -94,7 +97,8 @@ MusterKindCard::MusterKindCard(const MusterKind& kind, const MusterPlan& plan, c
 
     column->addWidget(plainLabel(pickText(language, "ΣΗΜΑ ΣΥΝΑΓΕΡΜΟΥ", "ALARM SIGNAL"), 11, 700, accent, this));
     column->addWidget(plainLabel(kind.alarm(language), 13, 400, text, this));
-    column->addWidget(plainLabel(pickText(language, "Βασικά βήματα • Offline", "Emergency steps • Offline"), 11, 700, accent, this));
+    column->addWidget(
+        plainLabel(pickText(language, "Βασικά βήματα • Offline", "Emergency steps • Offline"), 11, 700, accent, this));
     const QStringList& steps = kind.steps(language);
     for (int i = 0; i < steps.size(); ++i) {
         auto* row = new QHBoxLayout;
@@ -102,19 +106,23 @@ MusterKindCard::MusterKindCard(const MusterKind& kind, const MusterPlan& plan, c
         auto* number = new QLabel(QString::number(i + 1), this);
         number->setFixedSize(26, 26);
         number->setAlignment(Qt::AlignCenter);
-        number->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 13px; font-weight: 700;")
-                                  .arg(theme.isDark ? theme.scheme.surfaceContainerHighest.name() : QColor(Qt::white).name(), accent.name()));
+        number->setStyleSheet(
+            QStringLiteral("background: %1; color: %2; border-radius: 13px; font-weight: 700;")
+                .arg(theme.isDark ? theme.scheme.surfaceContainerHighest.name() : QColor(Qt::white).name(),
+                     accent.name()));
         row->addWidget(number, 0, Qt::AlignTop);
         row->addWidget(plainLabel(steps.at(i), 13, 400, text, this), 1);
         column->addLayout(row);
     }
-    column->addWidget(plainLabel(pickText(language, "Γενικές οδηγίες — ο πλοίαρχος καθορίζει τους ρόλους και το σχέδιο του σκάφους.",
-                                          "General guidance — the captain defines roles and the vessel-specific plan."),
-                                 12, 400, theme.isDark ? theme.scheme.onSurfaceVariant : QColor(0x44, 0x47, 0x4E), this));
+    column->addWidget(
+        plainLabel(pickText(language, "Γενικές οδηγίες — ο πλοίαρχος καθορίζει τους ρόλους και το σχέδιο του σκάφους.",
+                            "General guidance — the captain defines roles and the vessel-specific plan."),
+                   12, 400, theme.isDark ? theme.scheme.onSurfaceVariant : QColor(0x44, 0x47, 0x4E), this));
 
     const QStringList assigned = plan.assignees.value(kind.key);
     QLabel* count = plainLabel(pickText(language, "Ανατεθειμένο πλήρωμα", "Assigned crew") + QStringLiteral(": ")
-                                   + QString::number(assigned.size()) + QStringLiteral(" / ") + QString::number(plan.crew.size()),
+                                   + QString::number(assigned.size()) + QStringLiteral(" / ")
+                                   + QString::number(plan.crew.size()),
                                12, 700, accent, this);
     count->setObjectName(QStringLiteral("musterAssignedCount"));
     column->addWidget(count);
@@ -137,8 +145,9 @@ MusterKindCard::MusterKindCard(const MusterKind& kind, const MusterPlan& plan, c
         remove->setToolTip(pickText(language, "Αφαίρεση μέλους", "Remove crew member"));
         remove->setAccessibleName(remove->toolTip());
         remove->setCursor(Qt::PointingHandCursor);
-        remove->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; font-size: 15px; }")
-                                  .arg(theme.scheme.error.name()));
+        remove->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; background: transparent; border: none; font-size: 15px; }")
+                .arg(theme.scheme.error.name()));
         connect(remove, &QToolButton::clicked, this, [remover = actions.remove, id] { remover(id); });
         row->addWidget(remove);
         column->addLayout(row);

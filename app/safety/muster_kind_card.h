@@ -21,7 +21,8 @@ public:
         std::function<void(const QString& memberId)> remove;
     };
 
-    MusterKindCard(const MusterKind& kind, const MusterPlan& plan, const QString& language, Actions actions, QWidget* parent);
+    MusterKindCard(const MusterKind& kind, const MusterPlan& plan, const QString& language, Actions actions,
+                   QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -77,7 +77,8 @@ QCoro::Task<> MusterListScreen::syncRoster()
     ScreenGuard guard(this);
     std::optional<MusterRosterDownload> download;
     try {
-        QCoro::Task<std::optional<MusterRosterDownload>> downloading = MusterRosterSync::download(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<std::optional<MusterRosterDownload>> downloading = MusterRosterSync::download(
+            AccountDatabase::forContext(this), m_boatId);
         download = co_await std::move(downloading);
     } catch (const std::exception&) {
         // Offline, signed out or no workspace: the copy kept from the last download stays.
@@ -105,29 +106,24 @@ void MusterListScreen::rebuild()
     for (const MusterKind& kind : musterKinds()) {
         const QString key = kind.key;
         const QString title = kind.title(language);
-        MusterKindCard::Actions actions{
-            [this, key, title] {
-                edit(key, title);
-            },
-            [this, key] {
-                addAssignee(key);
-            },
-            [this, key](const QString& memberId) {
-                QStringList ids = m_plan.assignees.value(key);
-                ids.removeAll(memberId);
-                saveAssignees(key, ids);
-            }};
+        MusterKindCard::Actions actions{[this, key, title] { edit(key, title); }, [this, key] { addAssignee(key); },
+                                        [this, key](const QString& memberId) {
+            QStringList ids = m_plan.assignees.value(key);
+            ids.removeAll(memberId);
+            saveAssignees(key, ids);
+                                        }};
         column->addWidget(new MusterKindCard(kind, m_plan, language, std::move(actions), page));
     }
     const AppTheme theme = AppTheme::current();
     column->addWidget(plainLabel(
-        pickText(language,
-                 "Οι καταχωρίσεις αποθηκεύονται μόνο σε αυτή τη συσκευή και διαβάζονται χωρίς σύνδεση στο internet. Το μητρώο πληρώματος "
-                 "λαμβάνεται online και διατηρείται ως τοπικό στιγμιότυπο. Οι αναθέσεις παραμένουν μόνο σε αυτή τη συσκευή. Δεν "
-                 "υποκαθιστούν εγκεκριμένο σχέδιο ασφαλείας, εκπαίδευση ή οδηγίες πλοιάρχου.",
-                 "Entries are stored only on this device and available offline. The crew roster is downloaded online and cached "
-                 "locally. Assignments remain on this device. This does not replace an approved safety plan, training or captain’s "
-                 "instructions."),
+        pickText(
+            language,
+            "Οι καταχωρίσεις αποθηκεύονται μόνο σε αυτή τη συσκευή και διαβάζονται χωρίς σύνδεση στο internet. Το μητρώο πληρώματος "
+            "λαμβάνεται online και διατηρείται ως τοπικό στιγμιότυπο. Οι αναθέσεις παραμένουν μόνο σε αυτή τη συσκευή. Δεν "
+            "υποκαθιστούν εγκεκριμένο σχέδιο ασφαλείας, εκπαίδευση ή οδηγίες πλοιάρχου.",
+            "Entries are stored only on this device and available offline. The crew roster is downloaded online and cached "
+            "locally. Assignments remain on this device. This does not replace an approved safety plan, training or captain’s "
+            "instructions."),
         12, 400, theme.scheme.onSurfaceVariant, page));
     column->addStretch(1);
 }
@@ -144,14 +140,15 @@ QWidget* MusterListScreen::header(QWidget* parent)
     QLabel* name = plainLabel(m_boatName, 22, 700, theme.scheme.onSurface, box);
     name->setObjectName(QStringLiteral("musterBoatName"));
     column->addWidget(name);
-    column->addWidget(plainLabel(pickText(language,
-                                          "Σχέδιο καθηκόντων έκτακτης ανάγκης ανά σκάφος. Συμπλήρωσε τους υπεύθυνους, τους αναπληρωτές, τα "
-                                          "σημεία συγκέντρωσης και τον εξοπλισμό.",
-                                          "Vessel-specific emergency duty plan. Set responsible crew, alternates, muster stations and "
-                                          "equipment."),
-                                 14, 400, theme.scheme.onSurfaceVariant, box));
-    QLabel* saved = plainLabel(m_plan.savedAt ? pickText(language, "Τελευταία τοπική αποθήκευση", "Last local save") + QStringLiteral(": ")
-                                                    + *m_plan.savedAt
+    column->addWidget(plainLabel(
+        pickText(language,
+                 "Σχέδιο καθηκόντων έκτακτης ανάγκης ανά σκάφος. Συμπλήρωσε τους υπεύθυνους, τους αναπληρωτές, τα "
+                 "σημεία συγκέντρωσης και τον εξοπλισμό.",
+                 "Vessel-specific emergency duty plan. Set responsible crew, alternates, muster stations and "
+                 "equipment."),
+        14, 400, theme.scheme.onSurfaceVariant, box));
+    QLabel* saved = plainLabel(m_plan.savedAt ? pickText(language, "Τελευταία τοπική αποθήκευση", "Last local save")
+                                       + QStringLiteral(": ") + *m_plan.savedAt
                                               : pickText(language, "Δεν έχει αποθηκευτεί σχέδιο σε αυτή τη συσκευή.",
                                                          "No plan saved on this device."),
                                13, 400, theme.scheme.onSurfaceVariant, box);
@@ -165,10 +162,11 @@ QWidget* MusterListScreen::header(QWidget* parent)
                                 13, 400, theme.scheme.onSurfaceVariant, box);
     vessel->setObjectName(QStringLiteral("musterVessel"));
     column->addWidget(vessel);
-    QLabel* synced = plainLabel(m_plan.crewUpdated ? pickText(language, "Τελευταία λήψη πληρώματος", "Last crew sync") + QStringLiteral(": ")
-                                                         + *m_plan.crewUpdated
-                                                   : pickText(language, "Δεν έχει συγχρονιστεί μητρώο πληρώματος σε αυτή τη συσκευή.",
-                                                              "No crew roster synced on this device."),
+    QLabel* synced = plainLabel(m_plan.crewUpdated
+                                    ? pickText(language, "Τελευταία λήψη πληρώματος", "Last crew sync")
+                                        + QStringLiteral(": ") + *m_plan.crewUpdated
+                                    : pickText(language, "Δεν έχει συγχρονιστεί μητρώο πληρώματος σε αυτή τη συσκευή.",
+                                               "No crew roster synced on this device."),
                                 13, 400, theme.scheme.onSurfaceVariant, box);
     synced->setObjectName(QStringLiteral("musterCrewSync"));
     column->addWidget(synced);
@@ -176,7 +174,7 @@ QWidget* MusterListScreen::header(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto* refresh = new QPushButton(buttonText(m_syncing ? pickText(language, "Συγχρονισμός...", "Syncing...")
-                                              : pickText(language, "Ανανέωση πληρώματος", "Refresh crew")),
+                                                         : pickText(language, "Ανανέωση πληρώματος", "Refresh crew")),
                                     box);
     refresh->setObjectName(QStringLiteral("musterRefreshCrew"));
     refresh->setProperty("outlined", true);
@@ -197,7 +195,8 @@ QWidget* MusterListScreen::header(QWidget* parent)
 QCoro::Task<> MusterListScreen::edit(QString kind, QString title)
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QString>> asking = MusterDutyDialog::ask(this, title, m_plan.duties.value(kind), musterLanguage());
+    QCoro::Task<std::optional<QString>> asking = MusterDutyDialog::ask(this, title, m_plan.duties.value(kind),
+                                                                       musterLanguage());
     const std::optional<QString> text = co_await std::move(asking);
     if (!text)
         co_return;
@@ -221,18 +220,22 @@ QCoro::Task<> MusterListScreen::addAssignee(QString kind)
         if (id.isEmpty() || assigned.contains(id))
             continue;
         candidates.push_back(id);
-        QString subtitle = member.value(QStringLiteral("crewTitle")).isString() ? member.value(QStringLiteral("crewTitle")).toString() : QString();
+        QString subtitle = member.value(QStringLiteral("crewTitle")).isString()
+            ? member.value(QStringLiteral("crewTitle")).toString()
+            : QString();
         if (subtitle.isEmpty() && member.value(QStringLiteral("role")).isString())
             subtitle = member.value(QStringLiteral("role")).toString();
-        options.append(subtitle.isEmpty() ? musterMemberName(member) : musterMemberName(member) + QStringLiteral(" · ") + subtitle);
+        options.append(subtitle.isEmpty() ? musterMemberName(member)
+                                          : musterMemberName(member) + QStringLiteral(" · ") + subtitle);
     }
     if (candidates.empty()) {
-        TransientBar::show(this, pickText(language, "Δεν υπάρχουν άλλα διαθέσιμα δηλωμένα μέλη πληρώματος.",
-                                          "No more registered crew members are available."));
+        TransientBar::show(this,
+                           pickText(language, "Δεν υπάρχουν άλλα διαθέσιμα δηλωμένα μέλη πληρώματος.",
+                                    "No more registered crew members are available."));
         co_return;
     }
-    QCoro::Task<std::optional<int>> choosing =
-        Dialogs::choose(this, pickText(language, "Προσθήκη μέλους πληρώματος", "Add crew member"), options);
+    QCoro::Task<std::optional<int>> choosing = Dialogs::choose(
+        this, pickText(language, "Προσθήκη μέλους πληρώματος", "Add crew member"), options);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())
         co_return;
@@ -255,8 +258,9 @@ QCoro::Task<> MusterListScreen::exportPdf()
     } catch (const std::exception& error) {
         if (guard.ok()) {
             const auto* app = dynamic_cast<const AppError*>(&error);
-            TransientBar::show(this, pickText(language, "Αποτυχία δημιουργίας PDF", "PDF export failed") + QStringLiteral(": ")
-                                         + (app ? app->text() : QString::fromUtf8(error.what())));
+            TransientBar::show(this,
+                               pickText(language, "Αποτυχία δημιουργίας PDF", "PDF export failed")
+                                   + QStringLiteral(": ") + (app ? app->text() : QString::fromUtf8(error.what())));
         }
     }
 }

@@ -20,7 +20,7 @@ const QColor kMusterRed(0xC6, 0x28, 0x28);
 const QColor kMusterGuidance(0xE8, 0xEE, 0xF2);
 constexpr qreal kMusterMargin = 28;
 constexpr qreal kMusterBand = 40;
-constexpr qreal kMusterPad = 12;   // inside a section box
+constexpr qreal kMusterPad = 12; // inside a section box
 constexpr qreal kMusterBadge = 30;
 constexpr qreal kMusterStepCircle = 23;
 constexpr qreal kMusterRadius = 8;
@@ -28,7 +28,7 @@ constexpr qreal kMusterRadius = 8;
 // The title band, boat name, red rule and details line on every page; the page count at the foot.
 class MusterPdfFrame : public ReportFrame {
 public:
-    MusterPdfFrame(const MusterPdfPlan& plan, const ReportFonts& fonts) : m_plan(plan), m_fonts(fonts) {}
+    MusterPdfFrame(const MusterPdfPlan& plan, const ReportFonts& fonts) : m_plan(plan), m_fonts(fonts) { }
 
     qreal margin() const override { return kMusterMargin; }
 
@@ -38,7 +38,10 @@ public:
             + measure.metrics(m_fonts.regular(9)).height() + 14;
     }
 
-    qreal footerHeight(const ReportMeasure& measure) const override { return 8 + measure.metrics(m_fonts.regular(8)).height(); }
+    qreal footerHeight(const ReportMeasure& measure) const override
+    {
+        return 8 + measure.metrics(m_fonts.regular(8)).height();
+    }
 
     void paint(QPainter& painter, const ReportMeasure& measure, const QRectF& area, int page, int pages) const override
     {
@@ -49,16 +52,18 @@ public:
         qreal y = band.bottom() + 10;
         const QFont nameFont = m_fonts.bold(15);
         const qreal nameHeight = measure.metrics(nameFont).height();
-        const QString name = measure.metrics(nameFont).elidedText(reportCapitals(m_plan.boatName), Qt::ElideRight, area.width());
-        drawReportText(painter, QRectF(area.left(), y, area.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter, nameFont,
-                       kMusterNavy, name);
+        const QString name = measure.metrics(nameFont).elidedText(reportCapitals(m_plan.boatName), Qt::ElideRight,
+                                                                  area.width());
+        drawReportText(painter, QRectF(area.left(), y, area.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       nameFont, kMusterNavy, name);
         y += nameHeight + 4;
         painter.fillRect(QRectF(area.left(), y, area.width(), 2), kMusterRed);
         y += 2 + 6;
         const QString& lang = m_plan.language;
-        const QString details = pickText(lang, "Τύπος", "Type") + QStringLiteral(": ") + m_plan.vesselType + QStringLiteral("   •   ")
-            + pickText(lang, "Πλήρωμα", "Crew") + QStringLiteral(": ") + QString::number(m_plan.rosterCount)
-            + QStringLiteral("   •   ") + pickText(lang, "Μητρώο", "Roster") + QStringLiteral(": ") + m_plan.rosterTime;
+        const QString details = pickText(lang, "Τύπος", "Type") + QStringLiteral(": ") + m_plan.vesselType
+            + QStringLiteral("   •   ") + pickText(lang, "Πλήρωμα", "Crew") + QStringLiteral(": ")
+            + QString::number(m_plan.rosterCount) + QStringLiteral("   •   ") + pickText(lang, "Μητρώο", "Roster")
+            + QStringLiteral(": ") + m_plan.rosterTime;
         const QFont detailFont = m_fonts.regular(9);
         drawReportText(painter, QRectF(area.left(), y, area.width(), measure.metrics(detailFont).height()),
                        Qt::AlignLeft | Qt::AlignVCenter, detailFont, kMusterNavy,
@@ -85,8 +90,8 @@ void musterBoxSides(QPainter& painter, const QRectF& rect, const QColor& accent)
     painter.drawLine(QPointF(rect.right() - 0.5, rect.top()), QPointF(rect.right() - 0.5, rect.bottom()));
 }
 
-ReportBlock musterPiece(std::function<qreal(const ReportMeasure&, qreal)> height, std::function<void(QPainter&, const QRectF&)> paint,
-                        QColor accent, bool keepWithNext = false)
+ReportBlock musterPiece(std::function<qreal(const ReportMeasure&, qreal)> height,
+                        std::function<void(QPainter&, const QRectF&)> paint, QColor accent, bool keepWithNext = false)
 {
     ReportBlock block;
     block.height = std::move(height);
@@ -103,26 +108,27 @@ ReportBlock musterLabel(const ReportFonts& fonts, QString text, QColor colour, Q
     const QFont font = fonts.bold(9);
     return musterPiece([font](const ReportMeasure& measure, qreal) { return 10 + measure.metrics(font).height() + 4; },
                        [font, text, colour](QPainter& painter, const QRectF& rect) {
-                           drawReportText(painter, rect.adjusted(kMusterPad, 10, -kMusterPad, -4), Qt::AlignLeft | Qt::AlignTop, font,
-                                          colour, text);
-                       },
+        drawReportText(painter, rect.adjusted(kMusterPad, 10, -kMusterPad, -4), Qt::AlignLeft | Qt::AlignTop, font,
+                       colour, text);
+    },
                        accent, true);
 }
 
 ReportBlock musterText(QFont font, QString text, QColor accent, qreal below)
 {
-    return musterPiece([font, text, below](const ReportMeasure& measure, qreal width) {
-                           return measure.textHeight(font, text, width - 2 * kMusterPad) + below;
-                       },
-                       [font, text, below](QPainter& painter, const QRectF& rect) {
-                           drawReportText(painter, rect.adjusted(kMusterPad, 0, -kMusterPad, -below), Qt::AlignLeft | Qt::AlignTop,
-                                          font, Qt::black, text);
-                       },
-                       accent);
+    return musterPiece(
+        [font, text, below](const ReportMeasure& measure, qreal width) {
+        return measure.textHeight(font, text, width - 2 * kMusterPad) + below;
+        },
+        [font, text, below](QPainter& painter, const QRectF& rect) {
+        drawReportText(painter, rect.adjusted(kMusterPad, 0, -kMusterPad, -below), Qt::AlignLeft | Qt::AlignTop, font,
+                       Qt::black, text);
+    },
+        accent);
 }
 
-void addMusterSection(ReportDocument& document, const ReportFonts& fonts, const MusterPdfSection& section, const QString& lang,
-                      bool first)
+void addMusterSection(ReportDocument& document, const ReportFonts& fonts, const MusterPdfSection& section,
+                      const QString& lang, bool first)
 {
     const QColor accent = MusterPdfService::accentFor(section.title);
     const QColor tint = MusterPdfService::tintFor(section.title);
@@ -147,33 +153,39 @@ void addMusterSection(ReportDocument& document, const ReportFonts& fonts, const 
         QPainterPath square;
         square.addRoundedRect(badge, 6, 6);
         painter.fillPath(square, accent);
-        drawReportText(painter, badge, Qt::AlignCenter, fonts.bold(16), Qt::white, MusterPdfService::badgeFor(section.title));
-        drawReportText(painter, QRectF(badge.right() + 10, badge.top(), rect.right() - badge.right() - 10 - kMusterPad, kMusterBadge),
-                       Qt::AlignLeft | Qt::AlignVCenter, fonts.bold(14), accent, section.title);
+        drawReportText(painter, badge, Qt::AlignCenter, fonts.bold(16), Qt::white,
+                       MusterPdfService::badgeFor(section.title));
+        drawReportText(
+            painter,
+            QRectF(badge.right() + 10, badge.top(), rect.right() - badge.right() - 10 - kMusterPad, kMusterBadge),
+            Qt::AlignLeft | Qt::AlignVCenter, fonts.bold(14), accent, section.title);
     };
     document.add(std::move(head));
 
     document.add(musterLabel(fonts, pickText(lang, "ΣΗΜΑ ΣΥΝΑΓΕΡΜΟΥ", "ALARM SIGNAL"), accent, accent));
     document.add(musterText(fonts.regular(10), section.alarmSignal, accent, 0));
-    document.add(musterLabel(fonts, pickText(lang, "ΒΑΣΙΚΑ ΒΗΜΑΤΑ • OFFLINE", "EMERGENCY STEPS • OFFLINE"), kMusterNavy, accent));
+    document.add(musterLabel(fonts, pickText(lang, "ΒΑΣΙΚΑ ΒΗΜΑΤΑ • OFFLINE", "EMERGENCY STEPS • OFFLINE"), kMusterNavy,
+                             accent));
     for (int i = 0; i < section.steps.size(); ++i) {
         const QString step = section.steps.at(i);
         const QFont font = fonts.regular(10.5);
         const qreal textLeft = kMusterPad + kMusterStepCircle + 8;
         document.add(musterPiece(
             [font, step, textLeft](const ReportMeasure& measure, qreal width) {
-                return std::max(kMusterStepCircle, measure.textHeight(font, step, width - textLeft - kMusterPad)) + 6;
+            return std::max(kMusterStepCircle, measure.textHeight(font, step, width - textLeft - kMusterPad)) + 6;
             },
             [&fonts, font, step, textLeft, i, accent, tint](QPainter& painter, const QRectF& rect) {
-                const QRectF circle(rect.left() + kMusterPad, rect.top(), kMusterStepCircle, kMusterStepCircle);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(tint);
-                painter.drawEllipse(circle);
-                drawReportText(painter, circle, Qt::AlignCenter, fonts.bold(10), accent, QString::number(i + 1));
-                drawReportText(painter, QRectF(rect.left() + textLeft, rect.top() + 3, rect.width() - textLeft - kMusterPad, rect.height() - 3),
-                               Qt::AlignLeft | Qt::AlignTop, font, Qt::black, step);
-            },
-            accent));
+            const QRectF circle(rect.left() + kMusterPad, rect.top(), kMusterStepCircle, kMusterStepCircle);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tint);
+            painter.drawEllipse(circle);
+            drawReportText(painter, circle, Qt::AlignCenter, fonts.bold(10), accent, QString::number(i + 1));
+            drawReportText(
+                painter,
+                QRectF(rect.left() + textLeft, rect.top() + 3, rect.width() - textLeft - kMusterPad, rect.height() - 3),
+                Qt::AlignLeft | Qt::AlignTop, font, Qt::black, step);
+        },
+                     accent));
     }
 
     document.add(musterLabel(fonts, pickText(lang, "ΑΝΑΤΕΘΕΙΜΕΝΟ ΠΛΗΡΩΜΑ", "ASSIGNED CREW"), accent, accent));
@@ -181,22 +193,25 @@ void addMusterSection(ReportDocument& document, const ReportFonts& fonts, const 
     const QString crew = section.assignedCrew;
     document.add(musterPiece(
         [crewFont, crew](const ReportMeasure& measure, qreal width) {
-            return measure.textHeight(crewFont, crew, width - 4 * kMusterPad) + 2 * 8;
+        return measure.textHeight(crewFont, crew, width - 4 * kMusterPad) + 2 * 8;
         },
         [crewFont, crew, tint](QPainter& painter, const QRectF& rect) {
-            const QRectF box = rect.adjusted(kMusterPad, 0, -kMusterPad, 0);
-            QPainterPath path;
-            path.addRoundedRect(box, 6, 6);
-            painter.fillPath(path, tint);
-            drawReportText(painter, box.adjusted(kMusterPad, 8, -kMusterPad, -8), Qt::AlignLeft | Qt::AlignTop, crewFont, Qt::black, crew);
-        },
-        accent));
+        const QRectF box = rect.adjusted(kMusterPad, 0, -kMusterPad, 0);
+        QPainterPath path;
+        path.addRoundedRect(box, 6, 6);
+        painter.fillPath(path, tint);
+        drawReportText(painter, box.adjusted(kMusterPad, 8, -kMusterPad, -8), Qt::AlignLeft | Qt::AlignTop, crewFont,
+                       Qt::black, crew);
+    },
+                 accent));
 
     if (!section.specialDuties.trimmed().isEmpty()) {
-        document.add(musterLabel(fonts, pickText(lang, "ΕΙΔΙΚΑ ΚΑΘΗΚΟΝΤΑ / ΣΗΜΕΙΩΣΕΙΣ", "SPECIAL DUTIES / NOTES"), accent, accent));
+        document.add(musterLabel(fonts, pickText(lang, "ΕΙΔΙΚΑ ΚΑΘΗΚΟΝΤΑ / ΣΗΜΕΙΩΣΕΙΣ", "SPECIAL DUTIES / NOTES"),
+                                 accent, accent));
         // One piece a line, so duties longer than a page go on over the next.
         const QFont dutyFont = fonts.regular(10);
-        const QStringList lines = document.measure().lines(dutyFont, section.specialDuties, document.bodyWidth() - 2 * kMusterPad);
+        const QStringList lines = document.measure().lines(dutyFont, section.specialDuties,
+                                                           document.bodyWidth() - 2 * kMusterPad);
         for (const QString& line : lines)
             document.add(musterText(dutyFont, line.isEmpty() ? QStringLiteral(" ") : line, accent, 0));
     }
@@ -262,7 +277,8 @@ QString MusterPdfService::fileName(const QString& boatName)
     QString safe = boatName;
     for (QChar& c : safe) {
         const char16_t u = c.unicode();
-        const bool kept = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
+        const bool kept = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_'
+            || u == '-';
         if (!kept)
             c = QLatin1Char('_');
     }
@@ -284,9 +300,10 @@ MusterPdfPlan MusterPdfService::planFor(const QString& boatName, const MusterPla
             if (assigned.contains(musterMemberId(member)))
                 names.append(musterMemberName(member));
         }
-        pdf.sections.push_back({kind.title(language), kind.steps(language), kind.alarm(language),
-                                names.isEmpty() ? QStringLiteral("Δεν έχει οριστεί / Unassigned") : names.join(QLatin1Char('\n')),
-                                plan.duties.value(kind.key)});
+        pdf.sections.push_back(
+            {kind.title(language), kind.steps(language), kind.alarm(language),
+             names.isEmpty() ? QStringLiteral("Δεν έχει οριστεί / Unassigned") : names.join(QLatin1Char('\n')),
+             plan.duties.value(kind.key)});
     }
     return pdf;
 }
@@ -301,18 +318,20 @@ QByteArray MusterPdfService::document(const MusterPdfPlan& plan)
 
     document.addSpace(12);
     const QFont guidanceFont = fonts.regular(8);
-    const QString guidance = pickText(lang,
-                                      "ΓΕΝΙΚΕΣ ΟΔΗΓΙΕΣ — Οι αναθέσεις και οι διαδικασίες πρέπει να ελεγχθούν και να εγκριθούν από τον "
-                                      "πλοίαρχο. Το έγγραφο δεν αποτελεί πιστοποιημένο σχέδιο ασφαλείας.",
-                                      "GENERAL GUIDANCE — The captain must review and approve all assignments and procedures. This "
-                                      "document is not a certified safety plan.");
+    const QString guidance = pickText(
+        lang,
+        "ΓΕΝΙΚΕΣ ΟΔΗΓΙΕΣ — Οι αναθέσεις και οι διαδικασίες πρέπει να ελεγχθούν και να εγκριθούν από τον "
+        "πλοίαρχο. Το έγγραφο δεν αποτελεί πιστοποιημένο σχέδιο ασφαλείας.",
+        "GENERAL GUIDANCE — The captain must review and approve all assignments and procedures. This "
+        "document is not a certified safety plan.");
     ReportBlock note;
     note.height = [guidanceFont, guidance](const ReportMeasure& measure, qreal width) {
         return measure.textHeight(guidanceFont, guidance, width - 2 * 10) + 2 * 8;
     };
     note.paint = [guidanceFont, guidance](QPainter& painter, const QRectF& rect) {
         painter.fillRect(rect, kMusterGuidance);
-        drawReportText(painter, rect.adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignTop, guidanceFont, kMusterNavy, guidance);
+        drawReportText(painter, rect.adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignTop, guidanceFont, kMusterNavy,
+                       guidance);
     };
     document.add(std::move(note));
     document.addSpace(6);

@@ -95,7 +95,8 @@ QString MusterPlanStore::saveRoster(qint64 boatId, const std::vector<JsonValue>&
 {
     const QString moment = now();
     const QString uid = CurrentUser::instance().uid();
-    Preferences::instance().set(PreferenceKeys::musterCrew(uid, boatId), QString::fromUtf8(JsonValue(crew).serialize()));
+    Preferences::instance().set(PreferenceKeys::musterCrew(uid, boatId),
+                                QString::fromUtf8(JsonValue(crew).serialize()));
     Preferences::instance().set(PreferenceKeys::musterCrewUpdated(uid, boatId), moment);
     Preferences::instance().set(PreferenceKeys::musterVesselType(uid, boatId), vesselType);
     return moment;

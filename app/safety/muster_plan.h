@@ -13,12 +13,12 @@ namespace pelorin {
 // A boat's muster list as this device keeps it for the signed-in user (or "local" when nobody
 // is signed in): duty texts and assignees per emergency kind, and the last roster downloaded.
 struct MusterPlan {
-    QHash<QString, QString> duties;         // kind key -> duty text as typed
-    QHash<QString, QStringList> assignees;  // kind key -> member ids in assignment order
-    std::vector<JsonValue> crew;            // the roster members kept at the last download
-    std::optional<QString> savedAt;         // last duty save, as stored
-    std::optional<QString> crewUpdated;     // last roster download, as stored
-    std::optional<QString> vesselType;      // the boat's type at that download; none when empty
+    QHash<QString, QString> duties; // kind key -> duty text as typed
+    QHash<QString, QStringList> assignees; // kind key -> member ids in assignment order
+    std::vector<JsonValue> crew; // the roster members kept at the last download
+    std::optional<QString> savedAt; // last duty save, as stored
+    std::optional<QString> crewUpdated; // last roster download, as stored
+    std::optional<QString> vesselType; // the boat's type at that download; none when empty
 };
 
 // The muster list in the preferences store (PreferenceKeys::muster*): per user and boat, the

@@ -18,7 +18,8 @@ QCoro::Task<std::optional<MusterRosterDownload>> MusterRosterSync::download(Acco
     std::optional<JsonValue> workspaceId;
     if (boats.isArray()) {
         for (const JsonValue& workspace : boats.items()) {
-            const JsonValue local = workspace.isObject() ? workspace.value(QStringLiteral("localBoatUuid")) : JsonValue();
+            const JsonValue local = workspace.isObject() ? workspace.value(QStringLiteral("localBoatUuid"))
+                                                         : JsonValue();
             if (local.isString() && local.toString() == *boat->uuid()) {
                 workspaceId = workspace.value(QStringLiteral("id"));
                 break;

@@ -33,7 +33,8 @@ struct BoatSosArguments {
     }
     static BoatSosArguments fromMap(const QVariantMap& map)
     {
-        BoatSosArguments arguments{map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(), {}};
+        BoatSosArguments arguments{
+            map.value(QStringLiteral("boatId")).toLongLong(), map.value(QStringLiteral("boatName")).toString(), {}};
         if (map.contains(QStringLiteral("networkBoatId")))
             arguments.networkBoatId = map.value(QStringLiteral("networkBoatId")).toString();
         return arguments;

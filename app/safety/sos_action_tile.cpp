@@ -38,7 +38,8 @@ QFont sosTileSubtitleFont(const QFont& base)
 
 } // namespace
 
-SosActionTile::SosActionTile(const QString& title, const QString& subtitle, SosTileSign sign, QColor accent, QWidget* parent)
+SosActionTile::SosActionTile(const QString& title, const QString& subtitle, SosTileSign sign, QColor accent,
+                             QWidget* parent)
     : QAbstractButton(parent), m_subtitle(subtitle), m_sign(sign), m_accent(accent)
 {
     setText(title);
@@ -89,7 +90,8 @@ void SosActionTile::paintEvent(QPaintEvent*)
     SosActionWavePainter::paint(painter, size(), m_accent);
     QColor faint = m_accent;
     faint.setAlphaF(0.14f);
-    painter.drawPixmap(width() - kSosTileLargeSign + 12, -8, sosTilePixmap(m_sign, kSosTileLargeSign, faint, devicePixelRatioF()));
+    painter.drawPixmap(width() - kSosTileLargeSign + 12, -8,
+                       sosTilePixmap(m_sign, kSosTileLargeSign, faint, devicePixelRatioF()));
     if (isDown() || FocusVisibility::shows(*this)) {
         QColor ripple = theme.scheme.onSurface;
         ripple.setAlphaF(isDown() ? 0.10f : 0.05f);
@@ -101,7 +103,8 @@ void SosActionTile::paintEvent(QPaintEvent*)
     painter.setPen(QPen(border, FocusVisibility::shows(*this) ? 2 : 1));
     painter.drawPath(card);
 
-    painter.drawPixmap(kSosTilePadding, kSosTilePadding, sosTilePixmap(m_sign, kSosTileSmallSign, m_accent, devicePixelRatioF()));
+    painter.drawPixmap(kSosTilePadding, kSosTilePadding,
+                       sosTilePixmap(m_sign, kSosTileSmallSign, m_accent, devicePixelRatioF()));
     const QStringList lines = shownLines();
     const QFont titleFont = sosTileTitleFont(font());
     const QFontMetrics titleMetrics(titleFont);

@@ -12,7 +12,8 @@ namespace pelorin {
 class SosActionTile : public QAbstractButton {
     Q_OBJECT
 public:
-    SosActionTile(const QString& title, const QString& subtitle, SosTileSign sign, QColor accent, QWidget* parent = nullptr);
+    SosActionTile(const QString& title, const QString& subtitle, SosTileSign sign, QColor accent,
+                  QWidget* parent = nullptr);
 
     QString subtitle() const { return m_subtitle; }
     // The title and the subtitle's lines as painted at the tile's width, cut with an ellipsis.

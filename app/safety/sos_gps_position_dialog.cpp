@@ -15,21 +15,25 @@
 
 namespace pelorin {
 
-QCoro::Task<> SosGpsPositionDialog::present(QWidget* over, QString language, QString text, std::optional<QString> coordinates)
+QCoro::Task<> SosGpsPositionDialog::present(QWidget* over, QString language, QString text,
+                                            std::optional<QString> coordinates)
 {
     ModalOptions options;
     options.maxWidth = 480;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new SosGpsPositionDialog(language, text, coordinates), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new SosGpsPositionDialog(language, text, coordinates),
+                                                        options);
     co_await std::move(shown);
 }
 
-SosGpsPositionDialog::SosGpsPositionDialog(const QString& language, const QString& text, const std::optional<QString>& coordinates)
+SosGpsPositionDialog::SosGpsPositionDialog(const QString& language, const QString& text,
+                                           const std::optional<QString>& coordinates)
 {
     setObjectName(QStringLiteral("sosGpsDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* heading = plainLabel(pickText(language, "Θέση GPS", "GPS position"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* heading = plainLabel(pickText(language, "Θέση GPS", "GPS position"), 20, 600, &ColorScheme::onSurface,
+                                 this);
     heading->setObjectName(QStringLiteral("sosGpsTitle"));
     layout->addWidget(heading);
     QLabel* body = plainLabel(text, 16, 500, &ColorScheme::onSurface, this);

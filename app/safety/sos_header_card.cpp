@@ -24,17 +24,20 @@ SosHeaderCard::SosHeaderCard(const QString& language, QWidget* parent) : QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 34);
     column->setSpacing(6);
-    QLabel* title = plainLabel(pickText(language, "SOS & Βοήθεια στη θάλασσα", "SOS & Marivo"), 24, 800, &ColorScheme::onPrimaryContainer, this);
+    QLabel* title = plainLabel(pickText(language, "SOS & Βοήθεια στη θάλασσα", "SOS & Marivo"), 24, 800,
+                               &ColorScheme::onPrimaryContainer, this);
     title->setObjectName(QStringLiteral("sosHeaderTitle"));
     // Two lines at most, however narrow the window.
     title->setMaximumHeight(2 * QFontMetrics(title->font()).lineSpacing() + 2);
     column->addWidget(title);
-    QLabel* network = plainLabel(pickText(language, "Δίκτυο έκτακτης ανάγκης και θαλάσσιας βοήθειας", "Emergency & Marine Help Network"),
-                                 15, 600, &ColorScheme::onPrimaryContainer, this);
+    QLabel* network = plainLabel(
+        pickText(language, "Δίκτυο έκτακτης ανάγκης και θαλάσσιας βοήθειας", "Emergency & Marine Help Network"), 15,
+        600, &ColorScheme::onPrimaryContainer, this);
     network->setObjectName(QStringLiteral("sosHeaderNetwork"));
     column->addWidget(network);
-    QLabel* guidance = plainLabel(pickText(language, "Άμεση βοήθεια και υποστήριξη στη θάλασσα", "Emergency guidance and assistance at sea"),
-                                  13, 400, &ColorScheme::onPrimaryContainer, this);
+    QLabel* guidance = plainLabel(
+        pickText(language, "Άμεση βοήθεια και υποστήριξη στη θάλασσα", "Emergency guidance and assistance at sea"), 13,
+        400, &ColorScheme::onPrimaryContainer, this);
     guidance->setObjectName(QStringLiteral("sosHeaderGuidance"));
     column->addWidget(guidance);
 }

@@ -23,10 +23,12 @@ constexpr SosRefusalText kSosRefusals[] = {
     {"No opted-in vessels with a recent position in range.",
      "Δεν βρέθηκε σκάφος με ενεργές ειδοποιήσεις και πρόσφατη θέση GPS εντός 10 ν.μ. Δεν στάλθηκε αίτημα.",
      "No eligible vessels within 10 NM. No request was sent."},
-    {"Fresh accurate GPS fix required.", "Χρειάζεται νέα και ακριβέστερη θέση GPS.", "A new, more accurate GPS position is required."},
+    {"Fresh accurate GPS fix required.", "Χρειάζεται νέα και ακριβέστερη θέση GPS.",
+     "A new, more accurate GPS position is required."},
     {"Share a fresh accurate GPS position first.", "Χρειάζεται νέα και ακριβέστερη θέση GPS.",
      "A new, more accurate GPS position is required."},
-    {"Share a recent GPS position first.", "Χρειάζεται πρόσφατη θέση GPS για το σκάφος.", "A recent vessel GPS position is required."},
+    {"Share a recent GPS position first.", "Χρειάζεται πρόσφατη θέση GPS για το σκάφος.",
+     "A recent vessel GPS position is required."},
     {"Only a draft can be sent.", "Το αίτημα έχει ήδη κλείσει. Δημιούργησε νέο αίτημα.",
      "This request is no longer a draft. Create a new request."},
     {"Wait 60 seconds before another SOS.", "Περίμενε 60 δευτερόλεπτα πριν στείλεις νέο αίτημα.",
@@ -40,7 +42,8 @@ QString sosOwnMessage(const AppError& error, const QString& language)
     if (language == QLatin1String("el")) {
         const QString greek = error.text(language);
         const StateError stateKind(error.message());
-        if (greek != AppError(error.message()).text(language) && greek != static_cast<const AppError&>(stateKind).text(language))
+        if (greek != AppError(error.message()).text(language)
+            && greek != static_cast<const AppError&>(stateKind).text(language))
             return greek;
     }
     return error.message();
@@ -51,7 +54,8 @@ QString sosOwnMessage(const AppError& error, const QString& language)
 bool sosRequestIsTheSame(const SosPendingRequest& pending, const QString& uid, const QString& networkBoatId,
                          const QString& details, const QString& phone)
 {
-    return pending.uid == uid && pending.networkBoatId == networkBoatId && pending.details == details && pending.phone == phone;
+    return pending.uid == uid && pending.networkBoatId == networkBoatId && pending.details == details
+        && pending.phone == phone;
 }
 
 QString sosFailureText(const std::exception& error, const QString& step, const QString& language)
@@ -61,8 +65,8 @@ QString sosFailureText(const std::exception& error, const QString& step, const Q
             if (refusal->message() == QLatin1String(known.message))
                 return pickText(language, known.greek, known.english);
         }
-        return pickText(language, "Το Marivo δεν επιβεβαίωσε την ενέργεια (", "Marivo did not confirm the action (") + step
-            + QStringLiteral(", ") + refusal->code() + QStringLiteral(").");
+        return pickText(language, "Το Marivo δεν επιβεβαίωσε την ενέργεια (", "Marivo did not confirm the action (")
+            + step + QStringLiteral(", ") + refusal->code() + QStringLiteral(").");
     }
     if (const auto* state = dynamic_cast<const StateError*>(&error))
         return sosOwnMessage(*state, language);
@@ -82,13 +86,15 @@ bool sosFailureEndsTheRequest(const std::exception& error)
     return refusal && refusal->message() == QLatin1String("Only a draft can be sent.");
 }
 
-QString sosReceiptText(const JsonValue& recipients, bool phoneSent, const JsonValue& contactPhoneSaved, const QString& language)
+QString sosReceiptText(const JsonValue& recipients, bool phoneSent, const JsonValue& contactPhoneSaved,
+                       const QString& language)
 {
     const QString count = recipients.isString() ? recipients.toString() : recipients.serialize();
     QString text = pickText(language, "Το αίτημα μπήκε σε ουρά για ", "Request queued for ") + count
         + pickText(language, " σκάφη. Η παραλαβή δεν έχει επιβεβαιωθεί.", " vessels. Receipt is unconfirmed.");
     if (phoneSent && !(contactPhoneSaved.isBool() && contactPhoneSaved.toBool()))
-        text += pickText(language, " Το τηλέφωνο δεν αποθηκεύτηκε στο αίτημα.", " The phone number was not saved with the request.");
+        text += pickText(language, " Το τηλέφωνο δεν αποθηκεύτηκε στο αίτημα.",
+                         " The phone number was not saved with the request.");
     return text;
 }
 
@@ -121,7 +127,8 @@ QString sosCoordinates(const PositionFix& fix)
     return QString::number(fix.latitude, 'f', 6) + QStringLiteral(", ") + QString::number(fix.longitude, 'f', 6);
 }
 
-QString sosGpsText(const std::optional<PositionFix>& fix, const std::optional<QString>& locationError, const QString& language)
+QString sosGpsText(const std::optional<PositionFix>& fix, const std::optional<QString>& locationError,
+                   const QString& language)
 {
     if (!fix)
         return locationError.value_or(pickText(language, "Δεν βρέθηκε θέση GPS.", "GPS position unavailable."));

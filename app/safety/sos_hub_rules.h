@@ -34,7 +34,8 @@ QString sosLocationErrorText(const std::exception& error, const QString& languag
 bool sosFailureEndsTheRequest(const std::exception& error);
 
 // The receipt after a dispatch; the remark when a phone was sent but not kept with the request.
-QString sosReceiptText(const JsonValue& recipients, bool phoneSent, const JsonValue& contactPhoneSaved, const QString& language);
+QString sosReceiptText(const JsonValue& recipients, bool phoneSent, const JsonValue& contactPhoneSaved,
+                       const QString& language);
 
 // The vessel's network id among the crew function's listBoats rows: the one row linked to the
 // local boat's uuid, when it has a text id. None for no row, several rows or an unusable id.
@@ -43,7 +44,8 @@ std::optional<QString> sosNetworkBoatId(const JsonValue& listBoatsResult, const 
 // Latitude and longitude with six decimals, joined by ", ".
 QString sosCoordinates(const PositionFix& fix);
 // The GPS dialog's text: the coordinates and the accuracy, else the reason there is no fix.
-QString sosGpsText(const std::optional<PositionFix>& fix, const std::optional<QString>& locationError, const QString& language);
+QString sosGpsText(const std::optional<PositionFix>& fix, const std::optional<QString>& locationError,
+                   const QString& language);
 
 // The request dialog's two checks, made when Send is pressed; none when the field is fine.
 std::optional<QString> sosDetailsProblem(const QString& details, const QString& language);

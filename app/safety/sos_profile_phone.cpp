@@ -30,7 +30,8 @@ QCoro::Task<> sosReadProfilePhone(std::shared_ptr<PendingResult> result)
 QCoro::Task<QString> sosProfilePhone(std::chrono::milliseconds limit)
 {
     auto result = std::make_shared<PendingResult>();
-    const std::unique_ptr<Timer> timer = TimerSource::instance().singleShot(limit, [result] { result->complete(QString()); });
+    const std::unique_ptr<Timer> timer = TimerSource::instance().singleShot(limit,
+                                                                            [result] { result->complete(QString()); });
     sosReadProfilePhone(result);
     QCoro::Task<QVariant> waiting = PendingResult::wait(result);
     const QVariant phone = co_await std::move(waiting);

@@ -38,12 +38,13 @@ Field* sosRequestField(QVBoxLayout* layout, Field* field, const QString& objectN
 
 } // namespace
 
-QCoro::Task<std::optional<SosRequestAnswer>> SosRequestDialog::ask(QWidget* over, QString language, PositionFix fix, QString details,
-                                                                   QString phone)
+QCoro::Task<std::optional<SosRequestAnswer>> SosRequestDialog::ask(QWidget* over, QString language, PositionFix fix,
+                                                                   QString details, QString phone)
 {
     ModalOptions options;
     options.maxWidth = 560;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new SosRequestDialog(language, fix, details, phone), options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new SosRequestDialog(language, fix, details, phone),
+                                                        options);
     const QVariant result = co_await std::move(shown);
     if (!result.isValid())
         co_return std::nullopt;
@@ -51,17 +52,20 @@ QCoro::Task<std::optional<SosRequestAnswer>> SosRequestDialog::ask(QWidget* over
     co_return SosRequestAnswer{values.value(0), values.value(1)};
 }
 
-SosRequestDialog::SosRequestDialog(const QString& language, const PositionFix& fix, const QString& details, const QString& phone)
+SosRequestDialog::SosRequestDialog(const QString& language, const PositionFix& fix, const QString& details,
+                                   const QString& phone)
     : m_language(language), m_details(details.trimmed())
 {
     setObjectName(QStringLiteral("sosRequestDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    QLabel* heading = plainLabel(pickText(language, "Ζητώ βοήθεια", "Request assistance"), 20, 600, &ColorScheme::onSurface, this);
+    QLabel* heading = plainLabel(pickText(language, "Ζητώ βοήθεια", "Request assistance"), 20, 600,
+                                 &ColorScheme::onSurface, this);
     heading->setObjectName(QStringLiteral("sosRequestTitle"));
     layout->addWidget(heading);
-    QLabel* position = plainLabel(QStringLiteral("GPS: ") + sosCoordinates(fix), 14, 500, &ColorScheme::onSurface, this);
+    QLabel* position = plainLabel(QStringLiteral("GPS: ") + sosCoordinates(fix), 14, 500, &ColorScheme::onSurface,
+                                  this);
     position->setObjectName(QStringLiteral("sosRequestPosition"));
     position->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(position);
@@ -81,17 +85,19 @@ SosRequestDialog::SosRequestDialog(const QString& language, const PositionFix& f
         }
         m_details = text.trimmed();
     });
-    m_phoneField = sosRequestField(layout, new QLineEdit(this), QStringLiteral("sosRequestPhone"),
-                                   pickText(language, "Τηλέφωνο επικοινωνίας, αν είναι διαθέσιμο", "Contact phone, if available"));
+    m_phoneField = sosRequestField(
+        layout, new QLineEdit(this), QStringLiteral("sosRequestPhone"),
+        pickText(language, "Τηλέφωνο επικοινωνίας, αν είναι διαθέσιμο", "Contact phone, if available"));
     m_phoneField->setText(phone);
     m_phoneField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
 
-    QLabel* notice = plainLabel(pickText(language,
-                                         "Το πρόβλημα, η θέση και το τηλέφωνο που δηλώνεις θα εμφανιστούν στα συμμετέχοντα σκάφη έως 10 ν.μ. "
-                                         "Σε άμεσο κίνδυνο χρησιμοποίησε VHF 16 ή κάλεσε 112.",
-                                         "Your issue, position and any phone number you enter will be shown to participating vessels within "
-                                         "10 NM. In immediate danger use VHF 16 or call 112."),
-                                12, 400, &ColorScheme::onSurfaceVariant, this);
+    QLabel* notice = plainLabel(
+        pickText(language,
+                 "Το πρόβλημα, η θέση και το τηλέφωνο που δηλώνεις θα εμφανιστούν στα συμμετέχοντα σκάφη έως 10 ν.μ. "
+                 "Σε άμεσο κίνδυνο χρησιμοποίησε VHF 16 ή κάλεσε 112.",
+                 "Your issue, position and any phone number you enter will be shown to participating vessels within "
+                 "10 NM. In immediate danger use VHF 16 or call 112."),
+        12, 400, &ColorScheme::onSurfaceVariant, this);
     notice->setObjectName(QStringLiteral("sosRequestNotice"));
     layout->addWidget(notice);
 

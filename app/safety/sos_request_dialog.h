@@ -26,8 +26,8 @@ public:
     static constexpr int kMaxDetailsLength = 500;
 
     // Nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<SosRequestAnswer>> ask(QWidget* over, QString language, PositionFix fix, QString details,
-                                                            QString phone);
+    static QCoro::Task<std::optional<SosRequestAnswer>> ask(QWidget* over, QString language, PositionFix fix,
+                                                            QString details, QString phone);
 
     SosRequestDialog(const QString& language, const PositionFix& fix, const QString& details, const QString& phone);
     QSize sizeHint() const override;

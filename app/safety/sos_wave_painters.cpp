@@ -17,8 +17,7 @@ QPainterPath sosClosedAlongBottom(QPainterPath path, QSizeF size)
     return path;
 }
 
-template <typename Painter>
-void sosPaintBands(QPainter& painter, QSizeF size, QColor colour)
+template <typename Painter> void sosPaintBands(QPainter& painter, QSizeF size, QColor colour)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -123,7 +123,8 @@ void UrgentMarivoDialog::setIncident(JsonValue incident)
 {
     m_incident = std::move(incident);
     m_id = marivoIncidentText(m_incident.value(QStringLiteral("id"))).value_or(QString());
-    m_mapUrl = marivoMapUrl(m_incident.value(QStringLiteral("latitude")), m_incident.value(QStringLiteral("longitude")));
+    m_mapUrl = marivoMapUrl(m_incident.value(QStringLiteral("latitude")),
+                            m_incident.value(QStringLiteral("longitude")));
     m_dialUrl = marivoDialUrl(normalizeMarivoPhone(m_incident.value(QStringLiteral("contactPhone")).toVariant()));
     refresh();
 }
@@ -137,7 +138,8 @@ void UrgentMarivoDialog::setLanguage(const QString& language)
 void UrgentMarivoDialog::refresh()
 {
     m_title->setText(pickText(m_language, "ΕΠΕΙΓΟΝ · Marivo", "URGENT · Marivo"));
-    m_boatName->setText(marivoIncidentText(m_incident.value(QStringLiteral("boatName"))).value_or(QStringLiteral("Marivo")));
+    m_boatName->setText(
+        marivoIncidentText(m_incident.value(QStringLiteral("boatName"))).value_or(QStringLiteral("Marivo")));
     m_details->setText(marivoIncidentText(m_incident.value(QStringLiteral("details"))).value_or(QString()));
     m_map->setVisible(m_mapUrl.isValid());
     m_call->setVisible(m_dialUrl.isValid());
@@ -147,7 +149,8 @@ void UrgentMarivoDialog::refresh()
         m_error->clear();
         break;
     case Failure::Acknowledge:
-        m_error->setText(pickText(m_language, "Δεν καταχωρίστηκε το «Το είδα». Δοκίμασε ξανά.", "Acknowledgment failed. Try again."));
+        m_error->setText(pickText(m_language, "Δεν καταχωρίστηκε το «Το είδα». Δοκίμασε ξανά.",
+                                  "Acknowledgment failed. Try again."));
         break;
     case Failure::Dialer:
         m_error->setText(pickText(m_language, "Δεν άνοιξε η εφαρμογή κλήσεων.", "Could not open the phone dialer."));
@@ -166,8 +169,10 @@ int UrgentMarivoDialog::preferredHeight(int width) const
     // The layout counts the scrolling area at its own hint; the content's own height replaces it.
     QLayout* content = m_scroll->canvas()->layout();
     const int inner = width - 2 * kUrgentDialogPadding;
-    const int shown = content->hasHeightForWidth() ? content->totalHeightForWidth(inner) : content->totalSizeHint().height();
-    const int frame = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+    const int shown = content->hasHeightForWidth() ? content->totalHeightForWidth(inner)
+                                                   : content->totalSizeHint().height();
+    const int frame = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                    : layout()->totalSizeHint().height();
     return frame - m_scroll->sizeHint().height() + shown;
 }
 
@@ -177,19 +182,20 @@ void UrgentMarivoDialog::restyle()
     const ColorScheme& scheme = AppTheme::current().scheme;
     const QColor background = scheme.errorContainer;
     const QColor ink = scheme.onErrorContainer;
-    setStyleSheet(QStringLiteral("QFrame#urgentMarivoDialog { background-color: %1; border-radius: 20px; }"
-                                 "QScrollArea#urgentMarivoContent, QScrollArea#urgentMarivoContent > QWidget > QWidget"
-                                 " { background: transparent; }"
-                                 "QPushButton:flat { color: %2; background: transparent; border: none; padding: 6px 4px;"
-                                 " font-size: 15px; font-weight: 600; text-align: left; }"
-                                 "QPushButton:flat:focus { text-decoration: underline; }"
-                                 "QPushButton#urgentMarivoAcknowledgeButton { background-color: %3; color: %4; border: none;"
-                                 " border-radius: 20px; padding: 10px 24px; font-size: 15px; font-weight: 600; }"
-                                 "QPushButton#urgentMarivoAcknowledgeButton:disabled { background-color: %5; color: %6; }"
-                                 "QPushButton#urgentMarivoAcknowledgeButton:focus { border: 2px solid %2; }")
-                      .arg(urgentDialogCss(background), urgentDialogCss(ink), urgentDialogCss(scheme.error),
-                           urgentDialogCss(scheme.onError), urgentDialogCss(scheme.error.lighter(150)),
-                           urgentDialogCss(scheme.onError)));
+    setStyleSheet(
+        QStringLiteral("QFrame#urgentMarivoDialog { background-color: %1; border-radius: 20px; }"
+                       "QScrollArea#urgentMarivoContent, QScrollArea#urgentMarivoContent > QWidget > QWidget"
+                       " { background: transparent; }"
+                       "QPushButton:flat { color: %2; background: transparent; border: none; padding: 6px 4px;"
+                       " font-size: 15px; font-weight: 600; text-align: left; }"
+                       "QPushButton:flat:focus { text-decoration: underline; }"
+                       "QPushButton#urgentMarivoAcknowledgeButton { background-color: %3; color: %4; border: none;"
+                       " border-radius: 20px; padding: 10px 24px; font-size: 15px; font-weight: 600; }"
+                       "QPushButton#urgentMarivoAcknowledgeButton:disabled { background-color: %5; color: %6; }"
+                       "QPushButton#urgentMarivoAcknowledgeButton:focus { border: 2px solid %2; }")
+            .arg(urgentDialogCss(background), urgentDialogCss(ink), urgentDialogCss(scheme.error),
+                 urgentDialogCss(scheme.onError), urgentDialogCss(scheme.error.lighter(150)),
+                 urgentDialogCss(scheme.onError)));
     m_sign->setPixmap(urgentDialogWarningSign(ink, devicePixelRatioF()));
     m_map->setIcon(nauticalIcon(NauticalIcon::OpenInNew, 18, ink));
     m_call->setIcon(nauticalIcon(NauticalIcon::Phone, 18, ink));

@@ -42,7 +42,8 @@ JsonValue uploadListArguments(const QString& workspaceId)
                                         {QStringLiteral("table"), JsonValue(kUploadTable)}});
 }
 
-JsonValue uploadPutArguments(const QString& workspaceId, const JsonValue& shared, const QString& name, const QByteArray& bytes)
+JsonValue uploadPutArguments(const QString& workspaceId, const JsonValue& shared, const QString& name,
+                             const QByteArray& bytes)
 {
     return JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
                                         {QStringLiteral("table"), JsonValue(kUploadTable)},
@@ -77,21 +78,25 @@ QCoro::Task<> uploadSharedAttachments(CrewAccessService& crew, qint64 localBoatI
             const std::optional<QString> path = co_await std::move(resolving);
             // Sized before it is read, so an oversized file is never taken into memory.
             if (path && QFileInfo(*path).size() > kSharedAttachmentMaxBytes)
-                throw StateError(name + QStringLiteral(" exceeds 512 KB. Records were published; this attachment was not uploaded."));
+                throw StateError(
+                    name
+                    + QStringLiteral(" exceeds 512 KB. Records were published; this attachment was not uploaded."));
             if (path)
                 bytes = readSharedLocalFile(*path);
         }
         if (!bytes || bytes->isEmpty()) {
             if (storedName.isEmpty())
                 continue;
-            throw StateError(QStringLiteral("Attachment unavailable: ") + storedName
-                             + QStringLiteral(". Records were published; select the file again in the shared document."));
+            throw StateError(
+                QStringLiteral("Attachment unavailable: ") + storedName
+                + QStringLiteral(". Records were published; select the file again in the shared document."));
         }
         if (bytes->size() > kSharedAttachmentMaxBytes)
-            throw StateError(name + QStringLiteral(" exceeds 512 KB. Records were published; this attachment was not uploaded."));
+            throw StateError(
+                name + QStringLiteral(" exceeds 512 KB. Records were published; this attachment was not uploaded."));
         progress(name);
-        QCoro::Task<JsonValue> putting =
-            crew.call(QStringLiteral("putAttachment"), uploadPutArguments(workspaceId, shared, name, *bytes));
+        QCoro::Task<JsonValue> putting = crew.call(QStringLiteral("putAttachment"),
+                                                   uploadPutArguments(workspaceId, shared, name, *bytes));
         co_await std::move(putting);
     }
 }

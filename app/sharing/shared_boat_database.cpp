@@ -208,8 +208,9 @@ QString SharedBoatDatabase::identity(const QString& requestId)
 
 QCoro::Task<JsonValue> SharedBoatDatabase::sendCrew(QString op, JsonValue arguments)
 {
-    QCoro::Task<JsonValue> answer =
-        m_crewCall ? m_crewCall(std::move(op), std::move(arguments)) : CrewAccessService::instance().call(std::move(op), std::move(arguments));
+    QCoro::Task<JsonValue> answer = m_crewCall
+        ? m_crewCall(std::move(op), std::move(arguments))
+        : CrewAccessService::instance().call(std::move(op), std::move(arguments));
     co_return co_await std::move(answer);
 }
 
@@ -223,7 +224,8 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
         refused = std::current_exception();
     }
     // The crew function refuses a former member as a stranger; the member is told why.
-    QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()), m_workspaceId);
+    QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()),
+                                                   m_workspaceId);
     if (!co_await std::move(asking))
         throw crewAccessRevoked();
     std::rethrow_exception(refused);
@@ -299,7 +301,8 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         const JsonValue second = co_await std::move(rereading);
         const JsonValue secondBoat = second.value(QStringLiteral("boat"));
         if (!(secondBoat.value(QStringLiteral("previewMemberId")) == echo)
-            || secondBoat.value(QStringLiteral("permissions")).serialize() != boat.value(QStringLiteral("permissions")).serialize())
+            || secondBoat.value(QStringLiteral("permissions")).serialize()
+                != boat.value(QStringLiteral("permissions")).serialize())
             throw StateError(kSharedBoatAccessChanged);
 
         const JsonValue meters = second.value(QStringLiteral("charterMeters"));
@@ -335,7 +338,9 @@ void SharedBoatDatabase::rebuild(const JsonValue& boat, FetchedTables fetched)
     const JsonValue owner = boat.value(QStringLiteral("owner"));
     const bool isOwner = owner.isBool() && owner.toBool();
     const JsonValue* permissions = boat.find(QStringLiteral("permissions"));
-    const JsonValue* metersRead = permissions && permissions->isObject() ? permissions->find(QStringLiteral("engine_fuel.read")) : nullptr;
+    const JsonValue* metersRead = permissions && permissions->isObject()
+        ? permissions->find(QStringLiteral("engine_fuel.read"))
+        : nullptr;
     if (!isOwner && !(metersRead && metersRead->isBool() && metersRead->toBool()))
         SharedProjectionStore::deleteMeterHistory(db);
 
@@ -477,8 +482,9 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     const bool touchedOnly = touchedAfter.has_value();
 
     const SharedRecordsKnown known{m_sharedRecords, m_unresolved, m_localIds};
-    std::vector<SharedChange> changes =
-        touchedOnly ? sharedChangesOfTouched(touchedRowsOf(before, touched), after, known) : sharedChanges(before, after, known);
+    std::vector<SharedChange> changes = touchedOnly
+        ? sharedChangesOfTouched(touchedRowsOf(before, touched), after, known)
+        : sharedChanges(before, after, known);
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
             throw sharedBoatGreekRefusal(kSharedBoatNoAction);
@@ -546,7 +552,8 @@ void SharedBoatDatabase::keepCommitted(std::vector<SharedChange> changes, const 
         if (unresolved != m_unresolved.end() && unresolved->contains(change.localId)) {
             QHash<QString, QString>& columns = (*unresolved)[change.localId];
             for (auto column = columns.begin(); column != columns.end();)
-                column = change.data.value(column.key()) == JsonValue(column.value()) ? std::next(column) : columns.erase(column);
+                column = change.data.value(column.key()) == JsonValue(column.value()) ? std::next(column)
+                                                                                      : columns.erase(column);
         }
         record.insert(QStringLiteral("data"), std::move(change.data));
         // The attachment is the crew function's own business: the one last read stays.

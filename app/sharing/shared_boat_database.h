@@ -20,7 +20,6 @@
 
 namespace pelorin {
 
-
 class AccountDatabase;
 class Database;
 

@@ -21,8 +21,9 @@ QByteArray sharedExportDocument(const QString& boatName, const JsonValue& profil
     const JsonValue document(JsonValue::Members{
         {QStringLiteral("format"), JsonValue("pelorin-shared-v1")},
         {QStringLiteral("exportedAt"), JsonValue(IsoTimestamp(now.toUTC()).toIsoString())},
-        {QStringLiteral("boat"), JsonValue(JsonValue::Members{{QStringLiteral("name"), JsonValue(boatName)},
-                                                              {QStringLiteral("profile"), profile}})},
+        {QStringLiteral("boat"),
+         JsonValue(
+             JsonValue::Members{{QStringLiteral("name"), JsonValue(boatName)}, {QStringLiteral("profile"), profile}})},
         {QStringLiteral("sections"), sections},
         {QStringLiteral("attachmentsIncluded"), JsonValue(false)},
     });
@@ -39,9 +40,10 @@ QCoro::Task<JsonValue> exportSharedSections(CrewAccessService& crew, QString wor
     JsonValue sections = JsonValue::object();
     for (const JsonValue& table : tables) {
         const QString key = exportKeyText(table.value(QStringLiteral("key")));
-        QCoro::Task<JsonValue> reading = crew.call(QStringLiteral("exportRecords"),
-                                                   JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
-                                                                                {QStringLiteral("table"), JsonValue(key)}}));
+        QCoro::Task<JsonValue> reading = crew.call(
+            QStringLiteral("exportRecords"),
+            JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
+                                         {QStringLiteral("table"), JsonValue(key)}}));
         const JsonValue answer = co_await std::move(reading);
         sections.insert(key, answer.value(QStringLiteral("records")));
     }

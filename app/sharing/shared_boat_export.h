@@ -24,6 +24,7 @@ QByteArray sharedExportDocument(const QString& boatName, const JsonValue& profil
 QString sharedExportFileName(const QString& workspaceId);
 
 // exportRecords of each listed table (key, el, en), in order: table key -> records.
-QCoro::Task<JsonValue> exportSharedSections(CrewAccessService& crew, QString workspaceId, std::vector<JsonValue> tables);
+QCoro::Task<JsonValue> exportSharedSections(CrewAccessService& crew, QString workspaceId,
+                                            std::vector<JsonValue> tables);
 
 } // namespace pelorin

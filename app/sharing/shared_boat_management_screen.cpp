@@ -70,7 +70,8 @@ struct ManagementCardLook {
 };
 
 // An action card: sign, bold title, the line under it and a chevron, on the theme's card.
-QFrame* managementCard(const ManagementCardLook& look, bool enabled, const std::function<void()>& action, QWidget* parent)
+QFrame* managementCard(const ManagementCardLook& look, bool enabled, const std::function<void()>& action,
+                       QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     auto* frame = new QFrame(parent);
@@ -91,7 +92,8 @@ QFrame* managementCard(const ManagementCardLook& look, bool enabled, const std::
     tile->setTitleFont(bold);
     tile->setTitleColor(enabled ? theme.scheme.onSurface : theme.scheme.outline);
     tile->setSubtitleColor(enabled ? theme.scheme.onSurfaceVariant : theme.scheme.outline);
-    tile->setTrailing(nauticalPixmap(NauticalIcon::ChevronRight, 24, enabled ? theme.scheme.onSurfaceVariant : theme.scheme.outlineVariant, ratio));
+    tile->setTrailing(nauticalPixmap(NauticalIcon::ChevronRight, 24,
+                                     enabled ? theme.scheme.onSurfaceVariant : theme.scheme.outlineVariant, ratio));
     tile->setEnabled(enabled);
     if (enabled)
         QObject::connect(tile, &ListTile::clicked, tile, action);
@@ -185,8 +187,8 @@ QCoro::Task<> SharedBoatManagementScreen::publish()
             QCoro::Task<QString> publishing = publisher.publish(
                 boat, choice.tables, snapshot,
                 [self](const QString& text) {
-                    if (self)
-                        self->setProgress(text);
+                if (self)
+                    self->setProgress(text);
                 },
                 choice.attachments, workspaceId);
             const QString published = co_await std::move(publishing);
@@ -222,16 +224,19 @@ QCoro::Task<> SharedBoatManagementScreen::syncMeters()
             co_return;
         QCoro::Task<JsonValue> asking = CrewAccessService::instance().call(
             QStringLiteral("getSharedBoat"),
-            JsonValue(JsonValue::Members{{QStringLiteral("boatId"), workspaceId}, {QStringLiteral("includeCharterMeters"), JsonValue(true)}}));
+            JsonValue(JsonValue::Members{{QStringLiteral("boatId"), workspaceId},
+                                         {QStringLiteral("includeCharterMeters"), JsonValue(true)}}));
         const JsonValue answer = co_await std::move(asking);
         const JsonValue meters = answer.value(QStringLiteral("charterMeters"));
         const qsizetype count = meters.isArray() ? meters.size() : 0;
         if (guard.ok()) {
-            TransientBar::show(this, count > 0 ? sharedText("Το κοινό σκάφος παρέλαβε %1 μετρήσεις ναύλωσης.",
-                                                            "The shared boat received %1 charter readings.")
-                                                     .arg(count)
-                                               : sharedText("Δεν βρέθηκαν ώρες παράδοσης ή επιστροφής στο συνδεδεμένο σκάφος.",
-                                                            "No charter check-in or check-out readings were found on the linked boat."));
+            TransientBar::show(
+                this,
+                count > 0 ? sharedText("Το κοινό σκάφος παρέλαβε %1 μετρήσεις ναύλωσης.",
+                                       "The shared boat received %1 charter readings.")
+                                .arg(count)
+                          : sharedText("Δεν βρέθηκαν ώρες παράδοσης ή επιστροφής στο συνδεδεμένο σκάφος.",
+                                       "No charter check-in or check-out readings were found on the linked boat."));
         }
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -250,8 +255,8 @@ QCoro::Task<> SharedBoatManagementScreen::previewAsCrew()
     const JsonValue workspace(JsonValue::Members{{QStringLiteral("id"), workspaceId},
                                                  {QStringLiteral("name"), m_workspace.value(QStringLiteral("name"))}});
     try {
-        QCoro::Task<JsonValue> asking =
-            CrewAccessService::instance().call(QStringLiteral("roster"), JsonValue(JsonValue::Members{{QStringLiteral("boatId"), workspaceId}}));
+        QCoro::Task<JsonValue> asking = CrewAccessService::instance().call(
+            QStringLiteral("roster"), JsonValue(JsonValue::Members{{QStringLiteral("boatId"), workspaceId}}));
         const JsonValue answer = co_await std::move(asking);
         std::vector<JsonValue> members;
         for (JsonValue& member : sharedRows(answer.value(QStringLiteral("members")))) {
@@ -262,8 +267,9 @@ QCoro::Task<> SharedBoatManagementScreen::previewAsCrew()
             co_return;
         const QString title = sharedText("Προβολή ως μέλος πληρώματος", "View as crew member");
         if (members.empty()) {
-            QCoro::Task<std::optional<int>> telling = Dialogs::ask(this, title, sharedText("Δεν υπάρχουν ενεργά μέλη.", "No active members."),
-                                                                   {sharedText("Κλείσιμο", "Close")}, true);
+            QCoro::Task<std::optional<int>> telling = Dialogs::ask(
+                this, title, sharedText("Δεν υπάρχουν ενεργά μέλη.", "No active members."),
+                {sharedText("Κλείσιμο", "Close")}, true);
             co_await std::move(telling);
             co_return;
         }
@@ -277,7 +283,8 @@ QCoro::Task<> SharedBoatManagementScreen::previewAsCrew()
         const JsonValue& member = members[size_t(*chosen)];
         const SharedBoatArguments arguments{workspace, managementText(member.value(QStringLiteral("id"))),
                                             managementText(member.value(QStringLiteral("email")))};
-        QCoro::Task<QVariant> viewing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kUnifiedSharedBoat), arguments.toMap());
+        QCoro::Task<QVariant> viewing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kUnifiedSharedBoat),
+                                                                          arguments.toMap());
         co_await std::move(viewing);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -299,7 +306,8 @@ QCoro::Task<> SharedBoatManagementScreen::exportRecords()
         if (!guard.ok())
             co_return;
         const QByteArray document = sharedExportDocument(managementText(m_workspace.value(QStringLiteral("name"))),
-                                                         m_workspace.value(QStringLiteral("profile")), sections, Clock::instance().nowUtc());
+                                                         m_workspace.value(QStringLiteral("profile")), sections,
+                                                         Clock::instance().nowUtc());
         QCoro::Task<> saving = SharedBoatPublisher::saveBytes(sharedExportFileName(workspaceId), document);
         co_await std::move(saving);
     } catch (const std::exception& error) {
@@ -317,7 +325,8 @@ void SharedBoatManagementScreen::rebuild()
     const AppTheme theme = AppTheme::current();
     const bool dark = ThemeController::instance().isDark();
     m_bar->setTitle(sharedText("Κοινή χρήση δεδομένων", "Shared data"));
-    m_theme->setIcon(nauticalIcon(dark ? NauticalIcon::LightMode : NauticalIcon::DarkMode, 24, theme.appBar.foreground));
+    m_theme->setIcon(
+        nauticalIcon(dark ? NauticalIcon::LightMode : NauticalIcon::DarkMode, 24, theme.appBar.foreground));
     m_theme->setToolTip(sharedText("Αλλαγή θέματος", "Toggle theme"));
     m_theme->setAccessibleName(m_theme->toolTip());
     m_refresh->setIcon(nauticalIcon(NauticalIcon::Refresh, 24, theme.appBar.foreground));
@@ -349,11 +358,11 @@ void SharedBoatManagementScreen::buildContent()
     const AppTheme theme = AppTheme::current();
     QWidget* canvas = m_list->widget();
     QVBoxLayout* column = m_list->column();
-    column->addWidget(managementCard({"sharedManagementProfile", NauticalIcon::AccountCircle,
-                                      sharedText("Το ναυτικό μου προφίλ", "My maritime profile"),
-                                      sharedText("Στοιχεία ταυτότητας και άδεια Crew Manifest", "Identity details and Crew Manifest consent")},
-                                     true,
-                                     [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); }, canvas));
+    column->addWidget(managementCard(
+        {"sharedManagementProfile", NauticalIcon::AccountCircle,
+         sharedText("Το ναυτικό μου προφίλ", "My maritime profile"),
+         sharedText("Στοιχεία ταυτότητας και άδεια Crew Manifest", "Identity details and Crew Manifest consent")},
+        true, [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); }, canvas));
     if (m_error) {
         QFrame* card = columnCard(QStringLiteral("sharedManagementError"), canvas);
         QLabel* text = plainLabel(*m_error, 15, 500, theme.scheme.error, card);
@@ -362,7 +371,8 @@ void SharedBoatManagementScreen::buildContent()
         column->addWidget(card);
         return;
     }
-    QLabel* heading = plainLabel(sharedText("Επιλογές κοινοποίησης", "Sharing options"), 18, 700, theme.scheme.onSurface, canvas);
+    QLabel* heading = plainLabel(sharedText("Επιλογές κοινοποίησης", "Sharing options"), 18, 700,
+                                 theme.scheme.onSurface, canvas);
     heading->setObjectName(QStringLiteral("sharedManagementHeading"));
     column->addSpacing(8);
     column->addWidget(heading);
@@ -371,31 +381,34 @@ void SharedBoatManagementScreen::buildContent()
     for (const SharedManagementCard& card : cards) {
         switch (card.action) {
         case SharedManagementAction::Publish:
-            column->addWidget(managementCard({"sharedManagementPublish", NauticalIcon::CloudUpload,
-                                              sharedText("Κοινοποίηση προσωπικών στοιχείων", "Publish personal records"),
-                                              m_boat ? sharedText("Επίλεξε ποια στοιχεία θα κοινοποιηθούν.", "Choose which records to share.")
-                                                     : sharedText("Δεν υπάρχει συνδεδεμένο προσωπικό σκάφος.",
-                                                                  "No linked personal boat is available.")},
-                                             card.enabled, [this] { publish(); }, canvas));
+            column->addWidget(managementCard(
+                {"sharedManagementPublish", NauticalIcon::CloudUpload,
+                 sharedText("Κοινοποίηση προσωπικών στοιχείων", "Publish personal records"),
+                 m_boat ? sharedText("Επίλεξε ποια στοιχεία θα κοινοποιηθούν.", "Choose which records to share.")
+                        : sharedText("Δεν υπάρχει συνδεδεμένο προσωπικό σκάφος.",
+                                     "No linked personal boat is available.")},
+                card.enabled, [this] { publish(); }, canvas));
             break;
         case SharedManagementAction::SyncMeters:
-            column->addWidget(managementCard({"sharedManagementMeters", NauticalIcon::Refresh,
-                                              sharedText("Συγχρονισμός ωρομέτρων ναυλώσεων", "Sync charter meter readings"),
-                                              sharedText("Στέλνει τις ώρες παράδοσης και επιστροφής.", "Send check-in and check-out readings.")},
-                                             card.enabled, [this] { syncMeters(); }, canvas));
+            column->addWidget(managementCard(
+                {"sharedManagementMeters", NauticalIcon::Refresh,
+                 sharedText("Συγχρονισμός ωρομέτρων ναυλώσεων", "Sync charter meter readings"),
+                 sharedText("Στέλνει τις ώρες παράδοσης και επιστροφής.", "Send check-in and check-out readings.")},
+                card.enabled, [this] { syncMeters(); }, canvas));
             break;
         case SharedManagementAction::PreviewAsCrew:
-            column->addWidget(managementCard({"sharedManagementPreview", NauticalIcon::Visibility,
-                                              sharedText("Προβολή ως μέλος πληρώματος", "View as crew member"),
-                                              sharedText("Έλεγχος πρόσβασης μόνο για ανάγνωση.",
-                                                         "Check what a member can see in read-only mode.")},
-                                             card.enabled, [this] { previewAsCrew(); }, canvas));
+            column->addWidget(managementCard(
+                {"sharedManagementPreview", NauticalIcon::Visibility,
+                 sharedText("Προβολή ως μέλος πληρώματος", "View as crew member"),
+                 sharedText("Έλεγχος πρόσβασης μόνο για ανάγνωση.", "Check what a member can see in read-only mode.")},
+                card.enabled, [this] { previewAsCrew(); }, canvas));
             break;
         case SharedManagementAction::Export:
-            column->addWidget(managementCard({"sharedManagementExport", NauticalIcon::Description,
-                                              sharedText("Εξαγωγή κοινών εγγραφών (JSON)", "Export shared records (JSON)"),
-                                              sharedText("Αποθήκευση αντιγράφου κοινών δεδομένων.", "Save a copy of shared records.")},
-                                             card.enabled, [this] { exportRecords(); }, canvas));
+            column->addWidget(managementCard(
+                {"sharedManagementExport", NauticalIcon::Description,
+                 sharedText("Εξαγωγή κοινών εγγραφών (JSON)", "Export shared records (JSON)"),
+                 sharedText("Αποθήκευση αντιγράφου κοινών δεδομένων.", "Save a copy of shared records.")},
+                card.enabled, [this] { exportRecords(); }, canvas));
             break;
         }
     }
@@ -408,17 +421,19 @@ void SharedBoatManagementScreen::buildContent()
         auto* sign = new QLabel(info);
         sign->setPixmap(managementInfoPixmap(theme.scheme.onSurfaceVariant, canvas->devicePixelRatioF()));
         row->addWidget(sign, 0, Qt::AlignTop);
-        QLabel* text = plainLabel(sharedText("Οι κοινές αλλαγές αποθηκεύονται online. Η προσωπική βάση και το Drive backup δεν "
-                                             "ενημερώνονται αυτόματα. Η εξαγωγή δεν περιλαμβάνει συνημμένα.",
-                                             "Shared changes are saved online. Personal data and Drive backups do not update "
-                                             "automatically. Export excludes attachments."),
-                                  13, 400, theme.scheme.onSurfaceVariant, info);
+        QLabel* text = plainLabel(
+            sharedText("Οι κοινές αλλαγές αποθηκεύονται online. Η προσωπική βάση και το Drive backup δεν "
+                       "ενημερώνονται αυτόματα. Η εξαγωγή δεν περιλαμβάνει συνημμένα.",
+                       "Shared changes are saved online. Personal data and Drive backups do not update "
+                       "automatically. Export excludes attachments."),
+            13, 400, theme.scheme.onSurfaceVariant, info);
         text->setObjectName(QStringLiteral("sharedManagementInfoText"));
         row->addWidget(text, 1);
         column->addWidget(info);
     }
-    QLabel* footer = plainLabel(sharedText("Κοινά δεδομένα · Ανανέωση για τις τελευταίες αλλαγές", "Shared data · Refresh for recent changes"),
-                                12, 400, theme.scheme.onSurfaceVariant, canvas);
+    QLabel* footer = plainLabel(
+        sharedText("Κοινά δεδομένα · Ανανέωση για τις τελευταίες αλλαγές", "Shared data · Refresh for recent changes"),
+        12, 400, theme.scheme.onSurfaceVariant, canvas);
     footer->setObjectName(QStringLiteral("sharedManagementFooter"));
     footer->setAlignment(Qt::AlignHCenter);
     column->addSpacing(12);

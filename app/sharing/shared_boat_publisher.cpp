@@ -81,12 +81,14 @@ JsonValue publisherMeterArguments(const QString& workspace, const QString& boatU
 
 } // namespace
 
-SharedBoatPublisher::SharedBoatPublisher(CrewAccessService& crew) : m_crew(crew) {}
+SharedBoatPublisher::SharedBoatPublisher(CrewAccessService& crew) : m_crew(crew)
+{
+}
 
 QCoro::Task<JsonValue> SharedBoatPublisher::snapshot(qint64 localBoatId)
 {
-    QCoro::Task<JsonValue> reading =
-        AccountDatabase::instance().read([localBoatId](Database& db) { return readSharedBoatSnapshot(db, localBoatId); });
+    QCoro::Task<JsonValue> reading = AccountDatabase::instance().read(
+        [localBoatId](Database& db) { return readSharedBoatSnapshot(db, localBoatId); });
     co_return co_await std::move(reading);
 }
 
@@ -111,7 +113,8 @@ QCoro::Task<QString> SharedBoatPublisher::publish(Boat boat, QStringList tables,
         throw StateError(QStringLiteral("Workspace identity mismatch. No records published."));
     const QString workspace = id.toString();
 
-    QCoro::Task<JsonValue> profiling = crew.call(QStringLiteral("publishProfile"), publisherProfileArguments(workspace, boat));
+    QCoro::Task<JsonValue> profiling = crew.call(QStringLiteral("publishProfile"),
+                                                 publisherProfileArguments(workspace, boat));
     co_await std::move(profiling);
 
     for (const QString& table : tables) {
@@ -121,8 +124,8 @@ QCoro::Task<QString> SharedBoatPublisher::publish(Boat boat, QStringList tables,
         for (qsizetype start = 0; start < qsizetype(records.size()); start += kPublisherChunk) {
             const qsizetype end = std::min(qsizetype(records.size()), start + kPublisherChunk);
             JsonValue chunk(JsonValue::Array(records.begin() + start, records.begin() + end));
-            QCoro::Task<JsonValue> importing =
-                crew.call(QStringLiteral("importRecords"), publisherImportArguments(workspace, table, std::move(chunk)));
+            QCoro::Task<JsonValue> importing = crew.call(QStringLiteral("importRecords"),
+                                                         publisherImportArguments(workspace, table, std::move(chunk)));
             co_await std::move(importing);
         }
     }
@@ -151,8 +154,8 @@ void SharedBoatPublisher::resetForTesting()
 QCoro::Task<> SharedBoatPublisher::saveBytes(QString fileName, QByteArray bytes)
 {
     // Where it went is the user's business; cancelling answers nothing.
-    QCoro::Task<std::optional<QString>> saving = FilePicker::saveFile(std::move(bytes), safeFileName(fileName), QString(),
-                                                                      QStringLiteral("documents"));
+    QCoro::Task<std::optional<QString>> saving = FilePicker::saveFile(std::move(bytes), safeFileName(fileName),
+                                                                      QString(), QStringLiteral("documents"));
     co_await std::move(saving);
 }
 
@@ -209,8 +212,8 @@ QCoro::Task<> SharedBoatPublisher::meterBody(CrewAccessService& crew, qint64 loc
         if (source == QLatin1String("checkin") || source == QLatin1String("checkout"))
             readings.append(publisherReading(row));
     }
-    QCoro::Task<JsonValue> publishing =
-        crew.call(QStringLiteral("publishCharterMeters"), publisherMeterArguments(workspace, boatUuid, std::move(readings)));
+    QCoro::Task<JsonValue> publishing = crew.call(QStringLiteral("publishCharterMeters"),
+                                                  publisherMeterArguments(workspace, boatUuid, std::move(readings)));
     co_await std::move(publishing);
 }
 

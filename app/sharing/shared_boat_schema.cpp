@@ -59,19 +59,23 @@ const SharedBoatField* SharedBoatTable::field(const QString& fieldKey) const
 }
 
 SharedBoatSchema::SharedBoatSchema(const JsonValue& decoded)
-    : m_modules(sharedSchemaTexts(decoded.value(QStringLiteral("modules"))))
-    , m_actions(sharedSchemaTexts(decoded.value(QStringLiteral("actions"))))
-    , m_profileKeys(sharedSchemaTexts(decoded.value(QStringLiteral("profileKeys"))))
+    : m_modules(sharedSchemaTexts(decoded.value(QStringLiteral("modules")))),
+      m_actions(sharedSchemaTexts(decoded.value(QStringLiteral("actions")))),
+      m_profileKeys(sharedSchemaTexts(decoded.value(QStringLiteral("profileKeys"))))
 {
     const JsonValue tables = decoded.value(QStringLiteral("tables"));
     for (const auto& [key, entry] : tables.members()) {
-        SharedBoatTable table{key, entry.value(QStringLiteral("module")).toString(), entry.value(QStringLiteral("el")).toString(),
-                              entry.value(QStringLiteral("en")).toString(), {}};
+        SharedBoatTable table{key,
+                              entry.value(QStringLiteral("module")).toString(),
+                              entry.value(QStringLiteral("el")).toString(),
+                              entry.value(QStringLiteral("en")).toString(),
+                              {}};
         const JsonValue fields = entry.value(QStringLiteral("fields"));
         for (const auto& [fieldKey, field] : fields.members()) {
-            table.fields.push_back({fieldKey, sharedFieldType(field.value(QStringLiteral("type")).toString()),
-                                    field.value(QStringLiteral("required")).toBool(), field.value(QStringLiteral("default")),
-                                    field.value(QStringLiteral("el")).toString(), field.value(QStringLiteral("en")).toString()});
+            table.fields.push_back(
+                {fieldKey, sharedFieldType(field.value(QStringLiteral("type")).toString()),
+                 field.value(QStringLiteral("required")).toBool(), field.value(QStringLiteral("default")),
+                 field.value(QStringLiteral("el")).toString(), field.value(QStringLiteral("en")).toString()});
         }
         m_tables.push_back(std::move(table));
     }
@@ -101,16 +105,18 @@ QByteArray SharedBoatSchema::canonicalText() const
     for (const SharedBoatTable& table : m_tables) {
         JsonValue fields = JsonValue::object();
         for (const SharedBoatField& field : table.fields) {
-            fields.insert(field.key, JsonValue::Members{{QStringLiteral("type"), sharedFieldTypeName(field.type)},
-                                                        {QStringLiteral("required"), field.required},
-                                                        {QStringLiteral("default"), field.defaultValue},
-                                                        {QStringLiteral("el"), field.greek},
-                                                        {QStringLiteral("en"), field.english}});
+            fields.insert(field.key,
+                          JsonValue::Members{{QStringLiteral("type"), sharedFieldTypeName(field.type)},
+                                             {QStringLiteral("required"), field.required},
+                                             {QStringLiteral("default"), field.defaultValue},
+                                             {QStringLiteral("el"), field.greek},
+                                             {QStringLiteral("en"), field.english}});
         }
-        tables.insert(table.key, JsonValue::Members{{QStringLiteral("module"), table.module},
-                                                    {QStringLiteral("el"), table.greek},
-                                                    {QStringLiteral("en"), table.english},
-                                                    {QStringLiteral("fields"), fields}});
+        tables.insert(table.key,
+                      JsonValue::Members{{QStringLiteral("module"), table.module},
+                                         {QStringLiteral("el"), table.greek},
+                                         {QStringLiteral("en"), table.english},
+                                         {QStringLiteral("fields"), fields}});
     }
     return JsonValue(JsonValue::Members{{QStringLiteral("modules"), sharedSchemaList(m_modules)},
                                         {QStringLiteral("actions"), sharedSchemaList(m_actions)},

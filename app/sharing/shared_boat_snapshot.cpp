@@ -30,7 +30,8 @@ Rows snapshotRows(Database& db, const QString& table, qint64 boatId)
                                        " WHERE i.boat_id=? ORDER BY m.id"),
                         {boatId});
     }
-    return db.query(QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(table) + QStringLiteral(" WHERE boat_id = ? ORDER BY id"),
+    return db.query(QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(table)
+                        + QStringLiteral(" WHERE boat_id = ? ORDER BY id"),
                     {boatId});
 }
 

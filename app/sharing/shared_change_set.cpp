@@ -15,8 +15,10 @@ namespace pelorin {
 
 namespace {
 
-const QString kSharedChangeReferenceMissing = QStringLiteral("Referenced item is not available. Refresh the shared boat.");
-const QString kSharedChangeIdTaken = QStringLiteral("A new row took the id of a shared record. Refresh the shared boat.");
+const QString kSharedChangeReferenceMissing = QStringLiteral(
+    "Referenced item is not available. Refresh the shared boat.");
+const QString kSharedChangeIdTaken = QStringLiteral(
+    "A new row took the id of a shared record. Refresh the shared boat.");
 const QString kSharedChangeNotShared = QStringLiteral("A row is not a shared record. Refresh the shared boat.");
 
 // The table whose shared id a reference field names, or "" for a plain field.
@@ -36,7 +38,9 @@ class SharedChangeBuilder {
 public:
     // touchedOnly: the reads hold only the rows a write touched, the others being the same on
     // both sides; else they hold every row.
-    SharedChangeBuilder(const SharedRecordsKnown& known, bool touchedOnly) : m_known(known), m_touchedOnly(touchedOnly) {}
+    SharedChangeBuilder(const SharedRecordsKnown& known, bool touchedOnly) : m_known(known), m_touchedOnly(touchedOnly)
+    {
+    }
 
     std::vector<SharedChange> build(const SharedTablesRead& before, const SharedTablesRead& after)
     {
@@ -210,7 +214,8 @@ private:
             std::vector<JsonValue> fieldsAfter = fieldsOf(table, id, now, true);
             if (sameDataBefore(table, id, was, now, fieldsAfter))
                 continue;
-            changes.push_back(change(table, QStringLiteral("update"), id, dataOf(table, std::move(fieldsAfter)), &record->second));
+            changes.push_back(
+                change(table, QStringLiteral("update"), id, dataOf(table, std::move(fieldsAfter)), &record->second));
         }
         for (; a < after.ids.size(); ++a)
             created.push_back(a);
@@ -220,8 +225,8 @@ private:
                 throw StateError(kSharedChangeIdTaken);
             if (!m_requestIds.value(table.key).contains(id))
                 sharedIdAfter(table.key, records, id);
-            changes.push_back(change(table, QStringLiteral("create"), id, dataOf(table, fieldsOf(table, id, after.values[index], true)),
-                                     nullptr));
+            changes.push_back(change(table, QStringLiteral("create"), id,
+                                     dataOf(table, fieldsOf(table, id, after.values[index], true)), nullptr));
         }
     }
 
@@ -261,7 +266,8 @@ QString sharedRowsSelect(Database& db, const SharedBoatTable& table)
     for (const SharedBoatField& field : table.fields)
         selected << (columns.contains(field.key) ? Database::quoteIdentifier(field.key)
                                                  : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
-    return QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Database::quoteIdentifier(table.key);
+    return QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+        + Database::quoteIdentifier(table.key);
 }
 
 void sharedRowsTake(Statement& statement, const SharedBoatTable& table, SharedTableRows& rows)
@@ -307,7 +313,9 @@ SharedTablesRead readSharedTables(Database& db)
     return read;
 }
 
-SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db) {}
+SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db)
+{
+}
 
 SharedTouchedReader::~SharedTouchedReader() = default;
 
@@ -335,13 +343,16 @@ SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(const SharedBoatTa
         const QStringList& columns = columnsOf(table.key);
         QStringList selected{QStringLiteral("id")};
         for (const SharedBoatField& field : table.fields)
-            selected << (columns.contains(field.key) ? Database::quoteIdentifier(field.key)
-                                                     : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
+            selected << (columns.contains(field.key)
+                             ? Database::quoteIdentifier(field.key)
+                             : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
         const QString from = QStringLiteral(" FROM ") + Database::quoteIdentifier(table.key);
         found = m_tables
-                    .emplace(table.key, TableReads{Statement(m_db, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + from
-                                                                       + QStringLiteral(" WHERE id = ?")),
-                                                   Statement(m_db, QStringLiteral("SELECT COUNT(*)") + from)})
+                    .emplace(table.key,
+                             TableReads{Statement(m_db,
+                                                  QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + from
+                                                      + QStringLiteral(" WHERE id = ?")),
+                                        Statement(m_db, QStringLiteral("SELECT COUNT(*)") + from)})
                     .first;
     }
     return found->second;
@@ -381,7 +392,8 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
 
     // A row that still names a removed row has lost its reference: it is compared too.
     const auto indexOf = [&tables](const char* key) {
-        return size_t(std::find_if(tables.begin(), tables.end(), [&](const SharedBoatTable& table) { return table.key == QLatin1String(key); })
+        return size_t(std::find_if(tables.begin(), tables.end(),
+                                   [&](const SharedBoatTable& table) { return table.key == QLatin1String(key); })
                       - tables.begin());
     };
     for (const SharedReferenceColumn& reference : kSharedReferenceColumns) {
@@ -401,7 +413,8 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
         if (gone.empty() || !columnsOf(tables[naming].key).contains(column))
             continue;
         const QString key = tables[naming].key;
-        Statement& finding = prepared(QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(key), Database::quoteIdentifier(column)));
+        Statement& finding = prepared(QStringLiteral("SELECT id FROM %1 WHERE %2 = ?")
+                                          .arg(Database::quoteIdentifier(key), Database::quoteIdentifier(column)));
         std::vector<qint64> namingRows;
         for (qint64 id : gone) {
             finding.reset();

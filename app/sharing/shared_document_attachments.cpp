@@ -101,8 +101,8 @@ QCoro::Task<SharedDocumentRecord> SharedDocumentAttachments::find(QString docume
             const JsonValue given = attachment.value(QStringLiteral("name"));
             name = given.isString() ? given.toString() : QString();
         }
-        co_return SharedDocumentRecord{record.value(QStringLiteral("id")).toString(), record.value(QStringLiteral("revision")),
-                                       std::move(name)};
+        co_return SharedDocumentRecord{record.value(QStringLiteral("id")).toString(),
+                                       record.value(QStringLiteral("revision")), std::move(name)};
     }
     throw ArgumentError(QStringLiteral("Save the document first."), QStringLiteral("Αποθήκευσε πρώτα το έγγραφο."));
 }
@@ -117,7 +117,8 @@ QCoro::Task<> SharedDocumentAttachments::download(SharedDocumentRecord record) c
     const auto decoded = QByteArray::fromBase64Encoding(encoded.isString() ? encoded.toUtf8() : QByteArray(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!encoded.isString() || !decoded)
-        throw FormatError(QStringLiteral("The attachment could not be read."), QStringLiteral("Το συνημμένο δεν διαβάστηκε."));
+        throw FormatError(QStringLiteral("The attachment could not be read."),
+                          QStringLiteral("Το συνημμένο δεν διαβάστηκε."));
     const JsonValue name = answer.value(QStringLiteral("name"));
     QCoro::Task<> saving = SharedBoatPublisher::saveBytes(name.isString() ? name.toString() : QString(), *decoded);
     co_await std::move(saving);

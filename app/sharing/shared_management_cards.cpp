@@ -2,7 +2,8 @@
 
 namespace pelorin {
 
-std::vector<SharedManagementCard> sharedManagementCards(const JsonValue& workspace, const std::optional<Boat>& boat, bool busy)
+std::vector<SharedManagementCard> sharedManagementCards(const JsonValue& workspace, const std::optional<Boat>& boat,
+                                                        bool busy)
 {
     const bool owner = workspace.value(QStringLiteral("owner")) == JsonValue(true);
     const JsonValue permissions = workspace.value(QStringLiteral("permissions"));

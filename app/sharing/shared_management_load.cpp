@@ -15,7 +15,8 @@ QCoro::Task<SharedManagementLoad> loadSharedManagement(JsonValue held, JsonValue
     loaded.boat = linked;
     try {
         QCoro::Task<JsonValue> asking = CrewAccessService::instance().call(
-            QStringLiteral("getSharedBoat"), JsonValue(JsonValue::Members{{QStringLiteral("boatId"), held.value(QStringLiteral("id"))}}));
+            QStringLiteral("getSharedBoat"),
+            JsonValue(JsonValue::Members{{QStringLiteral("boatId"), held.value(QStringLiteral("id"))}}));
         const JsonValue answer = co_await std::move(asking);
         JsonValue workspace = answer.value(QStringLiteral("boat"));
         if (!workspace.isObject())

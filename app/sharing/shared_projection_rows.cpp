@@ -26,7 +26,8 @@ const JsonValue::Members kSharedProjectionNoData;
 std::vector<JsonValue> sharedProjectionRecords(JsonValue records)
 {
     const bool rows = records.isArray()
-                      && std::all_of(records.items().begin(), records.items().end(), [](const JsonValue& record) { return record.isObject(); });
+        && std::all_of(records.items().begin(), records.items().end(),
+                       [](const JsonValue& record) { return record.isObject(); });
     return rows ? records.takeItems() : sharedRows(records);
 }
 
@@ -56,13 +57,17 @@ SharedProjectionRows::Layout SharedProjectionRows::makeLayout(const JsonValue::M
         if (slot < 0)
             continue;
         const auto member = std::find(layout.dataKeys.begin(), layout.dataKeys.end(), column);
-        layout.references.push_back({column, QString::fromLatin1(reference.table), int(slot), int(member - layout.dataKeys.begin())});
+        layout.references.push_back(
+            {column, QString::fromLatin1(reference.table), int(slot), int(member - layout.dataKeys.begin())});
     }
     layout.idSlot = slotOf(QStringLiteral("id"));
-    if (m_table == QLatin1String("document_records") && attachment && m_columns.contains(QStringLiteral("attachment_name")))
+    if (m_table == QLatin1String("document_records") && attachment
+        && m_columns.contains(QStringLiteral("attachment_name")))
         layout.attachmentSlot = slotOf(QStringLiteral("attachment_name"));
-    const std::pair<const char*, int*> fixed[] = {
-        {"boat_id", &layout.boatSlot}, {"uuid", &layout.uuidSlot}, {"created_at", &layout.createdSlot}, {"updated_at", &layout.updatedSlot}};
+    const std::pair<const char*, int*> fixed[] = {{"boat_id", &layout.boatSlot},
+                                                  {"uuid", &layout.uuidSlot},
+                                                  {"created_at", &layout.createdSlot},
+                                                  {"updated_at", &layout.updatedSlot}};
     for (const auto& [column, slot] : fixed) {
         if (m_columns.contains(QString::fromLatin1(column)))
             *slot = slotOf(QString::fromLatin1(column));
@@ -95,10 +100,12 @@ const SharedProjectionRows::Layout& SharedProjectionRows::layoutFor(const JsonVa
     return m_layouts.back();
 }
 
-SharedProjectionRow SharedProjectionRows::row(const JsonValue& record, qint64 localId, const SharedIdsRead& read, const QString& now)
+SharedProjectionRow SharedProjectionRows::row(const JsonValue& record, qint64 localId, const SharedIdsRead& read,
+                                              const QString& now)
 {
     const JsonValue* dataValue = record.find(QStringLiteral("data"));
-    const JsonValue::Members& data = dataValue && dataValue->isObject() ? dataValue->members() : kSharedProjectionNoData;
+    const JsonValue::Members& data = dataValue && dataValue->isObject() ? dataValue->members()
+                                                                        : kSharedProjectionNoData;
     const JsonValue* attachment = record.find(QStringLiteral("attachment"));
     const Layout& layout = layoutFor(data, attachment && attachment->isObject());
 

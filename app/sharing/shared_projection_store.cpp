@@ -62,7 +62,8 @@ Statement& SharedProjectionInserts::statementFor(const QString& table, const Row
         marks << QStringLiteral("?");
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                            .arg(Database::quoteIdentifier(table), names.join(QLatin1Char(',')),
+                                 marks.join(QLatin1Char(',')));
     m_prepared.push_back(Prepared{table, columns, Statement(m_db, sql)});
     m_last = m_prepared.size() - 1;
     return m_prepared.back().statement;
@@ -81,7 +82,9 @@ void SharedProjectionStore::updateBoat(Database& db, const Row& values)
     }
     if (assignments.isEmpty())
         return;
-    db.execute(QStringLiteral("UPDATE boats SET ") + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = 1"), bound);
+    db.execute(QStringLiteral("UPDATE boats SET ") + assignments.join(QStringLiteral(", "))
+                   + QStringLiteral(" WHERE id = 1"),
+               bound);
 }
 
 } // namespace pelorin

@@ -33,7 +33,7 @@ public:
 // rule, which looks at statements as they are prepared.
 class SharedProjectionInserts {
 public:
-    explicit SharedProjectionInserts(Database& db) : m_db(db) {}
+    explicit SharedProjectionInserts(Database& db) : m_db(db) { }
 
     void insert(const QString& table, const Row& row);
 

@@ -33,8 +33,8 @@ void publishDialogFont(QCheckBox* box)
 
 } // namespace
 
-QCoro::Task<bool> SharedPublishDialog::ask(QWidget* over, QString boatName, std::vector<JsonValue> tables, JsonValue snapshot,
-                                           SharedPublishChoice& choice)
+QCoro::Task<bool> SharedPublishDialog::ask(QWidget* over, QString boatName, std::vector<JsonValue> tables,
+                                           JsonValue snapshot, SharedPublishChoice& choice)
 {
     auto* dialog = new SharedPublishDialog(boatName, tables, snapshot, choice);
     QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 560);
@@ -42,8 +42,8 @@ QCoro::Task<bool> SharedPublishDialog::ask(QWidget* over, QString boatName, std:
     co_return answer && answer->toBool();
 }
 
-SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vector<JsonValue>& tables, const JsonValue& snapshot,
-                                         SharedPublishChoice& choice)
+SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vector<JsonValue>& tables,
+                                         const JsonValue& snapshot, SharedPublishChoice& choice)
     : m_choice(choice)
 {
     setObjectName(QStringLiteral("sharedPublishDialog"));
@@ -59,12 +59,13 @@ SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vec
     QWidget* canvas = scroll->canvas();
     QVBoxLayout* column = scroll->column();
     QLabel* intro = plainLabel(
-        sharedText("Επιλέγεις τι θα αποθηκευτεί στον κοινό χώρο. Κάθε μέλος βλέπει μόνο τις ενότητες που του επιτρέπεις. Οι "
-                   "κοινές αλλαγές γίνονται από την κάρτα «Κοινό σκάφος». Οι ενδείξεις ωρομέτρου από παράδοση και επιστροφή "
-                   "συγχρονίζονται με τον κοινό χώρο. Τα υπόλοιπα προσωπικά στοιχεία δημοσιεύονται από εδώ.",
-                   "Choose what to store in the shared workspace. Members only see their permitted sections. Edit shared records "
-                   "from the Shared boat card. Charter check-in and check-out meter readings sync to the workspace. Publish other "
-                   "personal records here."),
+        sharedText(
+            "Επιλέγεις τι θα αποθηκευτεί στον κοινό χώρο. Κάθε μέλος βλέπει μόνο τις ενότητες που του επιτρέπεις. Οι "
+            "κοινές αλλαγές γίνονται από την κάρτα «Κοινό σκάφος». Οι ενδείξεις ωρομέτρου από παράδοση και επιστροφή "
+            "συγχρονίζονται με τον κοινό χώρο. Τα υπόλοιπα προσωπικά στοιχεία δημοσιεύονται από εδώ.",
+            "Choose what to store in the shared workspace. Members only see their permitted sections. Edit shared records "
+            "from the Shared boat card. Charter check-in and check-out meter readings sync to the workspace. Publish other "
+            "personal records here."),
         14, 400, &ColorScheme::onSurfaceVariant, canvas);
     intro->setObjectName(QStringLiteral("sharedPublishIntro"));
     column->addWidget(intro);
@@ -76,7 +77,8 @@ SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vec
         const qsizetype count = records.isArray() ? records.size() : 0;
         auto* box = new QCheckBox(canvas);
         box->setObjectName(QStringLiteral("sharedPublishTable_") + key);
-        box->setText(buttonText(publishDialogText(table.value(sharedText("el", "en"))) + QStringLiteral(" (%1)").arg(count)));
+        box->setText(
+            buttonText(publishDialogText(table.value(sharedText("el", "en"))) + QStringLiteral(" (%1)").arg(count)));
         box->setChecked(m_choice.tables.contains(key));
         publishDialogFont(box);
         connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
@@ -87,8 +89,9 @@ SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vec
         column->addWidget(box);
     }
     column->addSpacing(6);
-    auto* attachments =
-        new QCheckBox(buttonText(sharedText("Κοινοποίηση συνημμένων PDF / JPG / PNG", "Publish PDF / JPG / PNG attachments")), canvas);
+    auto* attachments = new QCheckBox(
+        buttonText(sharedText("Κοινοποίηση συνημμένων PDF / JPG / PNG", "Publish PDF / JPG / PNG attachments")),
+        canvas);
     attachments->setObjectName(QStringLiteral("sharedPublishAttachments"));
     attachments->setChecked(m_choice.attachments);
     publishDialogFont(attachments);

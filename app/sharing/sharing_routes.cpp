@@ -8,7 +8,8 @@ namespace pelorin {
 
 void registerSharingRoutes()
 {
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kSharedBoatManagement), &SharedBoatManagementScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kSharedBoatManagement),
+                                            &SharedBoatManagementScreen::fromRoute);
 }
 
 } // namespace pelorin

@@ -85,8 +85,9 @@ QFrame* aboutCard(const QList<QWidget*>& rows, QWidget* parent)
         if (i > 0) {
             auto* divider = new QFrame(card);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background-color: %1; border: none; margin-left: 16px; margin-right: 16px;")
-                                       .arg(theme.divider.color.name(QColor::HexArgb)));
+            divider->setStyleSheet(
+                QStringLiteral("background-color: %1; border: none; margin-left: 16px; margin-right: 16px;")
+                    .arg(theme.divider.color.name(QColor::HexArgb)));
             column->addWidget(divider);
         }
         rows[i]->setParent(card);
@@ -125,7 +126,8 @@ void AboutAppScreen::build()
 
     column->addWidget(buildHeader(language));
     column->addSpacing(24);
-    auto* heading = new QLabel(pickText(language, "Πληροφορίες & υποστήριξη", "Information & support"), m_list->widget());
+    auto* heading = new QLabel(pickText(language, "Πληροφορίες & υποστήριξη", "Information & support"),
+                               m_list->widget());
     heading->setObjectName(QStringLiteral("supportHeading"));
     QFont headingFont = heading->font();
     headingFont.setPixelSize(16);
@@ -161,14 +163,14 @@ QWidget* AboutAppScreen::buildHeader(const QString& language)
     content->addSpacing(14);
     content->addWidget(aboutLabel(QStringLiteral("Pelorin"), 25, 700, Qt::white, card));
     content->addSpacing(6);
-    content->addWidget(aboutLabel(pickText(language, "Οργάνωση στο σκάφος. Ηρεμία στο ταξίδι.",
-                                           "An organised boat. Peace of mind on your trip."),
-                                  15, 400, QColor(255, 255, 255, 225), card));
+    content->addWidget(aboutLabel(
+        pickText(language, "Οργάνωση στο σκάφος. Ηρεμία στο ταξίδι.", "An organised boat. Peace of mind on your trip."),
+        15, 400, QColor(255, 255, 255, 225), card));
     content->addSpacing(14);
     // The version is part of the build, so it is always known here.
-    const QString version = pickText(language, "Έκδοση", "Version") + QStringLiteral(" ") +
-                            QStringLiteral(PELORIN_VERSION) + QStringLiteral(" (build ") +
-                            QStringLiteral(PELORIN_BUILD_NUMBER) + QStringLiteral(")");
+    const QString version = pickText(language, "Έκδοση", "Version") + QStringLiteral(" ")
+        + QStringLiteral(PELORIN_VERSION) + QStringLiteral(" (build ") + QStringLiteral(PELORIN_BUILD_NUMBER)
+        + QStringLiteral(")");
     auto* versionLine = aboutLabel(version, 13, 600, QColor::fromRgba(0xFFB6E8ED), card);
     versionLine->setObjectName(QStringLiteral("versionLine"));
     content->addWidget(versionLine);
@@ -186,7 +188,8 @@ QWidget* AboutAppScreen::buildLinks(const QString& language)
         QString subtitle;
         QString link;
     } links[] = {
-        {"websiteLink", pickText(language, "Επίσημη ιστοσελίδα", "Official website"), websiteDomain(), site + QStringLiteral("/")},
+        {"websiteLink", pickText(language, "Επίσημη ιστοσελίδα", "Official website"), websiteDomain(),
+         site + QStringLiteral("/")},
         {"contactLink", pickText(language, "Επικοινωνία & υποστήριξη", "Contact & support"), email,
          QStringLiteral("mailto:") + email},
         {"privacyLink", pickText(language, "Πολιτική απορρήτου", "Privacy policy"), QString(),

@@ -44,8 +44,8 @@ void reportStartUpFailure(const std::exception& error)
     debugLine(QStringLiteral("Start-up failed: ") + errorText(error));
     const QString language = LanguageController::instance().language();
     auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Pelorin"),
-                                pickText(language, "Το Pelorin δεν μπόρεσε να ξεκινήσει.", "Pelorin could not start.") +
-                                    QStringLiteral("\n\n") + errorText(error, language),
+                                pickText(language, "Το Pelorin δεν μπόρεσε να ξεκινήσει.", "Pelorin could not start.")
+                                    + QStringLiteral("\n\n") + errorText(error, language),
                                 QMessageBox::Ok);
     box->setObjectName(QStringLiteral("startUpFailure"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -45,7 +45,7 @@ void AreaPorts::connect()
         [] { return MarivoChatService::instance().getMyProfile(); },
         [](QString displayName) { return MarivoChatService::instance().saveMyProfile(std::move(displayName)); },
         [](QString phone, bool showPhoneOnPosts) {
-            return MarivoChatService::instance().saveMyContact(std::move(phone), showPhoneOnPosts);
+        return MarivoChatService::instance().saveMyContact(std::move(phone), showPhoneOnPosts);
         },
     });
     CrewPreviewPort::instance().connect([](QString memberId) {
@@ -68,19 +68,21 @@ void AreaPorts::connect()
     CommunityAdsPort::instance().connect(
         [](QString placement, QWidget* parent) -> QWidget* { return new MarineAdsPanel(std::move(placement), parent); },
         [](QWidget* panel) {
-            if (auto* ads = qobject_cast<MarineAdsPanel*>(panel))
-                ads->relabel();
+        if (auto* ads = qobject_cast<MarineAdsPanel*>(panel))
+            ads->relabel();
         });
     // The boat finances page opens the charter screens through a port.
     CharterScreens::instance().connect({
         [](QWidget* over, AccountDatabase& records, CharterEditorValues values, bool canWrite, bool saved) {
-            return CharterEditorDialog::ask(over, records, std::move(values), CharterEditorDialog::Options{canWrite, saved});
+        return CharterEditorDialog::ask(over, records, std::move(values),
+                                        CharterEditorDialog::Options{canWrite, saved});
         },
         &CharterApaScreen::open,
         &openCharterLog,
         [](CharterPage* page, Row charter) {
-            return CrewManifestDialog::exportCharter(page->pageWidget(), page->data(), std::move(charter), page->language());
-        },
+        return CrewManifestDialog::exportCharter(page->pageWidget(), page->data(), std::move(charter),
+                                                 page->language());
+    },
     });
     GoogleProfileMenuPort::instance().connect([](std::vector<GoogleProfileMenuItem> items,
                                                  std::function<QCoro::Task<>()> accountAction, const QString& tooltip,

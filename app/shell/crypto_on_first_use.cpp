@@ -26,8 +26,7 @@ QFunctionPointer cryptoFunction(const char* name)
 
 // Calls libcrypto's function of that name; without libcrypto, the failure OpenSSL itself reports
 // (0 or a null pointer), which every caller already handles.
-template <auto Self, typename... Args>
-auto forward(const char* name, Args... args)
+template <auto Self, typename... Args> auto forward(const char* name, Args... args)
 {
     using Function = decltype(Self);
     using Result = std::invoke_result_t<Function, Args...>;

@@ -23,33 +23,43 @@ void registerFinanceRoutes()
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMyCompanies), &MyCompaniesScreen::fromRoute);
     RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatFinances), &BoatFinancesScreen::fromRoute);
     // The finance page opens the expense editor once it has loaded.
-    QuickAddTable::instance().add({QStringLiteral("newBoatExpense"), QLatin1String(routes::kBoatFinances),
-                                   BoatFinancesArguments{.boatId = 0,
-                                                         .expensesExpanded = true,
-                                                         .chartersOnly = false,
-                                                         .quickCreate = QStringLiteral("expense")}
-                                       .toMap(),
-                                   QStringLiteral("Νέο έξοδο σκάφους"), QStringLiteral("New boat expense"),
-                                   {}, 2, true});
+    QuickAddTable::instance().add(
+        {QStringLiteral("newBoatExpense"),
+         QLatin1String(routes::kBoatFinances),
+         BoatFinancesArguments{
+             .boatId = 0, .expensesExpanded = true, .chartersOnly = false, .quickCreate = QStringLiteral("expense")}
+             .toMap(),
+         QStringLiteral("Νέο έξοδο σκάφους"),
+         QStringLiteral("New boat expense"),
+         {},
+         2,
+         true});
 
     SectionEntry charters;
     charters.group = QStringLiteral("charters");
     charters.id = QStringLiteral("manageCharters");
     charters.route = QLatin1String(routes::kBoatFinances);
-    charters.arguments =
-        BoatFinancesArguments{.boatId = 0, .expensesExpanded = false, .chartersOnly = true, .quickCreate = std::nullopt}.toMap();
+    charters.arguments = BoatFinancesArguments{.boatId = 0,
+                                               .expensesExpanded = false,
+                                               .chartersOnly = true,
+                                               .quickCreate = std::nullopt}
+                             .toMap();
     charters.greek = QStringLiteral("Διαχείριση ναυλώσεων");
     charters.english = QStringLiteral("Manage charters");
     charters.permissions = {CrewPermission::FinancesRead};
     SectionTable::instance().add(std::move(charters));
     // Third of the quick-add shortcuts: the charters page, opening the editor once it has loaded.
-    QuickAddTable::instance().add({QStringLiteral("newCharter"), QLatin1String(routes::kBoatFinances),
-                                   BoatFinancesArguments{.boatId = 0,
-                                                         .expensesExpanded = false,
-                                                         .chartersOnly = true,
-                                                         .quickCreate = QStringLiteral("charter")}
-                                       .toMap(),
-                                   QStringLiteral("Νέα ναύλωση"), QStringLiteral("New charter"), {}, 3, true});
+    QuickAddTable::instance().add(
+        {QStringLiteral("newCharter"),
+         QLatin1String(routes::kBoatFinances),
+         BoatFinancesArguments{
+             .boatId = 0, .expensesExpanded = false, .chartersOnly = true, .quickCreate = QStringLiteral("charter")}
+             .toMap(),
+         QStringLiteral("Νέα ναύλωση"),
+         QStringLiteral("New charter"),
+         {},
+         3,
+         true});
 
     SectionEntry companies;
     companies.group = QStringLiteral("financialManagement");
@@ -73,7 +83,8 @@ void registerFinanceRoutes()
     companyExpenses.position = 2;
     SectionTable::instance().add(std::move(companyExpenses));
 
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kPersonalFinances), &PersonalFinancesScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kPersonalFinances),
+                                            &PersonalFinancesScreen::fromRoute);
     SectionEntry personal;
     personal.group = QStringLiteral("financialManagement");
     personal.id = QStringLiteral("personalFinances");
@@ -85,9 +96,13 @@ void registerFinanceRoutes()
     personal.position = 3;
     SectionTable::instance().add(std::move(personal));
     // Last of the quick-add shortcuts; the button itself is never offered inside a shared boat.
-    QuickAddTable::instance().add({QStringLiteral("newPersonalExpense"), QLatin1String(routes::kPersonalFinances),
-                                   PersonalFinancesArguments{.openAddOnStart = true}.toMap(), QStringLiteral("Νέο προσωπικό έξοδο"),
-                                   QStringLiteral("New personal expense"), {}, 4});
+    QuickAddTable::instance().add({QStringLiteral("newPersonalExpense"),
+                                   QLatin1String(routes::kPersonalFinances),
+                                   PersonalFinancesArguments{.openAddOnStart = true}.toMap(),
+                                   QStringLiteral("Νέο προσωπικό έξοδο"),
+                                   QStringLiteral("New personal expense"),
+                                   {},
+                                   4});
 
     RootNavigator::instance().registerRoute(QLatin1String(routes::kMyVehicles), &MyVehiclesScreen::fromRoute);
     SectionEntry vehicles;
@@ -106,8 +121,11 @@ void registerFinanceRoutes()
     finances.group = QStringLiteral("financialManagement");
     finances.id = QStringLiteral("boatFinances");
     finances.route = QLatin1String(routes::kBoatFinances);
-    finances.arguments =
-        BoatFinancesArguments{.boatId = 0, .expensesExpanded = false, .chartersOnly = false, .quickCreate = std::nullopt}.toMap();
+    finances.arguments = BoatFinancesArguments{.boatId = 0,
+                                               .expensesExpanded = false,
+                                               .chartersOnly = false,
+                                               .quickCreate = std::nullopt}
+                             .toMap();
     finances.greek = QStringLiteral("Οικονομικά σκαφών");
     finances.english = QStringLiteral("Boat finances");
     finances.permissions = {CrewPermission::FinancesRead, CrewPermission::ExpensesRead};
@@ -116,7 +134,8 @@ void registerFinanceRoutes()
     SectionTable::instance().add(std::move(finances));
 
     // Offered everywhere: the summary always reads the account's own records.
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kFinancialSummary), &FinancialSummaryScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kFinancialSummary),
+                                            &FinancialSummaryScreen::fromRoute);
     SectionEntry summary;
     summary.group = QStringLiteral("financialManagement");
     summary.id = QStringLiteral("financialSummary");
@@ -126,7 +145,8 @@ void registerFinanceRoutes()
     summary.position = 5;
     SectionTable::instance().add(std::move(summary));
 
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kCompanyTaxReport), &CompanyTaxReportScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kCompanyTaxReport),
+                                            &CompanyTaxReportScreen::fromRoute);
     SectionEntry tax;
     tax.group = QStringLiteral("financialManagement");
     tax.id = QStringLiteral("companyTaxReport");

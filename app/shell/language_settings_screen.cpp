@@ -54,8 +54,9 @@ void LanguageSettingsScreen::choose(const QString& code)
         LanguageController::instance().setLanguage(code);
     } catch (const std::exception& error) {
         const QString language = LanguageController::instance().language();
-        TransientBar::show(this, pickText(language, "Η αλλαγή γλώσσας απέτυχε: ", "Language change failed: ")
-                                     + errorText(error, language));
+        TransientBar::show(this,
+                           pickText(language, "Η αλλαγή γλώσσας απέτυχε: ", "Language change failed: ")
+                               + errorText(error, language));
     }
 }
 

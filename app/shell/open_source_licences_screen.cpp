@@ -107,14 +107,16 @@ void OpenSourceLicencesScreen::build()
 
     const LicencedLibrary libraries[] = {
         // Licence names stay as their authors wrote them.
-        {"Qt", QString::fromLatin1(qVersion()), QStringLiteral("GNU Lesser General Public License v3"), "https://www.qt.io/"},
+        {"Qt", QString::fromLatin1(qVersion()), QStringLiteral("GNU Lesser General Public License v3"),
+         "https://www.qt.io/"},
         // The alert sounds play through it.
         {"Qt Multimedia", QString::fromLatin1(qVersion()), QStringLiteral("GNU Lesser General Public License v3"),
          "https://doc.qt.io/qt-6/qtmultimedia-index.html"},
         {"QCoro", QString(), QStringLiteral("MIT License"), "https://github.com/qcoro/qcoro"},
         {"SQLite", QString::fromLatin1(sqlite3_libversion()), pickText(language, "Κοινό κτήμα", "Public domain"),
          "https://sqlite.org/"},
-        {"OpenSSL", QStringLiteral(OPENSSL_VERSION_STR), QStringLiteral("Apache License 2.0"), "https://www.openssl.org/"},
+        {"OpenSSL", QStringLiteral(OPENSSL_VERSION_STR), QStringLiteral("Apache License 2.0"),
+         "https://www.openssl.org/"},
         {"QuaZip", QString(), QStringLiteral("GNU Lesser General Public License v2.1, with static linking exception"),
          "https://github.com/stachenov/quazip"},
         {"zlib", QString(), QStringLiteral("zlib License"), "https://zlib.net/"},
@@ -124,12 +126,12 @@ void OpenSourceLicencesScreen::build()
         // The fonts the PDF reports embed.
         {"Roboto", QString(), QStringLiteral("Apache License 2.0"), "https://github.com/googlefonts/roboto",
          "assets/licences/Roboto.txt"},
-        {"Symbola", QString(), pickText(language, "Ελεύθερο για κάθε χρήση", "Free for any use"), "http://users.teilar.gr/~g1951d/",
-         "assets/licences/Symbola.txt"},
-        {"Noto Sans", QString(), QStringLiteral("SIL Open Font License 1.1"), "https://github.com/googlei18n/noto-fonts",
-         "assets/licences/NotoSans.txt"},
-        {"Noto Sans Symbols 2", QString(), QStringLiteral("SIL Open Font License 1.1"), "https://github.com/googlei18n/noto-fonts",
-         "assets/licences/NotoSansSymbols2.txt"},
+        {"Symbola", QString(), pickText(language, "Ελεύθερο για κάθε χρήση", "Free for any use"),
+         "http://users.teilar.gr/~g1951d/", "assets/licences/Symbola.txt"},
+        {"Noto Sans", QString(), QStringLiteral("SIL Open Font License 1.1"),
+         "https://github.com/googlei18n/noto-fonts", "assets/licences/NotoSans.txt"},
+        {"Noto Sans Symbols 2", QString(), QStringLiteral("SIL Open Font License 1.1"),
+         "https://github.com/googlei18n/noto-fonts", "assets/licences/NotoSansSymbols2.txt"},
     };
     for (const auto& library : libraries) {
         auto* card = new QFrame(canvas);

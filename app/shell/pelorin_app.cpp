@@ -30,8 +30,8 @@
 namespace pelorin {
 
 PelorinApp::PelorinApp(QWidget* parent)
-    : QWidget(parent)
-    , m_notificationCentre([](const QString& language) { return new NotificationSettingsScreen(false, language); })
+    : QWidget(parent),
+      m_notificationCentre([](const QString& language) { return new NotificationSettingsScreen(false, language); })
 {
     setObjectName(QStringLiteral("pelorinApp"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));

@@ -22,8 +22,9 @@ SettingsChoiceCard::SettingsChoiceCard(bool selected, const QColor& uncheckedMar
     const AppTheme theme = AppTheme::current();
     setTitleColor(theme.text.titleMedium.color);
     setSubtitleColor(theme.text.bodySmall.color);
-    setTrailing(selected ? nauticalPixmap(NauticalIcon::CheckCircle, 24, QColor::fromRgba(0xFF14A6A6), devicePixelRatioF())
-                         : nauticalPixmap(NauticalIcon::CircleOutline, 24, uncheckedMark, devicePixelRatioF()));
+    setTrailing(selected
+                    ? nauticalPixmap(NauticalIcon::CheckCircle, 24, QColor::fromRgba(0xFF14A6A6), devicePixelRatioF())
+                    : nauticalPixmap(NauticalIcon::CircleOutline, 24, uncheckedMark, devicePixelRatioF()));
 }
 
 void SettingsChoiceCard::paintEvent(QPaintEvent*)

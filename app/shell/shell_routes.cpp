@@ -17,7 +17,8 @@ void registerShellRoutes(RootNavigator& navigator)
         const QString language = AppearanceSettingsArguments::fromMap(arguments.toMap()).language;
         return new AppearanceSettingsScreen(language.isEmpty() ? LanguageController::instance().language() : language);
     });
-    navigator.registerRoute(QLatin1String(routes::kLanguageSettings), [](const QVariant&) { return new LanguageSettingsScreen; });
+    navigator.registerRoute(QLatin1String(routes::kLanguageSettings),
+                            [](const QVariant&) { return new LanguageSettingsScreen; });
     navigator.registerRoute(QLatin1String(routes::kAbout), [](const QVariant&) { return new AboutAppScreen; });
 }
 

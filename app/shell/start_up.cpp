@@ -15,8 +15,7 @@
 
 namespace pelorin {
 
-StartUp::StartUp(ExpiryNotificationInitializer* expiryNotifications)
-    : m_expiryNotifications(expiryNotifications)
+StartUp::StartUp(ExpiryNotificationInitializer* expiryNotifications) : m_expiryNotifications(expiryNotifications)
 {
 }
 

@@ -62,8 +62,7 @@ QIcon welcomeProgressIcon()
 
 } // namespace
 
-WelcomeScreen::WelcomeScreen(QWidget* parent)
-    : QWidget(parent), m_language(LanguageController::instance().language())
+WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("welcomeScreen"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -140,9 +139,9 @@ void WelcomeScreen::build()
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     column->addSpacing(8);
-    QLabel* tagline = plainLabel(pickText(m_language, "Όλα για το σκάφος σου. Σε μία εφαρμογή.",
-                                          "Everything for your boat. One app."),
-                                 15, 500, QColor(255, 255, 255, 200), m_content);
+    QLabel* tagline = plainLabel(
+        pickText(m_language, "Όλα για το σκάφος σου. Σε μία εφαρμογή.", "Everything for your boat. One app."), 15, 500,
+        QColor(255, 255, 255, 200), m_content);
     tagline->setObjectName(QStringLiteral("welcomeTagline"));
     keepToOwnFace(tagline, tagline->text());
     tagline->setAlignment(Qt::AlignHCenter);
@@ -152,10 +151,11 @@ void WelcomeScreen::build()
     auto* features = new QHBoxLayout;
     features->setSpacing(9);
     features->addStretch(1);
-    features->addWidget(loginFeature(NauticalIcon::Description, pickText(m_language, "Έγγραφα", "Documents"), m_content));
+    features->addWidget(
+        loginFeature(NauticalIcon::Description, pickText(m_language, "Έγγραφα", "Documents"), m_content));
     features->addWidget(loginFeature(NauticalIcon::Build, pickText(m_language, "Συντήρηση", "Maintenance"), m_content));
-    features->addWidget(loginFeature(NauticalIcon::NotificationsActive, pickText(m_language, "Ειδοποιήσεις", "Reminders"),
-                                     m_content));
+    features->addWidget(
+        loginFeature(NauticalIcon::NotificationsActive, pickText(m_language, "Ειδοποιήσεις", "Reminders"), m_content));
     features->addStretch(1);
     column->addLayout(features);
     column->addSpacing(22);
@@ -168,8 +168,9 @@ QWidget* WelcomeScreen::loginFeature(NauticalIcon icon, const QString& label, QW
 {
     auto* chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("loginFeature"));
-    chip->setStyleSheet(QStringLiteral("#loginFeature { background: rgba(255, 255, 255, 18); border: 1px solid rgba(255, 255, 255, 38);"
-                                       " border-radius: 15px; }"));
+    chip->setStyleSheet(
+        QStringLiteral("#loginFeature { background: rgba(255, 255, 255, 18); border: 1px solid rgba(255, 255, 255, 38);"
+                       " border-radius: 15px; }"));
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(6);
@@ -190,7 +191,8 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("welcomeSignInCard"));
-    card->setStyleSheet(QStringLiteral("#welcomeSignInCard { background: #122B40; border: 1.2px solid #35566C; border-radius: 24px; }"));
+    card->setStyleSheet(QStringLiteral(
+        "#welcomeSignInCard { background: #122B40; border: 1.2px solid #35566C; border-radius: 24px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(0);
@@ -199,22 +201,26 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     keepToOwnFace(welcome, welcome->text());
     column->addWidget(welcome);
     column->addSpacing(6);
-    QLabel* choose = plainLabel(pickText(m_language, "Επίλεξε γλώσσα και συνδέσου.", "Choose your language and sign in."), 14,
-                                400, QColor(255, 255, 255, 190), card);
+    QLabel* choose = plainLabel(
+        pickText(m_language, "Επίλεξε γλώσσα και συνδέσου.", "Choose your language and sign in."), 14, 400,
+        QColor(255, 255, 255, 190), card);
     keepToOwnFace(choose, choose->text());
     column->addWidget(choose);
     column->addSpacing(18);
-    QLabel* language = plainLabel(pickText(m_language, "Γλώσσα", "Language"), 13, 700, QColor(255, 255, 255, 210), card);
+    QLabel* language = plainLabel(pickText(m_language, "Γλώσσα", "Language"), 13, 700, QColor(255, 255, 255, 210),
+                                  card);
     keepToOwnFace(language, language->text());
     column->addWidget(language);
     column->addSpacing(8);
 
     auto* languages = new QHBoxLayout;
     languages->setSpacing(10);
-    auto* english = new LanguageButton(FlagCountry::UnitedKingdom, QStringLiteral("English"), m_language == QLatin1String("en"), card);
+    auto* english = new LanguageButton(FlagCountry::UnitedKingdom, QStringLiteral("English"),
+                                       m_language == QLatin1String("en"), card);
     english->setObjectName(QStringLiteral("languageButton_en"));
     connect(english, &LanguageButton::clicked, this, [this] { chooseLanguage(QStringLiteral("en")); });
-    auto* greek = new LanguageButton(FlagCountry::Greece, QString::fromUtf8("Ελληνικά"), m_language == QLatin1String("el"), card);
+    auto* greek = new LanguageButton(FlagCountry::Greece, QString::fromUtf8("Ελληνικά"),
+                                     m_language == QLatin1String("el"), card);
     greek->setObjectName(QStringLiteral("languageButton_el"));
     connect(greek, &LanguageButton::clicked, this, [this] { chooseLanguage(QStringLiteral("el")); });
     keepToOwnFace(english, english->text());
@@ -233,9 +239,10 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     buttonFont.setPixelSize(16);
     buttonFont.setWeight(QFont::Bold);
     m_signIn->setFont(buttonFont);
-    m_signIn->setStyleSheet(QStringLiteral("QPushButton { background: #087E91; color: white; border: none; border-radius: 15px; padding: 0 16px; }"
-                                           "QPushButton:hover { background: #0A8FA4; }"
-                                           "QPushButton:disabled { background: #679CA5; color: white; }"));
+    m_signIn->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #087E91; color: white; border: none; border-radius: 15px; padding: 0 16px; }"
+        "QPushButton:hover { background: #0A8FA4; }"
+        "QPushButton:disabled { background: #679CA5; color: white; }"));
     connect(m_signIn, &QPushButton::clicked, this, [this] { continueWithGoogle(); });
     column->addWidget(m_signIn);
 
@@ -258,9 +265,9 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
                                            "QProgressBar::chunk { background: %1; border-radius: 2px; }")
                                 .arg(kWelcomeAccent.name()));
     wait->addWidget(progress);
-    QLabel* hint = plainLabel(pickText(m_language, "Ολοκλήρωσε τη σύνδεση στο πρόγραμμα περιήγησης.",
-                                       "Finish signing in in your browser."),
-                              13, 500, QColor(255, 255, 255, 200), m_browserWait);
+    QLabel* hint = plainLabel(
+        pickText(m_language, "Ολοκλήρωσε τη σύνδεση στο πρόγραμμα περιήγησης.", "Finish signing in in your browser."),
+        13, 500, QColor(255, 255, 255, 200), m_browserWait);
     hint->setObjectName(QStringLiteral("browserWaitHint"));
     hint->setAlignment(Qt::AlignHCenter);
     keepToOwnFace(hint, hint->text());
@@ -269,9 +276,10 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     cancel->setObjectName(QStringLiteral("cancelSignInButton"));
     cancel->setCursor(Qt::PointingHandCursor);
     cancel->setFixedHeight(44);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid #35566C;"
-                                         " border-radius: 14px; padding: 0 16px; font-weight: 600; }"
-                                         "QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid #35566C;"
+                       " border-radius: 14px; padding: 0 16px; font-weight: 600; }"
+                       "QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
     keepToOwnFace(cancel, cancel->text());
     connect(cancel, &QPushButton::clicked, this, &WelcomeScreen::cancelSignIn);
     wait->addWidget(cancel);
@@ -326,7 +334,8 @@ void WelcomeScreen::chooseLanguage(const QString& code)
     try {
         LanguageController::instance().setLanguage(code);
     } catch (const std::exception& error) {
-        TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error, m_language));
+        TransientBar::show(
+            this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error, m_language));
         return;
     }
     m_language = code;
@@ -364,7 +373,9 @@ QCoro::Task<> WelcomeScreen::continueWithGoogle()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Sign-in error: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ") + errorText(error, m_language));
+            TransientBar::show(this,
+                               pickText(m_language, "Παρουσιάστηκε σφάλμα: ", "An error occurred: ")
+                                   + errorText(error, m_language));
     }
     if (guard.ok())
         setBusy(false);
@@ -373,8 +384,8 @@ QCoro::Task<> WelcomeScreen::continueWithGoogle()
 QCoro::Task<> WelcomeScreen::signInRoad()
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<UserCredential>> signingIn =
-        BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, m_signInControl);
+    QCoro::Task<std::optional<UserCredential>> signingIn = BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout,
+                                                                                        m_signInControl);
     const std::optional<UserCredential> signedIn = co_await std::move(signingIn);
     // Called off by the user while the browser was out: back to the ready state, nothing to say.
     if (!signedIn)
@@ -385,7 +396,8 @@ QCoro::Task<> WelcomeScreen::signInRoad()
     const auto& user = CloudAuthentication::instance().currentUser();
     const QString email = user ? user->email : QString();
     if (email.isEmpty())
-        throw StateError(QStringLiteral("Google account email missing."), QStringLiteral("Λείπει το email του λογαριασμού Google."));
+        throw StateError(QStringLiteral("Google account email missing."),
+                         QStringLiteral("Λείπει το email του λογαριασμού Google."));
     co_await SignInRestore::ensure(user->uid, email);
     // Attachments a killed import or restore left staged are finished or removed before any
     // page can show them.
@@ -414,7 +426,8 @@ QCoro::Task<> WelcomeScreen::openFirstPage()
     }
     auto& navigator = RootNavigator::instance();
     if (chosen && chosen->id()) {
-        navigator.pushReplacementNamed(QLatin1String(routes::kDashboard), BoatPageArguments{*chosen->id(), chosen->name(), m_language}.toMap());
+        navigator.pushReplacementNamed(QLatin1String(routes::kDashboard),
+                                       BoatPageArguments{*chosen->id(), chosen->name(), m_language}.toMap());
     } else {
         navigator.pushReplacement(new MyBoatsScreen);
     }

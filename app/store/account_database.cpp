@@ -85,7 +85,8 @@ QCoro::Task<Database*> AccountDatabase::databaseForTesting()
 
 QString AccountDatabase::databasePath(const QString& fileName)
 {
-    const QString folder = AppPaths::ensureFolder(QDir(AppPaths::localAppData()).filePath(QStringLiteral("Pelorin/Database")));
+    const QString folder = AppPaths::ensureFolder(
+        QDir(AppPaths::localAppData()).filePath(QStringLiteral("Pelorin/Database")));
     return QDir(folder).filePath(fileName);
 }
 
@@ -139,7 +140,8 @@ QCoro::Task<bool> AccountDatabase::awaitBackup(QString subject) const
     co_return false;
 }
 
-QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy)
+QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, RecordsChanged change,
+                                         BackupPolicy policy)
 {
     // Rows the body changed: a write that changed none (defaults already there) announces
     // nothing, so a screen that reloads on notices never loops on its own load.

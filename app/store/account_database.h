@@ -91,13 +91,11 @@ public:
     // Creates engine_meter_history when missing; a projection already has it.
     void ensureMeterHistory(Database& db) const;
 
-    template <typename Body>
-    using Result = std::invoke_result_t<Body&, Database&>;
+    template <typename Body> using Result = std::invoke_result_t<Body&, Database&>;
 
     // Runs body(db) on the database and gives its result. Bodies are synchronous store calls.
     // On a shared boat it first waits for a pending change set to end (SharedBoatHooks::settled).
-    template <typename Body>
-    QCoro::Task<Result<Body>> read(Body body);
+    template <typename Body> QCoro::Task<Result<Body>> read(Body body);
 
     // The one write path. Runs body(executor) as one transaction (on a shared boat, one
     // transaction and change set of the projection), then announces `change` once (unless the
@@ -107,8 +105,7 @@ public:
     // Bodies are synchronous store calls, so no other work can land inside the transaction;
     // a body never calls write itself (nested work takes the executor it was given).
     // `change.database` is filled in.
-    template <typename Body>
-    QCoro::Task<Result<Body>> write(RecordsChanged change, BackupPolicy policy, Body body);
+    template <typename Body> QCoro::Task<Result<Body>> write(RecordsChanged change, BackupPolicy policy, Body body);
 
     // write, once the earlier writes of the same chain key on this instance have ended. For a
     // read-then-write whose parts must not interleave with another of the same record across
@@ -118,8 +115,7 @@ public:
 
     // Runs job once the earlier jobs of the same chain on this instance (writeInOrder's chains
     // among them) have ended; a failing job does not hold up the next.
-    template <typename T>
-    QCoro::Task<T> inOrder(QString chain, std::function<QCoro::Task<T>()> job);
+    template <typename T> QCoro::Task<T> inOrder(QString chain, std::function<QCoro::Task<T>()> job);
 
     // Asks for the automatic backup after a change that is not a row (a stored file); nothing
     // on a shared boat.
@@ -143,14 +139,15 @@ private:
     QCoro::Task<Database*> readableDatabase();
     AccountDatabase(Database& projection, SharedBoatHooks hooks);
 
-    template <typename T>
-    QCoro::Task<T> readWith(std::function<T(Database&)> body);
+    template <typename T> QCoro::Task<T> readWith(std::function<T(Database&)> body);
     // An empty chain: no waiting for earlier writes.
     template <typename T>
-    QCoro::Task<T> writeWith(QString chain, RecordsChanged change, BackupPolicy policy, std::function<T(Database&)> body);
+    QCoro::Task<T> writeWith(QString chain, RecordsChanged change, BackupPolicy policy,
+                             std::function<T(Database&)> body);
     // Waits for the chain, opens the transaction around body, commits, announces and requests:
     // the part of write that needs no template.
-    QCoro::Task<> commit(QString chain, std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy);
+    QCoro::Task<> commit(QString chain, std::function<void(Database&)> body, RecordsChanged change,
+                         BackupPolicy policy);
     QCoro::Task<> commitNow(std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy);
 
     Database* m_projection = nullptr;
@@ -158,8 +155,7 @@ private:
     KeyedSerialQueue m_chains;
 };
 
-template <typename T>
-QCoro::Task<T> AccountDatabase::inOrder(QString chain, std::function<QCoro::Task<T>()> job)
+template <typename T> QCoro::Task<T> AccountDatabase::inOrder(QString chain, std::function<QCoro::Task<T>()> job)
 {
     QCoro::Task<T> chained = m_chains.run<T>(chain, std::move(job));
     co_return co_await std::move(chained);
@@ -167,8 +163,7 @@ QCoro::Task<T> AccountDatabase::inOrder(QString chain, std::function<QCoro::Task
 
 // The templates only wrap the body in a std::function, so no coroutine frame holds a lambda's
 // type (a unity batch would see it as a type without linkage).
-template <typename Body>
-QCoro::Task<AccountDatabase::Result<Body>> AccountDatabase::read(Body body)
+template <typename Body> QCoro::Task<AccountDatabase::Result<Body>> AccountDatabase::read(Body body)
 {
     return readWith<Result<Body>>(std::move(body));
 }
@@ -186,8 +181,7 @@ QCoro::Task<AccountDatabase::Result<Body>> AccountDatabase::writeInOrder(QString
     return writeWith<Result<Body>>(std::move(chain), std::move(change), policy, std::move(body));
 }
 
-template <typename T>
-QCoro::Task<T> AccountDatabase::readWith(std::function<T(Database&)> body)
+template <typename T> QCoro::Task<T> AccountDatabase::readWith(std::function<T(Database&)> body)
 {
     Database* db = co_await readableDatabase();
     co_return body(*db);

@@ -15,7 +15,9 @@ std::unique_ptr<AccountDatabaseCache>& cacheStorage()
 
 } // namespace
 
-AccountDatabaseCache::AccountDatabaseCache() : m_opener(&AccountDatabase::openAccountDatabase) {}
+AccountDatabaseCache::AccountDatabaseCache() : m_opener(&AccountDatabase::openAccountDatabase)
+{
+}
 
 AccountDatabaseCache& AccountDatabaseCache::instance()
 {

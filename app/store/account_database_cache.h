@@ -49,7 +49,7 @@ private:
         Entry* entry;
         bool await_ready() const noexcept { return entry->done; }
         void await_suspend(std::coroutine_handle<> handle) { entry->waiters.push_back(handle); }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     std::shared_ptr<Entry> entryFor(const DatabaseAccount& account);

@@ -7,7 +7,7 @@ namespace pelorin {
 // What "Delete all operational data" does with a table of the account database.
 enum class AccountTableRole {
     Operational, // the user's records: emptied
-    Kept,        // catalogues and settings the program provides: left as they are
+    Kept, // catalogues and settings the program provides: left as they are
 };
 
 struct AccountTable {

@@ -19,7 +19,8 @@ void BackupRequestPort::request() const
 QCoro::Task<> BackupRequestPort::awaitBackup() const
 {
     if (!m_awaiter)
-        throw StateError(QStringLiteral("The backup is not available."), QStringLiteral("Το backup δεν είναι διαθέσιμο."));
+        throw StateError(QStringLiteral("The backup is not available."),
+                         QStringLiteral("Το backup δεν είναι διαθέσιμο."));
     // A copy, so an awaiter replaced meanwhile does not pull the function out from under the call.
     const Awaiter awaiter = m_awaiter;
     QCoro::Task<> backup = awaiter();

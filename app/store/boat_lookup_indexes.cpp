@@ -56,7 +56,8 @@ void BoatLookupIndexes::ensure(Database& db)
         present.insert(row.value(QStringLiteral("name")).toText());
     for (const LookupIndex& index : kLookupIndexes) {
         const QString name = QLatin1String(index.name);
-        if (present.contains(name) || !db.tableColumns(QLatin1String(index.table)).contains(QLatin1String(index.column)))
+        if (present.contains(name)
+            || !db.tableColumns(QLatin1String(index.table)).contains(QLatin1String(index.column)))
             continue;
         createLookupIndex(db, index);
     }

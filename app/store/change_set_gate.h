@@ -39,7 +39,7 @@ private:
         ChangeSetGate* gate;
         bool await_ready() const noexcept { return !gate->held(); }
         void await_suspend(std::coroutine_handle<> handle) { gate->m_waiters.push_back(handle); }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     void release();

@@ -74,14 +74,26 @@ void repairBoats(Database& db)
     const QString text = QStringLiteral("TEXT");
     const QString integer = QStringLiteral("INTEGER");
     const QString real = QStringLiteral("REAL");
-    for (const auto& [name, type] : std::initializer_list<std::pair<const char*, QString>>{
-             {"e_registry_number", text},      {"length_overall_meters", real}, {"gross_tonnage", real},
-             {"maximum_persons", integer},     {"imo_number", text},            {"passenger_berths", integer},
-             {"certificate_type", text},       {"certificate_number", text},    {"certificate_authority", text},
-             {"certificate_issue_date", text}, {"certificate_expiry_date", text}, {"owner_legal_name", text},
-             {"owner_tax_id", text},           {"owner_representative", text},  {"owner_address", text},
-             {"owner_phone", text},            {"owner_email", text},           {"registry_active", integer},
-             {"monthly_departure_permit", integer}})
+    for (const auto& [name, type] :
+         std::initializer_list<std::pair<const char*, QString>>{{"e_registry_number", text},
+                                                                {"length_overall_meters", real},
+                                                                {"gross_tonnage", real},
+                                                                {"maximum_persons", integer},
+                                                                {"imo_number", text},
+                                                                {"passenger_berths", integer},
+                                                                {"certificate_type", text},
+                                                                {"certificate_number", text},
+                                                                {"certificate_authority", text},
+                                                                {"certificate_issue_date", text},
+                                                                {"certificate_expiry_date", text},
+                                                                {"owner_legal_name", text},
+                                                                {"owner_tax_id", text},
+                                                                {"owner_representative", text},
+                                                                {"owner_address", text},
+                                                                {"owner_phone", text},
+                                                                {"owner_email", text},
+                                                                {"registry_active", integer},
+                                                                {"monthly_departure_permit", integer}})
         columns.emplace_back(QString::fromLatin1(name), type);
     repairAddMissing(db, QStringLiteral("boats"), columns);
 }
@@ -109,9 +121,8 @@ void repairInventory(Database& db)
 
 void repairCharterPayments(Database& db)
 {
-    repairAddMissing(
-        db, QStringLiteral("boat_charters"),
-        {{QStringLiteral("usage_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'charter'")}});
+    repairAddMissing(db, QStringLiteral("boat_charters"),
+                     {{QStringLiteral("usage_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'charter'")}});
     repairAddMissing(
         db, QStringLiteral("boat_charters"),
         {{QStringLiteral("platform_withheld_cents"), QStringLiteral("INTEGER CHECK(platform_withheld_cents >= 0)")},
@@ -129,7 +140,8 @@ void repairCompanyPayments(Database& db)
 {
     const QString table = QStringLiteral("company_expense_payments");
     if (db.tableColumns(table).isEmpty())
-        throw StateError(QStringLiteral("Company expense payments table is missing."), QStringLiteral("Λείπει ο πίνακας πληρωμών εξόδων εταιρείας."));
+        throw StateError(QStringLiteral("Company expense payments table is missing."),
+                         QStringLiteral("Λείπει ο πίνακας πληρωμών εξόδων εταιρείας."));
     repairAddMissing(db, table,
                      {{QStringLiteral("cancelled_at"), QStringLiteral("TEXT")},
                       {QStringLiteral("cancellation_reason"), QStringLiteral("TEXT")}});
@@ -139,7 +151,8 @@ void repairMaintenanceTasks(Database& db)
 {
     try {
         if (!db.tableColumns(QStringLiteral("maintenance_tasks")).contains(QStringLiteral("boat_types"))) {
-            repairAdd(db, QStringLiteral("maintenance_tasks"), QStringLiteral("boat_types"), QStringLiteral("TEXT DEFAULT 'all'"));
+            repairAdd(db, QStringLiteral("maintenance_tasks"), QStringLiteral("boat_types"),
+                      QStringLiteral("TEXT DEFAULT 'all'"));
             debugLine(repairBoatTypesLine());
         }
     } catch (const std::exception& error) {
@@ -155,10 +168,10 @@ void repairBoatConfigEquipment(Database& db)
         repairAdd(db, table, QStringLiteral("has_anchor_windlass"), QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
         debugLine(QStringLiteral("✅ Προστέθηκε has_anchor_windlass στο boat_config"));
     }
-    for (const char* name : {"has_hydraulic_gangway", "has_hydraulic_platform", "has_tender_crane",
-                             "has_tender_davits", "has_hydraulic_power_unit", "has_hydraulic_steering",
-                             "has_trim_tabs", "has_stabilizers", "has_hydraulic_windlasses",
-                             "has_powered_winches", "has_tender_garage_door", "has_folding_balconies"}) {
+    for (const char* name :
+         {"has_hydraulic_gangway", "has_hydraulic_platform", "has_tender_crane", "has_tender_davits",
+          "has_hydraulic_power_unit", "has_hydraulic_steering", "has_trim_tabs", "has_stabilizers",
+          "has_hydraulic_windlasses", "has_powered_winches", "has_tender_garage_door", "has_folding_balconies"}) {
         const QString column = QString::fromLatin1(name);
         if (present.contains(column))
             continue;
@@ -215,7 +228,8 @@ void ColumnRepair::ensureDatabaseColumns(Database& db)
     repairLoggedColumn(db, QStringLiteral("boats"), QStringLiteral("calendar_event_id"), QStringLiteral("v24"));
     repairLoggedColumn(db, QStringLiteral("service_records"), QStringLiteral("metadata"), QStringLiteral("v26"));
     repairLoggedColumn(db, QStringLiteral("medical_items"), QStringLiteral("product_name"), QStringLiteral("v27"));
-    repairLoggedColumn(db, QStringLiteral("service_records"), QStringLiteral("calendar_event_id"), QStringLiteral("v23"));
+    repairLoggedColumn(db, QStringLiteral("service_records"), QStringLiteral("calendar_event_id"),
+                       QStringLiteral("v23"));
     Schema::ensureRecordSideTables(db);
     writeMedicalCatalogue(db);
 }

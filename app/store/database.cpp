@@ -71,8 +71,10 @@ bool keepsStatementOf(int action)
     case SQLITE_DELETE:
     case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
-    case SQLITE_TRANSACTION: return true;
-    default: return false;
+    case SQLITE_TRANSACTION:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -104,7 +106,8 @@ void dropColumnsOnSchemaChange(Database::Hooks& hooks, int action, const char* w
     case SQLITE_ALTER_TABLE:
         hooks.columns.clear();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -177,8 +180,7 @@ Database::KeptStatement::~KeptStatement()
         m_entry->running = false;
 }
 
-Database::Database(sqlite3* db, QString path)
-    : m_db(db), m_path(std::move(path)), m_hooks(std::make_unique<Hooks>())
+Database::Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)), m_hooks(std::make_unique<Hooks>())
 {
     sqlite3_set_authorizer(m_db, authorizeOnConnection, m_hooks.get());
     sqlite3_rollback_hook(m_db, dropColumnsOnRollback, m_hooks.get());
@@ -325,9 +327,10 @@ QString Database::insertSql(const QString& table, const QStringList& columns, co
         names << quoteIdentifier(column);
         marks << QStringLiteral("?");
     }
-    return names.isEmpty() ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table))
-                           : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-                                 .arg(verb, quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return names.isEmpty()
+        ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table))
+        : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+              .arg(verb, quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
 QStringList Database::knownColumns(const QString& table, bool refresh)
@@ -371,7 +374,8 @@ void Database::setUserVersion(int version)
 
 bool Database::tableExists(const QString& table)
 {
-    return !scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}).isNull();
+    return !scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+                .isNull();
 }
 
 QStringList Database::tableColumns(const QString& table)

@@ -13,7 +13,8 @@ DatabaseAccountPort& DatabaseAccountPort::instance()
 DatabaseAccount DatabaseAccountPort::current() const
 {
     if (!m_source)
-        throw StateError(QStringLiteral("Sign in before accessing account data."), QStringLiteral("Συνδέσου πριν ανοίξεις τα δεδομένα του λογαριασμού."));
+        throw StateError(QStringLiteral("Sign in before accessing account data."),
+                         QStringLiteral("Συνδέσου πριν ανοίξεις τα δεδομένα του λογαριασμού."));
     return m_source();
 }
 

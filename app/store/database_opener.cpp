@@ -29,7 +29,8 @@ void DatabaseOpener::prepare(Database& db)
 {
     const int stored = db.userVersion();
     if (stored > Schema::version)
-        throw StateError(QStringLiteral("This database was created by a newer version of Pelorin."), QStringLiteral("Αυτή η βάση δεδομένων δημιουργήθηκε από νεότερη έκδοση του Pelorin."));
+        throw StateError(QStringLiteral("This database was created by a newer version of Pelorin."),
+                         QStringLiteral("Αυτή η βάση δεδομένων δημιουργήθηκε από νεότερη έκδοση του Pelorin."));
     if (stored == 0) {
         // A new file is built whole in one transaction, every table in its current form: the
         // repair's column changes would each make SQLite read the whole schema again.

@@ -13,7 +13,9 @@ DriveBackupPort& DriveBackupPort::instance()
 QCoro::Task<QString> DriveBackupPort::backupToDrive(std::optional<QString> email)
 {
     if (!m_runner)
-        throw StateError(QStringLiteral("Backup failed: the drive backup service is not available."), QStringLiteral("Το αντίγραφο απέτυχε: η υπηρεσία αντιγράφων του Google Drive δεν είναι διαθέσιμη."));
+        throw StateError(
+            QStringLiteral("Backup failed: the drive backup service is not available."),
+            QStringLiteral("Το αντίγραφο απέτυχε: η υπηρεσία αντιγράφων του Google Drive δεν είναι διαθέσιμη."));
     // A copy, so a runner replaced meanwhile does not pull the function out from under the call.
     Runner runner = m_runner;
     QCoro::Task<QString> backup = runner(std::move(email));

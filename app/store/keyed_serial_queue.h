@@ -12,8 +12,7 @@ namespace pelorin {
 // keys do not wait for each other. A key's chain is dropped once it has nothing left to run.
 class KeyedSerialQueue {
 public:
-    template <typename T>
-    QCoro::Task<T> run(const QString& key, std::function<QCoro::Task<T>()> job)
+    template <typename T> QCoro::Task<T> run(const QString& key, std::function<QCoro::Task<T>()> job)
     {
         std::shared_ptr<SerialQueue> queue = m_queues.value(key);
         if (!queue) {

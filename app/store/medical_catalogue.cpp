@@ -27,11 +27,31 @@ std::array<const char*, 26> catalogueCells(const char* category, const MedicalCa
 {
     static const MedicalGuidance noGuidance;
     const MedicalGuidance& g = row.guidance ? *row.guidance : noGuidance;
-    return {category,        row.code,         nullptr,          row.quantity2To24h, row.quantityUnder2h,
-            row.nameEl,      row.nameEn,       row.activeIngredient, row.form,     g.descriptionEl,
-            g.descriptionEn, g.searchKeywords, g.firstAidEl,     g.firstAidEn,       g.warningsEl,
-            g.warningsEn,    g.recognitionEl,  g.recognitionEn,  g.treatmentEl,      g.treatmentEn,
-            g.reassessmentEl, g.reassessmentEn, g.monitoringEl,  g.monitoringEn,     g.evacuationEl,
+    return {category,
+            row.code,
+            nullptr,
+            row.quantity2To24h,
+            row.quantityUnder2h,
+            row.nameEl,
+            row.nameEn,
+            row.activeIngredient,
+            row.form,
+            g.descriptionEl,
+            g.descriptionEn,
+            g.searchKeywords,
+            g.firstAidEl,
+            g.firstAidEn,
+            g.warningsEl,
+            g.warningsEn,
+            g.recognitionEl,
+            g.recognitionEn,
+            g.treatmentEl,
+            g.treatmentEn,
+            g.reassessmentEl,
+            g.reassessmentEn,
+            g.monitoringEl,
+            g.monitoringEn,
+            g.evacuationEl,
             g.evacuationEn};
 }
 
@@ -41,7 +61,8 @@ std::vector<SqlValue> catalogueValues(const char* category, const MedicalCatalog
     std::vector<SqlValue> values;
     values.reserve(cells.size());
     for (size_t column = 0; column < cells.size(); ++column)
-        values.push_back(column == catalogueQuantityColumn ? SqlValue(row.requiredQuantity) : catalogueText(cells[column]));
+        values.push_back(column == catalogueQuantityColumn ? SqlValue(row.requiredQuantity)
+                                                           : catalogueText(cells[column]));
     return values;
 }
 
@@ -112,9 +133,11 @@ void writeMedicalCatalogue(Database& db)
     for (const MedicalCatalogueSection& section : sections)
         db.execute(QStringLiteral("DELETE FROM medical_catalog WHERE category = ?"), {catalogueText(section.category)});
 
-    Statement insert(db, QStringLiteral("INSERT OR REPLACE INTO medical_catalog (%1) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                             .arg(catalogueColumns));
+    Statement insert(
+        db,
+        QStringLiteral("INSERT OR REPLACE INTO medical_catalog (%1) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(catalogueColumns));
     for (const MedicalCatalogueSection& section : sections) {
         for (const MedicalCatalogueRow& row : section.rows) {
             insert.bindAll(catalogueValues(section.category, row));

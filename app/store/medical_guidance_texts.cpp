@@ -41,8 +41,7 @@ constexpr std::array<GuidanceColumn, 17> guidanceTextColumns{{
 
 } // namespace
 
-MedicalGuidanceTexts::MedicalGuidanceTexts(std::string_view file)
-    : m_text(file)
+MedicalGuidanceTexts::MedicalGuidanceTexts(std::string_view file) : m_text(file)
 {
     size_t start = 0;
     int line = 0;
@@ -94,7 +93,8 @@ const MedicalGuidance* MedicalGuidanceTexts::find(std::string_view code) const
 
 const MedicalGuidanceTexts& builtInMedicalGuidanceTexts()
 {
-    static const MedicalGuidanceTexts texts(std::string_view(medicalGuidanceTextsData, sizeof medicalGuidanceTextsData));
+    static const MedicalGuidanceTexts texts(
+        std::string_view(medicalGuidanceTextsData, sizeof medicalGuidanceTextsData));
     return texts;
 }
 

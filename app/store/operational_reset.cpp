@@ -11,7 +11,8 @@ namespace pelorin {
 QCoro::Task<> OperationalReset::deleteOperationalData(AccountDatabase& records)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."), QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
+        throw StateError(QStringLiteral("This account section is not part of the shared boat."),
+                         QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
     Database& db = *co_await records.database();
     records.ensureMeterHistory(db);
     Transaction transaction(db);

@@ -29,7 +29,8 @@ bool isProjectionSchemaTable(const char* table)
 // Pragmas that only read: table and database information, and two values asked without a new one.
 bool isProjectionReadPragma(const char* name, const char* value)
 {
-    for (const char* reader : {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo", "foreign_key_list", "database_list"})
+    for (const char* reader :
+         {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo", "foreign_key_list", "database_list"})
         if (std::strcmp(name, reader) == 0)
             return true;
     return !value && (std::strcmp(name, "user_version") == 0 || std::strcmp(name, "foreign_keys") == 0);
@@ -38,31 +39,56 @@ bool isProjectionReadPragma(const char* name, const char* value)
 QString projectionOperationName(int action, const char* first)
 {
     switch (action) {
-    case SQLITE_CREATE_INDEX: return QStringLiteral("CREATE INDEX");
-    case SQLITE_CREATE_TABLE: return QStringLiteral("CREATE TABLE");
-    case SQLITE_CREATE_TEMP_INDEX: return QStringLiteral("CREATE TEMP INDEX");
-    case SQLITE_CREATE_TEMP_TABLE: return QStringLiteral("CREATE TEMP TABLE");
-    case SQLITE_CREATE_TEMP_TRIGGER: return QStringLiteral("CREATE TEMP TRIGGER");
-    case SQLITE_CREATE_TEMP_VIEW: return QStringLiteral("CREATE TEMP VIEW");
-    case SQLITE_CREATE_TRIGGER: return QStringLiteral("CREATE TRIGGER");
-    case SQLITE_CREATE_VIEW: return QStringLiteral("CREATE VIEW");
-    case SQLITE_CREATE_VTABLE: return QStringLiteral("CREATE VIRTUAL TABLE");
-    case SQLITE_DROP_INDEX: return QStringLiteral("DROP INDEX");
-    case SQLITE_DROP_TABLE: return QStringLiteral("DROP TABLE");
-    case SQLITE_DROP_TEMP_INDEX: return QStringLiteral("DROP TEMP INDEX");
-    case SQLITE_DROP_TEMP_TABLE: return QStringLiteral("DROP TEMP TABLE");
-    case SQLITE_DROP_TEMP_TRIGGER: return QStringLiteral("DROP TEMP TRIGGER");
-    case SQLITE_DROP_TEMP_VIEW: return QStringLiteral("DROP TEMP VIEW");
-    case SQLITE_DROP_TRIGGER: return QStringLiteral("DROP TRIGGER");
-    case SQLITE_DROP_VIEW: return QStringLiteral("DROP VIEW");
-    case SQLITE_DROP_VTABLE: return QStringLiteral("DROP VIRTUAL TABLE");
-    case SQLITE_ALTER_TABLE: return QStringLiteral("ALTER TABLE");
-    case SQLITE_ATTACH: return QStringLiteral("ATTACH");
-    case SQLITE_DETACH: return QStringLiteral("DETACH");
-    case SQLITE_REINDEX: return QStringLiteral("REINDEX");
-    case SQLITE_ANALYZE: return QStringLiteral("ANALYZE");
-    case SQLITE_PRAGMA: return QStringLiteral("PRAGMA ") + QString::fromUtf8(first ? first : "");
-    default: return QStringLiteral("statement ") + QString::number(action);
+    case SQLITE_CREATE_INDEX:
+        return QStringLiteral("CREATE INDEX");
+    case SQLITE_CREATE_TABLE:
+        return QStringLiteral("CREATE TABLE");
+    case SQLITE_CREATE_TEMP_INDEX:
+        return QStringLiteral("CREATE TEMP INDEX");
+    case SQLITE_CREATE_TEMP_TABLE:
+        return QStringLiteral("CREATE TEMP TABLE");
+    case SQLITE_CREATE_TEMP_TRIGGER:
+        return QStringLiteral("CREATE TEMP TRIGGER");
+    case SQLITE_CREATE_TEMP_VIEW:
+        return QStringLiteral("CREATE TEMP VIEW");
+    case SQLITE_CREATE_TRIGGER:
+        return QStringLiteral("CREATE TRIGGER");
+    case SQLITE_CREATE_VIEW:
+        return QStringLiteral("CREATE VIEW");
+    case SQLITE_CREATE_VTABLE:
+        return QStringLiteral("CREATE VIRTUAL TABLE");
+    case SQLITE_DROP_INDEX:
+        return QStringLiteral("DROP INDEX");
+    case SQLITE_DROP_TABLE:
+        return QStringLiteral("DROP TABLE");
+    case SQLITE_DROP_TEMP_INDEX:
+        return QStringLiteral("DROP TEMP INDEX");
+    case SQLITE_DROP_TEMP_TABLE:
+        return QStringLiteral("DROP TEMP TABLE");
+    case SQLITE_DROP_TEMP_TRIGGER:
+        return QStringLiteral("DROP TEMP TRIGGER");
+    case SQLITE_DROP_TEMP_VIEW:
+        return QStringLiteral("DROP TEMP VIEW");
+    case SQLITE_DROP_TRIGGER:
+        return QStringLiteral("DROP TRIGGER");
+    case SQLITE_DROP_VIEW:
+        return QStringLiteral("DROP VIEW");
+    case SQLITE_DROP_VTABLE:
+        return QStringLiteral("DROP VIRTUAL TABLE");
+    case SQLITE_ALTER_TABLE:
+        return QStringLiteral("ALTER TABLE");
+    case SQLITE_ATTACH:
+        return QStringLiteral("ATTACH");
+    case SQLITE_DETACH:
+        return QStringLiteral("DETACH");
+    case SQLITE_REINDEX:
+        return QStringLiteral("REINDEX");
+    case SQLITE_ANALYZE:
+        return QStringLiteral("ANALYZE");
+    case SQLITE_PRAGMA:
+        return QStringLiteral("PRAGMA ") + QString::fromUtf8(first ? first : "");
+    default:
+        return QStringLiteral("statement ") + QString::number(action);
     }
 }
 
@@ -101,15 +127,20 @@ std::exception_ptr ProjectionWriteRule::refusal(int action, const char* first, c
     case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
     case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT: return nullptr;
-    case SQLITE_INSERT: return writeRefusal("INSERT", first);
-    case SQLITE_UPDATE: return writeRefusal("UPDATE", first);
-    case SQLITE_DELETE: return writeRefusal("DELETE", first);
+    case SQLITE_SAVEPOINT:
+        return nullptr;
+    case SQLITE_INSERT:
+        return writeRefusal("INSERT", first);
+    case SQLITE_UPDATE:
+        return writeRefusal("UPDATE", first);
+    case SQLITE_DELETE:
+        return writeRefusal("DELETE", first);
     case SQLITE_PRAGMA:
         if (first && isProjectionReadPragma(first, second))
             return nullptr;
         break;
-    default: break;
+    default:
+        break;
     }
     return unsupportedProjectionOperation(projectionOperationName(action, first));
 }
@@ -121,7 +152,8 @@ std::exception_ptr ProjectionWriteRule::writeRefusal(const char* verb, const cha
     if (isProjectionSchemaTable(table) || m_mode == Mode::Exempt)
         return nullptr;
     if (!m_tables.contains(QString::fromUtf8(table)))
-        return std::make_exception_ptr(StateError(QStringLiteral("This account section is not part of the shared boat.")));
+        return std::make_exception_ptr(
+            StateError(QStringLiteral("This account section is not part of the shared boat.")));
     if (m_mode == Mode::ChangeSet)
         return nullptr;
     return unsupportedProjectionOperation(QString::fromUtf8(verb) + QStringLiteral(" outside a change set"));

@@ -18,9 +18,9 @@ namespace pelorin {
 class ProjectionWriteRule final : public Database::AccessRule {
 public:
     enum class Mode {
-        Closed,    // no write passes
+        Closed, // no write passes
         ChangeSet, // writes to the shared tables and engine_meter_history pass
-        Exempt,    // writes to any table pass: the rebuild, its failure path, the boat row
+        Exempt, // writes to any table pass: the rebuild, its failure path, the boat row
     };
 
     // Opens writes in a mode while it lives and puts the previous mode back when it ends. The

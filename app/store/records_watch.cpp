@@ -22,9 +22,7 @@ bool RecordsScope::covers(const RecordsChanged& change) const
 }
 
 RecordsWatch::RecordsWatch(RecordsScope scope, std::function<void()> reload, QObject* page)
-    : QObject(page)
-    , m_scopes{std::move(scope)}
-    , m_reload(std::move(reload))
+    : QObject(page), m_scopes{std::move(scope)}, m_reload(std::move(reload))
 {
     connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, this, &RecordsWatch::onChanged);
 }
@@ -33,7 +31,9 @@ RecordsWatch::~RecordsWatch() = default;
 
 void RecordsWatch::onChanged(const RecordsChanged& change)
 {
-    if (m_pending || std::none_of(m_scopes.begin(), m_scopes.end(), [&change](const RecordsScope& scope) { return scope.covers(change); }))
+    if (m_pending || std::none_of(m_scopes.begin(), m_scopes.end(), [&change](const RecordsScope& scope) {
+            return scope.covers(change);
+        }))
         return;
     m_pending = true;
     // The handle of a fired timer is only replaced at the next notice, never inside its callback.

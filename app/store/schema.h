@@ -29,7 +29,7 @@ public:
     // boat_config, then hydraulic_equipment and service_checklists if missing.
     static void createBoatConfigTable(Database& db);
     static void createHydraulicEquipmentTable(Database& db); // if missing
-    static void createServiceChecklistsTable(Database& db);  // if missing
+    static void createServiceChecklistsTable(Database& db); // if missing
     static void createEngineHoursTable(Database& db);
     static void createServiceRecordsTable(Database& db);
     static void createServiceHistoryTable(Database& db);

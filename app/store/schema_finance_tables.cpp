@@ -292,19 +292,23 @@ const SchemaLateColumns& schemaOwnerCompanyColumns()
 
 const SchemaLateColumns& schemaVehicleColumns()
 {
-    static const SchemaLateColumns columns{{QStringLiteral("owner_company_id"), QStringLiteral("INTEGER")},
-                                           {QStringLiteral("fuel_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'unknown'")}};
+    static const SchemaLateColumns columns{
+        {QStringLiteral("owner_company_id"), QStringLiteral("INTEGER")},
+        {QStringLiteral("fuel_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'unknown'")}};
     return columns;
 }
 
 const SchemaLateColumns& schemaVehicleServiceColumns()
 {
-    static const SchemaLateColumns columns{
-        {QStringLiteral("category"), QStringLiteral("TEXT")},         {QStringLiteral("labor_cost"), QStringLiteral("REAL")},
-        {QStringLiteral("parts_cost"), QStringLiteral("REAL")},       {QStringLiteral("other_cost"), QStringLiteral("REAL")},
-        {QStringLiteral("fuel_type"), QStringLiteral("TEXT")},        {QStringLiteral("fuel_liters"), QStringLiteral("REAL")},
-        {QStringLiteral("fuel_unit_price"), QStringLiteral("REAL")},  {QStringLiteral("supplier"), QStringLiteral("TEXT")},
-        {QStringLiteral("payment_status"), QStringLiteral("TEXT")}};
+    static const SchemaLateColumns columns{{QStringLiteral("category"), QStringLiteral("TEXT")},
+                                           {QStringLiteral("labor_cost"), QStringLiteral("REAL")},
+                                           {QStringLiteral("parts_cost"), QStringLiteral("REAL")},
+                                           {QStringLiteral("other_cost"), QStringLiteral("REAL")},
+                                           {QStringLiteral("fuel_type"), QStringLiteral("TEXT")},
+                                           {QStringLiteral("fuel_liters"), QStringLiteral("REAL")},
+                                           {QStringLiteral("fuel_unit_price"), QStringLiteral("REAL")},
+                                           {QStringLiteral("supplier"), QStringLiteral("TEXT")},
+                                           {QStringLiteral("payment_status"), QStringLiteral("TEXT")}};
     return columns;
 }
 
@@ -313,11 +317,12 @@ const SchemaLateColumns& schemaVehicleServiceColumns()
 void Schema::createOwnerCompaniesTable(Database& db)
 {
     // The detail columns came later; an older table gets them from ensureOwnerCompaniesTable.
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS owner_companies (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
-        "legal_form TEXT NOT NULL DEFAULT '', tax_id TEXT NOT NULL DEFAULT '', tax_office TEXT NOT NULL DEFAULT '', "
-        "address TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT ''%1)")
-                         .arg(schemaColumnsSql(schemaOwnerCompanyColumns())));
+    db.executeScript(
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS owner_companies (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+            "legal_form TEXT NOT NULL DEFAULT '', tax_id TEXT NOT NULL DEFAULT '', tax_office TEXT NOT NULL DEFAULT '', "
+            "address TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT ''%1)")
+            .arg(schemaColumnsSql(schemaOwnerCompanyColumns())));
 }
 
 void Schema::createOwnerCompanyBoatsTable(Database& db)
@@ -353,7 +358,6 @@ CREATE TABLE IF NOT EXISTS personal_finance_entries (
 ))sql"));
 }
 
-
 void Schema::ensureOwnerCompaniesTable(Database& db)
 {
     createOwnerCompaniesTable(db);
@@ -364,7 +368,8 @@ void Schema::createPersonalVehicleTables(Database& db)
 {
     // Each table's late columns end its list, where ensurePersonalVehicleTables puts them in an
     // older file.
-    db.executeScript(QStringLiteral(R"sql(
+    db.executeScript(
+        QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS personal_vehicles (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   type TEXT NOT NULL,
@@ -399,7 +404,7 @@ CREATE TABLE IF NOT EXISTS personal_vehicle_obligations (
   paid_date TEXT,
   created_at TEXT NOT NULL
 ))sql")
-                         .arg(schemaColumnsSql(schemaVehicleColumns()), schemaColumnsSql(schemaVehicleServiceColumns())));
+            .arg(schemaColumnsSql(schemaVehicleColumns()), schemaColumnsSql(schemaVehicleServiceColumns())));
 }
 
 void Schema::ensurePersonalVehicleTables(Database& db)
@@ -424,7 +429,8 @@ void Schema::createCharterOperatingModesTable(Database& db)
 void Schema::createBareboatCharterDetailsTable(Database& db)
 {
     QStringList columns{QStringLiteral("charter_uuid TEXT PRIMARY KEY")};
-    for (const char* column : {"skipper_name", "skipper_license", "skipper_license_country", "handover_port", "return_port"})
+    for (const char* column :
+         {"skipper_name", "skipper_license", "skipper_license_country", "handover_port", "return_port"})
         columns << QLatin1String(column) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
     columns << QStringLiteral("security_deposit_cents INTEGER NOT NULL DEFAULT 0");
     for (const char* column : {"handover_notes", "return_notes", "equipment_check"})

@@ -44,13 +44,15 @@ void Schema::createCharterLogTable(Database& db)
 
 void Schema::createBoatExpenseReceiptsTable(Database& db)
 {
-    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS boat_expense_receipts (expense_uuid TEXT PRIMARY KEY, "
-                                    "drive_file_id TEXT NOT NULL, file_name TEXT NOT NULL, uploaded_at TEXT NOT NULL)"));
+    db.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS boat_expense_receipts (expense_uuid TEXT PRIMARY KEY, "
+                       "drive_file_id TEXT NOT NULL, file_name TEXT NOT NULL, uploaded_at TEXT NOT NULL)"));
 }
 
 void Schema::createUnlinkedReceiptFilesTable(Database& db)
 {
-    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS unlinked_receipt_files (drive_file_id TEXT PRIMARY KEY)"));
+    db.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS unlinked_receipt_files (drive_file_id TEXT PRIMARY KEY)"));
 }
 
 } // namespace pelorin

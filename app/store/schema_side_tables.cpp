@@ -29,7 +29,8 @@ CREATE TABLE IF NOT EXISTS inventory_movements (
 CREATE INDEX IF NOT EXISTS idx_inventory_boat ON inventory_items(boat_id);
 CREATE INDEX IF NOT EXISTS idx_inventory_category ON inventory_items(boat_id, category);
 CREATE INDEX IF NOT EXISTS idx_inventory_movements_item ON inventory_movements(item_id, movement_date);
-)sql").arg(itemRequired);
+)sql")
+        .arg(itemRequired);
 }
 
 } // namespace

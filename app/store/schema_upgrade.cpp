@@ -37,112 +37,129 @@ struct UpgradeStep {
 
 // Oldest first.
 const std::array<UpgradeStep, 28> upgradeSteps{{
-    {2, [](Database& db) {
-         upgradeCreateMissing(db, QStringLiteral("document_records"), &Schema::createDocumentRecordsTable);
+    {2,
+     [](Database& db) {
+    upgradeCreateMissing(db, QStringLiteral("document_records"), &Schema::createDocumentRecordsTable);
      }},
-    {4, [](Database& db) {
-         upgradeAddTextColumns(db, QStringLiteral("document_records"),
-                               {QStringLiteral("attachment_path"), QStringLiteral("attachment_name"),
-                                QStringLiteral("attachment_type")});
+    {4,
+     [](Database& db) {
+    upgradeAddTextColumns(
+        db, QStringLiteral("document_records"),
+        {QStringLiteral("attachment_path"), QStringLiteral("attachment_name"), QStringLiteral("attachment_type")});
      }},
-    {7, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("document_records"), QStringLiteral("quantity"),
-                          QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+                                               {7,
+                                                [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("document_records"), QStringLiteral("quantity"),
+                     QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+                                                }},
+    {8,
+     [](Database& db) { upgradeCreateMissing(db, QStringLiteral("medical_items"), &Schema::createMedicalItemsTable); }},
+    {9,
+     [](Database& db) {
+    upgradeCreateMissing(db, QStringLiteral("medical_catalog"), &Schema::createMedicalCatalogTable);
      }},
-    {8, [](Database& db) {
-         upgradeCreateMissing(db, QStringLiteral("medical_items"), &Schema::createMedicalItemsTable);
+    {10,
+     [](Database& db) {
+    const QString table = QStringLiteral("medical_catalog");
+    upgradeAddColumn(db, table, QStringLiteral("code"), QStringLiteral("TEXT"));
+    upgradeAddColumn(db, table, QStringLiteral("required_quantity"), QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    upgradeAddTextColumns(db, table,
+                          {QStringLiteral("first_aid_el"), QStringLiteral("first_aid_en"),
+                           QStringLiteral("warnings_el"), QStringLiteral("warnings_en")});
      }},
-    {9, [](Database& db) {
-         upgradeCreateMissing(db, QStringLiteral("medical_catalog"), &Schema::createMedicalCatalogTable);
+    {11,
+     [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("medical_items"), QStringLiteral("catalog_code"), QStringLiteral("TEXT"));
      }},
-    {10, [](Database& db) {
-         const QString table = QStringLiteral("medical_catalog");
-         upgradeAddColumn(db, table, QStringLiteral("code"), QStringLiteral("TEXT"));
-         upgradeAddColumn(db, table, QStringLiteral("required_quantity"), QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
-         upgradeAddTextColumns(db, table,
-                               {QStringLiteral("first_aid_el"), QStringLiteral("first_aid_en"),
-                                QStringLiteral("warnings_el"), QStringLiteral("warnings_en")});
+    {12,
+     [](Database& db) {
+    upgradeAddTextColumns(db, QStringLiteral("medical_catalog"),
+                          {QStringLiteral("recognition_el"), QStringLiteral("recognition_en"),
+                           QStringLiteral("treatment_el"), QStringLiteral("treatment_en"),
+                           QStringLiteral("reassessment_el"), QStringLiteral("reassessment_en"),
+                           QStringLiteral("monitoring_el"), QStringLiteral("monitoring_en"),
+                           QStringLiteral("evacuation_el"), QStringLiteral("evacuation_en")});
      }},
-    {11, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("medical_items"), QStringLiteral("catalog_code"), QStringLiteral("TEXT"));
+    {13,
+     [](Database& db) {
+    upgradeAddTextColumns(db, QStringLiteral("medical_catalog"),
+                          {QStringLiteral("required_quantity_2_24h"), QStringLiteral("required_quantity_under_2h")});
      }},
-    {12, [](Database& db) {
-         upgradeAddTextColumns(db, QStringLiteral("medical_catalog"),
-                               {QStringLiteral("recognition_el"), QStringLiteral("recognition_en"),
-                                QStringLiteral("treatment_el"), QStringLiteral("treatment_en"),
-                                QStringLiteral("reassessment_el"), QStringLiteral("reassessment_en"),
-                                QStringLiteral("monitoring_el"), QStringLiteral("monitoring_en"),
-                                QStringLiteral("evacuation_el"), QStringLiteral("evacuation_en")});
+    {14,
+     [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("document_records"), QStringLiteral("no_expiry"),
+                     QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
      }},
-    {13, [](Database& db) {
-         upgradeAddTextColumns(db, QStringLiteral("medical_catalog"),
-                               {QStringLiteral("required_quantity_2_24h"), QStringLiteral("required_quantity_under_2h")});
+    {15,
+     [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("medical_items"), QStringLiteral("cost"), QStringLiteral("REAL"));
      }},
-    {14, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("document_records"), QStringLiteral("no_expiry"),
-                          QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    {16,
+     [](Database& db) {
+    upgradeCreateMissing(db, QStringLiteral("maintenance_tasks"), &Schema::createMaintenanceTasksTable);
+    upgradeCreateMissing(db, QStringLiteral("maintenance_log"), &Schema::createMaintenanceLogTable);
      }},
-    {15, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("medical_items"), QStringLiteral("cost"), QStringLiteral("REAL"));
+    {17,
+     [](Database& db) {
+    upgradeCreateMissing(db, QStringLiteral("boat_config"), &Schema::createBoatConfigTable);
+    upgradeCreateMissing(db, QStringLiteral("engine_hours"), &Schema::createEngineHoursTable);
+    upgradeCreateMissing(db, QStringLiteral("service_records"), &Schema::createServiceRecordsTable);
      }},
-    {16, [](Database& db) {
-         upgradeCreateMissing(db, QStringLiteral("maintenance_tasks"), &Schema::createMaintenanceTasksTable);
-         upgradeCreateMissing(db, QStringLiteral("maintenance_log"), &Schema::createMaintenanceLogTable);
+    {18,
+     [](Database& db) {
+    if (db.tableExists(QStringLiteral("boat_config")))
+        upgradeAddColumn(db, QStringLiteral("boat_config"), QStringLiteral("has_stern_thruster"),
+                         QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
      }},
-    {17, [](Database& db) {
-         upgradeCreateMissing(db, QStringLiteral("boat_config"), &Schema::createBoatConfigTable);
-         upgradeCreateMissing(db, QStringLiteral("engine_hours"), &Schema::createEngineHoursTable);
-         upgradeCreateMissing(db, QStringLiteral("service_records"), &Schema::createServiceRecordsTable);
+    {19,
+     [](Database& db) {
+    upgradeCreateMissing(db, QStringLiteral("service_history"), &Schema::createServiceHistoryTable);
      }},
-    {18, [](Database& db) {
-         if (db.tableExists(QStringLiteral("boat_config")))
-             upgradeAddColumn(db, QStringLiteral("boat_config"), QStringLiteral("has_stern_thruster"),
-                              QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    {20,
+     [](Database& db) {
+    const QStringList provider{QStringLiteral("company_name"), QStringLiteral("phone"), QStringLiteral("email")};
+    upgradeAddTextColumns(db, QStringLiteral("service_records"), provider);
+    upgradeAddColumn(db, QStringLiteral("service_records"), QStringLiteral("is_custom"),
+                     QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    upgradeAddTextColumns(db, QStringLiteral("service_history"), provider);
      }},
-    {19, [](Database& db) {
-         upgradeCreateMissing(db, QStringLiteral("service_history"), &Schema::createServiceHistoryTable);
+    {24,
+     [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("boats"), QStringLiteral("uuid"), QStringLiteral("TEXT"));
+    Schema::createBoatUuidIndex(db);
      }},
-    {20, [](Database& db) {
-         const QStringList provider{QStringLiteral("company_name"), QStringLiteral("phone"), QStringLiteral("email")};
-         upgradeAddTextColumns(db, QStringLiteral("service_records"), provider);
-         upgradeAddColumn(db, QStringLiteral("service_records"), QStringLiteral("is_custom"),
-                          QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
-         upgradeAddTextColumns(db, QStringLiteral("service_history"), provider);
+    {25, &Schema::createCompanyExpenseCategoriesTable}, {26, &Schema::createCompanyFinancialTables},
+    {27,
+     [](Database& db) {
+    upgradeAddTextColumns(db, QStringLiteral("company_expense_payments"),
+                          {QStringLiteral("cancelled_at"), QStringLiteral("cancellation_reason")});
      }},
-    {24, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("boats"), QStringLiteral("uuid"), QStringLiteral("TEXT"));
-         Schema::createBoatUuidIndex(db);
+    {28, &Schema::createCompanyPaymentAuditTable}, {29, &Schema::createBoatFinanceTables},
+    {30,
+     [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("company_expenses"), QStringLiteral("boat_uuid"), QStringLiteral("TEXT"));
      }},
-    {25, &Schema::createCompanyExpenseCategoriesTable},
-    {26, &Schema::createCompanyFinancialTables},
-    {27, [](Database& db) {
-         upgradeAddTextColumns(db, QStringLiteral("company_expense_payments"),
-                               {QStringLiteral("cancelled_at"), QStringLiteral("cancellation_reason")});
+    {31,
+     [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("boat_config"), QStringLiteral("annual_charter_target_days"),
+                     QStringLiteral("INTEGER NOT NULL DEFAULT 20"));
      }},
-    {28, &Schema::createCompanyPaymentAuditTable},
-    {29, &Schema::createBoatFinanceTables},
-    {30, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("company_expenses"), QStringLiteral("boat_uuid"), QStringLiteral("TEXT"));
+    {32,
+     [](Database& db) {
+    const QString table = QStringLiteral("boats");
+    upgradeAddColumn(db, table, QStringLiteral("construction_year"), QStringLiteral("INTEGER"));
+    upgradeAddColumn(db, table, QStringLiteral("hull_material"), QStringLiteral("TEXT"));
+    upgradeAddColumn(db, table, QStringLiteral("e_registry_date"), QStringLiteral("TEXT"));
+    upgradeAddColumn(db, table, QStringLiteral("crew_required"), QStringLiteral("INTEGER"));
+    upgradeAddColumn(db, table, QStringLiteral("traditional_certified"), QStringLiteral("INTEGER"));
+    upgradeAddColumn(db, table, QStringLiteral("qualifying_wooden"), QStringLiteral("INTEGER"));
      }},
-    {31, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("boat_config"), QStringLiteral("annual_charter_target_days"),
-                          QStringLiteral("INTEGER NOT NULL DEFAULT 20"));
+    {33, &Schema::createInventoryTables}, {34, &Schema::createMarineServicesTable},
+    {36,
+     [](Database& db) {
+    upgradeAddColumn(db, QStringLiteral("fuel_records"), QStringLiteral("fuel_type"), QStringLiteral("TEXT"));
      }},
-    {32, [](Database& db) {
-         const QString table = QStringLiteral("boats");
-         upgradeAddColumn(db, table, QStringLiteral("construction_year"), QStringLiteral("INTEGER"));
-         upgradeAddColumn(db, table, QStringLiteral("hull_material"), QStringLiteral("TEXT"));
-         upgradeAddColumn(db, table, QStringLiteral("e_registry_date"), QStringLiteral("TEXT"));
-         upgradeAddColumn(db, table, QStringLiteral("crew_required"), QStringLiteral("INTEGER"));
-         upgradeAddColumn(db, table, QStringLiteral("traditional_certified"), QStringLiteral("INTEGER"));
-         upgradeAddColumn(db, table, QStringLiteral("qualifying_wooden"), QStringLiteral("INTEGER"));
-     }},
-    {33, &Schema::createInventoryTables},
-    {34, &Schema::createMarineServicesTable},
-    {36, [](Database& db) {
-         upgradeAddColumn(db, QStringLiteral("fuel_records"), QStringLiteral("fuel_type"), QStringLiteral("TEXT"));
-     }},
-}};
+    }};
 
 } // namespace
 

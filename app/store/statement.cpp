@@ -21,11 +21,8 @@ Statement::Statement(Database& db, const QString& sql) : m_db(&db)
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db),
-      m_stmt(std::exchange(other.m_stmt, nullptr)),
-      m_names(std::move(other.m_names)),
-      m_namesDistinct(other.m_namesDistinct),
-      m_arena(std::move(other.m_arena))
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_names(std::move(other.m_names)),
+      m_namesDistinct(other.m_namesDistinct), m_arena(std::move(other.m_arena))
 {
 }
 
@@ -52,9 +49,15 @@ Statement& Statement::bind(int index, const SqlValue& value)
 {
     int rc = SQLITE_OK;
     switch (value.kind()) {
-    case SqlValue::Kind::Null: rc = sqlite3_bind_null(m_stmt, index); break;
-    case SqlValue::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.toInt()); break;
-    case SqlValue::Kind::Real: rc = sqlite3_bind_double(m_stmt, index, value.toReal()); break;
+    case SqlValue::Kind::Null:
+        rc = sqlite3_bind_null(m_stmt, index);
+        break;
+    case SqlValue::Kind::Integer:
+        rc = sqlite3_bind_int64(m_stmt, index, value.toInt());
+        break;
+    case SqlValue::Kind::Real:
+        rc = sqlite3_bind_double(m_stmt, index, value.toReal());
+        break;
     case SqlValue::Kind::Text: {
         if (const std::optional<QByteArrayView> held = value.utf8IfHeld()) {
             rc = sqlite3_bind_text(m_stmt, index, held->data(), int(held->size()), SQLITE_TRANSIENT);
@@ -118,8 +121,7 @@ bool Statement::step()
 
 int Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     return sqlite3_changes(m_db->handle());
 }
 
@@ -182,8 +184,10 @@ std::optional<QByteArrayView> Statement::columnUtf8(int index) const
 SqlValue Statement::column(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT: return SqlValue(sqlite3_column_double(m_stmt, index));
+    case SQLITE_INTEGER:
+        return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return SqlValue(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         return SqlValue::fromUtf8(QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)));
@@ -192,15 +196,18 @@ SqlValue Statement::column(int index) const
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
         return SqlValue(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
     }
-    default: return SqlValue();
+    default:
+        return SqlValue();
     }
 }
 
 SqlValue Statement::columnInto(RowArena& arena, int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT: return SqlValue(sqlite3_column_double(m_stmt, index));
+    case SQLITE_INTEGER:
+        return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return SqlValue(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         return arena.text(QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)));
@@ -209,14 +216,27 @@ SqlValue Statement::columnInto(RowArena& arena, int index) const
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
         return SqlValue(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
     }
-    default: return SqlValue();
+    default:
+        return SqlValue();
     }
 }
 
-qint64 Statement::columnInt(int index) const { return column(index).toInt(); }
-double Statement::columnReal(int index) const { return column(index).toReal(); }
-QString Statement::columnText(int index) const { return column(index).toText(); }
-bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
+qint64 Statement::columnInt(int index) const
+{
+    return column(index).toInt();
+}
+double Statement::columnReal(int index) const
+{
+    return column(index).toReal();
+}
+QString Statement::columnText(int index) const
+{
+    return column(index).toText();
+}
+bool Statement::columnIsNull(int index) const
+{
+    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
 
 void Statement::takeColumnNames() const
 {

@@ -49,14 +49,15 @@ void sealInto(unsigned char* target, QByteArrayView associatedData, const QByteA
     int finalWritten = 0;
     const auto* associated = reinterpret_cast<const unsigned char*>(associatedData.data());
     const auto* plain = reinterpret_cast<const unsigned char*>(plaintext.data());
-    const bool sealed =
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+    const bool sealed = EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, BoatCryptoService::kNonceSize, nullptr) == 1
         && EVP_EncryptInit_ex(context.get(), nullptr, nullptr, cryptoBytes(key), cryptoBytes(nonce)) == 1
         && EVP_EncryptUpdate(context.get(), nullptr, &written, associated, int(associatedData.size())) == 1
         && EVP_EncryptUpdate(context.get(), target, &written, plain, int(plaintext.size())) == 1
         && EVP_EncryptFinal_ex(context.get(), target + written, &finalWritten) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, BoatCryptoService::kTagSize, target + plaintext.size()) == 1;
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, BoatCryptoService::kTagSize,
+                               target + plaintext.size())
+            == 1;
     if (!sealed)
         throw StateError(QStringLiteral("Encryption failed"));
 }
@@ -81,8 +82,7 @@ QByteArray openFrom(QByteArrayView associatedData, QByteArrayView ciphertextWith
     int finalWritten = 0;
     const auto* associated = reinterpret_cast<const unsigned char*>(associatedData.data());
     const auto* cipher = reinterpret_cast<const unsigned char*>(ciphertextWithTag.data());
-    const bool ready =
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+    const bool ready = EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, BoatCryptoService::kNonceSize, nullptr) == 1
         && EVP_DecryptInit_ex(context.get(), nullptr, nullptr, cryptoBytes(key), cryptoBytes(nonce)) == 1
         && EVP_DecryptUpdate(context.get(), nullptr, &written, associated, int(associatedData.size())) == 1
@@ -168,7 +168,8 @@ QByteArray BoatCryptoService::decryptNow(const QByteArray& associatedData, const
 
 QCoro::Task<QByteArray> BoatCryptoService::deriveKey(QString password, QByteArray salt) const
 {
-    QCoro::Task<QByteArray> derived = runOffUiThread<QByteArray>([password, salt] { return deriveKeyNow(password, salt); });
+    QCoro::Task<QByteArray> derived = runOffUiThread<QByteArray>(
+        [password, salt] { return deriveKeyNow(password, salt); });
     co_return co_await std::move(derived);
 }
 
@@ -183,8 +184,9 @@ QCoro::Task<QByteArray> BoatCryptoService::encrypt(QByteArray associatedData, QB
 QCoro::Task<QByteArray> BoatCryptoService::decrypt(QByteArray associatedData, QByteArray ciphertextWithTag,
                                                    QByteArray key, QByteArray nonce) const
 {
-    QCoro::Task<QByteArray> opened = runOffUiThread<QByteArray>(
-        [associatedData, ciphertextWithTag, key, nonce] { return decryptNow(associatedData, ciphertextWithTag, key, nonce); });
+    QCoro::Task<QByteArray> opened = runOffUiThread<QByteArray>([associatedData, ciphertextWithTag, key, nonce] {
+        return decryptNow(associatedData, ciphertextWithTag, key, nonce);
+    });
     co_return co_await std::move(opened);
 }
 

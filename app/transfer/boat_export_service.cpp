@@ -53,9 +53,9 @@ QString exportText(const JsonValue& row, const QString& column, const QString& f
 // Whether a UTF-16 unit is white space as ECMAScript's \s knows it.
 bool isExportSpace(char16_t unit)
 {
-    return unit == 0x09 || unit == 0x0A || unit == 0x0B || unit == 0x0C || unit == 0x0D || unit == 0x20
-        || unit == 0xA0 || unit == 0x1680 || (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029
-        || unit == 0x202F || unit == 0x205F || unit == 0x3000 || unit == 0xFEFF;
+    return unit == 0x09 || unit == 0x0A || unit == 0x0B || unit == 0x0C || unit == 0x0D || unit == 0x20 || unit == 0xA0
+        || unit == 0x1680 || (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F
+        || unit == 0x205F || unit == 0x3000 || unit == 0xFEFF;
 }
 
 bool isExportNameUnit(char16_t unit)
@@ -72,7 +72,8 @@ BoatExportService& BoatExportService::instance()
     return service;
 }
 
-QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportProgress progress, QString password) const
+QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportProgress progress,
+                                                      QString password) const
 {
     if (password.isEmpty())
         throw BoatExportException(QStringLiteral("Password cannot be empty"));
@@ -84,8 +85,8 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
     co_await std::move(opening);
     reportExport(progress, BoatExportStage::queryingBoat);
 
-    QCoro::Task<Rows> boatReading =
-        AccountDatabase::instance().read([boatId](Database& db) { return BoatTransferStore::boat(db, boatId); });
+    QCoro::Task<Rows> boatReading = AccountDatabase::instance().read(
+        [boatId](Database& db) { return BoatTransferStore::boat(db, boatId); });
     const Rows boatRows = co_await std::move(boatReading);
     if (boatRows.empty())
         throw BoatExportException(QStringLiteral("Boat with id=%1 not found").arg(boatId));
@@ -123,7 +124,8 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
             continue;
         const JsonValue document = JsonValue::fromRow(row);
         const QString stored = storedPath.toText();
-        const QString missingEntry = exportText(document, QStringLiteral("document_key"), QString()) + QStringLiteral(": ") + stored;
+        const QString missingEntry = exportText(document, QStringLiteral("document_key"), QString())
+            + QStringLiteral(": ") + stored;
         QCoro::Task<std::optional<QString>> resolving = DocumentRecords::resolveAttachmentPath(stored);
         const std::optional<QString> path = co_await std::move(resolving);
         if (!path || !QFile::exists(*path)) {
@@ -142,21 +144,25 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
             missing << missingEntry;
             continue;
         }
-        ExportAttachment attachment{id.toInt(), *path,
-                                    exportText(document, QStringLiteral("attachment_name"), QStringLiteral("attachment")),
-                                    exportText(document, QStringLiteral("attachment_type"), QStringLiteral("application/octet-stream")),
-                                    file.size()};
+        ExportAttachment attachment{
+            id.toInt(), *path, exportText(document, QStringLiteral("attachment_name"), QStringLiteral("attachment")),
+            exportText(document, QStringLiteral("attachment_type"), QStringLiteral("application/octet-stream")),
+            file.size()};
         // A document id given twice keeps its first place and its last file, as an object's member does.
         const auto same = std::find_if(attachments.begin(), attachments.end(),
-                                       [&attachment](const ExportAttachment& other) { return other.documentId == attachment.documentId; });
+                                       [&attachment](const ExportAttachment& other) {
+            return other.documentId == attachment.documentId;
+        });
         if (same != attachments.end())
             *same = std::move(attachment);
         else
             attachments.push_back(std::move(attachment));
     }
     if (!missing.isEmpty()) {
-        debugLine(QStringLiteral("⚠️ %1 attachments λείπουν:\n").arg(missing.size()) + missing.join(QLatin1Char('\n')));
-        throw StateError(QStringLiteral("Export incomplete: %1 attachment file(s) could not be read.").arg(missing.size()));
+        debugLine(QStringLiteral("⚠️ %1 attachments λείπουν:\n").arg(missing.size())
+                  + missing.join(QLatin1Char('\n')));
+        throw StateError(
+            QStringLiteral("Export incomplete: %1 attachment file(s) could not be read.").arg(missing.size()));
     }
 
     reportExport(progress, BoatExportStage::buildingPayload);
@@ -181,7 +187,8 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
             estimate += JsonWriter::estimatedSize(row) + 1;
     }
     for (const ExportAttachment& attachment : attachments)
-        estimate += JsonWriter::base64Size(attachment.size) + attachment.name.size() * 2 + attachment.type.size() * 2 + 64;
+        estimate += JsonWriter::base64Size(attachment.size) + attachment.name.size() * 2 + attachment.type.size() * 2
+            + 64;
     QByteArray payloadBytes;
     payloadBytes.reserve(estimate);
     JsonWriter writer(payloadBytes);
@@ -223,7 +230,8 @@ QCoro::Task<QByteArray> BoatExportService::exportBoat(qint64 boatId, BoatExportP
         writer.writeRaw(",\"data\":");
         QFile file(attachment.path);
         if (!file.open(QIODevice::ReadOnly) || !writer.writeBase64(file)) {
-            debugLine(QStringLiteral("⚠️ Failed to read attachment: ") + attachment.path + QStringLiteral(" — ") + file.errorString());
+            debugLine(QStringLiteral("⚠️ Failed to read attachment: ") + attachment.path + QStringLiteral(" — ")
+                      + file.errorString());
             throw StateError(QStringLiteral("Export incomplete: %1 attachment file(s) could not be read.").arg(1));
         }
         writer.writeRaw("}");

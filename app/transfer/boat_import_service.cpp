@@ -33,7 +33,7 @@ struct OpenedTransfer {
 // does not report its stages again.
 class ImportStages {
 public:
-    explicit ImportStages(BoatImportProgress progress) : m_progress(std::move(progress)) {}
+    explicit ImportStages(BoatImportProgress progress) : m_progress(std::move(progress)) { }
     void report(BoatImportStage stage)
     {
         if (m_reported && *m_reported >= stage)
@@ -58,7 +58,8 @@ QCoro::Task<QByteArray> decryptTransfer(QByteArray file, QString password)
                                   QStringLiteral("Ο κωδικός είναι λανθασμένος ή το αρχείο έχει αλλοιωθεί."));
     } catch (const FormatError& error) {
         if (error.message().contains(QLatin1String("bad magic")))
-            throw BoatImportException(BoatImportStatus::invalidFormat, QStringLiteral("Το αρχείο δεν είναι έγκυρο .boatbackup."));
+            throw BoatImportException(BoatImportStatus::invalidFormat,
+                                      QStringLiteral("Το αρχείο δεν είναι έγκυρο .boatbackup."));
         if (error.message().contains(QLatin1String("Unsupported version")))
             throw BoatImportException(BoatImportStatus::incompatibleVersion,
                                       QStringLiteral("Η έκδοση του αρχείου δεν υποστηρίζεται."));
@@ -271,8 +272,8 @@ QCoro::Task<std::optional<ImportedBoat>> importStreamed(const QByteArray& payloa
         QCoro::Task<ImportedBoat> writing = AccountDatabase::instance().write(
             transferChange(), BackupPolicy::NoBackup,
             [&payloadBytes, &documentsFolder, &tempFolder, &placements](Database& db) {
-                placements.clear();
-                return streamImportedBoat(db, payloadBytes, documentsFolder, tempFolder, placements);
+            placements.clear();
+            return streamImportedBoat(db, payloadBytes, documentsFolder, tempFolder, placements);
             });
         imported.emplace(co_await std::move(writing));
     } catch (const std::exception& error) {

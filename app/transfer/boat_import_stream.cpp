@@ -50,8 +50,9 @@ std::optional<StagedAttachment> streamAttachment(JsonPullReader& reader, qint64 
         }
     }
     const QByteArray held = inPlace || data.isNull() ? QByteArray() : data.toUtf8();
-    return stageImportedAttachment(sender, key, others.value(QStringLiteral("name")), others.value(QStringLiteral("type")),
-                                   inPlace ? *inPlace : QByteArrayView(held), stagingFolder);
+    return stageImportedAttachment(sender, key, others.value(QStringLiteral("name")),
+                                   others.value(QStringLiteral("type")), inPlace ? *inPlace : QByteArrayView(held),
+                                   stagingFolder);
 }
 
 void streamAttachments(JsonPullReader& reader, BoatImportWriter& writer, const QString& stagingFolder,

@@ -17,13 +17,12 @@
 #include <QSet>
 #include <QUuid>
 
-
 namespace pelorin {
 
 namespace {
 
 const QStringList kImportPlainTables{
-    QStringLiteral("medical_items"), QStringLiteral("service_records"), QStringLiteral("service_history"),
+    QStringLiteral("medical_items"),     QStringLiteral("service_records"), QStringLiteral("service_history"),
     QStringLiteral("maintenance_tasks"), QStringLiteral("maintenance_log"), QStringLiteral("engine_hours"),
     QStringLiteral("fuel_records"),
 };
@@ -71,7 +70,8 @@ QString importedExtension(const QString& attachmentName)
 {
     const QStringList parts = attachmentName.split(QLatin1Char('.'));
     const QString extension = parts.size() >= 2 ? parts.last().toLower() : QString();
-    static const QStringList kept{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")};
+    static const QStringList kept{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                  QStringLiteral("png")};
     return kept.contains(extension) ? extension : QStringLiteral("bin");
 }
 
@@ -89,7 +89,7 @@ QString resolveNameConflict(Database& db, const QString& name)
 }
 
 struct BoatImportWriter::State {
-    State(Database& database, QString folder) : db(database), documentsFolder(std::move(folder)), inserts(database) {}
+    State(Database& database, QString folder) : db(database), documentsFolder(std::move(folder)), inserts(database) { }
 
     JsonValue ownRow(JsonValue row) const
     {
@@ -134,8 +134,8 @@ void BoatImportWriter::addBoat(const JsonValue& boatMember)
     boat.insert(QStringLiteral("created_at"), now);
     boat.insert(QStringLiteral("updated_at"), now);
     const JsonValue fileName = boatMember.value(QStringLiteral("name"));
-    state.imported.boatName =
-        resolveNameConflict(state.db, fileName.isNull() ? QStringLiteral("Unknown") : fileName.toString());
+    state.imported.boatName = resolveNameConflict(state.db,
+                                                  fileName.isNull() ? QStringLiteral("Unknown") : fileName.toString());
     boat.insert(QStringLiteral("name"), state.imported.boatName);
     state.imported.boatId = state.inserts.insert(QStringLiteral("boats"), boat);
     state.boatAdded = true;
@@ -306,8 +306,9 @@ std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId,
                                    attachment.value(QStringLiteral("type")), encoded, folder);
 }
 
-std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key, const JsonValue& name,
-                                                        const JsonValue& type, QByteArrayView encoded, const QString& folder)
+std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key,
+                                                        const JsonValue& name, const JsonValue& type,
+                                                        QByteArrayView encoded, const QString& folder)
 {
     if (encoded.isEmpty())
         return std::nullopt;

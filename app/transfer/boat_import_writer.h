@@ -81,8 +81,9 @@ ImportedBoat writeImportedBoat(Database& db, const JsonValue& payload, const std
 std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key,
                                                         const JsonValue& attachment, const QString& folder);
 // The same from the entry's name and type and its data's Base64 text, read where it lies.
-std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key, const JsonValue& name,
-                                                        const JsonValue& type, QByteArrayView encoded, const QString& folder);
+std::optional<StagedAttachment> stageImportedAttachment(qint64 senderDocumentId, const QString& key,
+                                                        const JsonValue& name, const JsonValue& type,
+                                                        QByteArrayView encoded, const QString& folder);
 
 // The name itself, else name + " (2)" … " (1000)", the first that no boat has exactly; past
 // that, name + " (<ms since 1970>)".

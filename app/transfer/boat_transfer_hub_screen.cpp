@@ -135,13 +135,14 @@ void BoatTransferHubScreen::build()
     QVBoxLayout* column = m_list->column();
     column->setSpacing(12);
 
-    QPushButton* importEntry = hubCard(QStringLiteral("importEntry"), FleetIcon::SwapArrows,
-                                       pickText(m_language, "Εισαγωγή σκάφους", "Import boat"),
-                                       pickText(m_language, "Από αρχείο .boatbackup", "From a .boatbackup file"), theme, canvas);
+    QPushButton* importEntry = hubCard(
+        QStringLiteral("importEntry"), FleetIcon::SwapArrows, pickText(m_language, "Εισαγωγή σκάφους", "Import boat"),
+        pickText(m_language, "Από αρχείο .boatbackup", "From a .boatbackup file"), theme, canvas);
     connect(importEntry, &QPushButton::clicked, this, [this] { openTransfer(std::nullopt); });
     column->addWidget(importEntry);
 
-    QLabel* heading = plainLabel(pickText(m_language, "Εξαγωγή σκάφους", "Export boat"), 18, 700, theme.scheme.onSurface, canvas);
+    QLabel* heading = plainLabel(pickText(m_language, "Εξαγωγή σκάφους", "Export boat"), 18, 700,
+                                 theme.scheme.onSurface, canvas);
     heading->setContentsMargins(4, 12, 0, 0);
     column->addWidget(heading);
 
@@ -153,20 +154,22 @@ void BoatTransferHubScreen::build()
         spinner->setMaximumHeight(6);
         column->addWidget(spinner);
     } else if (!m_error.isEmpty()) {
-        QLabel* error = plainLabel(pickText(m_language, "Αδυναμία φόρτωσης σκαφών: ", "Could not load boats: ") + m_error, 14, 400,
-                                   theme.scheme.error, canvas);
+        QLabel* error = plainLabel(pickText(m_language, "Αδυναμία φόρτωσης σκαφών: ", "Could not load boats: ")
+                                       + m_error,
+                                   14, 400, theme.scheme.error, canvas);
         error->setObjectName(QStringLiteral("boatsError"));
         error->setWordWrap(true);
         column->addWidget(error);
     } else if (m_boats.empty()) {
-        QLabel* empty = plainLabel(pickText(m_language, "Δεν υπάρχουν σκάφη για εξαγωγή.", "No boats available for export."), 14, 400,
-                                   theme.scheme.onSurfaceVariant, canvas);
+        QLabel* empty = plainLabel(
+            pickText(m_language, "Δεν υπάρχουν σκάφη για εξαγωγή.", "No boats available for export."), 14, 400,
+            theme.scheme.onSurfaceVariant, canvas);
         empty->setObjectName(QStringLiteral("noBoats"));
         column->addWidget(empty);
     } else {
         for (const Boat& boat : m_boats) {
-            QPushButton* card = hubCard(QStringLiteral("boatCard_%1").arg(boat.id().value_or(0)), _getBoatIcon(boat.vesselType()),
-                                        boat.name(), QString(), theme, canvas);
+            QPushButton* card = hubCard(QStringLiteral("boatCard_%1").arg(boat.id().value_or(0)),
+                                        _getBoatIcon(boat.vesselType()), boat.name(), QString(), theme, canvas);
             card->setEnabled(boat.id().has_value());
             connect(card, &QPushButton::clicked, this, [this, boat] { openTransfer(boat); });
             column->addWidget(card);

@@ -92,8 +92,9 @@ BoatTransferManifest BoatTransferManifest::fromJson(const JsonValue& object)
         for (const auto& [table, count] : counts.members())
             manifest.tableCounts.emplace_back(table, manifestInteger(count, table).value_or(0));
     }
-    manifest.attachmentCount =
-        manifestInteger(object.value(QStringLiteral("attachment_count")), QStringLiteral("attachment_count")).value_or(0);
+    manifest.attachmentCount = manifestInteger(object.value(QStringLiteral("attachment_count")),
+                                               QStringLiteral("attachment_count"))
+                                   .value_or(0);
     manifest.totalCount();
     return manifest;
 }
@@ -103,7 +104,8 @@ qint64 BoatTransferManifest::totalCount() const
     qint64 total = 0;
     for (const auto& [table, count] : tableCounts) {
         if (__builtin_add_overflow(total, count, &total))
-            throw BoatTransferCountError(QStringLiteral("Manifest table_counts add up past the integer range at %1").arg(table));
+            throw BoatTransferCountError(
+                QStringLiteral("Manifest table_counts add up past the integer range at %1").arg(table));
     }
     return total;
 }

@@ -63,7 +63,7 @@ public:
 // A file the import cannot take; the status chooses what the screen says.
 class BoatImportException : public AppError {
 public:
-    BoatImportException(BoatImportStatus status, QString message) : AppError(std::move(message)), m_status(status) {}
+    BoatImportException(BoatImportStatus status, QString message) : AppError(std::move(message)), m_status(status) { }
     BoatImportStatus status() const { return m_status; }
     QString text() const override
     {

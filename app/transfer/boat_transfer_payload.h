@@ -16,7 +16,7 @@ namespace boat_transfer_payload {
 
 struct TableMember {
     const char* member; // in the payload
-    const char* table;  // in the database and in table_counts
+    const char* table; // in the database and in table_counts
 };
 
 // The thirteen child tables in payload order; boat_config is a single object (or null).

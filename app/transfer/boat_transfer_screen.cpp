@@ -19,8 +19,8 @@
 
 namespace pelorin {
 
-BoatTransferScreen::BoatTransferScreen(qint64 boatId, QString boatName, std::optional<QString> vesselType, QString language,
-                                       QWidget* parent)
+BoatTransferScreen::BoatTransferScreen(qint64 boatId, QString boatName, std::optional<QString> vesselType,
+                                       QString language, QWidget* parent)
     : QWidget(parent), m_boatId(boatId), m_boatName(std::move(boatName)), m_vesselType(std::move(vesselType)),
       m_language(std::move(language)), m_progress(new TransferProgress(this))
 {
@@ -59,7 +59,8 @@ QWidget* BoatTransferScreen::buildBoatHeader(QWidget* parent) const
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(pickText(m_language, "Επιλεγμένο σκάφος", "Selected boat"), 13, 400, theme.scheme.onSurfaceVariant, card));
+    texts->addWidget(plainLabel(pickText(m_language, "Επιλεγμένο σκάφος", "Selected boat"), 13, 400,
+                                theme.scheme.onSurfaceVariant, card));
     QLabel* name = plainLabel(m_boatName, 22, 700, theme.scheme.onSurface, card);
     name->setObjectName(QStringLiteral("selectedBoatName"));
     texts->addWidget(name);
@@ -78,8 +79,8 @@ QWidget* BoatTransferScreen::buildExplanation(QWidget* parent) const
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
-    column->addWidget(plainLabel(pickText(m_language, "Πώς λειτουργεί", "How it works"), 16, 700,
-                                 theme.scheme.onSurface, card));
+    column->addWidget(
+        plainLabel(pickText(m_language, "Πώς λειτουργεί", "How it works"), 16, 700, theme.scheme.onSurface, card));
     QLabel* steps = plainLabel(pickText(m_language,
                                         "1. Δημιούργησε το .boatbackup με ισχυρό κωδικό.\n"
                                         "2. Στείλε το αρχείο στον παραλήπτη.\n"

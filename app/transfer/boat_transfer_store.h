@@ -34,7 +34,7 @@ public:
 // table's columns when its insert is prepared, and every value is bound.
 class BoatImportInserts {
 public:
-    explicit BoatImportInserts(Database& db) : m_db(db) {}
+    explicit BoatImportInserts(Database& db) : m_db(db) { }
 
     // The row's members as bound values; gives the new row's id.
     qint64 insert(const QString& table, const JsonValue& object);

@@ -16,8 +16,7 @@ namespace pelorin {
 // Runs work on the global thread pool and resumes the awaiting coroutine on the UI thread with
 // its result; an exception thrown by work reaches the awaiting side unchanged. For CPU-bound
 // steps (key derivation, the cipher) that would otherwise freeze the screen.
-template <typename T>
-QCoro::Task<T> runOffUiThread(std::function<T()> work)
+template <typename T> QCoro::Task<T> runOffUiThread(std::function<T()> work)
 {
     struct Outcome {
         std::optional<T> value;

@@ -43,11 +43,16 @@ struct ExportStrengthLevel {
 ExportStrengthLevel exportStrengthLevel(PasswordStrength strength)
 {
     switch (strength) {
-    case PasswordStrength::veryWeak: return {0.2, QColor(0xE5, 0x39, 0x35), "Πολύ αδύναμος", "Very weak"};
-    case PasswordStrength::weak: return {0.4, QColor(0xFB, 0x8C, 0x00), "Αδύναμος", "Weak"};
-    case PasswordStrength::fair: return {0.6, QColor(0xF9, 0xA8, 0x25), "Μέτριος", "Fair"};
-    case PasswordStrength::strong: return {0.8, QColor(0x43, 0xA0, 0x47), "Ισχυρός", "Strong"};
-    case PasswordStrength::excellent: return {1.0, QColor(0x00, 0x89, 0x7B), "Εξαιρετικός", "Excellent"};
+    case PasswordStrength::veryWeak:
+        return {0.2, QColor(0xE5, 0x39, 0x35), "Πολύ αδύναμος", "Very weak"};
+    case PasswordStrength::weak:
+        return {0.4, QColor(0xFB, 0x8C, 0x00), "Αδύναμος", "Weak"};
+    case PasswordStrength::fair:
+        return {0.6, QColor(0xF9, 0xA8, 0x25), "Μέτριος", "Fair"};
+    case PasswordStrength::strong:
+        return {0.8, QColor(0x43, 0xA0, 0x47), "Ισχυρός", "Strong"};
+    case PasswordStrength::excellent:
+        return {1.0, QColor(0x00, 0x89, 0x7B), "Εξαιρετικός", "Excellent"};
     }
     return {0.2, QColor(0xE5, 0x39, 0x35), "Πολύ αδύναμος", "Very weak"};
 }
@@ -57,31 +62,44 @@ ExportStrengthLevel exportStrengthLevel(PasswordStrength strength)
 QString TransferExportSection::exportStageLabel(BoatExportStage stage, const QString& language)
 {
     switch (stage) {
-    case BoatExportStage::init: return pickText(language, "Προετοιμασία...", "Preparing...");
-    case BoatExportStage::queryingBoat: return pickText(language, "Ανάγνωση σκάφους...", "Reading boat...");
-    case BoatExportStage::queryingDocuments: return pickText(language, "Ανάγνωση εγγράφων...", "Reading documents...");
-    case BoatExportStage::queryingMedical: return pickText(language, "Ανάγνωση φαρμάκων...", "Reading medicines...");
-    case BoatExportStage::queryingService: return pickText(language, "Ανάγνωση service...", "Reading service...");
-    case BoatExportStage::queryingMaintenance: return pickText(language, "Ανάγνωση συντήρησης...", "Reading maintenance...");
-    case BoatExportStage::queryingEquipment: return pickText(language, "Ανάγνωση εξοπλισμού...", "Reading equipment...");
-    case BoatExportStage::readingAttachments: return pickText(language, "Ανάγνωση συνημμένων...", "Reading attachments...");
-    case BoatExportStage::buildingPayload: return pickText(language, "Δημιουργία πακέτου...", "Building package...");
-    case BoatExportStage::encrypting: return pickText(language, "Κρυπτογράφηση...", "Encrypting...");
-    case BoatExportStage::done: return pickText(language, "Ολοκληρώθηκε", "Done");
+    case BoatExportStage::init:
+        return pickText(language, "Προετοιμασία...", "Preparing...");
+    case BoatExportStage::queryingBoat:
+        return pickText(language, "Ανάγνωση σκάφους...", "Reading boat...");
+    case BoatExportStage::queryingDocuments:
+        return pickText(language, "Ανάγνωση εγγράφων...", "Reading documents...");
+    case BoatExportStage::queryingMedical:
+        return pickText(language, "Ανάγνωση φαρμάκων...", "Reading medicines...");
+    case BoatExportStage::queryingService:
+        return pickText(language, "Ανάγνωση service...", "Reading service...");
+    case BoatExportStage::queryingMaintenance:
+        return pickText(language, "Ανάγνωση συντήρησης...", "Reading maintenance...");
+    case BoatExportStage::queryingEquipment:
+        return pickText(language, "Ανάγνωση εξοπλισμού...", "Reading equipment...");
+    case BoatExportStage::readingAttachments:
+        return pickText(language, "Ανάγνωση συνημμένων...", "Reading attachments...");
+    case BoatExportStage::buildingPayload:
+        return pickText(language, "Δημιουργία πακέτου...", "Building package...");
+    case BoatExportStage::encrypting:
+        return pickText(language, "Κρυπτογράφηση...", "Encrypting...");
+    case BoatExportStage::done:
+        return pickText(language, "Ολοκληρώθηκε", "Done");
     }
     return QString();
 }
 
-TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QString language, TransferProgress* progress,
-                                             QWidget* parent)
-    : QWidget(parent), m_boatId(boatId), m_boatName(std::move(boatName)), m_language(std::move(language)), m_progress(progress)
+TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QString language,
+                                             TransferProgress* progress, QWidget* parent)
+    : QWidget(parent), m_boatId(boatId), m_boatName(std::move(boatName)), m_language(std::move(language)),
+      m_progress(progress)
 {
     setObjectName(QStringLiteral("exportSection"));
     const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(plainLabel(pickText(m_language, "Εξαγωγή σκάφους", "Export boat"), 18, 700, theme.scheme.onSurface, this));
+    column->addWidget(
+        plainLabel(pickText(m_language, "Εξαγωγή σκάφους", "Export boat"), 18, 700, theme.scheme.onSurface, this));
 
     m_password = new TransferPasswordField(QStringLiteral("transferPassword"),
                                            pickText(m_language, "Κωδικός μεταφοράς", "Transfer password"), this);
@@ -116,7 +134,8 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     m_progressLine = new TransferProgressLine(m_progress, QStringLiteral("exportProgress"), this);
     column->addWidget(m_progressLine);
 
-    m_create = new QPushButton(buttonText(QStringLiteral("🔒 ") + pickText(m_language, "Δημιουργία .boatbackup", "Create .boatbackup")), this);
+    m_create = new QPushButton(
+        buttonText(QStringLiteral("🔒 ") + pickText(m_language, "Δημιουργία .boatbackup", "Create .boatbackup")), this);
     m_create->setObjectName(QStringLiteral("createBoatBackup"));
     m_create->setMinimumHeight(44);
     connect(m_create, &QPushButton::clicked, this, &TransferExportSection::exportBoat);
@@ -126,11 +145,13 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     auto* actions = new QVBoxLayout(m_fileActions);
     actions->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(buttonText(QStringLiteral("💾 ") + pickText(m_language, "Αποθήκευση", "Save")), m_fileActions);
+    auto* save = new QPushButton(buttonText(QStringLiteral("💾 ") + pickText(m_language, "Αποθήκευση", "Save")),
+                                 m_fileActions);
     save->setObjectName(QStringLiteral("saveBoatBackup"));
     save->setMinimumHeight(44);
     connect(save, &QPushButton::clicked, this, &TransferExportSection::saveFile);
-    auto* share = new QPushButton(buttonText(QStringLiteral("📤 ") + pickText(m_language, "Κοινοποίηση", "Share")), m_fileActions);
+    auto* share = new QPushButton(buttonText(QStringLiteral("📤 ") + pickText(m_language, "Κοινοποίηση", "Share")),
+                                  m_fileActions);
     share->setObjectName(QStringLiteral("shareBoatBackup"));
     share->setMinimumHeight(44);
     connect(share, &QPushButton::clicked, this, &TransferExportSection::shareFile);
@@ -173,7 +194,8 @@ void TransferExportSection::updateStrength()
     const ExportStrengthLevel level = exportStrengthLevel(BoatTransferPasswordGenerator::checkStrength(text));
     m_meterBar->setValue(int(level.filled * 100));
     m_meterBar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }").arg(level.colour.name()));
-    m_meterText->setText(pickText(m_language, "Ισχύς: ", "Strength: ") + pickText(m_language, level.greek, level.english));
+    m_meterText->setText(pickText(m_language, "Ισχύς: ", "Strength: ")
+                         + pickText(m_language, level.greek, level.english));
     styleLabel(m_meterText, 13, 600, level.colour);
 }
 
@@ -218,8 +240,8 @@ QCoro::Task<> TransferExportSection::exportBoat()
         QCoro::Task<QByteArray> exporting = BoatExportService::instance().exportBoat(
             m_boatId,
             [guard, progress, language](BoatExportStage stage, double fraction) {
-                if (guard.ok() && progress)
-                    progress->set(fraction, exportStageLabel(stage, language));
+            if (guard.ok() && progress)
+                progress->set(fraction, exportStageLabel(stage, language));
             },
             password);
         QByteArray bytes = co_await std::move(exporting);
@@ -230,8 +252,9 @@ QCoro::Task<> TransferExportSection::exportBoat()
         m_exporting = false;
         updateState();
         QGuiApplication::clipboard()->setText(password);
-        TransientBar::show(this, pickText(m_language, "✅ Εξαγωγή ολοκληρώθηκε! Ο κωδικός αντιγράφηκε.",
-                                          "✅ Export complete! Password copied."));
+        TransientBar::show(this,
+                           pickText(m_language, "✅ Εξαγωγή ολοκληρώθηκε! Ο κωδικός αντιγράφηκε.",
+                                    "✅ Export complete! Password copied."));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Export error: ") + errorText(error));
         if (!guard.ok())
@@ -248,16 +271,18 @@ QCoro::Task<> TransferExportSection::saveFile()
         co_return;
     ScreenGuard guard(this);
     try {
-        QCoro::Task<std::optional<QString>> saving =
-            FilePicker::saveFile(*m_bytes, m_fileName, pickText(m_language, "Αποθήκευση .boatbackup", "Save .boatbackup"),
-                                 QStringLiteral("boatTransfer"));
+        QCoro::Task<std::optional<QString>> saving = FilePicker::saveFile(
+            *m_bytes, m_fileName, pickText(m_language, "Αποθήκευση .boatbackup", "Save .boatbackup"),
+            QStringLiteral("boatTransfer"));
         const std::optional<QString> place = co_await std::move(saving);
         if (place && guard.ok())
-            TransientBar::show(this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
+            TransientBar::show(
+                this, pickText(m_language, "✅ Αποθηκεύτηκε: ", "✅ Saved: ") + QDir::toNativeSeparators(*place));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Save error: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(m_language, "Σφάλμα αποθήκευσης: ", "Save failed: ") + errorText(error, m_language));
+            TransientBar::show(
+                this, pickText(m_language, "Σφάλμα αποθήκευσης: ", "Save failed: ") + errorText(error, m_language));
     }
 }
 
@@ -286,7 +311,8 @@ QCoro::Task<> TransferExportSection::shareFile()
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Share error: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this, pickText(language, "Σφάλμα κοινοποίησης: ", "Share failed: ") + errorText(error, language));
+            TransientBar::show(
+                this, pickText(language, "Σφάλμα κοινοποίησης: ", "Share failed: ") + errorText(error, language));
     }
     QDir(folder).removeRecursively();
 }

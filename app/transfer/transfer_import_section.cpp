@@ -40,13 +40,20 @@ QString importPreviewLine(const char* sign, const QString& label, int count)
 QString TransferImportSection::importStageLabel(BoatImportStage stage, const QString& language)
 {
     switch (stage) {
-    case BoatImportStage::init: return pickText(language, "Προετοιμασία...", "Preparing...");
-    case BoatImportStage::decrypting: return pickText(language, "Αποκρυπτογράφηση...", "Decrypting...");
-    case BoatImportStage::verifyingChecksum: return pickText(language, "Έλεγχος ακεραιότητας...", "Verifying checksum...");
-    case BoatImportStage::validatingManifest: return pickText(language, "Έλεγχος αρχείου...", "Validating...");
-    case BoatImportStage::preparingAttachments: return pickText(language, "Προετοιμασία συνημμένων...", "Preparing attachments...");
-    case BoatImportStage::importingDatabase: return pickText(language, "Εισαγωγή στη βάση...", "Importing to database...");
-    case BoatImportStage::done: return pickText(language, "Ολοκληρώθηκε", "Done");
+    case BoatImportStage::init:
+        return pickText(language, "Προετοιμασία...", "Preparing...");
+    case BoatImportStage::decrypting:
+        return pickText(language, "Αποκρυπτογράφηση...", "Decrypting...");
+    case BoatImportStage::verifyingChecksum:
+        return pickText(language, "Έλεγχος ακεραιότητας...", "Verifying checksum...");
+    case BoatImportStage::validatingManifest:
+        return pickText(language, "Έλεγχος αρχείου...", "Validating...");
+    case BoatImportStage::preparingAttachments:
+        return pickText(language, "Προετοιμασία συνημμένων...", "Preparing attachments...");
+    case BoatImportStage::importingDatabase:
+        return pickText(language, "Εισαγωγή στη βάση...", "Importing to database...");
+    case BoatImportStage::done:
+        return pickText(language, "Ολοκληρώθηκε", "Done");
     }
     return QString();
 }
@@ -58,14 +65,19 @@ QString TransferImportSection::errorMessageForStatus(const std::exception& error
         return pickText(language, "Σφάλμα: ", "Error: ") + pelorin::errorText(error, language);
     switch (refused->status()) {
     case BoatImportStatus::wrongPassword:
-        return pickText(language, "Ο κωδικός είναι λανθασμένος ή το αρχείο έχει αλλοιωθεί.", "Wrong password or file is corrupted.");
-    case BoatImportStatus::corrupted: return pickText(language, "Το αρχείο είναι κατεστραμμένο.", "File is corrupted.");
+        return pickText(language, "Ο κωδικός είναι λανθασμένος ή το αρχείο έχει αλλοιωθεί.",
+                        "Wrong password or file is corrupted.");
+    case BoatImportStatus::corrupted:
+        return pickText(language, "Το αρχείο είναι κατεστραμμένο.", "File is corrupted.");
     case BoatImportStatus::incompatibleVersion:
         return pickText(language, "Η έκδοση του αρχείου δεν υποστηρίζεται.", "File version not supported.");
-    case BoatImportStatus::invalidFormat: return pickText(language, "Μη έγκυρο αρχείο .boatbackup.", "Invalid .boatbackup file.");
-    case BoatImportStatus::databaseError: return pickText(language, "Σφάλμα βάσης δεδομένων.", "Database error.");
+    case BoatImportStatus::invalidFormat:
+        return pickText(language, "Μη έγκυρο αρχείο .boatbackup.", "Invalid .boatbackup file.");
+    case BoatImportStatus::databaseError:
+        return pickText(language, "Σφάλμα βάσης δεδομένων.", "Database error.");
     case BoatImportStatus::success:
-    case BoatImportStatus::error: break;
+    case BoatImportStatus::error:
+        break;
     }
     return pickText(language, "Άγνωστο σφάλμα.", "Unknown error.");
 }
@@ -83,9 +95,11 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(plainLabel(pickText(m_language, "Εισαγωγή σκάφους", "Import boat"), 18, 700, theme.scheme.onSurface, this));
+    column->addWidget(
+        plainLabel(pickText(m_language, "Εισαγωγή σκάφους", "Import boat"), 18, 700, theme.scheme.onSurface, this));
 
-    m_select = new QPushButton(buttonText(QStringLiteral("📂 ") + pickText(m_language, "Επιλογή .boatbackup", "Select .boatbackup")), this);
+    m_select = new QPushButton(
+        buttonText(QStringLiteral("📂 ") + pickText(m_language, "Επιλογή .boatbackup", "Select .boatbackup")), this);
     m_select->setObjectName(QStringLiteral("selectBoatBackup"));
     m_select->setProperty("outlined", true);
     m_select->setMinimumHeight(44);
@@ -115,13 +129,16 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     fileRow->addWidget(forget);
     column->addWidget(m_fileBox);
 
-    m_password = new TransferPasswordField(QStringLiteral("filePassword"), pickText(m_language, "Κωδικός αρχείου", "File password"), this);
+    m_password = new TransferPasswordField(QStringLiteral("filePassword"),
+                                           pickText(m_language, "Κωδικός αρχείου", "File password"), this);
     column->addWidget(m_password);
 
     m_progressLine = new TransferProgressLine(m_progress, QStringLiteral("importProgress"), this);
     column->addWidget(m_progressLine);
 
-    m_preview = new QPushButton(buttonText(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση & Εισαγωγή", "Preview & Import")), this);
+    m_preview = new QPushButton(
+        buttonText(QStringLiteral("👁 ") + pickText(m_language, "Προεπισκόπηση & Εισαγωγή", "Preview & Import")),
+        this);
     m_preview->setObjectName(QStringLiteral("previewImport"));
     m_preview->setMinimumHeight(44);
     connect(m_preview, &QPushButton::clicked, this, &TransferImportSection::previewImport);
@@ -168,7 +185,8 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
         std::optional<QString> path;
         bool filtered = true;
         try {
-            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("boatbackup")}, QStringLiteral("boatTransfer"));
+            QCoro::Task<std::optional<QString>> picking = FilePicker::pickFile({QStringLiteral("boatbackup")},
+                                                                               QStringLiteral("boatTransfer"));
             path = co_await std::move(picking);
         } catch (const PlatformError&) {
             filtered = false;
@@ -190,7 +208,8 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
         }
         const QByteArray bytes = file.readAll();
         if (bytes.isEmpty()) {
-            TransientBar::show(this, pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση του αρχείου.", "Could not read the file."));
+            TransientBar::show(
+                this, pickText(m_language, "Δεν ήταν δυνατή η ανάγνωση του αρχείου.", "Could not read the file."));
             co_return;
         }
         m_bytes = bytes;
@@ -201,7 +220,8 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
         debugLine(QStringLiteral("Pick error: ") + pelorin::errorText(error));
         if (!guard.ok())
             co_return;
-        m_error = pickText(m_language, "Σφάλμα επιλογής αρχείου: ", "File pick error: ") + pelorin::errorText(error, m_language);
+        m_error = pickText(m_language, "Σφάλμα επιλογής αρχείου: ", "File pick error: ")
+            + pelorin::errorText(error, m_language);
         updateState();
     }
 }
@@ -255,14 +275,16 @@ QCoro::Task<bool> TransferImportSection::showPreviewDialog(BoatImportPreview pre
           << importPreviewLine("📄", pickText(m_language, "Έγγραφα", "Documents"), preview.documentCount)
           << importPreviewLine("💊", pickText(m_language, "Φάρμακα", "Medicines"), preview.medicalItemCount)
           << importPreviewLine("🔧", QStringLiteral("Service"), preview.serviceRecordCount + preview.serviceHistoryCount)
-          << importPreviewLine("📎", pickText(m_language, "Συνημμένα", "Attachments"), preview.attachmentCount) << QString()
+          << importPreviewLine("📎", pickText(m_language, "Συνημμένα", "Attachments"), preview.attachmentCount)
+          << QString()
           << pickText(m_language, "Θα δημιουργηθεί ΝΕΟ σκάφος. Δεν θα αντικατασταθεί κανένα υπάρχον.",
                       "A NEW boat will be created. No existing boat will be replaced.");
     if (preview.attachmentCount == 0)
-        lines << QStringLiteral("\u26A0\uFE0F ") + pickText(m_language, "Το αρχείο δεν περιλαμβάνει συνημμένα.", "File contains no attachments.");
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Επιβεβαίωση εισαγωγής", "Confirm import"),
-                                                lines.join(QLatin1Char('\n')), pickText(m_language, "Εισαγωγή", "Import"),
-                                                pickText(m_language, "Ακύρωση", "Cancel"));
+        lines << QStringLiteral("\u26A0\uFE0F ")
+                + pickText(m_language, "Το αρχείο δεν περιλαμβάνει συνημμένα.", "File contains no attachments.");
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, pickText(m_language, "Επιβεβαίωση εισαγωγής", "Confirm import"), lines.join(QLatin1Char('\n')),
+        pickText(m_language, "Εισαγωγή", "Import"), pickText(m_language, "Ακύρωση", "Cancel"));
     co_return co_await std::move(asking);
 }
 
@@ -282,8 +304,8 @@ QCoro::Task<> TransferImportSection::performImport()
         QCoro::Task<BoatImportResult> importing = BoatImportService::instance().importBoat(
             *m_bytes,
             [guard, progress, language](BoatImportStage stage, double fraction) {
-                if (guard.ok() && progress)
-                    progress->set(fraction, importStageLabel(stage, language));
+            if (guard.ok() && progress)
+                progress->set(fraction, importStageLabel(stage, language));
             },
             password);
         BoatImportResult result = co_await std::move(importing);
@@ -336,9 +358,13 @@ QCoro::Task<> TransferImportSection::followImport(BoatImportResult result)
               .arg(name)
               .arg(result.totalImported())
               .arg(result.attachmentsImported)
-        : QStringLiteral("Boat \"%1\" created.\n%2 records, %3 attachments.").arg(name).arg(result.totalImported()).arg(result.attachmentsImported);
-    QCoro::Task<std::optional<int>> telling =
-        Dialogs::ask(this, QStringLiteral("✅ ") + pickText(m_language, "Επιτυχία!", "Success!"), message, {QStringLiteral("OK")}, true);
+        : QStringLiteral("Boat \"%1\" created.\n%2 records, %3 attachments.")
+              .arg(name)
+              .arg(result.totalImported())
+              .arg(result.attachmentsImported);
+    QCoro::Task<std::optional<int>> telling = Dialogs::ask(
+        this, QStringLiteral("✅ ") + pickText(m_language, "Επιτυχία!", "Success!"), message, {QStringLiteral("OK")},
+        true);
     co_await std::move(telling);
     if (guard.ok() && result.boatId)
         emit imported(*result.boatId);

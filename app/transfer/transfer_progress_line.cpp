@@ -45,7 +45,8 @@ QString TransferProgressLine::text() const
 void TransferProgressLine::update()
 {
     m_bar->setValue(int(std::lround(m_progress->fraction() * 1000)));
-    m_label->setText(QStringLiteral("%1 %2%").arg(m_progress->stageLabel()).arg(std::lround(m_progress->fraction() * 100)));
+    m_label->setText(
+        QStringLiteral("%1 %2%").arg(m_progress->stageLabel()).arg(std::lround(m_progress->fraction() * 100)));
 }
 
 } // namespace pelorin

@@ -11,7 +11,8 @@ void registerTransferRoutes()
 {
     RootNavigator::instance().registerRoute(QLatin1String(routes::kBoatTransferHub), [](const QVariant& arguments) {
         const BoatTransferHubArguments page = BoatTransferHubArguments::fromMap(arguments.toMap());
-        return new BoatTransferHubScreen(page.language.value_or(LanguageController::instance().language()), page.refresh.run);
+        return new BoatTransferHubScreen(page.language.value_or(LanguageController::instance().language()),
+                                         page.refresh.run);
     });
 }
 

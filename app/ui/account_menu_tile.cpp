@@ -114,7 +114,8 @@ void AccountMenuTile::paintEvent(QPaintEvent*)
     const int block = int(lines.size()) * metrics.lineSpacing();
     int y = area.top() + (area.height() - block) / 2;
     for (const QString& line : lines) {
-        painter.drawText(QRect(area.left(), y, area.width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        painter.drawText(QRect(area.left(), y, area.width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+                         line);
         y += metrics.lineSpacing();
     }
 }

@@ -73,7 +73,8 @@ ActionBar* ActionBar::find(const QWidget* anywhere)
     return nullptr;
 }
 
-ActionBar* ActionBar::show(QWidget* anywhere, const QString& text, const QString& actionText, std::function<void()> action)
+ActionBar* ActionBar::show(QWidget* anywhere, const QString& text, const QString& actionText,
+                           std::function<void()> action)
 {
     if (!anywhere)
         throw ArgumentError(QStringLiteral("No widget to show the message over"));
@@ -93,9 +94,10 @@ void ActionBar::showMessage(const QString& text, const QString& actionText, std:
     m_label->setPalette(palette);
     m_label->setText(text);
     m_action->setText(buttonText(actionText));
-    m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600; "
-                                           "padding: 6px 10px; }")
-                                .arg(theme.scheme.inversePrimary.name()));
+    m_action->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600; "
+                       "padding: 6px 10px; }")
+            .arg(theme.scheme.inversePrimary.name()));
     const QString closeText = pickText(LanguageController::instance().language(), "Κλείσιμο", "Close");
     m_close->setIcon(nauticalIcon(NauticalIcon::Close, 18, theme.scheme.onInverseSurface));
     m_close->setToolTip(closeText);

@@ -25,9 +25,9 @@ struct ThemeTonalPalette {
 
 QString themeCss(const QColor& c)
 {
-    return c.alpha() == 255 ? c.name(QColor::HexRgb)
-                            : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                  .arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return c.alpha() == 255
+        ? c.name(QColor::HexRgb)
+        : QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 QColor themeWithAlpha(QColor c, qreal alpha)
@@ -56,25 +56,67 @@ ColorScheme deriveColorScheme(const QColor& seed, bool dark)
 
     ColorScheme c;
     if (!dark) {
-        c.primary = p.tone(40); c.onPrimary = p.tone(100); c.primaryContainer = p.tone(90); c.onPrimaryContainer = p.tone(10);
-        c.secondary = s.tone(40); c.onSecondary = s.tone(100); c.secondaryContainer = s.tone(90); c.onSecondaryContainer = s.tone(10);
-        c.tertiary = t.tone(40); c.onTertiary = t.tone(100); c.tertiaryContainer = t.tone(90); c.onTertiaryContainer = t.tone(10);
-        c.error = e.tone(40); c.onError = e.tone(100); c.errorContainer = e.tone(90); c.onErrorContainer = e.tone(10);
-        c.surface = n.tone(98); c.onSurface = n.tone(10); c.surfaceVariant = nv.tone(90); c.onSurfaceVariant = nv.tone(30);
-        c.surfaceContainerLowest = n.tone(100); c.surfaceContainerLow = n.tone(96); c.surfaceContainer = n.tone(94);
-        c.surfaceContainerHigh = n.tone(92); c.surfaceContainerHighest = n.tone(90);
-        c.outline = nv.tone(50); c.outlineVariant = nv.tone(80);
-        c.inverseSurface = n.tone(20); c.onInverseSurface = n.tone(95); c.inversePrimary = p.tone(80);
+        c.primary = p.tone(40);
+        c.onPrimary = p.tone(100);
+        c.primaryContainer = p.tone(90);
+        c.onPrimaryContainer = p.tone(10);
+        c.secondary = s.tone(40);
+        c.onSecondary = s.tone(100);
+        c.secondaryContainer = s.tone(90);
+        c.onSecondaryContainer = s.tone(10);
+        c.tertiary = t.tone(40);
+        c.onTertiary = t.tone(100);
+        c.tertiaryContainer = t.tone(90);
+        c.onTertiaryContainer = t.tone(10);
+        c.error = e.tone(40);
+        c.onError = e.tone(100);
+        c.errorContainer = e.tone(90);
+        c.onErrorContainer = e.tone(10);
+        c.surface = n.tone(98);
+        c.onSurface = n.tone(10);
+        c.surfaceVariant = nv.tone(90);
+        c.onSurfaceVariant = nv.tone(30);
+        c.surfaceContainerLowest = n.tone(100);
+        c.surfaceContainerLow = n.tone(96);
+        c.surfaceContainer = n.tone(94);
+        c.surfaceContainerHigh = n.tone(92);
+        c.surfaceContainerHighest = n.tone(90);
+        c.outline = nv.tone(50);
+        c.outlineVariant = nv.tone(80);
+        c.inverseSurface = n.tone(20);
+        c.onInverseSurface = n.tone(95);
+        c.inversePrimary = p.tone(80);
     } else {
-        c.primary = p.tone(80); c.onPrimary = p.tone(20); c.primaryContainer = p.tone(30); c.onPrimaryContainer = p.tone(90);
-        c.secondary = s.tone(80); c.onSecondary = s.tone(20); c.secondaryContainer = s.tone(30); c.onSecondaryContainer = s.tone(90);
-        c.tertiary = t.tone(80); c.onTertiary = t.tone(20); c.tertiaryContainer = t.tone(30); c.onTertiaryContainer = t.tone(90);
-        c.error = e.tone(80); c.onError = e.tone(20); c.errorContainer = e.tone(30); c.onErrorContainer = e.tone(90);
-        c.surface = n.tone(6); c.onSurface = n.tone(90); c.surfaceVariant = nv.tone(30); c.onSurfaceVariant = nv.tone(80);
-        c.surfaceContainerLowest = n.tone(4); c.surfaceContainerLow = n.tone(10); c.surfaceContainer = n.tone(12);
-        c.surfaceContainerHigh = n.tone(17); c.surfaceContainerHighest = n.tone(22);
-        c.outline = nv.tone(60); c.outlineVariant = nv.tone(30);
-        c.inverseSurface = n.tone(90); c.onInverseSurface = n.tone(20); c.inversePrimary = p.tone(40);
+        c.primary = p.tone(80);
+        c.onPrimary = p.tone(20);
+        c.primaryContainer = p.tone(30);
+        c.onPrimaryContainer = p.tone(90);
+        c.secondary = s.tone(80);
+        c.onSecondary = s.tone(20);
+        c.secondaryContainer = s.tone(30);
+        c.onSecondaryContainer = s.tone(90);
+        c.tertiary = t.tone(80);
+        c.onTertiary = t.tone(20);
+        c.tertiaryContainer = t.tone(30);
+        c.onTertiaryContainer = t.tone(90);
+        c.error = e.tone(80);
+        c.onError = e.tone(20);
+        c.errorContainer = e.tone(30);
+        c.onErrorContainer = e.tone(90);
+        c.surface = n.tone(6);
+        c.onSurface = n.tone(90);
+        c.surfaceVariant = nv.tone(30);
+        c.onSurfaceVariant = nv.tone(80);
+        c.surfaceContainerLowest = n.tone(4);
+        c.surfaceContainerLow = n.tone(10);
+        c.surfaceContainer = n.tone(12);
+        c.surfaceContainerHigh = n.tone(17);
+        c.surfaceContainerHighest = n.tone(22);
+        c.outline = nv.tone(60);
+        c.outlineVariant = nv.tone(30);
+        c.inverseSurface = n.tone(90);
+        c.onInverseSurface = n.tone(20);
+        c.inversePrimary = p.tone(40);
     }
     c.shadow = n.tone(0);
     c.scrim = n.tone(0);
@@ -195,7 +237,9 @@ QString AppTheme::styleSheet() const
     const auto button = [](const Button& b) {
         QString rule = QStringLiteral("background-color: %1; color: %2; border-radius: %3px; padding: %4px %5px; ")
                            .arg(themeCss(b.background), themeCss(b.foreground))
-                           .arg(b.radius).arg(b.paddingV).arg(b.paddingH);
+                           .arg(b.radius)
+                           .arg(b.paddingV)
+                           .arg(b.paddingH);
         rule += b.border ? QStringLiteral("border: %1px solid %2; ").arg(b.borderWidth).arg(themeCss(*b.border))
                          : QStringLiteral("border: none; ");
         if (b.textSize > 0)
@@ -205,29 +249,39 @@ QString AppTheme::styleSheet() const
     };
     const QColor disabledBg = themeWithAlpha(scheme.onSurface, 0.12);
     const QColor disabledFg = themeWithAlpha(scheme.onSurface, 0.38);
-    const QString inputs = QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit");
+    const QString inputs = QStringLiteral(
+        "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit");
     QString css;
     css += QStringLiteral("QPushButton { %1 }\n").arg(button(filledButton));
-    css += QStringLiteral("QPushButton:disabled { background-color: %1; color: %2; }\n").arg(themeCss(disabledBg), themeCss(disabledFg));
+    css += QStringLiteral("QPushButton:disabled { background-color: %1; color: %2; }\n")
+               .arg(themeCss(disabledBg), themeCss(disabledFg));
     css += QStringLiteral("QPushButton[outlined=\"true\"] { %1 }\n").arg(button(outlinedButton));
     // Flat buttons are text buttons and list rows: no fill of their own, a light tint on hover.
     css += QStringLiteral("QPushButton:flat { background-color: transparent; color: %1; border: none; }\n"
                           "QPushButton:flat:hover { background-color: %2; }\n"
                           "QPushButton:flat:disabled { background-color: transparent; color: %3; }\n")
                .arg(themeCss(scheme.primary), themeCss(themeWithAlpha(scheme.primary, 0.08)), themeCss(disabledFg));
-    css += QStringLiteral("QPushButton[outlined=\"true\"]:disabled { background-color: transparent; color: %1; }\n").arg(themeCss(disabledFg));
-    css += QStringLiteral("%1 { background-color: %2; color: %3; border: %4px solid %5; border-radius: %6px; padding: 8px 12px; }\n")
+    css += QStringLiteral("QPushButton[outlined=\"true\"]:disabled { background-color: transparent; color: %1; }\n")
+               .arg(themeCss(disabledFg));
+    css += QStringLiteral(
+               "%1 { background-color: %2; color: %3; border: %4px solid %5; border-radius: %6px; padding: 8px 12px; }\n")
                .arg(inputs, themeCss(input.fill), themeCss(scheme.onSurface))
-               .arg(input.outlineWidth).arg(themeCss(input.outline)).arg(input.radius);
+               .arg(input.outlineWidth)
+               .arg(themeCss(input.outline))
+               .arg(input.radius);
     css += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus, "
                           "QDoubleSpinBox:focus, QDateEdit:focus { border: %1px solid %2; }\n")
-               .arg(input.focusedWidth).arg(themeCss(input.focusedOutline));
+               .arg(input.focusedWidth)
+               .arg(themeCss(input.focusedOutline));
     css += QStringLiteral("QFrame[card=\"true\"] { background-color: %1; border-radius: %2px; border: %3; }\n")
-               .arg(themeCss(card.color)).arg(card.radius)
+               .arg(themeCss(card.color))
+               .arg(card.radius)
                .arg(card.border ? QStringLiteral("%1px solid %2").arg(card.borderWidth).arg(themeCss(*card.border))
                                 : QStringLiteral("none"));
-    css += QStringLiteral("QFrame[divider=\"true\"] { background-color: %1; border: none; min-height: %2px; max-height: %2px; }\n")
-               .arg(themeCss(divider.color)).arg(std::max<qreal>(1, divider.thickness));
+    css += QStringLiteral(
+               "QFrame[divider=\"true\"] { background-color: %1; border: none; min-height: %2px; max-height: %2px; }\n")
+               .arg(themeCss(divider.color))
+               .arg(std::max<qreal>(1, divider.thickness));
     return css;
 }
 

@@ -7,8 +7,7 @@ namespace pelorin {
 
 // Installs on the running application, once, the event filter that `make` builds as the
 // application's child; a later call finds it by its name and changes nothing.
-template <typename Filter, typename Make>
-void installApplicationFilterOnce(const char* name, Make make)
+template <typename Filter, typename Make> void installApplicationFilterOnce(const char* name, Make make)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || app->findChild<Filter*>(QLatin1String(name), Qt::FindDirectChildrenOnly))

@@ -18,8 +18,7 @@ QCoro::Task<bool> awaitChangeOrShowError(QWidget* screen, QCoro::Task<> change);
 
 // Awaits a read a screen started. Its value when it finished and the screen still stands; when
 // it failed, the screen (if it still stands) shows the error's text and the answer is none.
-template <typename T>
-QCoro::Task<std::optional<T>> awaitReadOrShowError(QWidget* screen, QCoro::Task<T> read)
+template <typename T> QCoro::Task<std::optional<T>> awaitReadOrShowError(QWidget* screen, QCoro::Task<T> read)
 {
     ScreenGuard guard(screen);
     std::optional<T> value;

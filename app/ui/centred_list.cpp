@@ -42,13 +42,11 @@ void discard(QLayoutItem* item)
         w->setParent(nullptr);
         w->deleteLater();
         delete item;
-    }
-    else if (QLayout* l = item->layout()) {
+    } else if (QLayout* l = item->layout()) {
         while (QLayoutItem* child = l->takeAt(0))
             discard(child);
         delete l;
-    }
-    else
+    } else
         delete item;
 }
 

@@ -47,7 +47,8 @@ QString chevronImageFile(const QColor& ink)
         return {};
     const QString name = QStringLiteral("chevron-%1").arg(ink.rgba(), 8, 16, QLatin1Char('0'));
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!writeChevronImage(path, ink, 1) || !writeChevronImage(QDir(folder).filePath(name + QStringLiteral("@2x.png")), ink, 2))
+    if (!writeChevronImage(path, ink, 1)
+        || !writeChevronImage(QDir(folder).filePath(name + QStringLiteral("@2x.png")), ink, 2))
         return {};
     return QDir::fromNativeSeparators(path);
 }

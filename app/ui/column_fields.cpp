@@ -25,8 +25,8 @@ QLineEdit* addCaptionedLineEdit(QVBoxLayout* column, QWidget* canvas, const QStr
     return field;
 }
 
-QPushButton* addColumnSaveButton(QVBoxLayout* column, QWidget* canvas, const QString& language, const QString& objectName,
-                                 bool saving)
+QPushButton* addColumnSaveButton(QVBoxLayout* column, QWidget* canvas, const QString& language,
+                                 const QString& objectName, bool saving)
 {
     auto* button = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), canvas);
     button->setObjectName(objectName);

@@ -16,7 +16,7 @@ QLineEdit* addCaptionedLineEdit(QVBoxLayout* column, QWidget* canvas, const QStr
 
 // The page's "Save" button at the column's foot, a little apart from the rows above, enabled
 // unless a save is under way.
-QPushButton* addColumnSaveButton(QVBoxLayout* column, QWidget* canvas, const QString& language, const QString& objectName,
-                                 bool saving);
+QPushButton* addColumnSaveButton(QVBoxLayout* column, QWidget* canvas, const QString& language,
+                                 const QString& objectName, bool saving);
 
 } // namespace pelorin

@@ -18,9 +18,9 @@ DateButton::DateButton(QDate date, QString language, Format format, QWidget* par
 QCoro::Task<> DateButton::pick()
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Ημερομηνία", "Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Ημερομηνία", "Date"), m_date, QDate(2000, 1, 1), QDate(2100, 1, 1),
+        QStringLiteral("OK"), pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;

@@ -49,8 +49,7 @@ DialogsTestState& dialogsTestState()
 }
 
 // Takes the queued answer for a question of type T into answer; false when none is queued.
-template <typename T>
-bool takeDialogsAnswer(const QString& question, T& answer)
+template <typename T> bool takeDialogsAnswer(const QString& question, T& answer)
 {
     auto& answers = dialogsTestState().answers;
     if (answers.empty())
@@ -63,8 +62,7 @@ bool takeDialogsAnswer(const QString& question, T& answer)
     return true;
 }
 
-template <typename T>
-QCoro::Task<T> dialogsReady(T value)
+template <typename T> QCoro::Task<T> dialogsReady(T value)
 {
     co_return value;
 }
@@ -123,8 +121,8 @@ void dialogsMakeDestructive(QPushButton* button)
 {
     const AppTheme theme = AppTheme::current();
     button->setProperty("destructive", true);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }").arg(theme.scheme.error.name(),
-                                                                                                   theme.scheme.onError.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+                              .arg(theme.scheme.error.name(), theme.scheme.onError.name()));
 }
 
 // Cancel (when it has a text) as a text button and the filled confirm button, aligned to the
@@ -186,12 +184,14 @@ QCoro::Task<std::optional<int>> dialogsShowChoose(QWidget* parent, QString title
             option->setChecked(current);
             option->setIcon(dialogsRadioIcon(current, current ? theme.scheme.primary : theme.scheme.onSurfaceVariant,
                                              option->devicePixelRatioF()));
-            option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; }"
-                                                 " QPushButton:checked { background-color: rgba(%1, %2, %3, 0.12); color: %4; font-weight: 600; }")
-                                      .arg(theme.scheme.primary.red())
-                                      .arg(theme.scheme.primary.green())
-                                      .arg(theme.scheme.primary.blue())
-                                      .arg(theme.scheme.primary.name()));
+            option->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { text-align: left; padding: 8px 12px; }"
+                    " QPushButton:checked { background-color: rgba(%1, %2, %3, 0.12); color: %4; font-weight: 600; }")
+                    .arg(theme.scheme.primary.red())
+                    .arg(theme.scheme.primary.green())
+                    .arg(theme.scheme.primary.blue())
+                    .arg(theme.scheme.primary.name()));
         }
         QObject::connect(option, &QPushButton::clicked, card, [card, i] { ModalOverlay::close(card, i); });
         scroll->column()->addWidget(option);
@@ -264,7 +264,8 @@ QCoro::Task<bool> dialogsShowTyped(QWidget* parent, QString title, QString messa
                            + QStringLiteral(" QPushButton:disabled { background-color: %1; color: %2; }")
                                  .arg(theme.scheme.surfaceVariant.name(), theme.scheme.onSurfaceVariant.name()));
     confirm->setEnabled(false);
-    QObject::connect(field, &QLineEdit::textChanged, confirm, [confirm, accepts](const QString& text) { confirm->setEnabled(accepts(text)); });
+    QObject::connect(field, &QLineEdit::textChanged, confirm,
+                     [confirm, accepts](const QString& text) { confirm->setEnabled(accepts(text)); });
     QObject::connect(confirm, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, true); });
     QObject::connect(field, &QLineEdit::returnPressed, card, [card, confirm] {
         if (confirm->isEnabled())
@@ -349,8 +350,9 @@ QCoro::Task<bool> Dialogs::confirm(QWidget* parent, const QString& title, const 
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Confirm, title, message, buttons, QDate(),
-                                                 style == ConfirmStyle::Destructive, std::nullopt, QTime()};
+    dialogsTestState().requests << DialogRequest{
+        DialogRequest::Kind::Confirm,       title,        message, buttons, QDate(),
+        style == ConfirmStyle::Destructive, std::nullopt, QTime()};
     if (bool confirmed = false; takeDialogsAnswer(QStringLiteral("confirmation"), confirmed))
         return dialogsReady(confirmed);
     dialogsCheckParent(parent);
@@ -362,7 +364,8 @@ QCoro::Task<std::optional<int>> Dialogs::choose(QWidget* parent, const QString& 
 {
     if (options.isEmpty())
         throw ArgumentError(QStringLiteral("Nothing to choose from"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Choose, title, QString(), options, QDate(), false, selected, QTime()};
+    dialogsTestState().requests << DialogRequest{
+        DialogRequest::Kind::Choose, title, QString(), options, QDate(), false, selected, QTime()};
     if (std::optional<int> answer; takeDialogsAnswer(QStringLiteral("choice"), answer)) {
         if (answer && (*answer < 0 || *answer >= options.size()))
             throw StateError(QStringLiteral("The test answer is not one of the options"));
@@ -377,7 +380,8 @@ QCoro::Task<std::optional<int>> Dialogs::ask(QWidget* parent, const QString& tit
 {
     if (buttons.isEmpty())
         throw ArgumentError(QStringLiteral("A question needs buttons"));
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Ask, title, message, buttons, QDate(), false, std::nullopt, QTime()};
+    dialogsTestState().requests << DialogRequest{
+        DialogRequest::Kind::Ask, title, message, buttons, QDate(), false, std::nullopt, QTime()};
     if (std::optional<int> answer; takeDialogsAnswer(QStringLiteral("question"), answer)) {
         if (answer && (*answer < 0 || *answer >= buttons.size()))
             throw StateError(QStringLiteral("The test answer is not one of the buttons"));
@@ -396,7 +400,8 @@ QCoro::Task<std::optional<QString>> Dialogs::prompt(QWidget* parent, const QStri
     QStringList buttons{confirmText};
     if (!cancelText.isEmpty())
         buttons << cancelText;
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, label, buttons, QDate(), false, std::nullopt, QTime()};
+    dialogsTestState().requests << DialogRequest{
+        DialogRequest::Kind::Prompt, title, label, buttons, QDate(), false, std::nullopt, QTime()};
     if (DialogsText answer; takeDialogsAnswer(QStringLiteral("text prompt"), answer))
         return dialogsReady(answer.given ? std::optional<QString>(answer.text) : std::nullopt);
     dialogsCheckParent(parent);
@@ -407,8 +412,8 @@ QCoro::Task<bool> Dialogs::confirmTyped(QWidget* parent, const QString& title, c
                                         std::function<bool(const QString&)> accepts, const QString& confirmText,
                                         const QString& cancelText)
 {
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Prompt, title, message, {confirmText, cancelText}, QDate(),
-                                                 true, std::nullopt, QTime()};
+    dialogsTestState().requests << DialogRequest{
+        DialogRequest::Kind::Prompt, title, message, {confirmText, cancelText}, QDate(), true, std::nullopt, QTime()};
     if (DialogsText answer; takeDialogsAnswer(QStringLiteral("typed confirmation"), answer))
         return dialogsReady(answer.given && accepts(answer.text));
     dialogsCheckParent(parent);
@@ -422,8 +427,8 @@ QCoro::Task<std::optional<QDate>> Dialogs::pickDate(QWidget* parent, const QStri
     if (!first.isValid() || !last.isValid() || last < first)
         throw ArgumentError(QStringLiteral("No dates to pick from"));
     const QDate shown = std::clamp(initial.isValid() ? initial : first, first, last);
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown,
-                                                 false, std::nullopt, QTime()};
+    dialogsTestState().requests << DialogRequest{
+        DialogRequest::Kind::Date, title, QString(), {confirmText, cancelText}, shown, false, std::nullopt, QTime()};
     if (std::optional<QDate> answer; takeDialogsAnswer(QStringLiteral("date picker"), answer)) {
         if (answer && (*answer < first || *answer > last))
             throw StateError(QStringLiteral("The test answer is outside the dates offered"));
@@ -437,8 +442,8 @@ QCoro::Task<std::optional<QTime>> Dialogs::pickTime(QWidget* parent, const QStri
                                                     const QString& confirmText, const QString& cancelText)
 {
     const QTime shown = initial.isValid() ? QTime(initial.hour(), initial.minute()) : QTime(0, 0);
-    dialogsTestState().requests << DialogRequest{DialogRequest::Kind::Time, title, QString(), {confirmText, cancelText}, QDate(),
-                                                 false, std::nullopt, shown};
+    dialogsTestState().requests << DialogRequest{
+        DialogRequest::Kind::Time, title, QString(), {confirmText, cancelText}, QDate(), false, std::nullopt, shown};
     if (std::optional<QTime> answer; takeDialogsAnswer(QStringLiteral("time picker"), answer))
         return dialogsReady(answer);
     dialogsCheckParent(parent);

@@ -19,12 +19,12 @@ struct DialogRequest {
     enum class Kind { Confirm, Choose, Prompt, Ask, Date, Time };
     Kind kind = Kind::Confirm;
     QString title;
-    QString message;     // the message of a confirmation, the label of a prompt
+    QString message; // the message of a confirmation, the label of a prompt
     QStringList options; // the choices, or the button texts (confirm first)
-    QDate initialDate;   // a date picker's first shown date
-    bool destructive = false;     // a confirmation whose button destroys something
-    std::optional<int> selected;  // the option a choice marks as the current one
-    QTime initialTime;            // a time picker's first shown time
+    QDate initialDate; // a date picker's first shown date
+    bool destructive = false; // a confirmation whose button destroys something
+    std::optional<int> selected; // the option a choice marks as the current one
+    QTime initialTime; // a time picker's first shown time
 };
 
 // How a confirmation's button looks: the filled main action, or a red one for a deletion.
@@ -66,8 +66,8 @@ public:
     // The date confirmed, nothing when cancelled. Only dates from first to last can be picked;
     // the calendar opens on initial (moved into that range).
     static QCoro::Task<std::optional<QDate>> pickDate(QWidget* parent, const QString& title, const QDate& initial,
-                                                      const QDate& first, const QDate& last,
-                                                      const QString& confirmText, const QString& cancelText);
+                                                      const QDate& first, const QDate& last, const QString& confirmText,
+                                                      const QString& cancelText);
 
     // The time confirmed, on the 24-hour clock, nothing when cancelled; it opens on initial.
     static QCoro::Task<std::optional<QTime>> pickTime(QWidget* parent, const QString& title, const QTime& initial,

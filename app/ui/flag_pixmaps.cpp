@@ -91,15 +91,33 @@ QPixmap flagPixmap(FlagCountry country, int height, qreal devicePixelRatio)
     shape.addRoundedRect(QRectF(0, 0, w, h), 2.5, 2.5);
     p.setClipPath(shape);
     switch (country) {
-    case FlagCountry::Greece: paintGreekFlag(p, w, h); break;
-    case FlagCountry::UnitedKingdom: paintUnionFlag(p, w, h); break;
-    case FlagCountry::Cyprus: paintCypriotFlag(p, w, h); break;
-    case FlagCountry::Germany: paintBandedFlag(p, w, h, true, {{0xFF000000, 1}, {0xFFDD0000, 1}, {0xFFFFCE00, 1}}); break;
-    case FlagCountry::Italy: paintBandedFlag(p, w, h, false, {{0xFF009246, 1}, {0xFFFFFFFF, 1}, {0xFFCE2B37, 1}}); break;
-    case FlagCountry::France: paintBandedFlag(p, w, h, false, {{0xFF002395, 1}, {0xFFFFFFFF, 1}, {0xFFED2939, 1}}); break;
-    case FlagCountry::Spain: paintBandedFlag(p, w, h, true, {{0xFFAA151B, 1}, {0xFFF1BF00, 2}, {0xFFAA151B, 1}}); break;
-    case FlagCountry::Netherlands: paintBandedFlag(p, w, h, true, {{0xFFAE1C28, 1}, {0xFFFFFFFF, 1}, {0xFF21468B, 1}}); break;
-    case FlagCountry::Bulgaria: paintBandedFlag(p, w, h, true, {{0xFFFFFFFF, 1}, {0xFF00966E, 1}, {0xFFD62612, 1}}); break;
+    case FlagCountry::Greece:
+        paintGreekFlag(p, w, h);
+        break;
+    case FlagCountry::UnitedKingdom:
+        paintUnionFlag(p, w, h);
+        break;
+    case FlagCountry::Cyprus:
+        paintCypriotFlag(p, w, h);
+        break;
+    case FlagCountry::Germany:
+        paintBandedFlag(p, w, h, true, {{0xFF000000, 1}, {0xFFDD0000, 1}, {0xFFFFCE00, 1}});
+        break;
+    case FlagCountry::Italy:
+        paintBandedFlag(p, w, h, false, {{0xFF009246, 1}, {0xFFFFFFFF, 1}, {0xFFCE2B37, 1}});
+        break;
+    case FlagCountry::France:
+        paintBandedFlag(p, w, h, false, {{0xFF002395, 1}, {0xFFFFFFFF, 1}, {0xFFED2939, 1}});
+        break;
+    case FlagCountry::Spain:
+        paintBandedFlag(p, w, h, true, {{0xFFAA151B, 1}, {0xFFF1BF00, 2}, {0xFFAA151B, 1}});
+        break;
+    case FlagCountry::Netherlands:
+        paintBandedFlag(p, w, h, true, {{0xFFAE1C28, 1}, {0xFFFFFFFF, 1}, {0xFF21468B, 1}});
+        break;
+    case FlagCountry::Bulgaria:
+        paintBandedFlag(p, w, h, true, {{0xFFFFFFFF, 1}, {0xFF00966E, 1}, {0xFFD62612, 1}});
+        break;
     }
     p.setClipping(false);
     p.setPen(QPen(QColor(0, 0, 0, 40), 0.8));

@@ -42,11 +42,14 @@ void setShown(QWidget* window, bool shown)
 
 } // namespace
 
-FocusVisibility::FocusVisibility(QObject* parent) : QObject(parent) {}
+FocusVisibility::FocusVisibility(QObject* parent) : QObject(parent)
+{
+}
 
 void FocusVisibility::install()
 {
-    installApplicationFilterOnce<FocusVisibility>("pelorinFocusVisibility", [](QObject* app) { return new FocusVisibility(app); });
+    installApplicationFilterOnce<FocusVisibility>("pelorinFocusVisibility",
+                                                  [](QObject* app) { return new FocusVisibility(app); });
 }
 
 bool FocusVisibility::shows(const QWidget& widget)

@@ -33,7 +33,8 @@ bool ForegroundWatch::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_page && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange))
         watchWindow();
     if (watched == m_window
-        && (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange))
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide
+            || event->type() == QEvent::WindowStateChange))
         emit changed(inForeground());
     if (watched == m_window && event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);

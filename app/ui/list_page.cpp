@@ -33,10 +33,13 @@ ListPage::ListPage(QWidget* screen, QString* language, const Frame& frame, std::
     connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
     if (!follow)
         follow = [this] { m_load(); };
-    new RecordsWatch(std::move(records), [this, follow = std::move(follow)] {
+    new RecordsWatch(
+        std::move(records),
+        [this, follow = std::move(follow)] {
         ++m_followed;
         follow();
-    }, this);
+        },
+        this);
 }
 
 QVBoxLayout* ListPage::column() const
@@ -84,7 +87,8 @@ bool ListPage::showsContent(const std::optional<QString>& failureMessage)
     }
     if (m_state == State::Failed) {
         column()->addWidget(buildLoadFailureBody(page, failureMessage.value_or(m_error),
-                                                 pickText(*m_language, "Δοκίμασε ξανά", "Try again"), [this] { retry(); }),
+                                                 pickText(*m_language, "Δοκίμασε ξανά", "Try again"),
+                                                 [this] { retry(); }),
                             1);
         return false;
     }

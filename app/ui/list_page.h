@@ -39,7 +39,7 @@ class ListPage : public QObject {
 public:
     enum class Follow {
         LanguageAndTheme, // the page rebuilds in the app's language and theme when either changes
-        Theme,            // the page keeps the language it was opened in
+        Theme, // the page keeps the language it was opened in
     };
 
     struct Frame {

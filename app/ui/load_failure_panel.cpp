@@ -30,7 +30,8 @@ QLabel* loadFailureLabel(const QString& text, bool bold, QWidget* parent)
 
 } // namespace
 
-LoadFailurePanel::LoadFailurePanel(const QString& language, const QString& heading, const QString& detail, QWidget* parent)
+LoadFailurePanel::LoadFailurePanel(const QString& language, const QString& heading, const QString& detail,
+                                   QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("loadFailurePanel"));

@@ -15,7 +15,7 @@ namespace pelorin {
 
 enum class ModalPlacement {
     Centre, // a dialog card in the middle
-    Sheet,  // a sheet along the bottom edge
+    Sheet, // a sheet along the bottom edge
 };
 
 struct ModalOptions {
@@ -40,7 +40,8 @@ class ModalOverlay : public FloatingLayer {
 public:
     // Shows content (taking ownership) over the navigator page holding anywhere, else over
     // anywhere's window. ArgumentError when either is null.
-    PELORIN_APP_API static QCoro::Task<QVariant> present(QWidget* anywhere, QWidget* content, ModalOptions options = {});
+    PELORIN_APP_API static QCoro::Task<QVariant> present(QWidget* anywhere, QWidget* content,
+                                                         ModalOptions options = {});
     // Closes the overlay holding `inside` with value; false when inside is in no overlay.
     PELORIN_APP_API static bool close(const QWidget* inside, QVariant value = {});
     // The overlay on top over the page or window that anywhere belongs to, if any.

@@ -16,7 +16,11 @@ namespace {
 
 QString appBarCss(const QColor& colour)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
 }
 
 } // namespace
@@ -58,10 +62,11 @@ NauticalAppBar::NauticalAppBar(QWidget* parent) : QWidget(parent)
     // The toolkit raises an auto-raise button under the pointer in the palette's button colour,
     // a pale box around the bar's white sign; here it gets a faint tint of the bar instead, the
     // same in both themes as the bar itself.
-    setStyleSheet(QStringLiteral("QToolButton[autoRaise=\"true\"] { background: transparent; border: none; border-radius: 8px; }"
-                                 " QToolButton[autoRaise=\"true\"]:hover { background-color: %1; }"
-                                 " QToolButton[autoRaise=\"true\"]:pressed { background-color: %2; }")
-                      .arg(appBarCss(NauticalAppBarBackground::tint(0.35)), appBarCss(NauticalAppBarBackground::tint(0.55))));
+    setStyleSheet(
+        QStringLiteral("QToolButton[autoRaise=\"true\"] { background: transparent; border: none; border-radius: 8px; }"
+                       " QToolButton[autoRaise=\"true\"]:hover { background-color: %1; }"
+                       " QToolButton[autoRaise=\"true\"]:pressed { background-color: %2; }")
+            .arg(appBarCss(NauticalAppBarBackground::tint(0.35)), appBarCss(NauticalAppBarBackground::tint(0.55))));
     applyTheme();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &NauticalAppBar::applyTheme);
 }

@@ -43,8 +43,9 @@ void NauticalFooter::paintEvent(QPaintEvent*)
     const qreal left = (w - (iconSize + gap + textWidth)) / 2;
     const qreal centreY = height() / 2.0;
 
-    p.drawPixmap(QPointF(left, centreY - iconSize / 2),
-                 nauticalPixmap(NauticalIcon::Sailing, int(iconSize), QColor::fromRgba(0xFFB6E8ED), devicePixelRatioF()));
+    p.drawPixmap(
+        QPointF(left, centreY - iconSize / 2),
+        nauticalPixmap(NauticalIcon::Sailing, int(iconSize), QColor::fromRgba(0xFFB6E8ED), devicePixelRatioF()));
     p.setFont(font);
     QColor ink(Qt::white);
     ink.setAlphaF(0.85);

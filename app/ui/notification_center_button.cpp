@@ -90,8 +90,7 @@ QCoro::Task<> NotificationCenterButton::open()
 {
     QPointer<NotificationCenterButton> self(this);
     QCoro::Task<QVariant> centre = RootNavigator::of(this).pushNamed(
-        QLatin1String(routes::kNotificationSettings),
-        NotificationSettingsArguments{false, m_language}.toMap());
+        QLatin1String(routes::kNotificationSettings), NotificationSettingsArguments{false, m_language}.toMap());
     co_await std::move(centre);
     if (!self)
         co_return;

@@ -13,7 +13,8 @@ bool PendingResult::complete(QVariant value)
     m_value = std::move(value);
     if (auto waiter = std::exchange(m_waiter, {})) {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         else
             waiter.resume();
     }

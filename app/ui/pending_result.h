@@ -26,7 +26,7 @@ private:
         PendingResult& result;
         bool await_ready() const noexcept { return result.m_complete; }
         void await_suspend(std::coroutine_handle<> handle) { result.m_waiter = handle; }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     bool m_complete = false;

@@ -20,9 +20,7 @@ void paintLabel(QLabel* label, int pixelSize, int weight, const QColor& colour)
 // adding a second theme connection.
 class LabelSchemeColour : public QObject {
 public:
-    LabelSchemeColour(QLabel* label, int pixelSize, int weight, SchemeColour colour)
-        : QObject(label)
-        , m_label(label)
+    LabelSchemeColour(QLabel* label, int pixelSize, int weight, SchemeColour colour) : QObject(label), m_label(label)
     {
         setObjectName(name());
         set(pixelSize, weight, colour);

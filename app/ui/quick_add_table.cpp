@@ -31,7 +31,8 @@ void QuickAddTable::add(QuickAddEntry entry)
 {
     if (entry.id.isEmpty() || entry.route.isEmpty())
         throw ArgumentError(QStringLiteral("A quick-add shortcut needs an id and a route"));
-    const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const QuickAddEntry& e) { return e.id == entry.id; });
+    const auto same = std::find_if(m_entries.begin(), m_entries.end(),
+                                   [&](const QuickAddEntry& e) { return e.id == entry.id; });
     if (same != m_entries.end())
         *same = std::move(entry);
     else

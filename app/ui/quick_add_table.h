@@ -12,8 +12,8 @@ namespace pelorin {
 // new-record mode. Areas add their shortcuts when they register their screens, so the
 // dashboard offers them without knowing the screens.
 struct QuickAddEntry {
-    QString id;            // unique among the shortcuts; names the shortcut's control
-    QString route;         // the navigator route opened with boatId, boatName, language and arguments
+    QString id; // unique among the shortcuts; names the shortcut's control
+    QString route; // the navigator route opened with boatId, boatName, language and arguments
     QVariantMap arguments; // fixed arguments of this shortcut
     QString greek;
     QString english;

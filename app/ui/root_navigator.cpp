@@ -154,7 +154,8 @@ QCoro::Task<QVariant> RootNavigator::pushNamed(const QString& name, const QVaria
     return push(makeNamed(name, arguments));
 }
 
-QCoro::Task<QVariant> RootNavigator::pushReplacementNamed(const QString& name, const QVariant& arguments, QVariant result)
+QCoro::Task<QVariant> RootNavigator::pushReplacementNamed(const QString& name, const QVariant& arguments,
+                                                          QVariant result)
 {
     return pushReplacement(makeNamed(name, arguments), std::move(result));
 }
@@ -212,7 +213,7 @@ void RootNavigator::setBackAllowed(QWidget* page, bool allowed)
 void RootNavigator::keyPressEvent(QKeyEvent* event)
 {
     const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-                      || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
     // A nested stack on its first page lets the key through to the stack that holds it.
     if (back && canPop()) {
         goBack();
@@ -307,7 +308,7 @@ void RootNavigator::announceTop()
     if (top != m_shownTop) {
         m_shownTop = top;
         emit currentPageChanged(top);
-        emit (m_nested ? instance() : *this).anyTopChanged();
+        emit(m_nested ? instance() : *this).anyTopChanged();
     }
 }
 

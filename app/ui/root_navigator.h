@@ -56,7 +56,8 @@ public:
     // Pushes the page a registered factory makes from arguments; ArgumentError for an unknown name.
     QCoro::Task<QVariant> pushNamed(const QString& name, const QVariant& arguments = {});
     // Shows that page in place of the top page, whose waiter gets result.
-    QCoro::Task<QVariant> pushReplacementNamed(const QString& name, const QVariant& arguments = {}, QVariant result = {});
+    QCoro::Task<QVariant> pushReplacementNamed(const QString& name, const QVariant& arguments = {},
+                                               QVariant result = {});
 
     // Pops the top page with value; the root page is never popped (returns false).
     bool pop(QVariant value = {});
@@ -134,6 +135,5 @@ private:
     QPointer<QWidget> m_shownTop;
     bool m_nested = false;
 };
-
 
 } // namespace pelorin

@@ -58,7 +58,8 @@ QVariantMap BackupSettingsArguments::toMap() const
 
 BackupSettingsArguments BackupSettingsArguments::fromMap(const QVariantMap& map)
 {
-    return {routeOptionalText(map, QStringLiteral("language")), map.value(QStringLiteral("onDataChanged")).value<PageAction>()};
+    return {routeOptionalText(map, QStringLiteral("language")),
+            map.value(QStringLiteral("onDataChanged")).value<PageAction>()};
 }
 
 QVariantMap BoatTransferHubArguments::toMap() const
@@ -70,7 +71,8 @@ QVariantMap BoatTransferHubArguments::toMap() const
 
 BoatTransferHubArguments BoatTransferHubArguments::fromMap(const QVariantMap& map)
 {
-    return {routeOptionalText(map, QStringLiteral("language")), map.value(QStringLiteral("refresh")).value<PageAction>()};
+    return {routeOptionalText(map, QStringLiteral("language")),
+            map.value(QStringLiteral("refresh")).value<PageAction>()};
 }
 
 QVariantMap NotificationSettingsArguments::toMap() const

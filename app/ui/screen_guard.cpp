@@ -2,8 +2,7 @@
 
 namespace pelorin {
 
-ScreenGuard::ScreenGuard(QObject* screen, Account account)
-    : m_screen(screen), m_sameAccount(account == Account::Same)
+ScreenGuard::ScreenGuard(QObject* screen, Account account) : m_screen(screen), m_sameAccount(account == Account::Same)
 {
 }
 

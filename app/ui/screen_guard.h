@@ -19,7 +19,7 @@ namespace pelorin {
 class ScreenGuard {
 public:
     enum class Account {
-        Any,  // only the screen's life matters
+        Any, // only the screen's life matters
         Same, // also the account signed in now (none counts as a mismatch)
     };
 

@@ -31,7 +31,8 @@ void SectionTable::add(SectionEntry entry)
 {
     if (entry.id.isEmpty() || entry.route.isEmpty() || entry.group.isEmpty())
         throw ArgumentError(QStringLiteral("A section needs an id, a group and a route"));
-    const auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const SectionEntry& e) { return e.id == entry.id; });
+    const auto same = std::find_if(m_entries.begin(), m_entries.end(),
+                                   [&](const SectionEntry& e) { return e.id == entry.id; });
     if (same != m_entries.end())
         *same = std::move(entry);
     else

@@ -12,9 +12,9 @@ namespace pelorin {
 // opens and the right it needs. Areas add their rows when they register their screens, so the
 // dashboard lists them without knowing the screens.
 struct SectionEntry {
-    QString group;         // the side-menu group the tile belongs to
-    QString id;            // unique among the rows; names the tile's control
-    QString route;         // the navigator route opened with boatId, boatName, language and arguments
+    QString group; // the side-menu group the tile belongs to
+    QString id; // unique among the rows; names the tile's control
+    QString route; // the navigator route opened with boatId, boatName, language and arguments
     QVariantMap arguments; // fixed arguments of this destination
     QString greek;
     QString english;

@@ -47,7 +47,8 @@ QPainterPath speechBubble(const QRectF& box, QPointF tail)
 {
     QPainterPath bubble;
     bubble.addRoundedRect(box, 2.5, 2.5);
-    QPainterPath point = polygonPath({{box.left() + 3, box.bottom() - 0.5}, tail, {box.left() + 7, box.bottom() - 0.5}});
+    QPainterPath point = polygonPath(
+        {{box.left() + 3, box.bottom() - 0.5}, tail, {box.left() + 7, box.bottom() - 0.5}});
     return bubble.united(point);
 }
 

@@ -49,7 +49,8 @@ Switch::Switch(const QString& title, const QString& subtitle, QWidget* parent) :
     setSizePolicy(title.isEmpty() ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, kSwitchRing, kSwitchTrackWidth + 2 * kSwitchRing + (title.isEmpty() ? 0 : kSwitchGap), kSwitchRing);
+    row->setContentsMargins(0, kSwitchRing, kSwitchTrackWidth + 2 * kSwitchRing + (title.isEmpty() ? 0 : kSwitchGap),
+                            kSwitchRing);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     m_title = switchLabel(title, 15, theme.scheme.onSurface, this);
@@ -66,12 +67,14 @@ QString Switch::title() const
 
 QSize Switch::sizeHint() const
 {
-    return layout()->sizeHint().expandedTo(QSize(kSwitchTrackWidth + 2 * kSwitchRing, kSwitchTrackHeight + 2 * kSwitchRing));
+    return layout()->sizeHint().expandedTo(
+        QSize(kSwitchTrackWidth + 2 * kSwitchRing, kSwitchTrackHeight + 2 * kSwitchRing));
 }
 
 QSize Switch::minimumSizeHint() const
 {
-    return layout()->minimumSize().expandedTo(QSize(kSwitchTrackWidth + 2 * kSwitchRing, kSwitchTrackHeight + 2 * kSwitchRing));
+    return layout()->minimumSize().expandedTo(
+        QSize(kSwitchTrackWidth + 2 * kSwitchRing, kSwitchTrackHeight + 2 * kSwitchRing));
 }
 
 void Switch::paintEvent(QPaintEvent*)
@@ -80,8 +83,8 @@ void Switch::paintEvent(QPaintEvent*)
     const bool on = isChecked();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(width() - contentsMargins().right() - kSwitchRing - kSwitchTrackWidth, (height() - kSwitchTrackHeight) / 2.0,
-                       kSwitchTrackWidth, kSwitchTrackHeight);
+    const QRectF track(width() - contentsMargins().right() - kSwitchRing - kSwitchTrackWidth,
+                       (height() - kSwitchTrackHeight) / 2.0, kSwitchTrackWidth, kSwitchTrackHeight);
     const qreal radius = kSwitchTrackHeight / 2.0;
     QColor trackColour = on ? c.primary : c.surfaceContainerHighest;
     // Off, the knob and edge take the secondary text colour: a divider's shade vanishes on the

@@ -14,7 +14,7 @@ class Switch : public QAbstractButton {
     Q_OBJECT
 public:
     explicit Switch(const QString& title, const QString& subtitle = QString(), QWidget* parent = nullptr);
-    Switch(const QString& title, QWidget* parent) : Switch(title, QString(), parent) {}
+    Switch(const QString& title, QWidget* parent) : Switch(title, QString(), parent) { }
 
     QString title() const;
     QSize sizeHint() const override;

@@ -97,7 +97,9 @@ void SystemTheme::resetForTesting()
     delete systemThemeSlot().data();
 }
 
-SystemTheme::SystemTheme(QObject* parent) : QObject(parent) {}
+SystemTheme::SystemTheme(QObject* parent) : QObject(parent)
+{
+}
 
 SystemTheme::~SystemTheme()
 {

@@ -43,7 +43,9 @@ void drawFocusRing(const QStyleOption* option, QPainter* painter, const QWidget*
 
 } // namespace
 
-ThemedControlStyle::ThemedControlStyle(QStyle* base) : QProxyStyle(base) {}
+ThemedControlStyle::ThemedControlStyle(QStyle* base) : QProxyStyle(base)
+{
+}
 
 void ThemedControlStyle::polish(QWidget* widget)
 {

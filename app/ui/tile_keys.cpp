@@ -10,7 +10,7 @@ namespace {
 
 class TileEnterFilter : public QObject {
 public:
-    explicit TileEnterFilter(QAbstractButton* tile) : QObject(tile), m_tile(tile) {}
+    explicit TileEnterFilter(QAbstractButton* tile) : QObject(tile), m_tile(tile) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -11,7 +11,9 @@
 
 namespace pelorin {
 
-WheelPolicy::WheelPolicy(QObject* parent) : QObject(parent) {}
+WheelPolicy::WheelPolicy(QObject* parent) : QObject(parent)
+{
+}
 
 void WheelPolicy::install()
 {

@@ -28,7 +28,8 @@ int WrappingLabel::heightForWidth(int width) const
         m_basis = std::move(now);
         m_heights.clear();
     }
-    const auto known = std::find_if(m_heights.begin(), m_heights.end(), [width](const Measured& m) { return m.width == width; });
+    const auto known = std::find_if(m_heights.begin(), m_heights.end(),
+                                    [width](const Measured& m) { return m.width == width; });
     if (known != m_heights.end())
         return known->height;
     const int height = QLabel::heightForWidth(width);
@@ -56,13 +57,15 @@ bool WrappingLabel::event(QEvent* event)
 
 WrappingLabel::Basis WrappingLabel::basis() const
 {
-    return Basis{text(),          font(),        int(alignment()), wordWrap(),    margin(),      indent(),
-                 frameWidth(),    contentsMargins(), minimumSize(), maximumSize(), layoutDirection(), buddy()};
+    return Basis{text(),        font(),        int(alignment()),  wordWrap(),
+                 margin(),      indent(),      frameWidth(),      contentsMargins(),
+                 minimumSize(), maximumSize(), layoutDirection(), buddy()};
 }
 
 bool WrappingLabel::plainText() const
 {
-    constexpr Qt::TextInteractionFlags kDocumentFlags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
+    constexpr Qt::TextInteractionFlags kDocumentFlags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+        | Qt::TextEditable;
     return textFormat() == Qt::PlainText && !(textInteractionFlags() & kDocumentFlags) && pixmap().isNull()
         && picture().isNull() && !movie();
 }

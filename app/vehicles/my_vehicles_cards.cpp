@@ -29,14 +29,15 @@ constexpr int kVehicleCardsDetailLines = 3;
 
 QString vehicleBackupFailedText(const QString& language)
 {
-    return pickText(language,
-                    "Τα στοιχεία αποθηκεύτηκαν στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. Άνοιξε το "
-                    "Backup για να δοκιμάσεις ξανά.",
-                    "The data was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
+    return pickText(
+        language,
+        "Τα στοιχεία αποθηκεύτηκαν στη συσκευή, αλλά δεν ολοκληρώθηκε το backup στο Google Drive. Άνοιξε το "
+        "Backup για να δοκιμάσεις ξανά.",
+        "The data was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
 }
 
 QString VehicleCard::detailLine(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies,
-                               const QString& language)
+                                const QString& language)
 {
     QString owner = pickText(language, "Προσωπικό", "Personal");
     if (vehicle.ownerCompanyId) {
@@ -49,14 +50,16 @@ QString VehicleCard::detailLine(const PersonalVehicle& vehicle, const std::vecto
     }
     const QString meter = vehicleReadingText(vehicle.reading, QStringLiteral("0")) + QLatin1Char(' ')
         + vehicle.unit.value_or(QStringLiteral("km"));
-    QStringList parts{owner, vehicleTypeName(vehicle.type.value_or(QStringLiteral("Other")), vehicle.customType, language),
+    QStringList parts{owner,
+                      vehicleTypeName(vehicle.type.value_or(QStringLiteral("Other")), vehicle.customType, language),
                       vehicle.registration, meter};
     parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));
 }
 
-VehicleCard::VehicleCard(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies, const QString& language,
-                         std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent)
+VehicleCard::VehicleCard(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies,
+                         const QString& language, std::function<void()> onEdit, std::function<void()> onDelete,
+                         QWidget* parent)
     : QAbstractButton(parent)
 {
     const QString id = QString::number(vehicle.id);
@@ -94,8 +97,8 @@ VehicleCard::VehicleCard(const PersonalVehicle& vehicle, const std::vector<Vehic
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
 
-    row->addWidget(vehicleCardMenu(QStringLiteral("vehicleMenu_") + id, QStringLiteral("vehicle"), language, this, std::move(onEdit),
-                                   std::move(onDelete), this),
+    row->addWidget(vehicleCardMenu(QStringLiteral("vehicleMenu_") + id, QStringLiteral("vehicle"), language, this,
+                                   std::move(onEdit), std::move(onDelete), this),
                    0, Qt::AlignTop);
 }
 

@@ -15,8 +15,8 @@ namespace pelorin {
 class VehicleCard : public QAbstractButton {
     Q_OBJECT
 public:
-    VehicleCard(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies, const QString& language,
-                std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent);
+    VehicleCard(const PersonalVehicle& vehicle, const std::vector<VehicleOwnerCompany>& companies,
+                const QString& language, std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent);
     QSize sizeHint() const override;
 
     // Owner, type name, registration and meter joined by " · ", empty parts left out.

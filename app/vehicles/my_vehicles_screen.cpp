@@ -42,12 +42,14 @@ MyVehiclesScreen::MyVehiclesScreen(QWidget* parent)
     : QWidget(parent), m_language(LanguageController::instance().language())
 {
     setObjectName(QStringLiteral("myVehiclesScreen"));
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("vehiclesList"), kVehiclesMaxWidth,
-                           QMargins(kVehiclesPadding, kVehiclesPadding, kVehiclesPadding, kVehiclesPadding)},
-                          [this] { build(); }, [this] { return load(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
-                                       {QStringLiteral("personal_vehicles"), QStringLiteral("owner_companies")}});
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("vehiclesList"), kVehiclesMaxWidth,
+         QMargins(kVehiclesPadding, kVehiclesPadding, kVehiclesPadding, kVehiclesPadding)},
+        [this] { build(); }, [this] { return load(); },
+        RecordsScope{&AccountDatabase::instance(),
+                     std::nullopt,
+                     {QStringLiteral("personal_vehicles"), QStringLiteral("owner_companies")}});
     m_addButton = new QPushButton(this);
     keepInCorner(m_addButton, 16);
     m_addButton->setObjectName(QStringLiteral("addVehicleButton"));
@@ -74,7 +76,8 @@ QString MyVehiclesScreen::text(const char* greek, const char* english) const
 
 QCoro::Task<> MyVehiclesScreen::load()
 {
-    QCoro::Task<bool> reading = m_page->read(VehicleRecords::list(AccountDatabase::instance()), [this](VehicleRecords::Listing listing) {
+    QCoro::Task<bool> reading = m_page->read(VehicleRecords::list(AccountDatabase::instance()),
+                                             [this](VehicleRecords::Listing listing) {
         m_companies = std::move(listing.companies);
         m_vehicles = std::move(listing.vehicles);
     });
@@ -89,8 +92,8 @@ void MyVehiclesScreen::build()
     QWidget* page = m_page->canvas();
     const bool content = m_page->showsContent();
     if (content && m_vehicles.empty()) {
-        QLabel* empty = plainLabel(text("Πρόσθεσε το πρώτο σου όχημα ή Jet Ski.", "Add your first vehicle or Jet Ski."), 16, 400,
-                                   theme.scheme.onSurfaceVariant, page);
+        QLabel* empty = plainLabel(text("Πρόσθεσε το πρώτο σου όχημα ή Jet Ski.", "Add your first vehicle or Jet Ski."),
+                                   16, 400, theme.scheme.onSurfaceVariant, page);
         empty->setObjectName(QStringLiteral("vehiclesEmptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -109,7 +112,8 @@ void MyVehiclesScreen::build()
         column->addStretch(1);
     }
 
-    styleCornerButton(m_addButton, text("Όχημα", "Vehicle"), vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
+    styleCornerButton(m_addButton, text("Όχημα", "Vehicle"),
+                      vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
     placeInCorner(m_addButton, 16);
 }
 
@@ -138,11 +142,11 @@ QCoro::Task<> MyVehiclesScreen::editVehicle(std::optional<PersonalVehicle> vehic
 QCoro::Task<> MyVehiclesScreen::deleteVehicle(PersonalVehicle vehicle)
 {
     ScreenGuard guard(this);
-    QCoro::Task<bool> asking =
-        Dialogs::confirm(this, text("Επιβεβαίωση διαγραφής", "Confirm deletion"),
-                         text("Θα διαγραφούν και το ιστορικό service και οι υποχρεώσεις.",
-                              "All service history and obligations will also be deleted."),
-                         text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+    QCoro::Task<bool> asking = Dialogs::confirm(this, text("Επιβεβαίωση διαγραφής", "Confirm deletion"),
+                                                text("Θα διαγραφούν και το ιστορικό service και οι υποχρεώσεις.",
+                                                     "All service history and obligations will also be deleted."),
+                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"),
+                                                ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     const QString language = m_language;
@@ -165,8 +169,7 @@ QCoro::Task<> MyVehiclesScreen::deleteVehicle(PersonalVehicle vehicle)
 QCoro::Task<> MyVehiclesScreen::openVehicle(PersonalVehicle vehicle)
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown =
-        RootNavigator::of(this).push(new VehicleServicePage(vehicle, m_language));
+    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(new VehicleServicePage(vehicle, m_language));
     co_await std::move(shown);
     if (!guard.ok())
         co_return;

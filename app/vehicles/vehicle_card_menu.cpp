@@ -11,8 +11,9 @@
 
 namespace pelorin {
 
-QToolButton* vehicleCardMenu(const QString& objectName, const QString& actionPrefix, const QString& language, QObject* context,
-                             std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent)
+QToolButton* vehicleCardMenu(const QString& objectName, const QString& actionPrefix, const QString& language,
+                             QObject* context, std::function<void()> onEdit, std::function<void()> onDelete,
+                             QWidget* parent)
 {
     auto* more = new QToolButton(parent);
     more->setObjectName(objectName);

@@ -24,8 +24,8 @@ const std::vector<VehicleChoice>& vehicleTypes()
 
 QString vehicleUnitForType(const QString& type)
 {
-    static const QStringList hours{QStringLiteral("Jet Ski / PWC"), QStringLiteral("Sea Scooter"), QStringLiteral("Tractor"),
-                                   QStringLiteral("Forklift"), QStringLiteral("Excavator")};
+    static const QStringList hours{QStringLiteral("Jet Ski / PWC"), QStringLiteral("Sea Scooter"),
+                                   QStringLiteral("Tractor"), QStringLiteral("Forklift"), QStringLiteral("Excavator")};
     return hours.contains(type) ? QStringLiteral("h") : QStringLiteral("km");
 }
 

@@ -22,18 +22,19 @@ namespace pelorin {
 QCoro::Task<std::optional<VehicleForm>> VehicleDialog::ask(QWidget* over, std::optional<PersonalVehicle> vehicle,
                                                            std::vector<VehicleOwnerCompany> companies, QString language)
 {
-    QCoro::Task<std::optional<VehicleForm>> shown = presentForm<VehicleForm>(over, new VehicleDialog(vehicle, companies, language), 480);
+    QCoro::Task<std::optional<VehicleForm>> shown = presentForm<VehicleForm>(
+        over, new VehicleDialog(vehicle, companies, language), 480);
     co_return co_await std::move(shown);
 }
 
-VehicleDialog::VehicleDialog(const std::optional<PersonalVehicle>& vehicle, const std::vector<VehicleOwnerCompany>& companies,
-                             const QString& language)
+VehicleDialog::VehicleDialog(const std::optional<PersonalVehicle>& vehicle,
+                             const std::vector<VehicleOwnerCompany>& companies, const QString& language)
     : m_language(language), m_new(!vehicle)
 {
     const PersonalVehicle start = vehicle.value_or(PersonalVehicle());
     setObjectName(QStringLiteral("vehicleDialog"));
-    const VehicleDialogFrame frame =
-        buildVehicleDialogFrame(this, pickText(language, "Στοιχεία οχήματος", "Vehicle details"), language, QStringLiteral("vehicle"));
+    const VehicleDialogFrame frame = buildVehicleDialogFrame(
+        this, pickText(language, "Στοιχεία οχήματος", "Vehicle details"), language, QStringLiteral("vehicle"));
     QVBoxLayout* column = frame.column;
     QWidget* form = column->parentWidget();
     connect(frame.save, &QPushButton::clicked, this, &VehicleDialog::save);
@@ -64,7 +65,8 @@ VehicleDialog::VehicleDialog(const std::optional<PersonalVehicle>& vehicle, cons
 
     m_customType = new QLineEdit(start.customType, form);
     m_customType->setObjectName(QStringLiteral("vehicleCustomTypeField"));
-    m_customTypeLabel = addVehicleField(column, pickText(language, "Προσαρμοσμένος τύπος *", "Custom type *"), m_customType);
+    m_customTypeLabel = addVehicleField(column, pickText(language, "Προσαρμοσμένος τύπος *", "Custom type *"),
+                                        m_customType);
 
     const auto line = [&](const char* name, const QString& stored, const char* greek, const char* english) {
         auto* edit = new QLineEdit(stored, form);
@@ -92,7 +94,8 @@ VehicleDialog::VehicleDialog(const std::optional<PersonalVehicle>& vehicle, cons
     fillVehicleChoice(m_fuel, vehicleFuels(), language, fuel, fuel);
     addVehicleField(column, pickText(language, "Τύπος καυσίμου", "Fuel type"), m_fuel);
 
-    m_reading = new QLineEdit(vehicle ? vehicleStoredNumber(start.reading, QStringLiteral("0.0")) : QStringLiteral("0"), form);
+    m_reading = new QLineEdit(vehicle ? vehicleStoredNumber(start.reading, QStringLiteral("0.0")) : QStringLiteral("0"),
+                              form);
     m_reading->setObjectName(QStringLiteral("vehicleReadingField"));
     m_reading->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     addVehicleField(column, pickText(language, "Τρέχουσα ένδειξη", "Current reading"), m_reading);
@@ -147,8 +150,9 @@ VehicleForm VehicleDialog::values() const
 void VehicleDialog::save()
 {
     const VehicleForm form = values();
-    const std::vector<std::pair<QString, QWidget*>> fields{
-        {QStringLiteral("customType"), m_customType}, {QStringLiteral("model"), m_model}, {QStringLiteral("reading"), m_reading}};
+    const std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("customType"), m_customType},
+                                                           {QStringLiteral("model"), m_model},
+                                                           {QStringLiteral("reading"), m_reading}};
     if (!showFieldProblems(vehicleProblems(form, m_language), fields) || !vehicleValues(form)) {
         TransientBar::show(this, pickText(m_language, "Συμπλήρωσε έγκυρα στοιχεία.", "Enter valid details."));
         return;

@@ -129,9 +129,15 @@ GridSignDrawing vehicleSignDrawing(VehicleSign sign, const QColor& colour)
 VehicleSign iconForVehicle(const QString& type)
 {
     static const std::pair<const char*, VehicleSign> signs[] = {
-        {"Car", VehicleSign::Car},           {"Motorcycle", VehicleSign::Motorcycle}, {"Truck", VehicleSign::Truck},
-        {"Bus", VehicleSign::Bus},           {"ATV", VehicleSign::Helmet},            {"Jet Ski / PWC", VehicleSign::Surfing},
-        {"Sea Scooter", VehicleSign::Diving}, {"Tractor", VehicleSign::Tractor},      {"Forklift", VehicleSign::Forklift},
+        {"Car", VehicleSign::Car},
+        {"Motorcycle", VehicleSign::Motorcycle},
+        {"Truck", VehicleSign::Truck},
+        {"Bus", VehicleSign::Bus},
+        {"ATV", VehicleSign::Helmet},
+        {"Jet Ski / PWC", VehicleSign::Surfing},
+        {"Sea Scooter", VehicleSign::Diving},
+        {"Tractor", VehicleSign::Tractor},
+        {"Forklift", VehicleSign::Forklift},
         {"Excavator", VehicleSign::Excavator},
     };
     for (const auto& [key, sign] : signs) {

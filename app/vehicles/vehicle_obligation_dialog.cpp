@@ -23,8 +23,8 @@
 
 namespace pelorin {
 
-QCoro::Task<std::optional<VehicleObligation>> VehicleObligationDialog::ask(QWidget* over, std::optional<VehicleObligationRecord> obligation,
-                                                                           QString language)
+QCoro::Task<std::optional<VehicleObligation>>
+VehicleObligationDialog::ask(QWidget* over, std::optional<VehicleObligationRecord> obligation, QString language)
 {
     auto result = std::make_shared<std::optional<VehicleObligation>>();
     auto* dialog = new VehicleObligationDialog(obligation, language, result);
@@ -35,15 +35,15 @@ QCoro::Task<std::optional<VehicleObligation>> VehicleObligationDialog::ask(QWidg
     co_return *result;
 }
 
-VehicleObligationDialog::VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation, const QString& language,
+VehicleObligationDialog::VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation,
+                                                 const QString& language,
                                                  std::shared_ptr<std::optional<VehicleObligation>> result)
     : m_language(language), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("vehicleObligationDialog"));
     const AppTheme theme = AppTheme::current();
-    const VehicleDialogFrame frame =
-        buildVehicleDialogFrame(this, pickText(language, "Υποχρέωση οχήματος", "Vehicle obligation"), language,
-                                QStringLiteral("obligation"));
+    const VehicleDialogFrame frame = buildVehicleDialogFrame(
+        this, pickText(language, "Υποχρέωση οχήματος", "Vehicle obligation"), language, QStringLiteral("obligation"));
     QVBoxLayout* column = frame.column;
     QWidget* form = column->parentWidget();
     connect(frame.save, &QPushButton::clicked, this, &VehicleObligationDialog::save);
@@ -90,9 +90,9 @@ void VehicleObligationDialog::showDue()
 QCoro::Task<> VehicleObligationDialog::pickDue()
 {
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<QDate>> picking =
-        Dialogs::pickDate(this, pickText(m_language, "Λήξη / προθεσμία", "Due date"), m_due, QDate(2000, 1, 1), QDate(2100, 1, 1),
-                          pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
+    QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
+        this, pickText(m_language, "Λήξη / προθεσμία", "Due date"), m_due, QDate(2000, 1, 1), QDate(2100, 1, 1),
+        pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -102,9 +102,10 @@ QCoro::Task<> VehicleObligationDialog::pickDue()
 
 void VehicleObligationDialog::save()
 {
-    const std::optional<VehicleObligation> obligation =
-        vehicleObligation(m_kind->currentData().toString(), m_due, m_amount->text(), m_paid->isChecked());
-    const QString problem = obligation ? QString() : pickText(m_language, "Συμπλήρωσε έγκυρο ποσό.", "Enter a valid amount.");
+    const std::optional<VehicleObligation> obligation = vehicleObligation(m_kind->currentData().toString(), m_due,
+                                                                          m_amount->text(), m_paid->isChecked());
+    const QString problem = obligation ? QString()
+                                       : pickText(m_language, "Συμπλήρωσε έγκυρο ποσό.", "Enter a valid amount.");
     if (!showFieldProblems(problem.isEmpty() ? FieldProblems() : FieldProblems{{QStringLiteral("amount"), problem}},
                            {{QStringLiteral("amount"), m_amount}})) {
         TransientBar::show(this, problem);

@@ -21,8 +21,8 @@ namespace pelorin {
 class VehicleObligationDialog : public QWidget {
     Q_OBJECT
 public:
-    static QCoro::Task<std::optional<VehicleObligation>> ask(QWidget* over, std::optional<VehicleObligationRecord> obligation,
-                                                             QString language);
+    static QCoro::Task<std::optional<VehicleObligation>>
+    ask(QWidget* over, std::optional<VehicleObligationRecord> obligation, QString language);
 
     VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation, const QString& language,
                             std::shared_ptr<std::optional<VehicleObligation>> result);

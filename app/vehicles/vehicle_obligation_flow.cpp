@@ -37,8 +37,8 @@ QCoro::Task<> VehicleObligationFlow::nothingToReload()
     co_return;
 }
 
-QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::afterChange(Reload reload, std::vector<VehicleObligationRecord> changed,
-                                                                     bool removed) const
+QCoro::Task<VehicleChangeOutcome>
+VehicleObligationFlow::afterChange(Reload reload, std::vector<VehicleObligationRecord> changed, bool removed) const
 {
     VehicleChangeOutcome outcome;
     QCoro::Task<bool> backup = AccountDatabase::instance().awaitBackup(kVehicleBackupSubject);
@@ -71,8 +71,8 @@ QCoro::Task<> VehicleObligationFlow::syncObligation(VehicleObligationRecord obli
         const std::optional<QDate> due = vehicleDate(obligation.dueDate);
         QCoro::Task<std::optional<QString>> writing = CalendarService::instance().scheduleVehicleObligation(
             due.value_or(QDate()), m_language,
-            obligation.kind ? obligationName(*obligation.kind, m_language) : QString(),
-            obligationId, m_vehicleId, m_vehicleName);
+            obligation.kind ? obligationName(*obligation.kind, m_language) : QString(), obligationId, m_vehicleId,
+            m_vehicleName);
         if (co_await std::move(writing))
             co_return;
     }
@@ -82,23 +82,25 @@ QCoro::Task<> VehicleObligationFlow::syncObligation(VehicleObligationRecord obli
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::save(std::optional<qint64> id, VehicleObligation obligation,
                                                               Reload reload) const
 {
-    QCoro::Task<qint64> writing = VehicleRecords::saveObligation(AccountDatabase::instance(), id, m_vehicleId, obligation);
+    QCoro::Task<qint64> writing = VehicleRecords::saveObligation(AccountDatabase::instance(), id, m_vehicleId,
+                                                                 obligation);
     const qint64 savedId = co_await std::move(writing);
-    const VehicleObligationRecord saved{savedId, obligation.kind, obligation.dueDate, obligation.amount, obligation.paid};
+    const VehicleObligationRecord saved{savedId, obligation.kind, obligation.dueDate, obligation.amount,
+                                        obligation.paid};
     QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), {saved}, false);
     co_return co_await std::move(following);
 }
 
 QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::remove(VehicleObligationRecord obligation, Reload reload) const
 {
-    QCoro::Task<> removing =
-        VehicleRecords::removeObligation(AccountDatabase::instance(), obligation.id, m_vehicleId);
+    QCoro::Task<> removing = VehicleRecords::removeObligation(AccountDatabase::instance(), obligation.id, m_vehicleId);
     co_await std::move(removing);
     QCoro::Task<VehicleChangeOutcome> following = afterChange(std::move(reload), {obligation}, true);
     co_return co_await std::move(following);
 }
 
-QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, std::vector<VehicleObligationRecord> obligations)
+QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow,
+                                                  std::vector<VehicleObligationRecord> obligations)
 {
     if (!ExpiryNotificationService::instance().isCalendarEnabled())
         co_return;
@@ -112,9 +114,11 @@ QCoro::Task<> VehicleObligationFlow::syncExisting(VehicleObligationFlow flow, st
     }
 }
 
-QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::removeVehicle(qint64 vehicleId, QString language, Reload reload)
+QCoro::Task<VehicleChangeOutcome> VehicleObligationFlow::removeVehicle(qint64 vehicleId, QString language,
+                                                                       Reload reload)
 {
-    QCoro::Task<std::vector<VehicleObligationRecord>> removing = VehicleRecords::removeVehicle(AccountDatabase::instance(), vehicleId);
+    QCoro::Task<std::vector<VehicleObligationRecord>> removing = VehicleRecords::removeVehicle(
+        AccountDatabase::instance(), vehicleId);
     std::vector<VehicleObligationRecord> obligations = co_await std::move(removing);
     const VehicleObligationFlow flow(vehicleId, QString(), language);
     QCoro::Task<VehicleChangeOutcome> following = flow.afterChange(std::move(reload), std::move(obligations), true);

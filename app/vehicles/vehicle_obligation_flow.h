@@ -26,8 +26,7 @@ public:
     using Reload = std::function<QCoro::Task<>()>;
 
     // The page's load while the page stands; nothing once it is gone.
-    template <typename Page>
-    static Reload reloadOf(Page* page)
+    template <typename Page> static Reload reloadOf(Page* page)
     {
         return [self = QPointer<Page>(page)] { return self ? self->load() : nothingToReload(); };
     }
@@ -54,7 +53,8 @@ private:
     static QCoro::Task<> nothingToReload();
     // The steps every change shares: the waited backup, the reload, the reminders' re-plan and
     // the events of the changed obligations; the last calendar failure is the one reported.
-    QCoro::Task<VehicleChangeOutcome> afterChange(Reload reload, std::vector<VehicleObligationRecord> changed, bool removed) const;
+    QCoro::Task<VehicleChangeOutcome> afterChange(Reload reload, std::vector<VehicleObligationRecord> changed,
+                                                  bool removed) const;
     static QCoro::Task<> refreshReminders(QString language);
     static QString calendarFailure(const QString& language);
 

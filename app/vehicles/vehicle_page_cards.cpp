@@ -65,15 +65,17 @@ QWidget* vehicleParticularsCard(const PersonalVehicle& vehicle, const QString& l
     name->setObjectName(QStringLiteral("vehicleParticularsName"));
     name->setWordWrap(true);
     column->addWidget(name);
-    QLabel* reading = plainLabel(pickText(language, "Ένδειξη: ", "Reading: ") + vehicleReadingText(vehicle.reading, QStringLiteral("0"))
-                                     + QLatin1Char(' ') + vehicle.unit.value_or(QStringLiteral("km")),
+    QLabel* reading = plainLabel(pickText(language, "Ένδειξη: ", "Reading: ")
+                                     + vehicleReadingText(vehicle.reading, QStringLiteral("0")) + QLatin1Char(' ')
+                                     + vehicle.unit.value_or(QStringLiteral("km")),
                                  14, 400, theme.scheme.onSurfaceVariant, card);
     reading->setObjectName(QStringLiteral("vehicleParticularsReading"));
     column->addWidget(reading);
     const auto optional = [&](const QString& value, const char* greek, const char* english) {
         if (value.isEmpty())
             return;
-        QLabel* line = plainLabel(pickText(language, greek, english) + value, 14, 400, theme.scheme.onSurfaceVariant, card);
+        QLabel* line = plainLabel(pickText(language, greek, english) + value, 14, 400, theme.scheme.onSurfaceVariant,
+                                  card);
         line->setWordWrap(true);
         column->addWidget(line);
     };
@@ -82,8 +84,8 @@ QWidget* vehicleParticularsCard(const PersonalVehicle& vehicle, const QString& l
     return card;
 }
 
-QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obligations, const QString& language, const VehicleObligationActions& actions,
-                                QWidget* parent)
+QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obligations, const QString& language,
+                                const VehicleObligationActions& actions, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     QFrame* card = vehiclePageFrame(QStringLiteral("vehicleObligationsCard"), parent);
@@ -106,8 +108,9 @@ QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obli
     heading->addWidget(add);
     column->addLayout(heading);
     if (obligations.empty()) {
-        QLabel* none = plainLabel(pickText(language, "Πρόσθεσε ασφάλεια, ΚΤΕΟ ή τέλη κυκλοφορίας.", "Add insurance, inspection or road tax."),
-                                  14, 400, theme.scheme.onSurfaceVariant, card);
+        QLabel* none = plainLabel(
+            pickText(language, "Πρόσθεσε ασφάλεια, ΚΤΕΟ ή τέλη κυκλοφορίας.", "Add insurance, inspection or road tax."),
+            14, 400, theme.scheme.onSurfaceVariant, card);
         none->setObjectName(QStringLiteral("noObligationsText"));
         none->setWordWrap(true);
         column->addWidget(none);
@@ -121,15 +124,17 @@ QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obli
         row->setContentsMargins(4, 6, 0, 6);
         row->setSpacing(12);
         auto* sign = new QLabel(line);
-        sign->setPixmap(vehicleSignPixmap(iconForObligation(kind), 24, theme.scheme.primary, line->devicePixelRatioF()));
+        sign->setPixmap(
+            vehicleSignPixmap(iconForObligation(kind), 24, theme.scheme.primary, line->devicePixelRatioF()));
         row->addWidget(sign);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         QLabel* name = plainLabel(obligationName(kind, language), 15, 600, theme.scheme.onSurface, line);
         texts->addWidget(name);
-        QLabel* detail = plainLabel(storedDateText(obligation.dueDate) + QStringLiteral(" · ") + vehicleMoneyText(obligation.amount)
-                                        + QStringLiteral(" · ")
-                                        + (obligation.paid ? pickText(language, "Εξοφλήθηκε", "Paid") : pickText(language, "Εκκρεμεί", "Unpaid")),
+        QLabel* detail = plainLabel(storedDateText(obligation.dueDate) + QStringLiteral(" · ")
+                                        + vehicleMoneyText(obligation.amount) + QStringLiteral(" · ")
+                                        + (obligation.paid ? pickText(language, "Εξοφλήθηκε", "Paid")
+                                                           : pickText(language, "Εκκρεμεί", "Unpaid")),
                                     13, 400, theme.scheme.onSurfaceVariant, line);
         detail->setObjectName(QStringLiteral("obligationDetail_") + id);
         detail->setWordWrap(true);
@@ -141,9 +146,11 @@ QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obli
         remove->setIcon(vehicleSignIcon(VehicleSign::Delete, 20, theme.scheme.error));
         remove->setToolTip(pickText(language, "Διαγραφή", "Delete"));
         remove->setAccessibleName(remove->toolTip());
-        QObject::connect(remove, &QToolButton::clicked, line, [drop = actions.remove, obligation] { drop(obligation); });
+        QObject::connect(remove, &QToolButton::clicked, line,
+                         [drop = actions.remove, obligation] { drop(obligation); });
         row->addWidget(remove);
-        QObject::connect(line, &QAbstractButton::clicked, line, [edit = actions.edit, obligation] { edit(obligation); });
+        QObject::connect(line, &QAbstractButton::clicked, line,
+                         [edit = actions.edit, obligation] { edit(obligation); });
         column->addWidget(line);
     }
     return card;
@@ -168,14 +175,16 @@ QWidget* vehicleServiceCard(const VehicleService& entry, const QString& language
     QLabel* title = plainLabel(entry.description, 15, 600, theme.scheme.onSurface, card);
     title->setWordWrap(true);
     texts->addWidget(title);
-    QLabel* summary = plainLabel(storedDateText(entry.serviceDate) + QStringLiteral(" · ") + vehicleMoneyText(entry.cost),
+    QLabel* summary = plainLabel(storedDateText(entry.serviceDate) + QStringLiteral(" · ")
+                                     + vehicleMoneyText(entry.cost),
                                  13, 400, theme.scheme.onSurfaceVariant, card);
     summary->setObjectName(QStringLiteral("serviceSummary_") + id);
     texts->addWidget(summary);
     const auto optional = [&](const SqlValue& value, const char* greek, const char* english, auto shown) {
         if (value.isNull() || (value.isText() && value.toText().isEmpty()))
             return;
-        QLabel* line = plainLabel(pickText(language, greek, english) + shown(value), 13, 400, theme.scheme.onSurfaceVariant, card);
+        QLabel* line = plainLabel(pickText(language, greek, english) + shown(value), 13, 400,
+                                  theme.scheme.onSurfaceVariant, card);
         line->setWordWrap(true);
         texts->addWidget(line);
     };
@@ -187,8 +196,8 @@ QWidget* vehicleServiceCard(const VehicleService& entry, const QString& language
     optional(entry.nextReading, "Επόμενη ένδειξη: ", "Next reading: ", reading);
     optional(entry.notes, "", "", plain);
     row->addLayout(texts, 1);
-    row->addWidget(vehicleCardMenu(QStringLiteral("serviceMenu_") + id, QStringLiteral("service"), language, card, onEdit,
-                                   std::move(onDelete), card),
+    row->addWidget(vehicleCardMenu(QStringLiteral("serviceMenu_") + id, QStringLiteral("service"), language, card,
+                                   onEdit, std::move(onDelete), card),
                    0, Qt::AlignTop);
     QObject::connect(card, &QAbstractButton::clicked, card, std::move(onEdit));
     return frame;

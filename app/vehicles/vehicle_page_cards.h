@@ -18,8 +18,8 @@ struct VehicleObligationActions {
     std::function<void(const VehicleObligationRecord&)> edit;
     std::function<void(const VehicleObligationRecord&)> remove;
 };
-QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obligations, const QString& language, const VehicleObligationActions& actions,
-                                QWidget* parent);
+QWidget* vehicleObligationsCard(const std::vector<VehicleObligationRecord>& obligations, const QString& language,
+                                const VehicleObligationActions& actions, QWidget* parent);
 
 // One entry of the service history: description, date and cost, then reading, next date, next
 // reading and notes when set; a menu with Edit and Delete. A tap edits it.

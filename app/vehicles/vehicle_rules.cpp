@@ -42,7 +42,8 @@ QString vehicleNumberProblem(const VehicleNumber& number, bool bounded, const QS
         return {};
     if (!number.valid)
         return unreadableNumberText(language);
-    return pickText(language, "Γράψε έναν αριθμό από 0 και πάνω, εντός ορίων.", "Enter a number from 0 up, within range.");
+    return pickText(language, "Γράψε έναν αριθμό από 0 και πάνω, εντός ορίων.",
+                    "Enter a number from 0 up, within range.");
 }
 
 } // namespace
@@ -101,8 +102,8 @@ QString vehiclePlainReal(double value)
     char buffer[400];
     const double magnitude = std::fabs(value);
     const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, plain ? std::chars_format::fixed : std::chars_format::scientific);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       plain ? std::chars_format::fixed : std::chars_format::scientific);
     QString text = QString::fromLatin1(buffer, written.ptr - buffer);
     if (!plain) {
         // One exponent digit where it suffices: 1e-7, 1e+21.
@@ -209,7 +210,8 @@ qint64 vehicleCostTotalCents(const std::vector<VehicleService>& services)
         const SqlValue& cost = service.cost;
         const qint64 cents = cost.isNull() ? 0 : vehicleCents(cost.toReal(), QStringLiteral("cost"));
         if (__builtin_add_overflow(total, cents, &total))
-            throw FormatError(QStringLiteral("The service total is too large."), QStringLiteral("Το σύνολο των service είναι υπερβολικά μεγάλο."));
+            throw FormatError(QStringLiteral("The service total is too large."),
+                              QStringLiteral("Το σύνολο των service είναι υπερβολικά μεγάλο."));
     }
     return total;
 }
@@ -311,7 +313,9 @@ std::optional<Row> serviceEntry(const ServiceForm& form)
     const double cost = labor.value + parts.value + other.value;
     if (cost > kVehicleMaxAmount)
         return std::nullopt;
-    const auto nullable = [](const VehicleNumber& number) { return number.empty ? SqlValue() : SqlValue(number.value); };
+    const auto nullable = [](const VehicleNumber& number) {
+        return number.empty ? SqlValue() : SqlValue(number.value);
+    };
     return Row{{QStringLiteral("service_date"), vehicleIsoDate(form.schedule.serviceDate)},
                {QStringLiteral("description"), description},
                {QStringLiteral("reading"), nullable(reading)},
@@ -335,7 +339,8 @@ FieldProblems serviceProblems(const ServiceForm& form, const QString& language)
 {
     FieldProblems found;
     if (form.description.trimmed().isEmpty())
-        found.push_back({QStringLiteral("description"), pickText(language, "Γράψε μια περιγραφή.", "Enter a description.")});
+        found.push_back(
+            {QStringLiteral("description"), pickText(language, "Γράψε μια περιγραφή.", "Enter a description.")});
     const auto check = [&](const char* key, const QString& text, bool bounded) {
         if (const QString problem = vehicleNumberProblem(vehicleNumber(text), bounded, language); !problem.isEmpty())
             found.push_back({QLatin1String(key), problem});
@@ -351,11 +356,14 @@ FieldProblems serviceProblems(const ServiceForm& form, const QString& language)
     if (!replaceEvery.empty && !replaceEvery.valid)
         found.push_back({QStringLiteral("replaceEvery"), unreadableNumberText(language)});
     else if (!replaceEvery.empty && (!std::isfinite(replaceEvery.value) || replaceEvery.value <= 0))
-        found.push_back({QStringLiteral("replaceEvery"), pickText(language, "Γράψε απόσταση πάνω από 0.", "Enter a distance above 0.")});
+        found.push_back({QStringLiteral("replaceEvery"),
+                         pickText(language, "Γράψε απόσταση πάνω από 0.", "Enter a distance above 0.")});
     if (found.empty()) {
-        const double cost = vehicleNumber(form.labor).value + vehicleNumber(form.parts).value + vehicleNumber(form.other).value;
+        const double cost = vehicleNumber(form.labor).value + vehicleNumber(form.parts).value
+            + vehicleNumber(form.other).value;
         if (cost > kVehicleMaxAmount)
-            found.push_back({QStringLiteral("other"), pickText(language, "Το σύνολο είναι εκτός ορίων.", "The total is out of range.")});
+            found.push_back({QStringLiteral("other"),
+                             pickText(language, "Το σύνολο είναι εκτός ορίων.", "The total is out of range.")});
     }
     return found;
 }

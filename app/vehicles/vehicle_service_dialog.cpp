@@ -55,8 +55,8 @@ QLineEdit* serviceDialogNumber(const QString& text, const char* name, QWidget* p
 
 } // namespace
 
-QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, PersonalVehicle vehicle, std::optional<VehicleService> entry,
-                                                          QString language)
+QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, PersonalVehicle vehicle,
+                                                          std::optional<VehicleService> entry, QString language)
 {
     auto result = std::make_shared<std::optional<Row>>();
     auto* dialog = new VehicleServiceDialog(vehicle, entry, language, result);
@@ -68,15 +68,15 @@ QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, Persona
 }
 
 VehicleServiceDialog::VehicleServiceDialog(const PersonalVehicle& vehicle, const std::optional<VehicleService>& entry,
-                                           const QString& language,
-                                           std::shared_ptr<std::optional<Row>> result)
+                                           const QString& language, std::shared_ptr<std::optional<Row>> result)
     : m_language(language), m_result(std::move(result))
 {
     setObjectName(QStringLiteral("vehicleServiceDialog"));
     const AppTheme theme = AppTheme::current();
     const VehicleDialogFrame frame = buildVehicleDialogFrame(
-        this, entry ? pickText(language, "Επεξεργασία καταχώρισης", "Edit vehicle entry")
-                    : pickText(language, "Νέα καταχώριση οχήματος", "New vehicle entry"),
+        this,
+        entry ? pickText(language, "Επεξεργασία καταχώρισης", "Edit vehicle entry")
+              : pickText(language, "Νέα καταχώριση οχήματος", "New vehicle entry"),
         language, QStringLiteral("service"));
     QVBoxLayout* column = frame.column;
     QWidget* form = column->parentWidget();
@@ -105,9 +105,11 @@ VehicleServiceDialog::VehicleServiceDialog(const PersonalVehicle& vehicle, const
     const QString fuelKey = start.fuelType.value_or(vehicle.fuelType.value_or(QStringLiteral("unknown")));
     fillVehicleChoice(m_fuel, serviceFuels(), language, fuelKey, fuelKey);
     addVehicleField(fuelColumn, tr("Καύσιμο", "Fuel"), m_fuel);
-    m_quantity = serviceDialogNumber(serviceDialogText(start.fuelLiters, QString()), "serviceQuantityField", m_fuelFields);
+    m_quantity = serviceDialogNumber(serviceDialogText(start.fuelLiters, QString()), "serviceQuantityField",
+                                     m_fuelFields);
     m_quantityLabel = addVehicleField(fuelColumn, QString(), m_quantity);
-    m_unitPrice = serviceDialogNumber(serviceDialogText(start.fuelUnitPrice, QString()), "serviceUnitPriceField", m_fuelFields);
+    m_unitPrice = serviceDialogNumber(serviceDialogText(start.fuelUnitPrice, QString()), "serviceUnitPriceField",
+                                      m_fuelFields);
     addVehicleField(fuelColumn, tr("Τιμή ανά μονάδα €", "Unit price €"), m_unitPrice);
     column->addWidget(m_fuelFields);
 
@@ -124,19 +126,24 @@ VehicleServiceDialog::VehicleServiceDialog(const PersonalVehicle& vehicle, const
     column->addWidget(m_serviceDate, 0, Qt::AlignLeft);
 
     m_reading = serviceDialogNumber(serviceDialogText(start.reading, QString()), "serviceReadingField", form);
-    addVehicleField(column, tr("Ένδειξη", "Reading") + QStringLiteral(" (") + vehicle.unit.value_or(QStringLiteral("km")) + QLatin1Char(')'),
+    addVehicleField(column,
+                    tr("Ένδειξη", "Reading") + QStringLiteral(" (") + vehicle.unit.value_or(QStringLiteral("km"))
+                        + QLatin1Char(')'),
                     m_reading);
 
     m_workFields = serviceDialogGroup(form);
     auto* workColumn = static_cast<QVBoxLayout*>(m_workFields->layout());
-    m_labor = serviceDialogNumber(serviceDialogText(start.laborCost, QStringLiteral("0")), "serviceLaborField", m_workFields);
+    m_labor = serviceDialogNumber(serviceDialogText(start.laborCost, QStringLiteral("0")), "serviceLaborField",
+                                  m_workFields);
     addVehicleField(workColumn, tr("Εργατικά €", "Labor €"), m_labor);
-    m_parts = serviceDialogNumber(serviceDialogText(start.partsCost, QStringLiteral("0")), "servicePartsField", m_workFields);
+    m_parts = serviceDialogNumber(serviceDialogText(start.partsCost, QStringLiteral("0")), "servicePartsField",
+                                  m_workFields);
     addVehicleField(workColumn, tr("Ανταλλακτικά €", "Parts €"), m_parts);
     column->addWidget(m_workFields);
 
     // An entry that holds only its cost opens with the whole of it as the other cost.
-    const QString other = serviceDialogText(start.otherCost.isNull() ? start.cost : start.otherCost, QStringLiteral("0"));
+    const QString other = serviceDialogText(start.otherCost.isNull() ? start.cost : start.otherCost,
+                                            QStringLiteral("0"));
     m_other = serviceDialogNumber(other, "serviceOtherField", form);
     addVehicleField(column, tr("Λοιπό κόστος / σύνολο €", "Other cost / total €"), m_other);
 
@@ -199,7 +206,8 @@ VehicleServiceDialog::VehicleServiceDialog(const PersonalVehicle& vehicle, const
     });
     column->addWidget(m_clearNextDate, 0, Qt::AlignLeft);
 
-    m_nextReading = serviceDialogNumber(serviceDialogText(start.nextReading, QString()), "serviceNextReadingField", form);
+    m_nextReading = serviceDialogNumber(serviceDialogText(start.nextReading, QString()), "serviceNextReadingField",
+                                        form);
     addVehicleField(column, tr("Επόμενη ένδειξη", "Next reading"), m_nextReading);
 
     m_notes = new QPlainTextEdit(start.notes, form);
@@ -263,8 +271,9 @@ void VehicleServiceDialog::redraw()
 void VehicleServiceDialog::showDates()
 {
     m_serviceDate->setText(buttonText(QStringLiteral("  ") + dateText(m_schedule.serviceDate)));
-    m_nextDate->setText(buttonText(QStringLiteral("  ") + (m_schedule.nextDate ? dateText(*m_schedule.nextDate)
-                                                                     : pickText(m_language, "Επόμενη ημερομηνία", "Next date"))));
+    m_nextDate->setText(buttonText(QStringLiteral("  ")
+                                   + (m_schedule.nextDate ? dateText(*m_schedule.nextDate)
+                                                          : pickText(m_language, "Επόμενη ημερομηνία", "Next date"))));
     m_clearNextDate->setVisible(m_schedule.nextDate.has_value());
 }
 
@@ -292,8 +301,9 @@ QCoro::Task<> VehicleServiceDialog::pickNextDate()
 {
     ScreenGuard guard(this);
     QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
-        this, pickText(m_language, "Επόμενη ημερομηνία", "Next date"), m_schedule.nextDate.value_or(m_schedule.serviceDate),
-        QDate(1990, 1, 1), QDate(2100, 1, 1), pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
+        this, pickText(m_language, "Επόμενη ημερομηνία", "Next date"),
+        m_schedule.nextDate.value_or(m_schedule.serviceDate), QDate(1990, 1, 1), QDate(2100, 1, 1),
+        pickText(m_language, "OK", "OK"), pickText(m_language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
@@ -304,12 +314,15 @@ QCoro::Task<> VehicleServiceDialog::pickNextDate()
 void VehicleServiceDialog::save()
 {
     const ServiceForm typed = form();
-    const std::vector<std::pair<QString, QWidget*>> fields{
-        {QStringLiteral("description"), m_description}, {QStringLiteral("reading"), m_reading},
-        {QStringLiteral("labor"), m_labor},             {QStringLiteral("parts"), m_parts},
-        {QStringLiteral("other"), m_other},             {QStringLiteral("quantity"), m_quantity},
-        {QStringLiteral("unitPrice"), m_unitPrice},     {QStringLiteral("nextReading"), m_nextReading},
-        {QStringLiteral("replaceEvery"), m_replaceEvery}};
+    const std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("description"), m_description},
+                                                           {QStringLiteral("reading"), m_reading},
+                                                           {QStringLiteral("labor"), m_labor},
+                                                           {QStringLiteral("parts"), m_parts},
+                                                           {QStringLiteral("other"), m_other},
+                                                           {QStringLiteral("quantity"), m_quantity},
+                                                           {QStringLiteral("unitPrice"), m_unitPrice},
+                                                           {QStringLiteral("nextReading"), m_nextReading},
+                                                           {QStringLiteral("replaceEvery"), m_replaceEvery}};
     const std::optional<Row> entry = serviceEntry(typed);
     if (!showFieldProblems(serviceProblems(typed, m_language), fields) || !entry) {
         TransientBar::show(this, pickText(m_language, "Έλεγξε τα πεδία.", "Check the fields."));

@@ -19,11 +19,11 @@ class VehicleServiceDialog : public QWidget {
     Q_OBJECT
 public:
     // The entry's stored keys when saved, else nothing.
-    static QCoro::Task<std::optional<Row>> ask(QWidget* over, PersonalVehicle vehicle, std::optional<VehicleService> entry,
-                                               QString language);
+    static QCoro::Task<std::optional<Row>> ask(QWidget* over, PersonalVehicle vehicle,
+                                               std::optional<VehicleService> entry, QString language);
 
-    VehicleServiceDialog(const PersonalVehicle& vehicle, const std::optional<VehicleService>& entry, const QString& language,
-                         std::shared_ptr<std::optional<Row>> result);
+    VehicleServiceDialog(const PersonalVehicle& vehicle, const std::optional<VehicleService>& entry,
+                         const QString& language, std::shared_ptr<std::optional<Row>> result);
     QSize sizeHint() const override;
 
     // The fields as they stand.

@@ -37,21 +37,20 @@ constexpr int kVehiclePageFabRoom = 96;
 } // namespace
 
 VehicleServicePage::VehicleServicePage(PersonalVehicle vehicle, QString language, QWidget* parent)
-    : QWidget(parent)
-    , m_vehicle(std::move(vehicle))
-    , m_vehicleId(m_vehicle.id)
-    , m_language(std::move(language))
-    , m_flow(m_vehicleId, vehicleName(m_vehicle), m_language)
+    : QWidget(parent), m_vehicle(std::move(vehicle)), m_vehicleId(m_vehicle.id), m_language(std::move(language)),
+      m_flow(m_vehicleId, vehicleName(m_vehicle), m_language)
 {
     setObjectName(QStringLiteral("vehicleServicePage"));
-    m_page = new ListPage(this, &m_language,
-                          {QStringLiteral("vehiclePageList"), kVehiclePageMaxWidth,
-                           QMargins(kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding), 12,
-                           ListPage::Follow::Theme},
-                          [this] { build(); }, [this] { return load(); },
-                          RecordsScope{&AccountDatabase::instance(), std::nullopt,
-                                       {QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
-                                        QStringLiteral("personal_vehicle_obligations")}});
+    m_page = new ListPage(
+        this, &m_language,
+        {QStringLiteral("vehiclePageList"), kVehiclePageMaxWidth,
+         QMargins(kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding, kVehiclePagePadding), 12,
+         ListPage::Follow::Theme},
+        [this] { build(); }, [this] { return load(); },
+        RecordsScope{&AccountDatabase::instance(),
+                     std::nullopt,
+                     {QStringLiteral("personal_vehicles"), QStringLiteral("personal_vehicle_services"),
+                      QStringLiteral("personal_vehicle_obligations")}});
     m_addButton = new QPushButton(this);
     keepInCorner(m_addButton, 16);
     m_addButton->setObjectName(QStringLiteral("addServiceButton"));
@@ -73,7 +72,8 @@ QString VehicleServicePage::text(const char* greek, const char* english) const
 
 QCoro::Task<> VehicleServicePage::load()
 {
-    QCoro::Task<bool> reading = m_page->read(VehicleRecords::page(AccountDatabase::instance(), m_vehicleId), [this](VehicleRecords::Page page) {
+    QCoro::Task<bool> reading = m_page->read(VehicleRecords::page(AccountDatabase::instance(), m_vehicleId),
+                                             [this](VehicleRecords::Page page) {
         // A stored cost beyond the supported range fails the load rather than a wrong total.
         m_totalCents = vehicleCostTotalCents(page.services);
         if (page.vehicle)
@@ -97,17 +97,20 @@ void VehicleServicePage::build()
         column->addWidget(vehicleParticularsCard(particulars, m_language, page));
         column->addWidget(vehicleObligationsCard(
             m_obligations, m_language,
-            {[this] { editObligation(); }, [this](const VehicleObligationRecord& obligation) { editObligation(obligation); },
+            {[this] { editObligation(); },
+             [this](const VehicleObligationRecord& obligation) { editObligation(obligation); },
              [this](const VehicleObligationRecord& obligation) { removeObligation(obligation); }},
             page));
-        QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ") + Money::fromCents(m_totalCents).text(),
+        QLabel* heading = plainLabel(text("Ιστορικό service · Σύνολο: ", "Service history · Total: ")
+                                         + Money::fromCents(m_totalCents).text(),
                                      17, 700, theme.scheme.onSurface, page);
         heading->setObjectName(QStringLiteral("serviceTotalHeading"));
         heading->setWordWrap(true);
         column->addSpacing(4);
         column->addWidget(heading);
         if (m_services.empty()) {
-            column->addWidget(ListPage::emptyText(text("Δεν υπάρχουν καταχωρίσεις.", "No entries."), QStringLiteral("noServicesText"), page));
+            column->addWidget(ListPage::emptyText(text("Δεν υπάρχουν καταχωρίσεις.", "No entries."),
+                                                  QStringLiteral("noServicesText"), page));
         }
         for (const VehicleService& entry : m_services)
             column->addWidget(vehicleServiceCard(
@@ -116,7 +119,8 @@ void VehicleServicePage::build()
         column->addStretch(1);
     }
 
-    styleCornerButton(m_addButton, text("Νέα καταχώριση", "New entry"), vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
+    styleCornerButton(m_addButton, text("Νέα καταχώριση", "New entry"),
+                      vehicleSignIcon(VehicleSign::Add, 20, theme.scheme.onPrimaryContainer));
     placeInCorner(m_addButton, 16);
 }
 
@@ -128,8 +132,8 @@ QCoro::Task<> VehicleServicePage::edit(std::optional<VehicleService> entry)
     if (!values || !guard.ok())
         co_return;
     const std::optional<qint64> id = entry ? std::optional<qint64>(entry->id) : std::nullopt;
-    QCoro::Task<bool> changing =
-        awaitChangeOrShowError(this, VehicleRecords::saveService(AccountDatabase::instance(), id, m_vehicleId, *values));
+    QCoro::Task<bool> changing = awaitChangeOrShowError(
+        this, VehicleRecords::saveService(AccountDatabase::instance(), id, m_vehicleId, *values));
     if (!co_await std::move(changing))
         co_return;
     QCoro::Task<> reloading = load();
@@ -140,11 +144,12 @@ QCoro::Task<> VehicleServicePage::remove(VehicleService entry)
 {
     ScreenGuard guard(this);
     QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή καταχώρισης;", "Delete entry?"), QString(),
-                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"),
+                                                ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
-    QCoro::Task<bool> changing =
-        awaitChangeOrShowError(this, VehicleRecords::removeService(AccountDatabase::instance(), entry.id, m_vehicleId));
+    QCoro::Task<bool> changing = awaitChangeOrShowError(
+        this, VehicleRecords::removeService(AccountDatabase::instance(), entry.id, m_vehicleId));
     if (!co_await std::move(changing))
         co_return;
     QCoro::Task<> finishing = finishVehicleChange(this, m_language, [this] { return load(); });
@@ -184,7 +189,8 @@ QCoro::Task<> VehicleServicePage::removeObligation(VehicleObligationRecord oblig
 {
     ScreenGuard guard(this);
     QCoro::Task<bool> asking = Dialogs::confirm(this, text("Διαγραφή υποχρέωσης;", "Delete obligation?"), QString(),
-                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
+                                                text("Διαγραφή", "Delete"), text("Ακύρωση", "Cancel"),
+                                                ConfirmStyle::Destructive);
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     const VehicleObligationFlow flow = m_flow;

@@ -50,7 +50,8 @@ void VehicleStore::updateVehicle(Database& db, qint64 id, const Row& values)
 
 Rows VehicleStore::removeVehicle(Database& db, qint64 id)
 {
-    const Rows obligations = db.query(QStringLiteral("SELECT * FROM personal_vehicle_obligations WHERE vehicle_id = ?"), {id});
+    const Rows obligations = db.query(QStringLiteral("SELECT * FROM personal_vehicle_obligations WHERE vehicle_id = ?"),
+                                      {id});
     db.execute(QStringLiteral("DELETE FROM personal_vehicle_services WHERE vehicle_id = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM personal_vehicle_obligations WHERE vehicle_id = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM personal_vehicles WHERE id = ?"), {id});
@@ -59,8 +60,10 @@ Rows VehicleStore::removeVehicle(Database& db, qint64 id)
 
 Rows VehicleStore::services(Database& db, qint64 vehicleId)
 {
-    return db.query(QStringLiteral("SELECT * FROM personal_vehicle_services WHERE vehicle_id = ? ORDER BY service_date DESC, id DESC"),
-                    {vehicleId});
+    return db.query(
+        QStringLiteral(
+            "SELECT * FROM personal_vehicle_services WHERE vehicle_id = ? ORDER BY service_date DESC, id DESC"),
+        {vehicleId});
 }
 
 qint64 VehicleStore::insertService(Database& db, qint64 vehicleId, const Row& entry)
@@ -76,27 +79,33 @@ void VehicleStore::updateService(Database& db, qint64 id, qint64 vehicleId, cons
     const QString assignments = vehicleStoreAssignments(entry, bound);
     bound.emplace_back(id);
     bound.emplace_back(vehicleId);
-    db.execute(QStringLiteral("UPDATE personal_vehicle_services SET %1 WHERE id = ? AND vehicle_id = ?").arg(assignments), bound);
+    db.execute(
+        QStringLiteral("UPDATE personal_vehicle_services SET %1 WHERE id = ? AND vehicle_id = ?").arg(assignments),
+        bound);
 }
 
 void VehicleStore::removeService(Database& db, qint64 id, qint64 vehicleId)
 {
-    db.execute(QStringLiteral("DELETE FROM personal_vehicle_services WHERE id = ? AND vehicle_id = ?"), {id, vehicleId});
+    db.execute(QStringLiteral("DELETE FROM personal_vehicle_services WHERE id = ? AND vehicle_id = ?"),
+               {id, vehicleId});
 }
 
 Rows VehicleStore::obligations(Database& db, qint64 vehicleId)
 {
-    return db.query(QStringLiteral("SELECT * FROM personal_vehicle_obligations WHERE vehicle_id = ? ORDER BY due_date DESC, id DESC"),
-                    {vehicleId});
+    return db.query(
+        QStringLiteral(
+            "SELECT * FROM personal_vehicle_obligations WHERE vehicle_id = ? ORDER BY due_date DESC, id DESC"),
+        {vehicleId});
 }
 
 qint64 VehicleStore::insertObligation(Database& db, qint64 vehicleId, const VehicleObligation& obligation,
                                       const QString& createdAt, QDate today)
 {
-    db.execute(QStringLiteral("INSERT INTO personal_vehicle_obligations (vehicle_id, kind, due_date, amount, paid, paid_date, "
-                              "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {vehicleId, obligation.kind, obligation.dueDate, obligation.amount, obligation.paid ? 1 : 0,
-                obligation.paid ? SqlValue(vehicleIsoDate(today)) : SqlValue(), createdAt});
+    db.execute(
+        QStringLiteral("INSERT INTO personal_vehicle_obligations (vehicle_id, kind, due_date, amount, paid, paid_date, "
+                       "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {vehicleId, obligation.kind, obligation.dueDate, obligation.amount, obligation.paid ? 1 : 0,
+         obligation.paid ? SqlValue(vehicleIsoDate(today)) : SqlValue(), createdAt});
     return db.lastInsertRowId();
 }
 
@@ -113,14 +122,16 @@ void VehicleStore::updateObligation(Database& db, qint64 id, qint64 vehicleId, c
             && !stored.front().value(QStringLiteral("paid_date")).toText().isEmpty();
         paidDate = alreadyPaid ? stored.front().value(QStringLiteral("paid_date")) : SqlValue(vehicleIsoDate(today));
     }
-    db.execute(QStringLiteral("UPDATE personal_vehicle_obligations SET kind = ?, due_date = ?, amount = ?, paid = ?, "
-                              "paid_date = ? WHERE id = ? AND vehicle_id = ?"),
-               {obligation.kind, obligation.dueDate, obligation.amount, obligation.paid ? 1 : 0, paidDate, id, vehicleId});
+    db.execute(
+        QStringLiteral("UPDATE personal_vehicle_obligations SET kind = ?, due_date = ?, amount = ?, paid = ?, "
+                       "paid_date = ? WHERE id = ? AND vehicle_id = ?"),
+        {obligation.kind, obligation.dueDate, obligation.amount, obligation.paid ? 1 : 0, paidDate, id, vehicleId});
 }
 
 void VehicleStore::removeObligation(Database& db, qint64 id, qint64 vehicleId)
 {
-    db.execute(QStringLiteral("DELETE FROM personal_vehicle_obligations WHERE id = ? AND vehicle_id = ?"), {id, vehicleId});
+    db.execute(QStringLiteral("DELETE FROM personal_vehicle_obligations WHERE id = ? AND vehicle_id = ?"),
+               {id, vehicleId});
 }
 
 Rows VehicleStore::companyVehicles(Database& db)

@@ -46,7 +46,8 @@ public:
                                    const QString& createdAt, QDate today);
     // An obligation already paid keeps its paid date, a newly paid one gets today and an unpaid
     // one none; vehicle_id and created_at stay.
-    static void updateObligation(Database& db, qint64 id, qint64 vehicleId, const VehicleObligation& obligation, QDate today);
+    static void updateObligation(Database& db, qint64 id, qint64 vehicleId, const VehicleObligation& obligation,
+                                 QDate today);
     static void removeObligation(Database& db, qint64 id, qint64 vehicleId);
 };
 

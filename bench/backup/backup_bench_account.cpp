@@ -25,7 +25,8 @@ void fillBackupAccount(Database& db, int attachments, int attachmentBytes)
             QFile file(QDir(folder).filePath(QStringLiteral("scan_%1.pdf").arg(++attached)));
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
-            db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ? WHERE boat_id = ? AND document_key = ?"),
+            db.execute(QStringLiteral(
+                           "UPDATE document_records SET attachment_path = ? WHERE boat_id = ? AND document_key = ?"),
                        {file.fileName(), boat, QStringLiteral("doc_%1").arg(i)});
         }
     }

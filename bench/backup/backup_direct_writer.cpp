@@ -20,7 +20,7 @@ namespace {
 
 const char* const kDirectAdditionalTables[] = {
     "personal_finance_entries", "company_expense_assignments", "owner_company_boats", "boat_usage_settings",
-    "bareboat_charter_details", "charter_operating_modes", "boat_charter_apa", "boat_charter_passengers",
+    "bareboat_charter_details", "charter_operating_modes",     "boat_charter_apa",    "boat_charter_passengers",
 };
 
 // The document's lists after boats and documentRecords, each with its query.
@@ -172,13 +172,27 @@ public:
             m_out.append(text + run, qsizetype(i - run));
             run = i + 1;
             switch (c) {
-            case '"': m_out += "\\\""; break;
-            case '\\': m_out += "\\\\"; break;
-            case '\b': m_out += "\\b"; break;
-            case '\t': m_out += "\\t"; break;
-            case '\n': m_out += "\\n"; break;
-            case '\f': m_out += "\\f"; break;
-            case '\r': m_out += "\\r"; break;
+            case '"':
+                m_out += "\\\"";
+                break;
+            case '\\':
+                m_out += "\\\\";
+                break;
+            case '\b':
+                m_out += "\\b";
+                break;
+            case '\t':
+                m_out += "\\t";
+                break;
+            case '\n':
+                m_out += "\\n";
+                break;
+            case '\f':
+                m_out += "\\f";
+                break;
+            case '\r':
+                m_out += "\\r";
+                break;
             default:
                 m_out += "\\u00";
                 m_out += hex[c >> 4];
@@ -207,12 +221,16 @@ private:
             return;
         }
         // Reals are rare in the rows; they take the backup's own number form.
-        case SQLITE_FLOAT: m_out += JsonValue(sqlite3_column_double(statement, column)).serialize(); return;
+        case SQLITE_FLOAT:
+            m_out += JsonValue(sqlite3_column_double(statement, column)).serialize();
+            return;
         case SQLITE_TEXT:
             writeText(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                       sqlite3_column_bytes(statement, column));
             return;
-        default: m_out += "null"; return;
+        default:
+            m_out += "null";
+            return;
         }
     }
 

@@ -61,7 +61,9 @@ void benchParseAndRawInserts(benchmark::State& state)
 {
     Database* records = bench::resultOf(AccountDatabase::instance().databaseForTesting());
     for (auto _ : state)
-        bench::rawRestore(records->handle(), bench::rawRestoreTables(BackupContent::fromDocument(JsonValue::parse(gRestoreText)), *records));
+        bench::rawRestore(
+            records->handle(),
+            bench::rawRestoreTables(BackupContent::fromDocument(JsonValue::parse(gRestoreText)), *records));
 }
 
 } // namespace

@@ -27,15 +27,23 @@ constexpr int kRows = 5000;
 
 BoatFinanceReportContent financeBenchTable()
 {
-    static const char* const kClients[] = {"Μαρία Παπαδοπούλου", "John Smith", "=Charter Ltd", "Κώστας \"Captain\" Νικολάου"};
-    BoatFinanceReportContent content{QStringLiteral("charters"), QStringLiteral("Blue Wind"), 2025,
-                                     {{QStringLiteral("Date"), QStringLiteral("Client"), QStringLiteral("Gross EUR"), QStringLiteral("Commission EUR"),
-                                       QStringLiteral("Costs EUR"), QStringLiteral("Cleaning (included in costs)"), QStringLiteral("Received EUR")}}};
-    const auto money = [](qint64 cents) { return QStringLiteral("%1,%2 €").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')); };
+    static const char* const kClients[] = {"Μαρία Παπαδοπούλου", "John Smith", "=Charter Ltd",
+                                           "Κώστας \"Captain\" Νικολάου"};
+    BoatFinanceReportContent content{
+        QStringLiteral("charters"),
+        QStringLiteral("Blue Wind"),
+        2025,
+        {{QStringLiteral("Date"), QStringLiteral("Client"), QStringLiteral("Gross EUR"),
+          QStringLiteral("Commission EUR"), QStringLiteral("Costs EUR"), QStringLiteral("Cleaning (included in costs)"),
+          QStringLiteral("Received EUR")}}};
+    const auto money = [](qint64 cents) {
+        return QStringLiteral("%1,%2 €").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
     for (int i = 0; i < kRows; ++i) {
         const qint64 gross = 50000 + (i * 7919) % 900000;
-        content.rows.push_back({QDate(2025, 1, 1).addDays(i % 365).toString(Qt::ISODate), QString::fromUtf8(kClients[i % 4]), money(gross),
-                                money(gross / 10), i % 7 == 0 ? QStringLiteral("-") + money(1200) : money(gross / 5), money(8000),
+        content.rows.push_back({QDate(2025, 1, 1).addDays(i % 365).toString(Qt::ISODate),
+                                QString::fromUtf8(kClients[i % 4]), money(gross), money(gross / 10),
+                                i % 7 == 0 ? QStringLiteral("-") + money(1200) : money(gross / 5), money(8000),
                                 money(gross - i % 3 * 1000)});
     }
     return content;
@@ -66,7 +74,8 @@ void benchRawJoin(benchmark::State& state, const BoatFinanceReportContent* conte
 void benchPdf(benchmark::State& state, const BoatFinanceReportContent* content)
 {
     for (auto _ : state) {
-        const QByteArray bytes = BoatFinanceReportPdf::build(*content, QStringLiteral("en"), QDate(2025, 12, 31), QImage());
+        const QByteArray bytes = BoatFinanceReportPdf::build(*content, QStringLiteral("en"), QDate(2025, 12, 31),
+                                                             QImage());
         if (!bytes.startsWith("%PDF"))
             std::exit(2);
         benchmark::DoNotOptimize(bytes.data());
@@ -118,7 +127,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BoatFinanceCsv/5000/raw", benchRawJoin, &content)->Unit(ms);
     benchmark::RegisterBenchmark("BoatFinancePdf/5000/pelorin", benchPdf, &content)->Unit(ms);
     benchmark::RegisterBenchmark("BoatFinancePdf/5000/raw", benchRawCells, &content)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv,
-                                      {{"boat finance CSV, 5000 rows", "BoatFinanceCsv/5000/pelorin", "BoatFinanceCsv/5000/raw"},
-                                       {"boat finance PDF, 5000 rows (goal <= 2)", "BoatFinancePdf/5000/pelorin", "BoatFinancePdf/5000/raw", true}});
+    return bench::runPairedBenchmarks(
+        argc, argv,
+        {{"boat finance CSV, 5000 rows", "BoatFinanceCsv/5000/pelorin", "BoatFinanceCsv/5000/raw"},
+         {"boat finance PDF, 5000 rows (goal <= 2)", "BoatFinancePdf/5000/pelorin", "BoatFinancePdf/5000/raw", true}});
 }

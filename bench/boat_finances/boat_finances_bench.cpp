@@ -48,11 +48,22 @@ void fillFinanceAccount(Database& db)
 {
     Transaction transaction(db);
     for (qint64 boat = 1; boat <= kBoats; ++boat) {
-        db.insert("boats", Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)},
-                               {"construction_year", 2008}, {"e_registry_date", "2018-04-02"}, {"crew_required", 1},
-                               {"traditional_certified", 0}, {"qualifying_wooden", 0}, {"created_at", kFinanceBenchStamp}, {"updated_at", kFinanceBenchStamp}});
-        db.insert("boat_config", Row{{"boat_id", boat}, {"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2025\": 40}"},
-                                     {"updated_at", kFinanceBenchStamp}});
+        db.insert("boats",
+                  Row{{"id", boat},
+                      {"uuid", QStringLiteral("boat-%1").arg(boat)},
+                      {"name", QStringLiteral("Boat %1").arg(boat)},
+                      {"construction_year", 2008},
+                      {"e_registry_date", "2018-04-02"},
+                      {"crew_required", 1},
+                      {"traditional_certified", 0},
+                      {"qualifying_wooden", 0},
+                      {"created_at", kFinanceBenchStamp},
+                      {"updated_at", kFinanceBenchStamp}});
+        db.insert("boat_config",
+                  Row{{"boat_id", boat},
+                      {"annual_charter_target_days", 30},
+                      {"annual_charter_targets_json", "{\"2025\": 40}"},
+                      {"updated_at", kFinanceBenchStamp}});
         for (int year = kFirstYear; year <= kLastYear; ++year) {
             for (int i = 0; i < 40; ++i) {
                 const qint64 gross = 250000 + (i * 7919 % 65) * 10000;
@@ -86,33 +97,44 @@ void fillFinanceAccount(Database& db)
                 db.insert("boat_charters", charter);
             }
             for (int i = 0; i < 150; ++i)
-                db.insert("boat_finance_expenses", Row{{"uuid", QStringLiteral("expense-%1-%2-%3").arg(boat).arg(year).arg(i)},
-                                                       {"boat_id", boat},
-                                                       {"expense_date", financeBenchDay(year, i * 2)},
-                                                       {"title", "Marina berth"},
-                                                       {"receipt_type", i % 2 == 0 ? "invoice" : "receipt"},
-                                                       {"amount_cents", 2000 + i * 50},
-                                                       {"created_at", kFinanceBenchStamp},
-                                                       {"updated_at", kFinanceBenchStamp}});
+                db.insert("boat_finance_expenses",
+                          Row{{"uuid", QStringLiteral("expense-%1-%2-%3").arg(boat).arg(year).arg(i)},
+                              {"boat_id", boat},
+                              {"expense_date", financeBenchDay(year, i * 2)},
+                              {"title", "Marina berth"},
+                              {"receipt_type", i % 2 == 0 ? "invoice" : "receipt"},
+                              {"amount_cents", 2000 + i * 50},
+                              {"created_at", kFinanceBenchStamp},
+                              {"updated_at", kFinanceBenchStamp}});
             for (int i = 0; i < 24; ++i)
-                db.insert("company_expenses", Row{{"uuid", QStringLiteral("company-%1-%2-%3").arg(boat).arg(year).arg(i)},
-                                                  {"category_code", "operations"},
-                                                  {"boat_uuid", QStringLiteral("boat-%1").arg(boat)},
-                                                  {"title", "Accountant fee"},
-                                                  {"expense_date", financeBenchDay(year, i * 15)},
-                                                  {"amount_cents", 15000},
-                                                  {"created_at", kFinanceBenchStamp},
-                                                  {"updated_at", kFinanceBenchStamp}});
+                db.insert("company_expenses",
+                          Row{{"uuid", QStringLiteral("company-%1-%2-%3").arg(boat).arg(year).arg(i)},
+                              {"category_code", "operations"},
+                              {"boat_uuid", QStringLiteral("boat-%1").arg(boat)},
+                              {"title", "Accountant fee"},
+                              {"expense_date", financeBenchDay(year, i * 15)},
+                              {"amount_cents", 15000},
+                              {"created_at", kFinanceBenchStamp},
+                              {"updated_at", kFinanceBenchStamp}});
             for (int i = 0; i < 100; ++i) {
-                Row refuel{{"boat_id", boat}, {"engine_key", "main"}, {"fuel_date", financeBenchDay(year, 90 + i * 2)}, {"liters", 80.0 + i},
-                           {"price_per_liter", 1.85}, {"fuel_type", i % 5 == 0 ? "gasoline" : "diesel"}, {"created_at", kFinanceBenchStamp}};
+                Row refuel{{"boat_id", boat},
+                           {"engine_key", "main"},
+                           {"fuel_date", financeBenchDay(year, 90 + i * 2)},
+                           {"liters", 80.0 + i},
+                           {"price_per_liter", 1.85},
+                           {"fuel_type", i % 5 == 0 ? "gasoline" : "diesel"},
+                           {"created_at", kFinanceBenchStamp}};
                 if (i % 3 != 0)
                     refuel.set("total_cost", (80.0 + i) * 1.85);
                 db.insert("fuel_records", refuel);
             }
             for (int i = 0; i < 6; ++i)
-                db.insert("service_history", Row{{"boat_id", boat}, {"service_key", "engine_oil"}, {"service_date", financeBenchDay(year, 40 + i * 50)},
-                                                 {"cost", 250.0 + i * 40}, {"created_at", kFinanceBenchStamp}});
+                db.insert("service_history",
+                          Row{{"boat_id", boat},
+                              {"service_key", "engine_oil"},
+                              {"service_date", financeBenchDay(year, 40 + i * 50)},
+                              {"cost", 250.0 + i * 40},
+                              {"created_at", kFinanceBenchStamp}});
         }
     }
     transaction.commit();
@@ -155,7 +177,8 @@ void stepOnly(sqlite3* db, const char* sql, qint64 boat = 0)
 // Whether the load finds the table (it asks SQLite the same way).
 bool financeTableThere(sqlite3* db, const char* table)
 {
-    return bench::selectAndReadWithText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", table) != 0;
+    return bench::selectAndReadWithText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", table)
+        != 0;
 }
 
 // The load's own reads (BoatFinancesLoad::read), statement for statement.
@@ -176,7 +199,9 @@ void rawSelects(sqlite3* db)
         stepOnly(db, "SELECT * FROM charter_extra_receipts");
     if (financeTableThere(db, "owner_companies")) {
         stepOnly(db, "SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE ASC");
-        stepOnly(db, "SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l JOIN owner_companies c ON c.id = l.company_id");
+        stepOnly(
+            db,
+            "SELECT l.boat_id, l.company_id, c.name FROM owner_company_boats l JOIN owner_companies c ON c.id = l.company_id");
     }
     for (qint64 boat = 1; boat <= kBoats; ++boat)
         stepOnly(db, "SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC", boat);
@@ -227,15 +252,18 @@ int main(int argc, char** argv)
         }
     }
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
         financeBenchAbort("the account file did not open");
 
     benchmark::RegisterBenchmark("BoatFinances/loadAndAllFigures", benchLoadAndFigures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BoatFinances/load", benchLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BoatFinances/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
-    const int status = bench::runPairedBenchmarks(argc, argv,
-                                                  {{"load and all figures / raw SELECTs (goal <= 2)", "BoatFinances/loadAndAllFigures", "BoatFinances/rawSelects", true},
-                                                   {"load / raw SELECTs", "BoatFinances/load", "BoatFinances/rawSelects", true}});
+    const int status = bench::runPairedBenchmarks(
+        argc, argv,
+        {{"load and all figures / raw SELECTs (goal <= 2)", "BoatFinances/loadAndAllFigures", "BoatFinances/rawSelects",
+          true},
+         {"load / raw SELECTs", "BoatFinances/load", "BoatFinances/rawSelects", true}});
     sqlite3_close(raw);
     return status;
 }

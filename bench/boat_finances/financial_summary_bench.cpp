@@ -53,33 +53,54 @@ void fillSummaryAccount(Database& db)
     Transaction transaction(db);
     int serial = 0;
     for (int b = 0; b < kSummaryBoats; ++b) {
-        const qint64 boat = db.insert("boats", Row{{"uuid", QStringLiteral("boat-%1").arg(b)}, {"name", QStringLiteral("Vessel %1").arg(b)},
-                                                   {"created_at", kSummaryBenchStamp}, {"updated_at", kSummaryBenchStamp}});
+        const qint64 boat = db.insert("boats",
+                                      Row{{"uuid", QStringLiteral("boat-%1").arg(b)},
+                                          {"name", QStringLiteral("Vessel %1").arg(b)},
+                                          {"created_at", kSummaryBenchStamp},
+                                          {"updated_at", kSummaryBenchStamp}});
         db.insert("owner_company_boats", Row{{"boat_id", boat}, {"company_id", company}});
         for (int y = 0; y < kSummaryYears; ++y) {
             for (int c = 0; c < kChartersPerYear; ++c) {
                 const QString start = summaryBenchDay(2017 + y, c);
-                db.insert("boat_charters", Row{{"uuid", QStringLiteral("charter-%1").arg(++serial)}, {"boat_id", boat},
-                                               {"booking_date", start}, {"start_date", start}, {"end_date", start},
-                                               {"customer_name", "Guest"}, {"gross_cents", 250000 + c * 1000},
-                                               {"commission_bps", 1500}, {"supermarket_cents", 12000}, {"diesel_cents", 30000},
-                                               {"skipper_cents", 40000}, {"created_at", kSummaryBenchStamp},
-                                               {"updated_at", kSummaryBenchStamp}});
+                db.insert("boat_charters",
+                          Row{{"uuid", QStringLiteral("charter-%1").arg(++serial)},
+                              {"boat_id", boat},
+                              {"booking_date", start},
+                              {"start_date", start},
+                              {"end_date", start},
+                              {"customer_name", "Guest"},
+                              {"gross_cents", 250000 + c * 1000},
+                              {"commission_bps", 1500},
+                              {"supermarket_cents", 12000},
+                              {"diesel_cents", 30000},
+                              {"skipper_cents", 40000},
+                              {"created_at", kSummaryBenchStamp},
+                              {"updated_at", kSummaryBenchStamp}});
             }
             for (int e = 0; e < kExpensesPerYear; ++e)
-                db.insert("boat_finance_expenses", Row{{"uuid", QStringLiteral("expense-%1").arg(++serial)}, {"boat_id", boat},
-                                                       {"expense_date", summaryBenchDay(2017 + y, e + 3)}, {"title", "Marina"},
-                                                       {"amount_cents", 8000 + e * 50}, {"created_at", kSummaryBenchStamp},
-                                                       {"updated_at", kSummaryBenchStamp}});
+                db.insert("boat_finance_expenses",
+                          Row{{"uuid", QStringLiteral("expense-%1").arg(++serial)},
+                              {"boat_id", boat},
+                              {"expense_date", summaryBenchDay(2017 + y, e + 3)},
+                              {"title", "Marina"},
+                              {"amount_cents", 8000 + e * 50},
+                              {"created_at", kSummaryBenchStamp},
+                              {"updated_at", kSummaryBenchStamp}});
         }
     }
     for (int i = 0; i < kCompanyExpenses; ++i) {
         const QString uuid = QStringLiteral("company-%1").arg(i);
-        db.insert("company_expenses", Row{{"uuid", uuid}, {"category_code", "other"},
-                                          {"boat_uuid", i % 2 == 0 ? SqlValue(QStringLiteral("boat-%1").arg(i % kSummaryBoats)) : SqlValue()},
-                                          {"title", "Invoice"}, {"expense_date", summaryBenchDay(2017 + i % kSummaryYears, i)},
-                                          {"amount_cents", 5000 + i % 400}, {"recurrence", "none"}, {"created_at", kSummaryBenchStamp},
-                                          {"updated_at", kSummaryBenchStamp}});
+        db.insert(
+            "company_expenses",
+            Row{{"uuid", uuid},
+                {"category_code", "other"},
+                {"boat_uuid", i % 2 == 0 ? SqlValue(QStringLiteral("boat-%1").arg(i % kSummaryBoats)) : SqlValue()},
+                {"title", "Invoice"},
+                {"expense_date", summaryBenchDay(2017 + i % kSummaryYears, i)},
+                {"amount_cents", 5000 + i % 400},
+                {"recurrence", "none"},
+                {"created_at", kSummaryBenchStamp},
+                {"updated_at", kSummaryBenchStamp}});
         db.insert("company_expense_assignments", Row{{"expense_uuid", uuid}, {"company_id", company}});
     }
     transaction.commit();
@@ -102,8 +123,8 @@ qint64 computeSummaries(const FinancialSummaryData& data)
 // The tax report's reads and figures of 2024 for the company.
 qint64 gatherTaxFigures()
 {
-    const CompanyTaxSources sources =
-        bench::resultOf(AccountDatabase::instance().read([](Database& db) { return CompanyTaxSources::read(db, 1); }));
+    const CompanyTaxSources sources = bench::resultOf(
+        AccountDatabase::instance().read([](Database& db) { return CompanyTaxSources::read(db, 1); }));
     return gatherCompanyTaxFigures(sources, 1, {2024, false, QDate(2026, 6, 15)}, QStringLiteral("en")).revenueTotal;
 }
 
@@ -123,8 +144,9 @@ void rawSelects(sqlite3* db)
     stepOnly(db, "SELECT * FROM owner_companies ORDER BY name COLLATE NOCASE");
     stepOnly(db, "SELECT boat_id, company_id FROM owner_company_boats");
     stepOnly(db, "SELECT * FROM company_expense_assignments");
-    stepOnly(db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
-                 "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
+    stepOnly(db,
+             "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
+             "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
 }
 
 // The tax path's own reads of company 1 (CompanyTaxSources::read), statement for statement.
@@ -137,10 +159,12 @@ void rawTaxSelects(sqlite3* db)
     stepOnly(db, "SELECT boat_id FROM owner_company_boats WHERE company_id = ?", 1);
     stepOnly(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'company_expense_assignments'");
     stepOnly(db, "SELECT expense_uuid, company_id FROM company_expense_assignments");
-    stepOnly(db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
-                 "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
+    stepOnly(db,
+             "SELECT name FROM sqlite_master WHERE type='table' AND name IN "
+             "('personal_vehicles','personal_vehicle_services','personal_vehicle_obligations')");
     // The vehicle costs go on only where the vehicles table is there (no vehicles here).
-    if (bench::selectAndRead(db, "SELECT name FROM sqlite_master WHERE type='table' AND name='personal_vehicles'") != 0) {
+    if (bench::selectAndRead(db, "SELECT name FROM sqlite_master WHERE type='table' AND name='personal_vehicles'")
+        != 0) {
         stepOnly(db, "PRAGMA table_info(personal_vehicles)");
         stepOnly(db, "SELECT * FROM personal_vehicles WHERE owner_company_id IS NOT NULL");
     }
@@ -201,24 +225,29 @@ int main(int argc, char** argv)
         fillSummaryAccount(account.database());
         data = loadSummary();
         if (data.charters.size() != size_t(kSummaryBoats * kSummaryYears * kChartersPerYear)
-            || data.company.size() != size_t(kCompanyExpenses) || computeSummaries(data) == 0 || gatherTaxFigures() == 0)
+            || data.company.size() != size_t(kCompanyExpenses) || computeSummaries(data) == 0
+            || gatherTaxFigures() == 0)
             summaryBenchAbort("the summary loaded nothing to count");
     }
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
         summaryBenchAbort("the account file did not open");
 
     benchmark::RegisterBenchmark("FinancialSummary/loadAndCompute", benchLoadAndCompute)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/load", benchLoad)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FinancialSummary/computeThreePeriods", benchCompute, &data)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FinancialSummary/computeThreePeriods", benchCompute, &data)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/taxFigures", benchTaxFigures)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FinancialSummary/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FinancialSummary/rawTaxSelects", benchRawTaxSelects, raw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FinancialSummary/rawTaxSelects", benchRawTaxSelects, raw)
+        ->Unit(benchmark::kMillisecond);
     const int status = bench::runPairedBenchmarks(
         argc, argv,
         {{"load and compute / raw SELECTs", "FinancialSummary/loadAndCompute", "FinancialSummary/rawSelects", true},
          {"load / raw SELECTs", "FinancialSummary/load", "FinancialSummary/rawSelects", true},
-         {"tax figures / the tax path's raw SELECTs", "FinancialSummary/taxFigures", "FinancialSummary/rawTaxSelects", true}});
+         {"tax figures / the tax path's raw SELECTs", "FinancialSummary/taxFigures", "FinancialSummary/rawTaxSelects",
+          true}});
     sqlite3_close(raw);
     return status;
 }

@@ -25,15 +25,17 @@ public:
         QString program = qEnvironmentVariable("PELORIN_BENCH_SERVER");
         if (program.isEmpty())
             program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pelorin-cloud"));
-        m_process.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"), QStringLiteral("--data-dir"),
-                                     m_folder.path()});
+        m_process.start(program,
+                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
+                         QStringLiteral("--data-dir"), m_folder.path()});
         if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(10000))
             return;
         m_port = m_process.readLine().trimmed().toInt();
         QFile secret(QDir(m_folder.path()).filePath(cloud::TokenSecret::storedFileName()));
         if (secret.open(QIODevice::ReadOnly))
             m_token = cloud::TokenIssuer(secret.readAll(), QStringLiteral("pelorin-local"))
-                          .mint({QStringLiteral("uid-bench"), QStringLiteral("bench@example.com"), true, cloud::Json::object()});
+                          .mint({QStringLiteral("uid-bench"), QStringLiteral("bench@example.com"), true,
+                                 cloud::Json::object()});
     }
     ~CallableBenchServer()
     {
@@ -60,11 +62,12 @@ void benchAuthenticatedCallable(benchmark::State& state)
     }
     const httplib::Headers headers{{"Authorization", "Bearer " + server.token()}};
     // The size of a typical call's data: a crew member's few fields.
-    const std::string body = R"({"data":{"action":"list","workspaceId":"ws-0123456789","note":")" + std::string(200, 'x') + R"("}})";
+    const std::string body = R"({"data":{"action":"list","workspaceId":"ws-0123456789","note":")"
+        + std::string(200, 'x') + R"("}})";
     for (auto _ : state) {
         httplib::Client client("127.0.0.1", server.port());
-        const httplib::Result result =
-            client.Post("/europe-west1-pelorin-local.cloudfunctions.net/getAccountAccess", headers, body, "application/json");
+        const httplib::Result result = client.Post("/europe-west1-pelorin-local.cloudfunctions.net/getAccountAccess",
+                                                   headers, body, "application/json");
         if (!result || result->status != 200)
             state.SkipWithError("The call failed.");
     }

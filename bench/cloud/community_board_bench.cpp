@@ -35,8 +35,7 @@ const QString kBoardReader = QStringLiteral("reader-uid");
 
 // The server's store and the function, over one file that a fresh process opens again.
 struct BoardServer {
-    explicit BoardServer(const QString& path)
-        : store(path), users(store), marivo(store), community(store, users)
+    explicit BoardServer(const QString& path) : store(path), users(store), marivo(store), community(store, users)
     {
         community.registerIn(functions);
         handler = functions.find("marineCommunity")->handler;
@@ -55,26 +54,35 @@ void fillBoard(cloud::CloudStore& store)
     store.inTransaction([](Database& db) {
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_posts")).toInt() > 0)
             return;
-        const QString body = QString(kBoardBodyLength - 40, u'κ') + QStringLiteral("\n\nA season aboard, all found, Cyclades.");
+        const QString body = QString(kBoardBodyLength - 40, u'κ')
+            + QStringLiteral("\n\nA season aboard, all found, Cyclades.");
         for (int a = 0; a < kBoardAuthors; ++a) {
             const QString uid = QStringLiteral("author-%1").arg(a);
-            db.execute(QStringLiteral("INSERT INTO marivo_profiles (uid, display_name, phone, show_phone) VALUES (?, ?, ?, ?)"),
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO marivo_profiles (uid, display_name, phone, show_phone) VALUES (?, ?, ?, ?)"),
                 {uid, QStringLiteral("Skipper %1").arg(a), QStringLiteral("+3069%1").arg(10000000 + a), a % 2 == 0});
-            db.execute(QStringLiteral("INSERT INTO identity_users (uid, email, google_sub, created_ms, photo_url) VALUES (?, ?, ?, 0, ?)"),
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO identity_users (uid, email, google_sub, created_ms, photo_url) VALUES (?, ?, ?, 0, ?)"),
                 {uid, QStringLiteral("%1@example.com").arg(uid), QStringLiteral("sub-%1").arg(a),
-                    QStringLiteral("https://photos.example.com/%1.jpg").arg(a)});
+                 QStringLiteral("https://photos.example.com/%1.jpg").arg(a)});
         }
         for (int p = 0; p < kBoardPosts; ++p) {
             const QString id = QStringLiteral("post-%1").arg(p);
-            db.execute(QStringLiteral("INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
-                                      " status, created_ms, updated_ms) VALUES (?, ?, ?, 'crew', 'deckhand', ?, ?, 'published', ?, ?)"),
-                {id, QStringLiteral("author-%1").arg(p % kBoardAuthors), id, QStringLiteral("Deckhand wanted %1").arg(p), body,
-                    qint64(p) * 1000, qint64(p) * 1000});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
+                    " status, created_ms, updated_ms) VALUES (?, ?, ?, 'crew', 'deckhand', ?, ?, 'published', ?, ?)"),
+                {id, QStringLiteral("author-%1").arg(p % kBoardAuthors), id,
+                 QStringLiteral("Deckhand wanted %1").arg(p), body, qint64(p) * 1000, qint64(p) * 1000});
         }
         for (int b = 0; b < kBoardBlocks; ++b)
-            db.execute(QStringLiteral("INSERT INTO community_blocks (blocker_uid, blocked_uid, created_ms) VALUES (?, ?, 0)"),
+            db.execute(
+                QStringLiteral("INSERT INTO community_blocks (blocker_uid, blocked_uid, created_ms) VALUES (?, ?, 0)"),
                 {QStringLiteral("member-%1").arg(b), QStringLiteral("author-%1").arg(b % kBoardAuthors)});
-        db.execute(QStringLiteral("INSERT INTO community_members (uid, first_served_ms) VALUES (?, 0)"), {kBoardReader});
+        db.execute(QStringLiteral("INSERT INTO community_members (uid, first_served_ms) VALUES (?, 0)"),
+                   {kBoardReader});
     });
 }
 
@@ -190,7 +198,8 @@ void benchNotificationsRaw(benchmark::State& state)
     const std::string prefix = cloud::MarineCommunityFunctions::kPostEventPrefix;
     const std::string marker = "Αγγελία: Αναζητώ εργασία";
     const auto textOrNull = [&](int column) {
-        return sqlite3_column_type(statement, column) == SQLITE_NULL ? cloud::Json(nullptr) : cloud::Json(rawText(statement, column));
+        return sqlite3_column_type(statement, column) == SQLITE_NULL ? cloud::Json(nullptr)
+                                                                     : cloud::Json(rawText(statement, column));
     };
     for (auto _ : state) {
         sqlite3_bind_text(statement, 1, reader.data(), int(reader.size()), SQLITE_STATIC);
@@ -238,7 +247,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BoardList/raw", benchListRaw)->Unit(ms);
     benchmark::RegisterBenchmark("BoardNotifications/function", benchNotificationsFunction)->Unit(ms);
     benchmark::RegisterBenchmark("BoardNotifications/raw", benchNotificationsRaw)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv,
+    return bench::runPairedBenchmarks(
+        argc, argv,
         {{"list of 10,000 posts", "BoardList/function", "BoardList/raw", true},
-            {"notifications over 10,000 posts", "BoardNotifications/function", "BoardNotifications/raw", true}});
+         {"notifications over 10,000 posts", "BoardNotifications/function", "BoardNotifications/raw", true}});
 }

@@ -29,7 +29,8 @@ namespace {
 
 using namespace pelorin;
 
-const QString kBody = QStringLiteral("Περιοχή: Κυκλάδες\nΣκάφος: Ιστιοφόρο / 12–18 μ.\n\nA season aboard a 15 m sailing yacht, all found.");
+const QString kBody = QStringLiteral(
+    "Περιοχή: Κυκλάδες\nΣκάφος: Ιστιοφόρο / 12–18 μ.\n\nA season aboard a 15 m sailing yacht, all found.");
 // Backdates the member's posts past the minute between two publications of one author.
 const QByteArray kBackdate = "UPDATE community_posts SET created_ms = created_ms - 120000 WHERE author_uid = ?";
 
@@ -65,8 +66,12 @@ cloud::CallContext publishCall(const QString& uid, const QString& requestId)
     caller.email = uid + QStringLiteral("@example.com");
     caller.emailVerified = true;
     return cloud::CallContext{"marineCommunity", caller,
-        cloud::Json{{"op", "publish"}, {"category", "crew"}, {"specialty", "deckhand"}, {"title", "Deckhand wanted"},
-            {"body", kBody.toStdString()}, {"requestId", requestId.toStdString()}}};
+                              cloud::Json{{"op", "publish"},
+                                          {"category", "crew"},
+                                          {"specialty", "deckhand"},
+                                          {"title", "Deckhand wanted"},
+                                          {"body", kBody.toStdString()},
+                                          {"requestId", requestId.toStdString()}}};
 }
 
 // Every member served, then one post each through the function, as a board fills.
@@ -77,17 +82,24 @@ void fillBoard(PublishServer& server, int members)
     if (filled)
         return;
     for (int m = 0; m < members; ++m)
-        server.handler(cloud::CallContext{"marineCommunity", publishCall(memberUid(m), {}).caller, cloud::Json{{"op", "list"}}});
+        server.handler(
+            cloud::CallContext{"marineCommunity", publishCall(memberUid(m), {}).caller, cloud::Json{{"op", "list"}}});
     for (int m = 0; m < members; ++m)
         server.handler(publishCall(memberUid(m), QStringLiteral("fill-%1").arg(m)));
-    server.store.withDatabase([](Database& db) { db.execute(QStringLiteral("UPDATE community_posts SET created_ms = created_ms - 120000")); });
+    server.store.withDatabase([](Database& db) {
+        db.execute(QStringLiteral("UPDATE community_posts SET created_ms = created_ms - 120000"));
+    });
 }
 
 // Unique across the runs of this process and the fresh ones: a repeated request would only
 // answer its earlier post.
 QString requestName(const char* side, int run, int next)
 {
-    return QStringLiteral("%1%2-%3-%4").arg(QLatin1String(side)).arg(QCoreApplication::applicationPid()).arg(run).arg(next);
+    return QStringLiteral("%1%2-%3-%4")
+        .arg(QLatin1String(side))
+        .arg(QCoreApplication::applicationPid())
+        .arg(run)
+        .arg(next);
 }
 
 PublishServer& publishServer(int members)
@@ -168,10 +180,12 @@ void benchPublishRaw(benchmark::State& state, int members)
     const bench::RawConnection raw(boardPath(members));
     sqlite3_busy_timeout(raw.handle(), 5000);
     sqlite3_stmt* member = raw.prepare("SELECT 1 FROM community_members WHERE uid = ?");
-    sqlite3_stmt* earlier = raw.prepare("SELECT id, status FROM community_posts WHERE author_uid = ? AND request_id = ?");
+    sqlite3_stmt* earlier = raw.prepare(
+        "SELECT id, status FROM community_posts WHERE author_uid = ? AND request_id = ?");
     sqlite3_stmt* last = raw.prepare("SELECT MAX(created_ms) FROM community_posts WHERE author_uid = ?");
-    sqlite3_stmt* insert = raw.prepare("INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
-                                       " status, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, 'published', ?, ?)");
+    sqlite3_stmt* insert = raw.prepare(
+        "INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
+        " status, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, 'published', ?, ?)");
     sqlite3_stmt* backdate = raw.prepare(kBackdate);
     const QByteArray body = kBody.toUtf8();
     static int run = 0;
@@ -214,7 +228,8 @@ void benchPublishRaw(benchmark::State& state, int members)
             state.SkipWithError(sqlite3_errmsg(raw.handle()));
         sqlite3_reset(insert);
         raw.exec("COMMIT");
-        benchmark::DoNotOptimize(cloud::Json{{"result", cloud::Json{{"id", id.toStdString()}, {"created", true}}}}.dump());
+        benchmark::DoNotOptimize(
+            cloud::Json{{"result", cloud::Json{{"id", id.toStdString()}, {"created", true}}}}.dump());
         state.PauseTiming();
         text(backdate, 1, author);
         sqlite3_step(backdate);
@@ -243,9 +258,12 @@ int main(int argc, char** argv)
         publishServer(members);
         noteFilledStorage(members);
         const std::string suffix = "/" + std::to_string(members);
-        benchmark::RegisterBenchmark(("Publish/function" + suffix).c_str(), benchPublishFunction, members)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Publish/raw" + suffix).c_str(), benchPublishRaw, members)->Unit(benchmark::kMillisecond);
-        pairs.push_back({"publish among " + std::to_string(members) + " members", "Publish/function" + suffix, "Publish/raw" + suffix, true});
+        benchmark::RegisterBenchmark(("Publish/function" + suffix).c_str(), benchPublishFunction, members)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Publish/raw" + suffix).c_str(), benchPublishRaw, members)
+            ->Unit(benchmark::kMillisecond);
+        pairs.push_back({"publish among " + std::to_string(members) + " members", "Publish/function" + suffix,
+                         "Publish/raw" + suffix, true});
     }
     return bench::runPairedBenchmarks(argc, argv, pairs);
 }

@@ -28,21 +28,25 @@ constexpr int listedFiles = 20;
 class DriveBenchServer {
 public:
     explicit DriveBenchServer(int megabytes)
-        : m_service(std::make_unique<cloud::CloudService>(cloud::CloudServiceOptions{.dataDir = m_folder.path(),
-                                                                                  .tokenSecret = cloud::TokenSecret::generate(),
-                                                                                  .requestLog = {},
-                                                                                  .standins = {},
-                                                                                  .vendorCalls = {}}))
+        : m_service(std::make_unique<cloud::CloudService>(
+            cloud::CloudServiceOptions{.dataDir = m_folder.path(),
+                                       .tokenSecret = cloud::TokenSecret::generate(),
+                                       .requestLog = {},
+                                       .standins = {},
+                                       .vendorCalls = {}}))
     {
         cloud::DriveFiles& files = m_service->standins().driveFiles();
         const QByteArray content(otherFileBytes, 'b');
         m_service->store().inTransaction([&](Database&) {
             for (int i = 0; i < megabytes / 4; ++i)
-                files.create(fileOf(QStringLiteral("other-%1").arg(i % 25), files, QStringLiteral("backup-%1.json").arg(i)), content);
+                files.create(
+                    fileOf(QStringLiteral("other-%1").arg(i % 25), files, QStringLiteral("backup-%1.json").arg(i)),
+                    content);
         });
         m_uploader = tokenFor(QStringLiteral("uploader@example.com"));
         m_lister = tokenFor(QStringLiteral("lister@example.com"));
-        const QString listerSub = m_service->standins().googleAccounts().accountForEmail(QStringLiteral("lister@example.com")).sub;
+        const QString listerSub
+            = m_service->standins().googleAccounts().accountForEmail(QStringLiteral("lister@example.com")).sub;
         for (int i = 0; i < listedFiles; ++i)
             files.create(fileOf(listerSub, files, QStringLiteral("file-%1.json").arg(i)), QByteArray("{}"));
         m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
@@ -72,7 +76,7 @@ private:
     {
         cloud::GoogleOAuthStore& google = m_service->standins().googleAccounts();
         const cloud::OAuthGrant grant{google.accountForEmail(email), m_service->standins().settings().oauthClientId,
-            QStringLiteral("https://www.googleapis.com/auth/drive.file")};
+                                      QStringLiteral("https://www.googleapis.com/auth/drive.file")};
         return google.issueTokens(grant, cloud::vendor::nowMs() + 3600 * 1000, "bench").accessToken;
     }
 
@@ -100,7 +104,8 @@ void benchUploadOneByte(benchmark::State& state)
     const httplib::Headers headers{{"Authorization", "Bearer " + server.uploader()}};
     for (auto _ : state) {
         httplib::Client client("127.0.0.1", server.port());
-        const httplib::Result result = client.Post("/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id", headers, "x",
+        const httplib::Result result = client.Post(
+            "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id", headers, "x",
             "application/octet-stream");
         if (!result || result->status != 200)
             state.SkipWithError("The upload failed.");
@@ -113,7 +118,8 @@ void benchListing(benchmark::State& state)
     const httplib::Headers headers{{"Authorization", "Bearer " + server.lister()}};
     for (auto _ : state) {
         httplib::Client client("127.0.0.1", server.port());
-        const httplib::Result result = client.Get("/www.googleapis.com/drive/v3/files?fields=files(id,name,version)", headers);
+        const httplib::Result result = client.Get("/www.googleapis.com/drive/v3/files?fields=files(id,name,version)",
+                                                  headers);
         if (!result || result->status != 200)
             state.SkipWithError("The listing failed.");
     }
@@ -123,7 +129,9 @@ void benchListing(benchmark::State& state)
 BENCHMARK(benchUploadOneByte)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(benchListing)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 } // namespace
 

@@ -16,6 +16,7 @@ ListingComposerValues benchComposerStart(const QString& category);
 // dates, pay and a two-line description; a seeking-work one with an employment type, experience
 // and, when withCalendar, a year's availability from December 2026; a crew offer with
 // certificates, a language and places.
-ListingComposerValues benchListingValues(int i, BenchListingKind kind, const QString& category, bool withCalendar = true);
+ListingComposerValues benchListingValues(int i, BenchListingKind kind, const QString& category,
+                                         bool withCalendar = true);
 
 } // namespace pelorin::bench

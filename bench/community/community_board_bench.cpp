@@ -88,10 +88,12 @@ struct SeededPost {
 SeededPost seededPost(int i)
 {
     using bench::BenchListingKind;
-    static const QString others[] = {QStringLiteral("freelancers"), QStringLiteral("technical"), QStringLiteral("charters"),
-                                     QStringLiteral("discussion")};
+    static const QString others[] = {QStringLiteral("freelancers"), QStringLiteral("technical"),
+                                     QStringLiteral("charters"), QStringLiteral("discussion")};
     const int kind = i % 10;
-    const BenchListingKind listing = kind < 3 ? BenchListingKind::SeekingWork : kind < 6 ? BenchListingKind::CrewOffer : BenchListingKind::Other;
+    const BenchListingKind listing = kind < 3 ? BenchListingKind::SeekingWork
+        : kind < 6                            ? BenchListingKind::CrewOffer
+                                              : BenchListingKind::Other;
     const QString category = kind < 6 ? QStringLiteral("crew") : others[kind - 6];
     ListingComposerValues values = bench::benchListingValues(i, listing, category, i % 3 != 0);
     values.location = QStringLiteral("%1 marina").arg(kBoardPlaces[(i / 10) % kBoardPlaces.size()]);
@@ -100,8 +102,8 @@ SeededPost seededPost(int i)
     post.category = category;
     post.specialty = specialties.isEmpty() ? QString() : specialties[i % specialties.size()];
     post.title = listing == BenchListingKind::SeekingWork ? QStringLiteral("Available for the season %1").arg(i)
-        : listing == BenchListingKind::CrewOffer       ? QStringLiteral("Crew wanted %1").arg(i)
-                                                       : QStringLiteral("Listing %1").arg(i);
+        : listing == BenchListingKind::CrewOffer          ? QStringLiteral("Crew wanted %1").arg(i)
+                                                          : QStringLiteral("Listing %1").arg(i);
     post.body = ListingBody::write(values, i % 2 ? QStringLiteral("en") : QStringLiteral("el"));
     return post;
 }
@@ -110,16 +112,18 @@ void seedBoard(cloud::CloudStore& store)
 {
     store.inTransaction([](Database& db) {
         for (int a = 0; a < kBoardAuthors; ++a)
-            db.execute(QStringLiteral("INSERT INTO marivo_profiles (uid, display_name, phone, show_phone) VALUES (?, ?, ?, ?)"),
-                       {QStringLiteral("author-%1").arg(a), QStringLiteral("Skipper %1").arg(a), QStringLiteral("+3069%1").arg(10000000 + a),
-                        a % 2 == 0});
+            db.execute(QStringLiteral(
+                           "INSERT INTO marivo_profiles (uid, display_name, phone, show_phone) VALUES (?, ?, ?, ?)"),
+                       {QStringLiteral("author-%1").arg(a), QStringLiteral("Skipper %1").arg(a),
+                        QStringLiteral("+3069%1").arg(10000000 + a), a % 2 == 0});
         for (int i = 0; i < kBoardPosts; ++i) {
             const SeededPost post = seededPost(i);
             const QString id = QStringLiteral("post-%1").arg(i);
-            db.execute(QStringLiteral("INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
-                                      " status, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, 'published', ?, ?)"),
-                       {id, QStringLiteral("author-%1").arg(i % kBoardAuthors), id, post.category, post.specialty, post.title, post.body,
-                        qint64(i) * 1000, qint64(i) * 1000});
+            db.execute(QStringLiteral(
+                           "INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
+                           " status, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, 'published', ?, ?)"),
+                       {id, QStringLiteral("author-%1").arg(i % kBoardAuthors), id, post.category, post.specialty,
+                        post.title, post.body, qint64(i) * 1000, qint64(i) * 1000});
         }
     });
 }
@@ -127,7 +131,7 @@ void seedBoard(cloud::CloudStore& store)
 // The signed-in account's ID token, issued by the bench's server.
 class BenchIdToken : public IdTokenSource {
 public:
-    explicit BenchIdToken(QString token) : m_token(std::move(token)) {}
+    explicit BenchIdToken(QString token) : m_token(std::move(token)) { }
     QCoro::Task<std::optional<QString>> idToken(bool) override
     {
         // A copy: the task's promise takes what co_return hands it.
@@ -186,8 +190,7 @@ CommunityBoardMode boardMode()
 // Runs the event loop until shape() gives the same twice: the layout requests, a scroll bar
 // that comes or goes and the old cards' deletion, which the program's loop does on its return
 // and a bare processEvents outside any loop would leave waiting.
-template <typename Shape>
-void settle(Shape shape)
+template <typename Shape> void settle(Shape shape)
 {
     QCoreApplication::processEvents();
     for (auto last = shape();;) {
@@ -312,7 +315,8 @@ public:
         const QString ownPhoto = ownPhotoAddress(CloudAuthentication::instance().currentUser());
         for (int card = 0; card < std::min(cards, int(matches.size())); ++card) {
             const JsonValue& post = posts[std::size_t(matches[std::size_t(card)])];
-            column->addWidget(new CommunityPostCard(publishedCardContent(post, isSeekingWork(post), ownPhoto, language), m_avatars, m_cards));
+            column->addWidget(new CommunityPostCard(publishedCardContent(post, isSeekingWork(post), ownPhoto, language),
+                                                    m_avatars, m_cards));
         }
         m_column->insertWidget(0, m_cards);
         settle([this] { return std::pair{m_scroll->widget()->size(), m_cards->children().size()}; });
@@ -399,8 +403,8 @@ void measureBoard()
     const QString narrow = QStringLiteral("available for the season 4211");
     for (const QString& text : {narrow, QString(), narrow, QString()}) {
         const int cards = page.type(text);
-        std::printf("keywords \"%s\": %d matches, %d cards built, %lld widgets, resident %lld kB\n", qPrintable(text), page.matches(), cards,
-                    qlonglong(QApplication::allWidgets().size()), qlonglong(residentKb()));
+        std::printf("keywords \"%s\": %d matches, %d cards built, %lld widgets, resident %lld kB\n", qPrintable(text),
+                    page.matches(), cards, qlonglong(QApplication::allWidgets().size()), qlonglong(residentKb()));
     }
     std::printf("cards built per keystroke: %s\n\n", counts.join(',').constData());
 }
@@ -424,7 +428,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Board/rawTyping", benchRawTyping, &posts)->Unit(ms);
     const int result = bench::runPairedBenchmarks(
         argc, argv,
-        {{QStringLiteral("\"%1\" typed and taken back (%2 keystrokes) over %3 posts").arg(kTypedKeyword).arg(typedTexts().size()).arg(kBoardPosts).toStdString(),
+        {{QStringLiteral("\"%1\" typed and taken back (%2 keystrokes) over %3 posts")
+              .arg(kTypedKeyword)
+              .arg(typedTexts().size())
+              .arg(kBoardPosts)
+              .toStdString(),
           "Board/typing", "Board/rawTyping", true}});
     g_boardPage.reset();
     return result;

@@ -28,11 +28,12 @@ std::vector<BenchListing> benchListings()
     listings.reserve(kBenchBodies);
     for (int i = 0; i < kBenchBodies; ++i) {
         const bench::BenchListingKind kind = i % 3 == 0 ? bench::BenchListingKind::SeekingWork
-            : i % 3 == 1                               ? bench::BenchListingKind::CrewOffer
-                                                       : bench::BenchListingKind::Other;
-        const ListingComposerValues values
-            = bench::benchListingValues(i, kind, kind == bench::BenchListingKind::Other ? QStringLiteral("charters") : QStringLiteral("crew"));
-        listings.push_back({values.category, ListingBody::write(values, i % 2 ? QStringLiteral("en") : QStringLiteral("el"))});
+            : i % 3 == 1                                ? bench::BenchListingKind::CrewOffer
+                                                        : bench::BenchListingKind::Other;
+        const ListingComposerValues values = bench::benchListingValues(
+            i, kind, kind == bench::BenchListingKind::Other ? QStringLiteral("charters") : QStringLiteral("crew"));
+        listings.push_back(
+            {values.category, ListingBody::write(values, i % 2 ? QStringLiteral("en") : QStringLiteral("el"))});
     }
     return listings;
 }
@@ -46,7 +47,8 @@ void benchReadBack(benchmark::State& state, const std::vector<BenchListing>* lis
     for (auto _ : state) {
         days = 0;
         for (const BenchListing& listing : *listings) {
-            const ListingComposerValues values = ListingBody::read(listing.body, listing.category == crew.category ? crew : charters);
+            const ListingComposerValues values = ListingBody::read(listing.body,
+                                                                   listing.category == crew.category ? crew : charters);
             if (const auto calendar = ListingAvailability::decode(values.availability))
                 days += calendar->days.size();
             benchmark::DoNotOptimize(values.description.data());
@@ -74,5 +76,7 @@ int main(int argc, char** argv)
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("ListingBodies/readBack", benchReadBack, &listings)->Unit(ms);
     benchmark::RegisterBenchmark("ListingBodies/splitLines", benchSplitLines, &listings)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv, {{"10,000 bodies read back with availability", "ListingBodies/readBack", "ListingBodies/splitLines"}});
+    return bench::runPairedBenchmarks(
+        argc, argv,
+        {{"10,000 bodies read back with availability", "ListingBodies/readBack", "ListingBodies/splitLines"}});
 }

@@ -28,10 +28,13 @@ constexpr int kVehicleCosts = 1000;
 
 CompanyOverviewData companyBenchData()
 {
-    const char* codes[] = {"taxes", "personnel", "professional_fees", "third_party_services", "finance_costs", "other", "registry"};
+    const char* codes[] = {"taxes",         "personnel", "professional_fees", "third_party_services",
+                           "finance_costs", "other",     "registry"};
     CompanyOverviewData data;
-    for (const char* code : {"professional_fees", "other", "third_party_services", "personnel", "finance_costs", "taxes"})
-        data.categoryRows.push_back(Row{{"code", code}, {"name_el", code}, {"name_en", code}, {"is_custom", qint64(0)}});
+    for (const char* code :
+         {"professional_fees", "other", "third_party_services", "personnel", "finance_costs", "taxes"})
+        data.categoryRows.push_back(
+            Row{{"code", code}, {"name_el", code}, {"name_en", code}, {"is_custom", qint64(0)}});
     for (int i = 0; i < kExpenses; ++i) {
         const QString uuid = QStringLiteral("expense-%1").arg(i);
         data.expenses.push_back(Row{{"uuid", uuid},
@@ -116,6 +119,7 @@ int main(int argc, char** argv)
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("CompanyExpensesPdf/5000/pelorin", benchReport, &data)->Unit(ms);
     benchmark::RegisterBenchmark("CompanyExpensesPdf/5000/raw", benchRawCells, &content)->Unit(ms);
-    return bench::runPairedBenchmarks(
-        argc, argv, {{"company expenses PDF, 5000 entries (goal <= 2)", "CompanyExpensesPdf/5000/pelorin", "CompanyExpensesPdf/5000/raw", true}});
+    return bench::runPairedBenchmarks(argc, argv,
+                                      {{"company expenses PDF, 5000 entries (goal <= 2)",
+                                        "CompanyExpensesPdf/5000/pelorin", "CompanyExpensesPdf/5000/raw", true}});
 }

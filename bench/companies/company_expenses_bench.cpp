@@ -31,8 +31,9 @@ constexpr int kExpenses = 20000;
 constexpr int kVans = 10;
 constexpr int kServicesPerVan = 100;
 constexpr const char* kCompanyBenchStamp = "2016-11-01T10:00:00.000Z";
-const char* const kCompanyBenchCodes[] = {"taxes", "professional_fees", "third_party_services", "finance_costs", "personnel", "other",
-                                          "registry", "operations"};
+const char* const kCompanyBenchCodes[] = {"taxes",         "professional_fees", "third_party_services",
+                                          "finance_costs", "personnel",         "other",
+                                          "registry",      "operations"};
 
 [[noreturn]] void companyBenchAbort(const char* message)
 {
@@ -54,36 +55,46 @@ void fillCompanyAccount(Database& db)
     for (int i = 0; i < kExpenses; ++i) {
         const QString uuid = QStringLiteral("expense-%1").arg(i);
         const qint64 amount = 5000 + (i * 7919 % 400) * 100;
-        db.insert("company_expenses", Row{{"uuid", uuid},
-                                          {"category_code", kCompanyBenchCodes[i % 8]},
-                                          {"subcategory_code", i % 3 == 0 ? SqlValue("accountant") : SqlValue()},
-                                          {"title", QStringLiteral("Invoice %1").arg(i)},
-                                          {"description", "Monthly fee"},
-                                          {"expense_date", companyBenchDay(i)},
-                                          {"amount_cents", amount},
-                                          {"recurrence", "none"},
-                                          {"created_at", kCompanyBenchStamp},
-                                          {"updated_at", kCompanyBenchStamp}});
+        db.insert("company_expenses",
+                  Row{{"uuid", uuid},
+                      {"category_code", kCompanyBenchCodes[i % 8]},
+                      {"subcategory_code", i % 3 == 0 ? SqlValue("accountant") : SqlValue()},
+                      {"title", QStringLiteral("Invoice %1").arg(i)},
+                      {"description", "Monthly fee"},
+                      {"expense_date", companyBenchDay(i)},
+                      {"amount_cents", amount},
+                      {"recurrence", "none"},
+                      {"created_at", kCompanyBenchStamp},
+                      {"updated_at", kCompanyBenchStamp}});
         db.insert("company_expense_assignments", Row{{"expense_uuid", uuid}, {"company_id", company}});
         for (int p = 0; p < 2; ++p) {
             const int n = i * 2 + p;
-            db.insert("company_expense_payments", Row{{"uuid", QStringLiteral("payment-%1").arg(n)},
-                                                      {"expense_uuid", uuid},
-                                                      {"payment_date", companyBenchDay(i + 10)},
-                                                      {"amount_cents", amount / 4},
-                                                      {"payment_method", "bank"},
-                                                      {"cancelled_at", n % 10 == 0 ? SqlValue(kCompanyBenchStamp) : SqlValue()},
-                                                      {"created_at", kCompanyBenchStamp},
-                                                      {"updated_at", kCompanyBenchStamp}});
+            db.insert("company_expense_payments",
+                      Row{{"uuid", QStringLiteral("payment-%1").arg(n)},
+                          {"expense_uuid", uuid},
+                          {"payment_date", companyBenchDay(i + 10)},
+                          {"amount_cents", amount / 4},
+                          {"payment_method", "bank"},
+                          {"cancelled_at", n % 10 == 0 ? SqlValue(kCompanyBenchStamp) : SqlValue()},
+                          {"created_at", kCompanyBenchStamp},
+                          {"updated_at", kCompanyBenchStamp}});
         }
     }
     for (int v = 1; v <= kVans; ++v) {
-        db.insert("personal_vehicles", Row{{"id", qint64(v)}, {"type", "Van"}, {"make", "Ford"}, {"model", "Transit"},
-                                           {"registration", QStringLiteral("ΙΚΧ-%1").arg(1000 + v)}, {"owner_company_id", company}});
+        db.insert("personal_vehicles",
+                  Row{{"id", qint64(v)},
+                      {"type", "Van"},
+                      {"make", "Ford"},
+                      {"model", "Transit"},
+                      {"registration", QStringLiteral("ΙΚΧ-%1").arg(1000 + v)},
+                      {"owner_company_id", company}});
         for (int s = 0; s < kServicesPerVan; ++s)
-            db.insert("personal_vehicle_services", Row{{"vehicle_id", qint64(v)}, {"service_date", companyBenchDay(s * 30)},
-                                                       {"description", "Service"}, {"cost", 120.5 + s},
-                                                       {"payment_status", s % 2 == 0 ? "paid" : "unpaid"}});
+            db.insert("personal_vehicle_services",
+                      Row{{"vehicle_id", qint64(v)},
+                          {"service_date", companyBenchDay(s * 30)},
+                          {"description", "Service"},
+                          {"cost", 120.5 + s},
+                          {"payment_status", s % 2 == 0 ? "paid" : "unpaid"}});
     }
     transaction.commit();
 }
@@ -127,7 +138,8 @@ void rawSelects(sqlite3* db)
     // The vehicle costs' checks, as the load asks them: the table, its columns, the two others.
     const QByteArray tableThere = "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?";
     benchmark::DoNotOptimize(bench::selectAndReadWithText(db, tableThere, "personal_vehicles"));
-    benchmark::DoNotOptimize(bench::selectAndReadWithText(db, "SELECT name FROM pragma_table_info(?)", "personal_vehicles"));
+    benchmark::DoNotOptimize(
+        bench::selectAndReadWithText(db, "SELECT name FROM pragma_table_info(?)", "personal_vehicles"));
     benchmark::DoNotOptimize(bench::selectAndReadWithText(db, tableThere, "personal_vehicle_services"));
     benchmark::DoNotOptimize(bench::selectAndReadWithText(db, tableThere, "personal_vehicle_obligations"));
     stepOnly(db, "SELECT * FROM personal_vehicles WHERE owner_company_id IS NOT NULL");
@@ -183,16 +195,18 @@ int main(int argc, char** argv)
             companyBenchAbort("the overview loaded nothing to count");
     }
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(account.database().path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
         companyBenchAbort("the account file did not open");
 
     benchmark::RegisterBenchmark("CompanyExpenses/loadAndDraw", benchLoadAndDraw)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CompanyExpenses/load", benchLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CompanyExpenses/drawFourOverviews", benchDraw, &data)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CompanyExpenses/rawSelects", benchRawSelects, raw)->Unit(benchmark::kMillisecond);
-    const int status = bench::runPairedBenchmarks(argc, argv,
-                                                  {{"load and draw / raw SELECTs (goal <= 2)", "CompanyExpenses/loadAndDraw", "CompanyExpenses/rawSelects", true},
-                                                   {"load / raw SELECTs", "CompanyExpenses/load", "CompanyExpenses/rawSelects", true}});
+    const int status = bench::runPairedBenchmarks(
+        argc, argv,
+        {{"load and draw / raw SELECTs (goal <= 2)", "CompanyExpenses/loadAndDraw", "CompanyExpenses/rawSelects", true},
+         {"load / raw SELECTs", "CompanyExpenses/load", "CompanyExpenses/rawSelects", true}});
     sqlite3_close(raw);
     return status;
 }

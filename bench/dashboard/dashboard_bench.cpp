@@ -124,12 +124,13 @@ void fillBoatYear(Database& db, QRandomGenerator& random, qint64 boat, int year,
                   const QStringList& taskKeys)
 {
     static const char* const storedCategories[] = {
-        "Καρνάγιο", "Ανταλλακτικά", "Ηλεκτρολογικά / Μπαταρίες", "Υφαλοχρώματα / Βαφές",
-        "Ιστία / Εξαρτισμός", "Καθαρισμός / Πλυντήριο", "Ελλιμενισμός / Μαρίνα", "Εξοπλισμός καταστρώματος",
+        "Καρνάγιο",           "Ανταλλακτικά",           "Ηλεκτρολογικά / Μπαταρίες", "Υφαλοχρώματα / Βαφές",
+        "Ιστία / Εξαρτισμός", "Καθαρισμός / Πλυντήριο", "Ελλιμενισμός / Μαρίνα",     "Εξοπλισμός καταστρώματος",
     };
     static const char* const freeTitles[] = {
-        "Marina berth Alimos", "Diesel top-up", "Impeller and belts (parts)", "Port fees Hydra",
-        "Insurance instalment", "Provisioning for delivery", "Yard haul-out", "Ανταλλακτικά αντλίας",
+        "Marina berth Alimos", "Diesel top-up",        "Impeller and belts (parts)",
+        "Port fees Hydra",     "Insurance instalment", "Provisioning for delivery",
+        "Yard haul-out",       "Ανταλλακτικά αντλίας",
     };
     const QString boatUuid = QStringLiteral("boat-%1").arg(boat);
     for (int i = 0; i < kChartersPerYear; ++i)
@@ -137,15 +138,16 @@ void fillBoatYear(Database& db, QRandomGenerator& random, qint64 boat, int year,
     for (int i = 0; i < kBoatExpensesPerYear; ++i) {
         const QDate day = QDate(year, 1, 1).addDays(random.bounded(365));
         const bool stored = i % 3 != 0;
-        db.insert("boat_finance_expenses",
-                  Row{{"uuid", QStringLiteral("expense-%1-%2-%3").arg(boat).arg(year).arg(i)},
-                      {"boat_id", boat},
-                      {"expense_date", dayText(day)},
-                      {"title", QString::fromUtf8(freeTitles[i % std::size(freeTitles)])},
-                      {"category", stored ? QString::fromUtf8(storedCategories[i % std::size(storedCategories)]) : QString()},
-                      {"amount_cents", 2000 + random.bounded(200) * 500},
-                      {"created_at", stampText(day)},
-                      {"updated_at", stampText(day)}});
+        db.insert(
+            "boat_finance_expenses",
+            Row{{"uuid", QStringLiteral("expense-%1-%2-%3").arg(boat).arg(year).arg(i)},
+                {"boat_id", boat},
+                {"expense_date", dayText(day)},
+                {"title", QString::fromUtf8(freeTitles[i % std::size(freeTitles)])},
+                {"category", stored ? QString::fromUtf8(storedCategories[i % std::size(storedCategories)]) : QString()},
+                {"amount_cents", 2000 + random.bounded(200) * 500},
+                {"created_at", stampText(day)},
+                {"updated_at", stampText(day)}});
     }
     for (int i = 0; i < kCompanyExpensesPerYear; ++i) {
         const QDate day(year, i % 12 + 1, 5 + i / 12 * 10);
@@ -163,32 +165,32 @@ void fillBoatYear(Database& db, QRandomGenerator& random, qint64 boat, int year,
         const QDate day = QDate(year, 4, 1).addDays(random.bounded(200));
         const double liters = 80.0 + random.bounded(300);
         const double price = 1.55 + random.bounded(40) / 100.0;
-        Row row{{"boat_id", boat},        {"engine_key", "main"},
-                {"fuel_date", dayText(day)}, {"liters", liters},
-                {"price_per_liter", price}, {"engine_hours", (year - kFirstYear) * 400 + i * 4},
-                {"location", "Lavrio"},    {"fuel_type", "diesel"},
-                {"created_at", stampText(day)}};
+        Row row{{"boat_id", boat},      {"engine_key", "main"},     {"fuel_date", dayText(day)},
+                {"liters", liters},     {"price_per_liter", price}, {"engine_hours", (year - kFirstYear) * 400 + i * 4},
+                {"location", "Lavrio"}, {"fuel_type", "diesel"},    {"created_at", stampText(day)}};
         if (i % 3 != 0)
             row.set("total_cost", liters * price);
         db.insert("fuel_records", row);
     }
     for (int i = 0; i < kServicesPerYear; ++i) {
         const QDate day(year, 2 + i * 2, 10);
-        db.insert("service_history", Row{{"boat_id", boat},
-                                         {"service_key", i % 2 == 0 ? "engine_oil" : "impeller"},
-                                         {"service_date", dayText(day)},
-                                         {"service_hours", (year - kFirstYear) * 400 + i * 60},
-                                         {"cost", 250.0 + i * 40},
-                                         {"created_at", stampText(day)}});
+        db.insert("service_history",
+                  Row{{"boat_id", boat},
+                      {"service_key", i % 2 == 0 ? "engine_oil" : "impeller"},
+                      {"service_date", dayText(day)},
+                      {"service_hours", (year - kFirstYear) * 400 + i * 60},
+                      {"cost", 250.0 + i * 40},
+                      {"created_at", stampText(day)}});
     }
     for (int i = 0; i < kTaskCompletionsPerYear; ++i) {
         const QDate day = QDate(year, 4, 1).addDays(i);
         if (day > today)
             break;
-        db.insert("maintenance_log", Row{{"boat_id", boat},
-                                         {"task_key", taskKeys[random.bounded(int(taskKeys.size()))]},
-                                         {"completed_at", stampText(day)},
-                                         {"completed_by", "Skipper"}});
+        db.insert("maintenance_log",
+                  Row{{"boat_id", boat},
+                      {"task_key", taskKeys[random.bounded(int(taskKeys.size()))]},
+                      {"completed_at", stampText(day)},
+                      {"completed_by", "Skipper"}});
     }
 }
 
@@ -200,45 +202,70 @@ void fillDashboardAccount(Database& db)
     for (const Row& task : MaintenanceDefaults::all())
         taskKeys << task.value("key").toText();
     static const char* const documents[] = {
-        "eepsepa", "nationality", "general_inspection", "tonnage_certificate", "capacity_confirmation",
-        "e_registry", "insurance", "tepai", "clearing_company", "shore_maintenance",
-        "owner_company_representation", "radio_license", "liferaft_inspection", "life_jackets", "life_rings",
-        "life_belts", "hydrostatic_release", "fire_extinguisher_inspection", "dry_powder_extinguisher",
-        "co2_extinguisher", "foam_extinguisher", "water_extinguisher", "parachute_flares", "hand_flares",
-        "smoke_signals", "epirb_certificate", "epirb_battery",
+        "eepsepa",
+        "nationality",
+        "general_inspection",
+        "tonnage_certificate",
+        "capacity_confirmation",
+        "e_registry",
+        "insurance",
+        "tepai",
+        "clearing_company",
+        "shore_maintenance",
+        "owner_company_representation",
+        "radio_license",
+        "liferaft_inspection",
+        "life_jackets",
+        "life_rings",
+        "life_belts",
+        "hydrostatic_release",
+        "fire_extinguisher_inspection",
+        "dry_powder_extinguisher",
+        "co2_extinguisher",
+        "foam_extinguisher",
+        "water_extinguisher",
+        "parachute_flares",
+        "hand_flares",
+        "smoke_signals",
+        "epirb_certificate",
+        "epirb_battery",
     };
-    const Rows catalogue = db.query("SELECT code, category, name_el, required_quantity FROM medical_catalog ORDER BY id");
+    const Rows catalogue = db.query(
+        "SELECT code, category, name_el, required_quantity FROM medical_catalog ORDER BY id");
 
     Transaction transaction(db);
     for (qint64 boat = 1; boat <= kBoats; ++boat) {
-        db.insert("boats", Row{{"id", boat},
-                               {"uuid", QStringLiteral("boat-%1").arg(boat)},
-                               {"name", QStringLiteral("Boat %1").arg(boat)},
-                               {"created_at", "2016-11-01T10:00:00.000"},
-                               {"updated_at", "2016-11-01T10:00:00.000"}});
+        db.insert("boats",
+                  Row{{"id", boat},
+                      {"uuid", QStringLiteral("boat-%1").arg(boat)},
+                      {"name", QStringLiteral("Boat %1").arg(boat)},
+                      {"created_at", "2016-11-01T10:00:00.000"},
+                      {"updated_at", "2016-11-01T10:00:00.000"}});
         int index = 0;
         for (const char* key : documents) {
             const QDate expiry = today.addDays(-60 + index * 12 + int(boat));
-            db.insert("document_records", Row{{"boat_id", boat},
-                                              {"document_key", key},
-                                              {"category_id", "documents"},
-                                              {"enabled", 1},
-                                              {"issue_date", dayText(expiry.addYears(-1))},
-                                              {"expiry_date", dayText(expiry)},
-                                              {"cost", 120.0},
-                                              {"updated_at", stampText(today)}});
+            db.insert("document_records",
+                      Row{{"boat_id", boat},
+                          {"document_key", key},
+                          {"category_id", "documents"},
+                          {"enabled", 1},
+                          {"issue_date", dayText(expiry.addYears(-1))},
+                          {"expiry_date", dayText(expiry)},
+                          {"cost", 120.0},
+                          {"updated_at", stampText(today)}});
             ++index;
         }
         index = 0;
         for (const Row& medicine : catalogue) {
-            db.insert("medical_items", Row{{"boat_id", boat},
-                                           {"catalog_code", medicine.value("code")},
-                                           {"name", medicine.value("name_el")},
-                                           {"category", medicine.value("category")},
-                                           {"quantity", medicine.value("required_quantity")},
-                                           {"expiry_date", dayText(today.addDays(-20 + index * 7))},
-                                           {"created_at", stampText(today)},
-                                           {"updated_at", stampText(today)}});
+            db.insert("medical_items",
+                      Row{{"boat_id", boat},
+                          {"catalog_code", medicine.value("code")},
+                          {"name", medicine.value("name_el")},
+                          {"category", medicine.value("category")},
+                          {"quantity", medicine.value("required_quantity")},
+                          {"expiry_date", dayText(today.addDays(-20 + index * 7))},
+                          {"created_at", stampText(today)},
+                          {"updated_at", stampText(today)}});
             ++index;
         }
         for (int year = kFirstYear; year <= kLastYear; ++year)
@@ -247,13 +274,14 @@ void fillDashboardAccount(Database& db)
     // The company's own costs, on no boat.
     for (int i = 0; i < 600; ++i) {
         const QDate day(kFirstYear + i / 60, i % 12 + 1, 20);
-        db.insert("company_expenses", Row{{"uuid", QStringLiteral("company-own-%1").arg(i)},
-                                          {"category_code", "other"},
-                                          {"title", "Office rent"},
-                                          {"expense_date", dayText(day)},
-                                          {"amount_cents", 60000},
-                                          {"created_at", stampText(day)},
-                                          {"updated_at", stampText(day)}});
+        db.insert("company_expenses",
+                  Row{{"uuid", QStringLiteral("company-own-%1").arg(i)},
+                      {"category_code", "other"},
+                      {"title", "Office rent"},
+                      {"expense_date", dayText(day)},
+                      {"amount_cents", 60000},
+                      {"created_at", stampText(day)},
+                      {"updated_at", stampText(day)}});
     }
     transaction.commit();
 }
@@ -262,8 +290,8 @@ void fillDashboardAccount(Database& db)
 // uuids, and its company expenses pointing at the copy.
 void copyBoats(Database& db, int boats)
 {
-    const char* const perBoat[] = {"document_records", "medical_items", "boat_charters", "boat_finance_expenses",
-                                   "fuel_records", "service_history", "maintenance_log"};
+    const char* const perBoat[] = {"document_records", "medical_items",   "boat_charters",  "boat_finance_expenses",
+                                   "fuel_records",     "service_history", "maintenance_log"};
     Transaction transaction(db);
     for (qint64 offset = kBoats; offset < boats; offset += kBoats) {
         db.execute("INSERT INTO boats (id, uuid, name, created_at, updated_at) SELECT id + ?1, 'boat-' || (id + ?1), "
@@ -335,8 +363,8 @@ void loadOnce(QObject& screen, std::optional<FinancialOverview>& overview, Atten
 FinancialOverview overviewOf(int year)
 {
     AccountDatabase& service = AccountDatabase::instance();
-    FinancialOverviewSources sources =
-        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, year, true, true));
+    FinancialOverviewSources sources = bench::resultOf(
+        financial_overview::readSources(service, kMeasuredBoat, year, true, true));
     return bench::resultOf(
         financial_overview::compute(service, std::move(sources), kMeasuredBoat, year, QStringLiteral("en")));
 }
@@ -399,8 +427,8 @@ void benchOverviewSources(benchmark::State& state)
     AccountDatabase& service = AccountDatabase::instance();
     size_t rows = 0;
     for (auto _ : state) {
-        const FinancialOverviewSources sources =
-            bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, kLastYear, true, true));
+        const FinancialOverviewSources sources = bench::resultOf(
+            financial_overview::readSources(service, kMeasuredBoat, kLastYear, true, true));
         rows = sources.charters.size() + sources.boatExpenses.size() + sources.companyExpenses.size()
             + sources.fuelRecords.size();
     }
@@ -411,8 +439,8 @@ void benchOverviewCompute(benchmark::State& state)
 {
     useFleetAccount(kBoats);
     AccountDatabase& service = AccountDatabase::instance();
-    const FinancialOverviewSources sources =
-        bench::resultOf(financial_overview::readSources(service, kMeasuredBoat, kLastYear, true, true));
+    const FinancialOverviewSources sources = bench::resultOf(
+        financial_overview::readSources(service, kMeasuredBoat, kLastYear, true, true));
     for (auto _ : state) {
         state.PauseTiming();
         FinancialOverviewSources copy = sources;
@@ -471,5 +499,6 @@ int main(int argc, char** argv)
         {{"load, 80 / 20 boats", "Dashboard/load/80boats", "Dashboard/load/20boats", true},
          {"load, 320 / 20 boats (goal <= 1.15)", "Dashboard/load/320boats", "Dashboard/load/20boats", true},
          {"one-year overview, 80 / 20 boats", "Overview/oneYear/80boats", "Overview/oneYear/20boats", true},
-         {"one-year overview, 320 / 20 boats (goal <= 1.15)", "Overview/oneYear/320boats", "Overview/oneYear/20boats", true}});
+         {"one-year overview, 320 / 20 boats (goal <= 1.15)", "Overview/oneYear/320boats", "Overview/oneYear/20boats",
+          true}});
 }

@@ -8,5 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    return pelorin::runProgram(argc, argv, [](pelorin::HostWindow& window) { new pelorin::bench::FirstFrameWatch(&window); });
+    return pelorin::runProgram(argc, argv,
+                               [](pelorin::HostWindow& window) { new pelorin::bench::FirstFrameWatch(&window); });
 }

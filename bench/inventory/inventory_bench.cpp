@@ -26,8 +26,8 @@ constexpr int kInventoryItems = 2000;
 constexpr int kInventoryMovements = 5000;
 constexpr qint64 kInventoryBusyItem = 1;
 
-const char* const kInventoryKeys[] = {"", "propulsion", "center", "gearbox_center", "gen1", "watermaker", "bow_thruster",
-                                      "tender_1", "old_mast"};
+const char* const kInventoryKeys[] = {"",           "propulsion",   "center",   "gearbox_center", "gen1",
+                                      "watermaker", "bow_thruster", "tender_1", "old_mast"};
 const char* const kInventoryCategories[] = {"spare_parts", "consumables", "tools", "safety"};
 
 void fillInventory(Database& db)
@@ -35,17 +35,20 @@ void fillInventory(Database& db)
     Transaction transaction(db);
     db.execute("INSERT INTO boats (id, uuid, name, created_at, updated_at) VALUES (?, 'boat-1', 'Aura', 't', 't')",
                {kInventoryBoat});
-    db.execute("INSERT INTO boat_config (boat_id, engine_count, generator_count, has_watermaker, has_bow_thruster, updated_at) "
-               "VALUES (?, 1, 1, 1, 1, 't')",
-               {kInventoryBoat});
+    db.execute(
+        "INSERT INTO boat_config (boat_id, engine_count, generator_count, has_watermaker, has_bow_thruster, updated_at) "
+        "VALUES (?, 1, 1, 1, 1, 't')",
+        {kInventoryBoat});
     for (int i = 0; i < kInventoryItems; ++i) {
-        db.execute("INSERT INTO inventory_items (uuid, boat_id, name, category, equipment_key, part_number, storage_location, "
-                   "quantity, min_quantity, unit, photos_json, created_at, updated_at) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 'Locker 3', ?, 1, 'pcs', '[]', '2026-01-01T00:00:00.000Z', "
-                   "'2026-01-01T00:00:00.000Z')",
-                   {QStringLiteral("item-%1").arg(i), kInventoryBoat, QStringLiteral("Part %1").arg((i * 7919) % kInventoryItems),
-                    QString::fromLatin1(kInventoryCategories[i % 4]), QString::fromLatin1(kInventoryKeys[i % 9]),
-                    QStringLiteral("PN-%1").arg(i), double(i % 5)});
+        db.execute(
+            "INSERT INTO inventory_items (uuid, boat_id, name, category, equipment_key, part_number, storage_location, "
+            "quantity, min_quantity, unit, photos_json, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, 'Locker 3', ?, 1, 'pcs', '[]', '2026-01-01T00:00:00.000Z', "
+            "'2026-01-01T00:00:00.000Z')",
+            {QStringLiteral("item-%1").arg(i), kInventoryBoat,
+             QStringLiteral("Part %1").arg((i * 7919) % kInventoryItems),
+             QString::fromLatin1(kInventoryCategories[i % 4]), QString::fromLatin1(kInventoryKeys[i % 9]),
+             QStringLiteral("PN-%1").arg(i), double(i % 5)});
     }
     for (int i = 0; i < kInventoryMovements; ++i) {
         db.execute("INSERT INTO inventory_movements (uuid, item_id, movement_type, quantity_change, quantity_after, "
@@ -66,8 +69,8 @@ void benchListPelorin(benchmark::State& state)
     const QStringList keys = InventoryEquipment::equipmentKeys(config, JsonValue::object());
     size_t groups = 0;
     for (auto _ : state) {
-        const std::vector<InventoryItem> items =
-            recordsFromRows<InventoryItem>(resultOf(InventoryRecords::items(service, kInventoryBoat)));
+        const std::vector<InventoryItem> items = recordsFromRows<InventoryItem>(
+            resultOf(InventoryRecords::items(service, kInventoryBoat)));
         const std::vector<InventoryCategoryCard> cards = InventoryEquipment::group(items, keys);
         groups = 0;
         for (const InventoryCategoryCard& card : cards)
@@ -81,8 +84,8 @@ void benchListRaw(benchmark::State& state, const QString* path)
 {
     const bench::RawConnection raw(*path);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            raw.select("SELECT * FROM inventory_items WHERE boat_id = ? ORDER BY name COLLATE NOCASE ASC", {kInventoryBoat}));
+        benchmark::DoNotOptimize(raw.select(
+            "SELECT * FROM inventory_items WHERE boat_id = ? ORDER BY name COLLATE NOCASE ASC", {kInventoryBoat}));
 }
 
 void benchHistoryPelorin(benchmark::State& state)
@@ -90,8 +93,8 @@ void benchHistoryPelorin(benchmark::State& state)
     AccountDatabase& service = AccountDatabase::instance();
     size_t rows = 0;
     for (auto _ : state) {
-        const std::vector<InventoryHistoryEntry> history =
-            recordsFromRows<InventoryHistoryEntry>(resultOf(InventoryRecords::history(service, kInventoryBoat, kInventoryBusyItem)));
+        const std::vector<InventoryHistoryEntry> history = recordsFromRows<InventoryHistoryEntry>(
+            resultOf(InventoryRecords::history(service, kInventoryBoat, kInventoryBusyItem)));
         rows = history.size();
         benchmark::DoNotOptimize(history.data());
     }
@@ -102,9 +105,10 @@ void benchHistoryRaw(benchmark::State& state, const QString* path)
 {
     const bench::RawConnection raw(*path);
     for (auto _ : state)
-        benchmark::DoNotOptimize(raw.select("SELECT m.* FROM inventory_movements m JOIN inventory_items i ON i.id = m.item_id "
-                                            "WHERE m.item_id = ? AND i.boat_id = ? ORDER BY m.movement_date DESC, m.id DESC",
-                                            {kInventoryBusyItem, kInventoryBoat}));
+        benchmark::DoNotOptimize(
+            raw.select("SELECT m.* FROM inventory_movements m JOIN inventory_items i ON i.id = m.item_id "
+                       "WHERE m.item_id = ? AND i.boat_id = ? ORDER BY m.movement_date DESC, m.id DESC",
+                       {kInventoryBusyItem, kInventoryBoat}));
 }
 
 } // namespace
@@ -121,7 +125,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("InventoryList/raw", benchListRaw, &path)->Unit(ms);
     benchmark::RegisterBenchmark("InventoryHistory/pelorin", benchHistoryPelorin)->Unit(ms);
     benchmark::RegisterBenchmark("InventoryHistory/raw", benchHistoryRaw, &path)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv,
-                                      {{"2,000 items read and grouped", "InventoryList/pelorin", "InventoryList/raw"},
-                                       {"history of 5,000 movements", "InventoryHistory/pelorin", "InventoryHistory/raw"}});
+    return bench::runPairedBenchmarks(
+        argc, argv,
+        {{"2,000 items read and grouped", "InventoryList/pelorin", "InventoryList/raw"},
+         {"history of 5,000 movements", "InventoryHistory/pelorin", "InventoryHistory/raw"}});
 }

@@ -38,16 +38,16 @@ void fillFuelBench(Database& db)
     // The history's table comes with its first use.
     bench::resultOf(EngineMeterRecords::getEngineMeterHistory(AccountDatabase::instance(), kFuelBenchBoat));
     Transaction transaction(db);
-    db.insert(QStringLiteral("boats"), Row{{"id", kFuelBenchBoat}, {"name", "Aura"}, {"created_at", "2026-01-01T00:00:00.000"},
-                                           {"updated_at", "2026-01-01T00:00:00.000"}});
+    db.insert(QStringLiteral("boats"),
+              Row{{"id", kFuelBenchBoat},
+                  {"name", "Aura"},
+                  {"created_at", "2026-01-01T00:00:00.000"},
+                  {"updated_at", "2026-01-01T00:00:00.000"}});
     const QDate first(1927, 1, 1);
     bench::fillTable(db, QStringLiteral("fuel_records"), kFuelRecords, [&](int i) {
-        Row row{{"boat_id", kFuelBenchBoat},
-                {"fuel_date", first.addDays(i * 365 / 200).toString(Qt::ISODate)},
-                {"liters", 80.0 + i % 40},
-                {"price_per_liter", SqlValue()},
-                {"total_cost", 150.0 + i % 90},
-                {"engine_hours", SqlValue()},
+        Row row{{"boat_id", kFuelBenchBoat},    {"fuel_date", first.addDays(i * 365 / 200).toString(Qt::ISODate)},
+                {"liters", 80.0 + i % 40},      {"price_per_liter", SqlValue()},
+                {"total_cost", 150.0 + i % 90}, {"engine_hours", SqlValue()},
                 {"fuel_type", "diesel"}};
         // Set apart rather than chosen in the list: the optimiser misreads a moved conditional value.
         if (i % 3 == 0)
@@ -60,11 +60,12 @@ void fillFuelBench(Database& db)
     bench::fillTable(db, QStringLiteral("engine_meter_history"), kPortReadings + kStarboardReadings, [&](int i) {
         const bool port = i < kPortReadings;
         const int n = port ? i : i - kPortReadings;
-        return Row{{"boat_id", kFuelBenchBoat},
-                   {"engine_key", port ? "port" : "starboard"},
-                   {"engine_label", port ? "Port" : "Starboard"},
-                   {"hours", qint64(n * 2)},
-                   {"recorded_at", start.addSecs(qint64(n) * 3 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))}};
+        return Row{
+            {"boat_id", kFuelBenchBoat},
+            {"engine_key", port ? "port" : "starboard"},
+            {"engine_label", port ? "Port" : "Starboard"},
+            {"hours", qint64(n * 2)},
+            {"recorded_at", start.addSecs(qint64(n) * 3 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))}};
     });
     transaction.commit();
 }
@@ -83,15 +84,16 @@ void benchFuelTab(benchmark::State& state)
 void benchFuelRaw(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(gRaw->select("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC", {kFuelBenchBoat}));
+        benchmark::DoNotOptimize(
+            gRaw->select("SELECT * FROM fuel_records WHERE boat_id = ? ORDER BY fuel_date DESC", {kFuelBenchBoat}));
 }
 
 void benchMeterHistory(benchmark::State& state)
 {
     const int year = Clock::instance().now().date().year();
     for (auto _ : state) {
-        const MeterHistoryReadings readings =
-            bench::resultOf(EngineMeterRecords::getMeterHistoryReadings(AccountDatabase::instance(), kFuelBenchBoat));
+        const MeterHistoryReadings readings = bench::resultOf(
+            EngineMeterRecords::getMeterHistoryReadings(AccountDatabase::instance(), kFuelBenchBoat));
         const MeterHistoryView view = MeterHistoryRules::view(readings, QStringLiteral("port"), 0, year);
         benchmark::DoNotOptimize(view.use);
         state.counters["shown"] = double(view.lines.size());
@@ -104,13 +106,18 @@ void benchMeterRaw(benchmark::State& state)
 {
     sqlite3* db = gRaw->handle();
     for (auto _ : state) {
-        gRaw->exec("CREATE TABLE IF NOT EXISTS engine_meter_history (id INTEGER PRIMARY KEY AUTOINCREMENT, boat_id INTEGER NOT NULL, "
-                   "engine_key TEXT NOT NULL, engine_label TEXT NOT NULL, hours INTEGER NOT NULL, recorded_at TEXT NOT NULL, "
-                   "UNIQUE(boat_id, engine_key, recorded_at, hours))");
+        gRaw->exec(
+            "CREATE TABLE IF NOT EXISTS engine_meter_history (id INTEGER PRIMARY KEY AUTOINCREMENT, boat_id INTEGER NOT NULL, "
+            "engine_key TEXT NOT NULL, engine_label TEXT NOT NULL, hours INTEGER NOT NULL, recorded_at TEXT NOT NULL, "
+            "UNIQUE(boat_id, engine_key, recorded_at, hours))");
         qint64 seen = gRaw->select("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?", {kFuelBenchBoat});
-        seen += gRaw->select("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?", {kFuelBenchBoat});
-        if (bench::selectAndReadWithText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", "bareboat_charter_details") != 0) {
-            seen += bench::selectAndReadWithText(db, "SELECT name FROM pragma_table_info(?)", "bareboat_charter_details");
+        seen += gRaw->select("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?",
+                             {kFuelBenchBoat});
+        if (bench::selectAndReadWithText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                         "bareboat_charter_details")
+            != 0) {
+            seen += bench::selectAndReadWithText(db, "SELECT name FROM pragma_table_info(?)",
+                                                 "bareboat_charter_details");
             seen += gRaw->select("SELECT * FROM boat_config WHERE boat_id = ? LIMIT 1", {kFuelBenchBoat});
             seen += gRaw->select("SELECT d.*, c.start_date, c.end_date, c.start_time, c.end_time, c.customer_name "
                                  "FROM bareboat_charter_details d JOIN boat_charters c ON c.uuid = d.charter_uuid "
@@ -136,5 +143,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Fuel/raw", benchFuelRaw)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Meter/history", benchMeterHistory)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Meter/raw", benchMeterRaw)->Unit(benchmark::kMillisecond);
-    return bench::runPairedBenchmarks(argc, argv, {{"fuel tab", "Fuel/tab", "Fuel/raw", true}, {"meter history (goal <= 2)", "Meter/history", "Meter/raw", true}});
+    return bench::runPairedBenchmarks(argc, argv,
+                                      {{"fuel tab", "Fuel/tab", "Fuel/raw", true},
+                                       {"meter history (goal <= 2)", "Meter/history", "Meter/raw", true}});
 }

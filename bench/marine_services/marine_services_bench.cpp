@@ -39,7 +39,8 @@ std::vector<std::vector<BenchCatalogueRow>> benchCatalogues()
         std::vector<BenchCatalogueRow>& rows = catalogues.emplace_back();
         const QString key = QStringLiteral("directory/%1.json").arg(QLatin1String(file));
         for (const Row& row : readMarineServiceCatalogue(AssetBundle::instance().load(key), count))
-            rows.push_back({row.value(QStringLiteral("uuid")).toText().toUtf8(), row.value(QStringLiteral("name")).toText().toUtf8(),
+            rows.push_back({row.value(QStringLiteral("uuid")).toText().toUtf8(),
+                            row.value(QStringLiteral("name")).toText().toUtf8(),
                             row.value(QStringLiteral("category")).toText().toUtf8()});
     }
     return catalogues;
@@ -48,18 +49,21 @@ std::vector<std::vector<BenchCatalogueRow>> benchCatalogues()
 void fillBenchDirectory(Database& db)
 {
     static const char* const categories[] = {"mechanic", "electrician", "sailmaker", "boatyard", "other", "towage"};
-    static const char* const regions[] = {"Αττική", "Κυκλάδες", "Ιόνιο", "Κρήτη", "Δωδεκάνησα", "Βόρειο Αιγαίο", "Σαρωνικός", ""};
+    static const char* const regions[] = {"Αττική",     "Κυκλάδες",      "Ιόνιο",     "Κρήτη",
+                                          "Δωδεκάνησα", "Βόρειο Αιγαίο", "Σαρωνικός", ""};
     bench::fillTable(db, QStringLiteral("marine_services"), kBenchEntries, [](int i) {
-        return Row{{QStringLiteral("name"), QStringLiteral("Επαφή %1 / Contact %1").arg(i)},
-                   {QStringLiteral("category"), QString::fromLatin1(categories[i % 6])},
-                   {QStringLiteral("region"), QString::fromUtf8(regions[i % 8])},
-                   {QStringLiteral("city"), QStringLiteral("Πόλη %1").arg(i % 120)},
-                   {QStringLiteral("phone"), QStringLiteral("+30 694 %1").arg(1000000 + i)},
-                   {QStringLiteral("description"), QString()},
-                   {QStringLiteral("notes"), i % 50 == 0 ? QStringLiteral("Standing rigging and masts") : QStringLiteral("Engines, hulls %1").arg(i)},
-                   {QStringLiteral("source_type"), QStringLiteral("personal")},
-                   {QStringLiteral("is_verified"), 0},
-                   {QStringLiteral("is_active"), 1}};
+        return Row{
+            {QStringLiteral("name"), QStringLiteral("Επαφή %1 / Contact %1").arg(i)},
+            {QStringLiteral("category"), QString::fromLatin1(categories[i % 6])},
+            {QStringLiteral("region"), QString::fromUtf8(regions[i % 8])},
+            {QStringLiteral("city"), QStringLiteral("Πόλη %1").arg(i % 120)},
+            {QStringLiteral("phone"), QStringLiteral("+30 694 %1").arg(1000000 + i)},
+            {QStringLiteral("description"), QString()},
+            {QStringLiteral("notes"),
+             i % 50 == 0 ? QStringLiteral("Standing rigging and masts") : QStringLiteral("Engines, hulls %1").arg(i)},
+            {QStringLiteral("source_type"), QStringLiteral("personal")},
+            {QStringLiteral("is_verified"), 0},
+            {QStringLiteral("is_active"), 1}};
     });
 }
 
@@ -88,14 +92,17 @@ void rawMatch(sqlite3_stmt* statement, const BenchCatalogueRow& row)
 
 QString rawText(sqlite3_stmt* statement, int column)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)), sqlite3_column_bytes(statement, column))
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column))
         .trimmed();
 }
 
-void benchRawDirectory(benchmark::State& state, const QString* path, const std::vector<std::vector<BenchCatalogueRow>>* catalogues)
+void benchRawDirectory(benchmark::State& state, const QString* path,
+                       const std::vector<std::vector<BenchCatalogueRow>>* catalogues)
 {
     bench::RawConnection raw(*path);
-    const QByteArray match = "SELECT id, source_type, uuid, description FROM marine_services WHERE uuid = ? OR (name = ? AND category = ?) LIMIT 1";
+    const QByteArray match
+        = "SELECT id, source_type, uuid, description FROM marine_services WHERE uuid = ? OR (name = ? AND category = ?) LIMIT 1";
     const QByteArray active = "SELECT * FROM marine_services WHERE is_active = ? ORDER BY name COLLATE NOCASE ASC";
     size_t shown = 0;
     for (auto _ : state) {
@@ -122,7 +129,8 @@ void benchRawDirectory(benchmark::State& state, const QString* path, const std::
         qint64 seen = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int i = 0; i < columns; ++i)
-                seen += sqlite3_column_type(statement, i) == SQLITE_TEXT ? sqlite3_column_bytes(statement, i) : sqlite3_column_int64(statement, i);
+                seen += sqlite3_column_type(statement, i) == SQLITE_TEXT ? sqlite3_column_bytes(statement, i)
+                                                                         : sqlite3_column_int64(statement, i);
             QStringList texts;
             for (int i : searched)
                 texts << rawText(statement, i);
@@ -152,5 +160,6 @@ int main(int argc, char** argv)
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("Directory/load", benchDirectoryLoad)->Unit(ms);
     benchmark::RegisterBenchmark("Directory/rawSelect", benchRawDirectory, &path, &catalogues)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv, {{"directory load, 10,075 entries", "Directory/load", "Directory/rawSelect"}});
+    return bench::runPairedBenchmarks(argc, argv,
+                                      {{"directory load, 10,075 entries", "Directory/load", "Directory/rawSelect"}});
 }

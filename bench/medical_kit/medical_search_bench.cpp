@@ -31,8 +31,14 @@ constexpr int kBenchQueries = 200;
 constexpr qint64 kBenchBoat = 1;
 
 // The columns the search folds into what a query word is looked for in.
-const char* const kSearchedColumns[] = {"code",           "name_el",        "name_en",       "search_keywords",
-                                        "active_ingredient", "description_el", "description_en", "onboard_product_name"};
+const char* const kSearchedColumns[] = {"code",
+                                        "name_el",
+                                        "name_en",
+                                        "search_keywords",
+                                        "active_ingredient",
+                                        "description_el",
+                                        "description_en",
+                                        "onboard_product_name"};
 
 // Query i from row i*37 of the catalogue: Greek names for even i, English for odd, every fifth
 // from the keywords; 1 + i % 3 words; every fourth with its last word cut to four letters, half
@@ -84,10 +90,13 @@ public:
         QStringList columns;
         for (const char* column : kSearchedColumns)
             columns << QLatin1String(column);
-        exec(QStringLiteral("CREATE TABLE catalog (id INTEGER PRIMARY KEY, %1)").arg(columns.join(QStringLiteral(", "))).toUtf8());
-        sqlite3_stmt* insert = prepare(QStringLiteral("INSERT INTO catalog (%1) VALUES (?%2)")
-                                           .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size() - 1))
-                                           .toUtf8());
+        exec(QStringLiteral("CREATE TABLE catalog (id INTEGER PRIMARY KEY, %1)")
+                 .arg(columns.join(QStringLiteral(", ")))
+                 .toUtf8());
+        sqlite3_stmt* insert = prepare(
+            QStringLiteral("INSERT INTO catalog (%1) VALUES (?%2)")
+                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size() - 1))
+                .toUtf8());
         exec("BEGIN");
         for (const Row& row : rows) {
             for (int c = 0; c < columns.size(); ++c) {
@@ -276,6 +285,7 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Iterations(3);
     return bench::runPairedBenchmarks(
-        argc, argv, {{QStringLiteral("%1 queries over %2 catalogue rows").arg(queries.size()).arg(rows.size()).toStdString(),
-                      "MedicalSearch/catalogue", "MedicalSearch/sqliteLike"}});
+        argc, argv,
+        {{QStringLiteral("%1 queries over %2 catalogue rows").arg(queries.size()).arg(rows.size()).toStdString(),
+          "MedicalSearch/catalogue", "MedicalSearch/sqliteLike"}});
 }

@@ -76,11 +76,14 @@ void benchRawCells(benchmark::State& state, const Rows* rows)
                 }
                 const bool expense = row.value(QStringLiteral("type")).toText() == QLatin1String("expense");
                 painter.drawText(QPointF(0, y), row.value(QStringLiteral("entry_date")).toText());
-                painter.drawText(QPointF(75, y), personalCategoryName(row.value(QStringLiteral("category")).toText(), QStringLiteral("en")));
+                painter.drawText(
+                    QPointF(75, y),
+                    personalCategoryName(row.value(QStringLiteral("category")).toText(), QStringLiteral("en")));
                 if (const QString note = row.value(QStringLiteral("note")).toText(); !note.isEmpty())
                     painter.drawText(QPointF(250, y), note);
-                painter.drawText(QPointF(440, y), (expense ? QStringLiteral("-") : QStringLiteral("+")) +
-                                                      Money::fromCents(row.value(QStringLiteral("amount_cents")).toInt()).text());
+                painter.drawText(QPointF(440, y),
+                                 (expense ? QStringLiteral("-") : QStringLiteral("+"))
+                                     + Money::fromCents(row.value(QStringLiteral("amount_cents")).toInt()).text());
                 y += step;
             }
         }
@@ -102,6 +105,7 @@ int main(int argc, char** argv)
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("PersonalFinancesPdf/5000/pelorin", benchReport, &rows)->Unit(ms);
     benchmark::RegisterBenchmark("PersonalFinancesPdf/5000/raw", benchRawCells, &rows)->Unit(ms);
-    return bench::runPairedBenchmarks(
-        argc, argv, {{"personal finances PDF, 5000 entries (goal <= 2)", "PersonalFinancesPdf/5000/pelorin", "PersonalFinancesPdf/5000/raw", true}});
+    return bench::runPairedBenchmarks(argc, argv,
+                                      {{"personal finances PDF, 5000 entries (goal <= 2)",
+                                        "PersonalFinancesPdf/5000/pelorin", "PersonalFinancesPdf/5000/raw", true}});
 }

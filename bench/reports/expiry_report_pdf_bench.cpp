@@ -43,10 +43,10 @@ PdfReportData reportOfLines()
         PdfReportCategory category{QStringLiteral("Category %1").arg(c), {}};
         for (int i = 0; i < kLines / kCategories; ++i) {
             const int days = (i * 7) % 120 - 30;
-            category.items.push_back({QStringLiteral("Item %1 of category %2").arg(i).arg(c),
-                                      QStringLiteral("Expires in %1 days").arg(days),
-                                      i % 3 == 0 ? std::optional<QString>(QStringLiteral("%1/4").arg(i % 4)) : std::nullopt,
-                                      i % 5 == 0 ? std::optional<double>(12.5 + i) : std::nullopt, days});
+            category.items.push_back(
+                {QStringLiteral("Item %1 of category %2").arg(i).arg(c), QStringLiteral("Expires in %1 days").arg(days),
+                 i % 3 == 0 ? std::optional<QString>(QStringLiteral("%1/4").arg(i % 4)) : std::nullopt,
+                 i % 5 == 0 ? std::optional<double>(12.5 + i) : std::nullopt, days});
         }
         data.categories.push_back(std::move(category));
     }
@@ -72,8 +72,11 @@ struct Cell {
 // Every text cell the report draws, in its order.
 std::vector<Cell> cellsOf(const PdfReportData& data)
 {
-    std::vector<Cell> cells{{QStringLiteral("EXPIRY REPORT"), true}, {QStringLiteral("VESSEL"), false}, {data.boatName, true},
-                            {QStringLiteral("Date  ") + data.dateText, false}, {QStringLiteral("STATUS OVERVIEW"), true}};
+    std::vector<Cell> cells{{QStringLiteral("EXPIRY REPORT"), true},
+                            {QStringLiteral("VESSEL"), false},
+                            {data.boatName, true},
+                            {QStringLiteral("Date  ") + data.dateText, false},
+                            {QStringLiteral("STATUS OVERVIEW"), true}};
     for (const int count : {data.expiredCount, data.soon15Count, data.soon60Count, data.shortCount})
         cells.push_back({QString::number(count), true});
     for (const char* label : {"Expired", "<15 days", "<60 days", "Missing", "Estimated renewal cost"})
@@ -147,5 +150,7 @@ int main(int argc, char** argv)
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("ExpiryReportPdf/500/pelorin", benchReport, &data, &icon)->Unit(ms);
     benchmark::RegisterBenchmark("ExpiryReportPdf/500/raw", benchRawLines, &data)->Unit(ms);
-    return bench::runPairedBenchmarks(argc, argv, {{"expiry report PDF, 500 lines (goal <= 2)", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw", true}});
+    return bench::runPairedBenchmarks(
+        argc, argv,
+        {{"expiry report PDF, 500 lines (goal <= 2)", "ExpiryReportPdf/500/pelorin", "ExpiryReportPdf/500/raw", true}});
 }

@@ -51,7 +51,8 @@ QString statusSymbol(const QString& status)
 
 MaintenanceReportContext benchContext()
 {
-    return {1, QStringLiteral("Blue Wind"), QStringLiteral("en"), QDate(2026, 3, 5), QDateTime(QDate(2026, 3, 5), QTime(15, 17))};
+    return {1, QStringLiteral("Blue Wind"), QStringLiteral("en"), QDate(2026, 3, 5),
+            QDateTime(QDate(2026, 3, 5), QTime(15, 17))};
 }
 
 Rows benchTasks()
@@ -60,15 +61,16 @@ Rows benchTasks()
     for (int i = 0; i < kTasks; ++i) {
         const QString role = QStringLiteral("Role %1").arg(i % 5);
         const QString name = QStringLiteral("Check and log maintenance task %1").arg(i);
-        tasks.push_back(Row{{"status", kStatuses[i % 4]}, {"role_en", role}, {"role_el", role}, {"name_en", name}, {"name_el", name}});
+        tasks.push_back(Row{
+            {"status", kStatuses[i % 4]}, {"role_en", role}, {"role_el", role}, {"name_en", name}, {"name_el", name}});
     }
     return tasks;
 }
 
 QStringList taskCells(const Rows& tasks)
 {
-    QStringList cells{QStringLiteral("TASKS REPORT"), QStringLiteral("VESSEL  Blue Wind"), QStringLiteral("Date  05-03-2026"),
-                      QStringLiteral("Total: %1").arg(tasks.size())};
+    QStringList cells{QStringLiteral("TASKS REPORT"), QStringLiteral("VESSEL  Blue Wind"),
+                      QStringLiteral("Date  05-03-2026"), QStringLiteral("Total: %1").arg(tasks.size())};
     for (const char* label : {"Overdue", "Soon", "OK", "Never"})
         cells << QStringLiteral("🔴 %1 ").arg(kTasks / 4) + QLatin1String(label);
     for (int role = 0; role < 5; ++role) {
@@ -98,14 +100,16 @@ Rows benchFuelRecords()
 
 QStringList fuelCells(const Rows& records)
 {
-    QStringList cells{QStringLiteral("FUEL REPORT"), QStringLiteral("VESSEL  Blue Wind"), QStringLiteral("Date  05-03-2026"),
-                      QStringLiteral("SUMMARY"), QStringLiteral("⛽ 80850.0 L Liters"), QStringLiteral("💶 €108000 Cost"),
+    QStringList cells{QStringLiteral("FUEL REPORT"),         QStringLiteral("VESSEL  Blue Wind"),
+                      QStringLiteral("Date  05-03-2026"),    QStringLiteral("SUMMARY"),
+                      QStringLiteral("⛽ 80850.0 L Liters"),  QStringLiteral("💶 €108000 Cost"),
                       QStringLiteral("💰 €1.34/L Avg price"), QStringLiteral("📊 12.50 L/h Consumption")};
     for (const Row& record : records) {
         cells << EquipmentLabels::formatDate(record.value(QStringLiteral("fuel_date")).toText()) + QStringLiteral(" · ")
                 + QString::number(record.value(QStringLiteral("liters")).toReal(), 'f', 1) + QStringLiteral(" L · €")
                 + QString::number(record.value(QStringLiteral("total_cost")).toReal(), 'f', 2);
-        cells << QStringLiteral("⏱️ ") + QString::number(record.value(QStringLiteral("engine_hours")).toInt()) + QStringLiteral(" h");
+        cells << QStringLiteral("⏱️ ") + QString::number(record.value(QStringLiteral("engine_hours")).toInt())
+                + QStringLiteral(" h");
         cells << QStringLiteral("📍 ") + record.value(QStringLiteral("location")).toText();
         cells << QStringLiteral("👤 ") + record.value(QStringLiteral("supplier_name")).toText();
         cells << QStringLiteral("📞 ") + record.value(QStringLiteral("supplier_phone")).toText();
@@ -145,7 +149,8 @@ Rows benchServices()
 
 QStringList serviceCells(const Rows& services)
 {
-    QStringList cells{QStringLiteral("ENGINES REPORT"), QStringLiteral("VESSEL  Blue Wind"), QStringLiteral("Date  05-03-2026")};
+    QStringList cells{QStringLiteral("ENGINES REPORT"), QStringLiteral("VESSEL  Blue Wind"),
+                      QStringLiteral("Date  05-03-2026")};
     for (const char* key : {"port", "starboard", "gen1", ""}) {
         if (*key)
             cells << EquipmentLabels::engineLabel(QLatin1String(key), QStringLiteral("en"));
@@ -153,7 +158,8 @@ QStringList serviceCells(const Rows& services)
             if (service.value(QStringLiteral("engine_key")).toText() != QLatin1String(key))
                 continue;
             cells << service.value(QStringLiteral("name_en")).toText();
-            cells << QStringLiteral("Last: ") + QString::number(service.value(QStringLiteral("last_service_hours")).toInt())
+            cells << QStringLiteral("Last: ")
+                    + QString::number(service.value(QStringLiteral("last_service_hours")).toInt())
                     + QStringLiteral("h · ") + service.value(QStringLiteral("last_service_date")).toText();
             cells << QStringLiteral("Every: 250h");
         }
@@ -173,12 +179,15 @@ MusterPdfPlan benchMusterPlan()
         MusterPdfSection section;
         section.title = QString::fromLatin1(title);
         for (int i = 0; i < kMusterSteps; ++i)
-            section.steps << QStringLiteral("Step %1 of the drill: raise the alarm, take your station and report to the skipper").arg(i + 1);
+            section.steps << QStringLiteral(
+                                 "Step %1 of the drill: raise the alarm, take your station and report to the skipper")
+                                 .arg(i + 1);
         section.alarmSignal = QStringLiteral("Seven short blasts and one long blast on the horn");
         section.assignedCrew = QStringLiteral("Maria Papadopoulou\nNikos Georgiou\nEleni Dimitriou");
         QStringList duties;
         for (int i = 0; i < kMusterDutyLines; ++i)
-            duties << QStringLiteral("Duty note %1: the grab bag, the EPIRB and the flares stay by the companionway").arg(i + 1);
+            duties << QStringLiteral("Duty note %1: the grab bag, the EPIRB and the flares stay by the companionway")
+                          .arg(i + 1);
         section.specialDuties = duties.join(QLatin1Char('\n'));
         plan.sections.push_back(std::move(section));
     }
@@ -191,15 +200,16 @@ QStringList musterCells(const MusterPdfPlan& plan)
     for (const MusterPdfSection& section : plan.sections) {
         cells << QStringLiteral("MUSTER LIST") << QStringLiteral("BLUE WIND")
               << QStringLiteral("Type: Sailing yacht   •   Crew: 8   •   Roster: 2026-03-05 09:12")
-              << MusterPdfService::badgeFor(section.title) << section.title << QStringLiteral("ALARM SIGNAL") << section.alarmSignal
-              << QStringLiteral("EMERGENCY STEPS • OFFLINE");
+              << MusterPdfService::badgeFor(section.title) << section.title << QStringLiteral("ALARM SIGNAL")
+              << section.alarmSignal << QStringLiteral("EMERGENCY STEPS • OFFLINE");
         for (int i = 0; i < section.steps.size(); ++i)
             cells << QString::number(i + 1) << section.steps.at(i);
         cells << QStringLiteral("ASSIGNED CREW") << section.assignedCrew.split(QLatin1Char('\n'))
               << QStringLiteral("SPECIAL DUTIES / NOTES") << section.specialDuties.split(QLatin1Char('\n'))
               << QStringLiteral("Pelorin • 1/4");
     }
-    return cells << QStringLiteral("GENERAL GUIDANCE — The captain must review and approve all assignments and procedures.")
+    return cells << QStringLiteral(
+               "GENERAL GUIDANCE — The captain must review and approve all assignments and procedures.")
                  << QStringLiteral("This document is not a certified safety plan.")
                  << QStringLiteral("EMERGENCY: VHF CHANNEL 16  •  MAYDAY / PAN PAN  •  112");
 }
@@ -235,16 +245,24 @@ CharterApaStatementContent benchApaContent()
 
 QStringList apaCells(const CharterApaStatementContent& content)
 {
-    QStringList cells{QStringLiteral("APA Statement"), QStringLiteral("Client: ") + content.customerName,
-                      QStringLiteral("Captain: ") + content.captainName, QStringLiteral("Date"), QStringLiteral("Category"),
-                      QStringLiteral("Description / Receipt"), QStringLiteral("Amount (€)")};
+    QStringList cells{QStringLiteral("APA Statement"),
+                      QStringLiteral("Client: ") + content.customerName,
+                      QStringLiteral("Captain: ") + content.captainName,
+                      QStringLiteral("Date"),
+                      QStringLiteral("Category"),
+                      QStringLiteral("Description / Receipt"),
+                      QStringLiteral("Amount (€)")};
     for (const CharterApaEntry& entry : content.entries) {
-        cells << CharterApaRules::dateText(entry.entryDate) << CharterApaRules::categoryName(entry.category, QStringLiteral("en"))
-              << (entry.location + QLatin1Char(' ') + entry.description + QLatin1Char(' ') + entry.receiptReference).trimmed()
-              << (CharterApaRules::positive(entry) ? QStringLiteral("+") : QStringLiteral("-")) + CharterApaRules::money(entry.amountCents);
+        cells << CharterApaRules::dateText(entry.entryDate)
+              << CharterApaRules::categoryName(entry.category, QStringLiteral("en"))
+              << (entry.location + QLatin1Char(' ') + entry.description + QLatin1Char(' ') + entry.receiptReference)
+                     .trimmed()
+              << (CharterApaRules::positive(entry) ? QStringLiteral("+") : QStringLiteral("-"))
+                + CharterApaRules::money(entry.amountCents);
     }
-    for (const char* line : {"Initial APA (recorded): €5,000.00", "Received: €1,000.00", "Expenses: €3,000.00",
-                             "Already refunded: €0.00", "Refund to client: €1,000.00", "Client signature", "Captain signature"})
+    for (const char* line :
+         {"Initial APA (recorded): €5,000.00", "Received: €1,000.00", "Expenses: €3,000.00", "Already refunded: €0.00",
+          "Refund to client: €1,000.00", "Client signature", "Captain signature"})
         cells << QString::fromUtf8(line);
     return cells << CharterApaStatement::signatureLine() << CharterApaStatement::signatureLine() << content.customerName
                  << content.captainName;
@@ -269,9 +287,10 @@ QStringList summaryCells(const FinancialSummaryTotals& totals, const std::vector
     QStringList cells{QStringLiteral("PELORIN"), QStringLiteral("Financial summary"), QStringLiteral("Acme Yachting"),
                       QStringLiteral("Period: 2025")};
     const std::pair<const char*, qint64> rows[] = {
-        {"Charter revenue", totals.charterRevenue}, {"Platform fees", totals.platformFees},     {"Boat expenses", totals.boatExpenses},
-        {"Boat operating result", totals.boatResult}, {"General company overhead", totals.overhead},
-        {"Vehicle expenses", totals.vehicleExpenses}, {"Total profit / loss", totals.total}};
+        {"Charter revenue", totals.charterRevenue},    {"Platform fees", totals.platformFees},
+        {"Boat expenses", totals.boatExpenses},        {"Boat operating result", totals.boatResult},
+        {"General company overhead", totals.overhead}, {"Vehicle expenses", totals.vehicleExpenses},
+        {"Total profit / loss", totals.total}};
     for (const auto& [label, amount] : rows)
         cells << QString::fromLatin1(label) << money(amount);
     cells << QStringLiteral("By vessel");
@@ -349,25 +368,33 @@ int main(int argc, char** argv)
     const MaintenanceReportContext context = benchContext();
 
     const std::vector<BenchReport> reports{
-        {"MaintenanceTasksPdf/500", [&] { return MaintenanceReports::tasksPdf(tasks, context); }, taskCells(tasks), &roboto},
-        {"MaintenanceFuelPdf/300", [&] { return MaintenanceReports::fuelPdf(fuel, stats, context); }, fuelCells(fuel), &roboto},
+        {"MaintenanceTasksPdf/500", [&] { return MaintenanceReports::tasksPdf(tasks, context); }, taskCells(tasks),
+         &roboto},
+        {"MaintenanceFuelPdf/300", [&] { return MaintenanceReports::fuelPdf(fuel, stats, context); }, fuelCells(fuel),
+         &roboto},
         {"MaintenanceServicesPdf/300",
-         [&] { return MaintenanceReports::servicesPdf(services, kServiceCategories, QStringLiteral("ENGINES REPORT"), context); },
+         [&] {
+        return MaintenanceReports::servicesPdf(services, kServiceCategories, QStringLiteral("ENGINES REPORT"), context);
+         },
          serviceCells(services), &roboto},
         {"MusterListPdf/4x60", [&] { return MusterPdfService::document(muster); }, musterCells(muster), &roboto},
-        {"ApaStatementPdf/500", [&] { return CharterApaStatement::build(apa, QStringLiteral("en")); }, apaCells(apa), &noto},
+        {"ApaStatementPdf/500", [&] { return CharterApaStatement::build(apa, QStringLiteral("en")); }, apaCells(apa),
+         &noto},
         {"FinancialSummaryPdf/300",
          [&] {
-             return FinancialSummaryReport::build(QStringLiteral("Acme Yachting"), 2025, 0, totals, boats, QStringLiteral("en")).bytes;
+        return FinancialSummaryReport::build(QStringLiteral("Acme Yachting"), 2025, 0, totals, boats,
+                                             QStringLiteral("en"))
+            .bytes;
          },
          summaryCells(totals, boats), &noto},
-    };
+        };
 
     const auto ms = benchmark::kMillisecond;
     std::vector<bench::PairedRatioReporter::Pair> pairs;
     for (const BenchReport& report : reports) {
         benchmark::RegisterBenchmark((report.name + "/pelorin").c_str(), benchReport, &report.build)->Unit(ms);
-        benchmark::RegisterBenchmark((report.name + "/raw").c_str(), benchRawCells, &report.cells, report.fonts)->Unit(ms);
+        benchmark::RegisterBenchmark((report.name + "/raw").c_str(), benchRawCells, &report.cells, report.fonts)
+            ->Unit(ms);
         pairs.push_back({report.name + " (goal <= 2)", report.name + "/pelorin", report.name + "/raw", true});
     }
     return bench::runPairedBenchmarks(argc, argv, std::move(pairs));

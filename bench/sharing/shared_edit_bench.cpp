@@ -53,18 +53,29 @@ void fillSharedBenchBoat(Database& db)
         return Row{{"id", 1}, {"uuid", QStringLiteral("bench-boat")}, {"name", QStringLiteral("Bench")}};
     });
     bench::fillTable(db, QStringLiteral("maintenance_tasks"), kSharedBenchTasks, [](int i) {
-        return Row{{"boat_id", 1}, {"category", QStringLiteral("engine")}, {"task_key", QStringLiteral("task-%1").arg(i)},
-                   {"name_el", QStringLiteral("Εργασία %1").arg(i)}, {"name_en", QStringLiteral("Task %1").arg(i)},
-                   {"role_el", QStringLiteral("Μηχανικός")}, {"role_en", QStringLiteral("Engineer")}, {"is_custom", 1}};
+        return Row{{"boat_id", 1},
+                   {"category", QStringLiteral("engine")},
+                   {"task_key", QStringLiteral("task-%1").arg(i)},
+                   {"name_el", QStringLiteral("Εργασία %1").arg(i)},
+                   {"name_en", QStringLiteral("Task %1").arg(i)},
+                   {"role_el", QStringLiteral("Μηχανικός")},
+                   {"role_en", QStringLiteral("Engineer")},
+                   {"is_custom", 1}};
     });
     bench::fillTable(db, QStringLiteral("inventory_items"), kSharedBenchItems, [](int i) {
-        return Row{{"boat_id", 1}, {"name", QStringLiteral("Item %1").arg(i)}, {"category", QStringLiteral("engine")},
-                   {"quantity", 2.0}, {"uuid", QStringLiteral("item-%1").arg(i)}};
+        return Row{{"boat_id", 1},
+                   {"name", QStringLiteral("Item %1").arg(i)},
+                   {"category", QStringLiteral("engine")},
+                   {"quantity", 2.0},
+                   {"uuid", QStringLiteral("item-%1").arg(i)}};
     });
     const qint64 firstItem = db.scalar(QStringLiteral("SELECT MIN(id) FROM inventory_items")).toInt();
     bench::fillTable(db, QStringLiteral("inventory_movements"), kSharedBenchItems, [firstItem](int i) {
-        return Row{{"item_id", firstItem + i}, {"movement_type", QStringLiteral("in")}, {"quantity_change", 2.0},
-                   {"quantity_after", 2.0}, {"uuid", QStringLiteral("move-%1").arg(i)}};
+        return Row{{"item_id", firstItem + i},
+                   {"movement_type", QStringLiteral("in")},
+                   {"quantity_change", 2.0},
+                   {"quantity_after", 2.0},
+                   {"uuid", QStringLiteral("move-%1").arg(i)}};
     });
     transaction.commit();
 }
@@ -75,7 +86,8 @@ QHash<QString, JsonValue> sharedBenchRecords(Database& db, int share = 1)
 {
     QHash<QString, JsonValue> listed;
     QHash<qint64, QString> itemIds;
-    for (const QString& table : {QStringLiteral("maintenance_tasks"), QStringLiteral("inventory_items"), QStringLiteral("inventory_movements")}) {
+    for (const QString& table : {QStringLiteral("maintenance_tasks"), QStringLiteral("inventory_items"),
+                                 QStringLiteral("inventory_movements")}) {
         const SharedBoatTable* schema = sharedBoatSchema().table(table);
         JsonValue records = JsonValue::array();
         const Rows rows = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"));
@@ -87,11 +99,14 @@ QHash<QString, JsonValue> sharedBenchRecords(Database& db, int share = 1)
             JsonValue data = JsonValue::object();
             for (const SharedBoatField& field : schema->fields) {
                 const SqlValue value = row.value(field.key);
-                data.insert(field.key, field.key == QLatin1String("item_id") ? JsonValue(itemIds.value(value.toInt()))
-                                                                             : JsonValue::fromSqlValue(value));
+                data.insert(field.key,
+                            field.key == QLatin1String("item_id") ? JsonValue(itemIds.value(value.toInt()))
+                                                                  : JsonValue::fromSqlValue(value));
             }
-            records.append(JsonValue(JsonValue::Members{
-                {QStringLiteral("id"), id}, {QStringLiteral("revision"), 1}, {QStringLiteral("data"), data}, {QStringLiteral("attachment"), JsonValue()}}));
+            records.append(JsonValue(JsonValue::Members{{QStringLiteral("id"), id},
+                                                        {QStringLiteral("revision"), 1},
+                                                        {QStringLiteral("data"), data},
+                                                        {QStringLiteral("attachment"), JsonValue()}}));
         }
         listed.insert(table, records);
     }
@@ -107,14 +122,19 @@ SharedBoatDatabase::CrewCall sharedBenchCrew(QHash<QString, JsonValue> listed)
             JsonValue tables = JsonValue::array();
             for (const QString& key : listed.keys())
                 tables.append(JsonValue(JsonValue::Members{{QStringLiteral("key"), key}}));
-            JsonValue boat(JsonValue::Members{{QStringLiteral("id"), QStringLiteral("bench-ws")}, {QStringLiteral("name"), QStringLiteral("Bench")},
-                                              {QStringLiteral("owner"), true}, {QStringLiteral("permissions"), JsonValue::object()},
-                                              {QStringLiteral("profile"), JsonValue::object()}, {QStringLiteral("profileRevision"), 1}});
-            co_return JsonValue(JsonValue::Members{{QStringLiteral("boat"), boat}, {QStringLiteral("tables"), tables},
+            JsonValue boat(JsonValue::Members{{QStringLiteral("id"), QStringLiteral("bench-ws")},
+                                              {QStringLiteral("name"), QStringLiteral("Bench")},
+                                              {QStringLiteral("owner"), true},
+                                              {QStringLiteral("permissions"), JsonValue::object()},
+                                              {QStringLiteral("profile"), JsonValue::object()},
+                                              {QStringLiteral("profileRevision"), 1}});
+            co_return JsonValue(JsonValue::Members{{QStringLiteral("boat"), boat},
+                                                   {QStringLiteral("tables"), tables},
                                                    {QStringLiteral("charterMeters"), JsonValue::array()}});
         }
         if (op == QLatin1String("listRecords"))
-            co_return JsonValue(JsonValue::Members{{QStringLiteral("records"), listed.value(arguments.value(QStringLiteral("table")).toString())}});
+            co_return JsonValue(JsonValue::Members{
+                {QStringLiteral("records"), listed.value(arguments.value(QStringLiteral("table")).toString())}});
         if (op != QLatin1String("commitRecords"))
             sharedBenchAbort("an operation the bench does not answer");
         JsonValue records = JsonValue::array();
@@ -122,7 +142,9 @@ SharedBoatDatabase::CrewCall sharedBenchCrew(QHash<QString, JsonValue> listed)
         for (const JsonValue& change : changes.items()) {
             const JsonValue requestId = change.value(QStringLiteral("requestId"));
             records.append(JsonValue(JsonValue::Members{
-                {QStringLiteral("id"), requestId.isString() ? JsonValue(sharedRecordIdentity(requestId.toString())) : change.value(QStringLiteral("recordId"))},
+                {QStringLiteral("id"),
+                 requestId.isString() ? JsonValue(sharedRecordIdentity(requestId.toString()))
+                                      : change.value(QStringLiteral("recordId"))},
                 {QStringLiteral("revision"), change.value(QStringLiteral("revision")).toInt() + 1}}));
         }
         co_return JsonValue(JsonValue::Members{{QStringLiteral("records"), records}});
@@ -132,8 +154,9 @@ SharedBoatDatabase::CrewCall sharedBenchCrew(QHash<QString, JsonValue> listed)
 // The edit as the task screen saves it: one task renamed, its other fields as they were.
 QCoro::Task<> sharedBenchEdit(AccountDatabase& records, const QString& taskKey, const QString& name)
 {
-    return MaintenanceTaskRecords::updateCrewMaintenanceTask(records, 1, QStringLiteral("engine"), QString(), name, QStringLiteral("Μηχανικός"),
-                                                             QStringLiteral("Engineer"), taskKey);
+    return MaintenanceTaskRecords::updateCrewMaintenanceTask(records, 1, QStringLiteral("engine"), QString(), name,
+                                                             QStringLiteral("Μηχανικός"), QStringLiteral("Engineer"),
+                                                             taskKey);
 }
 
 // Each iteration renames the edited task, so every edit changes one shared field.
@@ -198,7 +221,8 @@ public:
             exec(QStringLiteral("DELETE FROM \"%1\"").arg(table->key).toUtf8());
         exec("DELETE FROM boats");
         const QByteArray now = QByteArrayLiteral("2026-05-01T10:00:00.000");
-        sqlite3_stmt* boat = prepare("INSERT INTO boats (id, uuid, name, created_at, updated_at) VALUES (1, 'shared_bench-ws', 'Bench', ?, ?)");
+        sqlite3_stmt* boat = prepare(
+            "INSERT INTO boats (id, uuid, name, created_at, updated_at) VALUES (1, 'shared_bench-ws', 'Bench', ?, ?)");
         bindUtf8(boat, 1, now);
         bindUtf8(boat, 2, now);
         stepDone(boat);
@@ -233,8 +257,9 @@ public:
         exec("BEGIN");
         m_touched.clear();
         if (!m_update)
-            m_update = prepare("UPDATE maintenance_tasks SET name_el = ?, name_en = ?, role_el = ?, role_en = ?, category = ?, "
-                               "description_el = ?, description_en = ? WHERE boat_id = ? AND task_key = ?");
+            m_update = prepare(
+                "UPDATE maintenance_tasks SET name_el = ?, name_en = ?, role_el = ?, role_en = ?, category = ?, "
+                "description_el = ?, description_en = ? WHERE boat_id = ? AND task_key = ?");
         const QString roleEl = QStringLiteral("Μηχανικός");
         bindText(m_update, 1, name);
         bindText(m_update, 2, name);
@@ -269,20 +294,28 @@ public:
                 for (size_t f = 0; f < schema.fields.size(); ++f) {
                     const int c = int(f) + 1;
                     switch (sqlite3_column_type(m_readBack, c)) {
-                    case SQLITE_NULL: data.insert(schema.fields[f].key, schema.fields[f].defaultValue); break;
-                    case SQLITE_INTEGER: data.insert(schema.fields[f].key, qint64(sqlite3_column_int64(m_readBack, c))); break;
-                    case SQLITE_FLOAT: data.insert(schema.fields[f].key, sqlite3_column_double(m_readBack, c)); break;
+                    case SQLITE_NULL:
+                        data.insert(schema.fields[f].key, schema.fields[f].defaultValue);
+                        break;
+                    case SQLITE_INTEGER:
+                        data.insert(schema.fields[f].key, qint64(sqlite3_column_int64(m_readBack, c)));
+                        break;
+                    case SQLITE_FLOAT:
+                        data.insert(schema.fields[f].key, sqlite3_column_double(m_readBack, c));
+                        break;
                     default:
-                        data.insert(schema.fields[f].key, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_readBack, c)),
-                                                                            sqlite3_column_bytes(m_readBack, c)));
+                        data.insert(schema.fields[f].key,
+                                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_readBack, c)),
+                                                      sqlite3_column_bytes(m_readBack, c)));
                     }
                 }
                 const Known& known = m_known[id];
-                changes.append(JsonValue(JsonValue::Members{{QStringLiteral("table"), QStringLiteral("maintenance_tasks")},
-                                                            {QStringLiteral("action"), QStringLiteral("update")},
-                                                            {QStringLiteral("data"), std::move(data)},
-                                                            {QStringLiteral("recordId"), known.sharedId},
-                                                            {QStringLiteral("revision"), known.revision}}));
+                changes.append(
+                    JsonValue(JsonValue::Members{{QStringLiteral("table"), QStringLiteral("maintenance_tasks")},
+                                                 {QStringLiteral("action"), QStringLiteral("update")},
+                                                 {QStringLiteral("data"), std::move(data)},
+                                                 {QStringLiteral("recordId"), known.sharedId},
+                                                 {QStringLiteral("revision"), known.revision}}));
             }
             sqlite3_reset(m_readBack);
         }
@@ -383,11 +416,20 @@ private:
     void bindJson(sqlite3_stmt* statement, int index, const JsonValue& value)
     {
         switch (value.kind()) {
-        case JsonValue::Kind::Null: sqlite3_bind_null(statement, index); return;
-        case JsonValue::Kind::Bool: sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0); return;
-        case JsonValue::Kind::Integer: sqlite3_bind_int64(statement, index, value.toInt()); return;
-        case JsonValue::Kind::Real: sqlite3_bind_double(statement, index, value.toReal()); return;
-        default: bindText(statement, index, value.toString());
+        case JsonValue::Kind::Null:
+            sqlite3_bind_null(statement, index);
+            return;
+        case JsonValue::Kind::Bool:
+            sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
+            return;
+        case JsonValue::Kind::Integer:
+            sqlite3_bind_int64(statement, index, value.toInt());
+            return;
+        case JsonValue::Kind::Real:
+            sqlite3_bind_double(statement, index, value.toReal());
+            return;
+        default:
+            bindText(statement, index, value.toString());
         }
     }
 
@@ -463,8 +505,8 @@ int sharedBenchCount(SharedBoatDatabase& shared)
 {
     return bench::resultOf(shared.records().read([](Database& projection) {
         return projection.scalar(QStringLiteral("SELECT COUNT(*) FROM maintenance_tasks")).toInt()
-               + projection.scalar(QStringLiteral("SELECT COUNT(*) FROM inventory_items")).toInt()
-               + projection.scalar(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")).toInt();
+            + projection.scalar(QStringLiteral("SELECT COUNT(*) FROM inventory_items")).toInt()
+            + projection.scalar(QStringLiteral("SELECT COUNT(*) FROM inventory_movements")).toInt();
     }));
 }
 
@@ -502,11 +544,13 @@ int main(int argc, char** argv)
 
     const int status = bench::runPairedBenchmarks(
         argc, argv,
-        {{"one field edit, shared / raw UPDATE and touched rows read back (goal <= 2)", "Edit/shared", "Edit/raw", true},
+        {{"one field edit, shared / raw UPDATE and touched rows read back (goal <= 2)", "Edit/shared", "Edit/raw",
+          true},
          {"one field edit, shared / the same raw and its change set sent", "Edit/shared", "Edit/rawCommit", true},
          {"one field edit, 10,000 / 1,000 records (goal <= 1.2)", "Edit/shared", "Edit/shared1000", true},
          {"one field edit, shared / account", "Edit/shared", "Edit/account"},
-         {"refresh of 10,000 records / the same crew calls and inserts raw (goal <= 2)", "Refresh/shared", "Refresh/raw", true}});
+         {"refresh of 10,000 records / the same crew calls and inserts raw (goal <= 2)", "Refresh/shared",
+          "Refresh/raw", true}});
     bench::resultOf(small.close());
     bench::resultOf(shared.close());
     return status;

@@ -118,8 +118,8 @@ int main(int argc, char** argv)
     const auto compareWriters = [&account](const char* when) {
         const QByteArray built = bench::resultOf(BackupDocumentBuilder::buildBackupData());
         const QByteArray direct = bench::writeBackupDirectly(account.database().handle(), directInputs());
-        std::printf("Direct writer bytes %s the backup's %s (%lld bytes)\n", built == direct ? "equal" : "DIFFER FROM", when,
-                    static_cast<long long>(built.size()));
+        std::printf("Direct writer bytes %s the backup's %s (%lld bytes)\n", built == direct ? "equal" : "DIFFER FROM",
+                    when, static_cast<long long>(built.size()));
         return built == direct;
     };
     if (!compareWriters("before the runs"))

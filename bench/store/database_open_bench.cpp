@@ -25,7 +25,8 @@ void benchOpenNewAccountDatabase(benchmark::State& state)
     int account = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = AccountDatabase::databasePath(AccountStorage(QStringLiteral("new-%1").arg(++account)).databaseName());
+        const QString path = AccountDatabase::databasePath(
+            AccountStorage(QStringLiteral("new-%1").arg(++account)).databaseName());
         state.ResumeTiming();
 
         auto db = DatabaseOpener::openFile(path);
@@ -88,7 +89,9 @@ void benchReopenWithRows(benchmark::State& state)
 BENCHMARK(benchOpenNewAccountDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(benchReopenWithRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 } // namespace
 

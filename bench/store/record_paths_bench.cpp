@@ -129,7 +129,8 @@ RestoreData restoreDataOf(const QString& uid)
 {
     Database& db = useAccount(uid);
     RestoreData data;
-    data.content = BackupContent::fromDocument(JsonValue::parse(bench::resultOf(BackupDocumentBuilder::buildBackupData())));
+    data.content = BackupContent::fromDocument(
+        JsonValue::parse(bench::resultOf(BackupDocumentBuilder::buildBackupData())));
     if (!data.content.engineMeterHistory)
         pathsAbort("the backup has no meter history");
     data.raw = bench::rawRestoreTables(data.content, db);
@@ -188,7 +189,8 @@ NewFileWork newFileWork(const QString& path)
     }
     for (const QString& table : tables) {
         const QStringList columns = made->tableColumns(table);
-        Rows rows = made->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoteIdentifier(table)));
+        Rows rows = made->query(
+            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoteIdentifier(table)));
         if (rows.empty())
             continue;
         QStringList quoted, marks;
@@ -196,11 +198,11 @@ NewFileWork newFileWork(const QString& path)
             quoted << Database::quoteIdentifier(column);
             marks << QStringLiteral("?");
         }
-        work.seeded.push_back({QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(Database::quoteIdentifier(table), quoted.join(QLatin1Char(',')),
-                                        marks.join(QLatin1Char(',')))
-                                   .toUtf8(),
-                               std::move(rows)});
+        work.seeded.push_back(
+            {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(Database::quoteIdentifier(table), quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                 .toUtf8(),
+             std::move(rows)});
     }
     work.version = made->userVersion();
     return work;
@@ -264,7 +266,8 @@ void benchNewFileRaw(benchmark::State& state, const QTemporaryDir* folder, const
         rawExec(db, work->creates);
         for (const SeededRows& seeded : work->seeded) {
             sqlite3_stmt* insert = nullptr;
-            if (sqlite3_prepare_v2(db, seeded.insert.constData(), int(seeded.insert.size()), &insert, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db, seeded.insert.constData(), int(seeded.insert.size()), &insert, nullptr)
+                != SQLITE_OK)
                 pathsAbort(sqlite3_errmsg(db));
             for (const Row& row : seeded.rows) {
                 bindSeeded(insert, row);
@@ -305,43 +308,60 @@ void fillDashboardBoat(Database& db, qint64 boat, const QStringList& taskKeys)
     });
     const QDate today = QDate::currentDate();
     bench::fillTable(db, "document_records", 27, [&](int i) {
-        return Row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1},
+        return Row{{"boat_id", boat},
+                   {"document_key", QStringLiteral("doc_%1").arg(i)},
+                   {"enabled", 1},
                    {"expiry_date", today.addDays(i * 12 - 60).toString(Qt::ISODate)}};
     });
     const Rows codes = db.query("SELECT code, category FROM medical_catalog ORDER BY id");
     bench::fillTable(db, "medical_items", int(codes.size()), [&](int i) {
-        return Row{{"boat_id", boat}, {"catalog_code", codes[size_t(i)].value("code")},
-                   {"category", codes[size_t(i)].value("category")}, {"quantity", 2},
+        return Row{{"boat_id", boat},
+                   {"catalog_code", codes[size_t(i)].value("code")},
+                   {"category", codes[size_t(i)].value("category")},
+                   {"quantity", 2},
                    {"expiry_date", today.addDays(i * 7 - 20).toString(Qt::ISODate)}};
     });
     for (int year = kLastDashboardYear - kDashboardYears + 1; year <= kLastDashboardYear; ++year) {
         const QString tag = QStringLiteral("%1-%2").arg(boat).arg(year);
         bench::fillTable(db, "boat_charters", 40, [&](int i) {
-            return Row{{"uuid", QStringLiteral("charter-%1-%2").arg(tag).arg(i)}, {"boat_id", boat},
-                       {"booking_date", dayOf(year, 60 + i)}, {"start_date", dayOf(year, 120 + i * 4)},
-                       {"end_date", dayOf(year, 123 + i * 4)}, {"gross_cents", 300000 + i * 1000},
-                       {"deposit_cents", 90000}, {"diesel_cents", 30000}, {"cleaning_cents", 15000}};
+            return Row{{"uuid", QStringLiteral("charter-%1-%2").arg(tag).arg(i)},
+                       {"boat_id", boat},
+                       {"booking_date", dayOf(year, 60 + i)},
+                       {"start_date", dayOf(year, 120 + i * 4)},
+                       {"end_date", dayOf(year, 123 + i * 4)},
+                       {"gross_cents", 300000 + i * 1000},
+                       {"deposit_cents", 90000},
+                       {"diesel_cents", 30000},
+                       {"cleaning_cents", 15000}};
         });
         bench::fillTable(db, "boat_finance_expenses", 150, [&](int i) {
-            return Row{{"uuid", QStringLiteral("expense-%1-%2").arg(tag).arg(i)}, {"boat_id", boat},
-                       {"expense_date", dayOf(year, i * 2)}, {"title", i % 3 ? "Marina berth" : "Spare parts"},
+            return Row{{"uuid", QStringLiteral("expense-%1-%2").arg(tag).arg(i)},
+                       {"boat_id", boat},
+                       {"expense_date", dayOf(year, i * 2)},
+                       {"title", i % 3 ? "Marina berth" : "Spare parts"},
                        {"amount_cents", 2000 + i * 100}};
         });
         bench::fillTable(db, "company_expenses", 24, [&](int i) {
-            return Row{{"uuid", QStringLiteral("company-%1-%2").arg(tag).arg(i)}, {"boat_uuid", uuid},
-                       {"category_code", "operations"}, {"title", "Mooring contract"},
-                       {"expense_date", dayOf(year, i * 15)}, {"amount_cents", 15000}};
+            return Row{{"uuid", QStringLiteral("company-%1-%2").arg(tag).arg(i)},
+                       {"boat_uuid", uuid},
+                       {"category_code", "operations"},
+                       {"title", "Mooring contract"},
+                       {"expense_date", dayOf(year, i * 15)},
+                       {"amount_cents", 15000}};
         });
         bench::fillTable(db, "fuel_records", 100, [&](int i) {
-            return Row{{"boat_id", boat}, {"fuel_date", dayOf(year, 90 + i * 2)}, {"liters", 120.0},
-                       {"price_per_liter", 1.7}};
+            return Row{
+                {"boat_id", boat}, {"fuel_date", dayOf(year, 90 + i * 2)}, {"liters", 120.0}, {"price_per_liter", 1.7}};
         });
         bench::fillTable(db, "service_history", 6, [&](int i) {
-            return Row{{"boat_id", boat}, {"service_key", "engine_oil"}, {"service_date", dayOf(year, 40 + i * 50)},
+            return Row{{"boat_id", boat},
+                       {"service_key", "engine_oil"},
+                       {"service_date", dayOf(year, 40 + i * 50)},
                        {"cost", 250.0}};
         });
         bench::fillTable(db, "maintenance_log", 200, [&](int i) {
-            return Row{{"boat_id", boat}, {"task_key", taskKeys[i % taskKeys.size()]},
+            return Row{{"boat_id", boat},
+                       {"task_key", taskKeys[i % taskKeys.size()]},
                        {"completed_at", dayOf(year, 90 + i) + QStringLiteral("T10:00:00.000")}};
         });
     }

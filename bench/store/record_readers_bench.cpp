@@ -31,8 +31,8 @@ constexpr int kBoats = 20;
 // Per boat: 27 documents (every catalogue key), 127 medicines (one per catalogue code) and the
 // rest spread over the other per-boat tables, 2,000 records in all.
 const std::vector<std::pair<const char*, int>> kRowsPerBoat = {
-    {"maintenance_log", 400}, {"engine_hours", 300}, {"service_history", 300}, {"engine_meter_history", 200},
-    {"fuel_records", 200},    {"service_records", 100}, {"maintenance_tasks", 100}, {"boat_finance_expenses", 99},
+    {"maintenance_log", 400}, {"engine_hours", 300},       {"service_history", 300},   {"engine_meter_history", 200},
+    {"fuel_records", 200},    {"service_records", 100},    {"maintenance_tasks", 100}, {"boat_finance_expenses", 99},
     {"boat_charters", 46},    {"hydraulic_equipment", 50}, {"service_checklists", 50}, {"boat_config", 1},
 };
 
@@ -44,16 +44,24 @@ void fillAccount(Database& db)
     const QDate today = QDate::currentDate();
     for (int boat = 1; boat <= kBoats; ++boat) {
         fillTable(db, "boats", 1, [&](int) {
-            return Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)},
-                       {"created_at", "2025-01-01T10:00:00.000"}, {"updated_at", "2025-01-01T10:00:00.000"}};
+            return Row{{"id", boat},
+                       {"uuid", QStringLiteral("boat-%1").arg(boat)},
+                       {"name", QStringLiteral("Boat %1").arg(boat)},
+                       {"created_at", "2025-01-01T10:00:00.000"},
+                       {"updated_at", "2025-01-01T10:00:00.000"}};
         });
         fillTable(db, "document_records", 27, [&](int i) {
-            return Row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1},
+            return Row{{"boat_id", boat},
+                       {"document_key", QStringLiteral("doc_%1").arg(i)},
+                       {"enabled", 1},
                        {"expiry_date", today.addDays(i * 5 + boat).toString(Qt::ISODate)}};
         });
         fillTable(db, "medical_items", int(codes.size()), [&](int i) {
-            return Row{{"boat_id", boat}, {"catalog_code", codes[i].value("code")}, {"category", codes[i].value("category")},
-                       {"quantity", 2}, {"expiry_date", today.addDays(i * 3 + boat).toString(Qt::ISODate)}};
+            return Row{{"boat_id", boat},
+                       {"catalog_code", codes[i].value("code")},
+                       {"category", codes[i].value("category")},
+                       {"quantity", 2},
+                       {"expiry_date", today.addDays(i * 3 + boat).toString(Qt::ISODate)}};
         });
         for (const auto& [table, count] : kRowsPerBoat)
             fillTable(db, table, count, [&](int) { return Row{{"boat_id", boat}}; });
@@ -61,7 +69,8 @@ void fillAccount(Database& db)
     for (int i = 0; i < 2000; ++i)
         db.execute("INSERT INTO company_expenses (uuid, category_code, title, expense_date, amount_cents, created_at, "
                    "updated_at) VALUES (?1, 'other', 'Accountant', ?2, 30000, ?2, ?2)",
-                   {QStringLiteral("company-%1").arg(i), QStringLiteral("2026-%1-01").arg(i % 12 + 1, 2, 10, QLatin1Char('0'))});
+                   {QStringLiteral("company-%1").arg(i),
+                    QStringLiteral("2026-%1-01").arg(i % 12 + 1, 2, 10, QLatin1Char('0'))});
     transaction.commit();
 }
 
@@ -103,15 +112,24 @@ void benchEveryBulkReader(benchmark::State& state)
 {
     AccountDatabase& service = AccountDatabase::instance();
     const Reader readers[] = {
-        &BackupRecords::getDocumentRecords,     &BackupRecords::getAllMedicalItems,
-        &BackupRecords::getAllServiceRecords,   &BackupRecords::getAllServiceHistory,
-        &BackupRecords::getAllEngineHours,      &BackupRecords::getAllEngineMeterHistory,
-        &BackupRecords::getAllMaintenanceTasks, &BackupRecords::getAllMaintenanceLog,
-        &BackupRecords::getAllBoatConfigs,      &BackupRecords::getAllFuelRecords,
-        &BackupRecords::getAllHydraulicEquipment, &BackupRecords::getAllServiceChecklists,
-        &BackupRecords::getAllCompanyExpenseCategories, &BackupRecords::getAllCompanyExpenses,
-        &BackupRecords::getAllCompanyExpensePayments, &BackupRecords::getAllCompanyPaymentAudit,
-        &BackupRecords::getAllBoatCharters,     &BackupRecords::getAllBoatFinanceExpenses,
+        &BackupRecords::getDocumentRecords,
+        &BackupRecords::getAllMedicalItems,
+        &BackupRecords::getAllServiceRecords,
+        &BackupRecords::getAllServiceHistory,
+        &BackupRecords::getAllEngineHours,
+        &BackupRecords::getAllEngineMeterHistory,
+        &BackupRecords::getAllMaintenanceTasks,
+        &BackupRecords::getAllMaintenanceLog,
+        &BackupRecords::getAllBoatConfigs,
+        &BackupRecords::getAllFuelRecords,
+        &BackupRecords::getAllHydraulicEquipment,
+        &BackupRecords::getAllServiceChecklists,
+        &BackupRecords::getAllCompanyExpenseCategories,
+        &BackupRecords::getAllCompanyExpenses,
+        &BackupRecords::getAllCompanyExpensePayments,
+        &BackupRecords::getAllCompanyPaymentAudit,
+        &BackupRecords::getAllBoatCharters,
+        &BackupRecords::getAllBoatFinanceExpenses,
     };
     size_t rows = 0;
     for (auto _ : state) {

@@ -9,8 +9,8 @@
 namespace pelorin::bench {
 
 BundledFont::BundledFont(const QString& asset, qreal points)
-    : m_id(QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(asset)))
-    , m_font(QFontDatabase::applicationFontFamilies(m_id).value(0))
+    : m_id(QFontDatabase::addApplicationFontFromData(AssetBundle::instance().load(asset))),
+      m_font(QFontDatabase::applicationFontFamilies(m_id).value(0))
 {
     m_font.setPointSizeF(points);
 }
@@ -23,8 +23,8 @@ BundledFont::~BundledFont()
 void setA4InPoints(QPdfWriter& pdf, qreal margin)
 {
     pdf.setResolution(72);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin),
-                                  QPageLayout::Point));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(margin, margin, margin, margin), QPageLayout::Point));
 }
 
 } // namespace pelorin::bench

@@ -20,7 +20,9 @@ namespace {
 SqlValue sampleValue(const QString& column, const QString& type, int row)
 {
     if (column.endsWith(QLatin1String("_date")) || column.endsWith(QLatin1String("_at")))
-        return QStringLiteral("2026-%1-%2T10:00:00.000").arg(row % 12 + 1, 2, 10, QLatin1Char('0')).arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("2026-%1-%2T10:00:00.000")
+            .arg(row % 12 + 1, 2, 10, QLatin1Char('0'))
+            .arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
     if (type.contains(QLatin1String("INT")))
         return row + 1;
     if (type.contains(QLatin1String("REAL")))
@@ -28,7 +30,9 @@ SqlValue sampleValue(const QString& column, const QString& type, int row)
     return QStringLiteral("%1-%2").arg(column).arg(row);
 }
 
-void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quietDiagnostics(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 } // namespace
 
@@ -37,7 +41,8 @@ void fillTable(Database& db, const QString& table, int count, const std::functio
     QStringList required;
     QStringList types;
     for (const Row& column : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
-        if (column.value("notnull").toInt() == 1 && column.value("dflt_value").isNull() && column.value("pk").toInt() == 0) {
+        if (column.value("notnull").toInt() == 1 && column.value("dflt_value").isNull()
+            && column.value("pk").toInt() == 0) {
             required << column.value("name").toText();
             types << column.value("type").toText().toUpper();
         }
@@ -57,22 +62,26 @@ void fillTable(Database& db, const QString& table, int count, const std::functio
 void fillBoatRecords(Database& db, int boats)
 {
     static const std::pair<const char*, int> perBoat[] = {
-        {"maintenance_log", 400}, {"engine_hours", 300},    {"service_history", 300},    {"engine_meter_history", 200},
-        {"fuel_records", 200},    {"service_records", 100}, {"maintenance_tasks", 100}, {"boat_finance_expenses", 99},
-        {"boat_charters", 46},    {"hydraulic_equipment", 50}, {"service_checklists", 50}, {"boat_config", 1},
+        {"maintenance_log", 400},      {"engine_hours", 300},         {"service_history", 300},
+        {"engine_meter_history", 200}, {"fuel_records", 200},         {"service_records", 100},
+        {"maintenance_tasks", 100},    {"boat_finance_expenses", 99}, {"boat_charters", 46},
+        {"hydraulic_equipment", 50},   {"service_checklists", 50},    {"boat_config", 1},
     };
     AccountDatabase::instance().ensureMeterHistory(db);
     Transaction transaction(db);
     const Rows codes = db.query(QStringLiteral("SELECT code, category FROM medical_catalog ORDER BY id"));
     for (int boat = 1; boat <= boats; ++boat) {
         fillTable(db, QStringLiteral("boats"), 1, [&](int) {
-            return Row{{"id", boat}, {"uuid", QStringLiteral("boat-%1").arg(boat)}, {"name", QStringLiteral("Boat %1").arg(boat)}};
+            return Row{{"id", boat},
+                       {"uuid", QStringLiteral("boat-%1").arg(boat)},
+                       {"name", QStringLiteral("Boat %1").arg(boat)}};
         });
         fillTable(db, QStringLiteral("document_records"), 27, [&](int i) {
             return Row{{"boat_id", boat}, {"document_key", QStringLiteral("doc_%1").arg(i)}, {"enabled", 1}};
         });
         fillTable(db, QStringLiteral("medical_items"), int(codes.size()), [&](int i) {
-            return Row{{"boat_id", boat}, {"catalog_code", codes[size_t(i)].value("code")},
+            return Row{{"boat_id", boat},
+                       {"catalog_code", codes[size_t(i)].value("code")},
                        {"category", codes[size_t(i)].value("category")}};
         });
         for (const auto& [table, count] : perBoat)

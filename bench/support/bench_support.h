@@ -19,8 +19,7 @@ class Database;
 namespace pelorin::bench {
 
 // Runs a task to its end on this thread's event loop; rethrows what it threw.
-template <typename T>
-T resultOf(QCoro::Task<T> task)
+template <typename T> T resultOf(QCoro::Task<T> task)
 {
     using Held = std::conditional_t<std::is_void_v<T>, bool, T>;
     std::optional<Held> value;
@@ -58,7 +57,6 @@ void fillTable(Database& db, const QString& table, int count, const std::functio
 // Boats 1 to boats with 2,000 records each, in one transaction: the 27 documents, the medical
 // kit (one item per catalogue code) and the rest spread over the other per-boat tables.
 void fillBoatRecords(Database& db, int boats);
-
 
 // A signed-in account in a temporary folder (in a fresh child, the starting process's), with
 // the program's diagnostic lines silenced and the heap kept as the program keeps it.

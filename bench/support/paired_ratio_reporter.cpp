@@ -45,8 +45,8 @@ void printAloneRounds(const PairedRatioReporter::Pair& pair, const std::vector<R
     }
     const auto [realMin, realMax] = std::minmax_element(real.begin(), real.end());
     const auto [cpuMin, cpuMax] = std::minmax_element(cpu.begin(), cpu.end());
-    std::printf("  %-46s real %.3f ms (%.3f-%.3f)  cpu %.3f ms (%.3f-%.3f)  %zu runs\n", pair.label.c_str(), medianOf(real),
-                *realMin, *realMax, medianOf(cpu), *cpuMin, *cpuMax, runs.size());
+    std::printf("  %-46s real %.3f ms (%.3f-%.3f)  cpu %.3f ms (%.3f-%.3f)  %zu runs\n", pair.label.c_str(),
+                medianOf(real), *realMin, *realMax, medianOf(cpu), *cpuMin, *cpuMax, runs.size());
 }
 
 void printPairedRounds(const PairedRatioReporter::Pair& pair, const PairedRounds& rounds)
@@ -131,7 +131,8 @@ RunTimes freshRun(const std::string& name)
 // In a process started by freshRun: one iteration of the named benchmark, its times on stdout.
 int runFreshChild(char* program)
 {
-    const std::string filter = "--benchmark_filter=" + exactName(qEnvironmentVariable("PELORIN_BENCH_FRESH").toStdString());
+    const std::string filter = "--benchmark_filter="
+        + exactName(qEnvironmentVariable("PELORIN_BENCH_FRESH").toStdString());
     std::string minTime = "--benchmark_min_time=0.000000001";
     std::vector<char*> arguments{program, const_cast<char*>(filter.c_str()), minTime.data()};
     int count = int(arguments.size());

@@ -82,11 +82,20 @@ qint64 rawReadAll(sqlite3_stmt* statement)
         const int columns = sqlite3_column_count(statement);
         for (int i = 0; i < columns; ++i) {
             switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER: seen += sqlite3_column_int64(statement, i); break;
-            case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(statement, i)); break;
-            case SQLITE_TEXT: seen += sqlite3_column_bytes(statement, i) + *sqlite3_column_text(statement, i); break;
-            case SQLITE_BLOB: seen += sqlite3_column_bytes(statement, i); break;
-            default: break;
+            case SQLITE_INTEGER:
+                seen += sqlite3_column_int64(statement, i);
+                break;
+            case SQLITE_FLOAT:
+                seen += qint64(sqlite3_column_double(statement, i));
+                break;
+            case SQLITE_TEXT:
+                seen += sqlite3_column_bytes(statement, i) + *sqlite3_column_text(statement, i);
+                break;
+            case SQLITE_BLOB:
+                seen += sqlite3_column_bytes(statement, i);
+                break;
+            default:
+                break;
             }
         }
     }

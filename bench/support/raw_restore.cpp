@@ -29,10 +29,18 @@ void run(sqlite3* db, const QByteArray& sql)
 void bind(sqlite3_stmt* statement, int index, const JsonValue& value, QByteArray& held)
 {
     switch (value.kind()) {
-    case JsonValue::Kind::Null: sqlite3_bind_null(statement, index); return;
-    case JsonValue::Kind::Bool: sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0); return;
-    case JsonValue::Kind::Integer: sqlite3_bind_int64(statement, index, value.toInt()); return;
-    case JsonValue::Kind::Real: sqlite3_bind_double(statement, index, value.toReal()); return;
+    case JsonValue::Kind::Null:
+        sqlite3_bind_null(statement, index);
+        return;
+    case JsonValue::Kind::Bool:
+        sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
+        return;
+    case JsonValue::Kind::Integer:
+        sqlite3_bind_int64(statement, index, value.toInt());
+        return;
+    case JsonValue::Kind::Real:
+        sqlite3_bind_double(statement, index, value.toReal());
+        return;
     default: {
         held = value.toUtf8();
         sqlite3_bind_text(statement, index, held.constData(), int(held.size()), SQLITE_STATIC);
@@ -78,20 +86,29 @@ RawRestoreTables rawRestoreTables(BackupContent c, Database& db)
         storedBoats.push_back(JsonValue::fromRow(row));
     tables.emplace_back(QStringLiteral("boats"), std::move(storedBoats));
     std::pair<const char*, BackupRows*> lists[] = {
-        {"document_records", &c.documentRecords}, {"medical_items", &c.medicalItems},
-        {"service_records", &c.serviceRecords}, {"service_history", &c.serviceHistory},
-        {"engine_hours", &c.engineHours}, {"maintenance_tasks", &c.maintenanceTasks},
-        {"maintenance_log", &c.maintenanceLog}, {"boat_config", &c.boatConfigs},
-        {"fuel_records", &c.fuelRecords}, {"hydraulic_equipment", &c.hydraulicEquipment},
+        {"document_records", &c.documentRecords},
+        {"medical_items", &c.medicalItems},
+        {"service_records", &c.serviceRecords},
+        {"service_history", &c.serviceHistory},
+        {"engine_hours", &c.engineHours},
+        {"maintenance_tasks", &c.maintenanceTasks},
+        {"maintenance_log", &c.maintenanceLog},
+        {"boat_config", &c.boatConfigs},
+        {"fuel_records", &c.fuelRecords},
+        {"hydraulic_equipment", &c.hydraulicEquipment},
         {"service_checklists", &c.serviceChecklists},
     };
     for (const auto& [table, rows] : lists)
         tables.emplace_back(QLatin1String(table), std::move(*rows));
     std::pair<const char*, std::optional<BackupRows>*> optional[] = {
-        {"engine_meter_history", &c.engineMeterHistory}, {"inventory_items", &c.inventoryItems},
-        {"inventory_movements", &c.inventoryMovements}, {"company_expense_categories", &c.companyExpenseCategories},
-        {"company_expenses", &c.companyExpenses}, {"company_expense_payments", &c.companyExpensePayments},
-        {"company_expense_payment_audit", &c.companyPaymentAudit}, {"boat_charters", &c.boatCharters},
+        {"engine_meter_history", &c.engineMeterHistory},
+        {"inventory_items", &c.inventoryItems},
+        {"inventory_movements", &c.inventoryMovements},
+        {"company_expense_categories", &c.companyExpenseCategories},
+        {"company_expenses", &c.companyExpenses},
+        {"company_expense_payments", &c.companyExpensePayments},
+        {"company_expense_payment_audit", &c.companyPaymentAudit},
+        {"boat_charters", &c.boatCharters},
         {"boat_finance_expenses", &c.boatFinanceExpenses},
     };
     for (const auto& [table, rows] : optional) {

@@ -44,7 +44,8 @@ qint64 fillTransferBench(Database& db)
     db.execute(QStringLiteral("UPDATE boats SET uuid = NULL"));
     bench::fillTable(db, QStringLiteral("inventory_items"), 145, [](int) { return Row{{"boat_id", 1}}; });
     bench::fillTable(db, QStringLiteral("inventory_movements"), 200, [](int i) {
-        return Row{{"item_id", 1 + i % 145}, {"movement_type", "in"}, {"quantity_change", 1.0}, {"quantity_after", 1.0}};
+        return Row{
+            {"item_id", 1 + i % 145}, {"movement_type", "in"}, {"quantity_change", 1.0}, {"quantity_after", 1.0}};
     });
     const QString folder = bench::resultOf(AccountStorage::current().documentsDirectory());
     QRandomGenerator random(7);
@@ -54,8 +55,10 @@ qint64 fillTransferBench(Database& db)
         QFile file(folder + QStringLiteral("/1_doc_%1.pdf").arg(i));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
-        db.execute(QStringLiteral("UPDATE document_records SET attachment_path = ?, attachment_name = ? WHERE boat_id = 1 AND document_key = ?"),
-                   {file.fileName(), QStringLiteral("scan.pdf"), QStringLiteral("doc_%1").arg(i)});
+        db.execute(
+            QStringLiteral(
+                "UPDATE document_records SET attachment_path = ?, attachment_name = ? WHERE boat_id = 1 AND document_key = ?"),
+            {file.fileName(), QStringLiteral("scan.pdf"), QStringLiteral("doc_%1").arg(i)});
     }
     return 1;
 }
@@ -64,8 +67,9 @@ QByteArray rawKey(const QByteArray& salt)
 {
     const QByteArray secret = kBenchPassword.toUtf8();
     QByteArray key(32, '\0');
-    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), 600000, EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data()))
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), 600000,
+                          EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data()))
         != 1)
         std::exit(2);
     return key;
@@ -144,7 +148,8 @@ void benchImport(benchmark::State& state)
 {
     qint64 rows = 0;
     for (auto _ : state) {
-        const BoatImportResult result = bench::resultOf(BoatImportService::instance().importBoat(gBenchFile, {}, kBenchPassword));
+        const BoatImportResult result = bench::resultOf(
+            BoatImportService::instance().importBoat(gBenchFile, {}, kBenchPassword));
         if (result.status != BoatImportStatus::success)
             state.SkipWithError(result.message.value_or(QStringLiteral("import failed")).toUtf8().constData());
         rows = result.totalImported();
@@ -196,7 +201,8 @@ int main(int argc, char** argv)
         fillTransferBench(account.database());
         gBenchFile = bench::resultOf(BoatExportService::instance().exportBoat(1, {}, kBenchPassword));
         gBenchPayload = rawOpen(gBenchFile);
-        if (gBenchPayload != bench::resultOf(BoatCryptoService::instance().unpackBoatBackup(gBenchFile, kBenchPassword)))
+        if (gBenchPayload
+            != bench::resultOf(BoatCryptoService::instance().unpackBoatBackup(gBenchFile, kBenchPassword)))
             std::exit(2);
         keepBenchBytes("bench.boatbackup", gBenchFile);
         keepBenchBytes("bench.payload", gBenchPayload);
@@ -204,11 +210,20 @@ int main(int argc, char** argv)
                     static_cast<long long>(gBenchPayload.size()));
     }
 
-    benchmark::RegisterBenchmark("Transfer/export", benchExport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark("Transfer/rawSeal", benchRawSeal)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark("Transfer/import", benchImport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark("Transfer/rawOpen", benchRawOpen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-    return bench::runPairedBenchmarks(argc, argv,
-                                      {{"export / raw seal (goal <= 1.2)", "Transfer/export/process_time", "Transfer/rawSeal/process_time", true},
-                                       {"import / raw open (goal <= 1.2)", "Transfer/import/process_time", "Transfer/rawOpen/process_time", true}});
+    benchmark::RegisterBenchmark("Transfer/export", benchExport)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Transfer/rawSeal", benchRawSeal)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Transfer/import", benchImport)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Transfer/rawOpen", benchRawOpen)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
+    return bench::runPairedBenchmarks(
+        argc, argv,
+        {{"export / raw seal (goal <= 1.2)", "Transfer/export/process_time", "Transfer/rawSeal/process_time", true},
+         {"import / raw open (goal <= 1.2)", "Transfer/import/process_time", "Transfer/rawOpen/process_time", true}});
 }

@@ -43,14 +43,17 @@ Json isoTimeOrNull(qint64 ms)
 
 } // namespace
 
-AccountAccessFunctions::AccountAccessFunctions(CloudStore& store, AccountDirectory& accounts) : m_store(store), m_accounts(accounts)
+AccountAccessFunctions::AccountAccessFunctions(CloudStore& store, AccountDirectory& accounts)
+    : m_store(store), m_accounts(accounts)
 {
 }
 
 void AccountAccessFunctions::registerIn(FunctionRegistry& functions)
 {
     // The one function a suspended account may still call: it tells the account so.
-    functions.add("getAccountAccess", [this](const CallContext& call) { return getAccountAccess(call); }, FunctionAccess::SignedInEvenSuspended);
+    functions.add(
+        "getAccountAccess", [this](const CallContext& call) { return getAccountAccess(call); },
+        FunctionAccess::SignedInEvenSuspended);
     functions.add("adminFindAccount", [this](const CallContext& call) { return adminFindAccount(call); });
     functions.add("adminListAccounts", [this](const CallContext& call) { return adminListAccounts(call); });
     functions.add("adminUpdateAccount", [this](const CallContext& call) { return adminUpdateAccount(call); });
@@ -63,7 +66,8 @@ bool AccountAccessFunctions::isSuspended(const VerifiedCaller& caller)
         return false;
     // Every call of a function is checked: from a snapshot, so that none waits for a long write.
     return m_store.withSnapshot([&](Database& db) {
-        return db.scalar(QStringLiteral("SELECT suspended FROM account_access WHERE uid = ?"), {caller.uid}).toInt() != 0;
+        return db.scalar(QStringLiteral("SELECT suspended FROM account_access WHERE uid = ?"), {caller.uid}).toInt()
+            != 0;
     });
 }
 
@@ -71,10 +75,12 @@ Json AccountAccessFunctions::accessRecord(const QString& uid)
 {
     // Committed state is what callers are told; a snapshot reads it without the writer's lock.
     return m_store.withSnapshot([&](Database& db) {
-        const Rows rows = db.query(QStringLiteral("SELECT suspended, updated_ms FROM account_access WHERE uid = ?"), {uid});
+        const Rows rows = db.query(QStringLiteral("SELECT suspended, updated_ms FROM account_access WHERE uid = ?"),
+                                   {uid});
         if (rows.empty())
             return Json{{"suspended", false}, {"updatedAt", nullptr}};
-        return Json{{"suspended", rows.front()["suspended"].toInt() != 0}, {"updatedAt", isoTimeOrNull(rows.front()["updated_ms"].toInt())}};
+        return Json{{"suspended", rows.front()["suspended"].toInt() != 0},
+                    {"updatedAt", isoTimeOrNull(rows.front()["updated_ms"].toInt())}};
     });
 }
 
@@ -97,14 +103,17 @@ Json AccountAccessFunctions::getAccountAccess(const CallContext& call)
 {
     const VerifiedCaller& caller = call.requireCaller();
     const Json access = accessRecord(caller.uid);
-    return Json{{"uid", caller.uid.toStdString()}, {"suspended", access["suspended"]}, {"isAdmin", caller.hasTrueClaim("pelorinAdmin")},
-        {"updatedAt", access["updatedAt"]}};
+    return Json{{"uid", caller.uid.toStdString()},
+                {"suspended", access["suspended"]},
+                {"isAdmin", caller.hasTrueClaim("pelorinAdmin")},
+                {"updatedAt", access["updatedAt"]}};
 }
 
 Json AccountAccessFunctions::adminFindAccount(const CallContext& call)
 {
     requireAdministrator(call);
-    const QString query = QString::fromStdString(optionalText(dataObject(call), "query").value_or(std::string())).trimmed();
+    const QString query
+        = QString::fromStdString(optionalText(dataObject(call), "query").value_or(std::string())).trimmed();
     if (query.isEmpty() || query.size() > 320)
         throw CallableError(CallableStatus::InvalidArgument, "A uid or an e-mail address to search for is required.");
     auto user = m_accounts.findAccount(query);
@@ -119,7 +128,8 @@ Json AccountAccessFunctions::adminListAccounts(const CallContext& call)
     const Json data = dataObject(call);
     int pageSize = defaultPageSize;
     if (data.contains("pageSize") && !data["pageSize"].is_null()) {
-        if (!data["pageSize"].is_number_integer() || data["pageSize"].get<qint64>() < 1 || data["pageSize"].get<qint64>() > 100)
+        if (!data["pageSize"].is_number_integer() || data["pageSize"].get<qint64>() < 1
+            || data["pageSize"].get<qint64>() > 100)
             throw CallableError(CallableStatus::InvalidArgument, "pageSize must be a whole number from 1 to 100.");
         pageSize = int(data["pageSize"].get<qint64>());
     }
@@ -160,9 +170,11 @@ Json AccountAccessFunctions::adminUpdateAccount(const CallContext& call)
     if (suspend && user->administrator)
         throw CallableError(CallableStatus::FailedPrecondition, "An administrator cannot be suspended.");
     m_store.withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("INSERT INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, ?, ?, ?)"
-                                  " ON CONFLICT (uid) DO UPDATE SET suspended = excluded.suspended, updated_ms = excluded.updated_ms,"
-                                  " updated_by = excluded.updated_by"),
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, ?, ?, ?)"
+                " ON CONFLICT (uid) DO UPDATE SET suspended = excluded.suspended, updated_ms = excluded.updated_ms,"
+                " updated_by = excluded.updated_by"),
             {uid, suspend, server::nowMs(), caller.uid});
     });
     return Json{{"uid", uid.toStdString()}, {"access", accessRecord(uid)}};

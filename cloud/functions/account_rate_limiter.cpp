@@ -2,7 +2,9 @@
 
 namespace pelorin::cloud {
 
-AccountRateLimiter::AccountRateLimiter(int limit, qint64 windowMs) : m_limit(limit), m_windowMs(windowMs) {}
+AccountRateLimiter::AccountRateLimiter(int limit, qint64 windowMs) : m_limit(limit), m_windowMs(windowMs)
+{
+}
 
 bool AccountRateLimiter::admit(const QString& uid, qint64 nowMs)
 {

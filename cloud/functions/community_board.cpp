@@ -38,10 +38,12 @@ CommunityBoard::CommunityBoard(CloudStore& store, AccountDirectory& accounts) : 
 Json CommunityBoard::list(const VerifiedCaller& caller)
 {
     return m_store.withDatabase([&](Database& db) {
-        Statement feed(db, QStringLiteral("SELECT p.id, p.category, p.specialty, p.title, p.body, p.author_uid FROM community_posts p"
-                                          " WHERE p.status = 'published' AND p.author_uid NOT IN"
-                                          "  (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
-                                          " ORDER BY p.created_ms DESC, p.id"));
+        Statement feed(
+            db,
+            QStringLiteral("SELECT p.id, p.category, p.specialty, p.title, p.body, p.author_uid FROM community_posts p"
+                           " WHERE p.status = 'published' AND p.author_uid NOT IN"
+                           "  (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                           " ORDER BY p.created_ms DESC, p.id"));
         feed.bind(1, caller.uid);
         const std::string callerUid = caller.uid.toStdString();
         // Read once per author: a board has far fewer authors than posts.
@@ -54,10 +56,12 @@ Json CommunityBoard::list(const VerifiedCaller& caller)
                 const QString uid = QString::fromStdString(authorUid);
                 const AssistanceProfile profile = storedAssistanceProfile(db, uid);
                 const std::optional<AccountRecord> user = m_accounts.findAccount(uid);
-                author = authors.emplace(authorUid,
-                                    CommunityAuthor{profile.displayName.toStdString(),
-                                        profile.showPhoneOnPosts ? profile.phone.toStdString() : std::string(),
-                                        user ? user->photoUrl.toStdString() : std::string()})
+                author = authors
+                             .emplace(
+                                 authorUid,
+                                 CommunityAuthor{profile.displayName.toStdString(),
+                                                 profile.showPhoneOnPosts ? profile.phone.toStdString() : std::string(),
+                                                 user ? user->photoUrl.toStdString() : std::string()})
                              .first;
             }
             Json post = Json::object();
@@ -81,21 +85,25 @@ Json CommunityBoard::publish(const VerifiedCaller& caller, const Json& data)
     const CommunityDraft draft = communityDraftFrom(data);
     const QString requestId = communityRequestId(data);
     return m_store.inTransaction([&](Database& db) {
-        const Rows earlier = db.query(QStringLiteral("SELECT id, status FROM community_posts WHERE author_uid = ? AND request_id = ?"),
+        const Rows earlier = db.query(
+            QStringLiteral("SELECT id, status FROM community_posts WHERE author_uid = ? AND request_id = ?"),
             {caller.uid, requestId});
         if (!earlier.empty()) {
             // The same draft sent again: its post, unless that post may not come back.
             if (earlier.front()["status"].toText() != QLatin1String(kCommunityPublished))
-                throw CallableError(CallableStatus::FailedPrecondition, "This post was removed and cannot be published again.");
+                throw CallableError(CallableStatus::FailedPrecondition,
+                                    "This post was removed and cannot be published again.");
             return Json{{"id", earlier.front()["id"].toText().toStdString()}, {"created", false}};
         }
         const qint64 now = server::nowMs();
-        const SqlValue last = db.scalar(QStringLiteral("SELECT MAX(created_ms) FROM community_posts WHERE author_uid = ?"), {caller.uid});
+        const SqlValue last = db.scalar(
+            QStringLiteral("SELECT MAX(created_ms) FROM community_posts WHERE author_uid = ?"), {caller.uid});
         if (!last.isNull() && now - last.toInt() < kPublishIntervalMs)
             throw CallableError(CallableStatus::ResourceExhausted, "Please wait a minute before publishing again.");
         const QString id = newCommunityId();
-        db.execute(QStringLiteral("INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
-                                  " status, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, 'published', ?, ?)"),
+        db.execute(
+            QStringLiteral("INSERT INTO community_posts (id, author_uid, request_id, category, specialty, title, body,"
+                           " status, created_ms, updated_ms) VALUES (?, ?, ?, ?, ?, ?, ?, 'published', ?, ?)"),
             {id, caller.uid, requestId, draft.category, draft.specialty, draft.title, draft.body, now, now});
         return Json{{"id", id.toStdString()}, {"created", true}};
     });
@@ -107,8 +115,9 @@ Json CommunityBoard::update(const VerifiedCaller& caller, const Json& data)
     const CommunityDraft draft = communityDraftFrom(data);
     m_store.inTransaction([&](Database& db) {
         requireOwnCommunityPost(db, caller, postId);
-        db.execute(QStringLiteral("UPDATE community_posts SET category = ?, specialty = ?, title = ?, body = ?, updated_ms = ?"
-                                  " WHERE id = ?"),
+        db.execute(
+            QStringLiteral("UPDATE community_posts SET category = ?, specialty = ?, title = ?, body = ?, updated_ms = ?"
+                           " WHERE id = ?"),
             {draft.category, draft.specialty, draft.title, draft.body, server::nowMs(), postId});
     });
     return Json::object();
@@ -120,7 +129,7 @@ Json CommunityBoard::remove(const VerifiedCaller& caller, const Json& data)
     m_store.inTransaction([&](Database& db) {
         requireOwnCommunityPost(db, caller, postId);
         db.execute(QStringLiteral("UPDATE community_posts SET status = ?, updated_ms = ? WHERE id = ?"),
-            {QString::fromLatin1(kCommunityRemoved), server::nowMs(), postId});
+                   {QString::fromLatin1(kCommunityRemoved), server::nowMs(), postId});
     });
     return Json::object();
 }
@@ -132,7 +141,9 @@ Json CommunityBoard::block(const VerifiedCaller& caller, const Json& data)
         const CommunityPostRecord post = requirePublishedCommunityPost(db, postId);
         if (post.authorUid == caller.uid)
             throw CallableError(CallableStatus::FailedPrecondition, "You cannot block yourself.");
-        db.execute(QStringLiteral("INSERT OR IGNORE INTO community_blocks (blocker_uid, blocked_uid, created_ms) VALUES (?, ?, ?)"),
+        db.execute(
+            QStringLiteral(
+                "INSERT OR IGNORE INTO community_blocks (blocker_uid, blocked_uid, created_ms) VALUES (?, ?, ?)"),
             {caller.uid, post.authorUid, server::nowMs()});
     });
     return Json::object();
@@ -148,7 +159,7 @@ Json CommunityBoard::report(const VerifiedCaller& caller, const Json& data)
             throw CallableError(CallableStatus::FailedPrecondition, "You cannot report your own post.");
         db.execute(QStringLiteral("INSERT OR IGNORE INTO community_reports (post_id, reporter_uid, reason, created_ms)"
                                   " VALUES (?, ?, ?, ?)"),
-            {postId, caller.uid, reason, server::nowMs()});
+                   {postId, caller.uid, reason, server::nowMs()});
     });
     return Json::object();
 }

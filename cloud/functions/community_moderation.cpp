@@ -33,9 +33,11 @@ Json CommunityModeration::listReports(const VerifiedCaller& caller)
     });
     Json reports = Json::array();
     for (const Row& row : rows) {
-        reports.push_back(Json{{"postId", row["post_id"].toText().toStdString()}, {"title", row["title"].toText().toStdString()},
-            {"body", row["body"].toText().toStdString()}, {"reportCount", row["report_count"].toInt()},
-            {"postStatus", row["status"].toText().toStdString()}});
+        reports.push_back(Json{{"postId", row["post_id"].toText().toStdString()},
+                               {"title", row["title"].toText().toStdString()},
+                               {"body", row["body"].toText().toStdString()},
+                               {"reportCount", row["report_count"].toInt()},
+                               {"postStatus", row["status"].toText().toStdString()}});
     }
     return Json{{"reports", std::move(reports)}};
 }
@@ -55,9 +57,10 @@ Json CommunityModeration::resolveReport(const VerifiedCaller& caller, const Json
         const qint64 now = server::nowMs();
         const int closed = db.execute(QStringLiteral("UPDATE community_reports SET resolution = ?, resolved_ms = ?"
                                                      " WHERE post_id = ? AND resolution IS NULL"),
-            {QString::fromLatin1(hide ? "hidden" : "dismissed"), now, postId});
+                                      {QString::fromLatin1(hide ? "hidden" : "dismissed"), now, postId});
         if (closed > 0 && hide)
-            db.execute(QStringLiteral("UPDATE community_posts SET status = ?, updated_ms = ? WHERE id = ? AND status = ?"),
+            db.execute(
+                QStringLiteral("UPDATE community_posts SET status = ?, updated_ms = ? WHERE id = ? AND status = ?"),
                 {QString::fromLatin1(kCommunityHidden), now, postId, QString::fromLatin1(kCommunityPublished)});
     });
     return Json::object();

@@ -34,9 +34,10 @@ QString optionalCommunityText(const Json& data, const char* name)
 
 const QStringList& communityCvKeys()
 {
-    static const QStringList keys{QStringLiteral("role"), QStringLiteral("years"), QStringLiteral("experience"),
-        QStringLiteral("vessels"), QStringLiteral("certificates"), QStringLiteral("languages"), QStringLiteral("skills"),
-        QStringLiteral("summary")};
+    static const QStringList keys{QStringLiteral("role"),         QStringLiteral("years"),
+                                  QStringLiteral("experience"),   QStringLiteral("vessels"),
+                                  QStringLiteral("certificates"), QStringLiteral("languages"),
+                                  QStringLiteral("skills"),       QStringLiteral("summary")};
     return keys;
 }
 
@@ -46,34 +47,58 @@ bool isStrictCommunityBase64(const std::string& text)
     if (text.size() % 4 != 0)
         return false;
     const size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-    return std::all_of(text.begin(), text.end() - qsizetype(padding),
-        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'; });
+    return std::all_of(text.begin(), text.end() - qsizetype(padding), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    });
 }
 
 } // namespace
 
 const QStringList& communityCategories()
 {
-    static const QStringList categories{QStringLiteral("crew"), QStringLiteral("freelancers"), QStringLiteral("technical"),
-        QStringLiteral("charters"), QStringLiteral("discussion")};
+    static const QStringList categories{QStringLiteral("crew"), QStringLiteral("freelancers"),
+                                        QStringLiteral("technical"), QStringLiteral("charters"),
+                                        QStringLiteral("discussion")};
     return categories;
 }
 
 const QStringList& communitySpecialties(const QString& category)
 {
     // The crew titles the application offers, in its order; a test holds the two lists equal.
-    static const QStringList crew{QStringLiteral("captain"), QStringLiteral("skipper"), QStringLiteral("staff_captain"),
-        QStringLiteral("chief_officer"), QStringLiteral("first_officer"), QStringLiteral("second_officer"),
-        QStringLiteral("third_officer"), QStringLiteral("bosun"), QStringLiteral("lead_deckhand"), QStringLiteral("deckhand"),
-        QStringLiteral("tender_driver"), QStringLiteral("watersports_instructor"), QStringLiteral("chief_engineer"),
-        QStringLiteral("second_engineer"), QStringLiteral("third_engineer"), QStringLiteral("eto"),
-        QStringLiteral("av_it_officer"), QStringLiteral("hostess"), QStringLiteral("chief_steward"),
-        QStringLiteral("second_steward"), QStringLiteral("purser"), QStringLiteral("housekeeper"),
-        QStringLiteral("laundry_steward"), QStringLiteral("chef"), QStringLiteral("sous_chef"), QStringLiteral("crew_chef"),
-        QStringLiteral("galley_assistant"), QStringLiteral("security_officer"), QStringLiteral("medic"), QStringLiteral("other")};
-    static const QStringList freelancers{QStringLiteral("mechanic"), QStringLiteral("electrician"),
-        QStringLiteral("refrigeration"), QStringLiteral("electronics"), QStringLiteral("cleaning"),
-        QStringLiteral("maintenance"), QStringLiteral("other")};
+    static const QStringList crew{QStringLiteral("captain"),
+                                  QStringLiteral("skipper"),
+                                  QStringLiteral("staff_captain"),
+                                  QStringLiteral("chief_officer"),
+                                  QStringLiteral("first_officer"),
+                                  QStringLiteral("second_officer"),
+                                  QStringLiteral("third_officer"),
+                                  QStringLiteral("bosun"),
+                                  QStringLiteral("lead_deckhand"),
+                                  QStringLiteral("deckhand"),
+                                  QStringLiteral("tender_driver"),
+                                  QStringLiteral("watersports_instructor"),
+                                  QStringLiteral("chief_engineer"),
+                                  QStringLiteral("second_engineer"),
+                                  QStringLiteral("third_engineer"),
+                                  QStringLiteral("eto"),
+                                  QStringLiteral("av_it_officer"),
+                                  QStringLiteral("hostess"),
+                                  QStringLiteral("chief_steward"),
+                                  QStringLiteral("second_steward"),
+                                  QStringLiteral("purser"),
+                                  QStringLiteral("housekeeper"),
+                                  QStringLiteral("laundry_steward"),
+                                  QStringLiteral("chef"),
+                                  QStringLiteral("sous_chef"),
+                                  QStringLiteral("crew_chef"),
+                                  QStringLiteral("galley_assistant"),
+                                  QStringLiteral("security_officer"),
+                                  QStringLiteral("medic"),
+                                  QStringLiteral("other")};
+    static const QStringList freelancers{QStringLiteral("mechanic"),      QStringLiteral("electrician"),
+                                         QStringLiteral("refrigeration"), QStringLiteral("electronics"),
+                                         QStringLiteral("cleaning"),      QStringLiteral("maintenance"),
+                                         QStringLiteral("other")};
     static const QStringList none;
     if (category == QLatin1String("crew"))
         return crew;
@@ -103,7 +128,8 @@ CommunityDraft communityDraftFrom(const Json& data)
 QString communityRequestId(const Json& data)
 {
     const QString id = communityText(data, "requestId");
-    const bool printable = std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
+    const bool printable = std::all_of(id.cbegin(), id.cend(),
+                                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
     if (id.isEmpty() || id.size() > kCommunityRequestIdMaxLength || !printable)
         refuseCommunityArgument("requestId must be 1 to 64 printable characters.");
     return id;

@@ -14,7 +14,7 @@ namespace pelorin::cloud {
 struct CommunityDraft {
     QString category;
     QString specialty; // empty, or one of the category's specialties
-    QString title;     // trimmed
+    QString title; // trimmed
     QString body;
 };
 

@@ -7,11 +7,13 @@ namespace pelorin::cloud {
 
 std::optional<CommunityPostRecord> findCommunityPost(Database& db, const QString& postId)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT id, author_uid, title, status FROM community_posts WHERE id = ?"), {postId});
+    const Rows rows = db.query(QStringLiteral("SELECT id, author_uid, title, status FROM community_posts WHERE id = ?"),
+                               {postId});
     if (rows.empty())
         return std::nullopt;
     const Row& row = rows.front();
-    return CommunityPostRecord{row["id"].toText(), row["author_uid"].toText(), row["title"].toText(), row["status"].toText()};
+    return CommunityPostRecord{row["id"].toText(), row["author_uid"].toText(), row["title"].toText(),
+                               row["status"].toText()};
 }
 
 CommunityPostRecord requirePublishedCommunityPost(Database& db, const QString& postId)
@@ -28,23 +30,25 @@ void noteCommunityMember(Database& db, const QString& uid)
     if (!db.scalar(QStringLiteral("SELECT 1 FROM community_members WHERE uid = ?"), {uid}).isNull())
         return;
     db.execute(QStringLiteral("INSERT OR IGNORE INTO community_members (uid, first_served_ms) VALUES (?, ?)"),
-        {uid, server::nowMs()});
+               {uid, server::nowMs()});
 }
 
 bool isCommunityBlocked(Database& db, const QString& blockerUid, const QString& blockedUid)
 {
     return !db.scalar(QStringLiteral("SELECT 1 FROM community_blocks WHERE blocker_uid = ? AND blocked_uid = ?"),
-                  {blockerUid, blockedUid})
+                      {blockerUid, blockedUid})
                 .isNull();
 }
 
 void addCommunityEvent(Database& db, const QString& recipientUid, const char* type, const QString& postId,
-    const QString& postTitle, const QString& interestUid, qint64 nowMs)
+                       const QString& postTitle, const QString& interestUid, qint64 nowMs)
 {
-    db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid, created_ms)"
-                              " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid, created_ms)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {newCommunityId(), recipientUid, QString::fromLatin1(type), postId, postTitle,
-            interestUid.isEmpty() ? SqlValue() : SqlValue(interestUid), nowMs});
+         interestUid.isEmpty() ? SqlValue() : SqlValue(interestUid), nowMs});
 }
 
 std::string communityUtf8(const SqlValue& value)

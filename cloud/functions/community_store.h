@@ -33,7 +33,7 @@ void noteCommunityMember(Database& db, const QString& uid);
 bool isCommunityBlocked(Database& db, const QString& blockerUid, const QString& blockedUid);
 // One event for one recipient; the interest uid names the member behind an "interest" event.
 void addCommunityEvent(Database& db, const QString& recipientUid, const char* type, const QString& postId,
-    const QString& postTitle, const QString& interestUid, qint64 nowMs);
+                       const QString& postTitle, const QString& interestUid, qint64 nowMs);
 // A text column's UTF-8 bytes as the answer carries them, without a detour through QString.
 std::string communityUtf8(const SqlValue& value);
 

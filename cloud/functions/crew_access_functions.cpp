@@ -25,8 +25,8 @@ Json crewPermissions(const SqlValue& stored)
 } // namespace
 
 CrewAccessFunctions::CrewAccessFunctions(CloudStore& store)
-    : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store),
-      m_records(store), m_attachments(store), m_profile(store), m_sharedBoat(store, m_charterMeters), m_changes(store), m_tasks(store)
+    : m_store(store), m_invitations(store), m_roster(store), m_charterMeters(store), m_records(store),
+      m_attachments(store), m_profile(store), m_sharedBoat(store, m_charterMeters), m_changes(store), m_tasks(store)
 {
 }
 
@@ -39,96 +39,154 @@ const std::map<std::string, CrewAccessFunctions::Operation, std::less<>>& CrewAc
 {
     using Check = CallerCheck;
     static const std::map<std::string, Operation, std::less<>> table{
-        {"listBoats", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
-             return crew.listBoats(caller);
-         }}},
-        {"createBoat", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.createBoat(caller, call.data);
-         }}},
-        {"deleteBoat", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.deleteBoat(caller, call.data);
-         }}},
-        {"invite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_invitations.invite(caller, call.data);
-         }}},
-        {"listInvites", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
-             return crew.m_invitations.listInvites(caller);
-         }}},
-        {"acceptInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_invitations.answer(caller, call.data, true);
-         }}},
-        {"declineInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_invitations.answer(caller, call.data, false);
-         }}},
-        {"listInviteResponses", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
-             return crew.m_invitations.listInviteResponses(caller);
-         }}},
+        {"listBoats",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
+        return crew.listBoats(caller);
+          }}},
+        {"createBoat",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.createBoat(caller, call.data);
+          }}},
+        {"deleteBoat",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.deleteBoat(caller, call.data);
+          }}},
+        {"invite",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_invitations.invite(caller, call.data);
+          }}},
+        {"listInvites",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
+        return crew.m_invitations.listInvites(caller);
+          }}},
+        {"acceptInvite",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_invitations.answer(caller, call.data, true);
+          }}},
+        {"declineInvite",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_invitations.answer(caller, call.data, false);
+          }}},
+        {"listInviteResponses",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext&) {
+        return crew.m_invitations.listInviteResponses(caller);
+          }}},
         // Whatever the client shows, only an administrator may look into another account's boats.
-        {"listAdminCrewPreviewBoats", {Check::Administrator, [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
-             return crew.listAdminCrewPreviewBoats(call.data);
-         }}},
-        {"roster", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_roster.roster(caller, call.data);
-         }}},
-        {"updateInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_changes.updateInvite(caller, call.data);
-         }}},
-        {"cancelInvite", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_changes.cancelInvite(caller, call.data);
-         }}},
-        {"updateMember", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_changes.updateMember(caller, call.data);
-         }}},
-        {"revokeMember", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_changes.revokeMember(caller, call.data);
-         }}},
-        {"listTasks", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_tasks.listTasks(caller, call.data);
-         }}},
-        {"createTask", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_tasks.createTask(caller, call.data);
-         }}},
-        {"updateTask", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_tasks.updateTask(caller, call.data);
-         }}},
-        {"deleteTask", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_tasks.deleteTask(caller, call.data);
-         }}},
-        {"publishCharterMeters", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_charterMeters.publish(caller, call.data);
-         }}},
-        {"getSharedBoat", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_sharedBoat.get(caller, call.data);
-         }}},
+        {"listAdminCrewPreviewBoats",
+         {Check::Administrator,
+          [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
+        return crew.listAdminCrewPreviewBoats(call.data);
+          }}},
+        {"roster",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_roster.roster(caller, call.data);
+          }}},
+        {"updateInvite",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_changes.updateInvite(caller, call.data);
+          }}},
+        {"cancelInvite",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_changes.cancelInvite(caller, call.data);
+          }}},
+        {"updateMember",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_changes.updateMember(caller, call.data);
+          }}},
+        {"revokeMember",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_changes.revokeMember(caller, call.data);
+          }}},
+        {"listTasks",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_tasks.listTasks(caller, call.data);
+          }}},
+        {"createTask",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_tasks.createTask(caller, call.data);
+          }}},
+        {"updateTask",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_tasks.updateTask(caller, call.data);
+          }}},
+        {"deleteTask",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_tasks.deleteTask(caller, call.data);
+          }}},
+        {"publishCharterMeters",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_charterMeters.publish(caller, call.data);
+          }}},
+        {"getSharedBoat",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_sharedBoat.get(caller, call.data);
+          }}},
         // The listings stream their answer, so they take the whole call.
-        {"listRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
-             return crew.m_records.listRecords(call, false);
-         }}},
-        {"exportRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
-             return crew.m_records.listRecords(call, true);
-         }}},
-        {"commitRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_records.commitRecords(caller, call.data);
-         }}},
-        {"importRecords", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_records.importRecords(caller, call.data);
-         }}},
-        {"publishProfile", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_profile.publish(caller, call.data);
-         }}},
-        {"updateProfile", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_profile.update(caller, call.data);
-         }}},
-        {"getAttachment", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_attachments.get(caller, call.data);
-         }}},
-        {"putAttachment", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_attachments.put(caller, call.data);
-         }}},
-        {"removeAttachment", {Check::SignedIn, [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-             return crew.m_attachments.remove(caller, call.data);
-         }}},
-    };
+        {"listRecords",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
+        return crew.m_records.listRecords(call, false);
+          }}},
+        {"exportRecords",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
+        return crew.m_records.listRecords(call, true);
+          }}},
+        {"commitRecords",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_records.commitRecords(caller, call.data);
+          }}},
+        {"importRecords",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_records.importRecords(caller, call.data);
+          }}},
+        {"publishProfile",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_profile.publish(caller, call.data);
+          }}},
+        {"updateProfile",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_profile.update(caller, call.data);
+          }}},
+        {"getAttachment",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_attachments.get(caller, call.data);
+          }}},
+        {"putAttachment",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_attachments.put(caller, call.data);
+          }}},
+        {"removeAttachment",
+         {Check::SignedIn,
+          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
+        return crew.m_attachments.remove(caller, call.data);
+          }}},
+        };
     return table;
 }
 
@@ -160,12 +218,12 @@ Json CrewAccessFunctions::listAdminCrewPreviewBoats(const Json& data)
 Json CrewAccessFunctions::workspacesOf(const QString& uid, bool membershipsOnly)
 {
     const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral(
-                            "SELECT w.id, w.name, w.request_id, w.owner_uid = ?1 AS owner, m.role, m.permissions,"
-                            " m.crew_title, m.custom_crew_title"
-                            " FROM crew_workspaces w LEFT JOIN crew_members m ON m.workspace_id = w.id AND m.uid = ?1"
-                            " WHERE (w.owner_uid = ?1 AND ?2 = 0) OR m.uid IS NOT NULL ORDER BY w.created_ms, w.id"),
-                        {uid, membershipsOnly});
+        return db.query(
+            QStringLiteral("SELECT w.id, w.name, w.request_id, w.owner_uid = ?1 AS owner, m.role, m.permissions,"
+                           " m.crew_title, m.custom_crew_title"
+                           " FROM crew_workspaces w LEFT JOIN crew_members m ON m.workspace_id = w.id AND m.uid = ?1"
+                           " WHERE (w.owner_uid = ?1 AND ?2 = 0) OR m.uid IS NOT NULL ORDER BY w.created_ms, w.id"),
+            {uid, membershipsOnly});
     });
     Json boats = Json::array();
     for (const Row& row : rows) {
@@ -190,15 +248,17 @@ Json CrewAccessFunctions::createBoat(const VerifiedCaller& caller, const Json& d
     const QString name = crewTextArgument(data, "name");
     const QString id = m_store.inTransaction([&](Database& db) {
         const SqlValue existing = db.scalar(
-            QStringLiteral("SELECT id FROM crew_workspaces WHERE owner_uid = ? AND request_id = ?"), {caller.uid, requestId});
+            QStringLiteral("SELECT id FROM crew_workspaces WHERE owner_uid = ? AND request_id = ?"),
+            {caller.uid, requestId});
         if (!existing.isNull())
             return existing.toText();
         const QString created = QStringLiteral("w_") + QString::fromStdString(server::randomBase64Url(18));
         const QString ownerEmail = caller.email.trimmed().toLower();
-        db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms, owner_email)"
-                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                   {created, caller.uid, requestId, name, server::nowMs(),
-                    ownerEmail.isEmpty() ? SqlValue() : SqlValue(ownerEmail)});
+        db.execute(
+            QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms, owner_email)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {created, caller.uid, requestId, name, server::nowMs(),
+             ownerEmail.isEmpty() ? SqlValue() : SqlValue(ownerEmail)});
         return created;
     });
     return Json{{"id", id.toStdString()}};
@@ -209,8 +269,9 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
     const QString id = crewTextArgument(data, "boatId");
     m_store.inTransaction([&](Database& db) {
         const Rows rows = db.query(
-            QStringLiteral("SELECT w.owner_uid = ?2 AS owner, EXISTS (SELECT 1 FROM crew_members m WHERE m.workspace_id = w.id"
-                           " AND m.uid = ?2) AS member FROM crew_workspaces w WHERE w.id = ?1"),
+            QStringLiteral(
+                "SELECT w.owner_uid = ?2 AS owner, EXISTS (SELECT 1 FROM crew_members m WHERE m.workspace_id = w.id"
+                " AND m.uid = ?2) AS member FROM crew_workspaces w WHERE w.id = ?1"),
             {id, caller.uid});
         // Strangers learn nothing about workspaces they have no part in.
         if (rows.empty() || (rows.front()["owner"].toInt() == 0 && rows.front()["member"].toInt() == 0))

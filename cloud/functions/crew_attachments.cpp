@@ -37,15 +37,18 @@ qint64 attachmentRevision(const Json& data)
 QString attachmentName(const Json& data)
 {
     const auto given = data.find("name");
-    const QString name = given != data.end() && given->is_string() ? QString::fromStdString(given->get<std::string>()) : QString();
+    const QString name = given != data.end() && given->is_string() ? QString::fromStdString(given->get<std::string>())
+                                                                   : QString();
     const auto refuse = [] {
         throw CallableError(CallableStatus::InvalidArgument,
                             "name must be a file name of 1 to 200 characters without folders or control characters.");
     };
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.toUcs4().size() > kMaxAttachmentNameLength)
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.toUcs4().size() > kMaxAttachmentNameLength)
         refuse();
     for (const char32_t c : name.toUcs4()) {
-        if (c == '/' || c == '\\' || c == ':' || QChar::category(c) == QChar::Other_Control || c == 0x2028 || c == 0x2029)
+        if (c == '/' || c == '\\' || c == ':' || QChar::category(c) == QChar::Other_Control || c == 0x2028
+            || c == 0x2029)
             refuse();
     }
     return name;
@@ -121,7 +124,8 @@ Json CrewAttachments::remove(const VerifiedCaller& caller, const Json& data)
     return change(caller, data, SqlValue(), SqlValue());
 }
 
-Json CrewAttachments::change(const VerifiedCaller& caller, const Json& data, const SqlValue& name, const SqlValue& bytes)
+Json CrewAttachments::change(const VerifiedCaller& caller, const Json& data, const SqlValue& name,
+                             const SqlValue& bytes)
 {
     const QString workspaceId = crewTextArgument(data, "boatId");
     const QString recordId = attachmentRecordId(data);
@@ -129,7 +133,8 @@ Json CrewAttachments::change(const VerifiedCaller& caller, const Json& data, con
     m_store.inTransaction([&](Database& db) {
         crewCallerAccess(db, workspaceId, caller).require("documents.update");
         const SqlValue current = db.scalar(
-            QStringLiteral("SELECT revision FROM crew_records WHERE workspace_id = ? AND table_key = 'document_records' AND id = ?"),
+            QStringLiteral(
+                "SELECT revision FROM crew_records WHERE workspace_id = ? AND table_key = 'document_records' AND id = ?"),
             {workspaceId, recordId});
         if (current.isNull())
             refuseMissingRecord();
@@ -141,9 +146,13 @@ Json CrewAttachments::change(const VerifiedCaller& caller, const Json& data, con
         // The records' triggers have counted the new bytes: past the quota the change rolls back.
         const std::int64_t quota = m_store.quotas().attachmentBytesPerWorkspace;
         if (!bytes.isNull()
-            && db.scalar(QStringLiteral("SELECT attachment_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId}).toInt() > quota)
-            throw CallableError(CallableStatus::ResourceExhausted, "This shared boat is full: it may keep at most " + quotaSizeText(quota)
-                                                                       + " of attachments. Remove attachments before adding more.");
+            && db.scalar(QStringLiteral("SELECT attachment_bytes FROM crew_workspace_usage WHERE workspace_id = ?"),
+                         {workspaceId})
+                    .toInt()
+                > quota)
+            throw CallableError(CallableStatus::ResourceExhausted,
+                                "This shared boat is full: it may keep at most " + quotaSizeText(quota)
+                                    + " of attachments. Remove attachments before adding more.");
     });
     return Json::object();
 }

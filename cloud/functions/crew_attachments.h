@@ -22,7 +22,7 @@ class CrewAttachments {
 public:
     static constexpr std::size_t kMaxBytes = 524288;
 
-    explicit CrewAttachments(CloudStore& store) : m_store(store) {}
+    explicit CrewAttachments(CloudStore& store) : m_store(store) { }
 
     Json get(const VerifiedCaller& caller, const Json& data);
     Json put(const VerifiedCaller& caller, const Json& data);

@@ -20,14 +20,17 @@ Json boatProfileArgument(const Json& data)
 
 qint64 storedProfileRevision(Database& db, const QString& workspaceId)
 {
-    return db.scalar(QStringLiteral("SELECT revision FROM crew_profiles WHERE workspace_id = ?"), {workspaceId}).toInt();
+    return db.scalar(QStringLiteral("SELECT revision FROM crew_profiles WHERE workspace_id = ?"), {workspaceId})
+        .toInt();
 }
 
 qint64 saveBoatProfile(Database& db, const QString& workspaceId, const Json& profile, qint64 revision)
 {
-    db.execute(QStringLiteral("INSERT INTO crew_profiles (workspace_id, profile, revision) VALUES (?, ?, ?)"
-                              " ON CONFLICT (workspace_id) DO UPDATE SET profile = excluded.profile, revision = excluded.revision"),
-               {workspaceId, QString::fromStdString(profile.dump()), revision});
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO crew_profiles (workspace_id, profile, revision) VALUES (?, ?, ?)"
+            " ON CONFLICT (workspace_id) DO UPDATE SET profile = excluded.profile, revision = excluded.revision"),
+        {workspaceId, QString::fromStdString(profile.dump()), revision});
     return revision;
 }
 
@@ -69,7 +72,8 @@ Json CrewBoatProfile::update(const VerifiedCaller& caller, const Json& data)
 
 Json CrewBoatProfile::stored(Database& db, const QString& workspaceId)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT profile, revision FROM crew_profiles WHERE workspace_id = ?"), {workspaceId});
+    const Rows rows = db.query(QStringLiteral("SELECT profile, revision FROM crew_profiles WHERE workspace_id = ?"),
+                               {workspaceId});
     if (rows.empty())
         return Json{{"profile", Json::object()}, {"profileRevision", 0}};
     return Json{{"profile", Json::parse(rows.front()["profile"].toText().toStdString())},

@@ -31,7 +31,8 @@ std::string boatProfileFault(const BoatProfileField& field, const Json& value)
     case BoatProfileType::Integer:
         return value.is_number_integer() ? std::string() : name + " must be a whole number or null.";
     case BoatProfileType::Real:
-        return value.is_number() && std::isfinite(value.get<double>()) ? std::string() : name + " must be a number or null.";
+        return value.is_number() && std::isfinite(value.get<double>()) ? std::string()
+                                                                       : name + " must be a number or null.";
     }
     return {};
 }
@@ -83,7 +84,8 @@ Json checkedBoatProfile(const Json& given)
         throw CallableError(CallableStatus::InvalidArgument, "profile must be an object.");
     const std::vector<BoatProfileField>& fields = boatProfileFields();
     for (const auto& [key, value] : given.items()) {
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const BoatProfileField& f) { return f.key == key; });
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const BoatProfileField& f) { return f.key == key; });
         if (field == fields.end())
             throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " is not a boat profile field.");
         if (const std::string fault = boatProfileFault(*field, value); !fault.empty())

@@ -26,10 +26,12 @@ Json checkedMeterReading(const Json& reading, std::size_t index)
         || QString::fromStdString(key->get<std::string>()).size() > CrewCharterMeters::kMaxEngineKeyLength)
         refuseMeterReading(index, "engine_key must be a short text.");
     const auto hours = reading.find("hours");
-    if (hours == reading.end() || !hours->is_number() || !std::isfinite(hours->get<double>()) || hours->get<double>() < 0)
+    if (hours == reading.end() || !hours->is_number() || !std::isfinite(hours->get<double>())
+        || hours->get<double>() < 0)
         refuseMeterReading(index, "hours must be a finite number of at least 0.");
     const auto at = reading.find("recorded_at");
-    if (at == reading.end() || !at->is_string() || !IsoTimestamp::tryParse(QString::fromStdString(at->get<std::string>())))
+    if (at == reading.end() || !at->is_string()
+        || !IsoTimestamp::tryParse(QString::fromStdString(at->get<std::string>())))
         refuseMeterReading(index, "recorded_at must be an ISO-8601 date-time.");
     const auto source = reading.find("source");
     if (source == reading.end() || !source->is_string()
@@ -64,8 +66,9 @@ Json CrewCharterMeters::publish(const VerifiedCaller& caller, const Json& data)
 
     m_store.inTransaction([&](Database& db) {
         const Rows rows = db.query(
-            QStringLiteral("SELECT w.owner_uid = ?2 AS owner, w.request_id, EXISTS (SELECT 1 FROM crew_members m"
-                           " WHERE m.workspace_id = w.id AND m.uid = ?2) AS member FROM crew_workspaces w WHERE w.id = ?1"),
+            QStringLiteral(
+                "SELECT w.owner_uid = ?2 AS owner, w.request_id, EXISTS (SELECT 1 FROM crew_members m"
+                " WHERE m.workspace_id = w.id AND m.uid = ?2) AS member FROM crew_workspaces w WHERE w.id = ?1"),
             {workspaceId, caller.uid});
         // Strangers learn nothing about workspaces they have no part in.
         if (rows.empty() || (rows.front()["owner"].toInt() == 0 && rows.front()["member"].toInt() == 0))
@@ -74,10 +77,11 @@ Json CrewCharterMeters::publish(const VerifiedCaller& caller, const Json& data)
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner can publish charter meters.");
         if (rows.front()["request_id"].toText() != localBoatUuid)
             throw CallableError(CallableStatus::FailedPrecondition, "The readings belong to another boat.");
-        db.execute(QStringLiteral("INSERT INTO crew_charter_meters (workspace_id, readings, published_ms) VALUES (?, ?, ?)"
-                                  " ON CONFLICT (workspace_id) DO UPDATE SET readings = excluded.readings,"
-                                  " published_ms = excluded.published_ms"),
-                   {workspaceId, QString::fromStdString(readings.dump()), server::nowMs()});
+        db.execute(
+            QStringLiteral("INSERT INTO crew_charter_meters (workspace_id, readings, published_ms) VALUES (?, ?, ?)"
+                           " ON CONFLICT (workspace_id) DO UPDATE SET readings = excluded.readings,"
+                           " published_ms = excluded.published_ms"),
+            {workspaceId, QString::fromStdString(readings.dump()), server::nowMs()});
     });
     return Json::object();
 }
@@ -85,7 +89,8 @@ Json CrewCharterMeters::publish(const VerifiedCaller& caller, const Json& data)
 Json CrewCharterMeters::readings(const QString& workspaceId)
 {
     const SqlValue stored = m_store.withDatabase([&](Database& db) {
-        return db.scalar(QStringLiteral("SELECT readings FROM crew_charter_meters WHERE workspace_id = ?"), {workspaceId});
+        return db.scalar(QStringLiteral("SELECT readings FROM crew_charter_meters WHERE workspace_id = ?"),
+                         {workspaceId});
     });
     if (stored.isNull())
         return Json::array();

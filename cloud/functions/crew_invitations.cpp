@@ -77,13 +77,15 @@ Json CrewInvitations::invite(const VerifiedCaller& caller, const Json& data)
             {workspaceId, email, crewInviteOpenSinceMs()});
         if (!pending.isNull())
             throw CallableError(CallableStatus::AlreadyExists, "An invitation to this e-mail is already pending.");
-        db.execute(QStringLiteral("INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, first_name,"
-                                  " last_name, phone, crew_title, custom_crew_title, permissions, status, created_ms)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'pending', ?)"),
+        db.execute(QStringLiteral(
+                       "INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, first_name,"
+                       " last_name, phone, crew_title, custom_crew_title, permissions, status, created_ms)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'pending', ?)"),
                    {QStringLiteral("i_") + QString::fromStdString(server::randomBase64Url(18)), workspaceId, caller.uid,
                     normalisedEmail(caller.email), email, fields.role, textOrNull(fields.firstName),
                     textOrNull(fields.lastName), textOrNull(fields.phone), textOrNull(fields.crewTitle),
-                    textOrNull(fields.customCrewTitle), QString::fromStdString(fields.permissions.dump()), server::nowMs()});
+                    textOrNull(fields.customCrewTitle), QString::fromStdString(fields.permissions.dump()),
+                    server::nowMs()});
     });
     return Json::object();
 }
@@ -93,12 +95,13 @@ Json CrewInvitations::listInvites(const VerifiedCaller& caller)
     const QString email = verifiedEmail(caller);
     const Rows rows = m_store.withDatabase([&](Database& db) {
         // The boat's owner, also on an invitation a captain sent.
-        return db.query(QStringLiteral("SELECT i.id, w.name, COALESCE(w.owner_email, '') AS owner_email, i.role, i.permissions"
-                                       " FROM crew_invites i"
-                                       " JOIN crew_workspaces w ON w.id = i.workspace_id"
-                                       " WHERE i.email = ? AND i.status = 'pending' AND i.created_ms >= ?"
-                                       " ORDER BY i.created_ms, i.id"),
-                        {email, crewInviteOpenSinceMs()});
+        return db.query(
+            QStringLiteral("SELECT i.id, w.name, COALESCE(w.owner_email, '') AS owner_email, i.role, i.permissions"
+                           " FROM crew_invites i"
+                           " JOIN crew_workspaces w ON w.id = i.workspace_id"
+                           " WHERE i.email = ? AND i.status = 'pending' AND i.created_ms >= ?"
+                           " ORDER BY i.created_ms, i.id"),
+            {email, crewInviteOpenSinceMs()});
     });
     Json invites = Json::array();
     for (const Row& row : rows) {
@@ -118,7 +121,8 @@ Json CrewInvitations::answer(const VerifiedCaller& caller, const Json& data, boo
     const QString inviteId = crewTextArgument(data, "inviteId");
     const QString email = verifiedEmail(caller);
     m_store.inTransaction([&](Database& db) {
-        const Rows rows = db.query(QStringLiteral("SELECT * FROM crew_invites WHERE id = ? AND email = ?"), {inviteId, email});
+        const Rows rows = db.query(QStringLiteral("SELECT * FROM crew_invites WHERE id = ? AND email = ?"),
+                                   {inviteId, email});
         // Someone else's invitation is answered as if it did not exist.
         if (rows.empty())
             throw CallableError(CallableStatus::NotFound, "Invitation not found.");
@@ -138,8 +142,9 @@ Json CrewInvitations::answer(const VerifiedCaller& caller, const Json& data, boo
                 throw CallableError(CallableStatus::FailedPrecondition, "You are already a member of this boat.");
             joinCrewMember(db, invite, caller.uid, server::nowMs());
         }
-        db.execute(QStringLiteral("UPDATE crew_invites SET status = ?, answered_uid = ?, answered_ms = ? WHERE id = ?"),
-                   {accept ? QStringLiteral("accepted") : QStringLiteral("declined"), caller.uid, server::nowMs(), inviteId});
+        db.execute(
+            QStringLiteral("UPDATE crew_invites SET status = ?, answered_uid = ?, answered_ms = ? WHERE id = ?"),
+            {accept ? QStringLiteral("accepted") : QStringLiteral("declined"), caller.uid, server::nowMs(), inviteId});
     });
     return Json::object();
 }

@@ -20,8 +20,8 @@ void requireCrewManagerMayRemove(const CrewWorkspaceAccess& manager, const QStri
         throw CallableError(CallableStatus::PermissionDenied, "A captain manages crew entries only.");
 }
 
-void requireCrewManagerMaySet(const CrewWorkspaceAccess& manager, const QString& entryRole, const CrewMemberFields& fields,
-                              const Json& currentPermissions)
+void requireCrewManagerMaySet(const CrewWorkspaceAccess& manager, const QString& entryRole,
+                              const CrewMemberFields& fields, const Json& currentPermissions)
 {
     if (manager.owner)
         return;

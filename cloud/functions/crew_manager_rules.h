@@ -12,8 +12,8 @@ namespace pelorin::cloud {
 // The owner may do anything but change his own entry, which is no entry here. A captain acts
 // only on crew entries and leaves them crew, and switches on only keys he holds himself or the
 // entry already holds; every refusal is PERMISSION_DENIED.
-void requireCrewManagerMaySet(const CrewWorkspaceAccess& manager, const QString& entryRole, const CrewMemberFields& fields,
-                              const Json& currentPermissions);
+void requireCrewManagerMaySet(const CrewWorkspaceAccess& manager, const QString& entryRole,
+                              const CrewMemberFields& fields, const Json& currentPermissions);
 
 // A captain removes or cancels crew entries only.
 void requireCrewManagerMayRemove(const CrewWorkspaceAccess& manager, const QString& entryRole);

@@ -33,15 +33,18 @@ QString manifestFullName(const QString& first, const QString& last)
 std::vector<ManifestPerson> manifestPeople(Database& db, const QString& workspaceId)
 {
     std::vector<ManifestPerson> people;
-    const SqlValue owner = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"), {workspaceId});
+    const SqlValue owner = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"),
+                                     {workspaceId});
     if (owner.isNull())
         throw CallableError(CallableStatus::NotFound, "No such crew workspace.");
     people.push_back({owner.toText(), QStringLiteral("owner"), QString()});
-    const Rows members = db.query(QStringLiteral("SELECT uid, role, first_name, last_name FROM crew_members WHERE workspace_id = ?"
-                                                 " ORDER BY created_ms, uid"),
-                                  {workspaceId});
+    const Rows members = db.query(
+        QStringLiteral("SELECT uid, role, first_name, last_name FROM crew_members WHERE workspace_id = ?"
+                       " ORDER BY created_ms, uid"),
+        {workspaceId});
     for (const Row& row : members)
-        people.push_back({row["uid"].toText(), row["role"].toText(), manifestFullName(row["first_name"].toText(), row["last_name"].toText())});
+        people.push_back({row["uid"].toText(), row["role"].toText(),
+                          manifestFullName(row["first_name"].toText(), row["last_name"].toText())});
     return people;
 }
 
@@ -60,7 +63,8 @@ ManifestRole manifestRoleOf(const std::vector<ManifestPerson>& people, const QSt
 void requireOwnerOrCaptain(const std::vector<ManifestPerson>& people, const QString& uid)
 {
     if (manifestRoleOf(people, uid) == ManifestRole::Crew)
-        throw CallableError(CallableStatus::PermissionDenied, "Only the owner or the captain may manage the crew manifest.");
+        throw CallableError(CallableStatus::PermissionDenied,
+                            "Only the owner or the captain may manage the crew manifest.");
 }
 
 QString manifestCharterId(const Json& data)
@@ -110,7 +114,8 @@ Json manifestRoster(Database& db, const QString& workspaceId, const std::vector<
     for (const ManifestPerson& person : people) {
         const Json profile = storedCrewProfile(db, person.uid);
         Json member{{"uid", person.uid.toStdString()}};
-        QString name = manifestFullName(manifestProfileText(profile, "firstName"), manifestProfileText(profile, "lastName"));
+        QString name = manifestFullName(manifestProfileText(profile, "firstName"),
+                                        manifestProfileText(profile, "lastName"));
         if (name.isEmpty())
             name = person.invitedName;
         if (!name.isEmpty())
@@ -123,7 +128,8 @@ Json manifestRoster(Database& db, const QString& workspaceId, const std::vector<
     return Json{{"members", members}};
 }
 
-Json saveManifestSelection(Database& db, const QString& workspaceId, const std::vector<ManifestPerson>& people, const Json& data)
+Json saveManifestSelection(Database& db, const QString& workspaceId, const std::vector<ManifestPerson>& people,
+                           const Json& data)
 {
     const QString charterId = manifestCharterId(data);
     const auto given = data.find("selected");
@@ -154,7 +160,8 @@ Json saveManifestSelection(Database& db, const QString& workspaceId, const std::
 }
 
 // Consent and readiness are checked now, whatever the selection held when it was saved.
-Json exportManifestRows(Database& db, const QString& workspaceId, const std::vector<ManifestPerson>& people, const Json& data)
+Json exportManifestRows(Database& db, const QString& workspaceId, const std::vector<ManifestPerson>& people,
+                        const Json& data)
 {
     const QString charterId = manifestCharterId(data);
     QSet<QString> current;
@@ -168,8 +175,9 @@ Json exportManifestRows(Database& db, const QString& workspaceId, const std::vec
         if (!crewProfileIsReady(profile))
             continue;
         rows.push_back(Json{
-            {"fullName", (manifestProfileText(profile, "firstName") + QLatin1Char(' ') + manifestProfileText(profile, "lastName"))
-                             .toStdString()},
+            {"fullName",
+             (manifestProfileText(profile, "firstName") + QLatin1Char(' ') + manifestProfileText(profile, "lastName"))
+                 .toStdString()},
             {"documentNumber", manifestProfileText(profile, "documentNumber").toStdString()},
             {"sex", manifestProfileText(profile, "sex").toStdString()},
             {"nationality", manifestProfileText(profile, "nationality").toStdString()},
@@ -203,8 +211,9 @@ Json CrewManifestFunctions::dispatch(const CallContext& call)
         throw CallableError(CallableStatus::InvalidArgument, "The arguments must be an object.");
     const auto op = call.data.find("op");
     const std::string name = op != call.data.end() && op->is_string() ? op->get<std::string>() : std::string();
-    static const QSet<QString> known{QStringLiteral("roster"), QStringLiteral("getSelection"), QStringLiteral("saveSelection"),
-        QStringLiteral("export"), QStringLiteral("consentStatus"), QStringLiteral("setConsent")};
+    static const QSet<QString> known{QStringLiteral("roster"),        QStringLiteral("getSelection"),
+                                     QStringLiteral("saveSelection"), QStringLiteral("export"),
+                                     QStringLiteral("consentStatus"), QStringLiteral("setConsent")};
     if (!known.contains(QString::fromStdString(name)))
         throw CallableError(CallableStatus::InvalidArgument, "Unknown crew manifest operation.");
     const QString workspaceId = crewTextArgument(call.data, "boatId");

@@ -4,7 +4,8 @@ namespace pelorin::cloud {
 
 bool crewMemberExists(Database& db, const QString& workspaceId, const QString& uid)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM crew_members WHERE workspace_id = ? AND uid = ?"), {workspaceId, uid})
+    return !db.scalar(QStringLiteral("SELECT 1 FROM crew_members WHERE workspace_id = ? AND uid = ?"),
+                      {workspaceId, uid})
                 .isNull();
 }
 
@@ -12,22 +13,27 @@ void joinCrewMember(Database& db, const Row& invite, const QString& uid, qint64 
 {
     const QString workspaceId = invite["workspace_id"].toText();
     const SqlValue revoked = db.scalar(
-        QStringLiteral("SELECT revision FROM crew_revoked_members WHERE workspace_id = ? AND uid = ?"), {workspaceId, uid});
-    db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title, custom_crew_title,"
-                              " created_ms, revision, email, first_name, last_name, phone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {workspaceId, uid, invite["role"], invite["permissions"], invite["crew_title"], invite["custom_crew_title"], nowMs,
-                revoked.isNull() ? qint64(1) : revoked.toInt() + 1, invite["email"], invite["first_name"],
-                invite["last_name"], invite["phone"]});
-    db.execute(QStringLiteral("DELETE FROM crew_revoked_members WHERE workspace_id = ? AND uid = ?"), {workspaceId, uid});
+        QStringLiteral("SELECT revision FROM crew_revoked_members WHERE workspace_id = ? AND uid = ?"),
+        {workspaceId, uid});
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title, custom_crew_title,"
+            " created_ms, revision, email, first_name, last_name, phone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {workspaceId, uid, invite["role"], invite["permissions"], invite["crew_title"], invite["custom_crew_title"],
+         nowMs, revoked.isNull() ? qint64(1) : revoked.toInt() + 1, invite["email"], invite["first_name"],
+         invite["last_name"], invite["phone"]});
+    db.execute(QStringLiteral("DELETE FROM crew_revoked_members WHERE workspace_id = ? AND uid = ?"),
+               {workspaceId, uid});
 }
 
 void revokeCrewMember(Database& db, const QString& workspaceId, const QString& uid, qint64 revision, qint64 nowMs)
 {
     db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ? AND uid = ?"), {workspaceId, uid});
-    db.execute(QStringLiteral("INSERT INTO crew_revoked_members (workspace_id, uid, revision, revoked_ms) VALUES (?, ?, ?, ?)"
-                              " ON CONFLICT (workspace_id, uid) DO UPDATE SET revision = excluded.revision,"
-                              " revoked_ms = excluded.revoked_ms"),
-               {workspaceId, uid, revision + 1, nowMs});
+    db.execute(
+        QStringLiteral("INSERT INTO crew_revoked_members (workspace_id, uid, revision, revoked_ms) VALUES (?, ?, ?, ?)"
+                       " ON CONFLICT (workspace_id, uid) DO UPDATE SET revision = excluded.revision,"
+                       " revoked_ms = excluded.revoked_ms"),
+        {workspaceId, uid, revision + 1, nowMs});
 }
 
 void forgetCrewMembers(Database& db, const QString& workspaceId)

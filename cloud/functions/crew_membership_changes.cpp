@@ -34,15 +34,16 @@ Row pendingCrewInvite(Database& db, const QString& workspaceId, const QString& i
     if (rows.empty())
         throw CallableError(CallableStatus::NotFound, "Invitation not found.");
     if (expired == ExpiredInvite::Refused && !crewInviteOpen(rows.front()["created_ms"].toInt()))
-        throw CallableError(CallableStatus::FailedPrecondition, "This invitation has expired. Invite the e-mail again.");
+        throw CallableError(CallableStatus::FailedPrecondition,
+                            "This invitation has expired. Invite the e-mail again.");
     return rows.front();
 }
 
 // The member's role, map and revision at the revision the change was read at.
 Row currentCrewMember(Database& db, const CrewWorkspaceAccess& manager, const QString& memberId, qint64 revision)
 {
-    const SqlValue ownerUid =
-        db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"), {manager.workspaceId});
+    const SqlValue ownerUid = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"),
+                                        {manager.workspaceId});
     if (memberId == ownerUid.toText())
         throw CallableError(CallableStatus::PermissionDenied, "The owner's entry cannot be changed.");
     const Rows rows = db.query(
@@ -65,12 +66,14 @@ Json CrewMembershipChanges::updateInvite(const VerifiedCaller& caller, const Jso
     m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess manager = crewManagerAccess(db, workspaceId, caller);
         const Row invite = pendingCrewInvite(db, workspaceId, inviteId, ExpiredInvite::Refused);
-        requireCrewManagerMaySet(manager, invite["role"].toText(), fields, storedCrewPermissions(invite["permissions"].toText()));
-        db.execute(QStringLiteral("UPDATE crew_invites SET role = ?, first_name = ?, last_name = ?, phone = ?, crew_title = ?,"
-                                  " custom_crew_title = ?, permissions = ?, revision = revision + 1 WHERE id = ?"),
-                   {fields.role, membershipTextOrNull(fields.firstName), membershipTextOrNull(fields.lastName),
-                    membershipTextOrNull(fields.phone), membershipTextOrNull(fields.crewTitle),
-                    membershipTextOrNull(fields.customCrewTitle), membershipPermissions(fields), inviteId});
+        requireCrewManagerMaySet(manager, invite["role"].toText(), fields,
+                                 storedCrewPermissions(invite["permissions"].toText()));
+        db.execute(
+            QStringLiteral("UPDATE crew_invites SET role = ?, first_name = ?, last_name = ?, phone = ?, crew_title = ?,"
+                           " custom_crew_title = ?, permissions = ?, revision = revision + 1 WHERE id = ?"),
+            {fields.role, membershipTextOrNull(fields.firstName), membershipTextOrNull(fields.lastName),
+             membershipTextOrNull(fields.phone), membershipTextOrNull(fields.crewTitle),
+             membershipTextOrNull(fields.customCrewTitle), membershipPermissions(fields), inviteId});
     });
     return Json::object();
 }
@@ -81,7 +84,8 @@ Json CrewMembershipChanges::cancelInvite(const VerifiedCaller& caller, const Jso
     const QString inviteId = crewTextArgument(data, "inviteId");
     m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess manager = crewManagerAccess(db, workspaceId, caller);
-        requireCrewManagerMayRemove(manager, pendingCrewInvite(db, workspaceId, inviteId, ExpiredInvite::Taken)["role"].toText());
+        requireCrewManagerMayRemove(
+            manager, pendingCrewInvite(db, workspaceId, inviteId, ExpiredInvite::Taken)["role"].toText());
         db.execute(QStringLiteral("DELETE FROM crew_invites WHERE id = ?"), {inviteId});
     });
     return Json::object();
@@ -96,13 +100,15 @@ Json CrewMembershipChanges::updateMember(const VerifiedCaller& caller, const Jso
     m_store.inTransaction([&](Database& db) {
         const CrewWorkspaceAccess manager = crewManagerAccess(db, workspaceId, caller);
         const Row member = currentCrewMember(db, manager, memberId, revision);
-        requireCrewManagerMaySet(manager, member["role"].toText(), fields, storedCrewPermissions(member["permissions"].toText()));
-        db.execute(QStringLiteral("UPDATE crew_members SET role = ?, first_name = ?, last_name = ?, phone = ?, crew_title = ?,"
-                                  " custom_crew_title = ?, permissions = ?, revision = revision + 1"
-                                  " WHERE workspace_id = ? AND uid = ?"),
-                   {fields.role, membershipTextOrNull(fields.firstName), membershipTextOrNull(fields.lastName),
-                    membershipTextOrNull(fields.phone), membershipTextOrNull(fields.crewTitle),
-                    membershipTextOrNull(fields.customCrewTitle), membershipPermissions(fields), workspaceId, memberId});
+        requireCrewManagerMaySet(manager, member["role"].toText(), fields,
+                                 storedCrewPermissions(member["permissions"].toText()));
+        db.execute(
+            QStringLiteral("UPDATE crew_members SET role = ?, first_name = ?, last_name = ?, phone = ?, crew_title = ?,"
+                           " custom_crew_title = ?, permissions = ?, revision = revision + 1"
+                           " WHERE workspace_id = ? AND uid = ?"),
+            {fields.role, membershipTextOrNull(fields.firstName), membershipTextOrNull(fields.lastName),
+             membershipTextOrNull(fields.phone), membershipTextOrNull(fields.crewTitle),
+             membershipTextOrNull(fields.customCrewTitle), membershipPermissions(fields), workspaceId, memberId});
     });
     return Json::object();
 }

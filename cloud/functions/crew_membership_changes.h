@@ -17,7 +17,7 @@ namespace pelorin::cloud {
 // (FAILED_PRECONDITION). The owner's own entry is never changed.
 class CrewMembershipChanges {
 public:
-    explicit CrewMembershipChanges(CloudStore& store) : m_store(store) {}
+    explicit CrewMembershipChanges(CloudStore& store) : m_store(store) { }
 
     Json updateInvite(const VerifiedCaller& caller, const Json& data);
     Json cancelInvite(const VerifiedCaller& caller, const Json& data);

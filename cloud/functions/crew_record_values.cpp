@@ -11,10 +11,11 @@ namespace pelorin::cloud {
 
 namespace {
 
-[[noreturn]] void refuseSharedValue(const std::string& where, const SharedRecordTable& table, const SharedRecordField& field,
-                                    const char* what)
+[[noreturn]] void refuseSharedValue(const std::string& where, const SharedRecordTable& table,
+                                    const SharedRecordField& field, const char* what)
 {
-    throw CallableError(CallableStatus::InvalidArgument, where + table.key + "." + field.key + " must be " + what + " or null.");
+    throw CallableError(CallableStatus::InvalidArgument,
+                        where + table.key + "." + field.key + " must be " + what + " or null.");
 }
 
 // The largest magnitude at which every whole double is exact.
@@ -33,16 +34,19 @@ Json checkedSharedValue(const SharedRecordTable& table, const SharedRecordField&
             refuseSharedValue(where, table, field, "a shared record id");
         return value;
     case SharedRecordType::Integer:
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        if (value.is_number_unsigned()
+            && value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
             return Json(value.get<std::int64_t>());
         if (value.is_number_integer() && !value.is_number_unsigned())
             return value;
-        if (value.is_number_float() && std::isfinite(value.get<double>()) && std::trunc(value.get<double>()) == value.get<double>()
+        if (value.is_number_float() && std::isfinite(value.get<double>())
+            && std::trunc(value.get<double>()) == value.get<double>()
             && std::fabs(value.get<double>()) <= kSharedExactWhole)
             return Json(static_cast<std::int64_t>(value.get<double>()));
         refuseSharedValue(where, table, field, "a whole number");
     case SharedRecordType::Real:
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        if (value.is_number_unsigned()
+            && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
             return Json(value.get<double>());
         if (value.is_number() && std::isfinite(value.get<double>()))
             return value;
@@ -101,7 +105,8 @@ const SharedRecordTable& sharedTableArgument(const Json& value, const std::strin
 {
     const SharedRecordTable* table = value.is_string() ? sharedRecordSchema().table(value.get<std::string>()) : nullptr;
     if (!table && value.is_string())
-        throw CallableError(CallableStatus::InvalidArgument, where + "table " + value.get<std::string>() + " is not a shared record table.");
+        throw CallableError(CallableStatus::InvalidArgument,
+                            where + "table " + value.get<std::string>() + " is not a shared record table.");
     if (!table)
         throw CallableError(CallableStatus::InvalidArgument, where + "table must be the key of a shared record table.");
     return *table;

@@ -103,8 +103,9 @@ void requireCrewLinks(Database& db, const QString& workspaceId, const CrewChange
         if (kept != stored.end() && *kept == *value)
             continue;
         if (!crewRecordExists(db, workspaceId, field.linkedTable, value->get<std::string>()))
-            throw CallableError(CallableStatus::InvalidArgument, crewRecordsWhere(index) + change.table->key + "." + field.key
-                                                                     + " names no " + field.linkedTable + " record.");
+            throw CallableError(CallableStatus::InvalidArgument,
+                                crewRecordsWhere(index) + change.table->key + "." + field.key + " names no "
+                                    + field.linkedTable + " record.");
     }
 }
 
@@ -117,16 +118,19 @@ qint64 applyCrewChange(Database& db, const QString& workspaceId, const CrewChang
         if (crewRecordExists(db, workspaceId, change.table->key, change.id))
             throw CallableError(CallableStatus::AlreadyExists, crewRecordsWhere(index) + "this record exists already.");
         requireCrewLinks(db, workspaceId, change, index);
-        db.execute(QStringLiteral("INSERT INTO crew_records (workspace_id, table_key, id, revision, data) VALUES (?, ?, ?, 1, ?)"),
+        db.execute(QStringLiteral(
+                       "INSERT INTO crew_records (workspace_id, table_key, id, revision, data) VALUES (?, ?, ?, 1, ?)"),
                    {workspaceId, table, id, QString::fromStdString(change.data.dump())});
         return 1;
     }
     const Rows current = db.query(
-        QStringLiteral("SELECT revision, data FROM crew_records WHERE workspace_id = ? AND table_key = ? AND id = ?"), {workspaceId, table, id});
+        QStringLiteral("SELECT revision, data FROM crew_records WHERE workspace_id = ? AND table_key = ? AND id = ?"),
+        {workspaceId, table, id});
     if (current.empty() || current.front()["revision"].toInt() != change.revision)
         refuseStaleRecord();
     if (change.action == CrewChangeAction::Delete) {
-        db.execute(QStringLiteral("DELETE FROM crew_records WHERE workspace_id = ? AND table_key = ? AND id = ?"), {workspaceId, table, id});
+        db.execute(QStringLiteral("DELETE FROM crew_records WHERE workspace_id = ? AND table_key = ? AND id = ?"),
+                   {workspaceId, table, id});
         return change.revision;
     }
     const Json stored = parseRequestJson(current.front()["data"].toText().toStdString());
@@ -144,7 +148,8 @@ Json crewRecordListed(Statement& row)
     record["id"] = row.columnText(0).toStdString();
     record["revision"] = row.columnInt(1);
     const std::optional<QByteArrayView> stored = row.columnUtf8(2);
-    record["data"] = stored ? Json::parse(stored->begin(), stored->end()) : Json::parse(row.columnText(2).toStdString());
+    record["data"] = stored ? Json::parse(stored->begin(), stored->end())
+                            : Json::parse(row.columnText(2).toStdString());
     record["attachment"] = row.columnIsNull(3) ? Json(nullptr) : Json{{"name", row.columnText(3).toStdString()}};
     return record;
 }
@@ -153,16 +158,19 @@ Json crewRecordListed(Statement& row)
 // its quota; the caller's transaction then keeps nothing of it.
 void requireCrewRecordsRoom(Database& db, const QString& workspaceId, const StoreQuotas& quotas)
 {
-    const Rows usage = db.query(QStringLiteral("SELECT records, data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId});
+    const Rows usage = db.query(
+        QStringLiteral("SELECT records, data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId});
     if (usage.empty())
         return;
     if (usage.front()["records"].toInt() > quotas.sharedRecordsPerWorkspace)
         throw CallableError(CallableStatus::ResourceExhausted,
-                            "This shared boat is full: it may keep at most " + std::to_string(quotas.sharedRecordsPerWorkspace)
+                            "This shared boat is full: it may keep at most "
+                                + std::to_string(quotas.sharedRecordsPerWorkspace)
                                 + " records. Delete records before adding more.");
     if (usage.front()["data_bytes"].toInt() > quotas.sharedRecordBytesPerWorkspace)
         throw CallableError(CallableStatus::ResourceExhausted,
-                            "This shared boat is full: it may keep at most " + quotaSizeText(quotas.sharedRecordBytesPerWorkspace)
+                            "This shared boat is full: it may keep at most "
+                                + quotaSizeText(quotas.sharedRecordBytesPerWorkspace)
                                 + " of record data. Delete records or shorten them before adding more.");
 }
 
@@ -186,8 +194,9 @@ Json CrewRecords::listRecords(const CallContext& call, bool exporting)
     access.require(table.module + ".read");
     if (exporting)
         access.require("data.export");
-    listing->query(QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
-                                  " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"))
+    listing
+        ->query(QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
+                               " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"))
         .bindAll({workspaceId, QString::fromStdString(table.key)});
     call.streamedResult = StreamedListing::pieces(std::move(listing));
     return Json();
@@ -213,7 +222,8 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
         db.execute(QStringLiteral("DELETE FROM crew_commit_answers WHERE workspace_id = ? AND created_ms < ?"),
                    {workspaceId, now - kAnswerKeptMs});
         const SqlValue answered = db.scalar(
-            QStringLiteral("SELECT answer FROM crew_commit_answers WHERE uid = ? AND workspace_id = ? AND request_id = ?"),
+            QStringLiteral(
+                "SELECT answer FROM crew_commit_answers WHERE uid = ? AND workspace_id = ? AND request_id = ?"),
             {caller.uid, workspaceId, requestId});
         if (!answered.isNull())
             return Json::parse(answered.toText().toStdString());
@@ -221,7 +231,8 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
             access.require(change.table->module + "." + change.actionKey);
         Json records = Json::array();
         for (std::size_t i = 0; i < changes.size(); ++i)
-            records.push_back(Json{{"id", changes[i].id}, {"revision", applyCrewChange(db, workspaceId, changes[i], i)}});
+            records.push_back(
+                Json{{"id", changes[i].id}, {"revision", applyCrewChange(db, workspaceId, changes[i], i)}});
         requireCrewRecordsRoom(db, workspaceId, m_store.quotas());
         Json answer{{"records", std::move(records)}};
         db.execute(QStringLiteral("INSERT INTO crew_commit_answers (uid, workspace_id, request_id, answer, created_ms)"
@@ -253,11 +264,13 @@ Json CrewRecords::importRecords(const VerifiedCaller& caller, const Json& data)
     m_store.inTransaction([&](Database& db) {
         crewOwnerAccess(db, workspaceId, caller);
         for (const auto& [id, values] : records) {
-            db.execute(QStringLiteral("INSERT INTO crew_records (workspace_id, table_key, id, revision, data) VALUES (?, ?, ?, 1, ?)"
-                                      " ON CONFLICT (workspace_id, table_key, id)"
-                                      " DO UPDATE SET data = excluded.data, revision = revision + 1"),
-                       {workspaceId, QString::fromStdString(table.key), QString::fromStdString(id),
-                        QString::fromStdString(values.dump())});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_records (workspace_id, table_key, id, revision, data) VALUES (?, ?, ?, 1, ?)"
+                    " ON CONFLICT (workspace_id, table_key, id)"
+                    " DO UPDATE SET data = excluded.data, revision = revision + 1"),
+                {workspaceId, QString::fromStdString(table.key), QString::fromStdString(id),
+                 QString::fromStdString(values.dump())});
         }
         requireCrewRecordsRoom(db, workspaceId, m_store.quotas());
     });

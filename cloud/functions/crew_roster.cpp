@@ -38,8 +38,8 @@ Json rosterEntry(const Row& row, bool active)
 // not their phone or their access.
 Json rosterEntryForCrew(const Json& entry)
 {
-    static const std::set<std::string> shownKeys = {"id", "firstName", "lastName", "email", "role", "crewTitle",
-                                                     "customCrewTitle", "active"};
+    static const std::set<std::string> shownKeys = {"id",   "firstName", "lastName",        "email",
+                                                    "role", "crewTitle", "customCrewTitle", "active"};
     Json shown = Json::object();
     for (const auto& [key, value] : entry.items()) {
         if (shownKeys.contains(key))
@@ -56,13 +56,15 @@ Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
     return m_store.withDatabase([&](Database& db) {
         const CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
         const bool manager = access.owner || access.captain;
-        const SqlValue ownerUid = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"), {workspaceId});
+        const SqlValue ownerUid = db.scalar(QStringLiteral("SELECT owner_uid FROM crew_workspaces WHERE id = ?"),
+                                            {workspaceId});
 
         Json members = Json::array();
         members.push_back(Json{{"id", ownerUid.toText().toStdString()}, {"role", "owner"}, {"active", true}});
         const Rows joined = db.query(
-            QStringLiteral("SELECT uid AS id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name,"
-                           " phone, revision FROM crew_members WHERE workspace_id = ? ORDER BY created_ms, uid"),
+            QStringLiteral(
+                "SELECT uid AS id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name,"
+                " phone, revision FROM crew_members WHERE workspace_id = ? ORDER BY created_ms, uid"),
             {workspaceId});
         for (const Row& row : joined) {
             Json entry = rosterEntry(row, true);
@@ -73,9 +75,10 @@ Json CrewRoster::roster(const VerifiedCaller& caller, const Json& data)
         Json invites = Json::array();
         if (manager) {
             const Rows pending = db.query(
-                QStringLiteral("SELECT id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name, phone,"
-                               " revision FROM crew_invites WHERE workspace_id = ? AND status = 'pending' AND created_ms >= ?"
-                               " ORDER BY created_ms, id"),
+                QStringLiteral(
+                    "SELECT id, role, crew_title, custom_crew_title, permissions, email, first_name, last_name, phone,"
+                    " revision FROM crew_invites WHERE workspace_id = ? AND status = 'pending' AND created_ms >= ?"
+                    " ORDER BY created_ms, id"),
                 {workspaceId, crewInviteOpenSinceMs()});
             for (const Row& row : pending)
                 invites.push_back(rosterEntry(row, false));

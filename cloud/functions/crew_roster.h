@@ -19,7 +19,7 @@ namespace pelorin::cloud {
 //   who have not joined.
 class CrewRoster {
 public:
-    explicit CrewRoster(CloudStore& store) : m_store(store) {}
+    explicit CrewRoster(CloudStore& store) : m_store(store) { }
 
     Json roster(const VerifiedCaller& caller, const Json& data);
 

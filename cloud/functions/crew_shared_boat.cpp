@@ -24,7 +24,8 @@ Json CrewSharedBoat::get(const VerifiedCaller& caller, const Json& data)
     boat["permissions"] = access.permissionMap();
     boat["profile"] = profile.at("profile");
     boat["profileRevision"] = profile.at("profileRevision");
-    boat["previewMemberId"] = access.previewMemberId.isEmpty() ? Json(nullptr) : Json(access.previewMemberId.toStdString());
+    boat["previewMemberId"] = access.previewMemberId.isEmpty() ? Json(nullptr)
+                                                               : Json(access.previewMemberId.toStdString());
 
     Json tables = Json::array();
     for (const SharedRecordTable& table : sharedRecordSchema().tables()) {

@@ -16,7 +16,9 @@ namespace pelorin::cloud {
 // the published readings when asked for and readable (owner or engine_fuel.read), else empty.
 class CrewSharedBoat {
 public:
-    CrewSharedBoat(CloudStore& store, CrewCharterMeters& charterMeters) : m_store(store), m_charterMeters(charterMeters) {}
+    CrewSharedBoat(CloudStore& store, CrewCharterMeters& charterMeters) : m_store(store), m_charterMeters(charterMeters)
+    {
+    }
 
     Json get(const VerifiedCaller& caller, const Json& data);
 

@@ -32,8 +32,9 @@ void requireCrewTaskAssignee(Database& db, const CrewWorkspaceAccess& access, co
 // Refuses a task that is gone or changed since revision; gives its assignee.
 QString checkedCrewTaskAssignee(Database& db, const QString& workspaceId, const QString& taskId, qint64 revision)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT assignee_uid, revision FROM crew_tasks WHERE workspace_id = ? AND id = ?"),
-                               {workspaceId, taskId});
+    const Rows rows = db.query(
+        QStringLiteral("SELECT assignee_uid, revision FROM crew_tasks WHERE workspace_id = ? AND id = ?"),
+        {workspaceId, taskId});
     if (rows.empty())
         throw CallableError(CallableStatus::NotFound, "Task not found.");
     if (rows.front()["revision"].toInt() != revision)
@@ -53,14 +54,17 @@ Json CrewTasks::listTasks(const VerifiedCaller& caller, const Json& data)
     const Rows rows = m_store.withDatabase([&](Database& db) {
         crewCallerAccess(db, workspaceId, caller).require("maintenance.read");
         // Row order is the order tasks were added, even several within one millisecond.
-        return db.query(QStringLiteral("SELECT id, title, notes, status, due_date, assignee_uid, revision FROM crew_tasks"
-                                       " WHERE workspace_id = ? ORDER BY rowid"),
-                        {workspaceId});
+        return db.query(
+            QStringLiteral("SELECT id, title, notes, status, due_date, assignee_uid, revision FROM crew_tasks"
+                           " WHERE workspace_id = ? ORDER BY rowid"),
+            {workspaceId});
     });
     Json tasks = Json::array();
     for (const Row& row : rows) {
-        tasks.push_back(Json{{"id", row["id"].toText().toStdString()}, {"title", row["title"].toText().toStdString()},
-                             {"notes", row["notes"].toText().toStdString()}, {"status", row["status"].toText().toStdString()},
+        tasks.push_back(Json{{"id", row["id"].toText().toStdString()},
+                             {"title", row["title"].toText().toStdString()},
+                             {"notes", row["notes"].toText().toStdString()},
+                             {"status", row["status"].toText().toStdString()},
                              {"dueDate", row["due_date"].toText().toStdString()},
                              {"assigneeUid", row["assignee_uid"].toText().toStdString()},
                              {"revision", row["revision"].toInt()}});
@@ -77,9 +81,10 @@ Json CrewTasks::createTask(const VerifiedCaller& caller, const Json& data)
         const CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
         access.require("maintenance.create");
         requireCrewTaskAssignee(db, access, task, QString());
-        db.execute(QStringLiteral("INSERT INTO crew_tasks (workspace_id, id, title, notes, status, due_date, assignee_uid,"
-                                  " revision) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
-                   {workspaceId, id, task.title, task.notes, task.status, task.dueDate, task.assigneeUid});
+        db.execute(
+            QStringLiteral("INSERT INTO crew_tasks (workspace_id, id, title, notes, status, due_date, assignee_uid,"
+                           " revision) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+            {workspaceId, id, task.title, task.notes, task.status, task.dueDate, task.assigneeUid});
     });
     return Json{{"id", id.toStdString()}, {"revision", 1}};
 }
@@ -94,9 +99,10 @@ Json CrewTasks::updateTask(const VerifiedCaller& caller, const Json& data)
         const CrewWorkspaceAccess access = crewCallerAccess(db, workspaceId, caller);
         access.require("maintenance.update");
         requireCrewTaskAssignee(db, access, task, checkedCrewTaskAssignee(db, workspaceId, taskId, revision));
-        db.execute(QStringLiteral("UPDATE crew_tasks SET title = ?, notes = ?, status = ?, due_date = ?, assignee_uid = ?,"
-                                  " revision = revision + 1 WHERE workspace_id = ? AND id = ?"),
-                   {task.title, task.notes, task.status, task.dueDate, task.assigneeUid, workspaceId, taskId});
+        db.execute(
+            QStringLiteral("UPDATE crew_tasks SET title = ?, notes = ?, status = ?, due_date = ?, assignee_uid = ?,"
+                           " revision = revision + 1 WHERE workspace_id = ? AND id = ?"),
+            {task.title, task.notes, task.status, task.dueDate, task.assigneeUid, workspaceId, taskId});
     });
     return Json{{"id", taskId.toStdString()}, {"revision", revision + 1}};
 }

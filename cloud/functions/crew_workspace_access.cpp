@@ -40,7 +40,10 @@ WorkspaceAccessRow workspaceAccessRow(Database& db, const QString& workspaceId, 
         return {};
     const Row& row = rows.front();
     const bool member = row["member"].toInt() != 0;
-    return {true, row["name"].toText(), row["owner"].toInt() != 0, member,
+    return {true,
+            row["name"].toText(),
+            row["owner"].toInt() != 0,
+            member,
             member && row["role"].toText() == QLatin1String("captain"),
             member ? workspaceAccessMap(row["permissions"]) : Json::object()};
 }
@@ -79,7 +82,8 @@ CrewWorkspaceAccess crewCallerAccess(Database& db, const QString& workspaceId, c
     return {workspaceId, row.name, row.owner, row.captain, row.permissions, {}};
 }
 
-CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller, const Json& data)
+CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller,
+                                   const Json& data)
 {
     const QString previewMemberId = optionalCrewText(data, "previewMemberId");
     if (previewMemberId.isEmpty())
@@ -89,7 +93,8 @@ CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, con
     if (!own.exists || (!own.owner && !own.member && !administrator))
         refuseCrewWorkspace();
     if (!own.owner && !administrator)
-        throw CallableError(CallableStatus::PermissionDenied, "Only the owner or an administrator can preview a member.");
+        throw CallableError(CallableStatus::PermissionDenied,
+                            "Only the owner or an administrator can preview a member.");
     const WorkspaceAccessRow previewed = workspaceAccessRow(db, workspaceId, previewMemberId);
     if (!previewed.member)
         throw CallableError(CallableStatus::NotFound, "Crew member not found.");

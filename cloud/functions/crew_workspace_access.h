@@ -18,9 +18,9 @@ struct CrewWorkspaceAccess {
     QString workspaceId;
     QString name;
     bool owner = false;
-    bool captain = false;              // a member with role captain: manages the crew beside the owner
+    bool captain = false; // a member with role captain: manages the crew beside the owner
     Json permissions = Json::object(); // the member's stored map
-    QString previewMemberId;           // set when an owner or administrator reads as that member
+    QString previewMemberId; // set when an owner or administrator reads as that member
 
     bool can(const std::string& key) const;
     // Throws PERMISSION_DENIED unless can(key).
@@ -36,7 +36,8 @@ CrewWorkspaceAccess crewCallerAccess(Database& db, const QString& workspaceId, c
 // For reads: the caller's access, or with data's previewMemberId the access of that active
 // member, which only the owner or an administrator may take. An administrator who is neither
 // owner nor member reads only this way.
-CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller, const Json& data);
+CrewWorkspaceAccess crewReadAccess(Database& db, const QString& workspaceId, const VerifiedCaller& caller,
+                                   const Json& data);
 
 // The caller manages the crew (the owner or a captain): strangers get NOT_FOUND, crew
 // PERMISSION_DENIED.

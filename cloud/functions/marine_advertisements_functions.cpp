@@ -45,7 +45,8 @@ QString advertDate(const Json& item, const MarineTextMember& member)
 {
     const QString text = marineText(item, member);
     if (!text.isEmpty() && (text.size() != 10 || !QDate::fromString(text, Qt::ISODate).isValid()))
-        throw CallableError(CallableStatus::InvalidArgument, std::string("item.") + member.key + " must be a date as YYYY-MM-DD.");
+        throw CallableError(CallableStatus::InvalidArgument,
+                            std::string("item.") + member.key + " must be a date as YYYY-MM-DD.");
     return text;
 }
 
@@ -55,7 +56,8 @@ qint64 advertPriority(const Json& item)
     if (it == item.end() || it->is_null())
         return 0;
     if (it->is_number_integer())
-        return std::clamp<qint64>(it->is_number_unsigned() ? qint64(std::min<quint64>(it->get<quint64>(), 100)) : it->get<qint64>(), 0, 100);
+        return std::clamp<qint64>(
+            it->is_number_unsigned() ? qint64(std::min<quint64>(it->get<quint64>(), 100)) : it->get<qint64>(), 0, 100);
     throw CallableError(CallableStatus::InvalidArgument, "item.priority must be a whole number.");
 }
 
@@ -69,8 +71,8 @@ std::optional<QByteArray> advertBannerBytes(const Json& data)
     if (encoded.empty() || encoded.size() % 4 != 0
         || encoded.size() > size_t(MarineAdvertisementsFunctions::kMaxBannerBytes / 3 + 1) * 4)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(encoded.data(), qsizetype(encoded.size())),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromRawData(encoded.data(), qsizetype(encoded.size())), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return *decoded;
@@ -158,18 +160,20 @@ Json MarineAdvertisementsFunctions::save(const Json& data)
     values.emplace_back(Clock::instance().nowUtc().toMSecsSinceEpoch());
     m_store.inTransaction([&](Database& db) {
         if (given) {
-            db.execute(QStringLiteral("UPDATE marine_advertisements SET title = ?2, description = ?3, category = ?4, region = ?5,"
-                                      " phone = ?6, website = ?7, image_url = ?8, drive_file_id = ?9, starts_at = ?10,"
-                                      " ends_at = ?11, priority = ?12, in_services = ?13, in_community = ?14, featured = ?15,"
-                                      " active = ?16, updated_ms = ?17 WHERE id = ?1"),
+            db.execute(QStringLiteral(
+                           "UPDATE marine_advertisements SET title = ?2, description = ?3, category = ?4, region = ?5,"
+                           " phone = ?6, website = ?7, image_url = ?8, drive_file_id = ?9, starts_at = ?10,"
+                           " ends_at = ?11, priority = ?12, in_services = ?13, in_community = ?14, featured = ?15,"
+                           " active = ?16, updated_ms = ?17 WHERE id = ?1"),
                        values);
             if (db.changes() == 0)
                 throw CallableError(CallableStatus::NotFound, "No advertisement has this id.");
         } else {
-            db.execute(QStringLiteral("INSERT INTO marine_advertisements (id, title, description, category, region, phone,"
-                                      " website, image_url, drive_file_id, starts_at, ends_at, priority, in_services,"
-                                      " in_community, featured, active, created_ms, updated_ms)"
-                                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?17)"),
+            db.execute(QStringLiteral(
+                           "INSERT INTO marine_advertisements (id, title, description, category, region, phone,"
+                           " website, image_url, drive_file_id, starts_at, ends_at, priority, in_services,"
+                           " in_community, featured, active, created_ms, updated_ms)"
+                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?17)"),
                        values);
         }
     });
@@ -201,7 +205,8 @@ Json MarineAdvertisementsFunctions::uploadBanner(const Json& data)
         db.execute(QStringLiteral("INSERT INTO marine_banners (id, bytes, created_ms) VALUES (?, ?, ?)"),
                    {id, *bytes, Clock::instance().nowUtc().toMSecsSinceEpoch()});
     });
-    const QString url = QStringLiteral("https://%1/%2%3%4.jpg").arg(QLatin1String(bannerHost), m_bucket, kBannerFolder, id);
+    const QString url
+        = QStringLiteral("https://%1/%2%3%4.jpg").arg(QLatin1String(bannerHost), m_bucket, kBannerFolder, id);
     return Json{{"imageUrl", url.toStdString()}, {"driveFileId", id.toStdString()}};
 }
 

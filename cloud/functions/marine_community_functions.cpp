@@ -35,33 +35,49 @@ Json MarineCommunityFunctions::dispatch(const CallContext& call)
     using Handler = Json (*)(MarineCommunityFunctions&, const VerifiedCaller&, const Json&);
     static const std::map<std::string, Handler> operations{
         {"list", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) { return f.m_board.list(c); }},
-        {"publish", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.publish(c, d); }},
-        {"update", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.update(c, d); }},
-        {"remove", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.remove(c, d); }},
-        {"block", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.block(c, d); }},
-        {"report", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.report(c, d); }},
-        {"notifications", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) { return f.notifications(c); }},
+        {"publish",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.publish(c, d); }},
+        {"update",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.update(c, d); }},
+        {"remove",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.remove(c, d); }},
+        {"block",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.block(c, d); }},
+        {"report",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_board.report(c, d); }},
+        {"notifications",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) { return f.notifications(c); }},
         {"markNotificationRead",
-            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.markNotificationRead(c, d); }},
-        {"listInterests", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_interests.list(c, d); }},
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+        return f.markNotificationRead(c, d);
+         }},
+        {"listInterests",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_interests.list(c, d); }},
         {"interestWithContact",
-            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
-                return f.m_interests.declare(c, d, CommunityInterests::Extract::None);
-            }},
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+        return f.m_interests.declare(c, d, CommunityInterests::Extract::None);
+         }},
         {"interestWithCv",
-            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
-                return f.m_interests.declare(c, d, CommunityInterests::Extract::Cv);
-            }},
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+        return f.m_interests.declare(c, d, CommunityInterests::Extract::Cv);
+         }},
         {"interestWithPdf",
-            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
-                return f.m_interests.declare(c, d, CommunityInterests::Extract::Pdf);
-            }},
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+        return f.m_interests.declare(c, d, CommunityInterests::Extract::Pdf);
+         }},
         {"downloadInterestPdf",
-            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_interests.downloadPdf(c, d); }},
-        {"listReports", [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) { return f.m_moderation.listReports(c); }},
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+        return f.m_interests.downloadPdf(c, d);
+         }},
+        {"listReports",
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json&) {
+        return f.m_moderation.listReports(c);
+         }},
         {"resolveReport",
-            [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) { return f.m_moderation.resolveReport(c, d); }},
-    };
+         [](MarineCommunityFunctions& f, const VerifiedCaller& c, const Json& d) {
+        return f.m_moderation.resolveReport(c, d);
+         }},
+        };
     const auto handler = operations.find(name);
     if (handler == operations.end())
         throw CallableError(CallableStatus::InvalidArgument, "Unknown operation.");
@@ -74,25 +90,27 @@ Json MarineCommunityFunctions::notifications(const VerifiedCaller& caller)
     return m_store.withDatabase([&](Database& db) {
         // The caller's own stored events and, read from the posts, one event per post published
         // by another member since the board first served the caller; the newest up to the limit.
-        Statement read(db, QStringLiteral(
-            "SELECT id, type, post_id, post_title, read, interest_uid, category, body FROM ("
-            " SELECT * FROM (SELECT e.id, e.type, e.post_id, e.post_title, e.read, e.interest_uid, NULL AS category, NULL AS body,"
-            "  e.created_ms FROM community_events e LEFT JOIN community_posts p ON p.id = e.post_id"
-            "  WHERE e.recipient_uid = ?1 AND (e.post_id IS NULL OR p.status = 'published')"
-            // The caller's blocks are read once, not probed per event.
-            "  AND COALESCE(p.author_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
-            "  AND COALESCE(e.interest_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
-            "  ORDER BY e.created_ms DESC, e.id LIMIT ?3)"
-            " UNION ALL"
-            // Each side stops at the limit, so a long board is not read to its end.
-            " SELECT * FROM (SELECT ?2 || p.id AS id, NULL AS type, p.id AS post_id, p.title AS post_title,"
-            "  EXISTS (SELECT 1 FROM community_post_reads r WHERE r.uid = ?1 AND r.post_id = p.id) AS read, NULL AS interest_uid,"
-            "  p.category, p.body, p.created_ms FROM community_posts p"
-            "  WHERE p.status = 'published' AND p.author_uid <> ?1"
-            "  AND p.created_ms >= (SELECT first_served_ms FROM community_members WHERE uid = ?1)"
-            "  AND p.author_uid NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
-            "  ORDER BY p.created_ms DESC, p.id LIMIT ?3)"
-            ") ORDER BY created_ms DESC, id LIMIT ?3"));
+        Statement read(
+            db,
+            QStringLiteral(
+                "SELECT id, type, post_id, post_title, read, interest_uid, category, body FROM ("
+                " SELECT * FROM (SELECT e.id, e.type, e.post_id, e.post_title, e.read, e.interest_uid, NULL AS category, NULL AS body,"
+                "  e.created_ms FROM community_events e LEFT JOIN community_posts p ON p.id = e.post_id"
+                "  WHERE e.recipient_uid = ?1 AND (e.post_id IS NULL OR p.status = 'published')"
+                // The caller's blocks are read once, not probed per event.
+                "  AND COALESCE(p.author_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                "  AND COALESCE(e.interest_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                "  ORDER BY e.created_ms DESC, e.id LIMIT ?3)"
+                " UNION ALL"
+                // Each side stops at the limit, so a long board is not read to its end.
+                " SELECT * FROM (SELECT ?2 || p.id AS id, NULL AS type, p.id AS post_id, p.title AS post_title,"
+                "  EXISTS (SELECT 1 FROM community_post_reads r WHERE r.uid = ?1 AND r.post_id = p.id) AS read, NULL AS interest_uid,"
+                "  p.category, p.body, p.created_ms FROM community_posts p"
+                "  WHERE p.status = 'published' AND p.author_uid <> ?1"
+                "  AND p.created_ms >= (SELECT first_served_ms FROM community_members WHERE uid = ?1)"
+                "  AND p.author_uid NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
+                "  ORDER BY p.created_ms DESC, p.id LIMIT ?3)"
+                ") ORDER BY created_ms DESC, id LIMIT ?3"));
         read.bind(1, caller.uid);
         read.bind(2, QString::fromLatin1(kPostEventPrefix));
         read.bind(3, qint64(kNotificationLimit));
@@ -118,17 +136,20 @@ Json MarineCommunityFunctions::markNotificationRead(const VerifiedCaller& caller
     const int changed = m_store.withDatabase([&](Database& db) {
         if (!eventId.startsWith(QLatin1String(kPostEventPrefix)))
             return db.execute(QStringLiteral("UPDATE community_events SET read = 1 WHERE id = ? AND recipient_uid = ?"),
-                {eventId, caller.uid});
+                              {eventId, caller.uid});
         // A new post's event is the caller's while the post would be listed among them.
         const QString postId = eventId.mid(qsizetype(qstrlen(kPostEventPrefix)));
-        const bool listed = !db.scalar(QStringLiteral("SELECT 1 FROM community_posts p WHERE p.id = ?1 AND p.status = 'published'"
-                                                      " AND p.author_uid <> ?2"
-                                                      " AND p.created_ms >= (SELECT first_served_ms FROM community_members WHERE uid = ?2)"),
-                                    {postId, caller.uid})
-                                 .isNull();
+        const bool listed
+            = !db.scalar(QStringLiteral(
+                             "SELECT 1 FROM community_posts p WHERE p.id = ?1 AND p.status = 'published'"
+                             " AND p.author_uid <> ?2"
+                             " AND p.created_ms >= (SELECT first_served_ms FROM community_members WHERE uid = ?2)"),
+                         {postId, caller.uid})
+                   .isNull();
         if (!listed)
             return 0;
-        db.execute(QStringLiteral("INSERT OR IGNORE INTO community_post_reads (uid, post_id) VALUES (?, ?)"), {caller.uid, postId});
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO community_post_reads (uid, post_id) VALUES (?, ?)"),
+                   {caller.uid, postId});
         return 1;
     });
     // Another member's event is answered as if it did not exist.

@@ -13,9 +13,9 @@ namespace pelorin::cloud {
 // administrator-made items of capped texts and flags.
 
 struct MarineTextMember {
-    const char* key;    // the item's member
+    const char* key; // the item's member
     const char* column; // its column
-    int maxLength;      // in UTF-16 units
+    int maxLength; // in UTF-16 units
 };
 
 // Throws PERMISSION_DENIED unless the caller's token carries pelorinAdmin as the boolean true.

@@ -46,12 +46,15 @@ QString publicServicesListingQuery()
     for (const MarineTextMember& member : kPublicServiceTexts)
         columns += QStringLiteral(", ") + QLatin1String(member.column);
     return QStringLiteral("SELECT ") + columns
-        + QStringLiteral(", active FROM marine_public_services WHERE active = 1 OR ? ORDER BY name COLLATE NOCASE, created_ms, rowid");
+        + QStringLiteral(
+               ", active FROM marine_public_services WHERE active = 1 OR ? ORDER BY name COLLATE NOCASE, created_ms, rowid");
 }
 
 } // namespace
 
-MarinePublicServicesFunctions::MarinePublicServicesFunctions(CloudStore& store) : m_store(store) {}
+MarinePublicServicesFunctions::MarinePublicServicesFunctions(CloudStore& store) : m_store(store)
+{
+}
 
 void MarinePublicServicesFunctions::registerIn(FunctionRegistry& functions)
 {
@@ -100,17 +103,19 @@ Json MarinePublicServicesFunctions::save(const Json& data)
         values.emplace_back(active);
         values.emplace_back(now);
         if (given) {
-            db.execute(QStringLiteral("UPDATE marine_public_services SET name = ?2, category = ?3, region = ?4, city = ?5,"
-                                      " address = ?6, phone = ?7, email = ?8, website = ?9, vhf = ?10, description = ?11,"
-                                      " active = ?12, updated_ms = ?13 WHERE id = ?1"),
-                       values);
+            db.execute(
+                QStringLiteral("UPDATE marine_public_services SET name = ?2, category = ?3, region = ?4, city = ?5,"
+                               " address = ?6, phone = ?7, email = ?8, website = ?9, vhf = ?10, description = ?11,"
+                               " active = ?12, updated_ms = ?13 WHERE id = ?1"),
+                values);
             if (db.changes() == 0)
                 throw CallableError(CallableStatus::NotFound, "No public service has this id.");
         } else {
-            db.execute(QStringLiteral("INSERT INTO marine_public_services (id, name, category, region, city, address, phone,"
-                                      " email, website, vhf, description, active, created_ms, updated_ms)"
-                                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?13)"),
-                       values);
+            db.execute(
+                QStringLiteral("INSERT INTO marine_public_services (id, name, category, region, city, address, phone,"
+                               " email, website, vhf, description, active, created_ms, updated_ms)"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?13)"),
+                values);
         }
     });
     return Json{{"id", id.toStdString()}};

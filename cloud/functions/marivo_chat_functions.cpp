@@ -131,8 +131,9 @@ Json MarivoChatFunctions::dispatch(const CallContext& call)
     if (name == "saveMyContact")
         return saveMyContact(caller, call.data);
 
-    static const std::set<std::string> vesselOperations = {"getMySosAlertPreference", "setMySosAlertPreference",
-        "updateMySosPosition", "clearMySosPosition", "createSosDraft", "dispatchMySos", "listMySosInbox", "acknowledgeSos"};
+    static const std::set<std::string> vesselOperations = {
+        "getMySosAlertPreference", "setMySosAlertPreference", "updateMySosPosition", "clearMySosPosition",
+        "createSosDraft",          "dispatchMySos",           "listMySosInbox",      "acknowledgeSos"};
     if (!vesselOperations.contains(name))
         throw CallableError(CallableStatus::InvalidArgument, "Unknown Chat V4 operation.");
     const QString boatId = marivoText(call.data, "boatId", kMarivoMaxIdLength);
@@ -154,13 +155,13 @@ Json MarivoChatFunctions::dispatch(const CallContext& call)
     return acknowledge(boatId, call.data);
 }
 
-
 void MarivoChatFunctions::requireVesselAccess(const VerifiedCaller& caller, const QString& boatId)
 {
     const SqlValue allowed = m_store.withDatabase([&](Database& db) {
-        return db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM crew_workspaces w WHERE w.id = ?1 AND (w.owner_uid = ?2"
-                                        " OR EXISTS (SELECT 1 FROM crew_members m WHERE m.workspace_id = w.id AND m.uid = ?2)))"),
-                         {boatId, caller.uid});
+        return db.scalar(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM crew_workspaces w WHERE w.id = ?1 AND (w.owner_uid = ?2"
+                           " OR EXISTS (SELECT 1 FROM crew_members m WHERE m.workspace_id = w.id AND m.uid = ?2)))"),
+            {boatId, caller.uid});
     });
     // An unknown workspace is refused alike, so strangers learn nothing about which ids exist.
     if (allowed.toInt() == 0)
@@ -169,16 +170,20 @@ void MarivoChatFunctions::requireVesselAccess(const VerifiedCaller& caller, cons
 
 AssistanceProfile storedAssistanceProfile(Database& db, const QString& uid)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT display_name, phone, show_phone FROM marivo_profiles WHERE uid = ?"), {uid});
+    const Rows rows = db.query(
+        QStringLiteral("SELECT display_name, phone, show_phone FROM marivo_profiles WHERE uid = ?"), {uid});
     if (rows.empty())
         return {};
-    return {rows.front()["display_name"].toText(), rows.front()["phone"].toText(), rows.front()["show_phone"].toInt() == 1};
+    return {rows.front()["display_name"].toText(), rows.front()["phone"].toText(),
+            rows.front()["show_phone"].toInt() == 1};
 }
 
 Json MarivoChatFunctions::getMyProfile(const VerifiedCaller& caller)
 {
-    const AssistanceProfile profile = m_store.withDatabase([&](Database& db) { return storedAssistanceProfile(db, caller.uid); });
-    return Json{{"displayName", profile.displayName.toStdString()}, {"phone", profile.phone.toStdString()},
+    const AssistanceProfile profile = m_store.withDatabase(
+        [&](Database& db) { return storedAssistanceProfile(db, caller.uid); });
+    return Json{{"displayName", profile.displayName.toStdString()},
+                {"phone", profile.phone.toStdString()},
                 {"showPhoneOnPosts", profile.showPhoneOnPosts}};
 }
 
@@ -250,13 +255,15 @@ Json MarivoChatFunctions::updatePosition(const VerifiedCaller& caller, const QSt
                            " ORDER BY observed_ms DESC LIMIT 1"),
             {caller.uid, now - kRecentPositionMs});
         if (!previous.empty()
-            && marivoDistanceNm(previous.front()["latitude"].toReal(), previous.front()["longitude"].toReal(), *latitude,
-                                *longitude) > kMaxPositionJumpNm)
+            && marivoDistanceNm(previous.front()["latitude"].toReal(), previous.front()["longitude"].toReal(),
+                                *latitude, *longitude)
+                > kMaxPositionJumpNm)
             return false;
-        db.execute(QStringLiteral("INSERT INTO marivo_positions (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
-                                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (boat_id, uid) DO UPDATE SET"
-                                  " latitude = ?3, longitude = ?4, accuracy = ?5, observed_ms = ?6"),
-                   {boatId, caller.uid, *latitude, *longitude, *accuracy, qint64(std::floor(*observed))});
+        db.execute(
+            QStringLiteral("INSERT INTO marivo_positions (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
+                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (boat_id, uid) DO UPDATE SET"
+                           " latitude = ?3, longitude = ?4, accuracy = ?5, observed_ms = ?6"),
+            {boatId, caller.uid, *latitude, *longitude, *accuracy, qint64(std::floor(*observed))});
         return true;
     });
     return Json{{"stored", stored}};
@@ -283,7 +290,8 @@ Json MarivoChatFunctions::createDraft(const VerifiedCaller& caller, const QStrin
     const qint64 now = server::nowMs();
     const QString id = m_store.inTransaction([&](Database& db) {
         const SqlValue existing = db.scalar(
-            QStringLiteral("SELECT id FROM marivo_incidents WHERE uid = ? AND request_id = ?"), {caller.uid, requestId});
+            QStringLiteral("SELECT id FROM marivo_incidents WHERE uid = ? AND request_id = ?"),
+            {caller.uid, requestId});
         if (!existing.isNull())
             return existing.toText();
         // The sender's position is the one the network holds, never what the request says.
@@ -296,10 +304,11 @@ Json MarivoChatFunctions::createDraft(const VerifiedCaller& caller, const QStrin
         if (!marivoFixIsFresh(position.front(), now))
             throw CallableError(CallableStatus::FailedPrecondition, "Fresh accurate GPS fix required.");
         const QString created = QStringLiteral("sos_") + QString::fromStdString(server::randomBase64Url(18));
-        db.execute(QStringLiteral("INSERT INTO marivo_incidents (id, uid, boat_id, request_id, status, details, contact_phone,"
-                                  " latitude, longitude) VALUES (?, ?, ?, ?, 'draft', ?, ?, ?, ?)"),
-                   {created, caller.uid, boatId, requestId, details, contactPhone, position.front()["latitude"].toReal(),
-                    position.front()["longitude"].toReal()});
+        db.execute(
+            QStringLiteral("INSERT INTO marivo_incidents (id, uid, boat_id, request_id, status, details, contact_phone,"
+                           " latitude, longitude) VALUES (?, ?, ?, ?, 'draft', ?, ?, ?, ?)"),
+            {created, caller.uid, boatId, requestId, details, contactPhone, position.front()["latitude"].toReal(),
+             position.front()["longitude"].toReal()});
         return created;
     });
     return Json{{"incidentId", id.toStdString()}, {"contactPhoneSaved", contactPhone.has_value()}};
@@ -323,8 +332,8 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
             throw CallableError(CallableStatus::NotFound, "SOS not found.");
         if (incident.front()["status"].toText() != QLatin1String("draft"))
             throw CallableError(CallableStatus::FailedPrecondition, "Only a draft can be sent.");
-        const SqlValue lastAttempt =
-            db.scalar(QStringLiteral("SELECT attempted_ms FROM marivo_dispatch_attempts WHERE uid = ?"), {caller.uid});
+        const SqlValue lastAttempt = db.scalar(
+            QStringLiteral("SELECT attempted_ms FROM marivo_dispatch_attempts WHERE uid = ?"), {caller.uid});
         if (!lastAttempt.isNull() && now - lastAttempt.toInt() < kDispatchIntervalMs)
             throw CallableError(CallableStatus::ResourceExhausted, "Wait 60 seconds before another SOS.");
         const Rows origin = db.query(
@@ -343,23 +352,27 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
         const double latitude = origin.front()["latitude"].toReal();
         const double longitude = origin.front()["longitude"].toReal();
         const Rows candidates = db.query(
-            QStringLiteral("SELECT DISTINCT p.boat_id, p.latitude, p.longitude FROM marivo_positions p"
-                           " JOIN marivo_alert_preferences a ON a.boat_id = p.boat_id AND a.uid = p.uid AND a.enabled = 1"
-                           " JOIN crew_workspaces w ON w.id = p.boat_id"
-                           " WHERE p.boat_id <> ? AND p.observed_ms > ? ORDER BY p.boat_id"),
+            QStringLiteral(
+                "SELECT DISTINCT p.boat_id, p.latitude, p.longitude FROM marivo_positions p"
+                " JOIN marivo_alert_preferences a ON a.boat_id = p.boat_id AND a.uid = p.uid AND a.enabled = 1"
+                " JOIN crew_workspaces w ON w.id = p.boat_id"
+                " WHERE p.boat_id <> ? AND p.observed_ms > ? ORDER BY p.boat_id"),
             {boatId, now - kRecentPositionMs});
         std::set<QString> reached;
         for (const Row& candidate : candidates) {
-            if (marivoDistanceNm(latitude, longitude, candidate["latitude"].toReal(), candidate["longitude"].toReal()) <= radiusNm)
+            if (marivoDistanceNm(latitude, longitude, candidate["latitude"].toReal(), candidate["longitude"].toReal())
+                <= radiusNm)
                 reached.insert(candidate["boat_id"].toText());
         }
         if (reached.empty())
             return qint64(0); // committed, so the attempt stays counted
-        db.execute(QStringLiteral("UPDATE marivo_incidents SET status = 'active', sent_ms = ?, expires_ms = ?, latitude = ?,"
-                                  " longitude = ? WHERE id = ?"),
-                   {now, now + kIncidentLifetimeMs, latitude, longitude, incidentId});
+        db.execute(
+            QStringLiteral("UPDATE marivo_incidents SET status = 'active', sent_ms = ?, expires_ms = ?, latitude = ?,"
+                           " longitude = ? WHERE id = ?"),
+            {now, now + kIncidentLifetimeMs, latitude, longitude, incidentId});
         for (const QString& vessel : reached)
-            db.execute(QStringLiteral("INSERT INTO marivo_deliveries (incident_id, boat_id) VALUES (?, ?)"), {incidentId, vessel});
+            db.execute(QStringLiteral("INSERT INTO marivo_deliveries (incident_id, boat_id) VALUES (?, ?)"),
+                       {incidentId, vessel});
         return qint64(reached.size());
     });
     if (recipients == 0)
@@ -380,12 +393,13 @@ void MarivoChatFunctions::forgetVessel(Database& db, const QString& boatId)
 Json MarivoChatFunctions::listInbox(const QString& boatId)
 {
     const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT i.id, i.status, d.read, i.sent_ms, i.expires_ms, w.name AS boat_name, i.details,"
-                                       " i.contact_phone, i.latitude, i.longitude FROM marivo_deliveries d"
-                                       " JOIN marivo_incidents i ON i.id = d.incident_id"
-                                       " LEFT JOIN crew_workspaces w ON w.id = i.boat_id"
-                                       " WHERE d.boat_id = ? AND i.expires_ms > ? ORDER BY i.sent_ms DESC, i.id"),
-                        {boatId, server::nowMs()});
+        return db.query(
+            QStringLiteral("SELECT i.id, i.status, d.read, i.sent_ms, i.expires_ms, w.name AS boat_name, i.details,"
+                           " i.contact_phone, i.latitude, i.longitude FROM marivo_deliveries d"
+                           " JOIN marivo_incidents i ON i.id = d.incident_id"
+                           " LEFT JOIN crew_workspaces w ON w.id = i.boat_id"
+                           " WHERE d.boat_id = ? AND i.expires_ms > ? ORDER BY i.sent_ms DESC, i.id"),
+            {boatId, server::nowMs()});
     });
     Json incidents = Json::array();
     for (const Row& row : rows)

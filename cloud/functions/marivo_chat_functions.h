@@ -41,14 +41,14 @@ public:
 
     void registerIn(FunctionRegistry& functions);
 
-    static constexpr qint64 kPositionMaxAgeMs = 5 * 60 * 1000;     // a fix older than this is refused
-    static constexpr qint64 kRecentPositionMs = 10 * 60 * 1000;    // a vessel is reachable this long
-    static constexpr qint64 kDispatchIntervalMs = 60 * 1000;       // per account
+    static constexpr qint64 kPositionMaxAgeMs = 5 * 60 * 1000; // a fix older than this is refused
+    static constexpr qint64 kRecentPositionMs = 10 * 60 * 1000; // a vessel is reachable this long
+    static constexpr qint64 kDispatchIntervalMs = 60 * 1000; // per account
     static constexpr qint64 kIncidentLifetimeMs = 2 * 60 * 60 * 1000;
     static constexpr double kMaxRadiusNm = 10.0;
     static constexpr double kMaxAccuracyMeters = 100000.0;
-    static constexpr double kFreshAccuracyMeters = 500.0;  // a request for help needs at least this
-    static constexpr double kMaxPositionJumpNm = 100.0;  // between fixes of the last ten minutes
+    static constexpr double kFreshAccuracyMeters = 500.0; // a request for help needs at least this
+    static constexpr double kMaxPositionJumpNm = 100.0; // between fixes of the last ten minutes
 
     // Removes every row of a deleted workspace: positions, alert preferences, its incidents
     // with their deliveries, and the deliveries to it. Runs inside the caller's transaction.

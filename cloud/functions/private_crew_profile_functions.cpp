@@ -82,7 +82,8 @@ bool crewProfileIsReady(const Json& profile)
 {
     static const QRegularExpression countryCode(QStringLiteral("^[A-Z]{3}$"));
     const QString sex = crewProfileText(profile, "sex");
-    return !crewProfileText(profile, "firstName").trimmed().isEmpty() && !crewProfileText(profile, "lastName").trimmed().isEmpty()
+    return !crewProfileText(profile, "firstName").trimmed().isEmpty()
+        && !crewProfileText(profile, "lastName").trimmed().isEmpty()
         && !crewProfileText(profile, "documentNumber").trimmed().isEmpty()
         && (sex == QLatin1String("M") || sex == QLatin1String("F"))
         && countryCode.match(crewProfileText(profile, "nationality")).hasMatch()
@@ -126,8 +127,9 @@ Json PrivateCrewProfileFunctions::save(const VerifiedCaller& caller, const Json&
     for (const CrewProfileField& field : crewProfileFields())
         profile[field.key] = crewProfileValue(*given, field).toStdString();
     m_store.withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("INSERT INTO private_crew_profiles (uid, profile, updated_ms) VALUES (?, ?, ?)"
-                                  " ON CONFLICT (uid) DO UPDATE SET profile = excluded.profile, updated_ms = excluded.updated_ms"),
+        db.execute(QStringLiteral(
+                       "INSERT INTO private_crew_profiles (uid, profile, updated_ms) VALUES (?, ?, ?)"
+                       " ON CONFLICT (uid) DO UPDATE SET profile = excluded.profile, updated_ms = excluded.updated_ms"),
                    {caller.uid, QString::fromStdString(profile.dump()), server::nowMs()});
     });
     return Json::object();

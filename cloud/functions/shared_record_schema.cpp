@@ -48,22 +48,27 @@ std::string sharedRecordLink(const std::string& table, const std::string& field)
 
 const SharedRecordField* SharedRecordTable::field(const std::string& fieldKey) const
 {
-    const auto found = std::find_if(fields.begin(), fields.end(), [&](const SharedRecordField& f) { return f.key == fieldKey; });
+    const auto found = std::find_if(fields.begin(), fields.end(),
+                                    [&](const SharedRecordField& f) { return f.key == fieldKey; });
     return found == fields.end() ? nullptr : &*found;
 }
 
 SharedRecordSchema::SharedRecordSchema(const Json& decoded)
-    : m_modules(decoded.at("modules").get<std::vector<std::string>>())
-    , m_actions(decoded.at("actions").get<std::vector<std::string>>())
-    , m_profileKeys(decoded.at("profileKeys").get<std::vector<std::string>>())
+    : m_modules(decoded.at("modules").get<std::vector<std::string>>()),
+      m_actions(decoded.at("actions").get<std::vector<std::string>>()),
+      m_profileKeys(decoded.at("profileKeys").get<std::vector<std::string>>())
 {
     for (const auto& [key, entry] : decoded.at("tables").items()) {
-        SharedRecordTable table{key, entry.at("module").get<std::string>(), entry.at("el").get<std::string>(),
-                                entry.at("en").get<std::string>(), {}};
+        SharedRecordTable table{key,
+                                entry.at("module").get<std::string>(),
+                                entry.at("el").get<std::string>(),
+                                entry.at("en").get<std::string>(),
+                                {}};
         for (const auto& [fieldKey, field] : entry.at("fields").items()) {
             table.fields.push_back({fieldKey, sharedRecordType(field.at("type").get<std::string>()),
-                                    field.at("required").get<bool>(), field.at("default"), field.at("el").get<std::string>(),
-                                    field.at("en").get<std::string>(), sharedRecordLink(key, fieldKey)});
+                                    field.at("required").get<bool>(), field.at("default"),
+                                    field.at("el").get<std::string>(), field.at("en").get<std::string>(),
+                                    sharedRecordLink(key, fieldKey)});
         }
         m_tables.push_back(std::move(table));
     }
@@ -71,7 +76,8 @@ SharedRecordSchema::SharedRecordSchema(const Json& decoded)
 
 const SharedRecordTable* SharedRecordSchema::table(const std::string& key) const
 {
-    const auto found = std::find_if(m_tables.begin(), m_tables.end(), [&](const SharedRecordTable& t) { return t.key == key; });
+    const auto found = std::find_if(m_tables.begin(), m_tables.end(),
+                                    [&](const SharedRecordTable& t) { return t.key == key; });
     return found == m_tables.end() ? nullptr : &*found;
 }
 

@@ -15,12 +15,17 @@ namespace {
 
 constexpr qint64 kVatCheckWindowMs = 60 * 1000;
 
-constexpr const char* kVatCheckMemberStates[] = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "ES", "FI", "FR", "HR", "HU",
-                                                 "IE", "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "XI"};
+constexpr const char* kVatCheckMemberStates[] = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "ES",
+                                                 "FI", "FR", "HR", "HU", "IE", "IT", "LT", "LU", "LV", "MT",
+                                                 "NL", "PL", "PT", "RO", "SE", "SI", "SK", "XI"};
 
 // The register's own codes for being busy or down.
-constexpr const char* kVatCheckUnavailableCodes[] = {"MS_UNAVAILABLE", "SERVICE_UNAVAILABLE", "TIMEOUT", "MS_MAX_CONCURRENT_REQ",
-                                                     "MS_MAX_CONCURRENT_REQ_TIME", "GLOBAL_MAX_CONCURRENT_REQ",
+constexpr const char* kVatCheckUnavailableCodes[] = {"MS_UNAVAILABLE",
+                                                     "SERVICE_UNAVAILABLE",
+                                                     "TIMEOUT",
+                                                     "MS_MAX_CONCURRENT_REQ",
+                                                     "MS_MAX_CONCURRENT_REQ_TIME",
+                                                     "GLOBAL_MAX_CONCURRENT_REQ",
                                                      "GLOBAL_MAX_CONCURRENT_REQ_TIME"};
 
 std::string vatCheckString(const Json& data, const char* key)
@@ -109,14 +114,16 @@ std::pair<int, std::string> VatCheckFunctions::callRegister(const std::string& r
         std::counting_semaphore<kRegisterCallsAtOnce>& semaphore;
         ~SlotRelease() { semaphore.release(); }
     } const heldSlot{m_registerSlots};
-    const auto left = std::max<std::chrono::steady_clock::duration>(deadline - std::chrono::steady_clock::now(), std::chrono::milliseconds(1));
+    const auto left = std::max<std::chrono::steady_clock::duration>(deadline - std::chrono::steady_clock::now(),
+                                                                    std::chrono::milliseconds(1));
     const auto leftMicros = std::chrono::duration_cast<std::chrono::microseconds>(left);
     const QUrl target(address);
     httplib::Client client(target.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString().toStdString());
     client.set_connection_timeout(leftMicros);
     client.set_read_timeout(leftMicros);
     client.set_write_timeout(leftMicros);
-    const httplib::Result result = client.Post(target.path(QUrl::FullyEncoded).toStdString(), request, "application/json");
+    const httplib::Result result = client.Post(target.path(QUrl::FullyEncoded).toStdString(), request,
+                                               "application/json");
     if (!result)
         throw vatCheckUnavailable();
     return {result->status, result->body};

@@ -26,7 +26,8 @@ public:
 
     // Answers a POST of body to "/<host><path>" of the register's address without leaving the
     // process: {HTTP status, body}.
-    using InProcessRegister = std::function<std::pair<int, std::string>(const std::string& target, const std::string& body)>;
+    using InProcessRegister
+        = std::function<std::pair<int, std::string>(const std::string& target, const std::string& body)>;
 
     explicit VatCheckFunctions(VendorCalls calls);
 

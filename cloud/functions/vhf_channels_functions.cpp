@@ -77,8 +77,12 @@ Json VhfChannelsFunctions::put(const VerifiedCaller& caller, const Json& data)
     for (const VhfChannelMember& member : kVhfChannelMembers)
         values.emplace_back(vhfChannelMember(*item, member));
     m_store.inTransaction([&](Database& db) {
-        const bool known = !db.scalar(QStringLiteral("SELECT 1 FROM vhf_channels WHERE uid = ? AND id = ?"), {caller.uid, id}).isNull();
-        if (!known && db.scalar(QStringLiteral("SELECT count(*) FROM vhf_channels WHERE uid = ?"), {caller.uid}).toInt() >= kMaxChannels)
+        const bool known = !db.scalar(QStringLiteral("SELECT 1 FROM vhf_channels WHERE uid = ? AND id = ?"),
+                                      {caller.uid, id})
+                                .isNull();
+        if (!known
+            && db.scalar(QStringLiteral("SELECT count(*) FROM vhf_channels WHERE uid = ?"), {caller.uid}).toInt()
+                >= kMaxChannels)
             throw CallableError(CallableStatus::ResourceExhausted, "Too many VHF channels for this account.");
         // A new channel goes after the caller's last one; a replaced one keeps its place.
         db.execute(QStringLiteral("INSERT INTO vhf_channels (uid, id, name, area, channel, note, position)"
@@ -103,8 +107,9 @@ Json VhfChannelsFunctions::remove(const VerifiedCaller& caller, const Json& data
 Json VhfChannelsFunctions::list(const VerifiedCaller& caller)
 {
     const Rows rows = m_store.withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT id, name, area, channel, note FROM vhf_channels WHERE uid = ? ORDER BY position"),
-                        {caller.uid});
+        return db.query(
+            QStringLiteral("SELECT id, name, area, channel, note FROM vhf_channels WHERE uid = ? ORDER BY position"),
+            {caller.uid});
     });
     Json items = Json::array();
     for (const Row& row : rows) {

@@ -40,7 +40,10 @@ std::vector<CalendarEvent> CalendarEvents::list(const QString& owner)
 {
     return m_store.withDatabase([&](Database& db) {
         std::vector<CalendarEvent> events;
-        for (const Row& row : db.query(QStringLiteral("SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? ORDER BY rowid"), {owner}))
+        for (const Row& row : db.query(
+                 QStringLiteral(
+                     "SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? ORDER BY rowid"),
+                 {owner}))
             events.push_back(calendarEventFrom(row));
         return events;
     });
@@ -49,7 +52,9 @@ std::vector<CalendarEvent> CalendarEvents::list(const QString& owner)
 std::optional<CalendarEvent> CalendarEvents::find(const QString& owner, const QString& id)
 {
     return m_store.withDatabase([&](Database& db) -> std::optional<CalendarEvent> {
-        const Rows rows = db.query(QStringLiteral("SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? AND id = ?"), {owner, id});
+        const Rows rows = db.query(
+            QStringLiteral("SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? AND id = ?"),
+            {owner, id});
         if (rows.empty())
             return std::nullopt;
         return calendarEventFrom(rows.front());
@@ -62,12 +67,16 @@ CalendarEvent CalendarEvents::insert(const QString& owner, Json resource)
         QString id;
         do {
             id = newCalendarEventId();
-        } while (!db.scalar(QStringLiteral("SELECT 1 FROM calendar_events WHERE owner = ? AND id = ?"), {owner, id}).isNull());
+        } while (!db.scalar(QStringLiteral("SELECT 1 FROM calendar_events WHERE owner = ? AND id = ?"), {owner, id})
+                      .isNull());
         resource["id"] = id.toStdString();
         db.execute(QStringLiteral("INSERT INTO calendar_events (id, owner, resource) VALUES (?, ?, ?)"),
-            {id, owner, QString::fromStdString(resource.dump())});
-        return calendarEventFrom(db.query(QStringLiteral("SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? AND id = ?"),
-            {owner, id}).front());
+                   {id, owner, QString::fromStdString(resource.dump())});
+        return calendarEventFrom(
+            db.query(QStringLiteral(
+                         "SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? AND id = ?"),
+                     {owner, id})
+                .front());
     });
 }
 
@@ -75,7 +84,7 @@ void CalendarEvents::store(const CalendarEvent& event)
 {
     m_store.withDatabase([&](Database& db) {
         db.execute(QStringLiteral("UPDATE calendar_events SET resource = ? WHERE owner = ? AND id = ?"),
-            {QString::fromStdString(event.resource.dump()), event.owner, event.id});
+                   {QString::fromStdString(event.resource.dump()), event.owner, event.id});
     });
 }
 

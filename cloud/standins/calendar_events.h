@@ -12,8 +12,8 @@ namespace pelorin::cloud {
 // One event of the calendar stand-in: the resource as the API answers it, with its owner.
 struct CalendarEvent {
     QString id;
-    QString owner;   // the Google account's sub
-    Json resource;   // includes "id" and "status" ("confirmed" or "cancelled")
+    QString owner; // the Google account's sub
+    Json resource; // includes "id" and "status" ("confirmed" or "cancelled")
     qint64 sequence = 0; // creation order
 
     bool cancelled() const { return resource.value("status", std::string()) == "cancelled"; }

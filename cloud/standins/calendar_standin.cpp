@@ -29,10 +29,12 @@ constexpr int calendarMaxResults = 2500;
 
 void answerCalendarFailure(httplib::Response& response, const CalendarFailure& failure)
 {
-    vendor::answerJson(response, failure.code,
+    vendor::answerJson(
+        response, failure.code,
         vendor::apiError(failure.code, failure.message, vendor::statusForHttp(failure.code), failure.reason));
     if (failure.code == 401)
-        response.set_header("WWW-Authenticate", "Bearer realm=\"https://accounts.google.com/\", error=\"invalid_token\"");
+        response.set_header("WWW-Authenticate",
+                            "Bearer realm=\"https://accounts.google.com/\", error=\"invalid_token\"");
 }
 
 [[noreturn]] void failCalendarInvalid(const std::string& message)
@@ -64,7 +66,8 @@ void checkCalendarEvent(const Json& resource)
     if (const auto reminders = resource.find("reminders"); reminders != resource.end()) {
         if (!reminders->is_object())
             failCalendarInvalid("Invalid value for: reminders");
-        if (const auto overrides = reminders->find("overrides"); overrides != reminders->end() && !overrides->is_null()) {
+        if (const auto overrides = reminders->find("overrides");
+            overrides != reminders->end() && !overrides->is_null()) {
             if (!overrides->is_array())
                 failCalendarInvalid("Invalid value for: reminders.overrides");
             if (overrides->size() > calendarMaxOverrides)
@@ -156,7 +159,8 @@ bool CalendarStandin::serve(const HostRequest& request, httplib::Response& respo
 {
     // /calendar/v3/calendars/<calendar>/events[/<event>]
     const QStringList parts = QString::fromStdString(request.path).split(QLatin1Char('/'));
-    if (parts.size() < 6 || parts.size() > 7 || parts[3] != QLatin1String("calendars") || parts[5] != QLatin1String("events"))
+    if (parts.size() < 6 || parts.size() > 7 || parts[3] != QLatin1String("calendars")
+        || parts[5] != QLatin1String("events"))
         return false;
     const QString calendar = parts[4];
     const QString id = parts.size() == 7 ? parts[6] : QString();
@@ -166,12 +170,18 @@ bool CalendarStandin::serve(const HostRequest& request, httplib::Response& respo
     try {
         const auto token = vendor::bearerToken(request.http);
         if (!token)
-            throw CalendarFailure{401, "Request is missing required authentication credential. Expected OAuth 2 access token, login cookie or "
-                                       "other valid authentication credential.", "required"};
+            throw CalendarFailure{
+                401,
+                "Request is missing required authentication credential. Expected OAuth 2 access token, login cookie or "
+                "other valid authentication credential.",
+                "required"};
         const auto grant = m_google.accessGrant(*token, vendor::nowMs());
         if (!grant)
-            throw CalendarFailure{401, "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other "
-                                       "valid authentication credential.", "authError"};
+            throw CalendarFailure{
+                401,
+                "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other "
+                "valid authentication credential.",
+                "authError"};
         if (!grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/calendar"))
             && !grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/calendar.events"))
             && !grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/calendar.events.owned")))
@@ -257,7 +267,8 @@ void CalendarStandin::insert(const Call& call, httplib::Response& response)
 {
     Json resource = calendarBody(call.http);
     checkCalendarEvent(resource);
-    for (const char* readOnly : {"id", "kind", "etag", "created", "updated", "htmlLink", "iCalUID", "creator", "organizer"})
+    for (const char* readOnly :
+         {"id", "kind", "etag", "created", "updated", "htmlLink", "iCalUID", "creator", "organizer"})
         resource.erase(readOnly);
     const qint64 now = vendor::nowMs();
     resource["status"] = "confirmed";
@@ -279,7 +290,8 @@ void CalendarStandin::patch(const Call& call, const QString& id, httplib::Respon
     if (event->cancelled())
         throw CalendarFailure{410, "Resource has been deleted", "deleted"};
     Json changes = calendarBody(call.http);
-    for (const char* readOnly : {"id", "kind", "etag", "created", "updated", "htmlLink", "iCalUID", "creator", "organizer", "status"})
+    for (const char* readOnly :
+         {"id", "kind", "etag", "created", "updated", "htmlLink", "iCalUID", "creator", "organizer", "status"})
         changes.erase(readOnly);
     Json merged = event->resource;
     mergeCalendarPatch(merged, changes);

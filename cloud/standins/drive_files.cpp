@@ -13,9 +13,9 @@ namespace pelorin::cloud {
 
 namespace {
 
-constexpr const char* driveFileColumns =
-    "rowid AS seq, id, owner, is_root, name, mime_type, parent, app_properties, properties, description, version,"
-    " created_ms, modified_ms, trashed, size, md5, change_seq";
+constexpr const char* driveFileColumns
+    = "rowid AS seq, id, owner, is_root, name, mime_type, parent, app_properties, properties, description, version,"
+      " created_ms, modified_ms, trashed, size, md5, change_seq";
 
 Json driveJsonObject(const SqlValue& value)
 {
@@ -70,14 +70,22 @@ DriveFiles::DriveFiles(CloudStore& store, bool seedFirstBackup) : m_store(store)
 DriveFile DriveFiles::root(const QString& owner)
 {
     return m_store.inTransaction([&](Database& db) {
-        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1").arg(QLatin1String(driveFileColumns)), {owner});
+        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1")
+                                       .arg(QLatin1String(driveFileColumns)),
+                                   {owner});
         if (!rows.empty())
             return driveFileFrom(rows.front());
         const qint64 now = vendor::nowMs();
-        db.execute(QStringLiteral("INSERT INTO drive_files (id, owner, is_root, name, mime_type, version, created_ms, modified_ms, change_seq)"
-                                  " VALUES (?, ?, 1, 'My Drive', ?, 1, ?, ?, ?)"),
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO drive_files (id, owner, is_root, name, mime_type, version, created_ms, modified_ms, change_seq)"
+                " VALUES (?, ?, 1, 'My Drive', ?, 1, ?, ?, ?)"),
             {newDriveFileId(), owner, driveFolderType, now, now, nextChangeSeq(db)});
-        DriveFile made = driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1").arg(QLatin1String(driveFileColumns)), {owner}).front());
+        DriveFile made = driveFileFrom(
+            db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 1")
+                         .arg(QLatin1String(driveFileColumns)),
+                     {owner})
+                .front());
         // A drive made here is new and so holds no backup yet.
         if (m_seedFirstBackup)
             seedFirstBackup(owner, made.id);
@@ -107,7 +115,10 @@ std::vector<DriveFile> DriveFiles::list(const QString& owner)
 {
     return m_store.withDatabase([&](Database& db) {
         std::vector<DriveFile> files;
-        for (const Row& row : db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 0 ORDER BY rowid").arg(QLatin1String(driveFileColumns)), {owner}))
+        for (const Row& row :
+             db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 0 ORDER BY rowid")
+                          .arg(QLatin1String(driveFileColumns)),
+                      {owner}))
             files.push_back(driveFileFrom(row));
         return files;
     });
@@ -116,7 +127,9 @@ std::vector<DriveFile> DriveFiles::list(const QString& owner)
 std::optional<DriveFile> DriveFiles::find(const QString& owner, const QString& id)
 {
     return m_store.withDatabase([&](Database& db) -> std::optional<DriveFile> {
-        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?").arg(QLatin1String(driveFileColumns)), {owner, id});
+        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?")
+                                       .arg(QLatin1String(driveFileColumns)),
+                                   {owner, id});
         if (rows.empty())
             return std::nullopt;
         return driveFileFrom(rows.front());
@@ -126,9 +139,10 @@ std::optional<DriveFile> DriveFiles::find(const QString& owner, const QString& i
 QByteArray DriveFiles::content(const QString& owner, const QString& id)
 {
     return m_store.withDatabase([&](Database& db) {
-        return db.scalar(QStringLiteral("SELECT c.content FROM drive_files f JOIN drive_contents c ON c.file_id = f.id"
-                                        " WHERE f.owner = ? AND f.id = ?"),
-                     {owner, id})
+        return db
+            .scalar(QStringLiteral("SELECT c.content FROM drive_files f JOIN drive_contents c ON c.file_id = f.id"
+                                   " WHERE f.owner = ? AND f.id = ?"),
+                    {owner, id})
             .toBlob();
     });
 }
@@ -150,12 +164,14 @@ std::unique_ptr<DriveContent> DriveFiles::openContent(const QString& owner, cons
     std::unique_ptr<DriveContent> content(new DriveContent);
     content->m_snapshot = m_store.snapshot();
     Database& db = content->m_snapshot->database();
-    const SqlValue row = db.scalar(QStringLiteral("SELECT c.rowid FROM drive_files f JOIN drive_contents c ON c.file_id = f.id"
-                                                  " WHERE f.owner = ? AND f.id = ?"),
+    const SqlValue row = db.scalar(
+        QStringLiteral("SELECT c.rowid FROM drive_files f JOIN drive_contents c ON c.file_id = f.id"
+                       " WHERE f.owner = ? AND f.id = ?"),
         {owner, id});
     if (row.isNull())
         return nullptr;
-    if (sqlite3_blob_open(db.handle(), "main", "drive_contents", "content", row.toInt(), 0, &content->m_blob) != SQLITE_OK)
+    if (sqlite3_blob_open(db.handle(), "main", "drive_contents", "content", row.toInt(), 0, &content->m_blob)
+        != SQLITE_OK)
         db.throwError(sqlite3_errcode(db.handle()));
     content->m_size = sqlite3_blob_bytes(content->m_blob);
     return content;
@@ -182,20 +198,27 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
         if (file.modifiedMs == 0)
             file.modifiedMs = file.createdMs;
         const QByteArray bytes = content.value_or(QByteArray());
-        db.execute(QStringLiteral("INSERT INTO drive_files (id, owner, name, mime_type, parent, app_properties, properties, description,"
-                                  " version, created_ms, modified_ms, trashed, size, md5, change_seq)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {file.id, file.owner, file.name, file.mimeType, driveParentValue(file.parent), QString::fromStdString(file.appProperties.dump()),
-                QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.version, file.createdMs, file.modifiedMs,
-                file.trashed, file.isFolder() ? 0 : qint64(bytes.size()),
-                file.isFolder() ? QString() : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
-                nextChangeSeq(db)});
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO drive_files (id, owner, name, mime_type, parent, app_properties, properties, description,"
+                " version, created_ms, modified_ms, trashed, size, md5, change_seq)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {file.id, file.owner, file.name, file.mimeType, driveParentValue(file.parent),
+             QString::fromStdString(file.appProperties.dump()), QString::fromStdString(file.properties.dump()),
+             SqlValue(file.description), file.version, file.createdMs, file.modifiedMs, file.trashed,
+             file.isFolder() ? 0 : qint64(bytes.size()),
+             file.isFolder() ? QString()
+                             : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
+             nextChangeSeq(db)});
         if (!file.isFolder()) {
             // The size is in the row already: a file too large is refused before its bytes are written.
             requireRoom(db, file.owner);
             storeContent(db, file.id, bytes);
         }
-        return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE id = ?").arg(QLatin1String(driveFileColumns)), {file.id}).front());
+        return driveFileFrom(
+            db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE id = ?").arg(QLatin1String(driveFileColumns)),
+                     {file.id})
+                .front());
     });
 }
 
@@ -203,42 +226,52 @@ DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArr
 {
     return m_store.inTransaction([&](Database& db) {
         const int changed = db.execute(
-            QStringLiteral("UPDATE drive_files SET name = ?, mime_type = ?, parent = ?, app_properties = ?, properties = ?,"
-                           " description = ?, version = version + 1, modified_ms = ?, trashed = ?, change_seq = ?"
-                           " WHERE owner = ? AND id = ?"),
+            QStringLiteral(
+                "UPDATE drive_files SET name = ?, mime_type = ?, parent = ?, app_properties = ?, properties = ?,"
+                " description = ?, version = version + 1, modified_ms = ?, trashed = ?, change_seq = ?"
+                " WHERE owner = ? AND id = ?"),
             {file.name, file.mimeType, driveParentValue(file.parent), QString::fromStdString(file.appProperties.dump()),
-                QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.modifiedMs, file.trashed,
-                nextChangeSeq(db), file.owner, file.id});
+             QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.modifiedMs, file.trashed,
+             nextChangeSeq(db), file.owner, file.id});
         if (content && changed > 0) {
             db.execute(QStringLiteral("UPDATE drive_files SET size = ?, md5 = ? WHERE owner = ? AND id = ?"),
-                {qint64(content->size()), QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()),
-                    file.owner, file.id});
+                       {qint64(content->size()),
+                        QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()),
+                        file.owner, file.id});
             requireRoom(db, file.owner);
             storeContent(db, file.id, *content);
         }
-        return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?").arg(QLatin1String(driveFileColumns)),
-            {file.owner, file.id}).front());
+        return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?")
+                                          .arg(QLatin1String(driveFileColumns)),
+                                      {file.owner, file.id})
+                                 .front());
     });
 }
 
 void DriveFiles::remove(const QString& owner, const QString& id)
 {
     m_store.inTransaction([&](Database& db) {
-        const QString doomed = QStringLiteral("WITH RECURSIVE doomed(id) AS (SELECT ? UNION SELECT f.id FROM drive_files f"
-                                              " JOIN doomed d ON f.parent = d.id WHERE f.owner = ?) ");
-        db.execute(doomed + QStringLiteral("DELETE FROM drive_contents WHERE file_id IN (SELECT d.id FROM doomed d JOIN drive_files f"
-                                           " ON f.id = d.id WHERE f.owner = ?)"),
-            {id, owner, owner});
-        db.execute(doomed + QStringLiteral("DELETE FROM drive_files WHERE owner = ? AND id IN (SELECT id FROM doomed)"), {id, owner, owner});
+        const QString doomed = QStringLiteral(
+            "WITH RECURSIVE doomed(id) AS (SELECT ? UNION SELECT f.id FROM drive_files f"
+            " JOIN doomed d ON f.parent = d.id WHERE f.owner = ?) ");
+        db.execute(doomed
+                       + QStringLiteral(
+                           "DELETE FROM drive_contents WHERE file_id IN (SELECT d.id FROM doomed d JOIN drive_files f"
+                           " ON f.id = d.id WHERE f.owner = ?)"),
+                   {id, owner, owner});
+        db.execute(doomed + QStringLiteral("DELETE FROM drive_files WHERE owner = ? AND id IN (SELECT id FROM doomed)"),
+                   {id, owner, owner});
     });
 }
 
 bool DriveFiles::isWithin(const QString& owner, const QString& fileId, const QString& folderId)
 {
     return m_store.withDatabase([&](Database& db) {
-        return !db.scalar(QStringLiteral("WITH RECURSIVE above(id) AS (SELECT ? UNION SELECT f.parent FROM drive_files f JOIN above a ON f.id = a.id"
-                                         " WHERE f.owner = ? AND f.parent IS NOT NULL) SELECT 1 FROM above WHERE id = ?"),
-                     {fileId, owner, folderId})
+        return !db.scalar(
+                      QStringLiteral(
+                          "WITH RECURSIVE above(id) AS (SELECT ? UNION SELECT f.parent FROM drive_files f JOIN above a ON f.id = a.id"
+                          " WHERE f.owner = ? AND f.parent IS NOT NULL) SELECT 1 FROM above WHERE id = ?"),
+                      {fileId, owner, folderId})
                     .isNull();
     });
 }
@@ -246,7 +279,9 @@ bool DriveFiles::isWithin(const QString& owner, const QString& fileId, const QSt
 bool DriveFiles::bumpVersion(const QString& id)
 {
     return m_store.inTransaction([&](Database& db) {
-        return db.execute(QStringLiteral("UPDATE drive_files SET version = version + 1, change_seq = ? WHERE id = ?"), {nextChangeSeq(db), id}) > 0;
+        return db.execute(QStringLiteral("UPDATE drive_files SET version = version + 1, change_seq = ? WHERE id = ?"),
+                          {nextChangeSeq(db), id})
+            > 0;
     });
 }
 

@@ -32,7 +32,7 @@ struct DriveFile {
     bool trashed = false;
     qint64 size = 0;
     QString md5;
-    qint64 sequence = 0;  // creation order
+    qint64 sequence = 0; // creation order
     qint64 changeSeq = 0; // order of the last change among all files
 
     bool isFolder() const { return mimeType == QLatin1String(driveFolderType); }
@@ -60,7 +60,7 @@ private:
 
 // Thrown, inside the write's transaction, by a create or update that would take the owner's
 // files past driveBytesPerAccount (StoreQuotas); the store keeps nothing of the write.
-struct DriveStorageFull {};
+struct DriveStorageFull { };
 
 // The drive stand-in's files in the server's store: the metadata in drive_files, the content of
 // each file in drive_contents. Every write bumps the file's version. Content handed in is only
@@ -92,8 +92,7 @@ public:
 
     // Runs work (returning nothing) as one transaction of the store, so that a read, a check
     // and a write of one request are not interleaved with another request's.
-    template <typename Work>
-    void atomically(Work&& work)
+    template <typename Work> void atomically(Work&& work)
     {
         m_store.inTransaction([&](Database&) { work(); });
     }

@@ -87,8 +87,7 @@ qint64 queryTime(const std::string& text)
     return time.toMSecsSinceEpoch();
 }
 
-template <typename T>
-bool compareWith(const std::string& op, const T& a, const T& b)
+template <typename T> bool compareWith(const std::string& op, const T& a, const T& b)
 {
     if (op == "=")
         return a == b;
@@ -105,7 +104,7 @@ bool compareWith(const std::string& op, const T& a, const T& b)
 
 class QueryParser {
 public:
-    explicit QueryParser(std::vector<QueryToken> tokens) : m_tokens(std::move(tokens)) {}
+    explicit QueryParser(std::vector<QueryToken> tokens) : m_tokens(std::move(tokens)) { }
 
     QueryNode parseAll()
     {
@@ -152,9 +151,8 @@ private:
         QueryNode left = andExpression();
         while (takeWord("or")) {
             QueryNode right = andExpression();
-            left = std::make_shared<DriveQuery::Node>(DriveQuery::Node{[left, right](const DriveFile& f, const QString& r) {
-                return left->test(f, r) || right->test(f, r);
-            }});
+            left = std::make_shared<DriveQuery::Node>(DriveQuery::Node{
+                [left, right](const DriveFile& f, const QString& r) { return left->test(f, r) || right->test(f, r); }});
         }
         return left;
     }
@@ -164,9 +162,8 @@ private:
         QueryNode left = unary();
         while (takeWord("and")) {
             QueryNode right = unary();
-            left = std::make_shared<DriveQuery::Node>(DriveQuery::Node{[left, right](const DriveFile& f, const QString& r) {
-                return left->test(f, r) && right->test(f, r);
-            }});
+            left = std::make_shared<DriveQuery::Node>(DriveQuery::Node{
+                [left, right](const DriveFile& f, const QString& r) { return left->test(f, r) && right->test(f, r); }});
         }
         return left;
     }
@@ -175,7 +172,8 @@ private:
     {
         if (takeWord("not")) {
             QueryNode inner = unary();
-            return std::make_shared<DriveQuery::Node>(DriveQuery::Node{[inner](const DriveFile& f, const QString& r) { return !inner->test(f, r); }});
+            return std::make_shared<DriveQuery::Node>(
+                DriveQuery::Node{[inner](const DriveFile& f, const QString& r) { return !inner->test(f, r); }});
         }
         if (takeSymbol("(")) {
             QueryNode inner = orExpression();
@@ -216,11 +214,12 @@ private:
             const std::string value = expectText();
             expectSymbol("}");
             const bool app = field == "appProperties";
-            return std::make_shared<DriveQuery::Node>(DriveQuery::Node{[app, key, value](const DriveFile& f, const QString&) {
-                const Json& map = app ? f.appProperties : f.properties;
-                const auto it = map.find(key);
-                return it != map.end() && it->is_string() && it->get<std::string>() == value;
-            }});
+            return std::make_shared<DriveQuery::Node>(
+                DriveQuery::Node{[app, key, value](const DriveFile& f, const QString&) {
+                    const Json& map = app ? f.appProperties : f.properties;
+                    const auto it = map.find(key);
+                    return it != map.end() && it->is_string() && it->get<std::string>() == value;
+                }});
         }
 
         std::string op;
@@ -239,30 +238,34 @@ private:
                 invalidQuery("unsupported operator for " + field);
             const QString value = QString::fromStdString(expectText());
             const bool name = field == "name";
-            return std::make_shared<DriveQuery::Node>(DriveQuery::Node{[name, op, value](const DriveFile& f, const QString&) {
-                const QString& actual = name ? f.name : f.mimeType;
-                if (op == "contains")
-                    return actual.contains(value, Qt::CaseInsensitive);
-                return (actual == value) == (op == "=");
-            }});
+            return std::make_shared<DriveQuery::Node>(
+                DriveQuery::Node{[name, op, value](const DriveFile& f, const QString&) {
+                    const QString& actual = name ? f.name : f.mimeType;
+                    if (op == "contains")
+                        return actual.contains(value, Qt::CaseInsensitive);
+                    return (actual == value) == (op == "=");
+                }});
         }
         if (field == "trashed") {
             if (op != "=" && op != "!=")
                 invalidQuery("unsupported operator for trashed");
             const QueryToken value = next();
-            if (value.kind != QueryToken::Kind::Word || !(equalsWord(value.text, "true") || equalsWord(value.text, "false")))
+            if (value.kind != QueryToken::Kind::Word
+                || !(equalsWord(value.text, "true") || equalsWord(value.text, "false")))
                 invalidQuery("trashed takes true or false");
             const bool wanted = equalsWord(value.text, "true") == (op == "=");
-            return std::make_shared<DriveQuery::Node>(DriveQuery::Node{[wanted](const DriveFile& f, const QString&) { return f.trashed == wanted; }});
+            return std::make_shared<DriveQuery::Node>(
+                DriveQuery::Node{[wanted](const DriveFile& f, const QString&) { return f.trashed == wanted; }});
         }
         if (field == "modifiedTime" || field == "createdTime") {
             if (op == "contains")
                 invalidQuery("unsupported operator for " + field);
             const qint64 value = queryTime(expectText());
             const bool modified = field == "modifiedTime";
-            return std::make_shared<DriveQuery::Node>(DriveQuery::Node{[modified, op, value](const DriveFile& f, const QString&) {
-                return compareWith(op, modified ? f.modifiedMs : f.createdMs, value);
-            }});
+            return std::make_shared<DriveQuery::Node>(
+                DriveQuery::Node{[modified, op, value](const DriveFile& f, const QString&) {
+                    return compareWith(op, modified ? f.modifiedMs : f.createdMs, value);
+                }});
         }
         invalidQuery("unsupported field " + field);
     }

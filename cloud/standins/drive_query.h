@@ -21,7 +21,7 @@ public:
     struct Node;
 
 private:
-    explicit DriveQuery(std::shared_ptr<const Node> root) : m_root(std::move(root)) {}
+    explicit DriveQuery(std::shared_ptr<const Node> root) : m_root(std::move(root)) { }
     std::shared_ptr<const Node> m_root;
 };
 

@@ -85,35 +85,93 @@ std::map<std::string, const FieldSchema*> fieldsWithoutSchema(std::initializer_l
 // of them and refuses any other name.
 const FieldSchema& driveFileSchema()
 {
-    static const FieldSchema schema{fieldsWithoutSchema({"kind", "driveId", "fileExtension", "copyRequiresWriterPermission",
-        "md5Checksum", "contentHints", "writersCanShare", "viewedByMe", "mimeType", "exportLinks", "parents", "thumbnailLink",
-        "iconLink", "shared", "lastModifyingUser", "owners", "headRevisionId", "sharingUser", "webViewLink", "webContentLink", "size",
-        "viewersCanCopyContent", "permissions", "hasThumbnail", "spaces", "folderColorRgb", "id", "name", "description", "starred",
-        "trashed", "explicitlyTrashed", "createdTime", "modifiedTime", "modifiedByMeTime", "viewedByMeTime", "sharedWithMeTime",
-        "quotaBytesUsed", "version", "originalFilename", "ownedByMe", "fullFileExtension", "properties", "appProperties",
-        "isAppAuthorized", "teamDriveId", "capabilities", "hasAugmentedPermissions", "trashingUser", "thumbnailVersion",
-        "trashedTime", "modifiedByMe", "permissionIds", "imageMediaMetadata", "videoMediaMetadata", "shortcutDetails",
-        "contentRestrictions", "resourceKey", "linkShareMetadata", "labelInfo", "sha1Checksum", "sha256Checksum",
-        "downloadRestrictions", "inheritedPermissionsDisabled"})};
+    static const FieldSchema schema{fieldsWithoutSchema({"kind",
+                                                         "driveId",
+                                                         "fileExtension",
+                                                         "copyRequiresWriterPermission",
+                                                         "md5Checksum",
+                                                         "contentHints",
+                                                         "writersCanShare",
+                                                         "viewedByMe",
+                                                         "mimeType",
+                                                         "exportLinks",
+                                                         "parents",
+                                                         "thumbnailLink",
+                                                         "iconLink",
+                                                         "shared",
+                                                         "lastModifyingUser",
+                                                         "owners",
+                                                         "headRevisionId",
+                                                         "sharingUser",
+                                                         "webViewLink",
+                                                         "webContentLink",
+                                                         "size",
+                                                         "viewersCanCopyContent",
+                                                         "permissions",
+                                                         "hasThumbnail",
+                                                         "spaces",
+                                                         "folderColorRgb",
+                                                         "id",
+                                                         "name",
+                                                         "description",
+                                                         "starred",
+                                                         "trashed",
+                                                         "explicitlyTrashed",
+                                                         "createdTime",
+                                                         "modifiedTime",
+                                                         "modifiedByMeTime",
+                                                         "viewedByMeTime",
+                                                         "sharedWithMeTime",
+                                                         "quotaBytesUsed",
+                                                         "version",
+                                                         "originalFilename",
+                                                         "ownedByMe",
+                                                         "fullFileExtension",
+                                                         "properties",
+                                                         "appProperties",
+                                                         "isAppAuthorized",
+                                                         "teamDriveId",
+                                                         "capabilities",
+                                                         "hasAugmentedPermissions",
+                                                         "trashingUser",
+                                                         "thumbnailVersion",
+                                                         "trashedTime",
+                                                         "modifiedByMe",
+                                                         "permissionIds",
+                                                         "imageMediaMetadata",
+                                                         "videoMediaMetadata",
+                                                         "shortcutDetails",
+                                                         "contentRestrictions",
+                                                         "resourceKey",
+                                                         "linkShareMetadata",
+                                                         "labelInfo",
+                                                         "sha1Checksum",
+                                                         "sha256Checksum",
+                                                         "downloadRestrictions",
+                                                         "inheritedPermissionsDisabled"})};
     return schema;
 }
 
 const FieldSchema& driveListSchema()
 {
-    static const FieldSchema schema{{{"kind", nullptr}, {"nextPageToken", nullptr}, {"incompleteSearch", nullptr}, {"files", &driveFileSchema()}}};
+    static const FieldSchema schema{
+        {{"kind", nullptr}, {"nextPageToken", nullptr}, {"incompleteSearch", nullptr}, {"files", &driveFileSchema()}}};
     return schema;
 }
 
 const FieldSchema& driveAboutSchema()
 {
-    static const FieldSchema schema{fieldsWithoutSchema({"kind", "user", "storageQuota", "driveThemes", "canCreateDrives", "importFormats",
-        "exportFormats", "appInstalled", "folderColorPalette", "maxImportSizes", "maxUploadSize", "teamDriveThemes", "canCreateTeamDrives"})};
+    static const FieldSchema schema{
+        fieldsWithoutSchema({"kind", "user", "storageQuota", "driveThemes", "canCreateDrives", "importFormats",
+                             "exportFormats", "appInstalled", "folderColorPalette", "maxImportSizes", "maxUploadSize",
+                             "teamDriveThemes", "canCreateTeamDrives"})};
     return schema;
 }
 
 [[noreturn]] void failFieldSelection(const std::string& selection)
 {
-    throw DriveFailure{400, "Invalid field selection " + selection.substr(0, 200), "invalidParameter", "fields", "parameter"};
+    throw DriveFailure{400, "Invalid field selection " + selection.substr(0, 200), "invalidParameter", "fields",
+                       "parameter"};
 }
 
 FieldMask fieldSelection(const std::string& text, const FieldSchema& schema)
@@ -126,7 +184,8 @@ FieldMask fieldSelection(const std::string& text, const FieldSchema& schema)
     return *mask;
 }
 
-Json selectFields(const httplib::Request& http, const Json& resource, const char* defaultFields, const FieldSchema& schema)
+Json selectFields(const httplib::Request& http, const Json& resource, const char* defaultFields,
+                  const FieldSchema& schema)
 {
     const std::string requested = http.get_param_value("fields");
     return fieldSelection(requested.empty() ? std::string(defaultFields) : requested, schema).apply(resource);
@@ -145,7 +204,8 @@ std::vector<DriveSortKey> parseDriveOrder(const std::string& text)
         return keys;
     for (const QString& item : QString::fromStdString(text).split(QLatin1Char(','))) {
         const QStringList words = item.simplified().split(QLatin1Char(' '));
-        if (words.isEmpty() || words.size() > 2 || (words.size() == 2 && words[1] != QLatin1String("desc") && words[1] != QLatin1String("asc")))
+        if (words.isEmpty() || words.size() > 2
+            || (words.size() == 2 && words[1] != QLatin1String("desc") && words[1] != QLatin1String("asc")))
             failInvalidParameter("orderBy");
         DriveSortKey key{DriveSortKey::Field::Created, words.size() == 2 && words[1] == QLatin1String("desc")};
         if (words[0] == QLatin1String("createdTime"))
@@ -169,10 +229,18 @@ int compareDriveFiles(const DriveFile& a, const DriveFile& b, const std::vector<
     for (const DriveSortKey& key : keys) {
         int order = 0;
         switch (key.field) {
-        case DriveSortKey::Field::Created: order = sign(a.createdMs, b.createdMs); break;
-        case DriveSortKey::Field::Modified: order = sign(a.modifiedMs, b.modifiedMs); break;
-        case DriveSortKey::Field::Name: order = a.name.compare(b.name, Qt::CaseInsensitive); break;
-        case DriveSortKey::Field::Folder: order = sign(!a.isFolder(), !b.isFolder()); break;
+        case DriveSortKey::Field::Created:
+            order = sign(a.createdMs, b.createdMs);
+            break;
+        case DriveSortKey::Field::Modified:
+            order = sign(a.modifiedMs, b.modifiedMs);
+            break;
+        case DriveSortKey::Field::Name:
+            order = a.name.compare(b.name, Qt::CaseInsensitive);
+            break;
+        case DriveSortKey::Field::Folder:
+            order = sign(!a.isFolder(), !b.isFolder());
+            break;
         }
         if (order != 0)
             return key.descending ? -order : order;
@@ -188,22 +256,25 @@ int compareDriveFiles(const DriveFile& a, const DriveFile& b, const std::vector<
 // Page tokens carry where the next page starts and which listing they belong to.
 std::string drivePageToken(qint64 offset, const std::string& listing)
 {
-    return id_token::encodeBase64Url(QByteArray::fromStdString(Json{{"o", offset}, {"l", listing}}.dump())).toStdString();
+    return id_token::encodeBase64Url(QByteArray::fromStdString(Json{{"o", offset}, {"l", listing}}.dump()))
+        .toStdString();
 }
 
 qint64 drivePageOffset(const std::string& token, const std::string& listing)
 {
     const auto bytes = id_token::decodeBase64Url(token);
     const Json decoded = bytes ? Json::parse(bytes->toStdString(), nullptr, false) : Json();
-    if (!decoded.is_object() || !decoded.contains("o") || !decoded["o"].is_number_integer() || decoded.value("l", std::string()) != listing
-        || decoded["o"].get<qint64>() < 0)
+    if (!decoded.is_object() || !decoded.contains("o") || !decoded["o"].is_number_integer()
+        || decoded.value("l", std::string()) != listing || decoded["o"].get<qint64>() < 0)
         failInvalidParameter("pageToken");
     return decoded["o"].get<qint64>();
 }
 
 qint64 driveTime(const Json& value)
 {
-    const QDateTime time = value.is_string() ? QDateTime::fromString(QString::fromStdString(value.get<std::string>()), Qt::ISODateWithMs) : QDateTime();
+    const QDateTime time = value.is_string()
+        ? QDateTime::fromString(QString::fromStdString(value.get<std::string>()), Qt::ISODateWithMs)
+        : QDateTime();
     if (!time.isValid())
         throw DriveFailure{400, "Invalid value for modifiedTime", "invalid"};
     return time.toMSecsSinceEpoch();
@@ -222,7 +293,9 @@ void applyDriveProperties(Json& target, const Json& changes)
             continue;
         }
         if (key.size() + value.get<std::string>().size() > 124)
-            throw DriveFailure{400, "The size of the property, computed as the sum of the UTF-8 encoded key and value, must not exceed 124 bytes.",
+            throw DriveFailure{
+                400,
+                "The size of the property, computed as the sum of the UTF-8 encoded key and value, must not exceed 124 bytes.",
                 "invalidProperty"};
         target[key] = value;
     }
@@ -243,13 +316,17 @@ Json applyDriveMetadata(DriveFile& file, const Json& metadata, bool creating, bo
                 throw DriveFailure{400, "Invalid value for mimeType", "invalid"};
             const QString type = QString::fromStdString(value.get<std::string>());
             if (!creating && (type == QLatin1String(driveFolderType)) != file.isFolder())
-                throw DriveFailure{403, "The mimeType of a folder cannot be changed, nor a file made a folder.", "fieldNotWritable"};
+                throw DriveFailure{403, "The mimeType of a folder cannot be changed, nor a file made a folder.",
+                                   "fieldNotWritable"};
             file.mimeType = type;
         } else if (name == "parents") {
             if (!creating)
-                throw DriveFailure{403, "The parents field is not directly writable in update requests. Use the addParents and removeParents parameters instead.",
+                throw DriveFailure{
+                    403,
+                    "The parents field is not directly writable in update requests. Use the addParents and removeParents parameters instead.",
                     "fieldNotWritable"};
-            if (!value.is_array() || std::any_of(value.begin(), value.end(), [](const Json& id) { return !id.is_string(); }))
+            if (!value.is_array()
+                || std::any_of(value.begin(), value.end(), [](const Json& id) { return !id.is_string(); }))
                 throw DriveFailure{400, "Invalid value for parents", "invalid"};
             parents = value;
         } else if (name == "appProperties") {
@@ -259,7 +336,8 @@ Json applyDriveMetadata(DriveFile& file, const Json& metadata, bool creating, bo
         } else if (name == "description") {
             if (!value.is_string() && !value.is_null())
                 throw DriveFailure{400, "Invalid value for description", "invalid"};
-            file.description = value.is_null() ? std::nullopt : std::optional(QString::fromStdString(value.get<std::string>()));
+            file.description = value.is_null() ? std::nullopt
+                                               : std::optional(QString::fromStdString(value.get<std::string>()));
         } else if (name == "trashed") {
             if (!value.is_boolean())
                 throw DriveFailure{400, "Invalid value for trashed", "invalid"};
@@ -270,10 +348,12 @@ Json applyDriveMetadata(DriveFile& file, const Json& metadata, bool creating, bo
         } else if (name == "kind") {
             // The resource's own kind may travel along.
         } else if (name == "id" || name == "version" || name == "size" || name == "md5Checksum" || name == "createdTime"
-            || name == "explicitlyTrashed" || name == "owners") {
-            throw DriveFailure{403, "The resource body includes fields which are not directly writable.", "fieldNotWritable"};
+                   || name == "explicitlyTrashed" || name == "owners") {
+            throw DriveFailure{403, "The resource body includes fields which are not directly writable.",
+                               "fieldNotWritable"};
         } else {
-            throw DriveFailure{400, "Invalid JSON payload received. Unknown name \"" + name.substr(0, 100) + "\"", "invalid"};
+            throw DriveFailure{400, "Invalid JSON payload received. Unknown name \"" + name.substr(0, 100) + "\"",
+                               "invalid"};
         }
     }
     return parents;
@@ -323,7 +403,8 @@ DriveUpload readDriveUpload(const httplib::Request& http, bool upload)
         const auto parts = parseMultipartRelated(http);
         if (!parts || parts->size() != 2)
             throw DriveFailure{400, "Malformed multipart body.", "badContent"};
-        result.metadata = driveMetadataFrom(std::string_view(parts->at(0).body.constData(), size_t(parts->at(0).body.size())));
+        result.metadata = driveMetadataFrom(
+            std::string_view(parts->at(0).body.constData(), size_t(parts->at(0).body.size())));
         result.content = parts->at(1).body;
         result.contentType = driveMediaType(parts->at(1).contentType);
         return result;
@@ -342,9 +423,11 @@ QStringList driveIdList(const std::string& text)
 void answerDriveFailure(httplib::Response& response, const DriveFailure& failure)
 {
     vendor::answerJson(response, failure.code,
-        vendor::apiError(failure.code, failure.message, vendor::statusForHttp(failure.code), failure.reason, failure.location, failure.locationType));
+                       vendor::apiError(failure.code, failure.message, vendor::statusForHttp(failure.code),
+                                        failure.reason, failure.location, failure.locationType));
     if (failure.code == 401)
-        response.set_header("WWW-Authenticate", "Bearer realm=\"https://accounts.google.com/\", error=\"invalid_token\"");
+        response.set_header("WWW-Authenticate",
+                            "Bearer realm=\"https://accounts.google.com/\", error=\"invalid_token\"");
 }
 
 } // namespace
@@ -357,12 +440,18 @@ OAuthGrant DriveStandin::grantFor(const httplib::Request& http) const
 {
     const auto token = vendor::bearerToken(http);
     if (!token)
-        throw DriveFailure{401, "Request is missing required authentication credential. Expected OAuth 2 access token, login cookie or "
-                                "other valid authentication credential.", "required", "Authorization", "header"};
+        throw DriveFailure{
+            401,
+            "Request is missing required authentication credential. Expected OAuth 2 access token, login cookie or "
+            "other valid authentication credential.",
+            "required", "Authorization", "header"};
     const auto grant = m_google.accessGrant(*token, vendor::nowMs());
     if (!grant)
-        throw DriveFailure{401, "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other "
-                                "valid authentication credential.", "authError", "Authorization", "header"};
+        throw DriveFailure{
+            401,
+            "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other "
+            "valid authentication credential.",
+            "authError", "Authorization", "header"};
     if (!grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive.file"))
         && !grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/drive")))
         throw DriveFailure{403, "Request had insufficient authentication scopes.", "insufficientPermissions"};
@@ -387,7 +476,8 @@ bool DriveStandin::serve(const HostRequest& request, httplib::Response& response
     Route route;
     QString id;
     const auto fileUnder = [&](std::string_view prefix) {
-        if (!path.starts_with(prefix) || path.size() == prefix.size() || path.find('/', prefix.size()) != std::string::npos)
+        if (!path.starts_with(prefix) || path.size() == prefix.size()
+            || path.find('/', prefix.size()) != std::string::npos)
             return false;
         id = QString::fromStdString(path.substr(prefix.size()));
         return true;
@@ -411,7 +501,10 @@ bool DriveStandin::serve(const HostRequest& request, httplib::Response& response
         // A selection the vendor refuses is refused before anything is read or written.
         if (const std::string fields = request.http.get_param_value("fields"); !fields.empty()) {
             const bool listing = route == Route::List && method == "GET";
-            fieldSelection(fields, listing ? driveListSchema() : route == Route::About ? driveAboutSchema() : driveFileSchema());
+            fieldSelection(fields,
+                           listing                     ? driveListSchema()
+                               : route == Route::About ? driveAboutSchema()
+                                                       : driveFileSchema());
         }
         const Call call{request.http, grant.account, m_files.root(grant.account.sub).id};
 
@@ -438,7 +531,8 @@ bool DriveStandin::serve(const HostRequest& request, httplib::Response& response
         answerDriveFailure(response, failure);
     } catch (const DriveStorageFull&) {
         response = httplib::Response();
-        answerDriveFailure(response, DriveFailure{403, "The user's Drive storage quota has been exceeded.", "storageQuotaExceeded"});
+        answerDriveFailure(
+            response, DriveFailure{403, "The user's Drive storage quota has been exceeded.", "storageQuotaExceeded"});
     }
     return true;
 }
@@ -463,7 +557,8 @@ QString DriveStandin::folderFor(const Call& call, const QString& id)
 void DriveStandin::list(const Call& call, httplib::Response& response)
 {
     const httplib::Request& http = call.http;
-    for (const QString& space : QString::fromStdString(http.get_param_value("spaces")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& space :
+         QString::fromStdString(http.get_param_value("spaces")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (space.trimmed() != QLatin1String("drive"))
             failInvalidParameter("spaces");
     }
@@ -493,7 +588,8 @@ void DriveStandin::list(const Call& call, httplib::Response& response)
         if (!query || query->matches(file, call.rootId))
             files.push_back(std::move(file));
     }
-    std::stable_sort(files.begin(), files.end(), [&](const DriveFile& a, const DriveFile& b) { return compareDriveFiles(a, b, order) < 0; });
+    std::stable_sort(files.begin(), files.end(),
+                     [&](const DriveFile& a, const DriveFile& b) { return compareDriveFiles(a, b, order) < 0; });
 
     Json page = Json::array();
     for (qint64 i = offset; i < qint64(files.size()) && i < offset + pageSize; ++i)
@@ -512,7 +608,8 @@ void DriveStandin::get(const Call& call, const QString& id, httplib::Response& r
     const DriveFile file = existing(call, id);
     if (call.http.get_param_value("alt") == "media") {
         if (file.isFolder())
-            throw DriveFailure{403, "Only files with binary content can be downloaded.", "fileNotDownloadable", "alt", "parameter"};
+            throw DriveFailure{403, "Only files with binary content can be downloaded.", "fileNotDownloadable", "alt",
+                               "parameter"};
         // Sent from the store's file as it is read: a large file is never copied into memory.
         const std::shared_ptr<DriveContent> content = m_files.openContent(call.account.sub, file.id);
         response.status = 200;
@@ -521,13 +618,15 @@ void DriveStandin::get(const Call& call, const QString& id, httplib::Response& r
             return;
         }
         response.set_content_provider(size_t(content->size()), file.mimeType.toStdString(),
-            [content](size_t offset, size_t length, httplib::DataSink& sink) {
-                std::string piece(std::min(length, streamedPieceBytes), '\0');
-                return content->read(qint64(offset), piece.data(), qint64(piece.size())) && sink.write(piece.data(), piece.size());
-            });
+                                      [content](size_t offset, size_t length, httplib::DataSink& sink) {
+            std::string piece(std::min(length, streamedPieceBytes), '\0');
+            return content->read(qint64(offset), piece.data(), qint64(piece.size()))
+                && sink.write(piece.data(), piece.size());
+        });
         return;
     }
-    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(file), driveFileDefaultFields, driveFileSchema()));
+    vendor::answerJson(response, 200,
+                       selectFields(call.http, driveFileJson(file), driveFileDefaultFields, driveFileSchema()));
 }
 
 void DriveStandin::create(const Call& call, bool upload, httplib::Response& response)
@@ -541,11 +640,13 @@ void DriveStandin::create(const Call& call, bool upload, httplib::Response& resp
     const Json parents = applyDriveMetadata(file, body.metadata, true, modifiedGiven);
     if (parents.size() > 1)
         throw DriveFailure{403, "Increasing the number of parents is not allowed.", "cannotAddParent"};
-    file.parent = parents.empty() ? call.rootId : folderFor(call, QString::fromStdString(parents[0].get<std::string>()));
+    file.parent = parents.empty() ? call.rootId
+                                  : folderFor(call, QString::fromStdString(parents[0].get<std::string>()));
     if (file.isFolder() && body.content)
         throw DriveFailure{400, "A folder has no content.", "badContent"};
     const DriveFile created = m_files.create(file, body.content);
-    vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(created), driveFileDefaultFields, driveFileSchema()));
+    vendor::answerJson(response, 200,
+                       selectFields(call.http, driveFileJson(created), driveFileDefaultFields, driveFileSchema()));
 }
 
 void DriveStandin::update(const Call& call, const QString& id, bool upload, httplib::Response& response)
@@ -578,7 +679,8 @@ void DriveStandin::update(const Call& call, const QString& id, bool upload, http
         if (!modifiedGiven)
             file.modifiedMs = vendor::nowMs();
         const DriveFile updated = m_files.update(file, body.content);
-        vendor::answerJson(response, 200, selectFields(call.http, driveFileJson(updated), driveFileDefaultFields, driveFileSchema()));
+        vendor::answerJson(response, 200,
+                           selectFields(call.http, driveFileJson(updated), driveFileDefaultFields, driveFileSchema()));
     });
 }
 
@@ -594,11 +696,16 @@ void DriveStandin::remove(const Call& call, const QString& id, httplib::Response
 void DriveStandin::about(const Call& call, httplib::Response& response)
 {
     if (call.http.get_param_value("fields").empty())
-        throw DriveFailure{400, "The 'fields' parameter is required for this method.", "required", "fields", "parameter"};
+        throw DriveFailure{400, "The 'fields' parameter is required for this method.", "required", "fields",
+                           "parameter"};
     const std::string email = call.account.email.toStdString();
     const Json about = Json{{"kind", "drive#about"},
-        {"user", Json{{"kind", "drive#user"}, {"displayName", email.substr(0, email.find('@'))}, {"me", true},
-                     {"permissionId", call.account.sub.toStdString()}, {"emailAddress", email}}}};
+                            {"user",
+                             Json{{"kind", "drive#user"},
+                                  {"displayName", email.substr(0, email.find('@'))},
+                                  {"me", true},
+                                  {"permissionId", call.account.sub.toStdString()},
+                                  {"emailAddress", email}}}};
     vendor::answerJson(response, 200, selectFields(call.http, about, "", driveAboutSchema()));
 }
 

@@ -54,7 +54,8 @@ public:
     // What the server does with one request; taking it uses the matching faults up.
     struct Plan {
         std::optional<int> failStatus;
-        std::optional<std::pair<std::string, std::string>> answer; // body and content type; else the vendors' error body
+        std::optional<std::pair<std::string, std::string>>
+            answer; // body and content type; else the vendors' error body
         std::chrono::milliseconds delay{0};
         std::vector<std::function<void()>> after;
     };
@@ -66,7 +67,7 @@ public:
 
 private:
     struct Rule {
-        explicit Rule(FaultTarget target) : target(std::move(target)) {}
+        explicit Rule(FaultTarget target) : target(std::move(target)) { }
 
         FaultTarget target;
         int remaining = 1;

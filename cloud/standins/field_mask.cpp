@@ -26,7 +26,8 @@ struct FieldMask::Parser {
     {
         skipBlanks();
         const size_t start = at;
-        while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_' || text[at] == '*'))
+        while (at < text.size()
+               && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_' || text[at] == '*'))
             ++at;
         return std::string(text.substr(start, at - start));
     }

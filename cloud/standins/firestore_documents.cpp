@@ -33,7 +33,8 @@ FirestoreDocuments::FirestoreDocuments(CloudStore& store) : m_store(store)
 
 std::optional<StoredDocument> FirestoreDocuments::get(Database& db, const std::string& path)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents WHERE path = ?"),
+    const Rows rows = db.query(
+        QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents WHERE path = ?"),
         {QString::fromStdString(path)});
     if (rows.empty())
         return std::nullopt;
@@ -43,24 +44,29 @@ std::optional<StoredDocument> FirestoreDocuments::get(Database& db, const std::s
 std::vector<StoredDocument> FirestoreDocuments::collection(Database& db, const std::string& collectionPath)
 {
     std::vector<StoredDocument> documents;
-    for (const Row& row : db.query(QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents"
-                                                  " WHERE collection = ? ORDER BY path"),
-             {QString::fromStdString(collectionPath)}))
+    for (const Row& row :
+         db.query(QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents"
+                                 " WHERE collection = ? ORDER BY path"),
+                  {QString::fromStdString(collectionPath)}))
         documents.push_back(storedDocumentFrom(row));
     return documents;
 }
 
 void FirestoreDocuments::eachInCollection(Database& db, const std::string& collectionPath, bool withFields,
-    const std::function<void(StoredDocument&&)>& take)
+                                          const std::function<void(StoredDocument&&)>& take)
 {
-    Statement rows(db, QStringLiteral("SELECT path, fields, create_time, update_time FROM firestore_documents WHERE collection = ? ORDER BY path"));
+    Statement rows(
+        db,
+        QStringLiteral(
+            "SELECT path, fields, create_time, update_time FROM firestore_documents WHERE collection = ? ORDER BY path"));
     rows.bindAll({QString::fromStdString(collectionPath)});
     // Column by column: a statement's rows share one arena that grows for the whole run.
     while (rows.step()) {
         StoredDocument document;
         document.path = rows.columnText(0).toStdString();
         const std::optional<QByteArrayView> fields = withFields ? rows.columnUtf8(1) : std::nullopt;
-        document.fields = fields ? parseRequestJson(std::string_view(fields->data(), size_t(fields->size()))) : Json::object();
+        document.fields = fields ? parseRequestJson(std::string_view(fields->data(), size_t(fields->size())))
+                                 : Json::object();
         if (!document.fields.is_object())
             document.fields = Json::object();
         document.createTime = rows.columnText(2).toStdString();
@@ -75,8 +81,10 @@ std::int64_t FirestoreDocuments::countOwnedBy(Database& db, const std::string& u
     for (const char* collection : {"account_backups/", "maritime_cv_backups/"}) {
         // Everything below "C/UID/" sorts before "C/UID0" ('0' follows '/'): a range of the key.
         const QString document = QString::fromUtf8(collection) + QString::fromStdString(uid);
-        count += db.scalar(QStringLiteral("SELECT COUNT(*) FROM firestore_documents WHERE path = ?1 OR (path >= ?2 AND path < ?3)"),
-                      {document, document + QLatin1Char('/'), document + QLatin1Char('0')})
+        count += db.scalar(
+                       QStringLiteral(
+                           "SELECT COUNT(*) FROM firestore_documents WHERE path = ?1 OR (path >= ?2 AND path < ?3)"),
+                       {document, document + QLatin1Char('/'), document + QLatin1Char('0')})
                      .toInt();
     }
     return count;
@@ -84,11 +92,13 @@ std::int64_t FirestoreDocuments::countOwnedBy(Database& db, const std::string& u
 
 void FirestoreDocuments::put(Database& db, const StoredDocument& document)
 {
-    db.execute(QStringLiteral("INSERT INTO firestore_documents (path, collection, fields, create_time, update_time) VALUES (?, ?, ?, ?, ?)"
-                              " ON CONFLICT (path) DO UPDATE SET fields = excluded.fields, update_time = excluded.update_time"),
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO firestore_documents (path, collection, fields, create_time, update_time) VALUES (?, ?, ?, ?, ?)"
+            " ON CONFLICT (path) DO UPDATE SET fields = excluded.fields, update_time = excluded.update_time"),
         {QString::fromStdString(document.path), QString::fromStdString(parentCollectionOf(document.path)),
-            QString::fromStdString(document.fields.dump()), QString::fromStdString(document.createTime),
-            QString::fromStdString(document.updateTime)});
+         QString::fromStdString(document.fields.dump()), QString::fromStdString(document.createTime),
+         QString::fromStdString(document.updateTime)});
 }
 
 void FirestoreDocuments::remove(Database& db, const std::string& path)

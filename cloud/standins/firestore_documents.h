@@ -31,7 +31,8 @@ public:
     std::vector<StoredDocument> collection(Database& db, const std::string& collectionPath);
     // Hands the documents directly in a collection to take one at a time, by path, so that a
     // large collection is never held whole; without withFields their fields are left empty.
-    void eachInCollection(Database& db, const std::string& collectionPath, bool withFields, const std::function<void(StoredDocument&&)>& take);
+    void eachInCollection(Database& db, const std::string& collectionPath, bool withFields,
+                          const std::function<void(StoredDocument&&)>& take);
     // The documents an account keeps: account_backups/UID and maritime_cv_backups/UID with
     // everything below them.
     std::int64_t countOwnedBy(Database& db, const std::string& uid);

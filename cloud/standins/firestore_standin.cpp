@@ -20,9 +20,9 @@ namespace fs = firestore;
 struct FirestoreStandin::Context {
     const httplib::Request& http;
     std::optional<VerifiedCaller> caller;
-    std::string base;                  // "projects/P/databases/(default)/documents"
+    std::string base; // "projects/P/databases/(default)/documents"
     std::vector<std::string> segments; // the path after ".../documents/"
-    std::string method;                // "runQuery", "commit" or empty
+    std::string method; // "runQuery", "commit" or empty
 };
 
 namespace {
@@ -77,7 +77,8 @@ std::vector<std::string> splitDocumentPath(std::string_view path)
 bool ownerMayUse(const std::optional<VerifiedCaller>& caller, const std::vector<std::string>& segments)
 {
     static const std::set<std::string> ownedCollections{"account_backups", "maritime_cv_backups"};
-    return caller && segments.size() >= 2 && ownedCollections.contains(segments[0]) && segments[1] == caller->uid.toStdString();
+    return caller && segments.size() >= 2 && ownedCollections.contains(segments[0])
+        && segments[1] == caller->uid.toStdString();
 }
 
 void requireAccess(const FirestoreStandin::Context& context, const std::vector<std::string>& segments)
@@ -103,7 +104,8 @@ Json projected(const Json& fields, const std::optional<std::vector<FieldPath>>& 
     return out;
 }
 
-Json documentJson(const std::string& base, const StoredDocument& document, const std::optional<std::vector<FieldPath>>& mask = std::nullopt)
+Json documentJson(const std::string& base, const StoredDocument& document,
+                  const std::optional<std::vector<FieldPath>>& mask = std::nullopt)
 {
     Json json = Json::object();
     json["name"] = base + "/" + document.path;
@@ -160,8 +162,10 @@ void readPrecondition(const Json& precondition, FirestoreWrite& write)
         firestoreInvalid("Invalid precondition.");
     if (precondition.contains("exists") && precondition["exists"].is_boolean())
         write.mustExist = precondition["exists"].get<bool>();
-    else if (precondition.contains("updateTime") && precondition["updateTime"].is_string() && fs::parseTimestamp(precondition["updateTime"].get<std::string>()))
-        write.updateTimeMustBe = fs::formatTimestamp(*fs::parseTimestamp(precondition["updateTime"].get<std::string>()));
+    else if (precondition.contains("updateTime") && precondition["updateTime"].is_string()
+             && fs::parseTimestamp(precondition["updateTime"].get<std::string>()))
+        write.updateTimeMustBe = fs::formatTimestamp(
+            *fs::parseTimestamp(precondition["updateTime"].get<std::string>()));
     else
         firestoreInvalid("Invalid precondition.");
 }
@@ -249,7 +253,8 @@ FirestoreWrite writeFromJson(const Json& json, const std::string& base)
 }
 
 // Applies one write inside the enclosing transaction; answers its WriteResult.
-Json applyWrite(FirestoreDocuments& documents, Database& db, const FirestoreWrite& write, const std::string& base, const std::string& commitTime)
+Json applyWrite(FirestoreDocuments& documents, Database& db, const FirestoreWrite& write, const std::string& base,
+                const std::string& commitTime)
 {
     const std::string path = joinSegments(write.segments);
     const auto existing = documents.get(db, path);
@@ -258,7 +263,8 @@ Json applyWrite(FirestoreDocuments& documents, Database& db, const FirestoreWrit
     if (write.mustExist == false && existing)
         throw FirestoreFailure{409, "ALREADY_EXISTS", "Document already exists: " + base + "/" + path};
     if (write.updateTimeMustBe && (!existing || existing->updateTime != *write.updateTimeMustBe))
-        throw FirestoreFailure{400, "FAILED_PRECONDITION", "The document was changed since the given update time: " + base + "/" + path};
+        throw FirestoreFailure{400, "FAILED_PRECONDITION",
+                               "The document was changed since the given update time: " + base + "/" + path};
 
     if (write.isDelete) {
         documents.remove(db, path);
@@ -281,7 +287,8 @@ Json applyWrite(FirestoreDocuments& documents, Database& db, const FirestoreWrit
         transformResults.push_back(now);
     }
     if (fields.dump().size() > maxDocumentBytes)
-        firestoreInvalid("Document '" + base + "/" + path + "' cannot be written because its size exceeds the maximum allowed size of 1,048,576 bytes.");
+        firestoreInvalid("Document '" + base + "/" + path
+                         + "' cannot be written because its size exceeds the maximum allowed size of 1,048,576 bytes.");
     documents.put(db, {path, fields, existing ? existing->createTime : commitTime, commitTime});
     Json result = Json{{"updateTime", commitTime}};
     if (!transformResults.empty())
@@ -376,8 +383,9 @@ DocumentFilter filterFromJson(const Json& filter)
     const FieldPath field = filterField(fieldFilter);
     const std::string op = fieldFilter.value("op", std::string());
     const Json value = fs::normalizedValue(fieldFilter.value("value", Json()));
-    static const std::set<std::string> ops{"LESS_THAN", "LESS_THAN_OR_EQUAL", "GREATER_THAN", "GREATER_THAN_OR_EQUAL", "EQUAL",
-        "NOT_EQUAL", "ARRAY_CONTAINS", "IN", "NOT_IN", "ARRAY_CONTAINS_ANY"};
+    static const std::set<std::string> ops{"LESS_THAN", "LESS_THAN_OR_EQUAL", "GREATER_THAN",   "GREATER_THAN_OR_EQUAL",
+                                           "EQUAL",     "NOT_EQUAL",          "ARRAY_CONTAINS", "IN",
+                                           "NOT_IN",    "ARRAY_CONTAINS_ANY"};
     if (!ops.contains(op))
         firestoreInvalid("Invalid field filter operator.");
     if ((op == "IN" || op == "NOT_IN" || op == "ARRAY_CONTAINS_ANY") && !value.contains("arrayValue"))
@@ -418,14 +426,15 @@ DocumentFilter filterFromJson(const Json& filter)
 
 // The documents of one collection that pass the filter and have every ordered field, in order.
 std::vector<StoredDocument> orderedDocuments(std::vector<StoredDocument> documents, const DocumentFilter& filter,
-    const std::vector<DocumentOrder>& order)
+                                             const std::vector<DocumentOrder>& order)
 {
     std::vector<StoredDocument> kept;
     for (StoredDocument& document : documents) {
         if (filter && !filter(document))
             continue;
-        const bool hasFields = std::all_of(order.begin(), order.end(),
-            [&](const DocumentOrder& key) { return key.field.empty() || valueFor(document, key.field); });
+        const bool hasFields = std::all_of(order.begin(), order.end(), [&](const DocumentOrder& key) {
+            return key.field.empty() || valueFor(document, key.field);
+        });
         if (hasFields)
             kept.push_back(std::move(document));
     }
@@ -433,8 +442,9 @@ std::vector<StoredDocument> orderedDocuments(std::vector<StoredDocument> documen
     const bool nameDescending = !order.empty() && order.back().descending;
     std::stable_sort(kept.begin(), kept.end(), [&](const StoredDocument& a, const StoredDocument& b) {
         for (const DocumentOrder& key : order) {
-            const int compared = key.field.empty() ? a.path.compare(b.path)
-                                                   : fs::compareValues(*valueFor(a, key.field), *valueFor(b, key.field));
+            const int compared = key.field.empty()
+                ? a.path.compare(b.path)
+                : fs::compareValues(*valueFor(a, key.field), *valueFor(b, key.field));
             if (compared != 0)
                 return key.descending ? compared > 0 : compared < 0;
         }
@@ -453,15 +463,16 @@ int nonNegativeCount(const Json& value, const char* what)
 
 std::string firestorePageToken(qint64 offset, const std::string& listing)
 {
-    return id_token::encodeBase64Url(QByteArray::fromStdString(Json{{"o", offset}, {"l", listing}}.dump())).toStdString();
+    return id_token::encodeBase64Url(QByteArray::fromStdString(Json{{"o", offset}, {"l", listing}}.dump()))
+        .toStdString();
 }
 
 qint64 firestorePageOffset(const std::string& token, const std::string& listing)
 {
     const auto bytes = id_token::decodeBase64Url(token);
     const Json decoded = bytes ? Json::parse(bytes->toStdString(), nullptr, false) : Json();
-    if (!decoded.is_object() || !decoded.contains("o") || !decoded["o"].is_number_integer() || decoded["o"].get<qint64>() < 0
-        || decoded.value("l", std::string()) != listing)
+    if (!decoded.is_object() || !decoded.contains("o") || !decoded["o"].is_number_integer()
+        || decoded["o"].get<qint64>() < 0 || decoded.value("l", std::string()) != listing)
         firestoreInvalid("Invalid page token.");
     return decoded["o"].get<qint64>();
 }
@@ -469,11 +480,12 @@ qint64 firestorePageOffset(const std::string& token, const std::string& listing)
 // The documents of a collection that pass the filter, in order, each with its name and the
 // values it is ordered by only: what a page or an answer needs to know before it reads any
 // document whole. Ordered by name alone and unfiltered (a backup's chunks), no fields are read.
-std::vector<StoredDocument> orderedKeys(FirestoreDocuments& documents, Database& db, const std::string& collection, const DocumentFilter& filter,
-    const std::vector<DocumentOrder>& order)
+std::vector<StoredDocument> orderedKeys(FirestoreDocuments& documents, Database& db, const std::string& collection,
+                                        const DocumentFilter& filter, const std::vector<DocumentOrder>& order)
 {
     std::vector<StoredDocument> keys;
-    const bool byFields = filter || std::any_of(order.begin(), order.end(), [](const DocumentOrder& key) { return !key.field.empty(); });
+    const bool byFields = filter
+        || std::any_of(order.begin(), order.end(), [](const DocumentOrder& key) { return !key.field.empty(); });
     documents.eachInCollection(db, collection, byFields, [&](StoredDocument&& document) {
         if (filter && !filter(document))
             return;
@@ -570,9 +582,12 @@ bool FirestoreStandin::serve(const HostRequest& request, httplib::Response& resp
 
     try {
         if (project != m_project.toStdString())
-            throw FirestoreFailure{403, "PERMISSION_DENIED", "Permission denied on resource project " + project.substr(0, 100) + "."};
+            throw FirestoreFailure{403, "PERMISSION_DENIED",
+                                   "Permission denied on resource project " + project.substr(0, 100) + "."};
         if (database != "(default)")
-            throw FirestoreFailure{404, "NOT_FOUND", "The database " + database.substr(0, 100) + " does not exist for project " + project + "."};
+            throw FirestoreFailure{404, "NOT_FOUND",
+                                   "The database " + database.substr(0, 100) + " does not exist for project " + project
+                                       + "."};
 
         Context context{request.http, std::nullopt, "projects/" + project + "/databases/(default)/documents", {}, {}};
         for (const char* method : {":runQuery", ":commit"}) {
@@ -591,7 +606,8 @@ bool FirestoreStandin::serve(const HostRequest& request, httplib::Response& resp
         if (const auto token = vendor::bearerToken(request.http)) {
             context.caller = m_verifier.verify(*token);
             if (!context.caller)
-                throw FirestoreFailure{401, "UNAUTHENTICATED",
+                throw FirestoreFailure{
+                    401, "UNAUTHENTICATED",
                     "Request had invalid authentication credentials. Expected OAuth 2 access token, login cookie or other valid authentication credential."};
         }
         // Every path needs a caller: without one nothing of the body is read.
@@ -648,7 +664,8 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
     const std::string orderBy = http.get_param_value("orderBy");
     for (const QString& item : QString::fromStdString(orderBy).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList words = item.simplified().split(QLatin1Char(' '));
-        if (words.size() > 2 || (words.size() == 2 && words[1] != QLatin1String("desc") && words[1] != QLatin1String("asc")))
+        if (words.size() > 2
+            || (words.size() == 2 && words[1] != QLatin1String("desc") && words[1] != QLatin1String("asc")))
             firestoreInvalid("Invalid orderBy.");
         order.push_back({orderField(words[0].toStdString()), words.size() == 2 && words[1] == QLatin1String("desc")});
     }
@@ -660,7 +677,8 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
             firestoreInvalid("Invalid pageSize.");
     }
     const std::string listing = vendor::sha256Hex(collection + '\n' + orderBy).substr(0, 16);
-    const qint64 offset = http.has_param("pageToken") ? firestorePageOffset(http.get_param_value("pageToken"), listing) : 0;
+    const qint64 offset = http.has_param("pageToken") ? firestorePageOffset(http.get_param_value("pageToken"), listing)
+                                                      : 0;
 
     // From a snapshot: the order of the whole collection from its names and ordered values, then
     // only the page's documents, so that a page of a large collection reads no more than itself.
@@ -744,15 +762,18 @@ void FirestoreStandin::deleteDocument(const Context& context, httplib::Response&
     write.segments = context.segments;
     if (context.http.has_param("currentDocument.exists"))
         write.mustExist = context.http.get_param_value("currentDocument.exists") == "true";
-    m_documents.store().inTransaction([&](Database& db) { applyWrite(m_documents, db, write, context.base, firestoreNow()); });
+    m_documents.store().inTransaction(
+        [&](Database& db) { applyWrite(m_documents, db, write, context.base, firestoreNow()); });
     vendor::answerJson(response, 200, Json::object());
 }
 
 void FirestoreStandin::runQuery(const Context& context, httplib::Response& response)
 {
     const Json body = parseRequestJson(context.http.body);
-    if (!body.is_object() || body.size() != 1 || !body.contains("structuredQuery") || !body["structuredQuery"].is_object())
-        firestoreInvalid("A query needs exactly a structuredQuery (transactions and read times are not supported here).");
+    if (!body.is_object() || body.size() != 1 || !body.contains("structuredQuery")
+        || !body["structuredQuery"].is_object())
+        firestoreInvalid(
+            "A query needs exactly a structuredQuery (transactions and read times are not supported here).");
     const Json& query = body["structuredQuery"];
     static const std::set<std::string> known{"from", "where", "orderBy", "offset", "limit", "select"};
     for (const auto& [member, value] : query.items()) {
@@ -762,8 +783,8 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     static const Json noCollection;
     const auto fromMember = query.find("from");
     const Json& from = fromMember == query.end() ? noCollection : *fromMember;
-    if (!from.is_array() || from.size() != 1 || !from[0].is_object() || !from[0].contains("collectionId") || !from[0]["collectionId"].is_string()
-        || from[0].value("allDescendants", false))
+    if (!from.is_array() || from.size() != 1 || !from[0].is_object() || !from[0].contains("collectionId")
+        || !from[0]["collectionId"].is_string() || from[0].value("allDescendants", false))
         firestoreInvalid("A query reads exactly one collection.");
     std::vector<std::string> collection = context.segments;
     const std::vector<std::string> collectionId = splitDocumentPath(from[0]["collectionId"].get<std::string>());
@@ -775,8 +796,8 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     const DocumentFilter filter = query.contains("where") ? filterFromJson(query["where"]) : DocumentFilter();
     std::vector<DocumentOrder> order;
     for (const Json& key : query.value("orderBy", Json::array())) {
-        if (!key.is_object() || !key.contains("field") || !key["field"].is_object() || !key["field"].contains("fieldPath")
-            || !key["field"]["fieldPath"].is_string())
+        if (!key.is_object() || !key.contains("field") || !key["field"].is_object()
+            || !key["field"].contains("fieldPath") || !key["field"]["fieldPath"].is_string())
             firestoreInvalid("Invalid orderBy.");
         const std::string direction = key.value("direction", std::string("ASCENDING"));
         if (direction != "ASCENDING" && direction != "DESCENDING" && direction != "DIRECTION_UNSPECIFIED")
@@ -785,7 +806,8 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     }
     const size_t offset = query.contains("offset") ? size_t(nonNegativeCount(query["offset"], "offset")) : 0;
     // Without a limit every document from the offset on.
-    const size_t limit = query.contains("limit") ? size_t(nonNegativeCount(query["limit"], "limit")) : std::numeric_limits<size_t>::max();
+    const size_t limit = query.contains("limit") ? size_t(nonNegativeCount(query["limit"], "limit"))
+                                                 : std::numeric_limits<size_t>::max();
     std::optional<std::vector<FieldPath>> select;
     if (query.contains("select")) {
         select.emplace();
@@ -810,7 +832,8 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     answer->base = context.base;
     answer->select = std::move(select);
     answer->readTime = firestoreNow();
-    answerStreamed(response, 200, "application/json; charset=UTF-8", [answer](std::string& out) { return answer->next(out); });
+    answerStreamed(response, 200, "application/json; charset=UTF-8",
+                   [answer](std::string& out) { return answer->next(out); });
 }
 
 void FirestoreStandin::commit(const Context& context, httplib::Response& response)

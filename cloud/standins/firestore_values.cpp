@@ -20,15 +20,24 @@ namespace {
 // Rank in the service's order of kinds.
 int kindRank(const std::string& kind)
 {
-    if (kind == "nullValue") return 0;
-    if (kind == "booleanValue") return 1;
-    if (kind == "integerValue" || kind == "doubleValue") return 2;
-    if (kind == "timestampValue") return 3;
-    if (kind == "stringValue") return 4;
-    if (kind == "bytesValue") return 5;
-    if (kind == "referenceValue") return 6;
-    if (kind == "geoPointValue") return 7;
-    if (kind == "arrayValue") return 8;
+    if (kind == "nullValue")
+        return 0;
+    if (kind == "booleanValue")
+        return 1;
+    if (kind == "integerValue" || kind == "doubleValue")
+        return 2;
+    if (kind == "timestampValue")
+        return 3;
+    if (kind == "stringValue")
+        return 4;
+    if (kind == "bytesValue")
+        return 5;
+    if (kind == "referenceValue")
+        return 6;
+    if (kind == "geoPointValue")
+        return 7;
+    if (kind == "arrayValue")
+        return 8;
     return 9;
 }
 
@@ -69,7 +78,8 @@ double doubleOf(const Json& inner)
 std::optional<QByteArray> bytesFrom(const std::string& text)
 {
     for (const auto options : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
-        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), options | QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
+                                                      options | QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             return *decoded;
     }
@@ -244,7 +254,8 @@ int compareValues(const Json& a, const Json& b)
     case 3: {
         const Timestamp s = *parseTimestamp(x.get<std::string>());
         const Timestamp t = *parseTimestamp(y.get<std::string>());
-        return s.seconds != t.seconds ? (s.seconds < t.seconds ? -1 : 1) : (s.nanos < t.nanos ? -1 : (t.nanos < s.nanos ? 1 : 0));
+        return s.seconds != t.seconds ? (s.seconds < t.seconds ? -1 : 1)
+                                      : (s.nanos < t.nanos ? -1 : (t.nanos < s.nanos ? 1 : 0));
     }
     case 4:
     case 6: {
@@ -305,10 +316,11 @@ std::optional<Timestamp> parseTimestamp(std::string_view text)
         }
         return value;
     };
-    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't') || text[13] != ':' || text[16] != ':')
+    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't') || text[13] != ':'
+        || text[16] != ':')
         return std::nullopt;
-    const auto year = digits(0, 4), month = digits(5, 2), day = digits(8, 2), hour = digits(11, 2), minute = digits(14, 2),
-               second = digits(17, 2);
+    const auto year = digits(0, 4), month = digits(5, 2), day = digits(8, 2), hour = digits(11, 2),
+               minute = digits(14, 2), second = digits(17, 2);
     if (!year || !month || !day || !hour || !minute || !second || *year < 1)
         return std::nullopt;
     size_t at = 19;
@@ -349,7 +361,9 @@ std::optional<Timestamp> parseTimestamp(std::string_view text)
 
 std::string formatTimestamp(const Timestamp& time)
 {
-    std::string text = QDateTime::fromSecsSinceEpoch(time.seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+    std::string text = QDateTime::fromSecsSinceEpoch(time.seconds, Qt::UTC)
+                           .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                           .toStdString();
     if (time.nanos != 0) {
         char fraction[16];
         if (time.nanos % 1000000 == 0)
@@ -395,7 +409,8 @@ std::vector<std::string> parseFieldPath(std::string_view text)
             while (at < text.size() && text[at] != '.') {
                 const char c = text[at++];
                 if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-                    throw InvalidArgument("Invalid field path: field names with other characters must be quoted with backticks.");
+                    throw InvalidArgument(
+                        "Invalid field path: field names with other characters must be quoted with backticks.");
                 segment += c;
             }
             if (!segment.empty() && std::isdigit(static_cast<unsigned char>(segment.front())))

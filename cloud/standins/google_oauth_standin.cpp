@@ -32,9 +32,14 @@ struct AuthorizationParameters {
 
     static AuthorizationParameters from(const OAuthFields& fields)
     {
-        return {oauthField(fields, "client_id"), oauthField(fields, "redirect_uri"), oauthField(fields, "response_type"),
-            oauthField(fields, "scope"), oauthField(fields, "state"), oauthField(fields, "code_challenge"),
-            oauthField(fields, "code_challenge_method"), oauthField(fields, "login_hint")};
+        return {oauthField(fields, "client_id"),
+                oauthField(fields, "redirect_uri"),
+                oauthField(fields, "response_type"),
+                oauthField(fields, "scope"),
+                oauthField(fields, "state"),
+                oauthField(fields, "code_challenge"),
+                oauthField(fields, "code_challenge_method"),
+                oauthField(fields, "login_hint")};
     }
 };
 
@@ -60,7 +65,8 @@ bool isPkceText(const std::string& text)
 }
 
 // The redirect URI with these parameters added to its query.
-std::string redirectWith(const std::string& redirectUri, const std::vector<std::pair<std::string, std::string>>& parameters)
+std::string redirectWith(const std::string& redirectUri,
+                         const std::vector<std::pair<std::string, std::string>>& parameters)
 {
     std::string target = redirectUri;
     char separator = redirectUri.find('?') == std::string::npos ? '?' : '&';
@@ -76,8 +82,9 @@ void redirectTo(httplib::Response& response, const std::string& target)
     response.status = 302;
     response.set_header("Location", target);
     response.set_header("Cache-Control", "no-store");
-    response.set_content("<!DOCTYPE html><title>Redirecting</title><a href=\"" + vendor::htmlEscape(target) + "\">Continue</a>",
-        "text/html; charset=utf-8");
+    response.set_content("<!DOCTYPE html><title>Redirecting</title><a href=\"" + vendor::htmlEscape(target)
+                             + "\">Continue</a>",
+                         "text/html; charset=utf-8");
 }
 
 // Errors after the redirect URI was found good go back to the client, as the vendor's do.
@@ -101,15 +108,16 @@ std::string pageHead(const std::string& title)
 void answerErrorPage(httplib::Response& response, int status, const std::string& error, const std::string& detail)
 {
     response.status = status;
-    response.set_content(pageHead("Error") + "<h1>Access blocked</h1><p class=\"error\">Error " + std::to_string(status) + ": "
-            + vendor::htmlEscape(error) + "</p><p>" + vendor::htmlEscape(detail) + "</p></body></html>",
-        "text/html; charset=utf-8");
+    response.set_content(pageHead("Error") + "<h1>Access blocked</h1><p class=\"error\">Error " + std::to_string(status)
+                             + ": " + vendor::htmlEscape(error) + "</p><p>" + vendor::htmlEscape(detail)
+                             + "</p></body></html>",
+                         "text/html; charset=utf-8");
 }
 
 // The page asks for the e-mail and names no account: whoever opens it learns nothing of who
 // else signed in here.
 void answerSignInPage(httplib::Response& response, int status, const AuthorizationParameters& parameters,
-    const std::string& message, const std::string& typedEmail)
+                      const std::string& message, const std::string& typedEmail)
 {
     const auto hidden = [](const char* name, const std::string& value) {
         return "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" + vendor::htmlEscape(value) + "\">";
@@ -119,12 +127,15 @@ void answerSignInPage(httplib::Response& response, int status, const Authorizati
         page += "<p class=\"error\" role=\"alert\">" + vendor::htmlEscape(message) + "</p>";
     page += "<form method=\"post\" action=\"auth\">";
     page += hidden("client_id", parameters.clientId) + hidden("redirect_uri", parameters.redirectUri)
-        + hidden("response_type", parameters.responseType) + hidden("scope", parameters.scope) + hidden("state", parameters.state)
-        + hidden("code_challenge", parameters.codeChallenge) + hidden("code_challenge_method", parameters.codeChallengeMethod);
-    page += "<label>E-mail <input type=\"email\" name=\"email\" autocomplete=\"email\" value=\"" + vendor::htmlEscape(typedEmail) + "\"></label>"
-            "<button type=\"submit\" name=\"decision\" value=\"allow\">Continue</button>"
-            "<button type=\"submit\" name=\"decision\" value=\"deny\" formnovalidate>Cancel</button>"
-            "</form></body></html>";
+        + hidden("response_type", parameters.responseType) + hidden("scope", parameters.scope)
+        + hidden("state", parameters.state) + hidden("code_challenge", parameters.codeChallenge)
+        + hidden("code_challenge_method", parameters.codeChallengeMethod);
+    page += "<label>E-mail <input type=\"email\" name=\"email\" autocomplete=\"email\" value=\""
+        + vendor::htmlEscape(typedEmail)
+        + "\"></label>"
+          "<button type=\"submit\" name=\"decision\" value=\"allow\">Continue</button>"
+          "<button type=\"submit\" name=\"decision\" value=\"deny\" formnovalidate>Cancel</button>"
+          "</form></body></html>";
     response.status = status;
     response.set_header("Cache-Control", "no-store");
     response.set_content(page, "text/html; charset=utf-8");
@@ -165,7 +176,7 @@ std::pair<std::string, std::string> clientCredentials(const httplib::Request& re
         const qsizetype colon = decoded.indexOf(':');
         if (colon >= 0)
             return {QByteArray::fromPercentEncoding(decoded.left(colon)).toStdString(),
-                QByteArray::fromPercentEncoding(decoded.mid(colon + 1)).toStdString()};
+                    QByteArray::fromPercentEncoding(decoded.mid(colon + 1)).toStdString()};
     }
     return {oauthField(fields, "client_id"), oauthField(fields, "client_secret")};
 }
@@ -205,17 +216,19 @@ bool GoogleOAuthStandin::serveAuthorization(const HostRequest& request, httplib:
     }
     if (!isLoopbackRedirect(parameters.redirectUri)) {
         answerErrorPage(response, 400, "redirect_uri_mismatch",
-            "This client may only redirect to an http loopback address (127.0.0.1, localhost or [::1]).");
+                        "This client may only redirect to an http loopback address (127.0.0.1, localhost or [::1]).");
         return true;
     }
     if (parameters.responseType != "code")
         return redirectError(response, parameters, "unsupported_response_type");
-    if (parameters.scope.empty() || parameters.scope.size() > vendor::maxTextBytes || parameters.state.size() > vendor::maxTextBytes
-        || !isPkceText(parameters.codeChallenge) || parameters.codeChallengeMethod != "S256")
+    if (parameters.scope.empty() || parameters.scope.size() > vendor::maxTextBytes
+        || parameters.state.size() > vendor::maxTextBytes || !isPkceText(parameters.codeChallenge)
+        || parameters.codeChallengeMethod != "S256")
         return redirectError(response, parameters, "invalid_request");
 
     if (http.method == "GET") {
-        const std::string suggested = parameters.loginHint.empty() ? m_settings.signInEmail.toStdString() : parameters.loginHint;
+        const std::string suggested = parameters.loginHint.empty() ? m_settings.signInEmail.toStdString()
+                                                                   : parameters.loginHint;
         answerSignInPage(response, 200, parameters, {}, suggested);
         return true;
     }
@@ -228,7 +241,8 @@ bool GoogleOAuthStandin::serveAuthorization(const HostRequest& request, httplib:
         return true;
     }
     const GoogleAccount account = m_store.accountForEmail(QString::fromStdString(email));
-    const AuthorizationRequest granted{QString::fromStdString(parameters.clientId), QString::fromStdString(parameters.redirectUri),
+    const AuthorizationRequest granted{
+        QString::fromStdString(parameters.clientId), QString::fromStdString(parameters.redirectUri),
         QString::fromStdString(parameters.codeChallenge), QString::fromStdString(parameters.scope)};
     const std::string code = m_store.issueCode(account, granted, vendor::nowMs() + oauthCodeLifetimeMs);
     std::vector<std::pair<std::string, std::string>> query;
@@ -308,9 +322,12 @@ void GoogleOAuthStandin::token(const httplib::Request& request, httplib::Respons
 
         const OAuthGrant grant{redeemed.account, redeemed.request.clientId, redeemed.request.scope};
         const auto tokens = m_store.issueTokens(grant, now + lifetimeMs, redeemed.codeHash);
-        return answerTokens(response, Json{{"access_token", tokens.accessToken}, {"expires_in", m_settings.accessTokenLifetime.count()},
-                                          {"refresh_token", tokens.refreshToken}, {"scope", grant.scope.toStdString()},
-                                          {"token_type", "Bearer"}});
+        return answerTokens(response,
+                            Json{{"access_token", tokens.accessToken},
+                                 {"expires_in", m_settings.accessTokenLifetime.count()},
+                                 {"refresh_token", tokens.refreshToken},
+                                 {"scope", grant.scope.toStdString()},
+                                 {"token_type", "Bearer"}});
     }
     if (grantType == "refresh_token") {
         const std::string refreshToken = oauthField(fields, "refresh_token");
@@ -320,8 +337,11 @@ void GoogleOAuthStandin::token(const httplib::Request& request, httplib::Respons
         if (!grant || grant->clientId.toStdString() != clientId)
             return answerOAuthError(response, 400, "invalid_grant", "Token has been expired or revoked.");
         const std::string accessToken = m_store.issueAccessToken(*grant, now + lifetimeMs, refreshToken);
-        return answerTokens(response, Json{{"access_token", accessToken}, {"expires_in", m_settings.accessTokenLifetime.count()},
-                                          {"scope", grant->scope.toStdString()}, {"token_type", "Bearer"}});
+        return answerTokens(response,
+                            Json{{"access_token", accessToken},
+                                 {"expires_in", m_settings.accessTokenLifetime.count()},
+                                 {"scope", grant->scope.toStdString()},
+                                 {"token_type", "Bearer"}});
     }
     if (grantType.empty())
         return answerOAuthError(response, 400, "invalid_request", "Missing required parameter: grant_type");
@@ -351,9 +371,12 @@ void GoogleOAuthStandin::tokenInfo(const httplib::Request& request, httplib::Res
     const auto grant = m_store.accessGrant(token, vendor::nowMs());
     if (!grant)
         return answerOAuthError(response, 400, "invalid_token", "Invalid Value");
-    Json info{{"aud", grant->clientId.toStdString()}, {"azp", grant->clientId.toStdString()},
-              {"sub", grant->account.sub.toStdString()}, {"scope", grant->scope.toStdString()}};
-    if (grant->hasScope(QStringLiteral("email")) || grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/userinfo.email"))) {
+    Json info{{"aud", grant->clientId.toStdString()},
+              {"azp", grant->clientId.toStdString()},
+              {"sub", grant->account.sub.toStdString()},
+              {"scope", grant->scope.toStdString()}};
+    if (grant->hasScope(QStringLiteral("email"))
+        || grant->hasScope(QStringLiteral("https://www.googleapis.com/auth/userinfo.email"))) {
         info["email"] = grant->account.email.toStdString();
         info["email_verified"] = "true";
     }

@@ -12,7 +12,7 @@ namespace pelorin::cloud {
 
 // A Google account of the stand-in: made on the fly the first time its e-mail signs in.
 struct GoogleAccount {
-    QString sub;   // the account's stable id, 21 digits
+    QString sub; // the account's stable id, 21 digits
     QString email; // lower case
 };
 
@@ -76,7 +76,7 @@ public:
 
 private:
     std::string storeToken(const char* kind, const OAuthGrant& grant, std::optional<qint64> expiresMs,
-        const std::string& codeHash, const std::string& refreshHash = {});
+                           const std::string& codeHash, const std::string& refreshHash = {});
     std::optional<OAuthGrant> grantFor(const std::string& tokenHash, const char* kind, std::optional<qint64> nowMs);
 
     CloudStore& m_store;

@@ -14,9 +14,13 @@ namespace {
 // The identity service's errors carry their code word as the message.
 void answerIdentityError(httplib::Response& response, const std::string& message)
 {
-    vendor::answerJson(response, 400,
-        Json{{"error", Json{{"code", 400}, {"message", message},
-                           {"errors", Json::array({Json{{"message", message}, {"domain", "global"}, {"reason", "invalid"}}})}}}});
+    vendor::answerJson(
+        response, 400,
+        Json{{"error",
+              Json{{"code", 400},
+                   {"message", message},
+                   {"errors",
+                    Json::array({Json{{"message", message}, {"domain", "global"}, {"reason", "invalid"}}})}}}});
 }
 
 std::string stringMember(const Json& body, const char* name)
@@ -27,7 +31,8 @@ std::string stringMember(const Json& body, const char* name)
 
 bool grantsEmail(const OAuthGrant& grant)
 {
-    return grant.hasScope(QStringLiteral("email")) || grant.hasScope(QStringLiteral("https://www.googleapis.com/auth/userinfo.email"));
+    return grant.hasScope(QStringLiteral("email"))
+        || grant.hasScope(QStringLiteral("https://www.googleapis.com/auth/userinfo.email"));
 }
 
 std::string federatedId(const QString& googleSub)
@@ -38,7 +43,7 @@ std::string federatedId(const QString& googleSub)
 } // namespace
 
 IdentityStandin::IdentityStandin(IdentityUsers& users, GoogleOAuthStore& google, const TokenIssuer& issuer,
-    const TokenVerifier& verifier, const StandinSettings& settings)
+                                 const TokenVerifier& verifier, const StandinSettings& settings)
     : m_users(users), m_google(google), m_issuer(issuer), m_verifier(verifier), m_settings(settings)
 {
 }
@@ -53,7 +58,8 @@ bool IdentityStandin::serve(const HostRequest& request, httplib::Response& respo
         return true;
     const Json body = parseRequestJson(request.http.body);
     if (!body.is_object()) {
-        vendor::answerJson(response, 400, vendor::apiError(400, "Invalid JSON payload received.", "INVALID_ARGUMENT", "invalid"));
+        vendor::answerJson(response, 400,
+                           vendor::apiError(400, "Invalid JSON payload received.", "INVALID_ARGUMENT", "invalid"));
         return true;
     }
     if (signIn)
@@ -71,7 +77,8 @@ void IdentityStandin::signInWithIdp(const Json& body, httplib::Response& respons
         return answerIdentityError(response, "MISSING_REQUEST_URI");
     const std::string postBody = stringMember(body, "postBody");
     if (postBody.empty() || postBody.size() > vendor::maxTextBytes)
-        return answerIdentityError(response, "INVALID_IDP_RESPONSE : The supplied auth credential is malformed or has expired.");
+        return answerIdentityError(response,
+                                   "INVALID_IDP_RESPONSE : The supplied auth credential is malformed or has expired.");
     const auto credential = vendor::parseForm(postBody);
     const auto field = [&](const char* name) {
         const auto it = credential.find(name);
@@ -84,7 +91,8 @@ void IdentityStandin::signInWithIdp(const Json& body, httplib::Response& respons
     const qint64 now = vendor::nowMs();
     const auto grant = m_google.accessGrant(accessToken, now);
     if (!grant)
-        return answerIdentityError(response, "INVALID_IDP_RESPONSE : The supplied auth credential is malformed or has expired.");
+        return answerIdentityError(response,
+                                   "INVALID_IDP_RESPONSE : The supplied auth credential is malformed or has expired.");
 
     const QString email = grantsEmail(*grant) ? grant->account.email : QString();
     IdentityUsers::SignIn signIn = m_users.signInWithGoogle(grant->account.sub, email, now);
@@ -145,7 +153,9 @@ void IdentityStandin::lookup(const Json& body, httplib::Response& response)
 
     Json entry = Json::object();
     entry["localId"] = user->uid.toStdString();
-    Json provider = Json{{"providerId", "google.com"}, {"federatedId", federatedId(user->googleSub)}, {"rawId", user->googleSub.toStdString()}};
+    Json provider = Json{{"providerId", "google.com"},
+                         {"federatedId", federatedId(user->googleSub)},
+                         {"rawId", user->googleSub.toStdString()}};
     if (!user->email.isEmpty()) {
         entry["email"] = user->email.toStdString();
         entry["emailVerified"] = user->emailVerified;
@@ -164,7 +174,8 @@ void IdentityStandin::lookup(const Json& body, httplib::Response& response)
         entry["lastRefreshAt"] = vendor::rfc3339Millis(user->lastRefreshMs);
     if (!user->photoUrl.isEmpty())
         entry["photoUrl"] = user->photoUrl.toStdString();
-    vendor::answerJson(response, 200, Json{{"kind", "identitytoolkit#GetAccountInfoResponse"}, {"users", Json::array({entry})}});
+    vendor::answerJson(response, 200,
+                       Json{{"kind", "identitytoolkit#GetAccountInfoResponse"}, {"users", Json::array({entry})}});
 }
 
 void IdentityStandin::updateAccount(const Json& body, httplib::Response& response)
@@ -174,7 +185,8 @@ void IdentityStandin::updateAccount(const Json& body, httplib::Response& respons
         return answerIdentityError(response, "INVALID_ID_TOKEN");
     const auto photo = body.find("photoUrl");
     const auto remove = body.find("deleteAttribute");
-    const bool removesPhoto = remove != body.end() && remove->is_array() && std::find(remove->begin(), remove->end(), "PHOTO_URL") != remove->end();
+    const bool removesPhoto = remove != body.end() && remove->is_array()
+        && std::find(remove->begin(), remove->end(), "PHOTO_URL") != remove->end();
     std::optional<QString> photoUrl;
     if (removesPhoto)
         photoUrl = QString();
@@ -182,7 +194,8 @@ void IdentityStandin::updateAccount(const Json& body, httplib::Response& respons
         // Only a web address a client can show: http(s), one line, of a bounded length.
         const std::string url = photo->is_string() ? photo->get<std::string>() : std::string();
         const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
-        if (url.size() > vendor::maxTextBytes || !parsed.isValid() || (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http"))
+        if (url.size() > vendor::maxTextBytes || !parsed.isValid()
+            || (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http"))
             || parsed.host().isEmpty())
             return answerIdentityError(response, "INVALID_PHOTO_URL");
         photoUrl = QString::fromStdString(url);

@@ -16,8 +16,8 @@ namespace pelorin::cloud {
 // Every call needs the API key of the settings.
 class IdentityStandin {
 public:
-    IdentityStandin(IdentityUsers& users, GoogleOAuthStore& google, const TokenIssuer& issuer, const TokenVerifier& verifier,
-        const StandinSettings& settings);
+    IdentityStandin(IdentityUsers& users, GoogleOAuthStore& google, const TokenIssuer& issuer,
+                    const TokenVerifier& verifier, const StandinSettings& settings);
 
     static constexpr const char* host = "identitytoolkit.googleapis.com";
     bool serve(const HostRequest& request, httplib::Response& response);

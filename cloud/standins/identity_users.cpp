@@ -23,8 +23,8 @@ QString newIdentityUid()
     return uid;
 }
 
-constexpr const char* identityUserColumns =
-    "uid, email, email_verified, google_sub, claims, disabled, created_ms, last_sign_in_ms, last_refresh_ms, photo_url";
+constexpr const char* identityUserColumns
+    = "uid, email, email_verified, google_sub, claims, disabled, created_ms, last_sign_in_ms, last_refresh_ms, photo_url";
 
 IdentityUser identityUserFrom(const Row& row)
 {
@@ -68,21 +68,28 @@ IdentityUsers::SignIn IdentityUsers::signInWithGoogle(const QString& googleSub, 
     const SqlValue storedEmail = email.isEmpty() ? SqlValue() : SqlValue(email);
     return m_store.inTransaction([&](Database& db) {
         SignIn signIn;
-        const SqlValue existing = db.scalar(QStringLiteral("SELECT uid FROM identity_users WHERE google_sub = ?"), {googleSub});
+        const SqlValue existing = db.scalar(QStringLiteral("SELECT uid FROM identity_users WHERE google_sub = ?"),
+                                            {googleSub});
         QString uid = existing.toText();
         if (existing.isNull()) {
             uid = newIdentityUid();
-            db.execute(QStringLiteral("INSERT INTO identity_users (uid, email, email_verified, google_sub, created_ms, last_sign_in_ms)"
-                                      " VALUES (?, ?, ?, ?, ?, ?)"),
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO identity_users (uid, email, email_verified, google_sub, created_ms, last_sign_in_ms)"
+                    " VALUES (?, ?, ?, ?, ?, ?)"),
                 {uid, storedEmail, !email.isEmpty(), googleSub, nowMs, nowMs});
             signIn.isNewUser = true;
         } else {
             // An account signed in without the e-mail scope keeps the e-mail it had.
-            db.execute(QStringLiteral("UPDATE identity_users SET email = COALESCE(?, email),"
-                                      " email_verified = CASE WHEN ? IS NULL THEN email_verified ELSE 1 END, last_sign_in_ms = ? WHERE uid = ?"),
+            db.execute(
+                QStringLiteral(
+                    "UPDATE identity_users SET email = COALESCE(?, email),"
+                    " email_verified = CASE WHEN ? IS NULL THEN email_verified ELSE 1 END, last_sign_in_ms = ? WHERE uid = ?"),
                 {storedEmail, storedEmail, nowMs, uid});
         }
-        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM identity_users WHERE uid = ?").arg(QLatin1String(identityUserColumns)), {uid});
+        const Rows rows = db.query(
+            QStringLiteral("SELECT %1 FROM identity_users WHERE uid = ?").arg(QLatin1String(identityUserColumns)),
+            {uid});
         signIn.user = identityUserFrom(rows.front());
         return signIn;
     });
@@ -91,7 +98,9 @@ IdentityUsers::SignIn IdentityUsers::signInWithGoogle(const QString& googleSub, 
 std::optional<IdentityUser> IdentityUsers::find(const QString& uid)
 {
     return m_store.withDatabase([&](Database& db) -> std::optional<IdentityUser> {
-        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM identity_users WHERE uid = ?").arg(QLatin1String(identityUserColumns)), {uid});
+        const Rows rows = db.query(
+            QStringLiteral("SELECT %1 FROM identity_users WHERE uid = ?").arg(QLatin1String(identityUserColumns)),
+            {uid});
         if (rows.empty())
             return std::nullopt;
         return identityUserFrom(rows.front());
@@ -101,8 +110,10 @@ std::optional<IdentityUser> IdentityUsers::find(const QString& uid)
 std::optional<IdentityUser> IdentityUsers::findByEmail(const QString& email)
 {
     return m_store.withDatabase([&](Database& db) -> std::optional<IdentityUser> {
-        const Rows rows = db.query(QStringLiteral("SELECT %1 FROM identity_users WHERE email = ? COLLATE NOCASE ORDER BY created_ms, uid LIMIT 1")
-                                       .arg(QLatin1String(identityUserColumns)),
+        const Rows rows = db.query(
+            QStringLiteral(
+                "SELECT %1 FROM identity_users WHERE email = ? COLLATE NOCASE ORDER BY created_ms, uid LIMIT 1")
+                .arg(QLatin1String(identityUserColumns)),
             {email.trimmed()});
         if (rows.empty())
             return std::nullopt;
@@ -116,10 +127,14 @@ std::vector<IdentityUser> IdentityUsers::list(const std::optional<QString>& afte
         std::vector<IdentityUser> users;
         const QString columns = QLatin1String(identityUserColumns);
         const Rows rows = afterUid
-            ? db.query(QStringLiteral("SELECT %1 FROM identity_users WHERE (created_ms, uid) >"
-                                      " (SELECT created_ms, uid FROM identity_users WHERE uid = ?) ORDER BY created_ms, uid LIMIT ?").arg(columns),
-                  {*afterUid, limit})
-            : db.query(QStringLiteral("SELECT %1 FROM identity_users ORDER BY created_ms, uid LIMIT ?").arg(columns), {limit});
+            ? db.query(
+                QStringLiteral(
+                    "SELECT %1 FROM identity_users WHERE (created_ms, uid) >"
+                    " (SELECT created_ms, uid FROM identity_users WHERE uid = ?) ORDER BY created_ms, uid LIMIT ?")
+                    .arg(columns),
+                {*afterUid, limit})
+            : db.query(QStringLiteral("SELECT %1 FROM identity_users ORDER BY created_ms, uid LIMIT ?").arg(columns),
+                       {limit});
         for (const Row& row : rows)
             users.push_back(identityUserFrom(row));
         return users;
@@ -155,7 +170,9 @@ bool IdentityUsers::setClaims(const QString& uid, const Json& claims)
             throw ArgumentError(QStringLiteral("Reserved claim name: ") + QString::fromStdString(name));
     }
     return m_store.withDatabase([&](Database& db) {
-        return db.execute(QStringLiteral("UPDATE identity_users SET claims = ? WHERE uid = ?"), {QString::fromStdString(claims.dump()), uid}) > 0;
+        return db.execute(QStringLiteral("UPDATE identity_users SET claims = ? WHERE uid = ?"),
+                          {QString::fromStdString(claims.dump()), uid})
+            > 0;
     });
 }
 
@@ -163,7 +180,8 @@ bool IdentityUsers::setPhotoUrl(const QString& uid, const QString& photoUrl)
 {
     return m_store.withDatabase([&](Database& db) {
         return db.execute(QStringLiteral("UPDATE identity_users SET photo_url = ? WHERE uid = ?"),
-                   {photoUrl.isEmpty() ? SqlValue() : SqlValue(photoUrl), uid}) > 0;
+                          {photoUrl.isEmpty() ? SqlValue() : SqlValue(photoUrl), uid})
+            > 0;
     });
 }
 
@@ -179,7 +197,7 @@ std::string IdentityUsers::issueRefreshToken(const QString& uid)
     const std::string token = "AMf-" + vendor::randomBase64Url(72);
     m_store.withDatabase([&](Database& db) {
         db.execute(QStringLiteral("INSERT INTO identity_refresh_tokens (token_hash, uid, created_ms) VALUES (?, ?, ?)"),
-            {QString::fromStdString(vendor::sha256Hex(token)), uid, vendor::nowMs()});
+                   {QString::fromStdString(vendor::sha256Hex(token)), uid, vendor::nowMs()});
     });
     return token;
 }
@@ -190,7 +208,7 @@ std::optional<QString> IdentityUsers::useRefreshToken(const std::string& refresh
         return std::nullopt;
     return m_store.inTransaction([&](Database& db) -> std::optional<QString> {
         const SqlValue uid = db.scalar(QStringLiteral("SELECT uid FROM identity_refresh_tokens WHERE token_hash = ?"),
-            {QString::fromStdString(vendor::sha256Hex(refreshToken))});
+                                       {QString::fromStdString(vendor::sha256Hex(refreshToken))});
         if (uid.isNull())
             return std::nullopt;
         db.execute(QStringLiteral("UPDATE identity_users SET last_refresh_ms = ? WHERE uid = ?"), {nowMs, uid});

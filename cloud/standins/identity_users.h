@@ -15,15 +15,15 @@ namespace pelorin::cloud {
 // One user of the cloud authentication service.
 struct IdentityUser {
     QString uid;
-    QString email;               // empty when the provider gave none
+    QString email; // empty when the provider gave none
     bool emailVerified = false;
-    QString googleSub;           // the linked Google account
+    QString googleSub; // the linked Google account
     Json claims = Json::object(); // custom claims, carried in every ID token
     bool disabled = false;
     qint64 createdMs = 0;
-    qint64 lastSignInMs = 0;     // 0: never
-    qint64 lastRefreshMs = 0;    // 0: never
-    QString photoUrl;            // empty when the user set none
+    qint64 lastSignInMs = 0; // 0: never
+    qint64 lastRefreshMs = 0; // 0: never
+    QString photoUrl; // empty when the user set none
 
     bool isAdministrator() const;
     // What Pelorin's functions see of this user.

@@ -61,7 +61,7 @@ std::optional<MultipartPart> parsePart(std::string_view raw)
     part.body = QByteArray::fromRawData(content.data(), qsizetype(content.size()));
     if (base64) {
         auto decoded = QByteArray::fromBase64Encoding(QByteArray(part.body).simplified().replace(' ', QByteArray()),
-            QByteArray::AbortOnBase64DecodingErrors);
+                                                      QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         part.body = *decoded;

@@ -59,9 +59,13 @@ bool SecureTokenStandin::serve(const HostRequest& request, httplib::Response& re
 
     const std::string idToken = m_issuer.mint(user->tokenSubject(), m_settings.idTokenLifetime);
     vendor::answerJson(response, 200,
-        Json{{"access_token", idToken}, {"expires_in", std::to_string(m_settings.idTokenLifetime.count())}, {"token_type", "Bearer"},
-            {"refresh_token", refreshToken}, {"id_token", idToken}, {"user_id", user->uid.toStdString()},
-            {"project_id", m_issuer.project().toStdString()}});
+                       Json{{"access_token", idToken},
+                            {"expires_in", std::to_string(m_settings.idTokenLifetime.count())},
+                            {"token_type", "Bearer"},
+                            {"refresh_token", refreshToken},
+                            {"id_token", idToken},
+                            {"user_id", user->uid.toStdString()},
+                            {"project_id", m_issuer.project().toStdString()}});
     return true;
 }
 

@@ -26,7 +26,7 @@ namespace pelorin::cloud {
 class Standins {
 public:
     Standins(CloudStore& store, const TokenIssuer& issuer, const TokenVerifier& verifier, const QString& project,
-        const StandinSettings& settings);
+             const StandinSettings& settings);
     Standins(const Standins&) = delete;
     Standins& operator=(const Standins&) = delete;
 

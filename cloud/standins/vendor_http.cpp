@@ -17,17 +17,28 @@ void answerJson(httplib::Response& response, int status, const Json& body)
 std::string statusForHttp(int code)
 {
     switch (code) {
-    case 400: return "INVALID_ARGUMENT";
-    case 401: return "UNAUTHENTICATED";
-    case 403: return "PERMISSION_DENIED";
-    case 404: return "NOT_FOUND";
-    case 409: return "ABORTED";
-    case 412: return "FAILED_PRECONDITION";
-    case 429: return "RESOURCE_EXHAUSTED";
-    case 501: return "UNIMPLEMENTED";
-    case 503: return "UNAVAILABLE";
-    case 504: return "DEADLINE_EXCEEDED";
-    default: return code >= 500 ? "INTERNAL" : "UNKNOWN";
+    case 400:
+        return "INVALID_ARGUMENT";
+    case 401:
+        return "UNAUTHENTICATED";
+    case 403:
+        return "PERMISSION_DENIED";
+    case 404:
+        return "NOT_FOUND";
+    case 409:
+        return "ABORTED";
+    case 412:
+        return "FAILED_PRECONDITION";
+    case 429:
+        return "RESOURCE_EXHAUSTED";
+    case 501:
+        return "UNIMPLEMENTED";
+    case 503:
+        return "UNAVAILABLE";
+    case 504:
+        return "DEADLINE_EXCEEDED";
+    default:
+        return code >= 500 ? "INTERNAL" : "UNKNOWN";
     }
 }
 
@@ -37,14 +48,15 @@ Json apiError(int code, const std::string& message, const std::string& status)
 }
 
 Json apiError(int code, const std::string& message, const std::string& status, const std::string& reason,
-    const std::string& location, const std::string& locationType)
+              const std::string& location, const std::string& locationType)
 {
     Json detail = Json{{"message", message}, {"domain", "global"}, {"reason", reason}};
     if (!location.empty()) {
         detail["location"] = location;
         detail["locationType"] = locationType;
     }
-    return Json{{"error", Json{{"code", code}, {"message", message}, {"errors", Json::array({detail})}, {"status", status}}}};
+    return Json{
+        {"error", Json{{"code", code}, {"message", message}, {"errors", Json::array({detail})}, {"status", status}}}};
 }
 
 std::optional<std::string> bearerToken(const httplib::Request& request)
@@ -85,7 +97,8 @@ std::map<std::string, std::string> parseForm(std::string_view body)
         if (!pair.empty()) {
             const size_t equals = pair.find('=');
             const std::string name = formDecode(pair.substr(0, equals));
-            const std::string value = equals == std::string_view::npos ? std::string() : formDecode(pair.substr(equals + 1));
+            const std::string value = equals == std::string_view::npos ? std::string()
+                                                                       : formDecode(pair.substr(equals + 1));
             fields.emplace(name, value);
         }
         start = end + 1;
@@ -95,7 +108,8 @@ std::map<std::string, std::string> parseForm(std::string_view body)
 
 bool hasMediaType(const httplib::Request& request, std::string_view mediaType)
 {
-    const QByteArray type = QByteArray::fromStdString(request.get_header_value("Content-Type")).split(';').first().trimmed().toLower();
+    const QByteArray type
+        = QByteArray::fromStdString(request.get_header_value("Content-Type")).split(';').first().trimmed().toLower();
     return type == QByteArray(mediaType.data(), qsizetype(mediaType.size()));
 }
 
@@ -125,13 +139,16 @@ bool requireApiKey(const httplib::Request& request, const QString& apiKey, httpl
     if (given.empty())
         given = request.get_header_value("X-Goog-Api-Key");
     if (given.empty()) {
-        answerJson(response, 403, apiError(403, "Method doesn't allow unregistered callers (callers without established identity). "
-                                                "Please use API Key or other form of API consumer identity to call this API.",
-                                       "PERMISSION_DENIED"));
+        answerJson(response, 403,
+                   apiError(403,
+                            "Method doesn't allow unregistered callers (callers without established identity). "
+                            "Please use API Key or other form of API consumer identity to call this API.",
+                            "PERMISSION_DENIED"));
         return false;
     }
     if (QString::fromStdString(given) != apiKey) {
-        answerJson(response, 400, apiError(400, "API key not valid. Please pass a valid API key.", "INVALID_ARGUMENT", "badRequest"));
+        answerJson(response, 400,
+                   apiError(400, "API key not valid. Please pass a valid API key.", "INVALID_ARGUMENT", "badRequest"));
         return false;
     }
     return true;
@@ -157,12 +174,23 @@ std::string htmlEscape(std::string_view text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -21,7 +21,7 @@ void answerJson(httplib::Response& response, int status, const Json& body);
 Json apiError(int code, const std::string& message, const std::string& status);
 // The same with the older "errors" list that the drive and identity services still send.
 Json apiError(int code, const std::string& message, const std::string& status, const std::string& reason,
-    const std::string& location = {}, const std::string& locationType = {});
+              const std::string& location = {}, const std::string& locationType = {});
 // "INVALID_ARGUMENT" for 400, "UNAUTHENTICATED" for 401 and so on.
 std::string statusForHttp(int code);
 

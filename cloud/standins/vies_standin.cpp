@@ -27,12 +27,14 @@ constexpr ViesRegistration kViesRegister[] = {
     {"CY", "10259033P", "Limassol Marina Services Ltd", "Ιταλίας 1\n3036 Λεμεσός"},
 };
 
-constexpr const char* kViesMemberStates[] = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "ES", "FI", "FR", "HR", "HU",
-                                             "IE", "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "XI"};
+constexpr const char* kViesMemberStates[] = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "ES",
+                                             "FI", "FR", "HR", "HU", "IE", "IT", "LT", "LU", "LV", "MT",
+                                             "NL", "PL", "PT", "RO", "SE", "SI", "SK", "XI"};
 
 void viesError(httplib::Response& response, int status, const char* code)
 {
-    vendor::answerJson(response, status, Json{{"actionSucceed", false}, {"errorWrappers", Json::array({Json{{"error", code}}})}});
+    vendor::answerJson(response, status,
+                       Json{{"actionSucceed", false}, {"errorWrappers", Json::array({Json{{"error", code}}})}});
 }
 
 std::string viesString(const Json& body, const char* key)
@@ -56,7 +58,7 @@ bool ViesStandin::serve(const HostRequest& request, httplib::Response& response)
     const std::string number = body.is_object() ? viesString(body, "vatNumber") : std::string();
     static const std::regex numberPattern("[A-Za-z0-9]{1,14}");
     const bool member = std::any_of(std::begin(kViesMemberStates), std::end(kViesMemberStates),
-                                     [&country](const char* code) { return country == code; });
+                                    [&country](const char* code) { return country == code; });
     if (!member || !std::regex_match(number, numberPattern)) {
         viesError(response, 400, "INVALID_INPUT");
         return true;

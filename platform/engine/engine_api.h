@@ -32,8 +32,8 @@ public:
     virtual void setHandler(const QString& channel, ChannelHandler handler) = 0;
     virtual bool hasHandler(const QString& channel) const = 0;
     // An unknown channel answers the failure code "missing-plugin".
-    virtual void invoke(const QString& channel, const QString& method, const QVariant& arguments,
-                        ChannelReply reply) = 0;
+    virtual void invoke(const QString& channel, const QString& method, const QVariant& arguments, ChannelReply reply)
+        = 0;
 };
 
 // Where the application places its root widget.
@@ -47,9 +47,9 @@ public:
 };
 
 struct EngineContext {
-    QStringList arguments;   // the program's arguments after its name, from UTF-8
+    QStringList arguments; // the program's arguments after its name, from UTF-8
     ChannelRegistry* channels = nullptr;
-    QString assetsPath;      // data/assets beside the program
+    QString assetsPath; // data/assets beside the program
     EngineView* view = nullptr;
 };
 

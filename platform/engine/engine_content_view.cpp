@@ -4,8 +4,7 @@
 
 namespace pelorin::engine {
 
-EngineContentView::EngineContentView(QWidget* parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this))
+EngineContentView::EngineContentView(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("engineView"));
     setFocusPolicy(Qt::StrongFocus);

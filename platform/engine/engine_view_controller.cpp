@@ -104,9 +104,8 @@ void EngineViewController::runEntry()
     }
     if (code == 0)
         return;
-    writeDiagnostic(detail.isEmpty()
-                        ? QStringLiteral("pelorin: the application failed to start (code %1)").arg(code)
-                        : QStringLiteral("pelorin: the application failed to start: %1").arg(detail));
+    writeDiagnostic(detail.isEmpty() ? QStringLiteral("pelorin: the application failed to start (code %1)").arg(code)
+                                     : QStringLiteral("pelorin: the application failed to start: %1").arg(detail));
     m_nextFrame = {};
     emit entryFailed(code);
 }

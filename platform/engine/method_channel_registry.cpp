@@ -53,9 +53,9 @@ void MethodChannelRegistry::invoke(const QString& channel, const QString& method
     auto once = std::make_shared<ReplyOnce>(ReplyOnce{std::move(reply), channel, method});
     const auto found = m_handlers.constFind(channel);
     if (found == m_handlers.constEnd()) {
-        once->deliver(ChannelFailure{QStringLiteral("missing-plugin"),
-                                     QStringLiteral("No implementation found for method %1 on channel %2")
-                                         .arg(method, channel)});
+        once->deliver(
+            ChannelFailure{QStringLiteral("missing-plugin"),
+                           QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel)});
         return;
     }
     // A copy, so a handler that replaces its own channel's handler stays alive while it runs.
@@ -63,7 +63,8 @@ void MethodChannelRegistry::invoke(const QString& channel, const QString& method
     try {
         handler(method, arguments, [once](ChannelResult result) { once->deliver(std::move(result)); });
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("Channel %1: %2 failed: %3").arg(channel, method, QString::fromUtf8(error.what()));
+        qDebug().noquote()
+            << QStringLiteral("Channel %1: %2 failed: %3").arg(channel, method, QString::fromUtf8(error.what()));
         if (!once->answered)
             once->deliver(ChannelFailure{QStringLiteral("error"),
                                          QStringLiteral("The platform could not complete %1.").arg(method)});

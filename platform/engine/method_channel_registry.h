@@ -13,8 +13,7 @@ class MethodChannelRegistry final : public ChannelRegistry {
 public:
     void setHandler(const QString& channel, ChannelHandler handler) override;
     bool hasHandler(const QString& channel) const override;
-    void invoke(const QString& channel, const QString& method, const QVariant& arguments,
-                ChannelReply reply) override;
+    void invoke(const QString& channel, const QString& method, const QVariant& arguments, ChannelReply reply) override;
 
     QStringList channelNames() const;
 

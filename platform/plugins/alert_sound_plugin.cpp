@@ -32,7 +32,8 @@ void playAlertSound(const QString& path)
 
 void registerAlertSoundPlugin(engine::ChannelRegistry& registry)
 {
-    registry.setHandler(channels::kAlertSound, [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    registry.setHandler(channels::kAlertSound,
+                        [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         if (method != channels::alert_sound::kPlay)
             return reply(unimplemented(QStringLiteral("Alert sound"), method));
         answer(reply, [&]() -> QVariant {

@@ -46,7 +46,8 @@ void registerCloudCorePlugin(engine::ChannelRegistry& registry)
 {
     // The apps initialised so far, by name; they live as long as the handler.
     auto apps = std::make_shared<QHash<QString, QVariantMap>>();
-    registry.setHandler(channels::kCloudCore, [apps](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    registry.setHandler(channels::kCloudCore,
+                        [apps](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         namespace names = channels::cloud_core;
         if (method == names::kInitializeCore)
             return reply(QVariant(QVariantList{}));
@@ -69,8 +70,9 @@ void registerCloudCorePlugin(engine::ChannelRegistry& registry)
             }
             const auto existing = apps->constFind(name);
             if (existing != apps->cend() && *existing != options)
-                throw PluginFailure(QStringLiteral("duplicate-app"),
-                                    QStringLiteral("A cloud app named %1 already exists with other options.").arg(name));
+                throw PluginFailure(
+                    QStringLiteral("duplicate-app"),
+                    QStringLiteral("A cloud app named %1 already exists with other options.").arg(name));
             apps->insert(name, options);
             return QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("options"), options}};
         });

@@ -12,9 +12,9 @@ void registerDeferredPlugins(engine::ChannelRegistry& registry, const QString& m
     // One load for all their channels, by whichever is called first.
     auto loaded = std::make_shared<bool>(false);
     for (const QString channel : {channels::kGeolocation, channels::kPdf, channels::kPrinting, channels::kAlertSound}) {
-        registry.setHandler(channel, [&registry, channel, modulePath, loaded](const QString& method,
-                                                                             const QVariant& arguments,
-                                                                             engine::ChannelReply reply) {
+        registry.setHandler(channel,
+                            [&registry, channel, modulePath, loaded](const QString& method, const QVariant& arguments,
+                                                                     engine::ChannelReply reply) {
             // Still here once the module is in: it did not take this channel over.
             if (*loaded) {
                 reply(engine::ChannelFailure{QStringLiteral("missing-plugin"),
@@ -25,9 +25,9 @@ void registerDeferredPlugins(engine::ChannelRegistry& registry, const QString& m
             QLibrary module(modulePath);
             const auto entry = reinterpret_cast<DeferredPluginsEntry>(module.resolve(kDeferredPluginsEntrySymbol));
             if (!entry) {
-                reply(engine::ChannelFailure{QStringLiteral("missing-plugin"),
-                                             QStringLiteral("The plugin of %1 cannot be loaded: %2")
-                                                 .arg(channel, module.errorString())});
+                reply(engine::ChannelFailure{
+                    QStringLiteral("missing-plugin"),
+                    QStringLiteral("The plugin of %1 cannot be loaded: %2").arg(channel, module.errorString())});
                 return;
             }
             *loaded = true;

@@ -17,7 +17,8 @@ public:
     static constexpr std::chrono::milliseconds kVerdictTime{3000};
 
     // `done` runs once, on the calling thread's event loop: true when the address was handed over.
-    static void open(const QUrl& url, std::function<void(bool)> done, std::chrono::milliseconds verdictTime = kVerdictTime);
+    static void open(const QUrl& url, std::function<void(bool)> done,
+                     std::chrono::milliseconds verdictTime = kVerdictTime);
 };
 
 } // namespace pelorin::plugins

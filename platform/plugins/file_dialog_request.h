@@ -12,9 +12,9 @@ struct FileDialogRequest {
     QString title;
     QStringList extensions; // lower case, without the dot
     bool allowMultiple = false;
-    QString fileName;       // suggested name of a saved file
+    QString fileName; // suggested name of a saved file
     QString initialDirectory;
-    QByteArray bytes;       // written to the chosen file when present
+    QByteArray bytes; // written to the chosen file when present
     bool hasBytes = false;
 
     static FileDialogRequest parse(const Arguments& arguments);

@@ -6,7 +6,8 @@ namespace pelorin::plugins {
 
 void registerFilePickerPlugin(engine::ChannelRegistry& registry)
 {
-    registry.setHandler(channels::kFilePicker, [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    registry.setHandler(channels::kFilePicker,
+                        [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         namespace names = channels::file_picker;
         FileDialogKind kind;
         if (method == names::kPickFiles)

@@ -50,8 +50,9 @@ void noteMissingService()
     static bool noted = false;
     if (std::exchange(noted, true))
         return;
-    qDebug().noquote() << QStringLiteral("Geolocation: this computer has no location service; %1 can name a GPS receiver"
-                                         " (serial:PORT[@BAUD] or tcp://HOST:PORT) or a file of recorded NMEA sentences.")
+    qDebug().noquote() << QStringLiteral(
+                              "Geolocation: this computer has no location service; %1 can name a GPS receiver"
+                              " (serial:PORT[@BAUD] or tcp://HOST:PORT) or a file of recorded NMEA sentences.")
                               .arg(QLatin1String(kPositionSourceSetting));
 }
 
@@ -71,7 +72,8 @@ OpenedSource openSource(const GeolocationSources& sources)
         QGeoPositionInfoSource* system = sources.system(nullptr);
         if (!system) {
             noteMissingService();
-            throw PluginFailure(QStringLiteral("location-disabled"), QStringLiteral("This computer has no location service."));
+            throw PluginFailure(QStringLiteral("location-disabled"),
+                                QStringLiteral("This computer has no location service."));
         }
         return {system, named};
     }
@@ -89,7 +91,7 @@ OpenedSource openSource(const GeolocationSources& sources)
         const bool installed = QGeoPositionInfoSource::availableSources().contains(QStringLiteral("nmea"));
         const QString reason = !installed ? QStringLiteral("Qt's nmea positioning plugin is not installed.")
             : named.kind == PositionSource::Kind::Serial ? serialPortProblem(named.target)
-                                                          : QStringLiteral("the source does not open.");
+                                                         : QStringLiteral("the source does not open.");
         const engine::ChannelFailure failure = cannotOpen(named, reason);
         throw PluginFailure(failure.code, failure.message);
     }
@@ -121,21 +123,22 @@ void currentPosition(const GeolocationSources& sources, int timeoutMs, const eng
     const bool replay = opened.named.kind == PositionSource::Kind::File;
     QObject::connect(source, &QGeoPositionInfoSource::positionUpdated, source,
                      [finish, replay, clock = sources.replayClock](QGeoPositionInfo position) {
-                         if (!position.isValid())
-                             return;
-                         if (replay)
-                             position.setTimestamp(clock());
-                         finish(QVariant(positionToMap(position)));
-                     });
+        if (!position.isValid())
+            return;
+        if (replay)
+            position.setTimestamp(clock());
+        finish(QVariant(positionToMap(position)));
+    });
     QObject::connect(source, &QGeoPositionInfoSource::errorOccurred, source,
                      [finish, named = opened.named](QGeoPositionInfoSource::Error error) {
-                         // A receiver on the network that cannot be reached fails this way.
-                         if (named.kind == PositionSource::Kind::Tcp && error != QGeoPositionInfoSource::UpdateTimeoutError)
-                             return finish(cannotOpen(named, QStringLiteral("no connection.")));
-                         finish(positionFailure(error));
-                     });
+        // A receiver on the network that cannot be reached fails this way.
+        if (named.kind == PositionSource::Kind::Tcp && error != QGeoPositionInfoSource::UpdateTimeoutError)
+            return finish(cannotOpen(named, QStringLiteral("no connection.")));
+        finish(positionFailure(error));
+    });
     // Our own deadline too: not every source keeps the one it is given.
-    QTimer::singleShot(timeoutMs, source, [finish] { finish(positionFailure(QGeoPositionInfoSource::UpdateTimeoutError)); });
+    QTimer::singleShot(timeoutMs, source,
+                       [finish] { finish(positionFailure(QGeoPositionInfoSource::UpdateTimeoutError)); });
     source->requestUpdate(timeoutMs);
 }
 
@@ -149,8 +152,8 @@ void registerGeolocationPlugin(engine::ChannelRegistry& registry, GeolocationSou
         sources.setting = positionSourceSetting;
     if (!sources.replayClock)
         sources.replayClock = [] { return QDateTime::currentDateTimeUtc(); };
-    registry.setHandler(channels::kGeolocation, [sources](const QString& method, const QVariant& arguments,
-                                                          engine::ChannelReply reply) {
+    registry.setHandler(channels::kGeolocation,
+                        [sources](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         namespace names = channels::geolocation;
         if (method == names::kIsLocationServiceEnabled) {
             // A source the user named is on; whether it opens shows when a position is asked for.
@@ -158,7 +161,8 @@ void registerGeolocationPlugin(engine::ChannelRegistry& registry, GeolocationSou
             if (!parsed.source || parsed.source->kind != PositionSource::Kind::System)
                 return reply(QVariant(true));
             std::unique_ptr<QGeoPositionInfoSource> source(sources.system(nullptr));
-            const bool enabled = source && source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
+            const bool enabled = source
+                && source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
             if (!enabled)
                 noteMissingService();
             reply(QVariant(enabled));

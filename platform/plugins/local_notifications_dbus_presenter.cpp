@@ -19,7 +19,9 @@ const QString kDefaultAction = QStringLiteral("default");
 
 } // namespace
 
-LocalNotificationsDbusPresenter::LocalNotificationsDbusPresenter(QDBusConnection bus) : m_bus(std::move(bus)) {}
+LocalNotificationsDbusPresenter::LocalNotificationsDbusPresenter(QDBusConnection bus) : m_bus(std::move(bus))
+{
+}
 
 QString LocalNotificationsDbusPresenter::open()
 {
@@ -32,8 +34,8 @@ QString LocalNotificationsDbusPresenter::open()
         return QStringLiteral("Desktop notifications are unavailable: no notification service is running.");
     if (!m_open) {
         // QtDBus offers only slot signatures for bus signals, not member pointers.
-        m_bus.connect(kNotificationsService, kNotificationsPath, kNotificationsInterface, QStringLiteral("ActionInvoked"),
-                      this, SLOT(onActionInvoked(uint, QString)));
+        m_bus.connect(kNotificationsService, kNotificationsPath, kNotificationsInterface,
+                      QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
         m_bus.connect(kNotificationsService, kNotificationsPath, kNotificationsInterface,
                       QStringLiteral("NotificationClosed"), this, SLOT(onNotificationClosed(uint, uint)));
         m_open = true;

@@ -55,8 +55,10 @@ public:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong: return value.toLongLong();
-        default: failNotificationArguments(QStringLiteral("\"id\" must be an integer."));
+        case QMetaType::ULongLong:
+            return value.toLongLong();
+        default:
+            failNotificationArguments(QStringLiteral("\"id\" must be an integer."));
         }
     }
 
@@ -206,8 +208,7 @@ void LocalNotificationsPlugin::initialize(const QVariant& arguments, const engin
     connect(m_presenter.get(), &LocalNotificationsPresenter::activated, this, &LocalNotificationsPlugin::onActivated);
     m_store = std::make_unique<LocalNotificationsStore>(folder);
     m_pending = m_store->load();
-    std::stable_sort(m_pending.begin(), m_pending.end(),
-                     [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::stable_sort(m_pending.begin(), m_pending.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     // What fell due while the program was closed is shown now, once.
     checkDue();
     reply(QVariant());
@@ -284,8 +285,8 @@ void registerLocalNotificationsPlugin(engine::ChannelRegistry& registry, LocalNo
     auto plugin = std::make_shared<LocalNotificationsPlugin>(std::move(options));
     registry.setHandler(channels::kLocalNotifications,
                         [plugin](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
-                            plugin->handle(method, arguments, reply);
-                        });
+        plugin->handle(method, arguments, reply);
+    });
 }
 
 } // namespace pelorin::plugins

@@ -16,7 +16,9 @@ constexpr int kStoreVersion = 1;
 
 } // namespace
 
-LocalNotificationsStore::LocalNotificationsStore(QString folder) : m_folder(std::move(folder)) {}
+LocalNotificationsStore::LocalNotificationsStore(QString folder) : m_folder(std::move(folder))
+{
+}
 
 QString LocalNotificationsStore::filePath() const
 {

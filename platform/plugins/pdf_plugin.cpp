@@ -7,7 +7,8 @@ namespace pelorin::plugins {
 
 void registerPdfPlugin(engine::ChannelRegistry& registry)
 {
-    registry.setHandler(channels::kPdf, [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    registry.setHandler(channels::kPdf,
+                        [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         namespace names = channels::pdf;
         if (method != names::kPageCount && method != names::kRenderPage && method != names::kOpenViewer)
             return reply(unimplemented(QStringLiteral("PDF"), method));

@@ -19,7 +19,8 @@ PdfRasteriser::PdfRasteriser(const Arguments& arguments)
     QPdfDocument::Error error = QPdfDocument::Error::None;
     if (!path.isEmpty()) {
         if (!QFileInfo(path).isFile())
-            throw PluginFailure(QStringLiteral("not-found"), QStringLiteral("File not found: %1").arg(QFileInfo(path).fileName()));
+            throw PluginFailure(QStringLiteral("not-found"),
+                                QStringLiteral("File not found: %1").arg(QFileInfo(path).fileName()));
         m_displayName = QFileInfo(path).fileName();
         error = m_document.load(path);
     } else {

@@ -122,13 +122,15 @@ void answer(const engine::ChannelReply& reply, const std::function<QVariant()>& 
     } catch (const std::exception& error) {
         // Also reached from dialogs' signals, where nothing above would catch it.
         qDebug().noquote() << QStringLiteral("Plugin failure: %1").arg(QString::fromUtf8(error.what()));
-        reply(engine::ChannelFailure{QStringLiteral("error"), QStringLiteral("The platform could not complete the request.")});
+        reply(engine::ChannelFailure{QStringLiteral("error"),
+                                     QStringLiteral("The platform could not complete the request.")});
     }
 }
 
 engine::ChannelFailure unimplemented(const QString& plugin, const QString& method)
 {
-    return {QStringLiteral("unimplemented"), QStringLiteral("%1: %2 is not implemented on this platform.").arg(plugin, method)};
+    return {QStringLiteral("unimplemented"),
+            QStringLiteral("%1: %2 is not implemented on this platform.").arg(plugin, method)};
 }
 
 bool prefersGreek(const Arguments& arguments)

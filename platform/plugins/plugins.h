@@ -24,8 +24,8 @@ void registerCloudCorePlugin(engine::ChannelRegistry& registry);
 using PositionSourceFactory = std::function<QGeoPositionInfoSource*(QObject* parent)>;
 // Where the geolocation plugin reads positions; every member left empty takes its default.
 struct GeolocationSources {
-    PositionSourceFactory system;           // the system's location service
-    std::function<QString()> setting;       // the position source setting (position_source.h), read per request
+    PositionSourceFactory system; // the system's location service
+    std::function<QString()> setting; // the position source setting (position_source.h), read per request
     std::function<QDateTime()> replayClock; // the moment a recorded position is replayed (UTC)
 };
 void registerGeolocationPlugin(engine::ChannelRegistry& registry, GeolocationSources sources = {});

@@ -28,7 +28,8 @@ ParsedPositionSource serialSource(const QString& rest)
         port = rest.left(at);
     }
     if (port.isEmpty())
-        return refused(QStringLiteral("%1 names no serial port (serial:/dev/ttyUSB0, for one).").arg(QLatin1String(kPositionSourceSetting)));
+        return refused(QStringLiteral("%1 names no serial port (serial:/dev/ttyUSB0, for one).")
+                           .arg(QLatin1String(kPositionSourceSetting)));
     return {PositionSource{PositionSource::Kind::Serial, port, baudRate}, {}};
 }
 
@@ -57,7 +58,9 @@ ParsedPositionSource parsePositionSource(const QString& setting)
     const QString path = text.startsWith(QLatin1String("file:")) ? text.mid(5) : text;
     if (path.isEmpty())
         return refused(QStringLiteral("%1 names no file.").arg(QLatin1String(kPositionSourceSetting)));
-    return {PositionSource{PositionSource::Kind::File, QFileInfo(path).absoluteFilePath(), PositionSource::kDefaultBaudRate}, {}};
+    return {PositionSource{PositionSource::Kind::File, QFileInfo(path).absoluteFilePath(),
+                           PositionSource::kDefaultBaudRate},
+            {}};
 }
 
 QString PositionSource::nmeaSource() const

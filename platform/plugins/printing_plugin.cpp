@@ -68,7 +68,8 @@ void shareWithSaveDialog(const Arguments& arguments, const engine::ChannelReply&
 
 void registerPrintingPlugin(engine::ChannelRegistry& registry)
 {
-    registry.setHandler(channels::kPrinting, [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    registry.setHandler(channels::kPrinting,
+                        [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         if (method != channels::printing::kPrintPdf && method != channels::printing::kSharePdf)
             return reply(unimplemented(QStringLiteral("Printing"), method));
         try {

@@ -63,7 +63,8 @@ ShareRequest ShareRequest::parse(const Arguments& arguments)
         failArguments(QStringLiteral("Give \"paths\" or \"text\" to share."));
     for (const QString& path : request.paths) {
         if (!QFileInfo(path).isFile())
-            throw PluginFailure(QStringLiteral("not-found"), QStringLiteral("File not found: %1").arg(QFileInfo(path).fileName()));
+            throw PluginFailure(QStringLiteral("not-found"),
+                                QStringLiteral("File not found: %1").arg(QFileInfo(path).fileName()));
     }
     return request;
 }
@@ -78,7 +79,8 @@ ShareDialog::ShareDialog(ShareRequest request, UrlOpener openUrl, QWidget* paren
     auto* layout = new QVBoxLayout(this);
 
     if (!m_request.subject.isEmpty()) {
-        auto* subject = new QLabel(m_request.subject.toHtmlEscaped().prepend(QStringLiteral("<b>")) + QStringLiteral("</b>"), this);
+        auto* subject = new QLabel(
+            m_request.subject.toHtmlEscaped().prepend(QStringLiteral("<b>")) + QStringLiteral("</b>"), this);
         subject->setWordWrap(true);
         layout->addWidget(subject);
     }
@@ -177,18 +179,20 @@ void ShareDialog::saveCopy()
     const bool el = m_request.greek;
     const bool single = m_request.paths.size() == 1;
     FileDialogRequest request;
-    request.title = single ? pick(el, "Αποθήκευση αντιγράφου", "Save a copy") : pick(el, "Επιλογή φακέλου", "Choose a folder");
+    request.title = single ? pick(el, "Αποθήκευση αντιγράφου", "Save a copy")
+                           : pick(el, "Επιλογή φακέλου", "Choose a folder");
     request.initialDirectory = m_request.initialDirectory;
     if (single)
         request.fileName = QFileInfo(m_request.paths.first()).fileName();
     // The dialog is a child of the sheet: its answer never outlives it.
-    QFileDialog* dialog = openFileDialog(single ? FileDialogKind::Save : FileDialogKind::Directory, request,
-                                         [this](engine::ChannelResult result) {
-                                             const QVariant* chosen = std::get_if<QVariant>(&result);
-                                             if (chosen && !chosen->toString().isEmpty())
-                                                 saveInto(chosen->toString());
-                                         },
-                                         this);
+    QFileDialog* dialog = openFileDialog(
+        single ? FileDialogKind::Save : FileDialogKind::Directory, request,
+        [this](engine::ChannelResult result) {
+        const QVariant* chosen = std::get_if<QVariant>(&result);
+        if (chosen && !chosen->toString().isEmpty())
+            saveInto(chosen->toString());
+        },
+        this);
     dialog->setObjectName(QStringLiteral("shareSaveDialog"));
 }
 
@@ -209,7 +213,8 @@ void ShareDialog::saveInto(const QString& chosen)
         return;
     }
     m_savedTo += saved;
-    showStatus(pick(el, "Αποθηκεύτηκε: ", "Saved: ") + QDir::toNativeSeparators(single ? saved.first() : chosen), false);
+    showStatus(pick(el, "Αποθηκεύτηκε: ", "Saved: ") + QDir::toNativeSeparators(single ? saved.first() : chosen),
+               false);
 }
 
 void ShareDialog::sendMail()
@@ -233,7 +238,9 @@ void ShareDialog::sendMail()
     }
     const bool opened = m_openUrl(buildMailtoUrl(m_request.to, m_request.subject, m_request.text));
     m_mailed = m_mailed || opened;
-    QString status = opened ? QString() : pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened.");
+    QString status = opened
+        ? QString()
+        : pick(el, "Δεν ήταν δυνατό να ανοίξει πρόγραμμα e-mail.", "No e-mail program could be opened.");
     if (!m_savedTo.isEmpty()) {
         QStringList copies;
         for (const QString& copy : m_savedTo)
@@ -241,8 +248,8 @@ void ShareDialog::sendMail()
         if (!status.isEmpty())
             status += QLatin1Char('\n');
         status += (opened ? pick(el, "Επισυνάψτε στο μήνυμα το αντίγραφο:\n", "Attach this copy to the message:\n")
-                          : pick(el, "Το αντίγραφο βρίσκεται εδώ:\n", "The copy is kept here:\n")) +
-                  copies.join(QLatin1Char('\n'));
+                          : pick(el, "Το αντίγραφο βρίσκεται εδώ:\n", "The copy is kept here:\n"))
+            + copies.join(QLatin1Char('\n'));
         if (!m_openFolder) {
             m_openFolder = shareSecondaryButton(pick(el, "Άνοιγμα φακέλου", "Open folder"), this);
             m_openFolder->setObjectName(QStringLiteral("shareOpenFolderButton"));
@@ -261,7 +268,8 @@ void ShareDialog::openCopyFolder()
     if (m_savedTo.isEmpty())
         return;
     if (!m_openUrl(QUrl::fromLocalFile(QFileInfo(m_savedTo.last()).absolutePath())))
-        showStatus(pick(m_request.greek, "Δεν ήταν δυνατό να ανοίξει ο φάκελος.", "The folder could not be opened."), true);
+        showStatus(pick(m_request.greek, "Δεν ήταν δυνατό να ανοίξει ο φάκελος.", "The folder could not be opened."),
+                   true);
 }
 
 void ShareDialog::showStatus(const QString& text, bool problem)

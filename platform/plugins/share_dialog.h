@@ -61,7 +61,7 @@ private:
     QLabel* m_status;
     QVBoxLayout* m_actions = nullptr;
     QPushButton* m_openFolder = nullptr; // once a copy was kept for the e-mail
-    QPointer<QWidget> m_dim;              // over the parent window while shown
+    QPointer<QWidget> m_dim; // over the parent window while shown
 };
 
 } // namespace pelorin::plugins

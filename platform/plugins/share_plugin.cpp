@@ -8,7 +8,8 @@ namespace pelorin::plugins {
 
 void registerSharePlugin(engine::ChannelRegistry& registry)
 {
-    registry.setHandler(channels::kShare, [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    registry.setHandler(channels::kShare,
+                        [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         if (method != channels::share::kShare)
             return reply(unimplemented(QStringLiteral("Share"), method));
         ShareRequest request;

@@ -50,7 +50,8 @@ void copyFileAtomically(const QString& source, const QString& target)
                             QStringLiteral("The file %1 cannot be read.").arg(QFileInfo(source).fileName()));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        throw PluginFailure(QStringLiteral("write-failed"), QStringLiteral("The copy could not be saved: %1").arg(out.errorString()));
+        throw PluginFailure(QStringLiteral("write-failed"),
+                            QStringLiteral("The copy could not be saved: %1").arg(out.errorString()));
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
@@ -59,7 +60,8 @@ void copyFileAtomically(const QString& source, const QString& target)
     if (in.error() != QFileDevice::NoError)
         out.cancelWriting();
     if (!out.commit())
-        throw PluginFailure(QStringLiteral("write-failed"), QStringLiteral("The copy could not be saved: %1").arg(out.errorString()));
+        throw PluginFailure(QStringLiteral("write-failed"),
+                            QStringLiteral("The copy could not be saved: %1").arg(out.errorString()));
 }
 
 } // namespace pelorin::plugins

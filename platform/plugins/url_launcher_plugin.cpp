@@ -8,7 +8,8 @@ namespace pelorin::plugins {
 
 void registerUrlLauncherPlugin(engine::ChannelRegistry& registry)
 {
-    registry.setHandler(channels::kUrlLauncher, [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    registry.setHandler(channels::kUrlLauncher,
+                        [](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         namespace names = channels::url_launcher;
         if (method != names::kCanLaunch && method != names::kLaunch)
             return reply(unimplemented(QStringLiteral("URL launcher"), method));
@@ -22,7 +23,8 @@ void registerUrlLauncherPlugin(engine::ChannelRegistry& registry)
         if (method == names::kCanLaunch)
             return reply(QVariant(launchable));
         if (!launchable)
-            return reply(engine::ChannelFailure{QStringLiteral("unsupported-url"), QStringLiteral("This address cannot be opened.")});
+            return reply(engine::ChannelFailure{QStringLiteral("unsupported-url"),
+                                                QStringLiteral("This address cannot be opened.")});
         // Answered once the desktop has taken the address, or failed to.
         DesktopOpener::open(url, [reply](bool opened) { reply(QVariant(opened)); });
     });

@@ -39,8 +39,9 @@ protected:
 
     CloudReply call(const std::string& function, const Json& data, const std::string& idToken)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
-            QString::fromStdString(idToken));
+        return callCloudFunction(server->port(),
+                                 (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
+                                 QString::fromStdString(idToken));
     }
 
     std::unique_ptr<CloudServer> server;
@@ -56,15 +57,16 @@ TEST_F(AccountAccessFunctionsTest, WhoMayCallWhat)
         Json data;
     };
     const Call calls[] = {
-        {"getAccountAccess", nullptr},
-        {"adminFindAccount", Json{{"query", "other@example.com"}}},
-        {"adminListAccounts", Json::object()},
-        {"adminUpdateAccount", suspendOther},
+        {"getAccountAccess", nullptr},          {"adminFindAccount", Json{{"query", "other@example.com"}}},
+        {"adminListAccounts", Json::object()},  {"adminUpdateAccount", suspendOther},
         {"adminUpdateAccount", unsuspendOther},
     };
     // A claim that is not exactly true grants nothing.
-    const std::string almostAdmin = server->issueIdToken(QString::fromStdString(member.uid), QStringLiteral("member@example.com"),
-        Json{{"pelorinAdmin", "true"}}).toStdString();
+    const std::string almostAdmin = server
+                                        ->issueIdToken(QString::fromStdString(member.uid),
+                                                       QStringLiteral("member@example.com"),
+                                                       Json{{"pelorinAdmin", "true"}})
+                                        .toStdString();
     struct Caller {
         const char* label;
         std::string token;
@@ -82,7 +84,10 @@ TEST_F(AccountAccessFunctionsTest, WhoMayCallWhat)
             const CloudReply reply = call(calls[i].function, calls[i].data, caller.token);
             EXPECT_EQ(reply.status, caller.statuses[i]) << reply.text;
             if (caller.statuses[i] == 403) {
-                EXPECT_EQ(reply.body, (Json{{"error", {{"status", "PERMISSION_DENIED"}, {"message", "Administrator rights are required."}}}}));
+                EXPECT_EQ(
+                    reply.body,
+                    (Json{{"error",
+                           {{"status", "PERMISSION_DENIED"}, {"message", "Administrator rights are required."}}}}));
             }
         }
     }
@@ -92,16 +97,20 @@ TEST_F(AccountAccessFunctionsTest, WhoMayCallWhat)
 
 TEST_F(AccountAccessFunctionsTest, SuspensionIsRecordedButNeverForAnAdministrator)
 {
-    const CloudReply suspended = call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "suspend"}}, admiral.idToken);
+    const CloudReply suspended = call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "suspend"}},
+                                      admiral.idToken);
     ASSERT_EQ(suspended.status, 200) << suspended.text;
     const Json access = call("getAccountAccess", nullptr, member.idToken).body.at("result");
     EXPECT_EQ(access.at("suspended"), true);
     EXPECT_EQ(access.at("isAdmin"), false);
     EXPECT_TRUE(access.at("updatedAt").is_string());
 
-    const CloudReply refused = call("adminUpdateAccount", Json{{"uid", admiral.uid}, {"action", "suspend"}}, admiral.idToken);
+    const CloudReply refused = call("adminUpdateAccount", Json{{"uid", admiral.uid}, {"action", "suspend"}},
+                                    admiral.idToken);
     EXPECT_EQ(refused.status, 400);
-    EXPECT_EQ(refused.body, (Json{{"error", {{"status", "FAILED_PRECONDITION"}, {"message", "An administrator cannot be suspended."}}}}));
+    EXPECT_EQ(
+        refused.body,
+        (Json{{"error", {{"status", "FAILED_PRECONDITION"}, {"message", "An administrator cannot be suspended."}}}}));
     EXPECT_EQ(call("getAccountAccess", nullptr, admiral.idToken).body.at("result").at("suspended"), false);
 
     const struct {
@@ -119,7 +128,8 @@ TEST_F(AccountAccessFunctionsTest, SuspensionIsRecordedButNeverForAnAdministrato
         EXPECT_EQ(call("adminUpdateAccount", c.data, admiral.idToken).status, c.status);
     }
 
-    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "unsuspend"}}, admiral.idToken).status, 200);
+    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "unsuspend"}}, admiral.idToken).status,
+              200);
     EXPECT_EQ(call("getAccountAccess", nullptr, member.idToken).body.at("result").at("suspended"), false);
 }
 
@@ -127,12 +137,17 @@ TEST_F(AccountAccessFunctionsTest, ASuspendedAccountKeepsOnlyItsAccessRecordAndI
 {
     const Json listBoats{{"op", "listBoats"}};
     ASSERT_EQ(call("crewAccess", listBoats, member.idToken).status, 200);
-    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "suspend"}}, admiral.idToken).status, 200);
+    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "suspend"}}, admiral.idToken).status,
+              200);
 
     const CloudReply refused = call("crewAccess", listBoats, member.idToken);
     EXPECT_EQ(refused.status, 403);
-    EXPECT_EQ(refused.body, (Json{{"error", {{"status", "PERMISSION_DENIED"}, {"message", "This account is suspended."}}}}));
-    EXPECT_EQ(call("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, member.idToken).status, 403);
+    EXPECT_EQ(refused.body,
+              (Json{{"error", {{"status", "PERMISSION_DENIED"}, {"message", "This account is suspended."}}}}));
+    EXPECT_EQ(
+        call("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, member.idToken)
+            .status,
+        403);
     const CloudReply access = call("getAccountAccess", nullptr, member.idToken);
     ASSERT_EQ(access.status, 200) << access.text;
     EXPECT_EQ(access.body.at("result").at("suspended"), true);
@@ -140,15 +155,20 @@ TEST_F(AccountAccessFunctionsTest, ASuspendedAccountKeepsOnlyItsAccessRecordAndI
     EXPECT_EQ(call("crewAccess", listBoats, other.idToken).status, 200);
 
     // The account's own vendor data stay reachable: its document database and its drive.
-    const std::string document = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents/account_backups/"
+    const std::string document
+        = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents/account_backups/"
         + member.uid + "/snapshots/s1";
-    const StandinReply written = standinRequest(server->port(), "PATCH", document, R"({"fields":{"n":{"integerValue":"1"}}})",
-        "application/json", bearer(member.idToken));
+    const StandinReply written = standinRequest(server->port(), "PATCH", document,
+                                                R"({"fields":{"n":{"integerValue":"1"}}})", "application/json",
+                                                bearer(member.idToken));
     EXPECT_EQ(written.status, 200) << written.text;
     const std::string driveToken = googleTokens(server->port(), "member@example.com").accessToken;
-    EXPECT_EQ(standinRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/files", {}, {}, bearer(driveToken)).status, 200);
+    EXPECT_EQ(
+        standinRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/files", {}, {}, bearer(driveToken)).status,
+        200);
 
-    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "unsuspend"}}, admiral.idToken).status, 200);
+    ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", member.uid}, {"action", "unsuspend"}}, admiral.idToken).status,
+              200);
     EXPECT_EQ(call("crewAccess", listBoats, member.idToken).status, 200);
 }
 
@@ -189,14 +209,16 @@ TEST_F(AccountAccessFunctionsTest, AccessIsAnsweredWhileALongWriteHoldsTheStore)
     EXPECT_EQ(memberAccess.body.at("result").at("suspended"), false);
     ASSERT_EQ(suspendedAccess.status, 200) << suspendedAccess.text;
     EXPECT_EQ(suspendedAccess.body.at("result").at("suspended"), true);
-    EXPECT_EQ(refused.body, (Json{{"error", {{"status", "PERMISSION_DENIED"}, {"message", "This account is suspended."}}}}));
+    EXPECT_EQ(refused.body,
+              (Json{{"error", {{"status", "PERMISSION_DENIED"}, {"message", "This account is suspended."}}}}));
 }
 
 TEST_F(AccountAccessFunctionsTest, AnAdministratorIsNeverRefusedAsSuspended)
 {
     // A suspension recorded before the account became an administrator counts for nothing.
     server->service().store().withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("INSERT INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, 1, 1, 'x')"),
+        db.execute(
+            QStringLiteral("INSERT INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, 1, 1, 'x')"),
             {QString::fromStdString(admiral.uid)});
     });
     EXPECT_EQ(call("crewAccess", Json{{"op", "listBoats"}}, admiral.idToken).status, 200);
@@ -207,7 +229,8 @@ TEST_F(AccountAccessFunctionsTest, FindingAndListingAccounts)
 {
     ASSERT_EQ(call("adminUpdateAccount", Json{{"uid", other.uid}, {"action", "suspend"}}, admiral.idToken).status, 200);
 
-    const Json byEmail = call("adminFindAccount", Json{{"query", "  Other@Example.com "}}, admiral.idToken).body.at("result");
+    const Json byEmail
+        = call("adminFindAccount", Json{{"query", "  Other@Example.com "}}, admiral.idToken).body.at("result");
     const Json& found = byEmail.at("user");
     EXPECT_EQ(found.at("uid"), other.uid);
     EXPECT_EQ(found.at("email"), "other@example.com");
@@ -216,8 +239,10 @@ TEST_F(AccountAccessFunctionsTest, FindingAndListingAccounts)
     EXPECT_EQ(found.at("access").at("suspended"), true);
     EXPECT_TRUE(found.at("createdAt").is_string());
     EXPECT_TRUE(found.at("lastSignInAt").is_string());
-    EXPECT_EQ(call("adminFindAccount", Json{{"query", admiral.uid}}, admiral.idToken).body["result"]["user"]["isAdmin"], true);
-    EXPECT_EQ(call("adminFindAccount", Json{{"query", "nobody@example.com"}}, admiral.idToken).body.at("result"), (Json{{"user", nullptr}}));
+    EXPECT_EQ(call("adminFindAccount", Json{{"query", admiral.uid}}, admiral.idToken).body["result"]["user"]["isAdmin"],
+              true);
+    EXPECT_EQ(call("adminFindAccount", Json{{"query", "nobody@example.com"}}, admiral.idToken).body.at("result"),
+              (Json{{"user", nullptr}}));
     EXPECT_EQ(call("adminFindAccount", Json{{"query", "  "}}, admiral.idToken).status, 400);
 
     // Two per page: the token comes back only while accounts remain.

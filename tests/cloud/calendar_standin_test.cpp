@@ -13,15 +13,16 @@ namespace {
 const std::string eventsPath = "/www.googleapis.com/calendar/v3/calendars/primary/events";
 const std::string calendarScope = signInScope + " https://www.googleapis.com/auth/calendar.events.owned";
 
-Json calendarEvent(const std::string& summary, const Json& properties = Json::object(), std::vector<int> minutes = {1440})
+Json calendarEvent(const std::string& summary, const Json& properties = Json::object(),
+                   std::vector<int> minutes = {1440})
 {
     Json overrides = Json::array();
     for (int value : minutes)
         overrides.push_back({{"method", "popup"}, {"minutes", value}});
     Json event{{"summary", summary},
-        {"start", {{"dateTime", "2026-06-01T06:00:00.000Z"}, {"timeZone", "Europe/Athens"}}},
-        {"end", {{"dateTime", "2026-06-01T07:00:00.000Z"}, {"timeZone", "Europe/Athens"}}},
-        {"reminders", {{"useDefault", false}, {"overrides", overrides}}}};
+               {"start", {{"dateTime", "2026-06-01T06:00:00.000Z"}, {"timeZone", "Europe/Athens"}}},
+               {"end", {{"dateTime", "2026-06-01T07:00:00.000Z"}, {"timeZone", "Europe/Athens"}}},
+               {"reminders", {{"useDefault", false}, {"overrides", overrides}}}};
     if (!properties.empty())
         event["extendedProperties"] = {{"private", properties}};
     return event;
@@ -47,10 +48,10 @@ protected:
     }
 
     StandinReply call(const std::string& method, const std::string& path, const std::string& body = {},
-        const std::string& token = {})
+                      const std::string& token = {})
     {
         return standinRequest(server->port(), method, path, body, body.empty() ? std::string() : "application/json",
-            bearer(token.empty() ? owner : token));
+                              bearer(token.empty() ? owner : token));
     }
     std::string insert(const Json& event, const std::string& token = {})
     {
@@ -63,7 +64,8 @@ protected:
         std::vector<std::string> found;
         std::string token;
         for (int page = 0; page < 10; ++page) {
-            const StandinReply reply = call("GET", eventsPath + "?" + query + (token.empty() ? "" : "&pageToken=" + token));
+            const StandinReply reply = call("GET",
+                                            eventsPath + "?" + query + (token.empty() ? "" : "&pageToken=" + token));
             EXPECT_EQ(reply.status, 200) << reply.text;
             for (const Json& item : reply.body.value("items", Json::array()))
                 found.push_back(item.value("summary", ""));
@@ -96,7 +98,7 @@ TEST_F(CalendarStandinTest, PrivatePropertyFiltersMustAllMatchAcrossPages)
 
     // Two a page: three matches need a second page.
     EXPECT_EQ(summaries("privateExtendedProperty=pelorin%3Dv1&privateExtendedProperty=recordKey%3Dk1"),
-        (std::vector<std::string>{"a", "c", "d"}));
+              (std::vector<std::string>{"a", "c", "d"}));
     EXPECT_EQ(summaries("privateExtendedProperty=recordKey%3Dk2"), std::vector<std::string>{"b"});
     EXPECT_EQ(summaries("privateExtendedProperty=recordKey%3Dk3").size(), 0u);
     EXPECT_EQ(summaries("maxResults=10").size(), 5u);

@@ -73,7 +73,7 @@ protected:
 TEST_F(CallableProtocolTest, AValidTokenReachesTheFunctionWithCallerClaimsAndData)
 {
     const QString token = server->issueIdToken(QStringLiteral("uid-1"), QStringLiteral("owner@example.com"),
-        Json{{"admin", true}, {"tier", "gold"}});
+                                               Json{{"admin", true}, {"tier", "gold"}});
     const Json data = {{"op", "list"}, {"name", "Καλημέρα"}, {"values", {1, 2.5, nullptr}}};
 
     const CloudReply reply = call("whoAmI", data, token);
@@ -105,30 +105,39 @@ TEST_F(CallableProtocolTest, RequestsThatNeverReachTheFunction)
     };
     const Case cases[] = {
         {"unknown function", "POST", "noSuchFunction", json, R"({"data":{}})", {}, 404, "NOT_FOUND"},
-        {"unknown function, bad token", "POST", "noSuchFunction", json, R"({"data":{}})", QStringLiteral("Bearer x.y.z"), 404, "NOT_FOUND"},
+        {"unknown function, bad token", "POST", "noSuchFunction", json, R"({"data":{}})",
+         QStringLiteral("Bearer x.y.z"), 404, "NOT_FOUND"},
         {"path below a function", "POST", "whoAmI/more", json, R"({"data":{}})", {}, 404, "NOT_FOUND"},
         {"no function name", "POST", "", json, R"({"data":{}})", {}, 404, "NOT_FOUND"},
         {"GET", "GET", "whoAmI", json, "", {}, 400, "INVALID_ARGUMENT"},
         {"not JSON content", "POST", "whoAmI", "text/plain", R"({"data":{}})", {}, 400, "INVALID_ARGUMENT"},
         // The body is parsed only once the caller is known.
         {"body not JSON", "POST", "whoAmI", json, "data=1", QStringLiteral("Bearer ") + valid, 400, "INVALID_ARGUMENT"},
-        {"body an array", "POST", "whoAmI", json, R"([{"data":1}])", QStringLiteral("Bearer ") + valid, 400, "INVALID_ARGUMENT"},
-        {"body without data", "POST", "whoAmI", json, R"({"args":1})", QStringLiteral("Bearer ") + valid, 400, "INVALID_ARGUMENT"},
-        {"body with another field", "POST", "whoAmI", json, R"({"data":1,"extra":2})", QStringLiteral("Bearer ") + valid, 400, "INVALID_ARGUMENT"},
+        {"body an array", "POST", "whoAmI", json, R"([{"data":1}])", QStringLiteral("Bearer ") + valid, 400,
+         "INVALID_ARGUMENT"},
+        {"body without data", "POST", "whoAmI", json, R"({"args":1})", QStringLiteral("Bearer ") + valid, 400,
+         "INVALID_ARGUMENT"},
+        {"body with another field", "POST", "whoAmI", json, R"({"data":1,"extra":2})",
+         QStringLiteral("Bearer ") + valid, 400, "INVALID_ARGUMENT"},
         {"body not JSON, no token", "POST", "whoAmI", json, "data=1", {}, 401, "UNAUTHENTICATED"},
         {"body not JSON, public function", "POST", "lookup", json, "data=1", {}, 400, "INVALID_ARGUMENT"},
         {"no token", "POST", "whoAmI", json, R"({"data":1})", {}, 401, "UNAUTHENTICATED"},
-        {"not a bearer token", "POST", "whoAmI", json, R"({"data":1})", QStringLiteral("Basic ") + valid, 401, "UNAUTHENTICATED"},
-        {"empty bearer token", "POST", "whoAmI", json, R"({"data":1})", QStringLiteral("Bearer "), 401, "UNAUTHENTICATED"},
-        {"garbage token", "POST", "whoAmI", json, R"({"data":1})", QStringLiteral("Bearer not-a-token"), 401, "UNAUTHENTICATED"},
-        {"public function, bad token", "POST", "lookup", json, R"({"data":1})", QStringLiteral("Bearer not-a-token"), 401, "UNAUTHENTICATED"},
+        {"not a bearer token", "POST", "whoAmI", json, R"({"data":1})", QStringLiteral("Basic ") + valid, 401,
+         "UNAUTHENTICATED"},
+        {"empty bearer token", "POST", "whoAmI", json, R"({"data":1})", QStringLiteral("Bearer "), 401,
+         "UNAUTHENTICATED"},
+        {"garbage token", "POST", "whoAmI", json, R"({"data":1})", QStringLiteral("Bearer not-a-token"), 401,
+         "UNAUTHENTICATED"},
+        {"public function, bad token", "POST", "lookup", json, R"({"data":1})", QStringLiteral("Bearer not-a-token"),
+         401, "UNAUTHENTICATED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         httplib::Headers headers{{"Content-Type", c.contentType}};
         if (!c.authorization.isNull())
             headers.emplace("Authorization", c.authorization.toStdString());
-        expectError(sendCloudRequest(server->port(), c.method, functionPath(c.function), c.body, headers), c.http, c.status);
+        expectError(sendCloudRequest(server->port(), c.method, functionPath(c.function), c.body, headers), c.http,
+                    c.status);
     }
 }
 
@@ -210,10 +219,13 @@ TEST_F(CallableProtocolTest, HandlerErrorsAnswerWithTheirStatus)
         // Anything else stays on the server.
         {[](auto&) { throw std::runtime_error("disk path /srv/secret failed"); }, 500, "INTERNAL", "INTERNAL", nullptr},
     };
-    server->addFunction("fail", [&](const cloud::CallContext& call) -> Json {
-        cases.at(call.data.get<size_t>()).fail(call);
-        return "no error";
-    }, cloud::FunctionAccess::Public);
+    server->addFunction(
+        "fail",
+        [&](const cloud::CallContext& call) -> Json {
+            cases.at(call.data.get<size_t>()).fail(call);
+            return "no error";
+        },
+        cloud::FunctionAccess::Public);
 
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].message);

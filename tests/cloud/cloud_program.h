@@ -41,8 +41,10 @@ inline QProcessEnvironment programEnvironment()
 inline int startProgram(QProcess& program, const QString& dataDir, const QStringList& more = {})
 {
     program.setProcessEnvironment(programEnvironment());
-    program.start(programPath(), QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
-                                     QStringLiteral("--data-dir"), dataDir} + more);
+    program.start(programPath(),
+                  QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
+                              QStringLiteral("--data-dir"), dataDir}
+                      + more);
     if (!program.waitForStarted(10000)
         || !waitUntil([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }, 10000))
         return 0;
@@ -57,7 +59,8 @@ inline std::string programIdToken(const QString& dataDir, const QString& uid, co
     QFile secretFile(QDir(dataDir).filePath(cloud::TokenSecret::storedFileName()));
     if (!secretFile.open(QIODevice::ReadOnly))
         return {};
-    return cloud::TokenIssuer(secretFile.readAll(), QStringLiteral("pelorin-local")).mint({uid, email, true, cloud::Json::object()});
+    return cloud::TokenIssuer(secretFile.readAll(), QStringLiteral("pelorin-local"))
+        .mint({uid, email, true, cloud::Json::object()});
 }
 
 // The resident memory of a process in KiB, as the kernel counts it.

@@ -32,11 +32,10 @@ protected:
 
 TEST_F(CloudServiceTest, PathsWithoutAServingHostAnswer404)
 {
-    server->service().hosts().mount("example.googleapis.com", [](const cloud::HostRequest&, httplib::Response&) {
-        return false;
-    });
-    for (const std::string path : {"/", "//token", "/unknown.example.com/anything", "/other.googleapis.com/drive/v3/files",
-             "/example.googleapis.com/token"}) {
+    server->service().hosts().mount("example.googleapis.com",
+                                    [](const cloud::HostRequest&, httplib::Response&) { return false; });
+    for (const std::string path : {"/", "//token", "/unknown.example.com/anything",
+                                   "/other.googleapis.com/drive/v3/files", "/example.googleapis.com/token"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(sendCloudRequest(server->port(), "GET", path).status, 404);
         EXPECT_EQ(sendCloudRequest(server->port(), "POST", path, "{}").status, 404);
@@ -50,17 +49,19 @@ TEST_F(CloudServiceTest, AMountedHostGetsTheVendorRequest)
     };
     std::mutex mutex;
     std::vector<Seen> seen;
-    server->service().hosts().mount("Example.googleapis.com", [&](const cloud::HostRequest& request, httplib::Response& response) {
+    server->service().hosts().mount("Example.googleapis.com",
+                                    [&](const cloud::HostRequest& request, httplib::Response& response) {
         if (request.path != "/token")
             return false;
         std::lock_guard lock(mutex);
         seen.push_back({request.http.method, request.host, request.path, request.http.get_param_value("code"),
-            request.http.body, request.http.get_header_value("Authorization")});
+                        request.http.body, request.http.get_header_value("Authorization")});
         response.set_content(R"({"access_token":"a"})", "application/json");
         return true;
     });
 
-    const CloudReply reply = sendCloudRequest(server->port(), "POST", "/example.googleapis.com/token?code=c%201", "grant_type=x",
+    const CloudReply reply = sendCloudRequest(
+        server->port(), "POST", "/example.googleapis.com/token?code=c%201", "grant_type=x",
         {{"Content-Type", "application/x-www-form-urlencoded"}, {"Authorization", "Basic abc"}});
     ASSERT_EQ(reply.status, 200) << reply.text;
     EXPECT_EQ(reply.body, (Json{{"access_token", "a"}}));
@@ -80,10 +81,11 @@ TEST_F(CloudServiceTest, AMountedHostGetsTheVendorRequest)
 
 TEST_F(CloudServiceTest, AFailingHostAnswers500WithoutDetail)
 {
-    server->service().hosts().mount("other.googleapis.com", [](const cloud::HostRequest&, httplib::Response& response) -> bool {
-        response.set_header("X-Half-Done", "1");
-        throw std::runtime_error("table drive_files is locked");
-    });
+    server->service().hosts().mount("other.googleapis.com",
+                                    [](const cloud::HostRequest&, httplib::Response& response) -> bool {
+                                        response.set_header("X-Half-Done", "1");
+                                        throw std::runtime_error("table drive_files is locked");
+                                    });
     const CloudReply reply = sendCloudRequest(server->port(), "GET", "/other.googleapis.com/drive/v3/files");
     EXPECT_EQ(reply.status, 500);
     EXPECT_EQ(reply.text.find("drive_files"), std::string::npos) << reply.text;
@@ -109,7 +111,9 @@ TEST_F(CloudServiceTest, TheRequestLogHoldsMethodPathAndStatusOnly)
     const QString token = server->issueIdToken(QStringLiteral("uid-1"), QStringLiteral("owner@example.com"));
     const std::string path = (QLatin1Char('/') + server->functionsHost()).toStdString() + "/echo";
 
-    EXPECT_EQ(callCloudFunction(server->port(), path + "?access_token=" + token.toStdString(), "body-text", token).status, 200);
+    EXPECT_EQ(
+        callCloudFunction(server->port(), path + "?access_token=" + token.toStdString(), "body-text", token).status,
+        200);
     // A line is written just after its answer went out: wait for it, so the next one comes after.
     ASSERT_TRUE(waitUntil([&] { return server->requestLog().size() == 1; }));
     EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/unknown.example.com/a%0Ab").status, 404);

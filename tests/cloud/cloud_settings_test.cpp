@@ -20,7 +20,7 @@ cloud::CloudSettings settingsFrom(const QString& arguments)
 
 } // namespace
 
-class CloudSettingsTest : public TestEnvironment {};
+class CloudSettingsTest : public TestEnvironment { };
 
 TEST_F(CloudSettingsTest, DefaultsServeLoopbackOnAFreePort)
 {
@@ -62,7 +62,8 @@ TEST_F(CloudSettingsTest, ListeningBeyondLoopbackNeedsConsent)
     for (const char* host : {"0.0.0.0", "192.168.1.5", "::", "example.com"}) {
         SCOPED_TRACE(host);
         EXPECT_THROW(settingsFrom(QStringLiteral("--host ") + QLatin1String(host)), ArgumentError);
-        EXPECT_EQ(settingsFrom(QStringLiteral("--allow-remote --host ") + QLatin1String(host)).host, QLatin1String(host));
+        EXPECT_EQ(settingsFrom(QStringLiteral("--allow-remote --host ") + QLatin1String(host)).host,
+                  QLatin1String(host));
     }
     for (const char* host : {"127.0.0.1", "127.0.0.2", "::1", "localhost"})
         EXPECT_NO_THROW(settingsFrom(QStringLiteral("--host ") + QLatin1String(host))) << host;
@@ -70,9 +71,9 @@ TEST_F(CloudSettingsTest, ListeningBeyondLoopbackNeedsConsent)
 
 TEST_F(CloudSettingsTest, BadArgumentsAreRefused)
 {
-    for (const char* arguments : {"--port 70000", "--port -1", "--port x", "--project Bad/Id", "--project", "--data-dir",
-             "--bogus", "stray", "--max-body-bytes 1023", "--max-body-bytes 1000000001", "--max-body-bytes 1e6",
-             "--sign-in-email nobody"}) {
+    for (const char* arguments :
+         {"--port 70000", "--port -1", "--port x", "--project Bad/Id", "--project", "--data-dir", "--bogus", "stray",
+          "--max-body-bytes 1023", "--max-body-bytes 1000000001", "--max-body-bytes 1e6", "--sign-in-email nobody"}) {
         SCOPED_TRACE(arguments);
         EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
     }
@@ -83,7 +84,8 @@ TEST_F(CloudSettingsTest, VendorCallsGoToTheVendorsOrToAStandInRootOnLoopback)
     EXPECT_EQ(settingsFrom({}).vendorCalls.route(cloud::VendorCalls().viesUrl), cloud::VendorCalls().viesUrl);
     const cloud::CloudSettings self = settingsFrom(QStringLiteral("--vendor-root self"));
     EXPECT_TRUE(self.vendorCalls.toSelf);
-    EXPECT_EQ(settingsFrom(QStringLiteral("--vendor-root http://127.0.0.1:9000")).vendorCalls.root, QStringLiteral("http://127.0.0.1:9000"));
+    EXPECT_EQ(settingsFrom(QStringLiteral("--vendor-root http://127.0.0.1:9000")).vendorCalls.root,
+              QStringLiteral("http://127.0.0.1:9000"));
     EXPECT_THROW(settingsFrom(QStringLiteral("--vendor-root http://10.0.0.5:9000")), ArgumentError);
     EXPECT_THROW(settingsFrom(QStringLiteral("--vies-url http://vies.example.org/check")), ArgumentError);
 }
@@ -104,7 +106,8 @@ TEST_F(CloudSettingsTest, QuotasAreReadAndMustBeWholeNumbersFromOne)
     EXPECT_EQ(set.quotas.attachmentBytesPerWorkspace, 9);
     EXPECT_EQ(set.quotas.documentsPerAccount, 10);
     EXPECT_EQ(set.quotas.driveBytesPerAccount, std::int64_t(4294967296));
-    for (const char* arguments : {"--quota-shared-records 0", "--quota-documents -3", "--quota-drive-bytes 2GB", "--quota-attachment-bytes"}) {
+    for (const char* arguments :
+         {"--quota-shared-records 0", "--quota-documents -3", "--quota-drive-bytes 2GB", "--quota-attachment-bytes"}) {
         SCOPED_TRACE(arguments);
         EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
     }

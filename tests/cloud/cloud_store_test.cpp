@@ -13,20 +13,22 @@ protected:
 
     static qint64 count(cloud::CloudStore& store)
     {
-        return store.withDatabase([](Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM notes")).toInt(); });
+        return store.withDatabase(
+            [](Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM notes")).toInt(); });
     }
 };
 
 TEST_F(CloudStoreTest, TransactionsCommitOrRollBackAsAWhole)
 {
     cloud::CloudStore store(storePath());
-    store.withDatabase([](Database& db) { db.executeScript(QStringLiteral("CREATE TABLE notes (text TEXT NOT NULL)")); });
+    store.withDatabase(
+        [](Database& db) { db.executeScript(QStringLiteral("CREATE TABLE notes (text TEXT NOT NULL)")); });
 
     EXPECT_THROW(store.inTransaction([](Database& db) {
         db.execute(QStringLiteral("INSERT INTO notes VALUES (?)"), {QStringLiteral("lost")});
         throw std::runtime_error("halfway");
     }),
-        std::runtime_error);
+                 std::runtime_error);
     EXPECT_EQ(count(store), 0);
 
     // A helper that uses the store may run inside another use; its work joins the transaction.
@@ -47,7 +49,8 @@ TEST_F(CloudStoreTest, DataOutliveTheServerAndAClosedStoreRefusesWork)
     {
         cloud::CloudStore store(storePath());
         store.withDatabase([](Database& db) {
-            db.executeScript(QStringLiteral("CREATE TABLE notes (text TEXT NOT NULL); INSERT INTO notes VALUES ('kept');"));
+            db.executeScript(
+                QStringLiteral("CREATE TABLE notes (text TEXT NOT NULL); INSERT INTO notes VALUES ('kept');"));
         });
         store.close();
         EXPECT_THROW(count(store), StateError);

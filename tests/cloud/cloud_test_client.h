@@ -16,7 +16,7 @@ struct CloudReply {
 
 // One plain HTTP exchange with a server on 127.0.0.1.
 inline CloudReply sendCloudRequest(int port, const std::string& method, const std::string& path,
-    const std::string& body = {}, httplib::Headers headers = {})
+                                   const std::string& body = {}, httplib::Headers headers = {})
 {
     httplib::Client client("127.0.0.1", port);
     // The library waits 5 s by default; a loaded machine takes longer over a 5 MiB upload.
@@ -38,7 +38,8 @@ inline CloudReply sendCloudRequest(int port, const std::string& method, const st
 }
 
 // A callable-function call: POST {"data": data} as JSON, with the token as a bearer token.
-inline CloudReply callCloudFunction(int port, const std::string& path, const cloud::Json& data, const QString& token = {})
+inline CloudReply callCloudFunction(int port, const std::string& path, const cloud::Json& data,
+                                    const QString& token = {})
 {
     httplib::Headers headers{{"Content-Type", "application/json"}};
     if (!token.isEmpty())

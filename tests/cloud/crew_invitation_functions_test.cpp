@@ -17,7 +17,8 @@ protected:
         owner = server->issueIdToken(QStringLiteral("owner-uid"), QStringLiteral("owner@example.com"));
         deckhand = server->issueIdToken(QStringLiteral("deckhand-uid"), QStringLiteral("deckhand@example.com"));
         stranger = server->issueIdToken(QStringLiteral("stranger-uid"), QStringLiteral("stranger@example.com"));
-        const CloudReply created = crew(Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, owner);
+        const CloudReply created = crew(Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}},
+                                        owner);
         ASSERT_EQ(created.status, 200) << created.text;
         boatId = created.body.at("result").at("id");
     }
@@ -29,7 +30,8 @@ protected:
 
     CloudReply crew(const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/crewAccess", data, token);
+        return callCloudFunction(
+            server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/crewAccess", data, token);
     }
     Json result(const Json& data, const QString& token)
     {
@@ -39,8 +41,13 @@ protected:
     }
     Json inviteDeckhand(const std::string& email = " DeckHand@Example.com ")
     {
-        return Json{{"op", "invite"}, {"boatId", boatId}, {"email", email}, {"role", "crew"}, {"firstName", "Nikos"},
-            {"crewTitle", "deckhand"}, {"permissions", {{"maintenance.read", true}, {"finances.read", false}}}};
+        return Json{{"op", "invite"},
+                    {"boatId", boatId},
+                    {"email", email},
+                    {"role", "crew"},
+                    {"firstName", "Nikos"},
+                    {"crewTitle", "deckhand"},
+                    {"permissions", {{"maintenance.read", true}, {"finances.read", false}}}};
     }
     static std::string errorOf(const CloudReply& reply)
     {
@@ -59,8 +66,12 @@ TEST_F(CrewInvitationFunctionsTest, TheInviteeAcceptsAndJoinsTheWorkspaceAndTheO
     const Json invites = result(Json{{"op", "listInvites"}}, deckhand).at("invites");
     ASSERT_EQ(invites.size(), 1u);
     const std::string inviteId = invites[0].at("id");
-    EXPECT_EQ(invites[0], (Json{{"id", inviteId}, {"boatName", "Thalassa"}, {"ownerEmail", "owner@example.com"},
-                              {"role", "crew"}, {"permissions", {{"maintenance.read", true}, {"finances.read", false}}}}));
+    EXPECT_EQ(invites[0],
+              (Json{{"id", inviteId},
+                    {"boatName", "Thalassa"},
+                    {"ownerEmail", "owner@example.com"},
+                    {"role", "crew"},
+                    {"permissions", {{"maintenance.read", true}, {"finances.read", false}}}}));
     EXPECT_EQ(result(Json{{"op", "listInvites"}}, stranger).at("invites"), Json::array());
     EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"), Json::array());
 
@@ -68,8 +79,10 @@ TEST_F(CrewInvitationFunctionsTest, TheInviteeAcceptsAndJoinsTheWorkspaceAndTheO
 
     EXPECT_EQ(result(Json{{"op", "listInvites"}}, deckhand).at("invites"), Json::array());
     EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"),
-        (Json::array({{{"status", "accepted"}, {"email", "deckhand@example.com"}, {"boatName", "Thalassa"},
-            {"crewTitle", "deckhand"}}})));
+              (Json::array({{{"status", "accepted"},
+                             {"email", "deckhand@example.com"},
+                             {"boatName", "Thalassa"},
+                             {"crewTitle", "deckhand"}}})));
     EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, deckhand).at("responses"), Json::array());
     const Json boats = result(Json{{"op", "listBoats"}}, deckhand).at("boats");
     ASSERT_EQ(boats.size(), 1u);
@@ -104,7 +117,8 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheVerifiedInviteeMayAnswerAPendingInvit
         {"another user accepts", accept, stranger, "NOT_FOUND: Invitation not found."},
         {"the owner accepts", accept, owner, "NOT_FOUND: Invitation not found."},
         {"another user declines", decline, stranger, "NOT_FOUND: Invitation not found."},
-        {"unknown invitation", Json{{"op", "acceptInvite"}, {"inviteId", "i_nothing"}}, deckhand, "NOT_FOUND: Invitation not found."},
+        {"unknown invitation", Json{{"op", "acceptInvite"}, {"inviteId", "i_nothing"}}, deckhand,
+         "NOT_FOUND: Invitation not found."},
         {"no invitation id", Json{{"op", "acceptInvite"}}, deckhand, "INVALID_ARGUMENT: inviteId must be a text."},
         {"unknown operation", Json{{"op", "acceptEveryInvite"}}, deckhand, "INVALID_ARGUMENT: Unknown crew operation."},
     };
@@ -155,11 +169,14 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
         std::string error;
     };
     const Refusal refusals[] = {
-        {"a member invites", inviteDeckhand("cook@example.com"), deckhand, "PERMISSION_DENIED: Only the owner or a captain can manage the crew."},
+        {"a member invites", inviteDeckhand("cook@example.com"), deckhand,
+         "PERMISSION_DENIED: Only the owner or a captain can manage the crew."},
         {"a stranger invites", inviteDeckhand("cook@example.com"), stranger, "NOT_FOUND: Shared boat not found."},
         {"unknown workspace", otherBoat, owner, "NOT_FOUND: Shared boat not found."},
-        {"not an e-mail", inviteDeckhand("cook at example.com"), owner, "INVALID_ARGUMENT: email is not an e-mail address."},
-        {"the owner's own e-mail", inviteDeckhand("OWNER@example.com"), owner, "FAILED_PRECONDITION: You cannot invite yourself."},
+        {"not an e-mail", inviteDeckhand("cook at example.com"), owner,
+         "INVALID_ARGUMENT: email is not an e-mail address."},
+        {"the owner's own e-mail", inviteDeckhand("OWNER@example.com"), owner,
+         "FAILED_PRECONDITION: You cannot invite yourself."},
         {"a permission as text", withPermissions({{"finances.read", "yes"}}), owner, badMap},
         {"a permission as a number", withPermissions({{"finances.read", 1}}), owner, badMap},
         {"an unknown permission", withPermissions({{"finance.read", true}}), owner, badMap},
@@ -173,13 +190,15 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
         SCOPED_TRACE(refusal.what);
         EXPECT_EQ(errorOf(crew(refusal.data, refusal.token)), refusal.error);
     }
-    EXPECT_EQ(result(Json{{"op", "listInvites"}}, server->issueIdToken(QStringLiteral("cook-uid"), QStringLiteral("cook@example.com")))
+    EXPECT_EQ(result(Json{{"op", "listInvites"}},
+                     server->issueIdToken(QStringLiteral("cook-uid"), QStringLiteral("cook@example.com")))
                   .at("invites"),
               Json::array());
 
     // The whole map of 35 keys is taken as it is.
     Json everyKey{{"directory.read", true}};
-    for (const char* module : {"configuration", "inventory", "maintenance", "documents", "medical", "engine_fuel", "expenses", "finances"}) {
+    for (const char* module :
+         {"configuration", "inventory", "maintenance", "documents", "medical", "engine_fuel", "expenses", "finances"}) {
         for (const char* action : {"read", "create", "update", "delete"})
             everyKey[std::string(module) + "." + action] = false;
     }
@@ -189,7 +208,7 @@ TEST_F(CrewInvitationFunctionsTest, OnlyTheOwnerInvitesAndOnlyWellFormedInvitati
     ASSERT_EQ(result(withPermissions(everyKey), owner), Json::object());
     EXPECT_EQ(result(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("invites")[0].at("permissions"), everyKey);
     EXPECT_EQ(errorOf(crew(inviteDeckhand("Cook@Example.com"), owner)),
-        "ALREADY_EXISTS: An invitation to this e-mail is already pending.");
+              "ALREADY_EXISTS: An invitation to this e-mail is already pending.");
 
     // Deleting the workspace withdraws its pending invitations.
     const QString cook = server->issueIdToken(QStringLiteral("cook-uid"), QStringLiteral("cook@example.com"));
@@ -206,25 +225,49 @@ TEST_F(CrewInvitationFunctionsTest, TheRosterIsReadByTheOwnerAndTheCrewOnly)
     ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
     time().advance(std::chrono::seconds(1));
     const QString captain = server->issueIdToken(QStringLiteral("captain-uid"), QStringLiteral("captain@example.com"));
-    ASSERT_EQ(result(Json{{"op", "invite"}, {"boatId", boatId}, {"email", "captain@example.com"}, {"role", "captain"},
-                         {"firstName", "Eleni"}, {"lastName", "Pappa"}, {"phone", "+306912345678"}, {"crewTitle", "skipper"},
-                         {"permissions", {{"documents.read", true}}}},
-                  owner),
+    ASSERT_EQ(result(Json{{"op", "invite"},
+                          {"boatId", boatId},
+                          {"email", "captain@example.com"},
+                          {"role", "captain"},
+                          {"firstName", "Eleni"},
+                          {"lastName", "Pappa"},
+                          {"phone", "+306912345678"},
+                          {"crewTitle", "skipper"},
+                          {"permissions", {{"documents.read", true}}}},
+                     owner),
               Json::object());
     const std::string captainInvite = result(Json{{"op", "listInvites"}}, captain).at("invites")[0].at("id");
     ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", captainInvite}}, captain), Json::object());
     ASSERT_EQ(result(inviteDeckhand("cook@example.com"), owner), Json::object());
 
     const Json ownerEntry{{"id", "owner-uid"}, {"role", "owner"}, {"active", true}};
-    const Json deckhandEntry{{"id", "deckhand-uid"}, {"role", "crew"}, {"active", true}, {"crewTitle", "deckhand"},
-        {"customCrewTitle", nullptr}, {"permissions", {{"maintenance.read", true}, {"finances.read", false}}},
-        {"email", "deckhand@example.com"}, {"firstName", "Nikos"}, {"lastName", nullptr}, {"phone", nullptr}, {"revision", 1}};
-    const Json captainEntry{{"id", "captain-uid"}, {"role", "captain"}, {"active", true}, {"crewTitle", "skipper"},
-        {"customCrewTitle", nullptr}, {"permissions", {{"documents.read", true}}}, {"email", "captain@example.com"},
-        {"firstName", "Eleni"}, {"lastName", "Pappa"}, {"phone", "+306912345678"}, {"revision", 1}};
+    const Json deckhandEntry{{"id", "deckhand-uid"},
+                             {"role", "crew"},
+                             {"active", true},
+                             {"crewTitle", "deckhand"},
+                             {"customCrewTitle", nullptr},
+                             {"permissions", {{"maintenance.read", true}, {"finances.read", false}}},
+                             {"email", "deckhand@example.com"},
+                             {"firstName", "Nikos"},
+                             {"lastName", nullptr},
+                             {"phone", nullptr},
+                             {"revision", 1}};
+    const Json captainEntry{{"id", "captain-uid"},
+                            {"role", "captain"},
+                            {"active", true},
+                            {"crewTitle", "skipper"},
+                            {"customCrewTitle", nullptr},
+                            {"permissions", {{"documents.read", true}}},
+                            {"email", "captain@example.com"},
+                            {"firstName", "Eleni"},
+                            {"lastName", "Pappa"},
+                            {"phone", "+306912345678"},
+                            {"revision", 1}};
     // An ordinary member sees the others by name and position only, not their phone or access.
-    const Json captainAsCrewSeesIt{{"id", "captain-uid"}, {"role", "captain"}, {"active", true}, {"crewTitle", "skipper"},
-        {"customCrewTitle", nullptr}, {"email", "captain@example.com"}, {"firstName", "Eleni"}, {"lastName", "Pappa"}};
+    const Json captainAsCrewSeesIt{
+        {"id", "captain-uid"},    {"role", "captain"},          {"active", true},
+        {"crewTitle", "skipper"}, {"customCrewTitle", nullptr}, {"email", "captain@example.com"},
+        {"firstName", "Eleni"},   {"lastName", "Pappa"}};
     const Json roster{{"op", "roster"}, {"boatId", boatId}};
 
     struct Reader {
@@ -268,7 +311,7 @@ TEST_F(CrewInvitationFunctionsTest, NamesThatDoNotReadAsTheyAreStoredAreRefused)
         const char* what;
         std::string name;
         bool displayName; // kept as a display name
-        bool inviteName;  // kept as an invitation's first name
+        bool inviteName; // kept as an invitation's first name
     };
     const Case cases[] = {
         {"a right-to-left override", "Ann\u202Egnp.exe", false, false},
@@ -288,9 +331,9 @@ TEST_F(CrewInvitationFunctionsTest, NamesThatDoNotReadAsTheyAreStoredAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CloudReply display = callCloudFunction(server->port(), functionsPath.toStdString() + "/marivoChat",
-            Json{{"op", "saveMyProfile"}, {"displayName", c.name}}, deckhand);
+                                                     Json{{"op", "saveMyProfile"}, {"displayName", c.name}}, deckhand);
         EXPECT_EQ(display.status == 200 ? "kept" : errorOf(display),
-            c.displayName ? "kept" : "INVALID_ARGUMENT: The display name must be 2 to 60 characters.");
+                  c.displayName ? "kept" : "INVALID_ARGUMENT: The display name must be 2 to 60 characters.");
         if (c.displayName) {
             EXPECT_EQ(display.body["result"]["displayName"], c.name);
         }
@@ -298,9 +341,11 @@ TEST_F(CrewInvitationFunctionsTest, NamesThatDoNotReadAsTheyAreStoredAreRefused)
         Json invite = inviteDeckhand();
         invite["firstName"] = c.name;
         const CloudReply invited = crew(invite, owner);
-        EXPECT_EQ(invited.status == 200 ? "kept" : errorOf(invited), c.inviteName ? "kept" : "INVALID_ARGUMENT: firstName is too long.");
+        EXPECT_EQ(invited.status == 200 ? "kept" : errorOf(invited),
+                  c.inviteName ? "kept" : "INVALID_ARGUMENT: firstName is too long.");
         if (invited.status == 200) {
-            ASSERT_EQ(result(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("invites")[0].at("firstName"), c.name);
+            ASSERT_EQ(result(Json{{"op", "roster"}, {"boatId", boatId}}, owner).at("invites")[0].at("firstName"),
+                      c.name);
             // Clear the way for the next case's invitation.
             const std::string id = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
             ASSERT_EQ(result(Json{{"op", "declineInvite"}, {"inviteId", id}}, deckhand), Json::object());
@@ -324,9 +369,12 @@ TEST_F(CrewInvitationFunctionsTest, AnActiveMemberIsNotInvitedAgainAndKeepsHisRo
     const std::string inviteId = result(Json{{"op", "listInvites"}}, deckhand).at("invites")[0].at("id");
     ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, deckhand), Json::object());
     const QString captain = server->issueIdToken(QStringLiteral("captain-uid"), QStringLiteral("captain@example.com"));
-    ASSERT_EQ(result(Json{{"op", "invite"}, {"boatId", boatId}, {"email", "captain@example.com"}, {"role", "captain"},
-                         {"permissions", {{"maintenance.read", true}, {"maintenance.update", true}}}},
-                  owner),
+    ASSERT_EQ(result(Json{{"op", "invite"},
+                          {"boatId", boatId},
+                          {"email", "captain@example.com"},
+                          {"role", "captain"},
+                          {"permissions", {{"maintenance.read", true}, {"maintenance.update", true}}}},
+                     owner),
               Json::object());
     const std::string captainInvite = result(Json{{"op", "listInvites"}}, captain).at("invites")[0].at("id");
     ASSERT_EQ(result(Json{{"op", "acceptInvite"}, {"inviteId", captainInvite}}, captain), Json::object());
@@ -375,7 +423,10 @@ TEST_F(CrewInvitationFunctionsTest, AnActiveMemberIsNotInvitedAgainAndKeepsHisRo
             deckEntry = entry;
     }
     ASSERT_TRUE(deckEntry.is_object());
-    ASSERT_EQ(result(Json{{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", "deckhand-uid"}, {"revision", deckEntry.at("revision")}},
+    ASSERT_EQ(result(Json{{"op", "revokeMember"},
+                          {"boatId", boatId},
+                          {"memberId", "deckhand-uid"},
+                          {"revision", deckEntry.at("revision")}},
                      owner),
               Json::object());
     EXPECT_EQ(result(inviteDeckhand(), owner), Json::object());
@@ -398,7 +449,8 @@ TEST_F(CrewInvitationFunctionsTest, AnInvitationExpiresSevenDaysAfterItWasSent)
     signInAgain();
     EXPECT_EQ(result(Json{{"op", "listInvites"}}, deckhand).at("invites").size(), 1u) << "open to its last moment";
     EXPECT_EQ(result(roster, owner).at("invites").size(), 1u);
-    EXPECT_EQ(errorOf(crew(inviteDeckhand(), owner)), "ALREADY_EXISTS: An invitation to this e-mail is already pending.");
+    EXPECT_EQ(errorOf(crew(inviteDeckhand(), owner)),
+              "ALREADY_EXISTS: An invitation to this e-mail is already pending.");
 
     time().advance(std::chrono::seconds(1));
     signInAgain();
@@ -412,12 +464,14 @@ TEST_F(CrewInvitationFunctionsTest, AnInvitationExpiresSevenDaysAfterItWasSent)
     update["op"] = "updateInvite";
     update["inviteId"] = inviteId;
     Json everyKey{{"directory.read", true}, {"documents.download", false}, {"data.export", false}};
-    for (const char* module : {"configuration", "inventory", "maintenance", "documents", "medical", "engine_fuel", "expenses", "finances"}) {
+    for (const char* module :
+         {"configuration", "inventory", "maintenance", "documents", "medical", "engine_fuel", "expenses", "finances"}) {
         for (const char* action : {"read", "create", "update", "delete"})
             everyKey[std::string(module) + "." + action] = false;
     }
     update["permissions"] = everyKey;
-    EXPECT_EQ(errorOf(crew(update, owner)), "FAILED_PRECONDITION: This invitation has expired. Invite the e-mail again.");
+    EXPECT_EQ(errorOf(crew(update, owner)),
+              "FAILED_PRECONDITION: This invitation has expired. Invite the e-mail again.");
     EXPECT_EQ(result(Json{{"op", "listBoats"}}, deckhand).at("boats"), Json::array());
     EXPECT_EQ(result(Json{{"op", "listInviteResponses"}}, owner).at("responses"), Json::array());
 

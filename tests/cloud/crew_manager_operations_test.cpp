@@ -39,8 +39,13 @@ protected:
     }
     Json editorFields(Json data)
     {
-        data.update(Json{{"role", "crew"}, {"firstName", "Anna"}, {"lastName", "Pappa"}, {"phone", "+30 210 000 0000"},
-            {"crewTitle", "chef"}, {"customCrewTitle", ""}, {"permissions", wholeMap({"maintenance.read"})}});
+        data.update(Json{{"role", "crew"},
+                         {"firstName", "Anna"},
+                         {"lastName", "Pappa"},
+                         {"phone", "+30 210 000 0000"},
+                         {"crewTitle", "chef"},
+                         {"customCrewTitle", ""},
+                         {"permissions", wholeMap({"maintenance.read"})}});
         return data;
     }
 };
@@ -103,8 +108,13 @@ TEST_F(CrewManagerOperationsTest, EachOperationAnswersEachKindOfCallerFromTheSto
          },
          {kCrewOpNotFound, crewOpNeeds("maintenance.delete"), ok, crewOpNeeds("maintenance.delete"), ok, kCrewOpNotFound, kCrewOpSuspended}},
     };
-    const std::array<std::pair<const char*, IdentitySession*>, 7> callers = {{{"stranger", &stranger}, {"without", &without},
-        {"with", &with}, {"captain", &captain}, {"owner", &owner}, {"admiral", &admiral}, {"suspended", &suspended}}};
+    const std::array<std::pair<const char*, IdentitySession*>, 7> callers = {{{"stranger", &stranger},
+                                                                              {"without", &without},
+                                                                              {"with", &with},
+                                                                              {"captain", &captain},
+                                                                              {"owner", &owner},
+                                                                              {"admiral", &admiral},
+                                                                              {"suspended", &suspended}}};
 
     for (const Row& row : rows) {
         for (std::size_t i = 0; i < callers.size(); ++i) {
@@ -118,8 +128,8 @@ TEST_F(CrewManagerOperationsTest, EachOperationAnswersEachKindOfCallerFromTheSto
                     if (entry.at("id") == deck.uid)
                         deckEntry = entry;
                 }
-                const bool managerView = !answer.at("invites").empty() && deckEntry.contains("revision") && deckEntry.contains("phone")
-                    && answer.at("invites").at(0).contains("revision");
+                const bool managerView = !answer.at("invites").empty() && deckEntry.contains("revision")
+                    && deckEntry.contains("phone") && answer.at("invites").at(0).contains("revision");
                 seen = managerView ? "manager view" : "crew view";
             }
             EXPECT_EQ(seen, row.expected[i]) << row.op << " by " << callers[i].first;
@@ -143,9 +153,13 @@ TEST_F(CrewManagerOperationsTest, ACaptainManagesCrewEntriesWithinHisOwnRights)
     };
     const auto editOf = [&](const IdentitySession& member) {
         const Json entry = memberEntry(member.uid);
-        return Json{{"op", "updateMember"}, {"boatId", boatId}, {"memberId", member.uid},
-            {"revision", entry.contains("revision") ? entry.at("revision") : Json(1)}, {"role", "crew"},
-            {"crewTitle", "deckhand"}, {"permissions", wholeMap({"maintenance.read"})}};
+        return Json{{"op", "updateMember"},
+                    {"boatId", boatId},
+                    {"memberId", member.uid},
+                    {"revision", entry.contains("revision") ? entry.at("revision") : Json(1)},
+                    {"role", "crew"},
+                    {"crewTitle", "deckhand"},
+                    {"permissions", wholeMap({"maintenance.read"})}};
     };
     const struct {
         const char* what;
@@ -211,7 +225,8 @@ TEST_F(CrewManagerOperationsTest, ACaptainManagesCrewEntriesWithinHisOwnRights)
     EXPECT_EQ(memberEntry(mate.uid).at("role"), "crew");
 
     // A captain's invitation to the owner's own address does not make the owner crew: it is not sent.
-    EXPECT_EQ(outcome(call(captain, {{"op", "invite"}, {"boatId", boatId}, {"email", "owner@example.com"}, {"role", "crew"}})),
+    EXPECT_EQ(outcome(call(captain,
+                           {{"op", "invite"}, {"boatId", boatId}, {"email", "owner@example.com"}, {"role", "crew"}})),
               "ALREADY_EXISTS: This e-mail already belongs to a member of this boat.");
     EXPECT_EQ(result(owner, {{"op", "listInvites"}}).at("invites"), cloud::Json::array());
 }
@@ -228,16 +243,20 @@ TEST_F(CrewManagerOperationsTest, AChangeReadBeforeAnotherIsRefused)
     Json late = firstRead;
     late["phone"] = "+30 699 999 9999";
     EXPECT_EQ(outcome(call(captain, late)), stale);
-    EXPECT_EQ(outcome(call(owner, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", deck.uid},
-                                   {"revision", firstRead.at("revision")}})),
+    EXPECT_EQ(outcome(call(owner,
+                           {{"op", "revokeMember"},
+                            {"boatId", boatId},
+                            {"memberId", deck.uid},
+                            {"revision", firstRead.at("revision")}})),
               stale);
     EXPECT_EQ(memberEntry(deck.uid).at("phone"), "+30 690 000 0000");
 
     // Removed and invited again, the member never gets a revision read before.
     const qint64 beforeRemoval = memberEntry(deck.uid).at("revision");
-    ASSERT_EQ(outcome(call(owner, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", deck.uid},
-                                   {"revision", beforeRemoval}})),
-              "OK");
+    ASSERT_EQ(
+        outcome(call(
+            owner, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", deck.uid}, {"revision", beforeRemoval}})),
+        "OK");
     Json afterRemoval = deckChange("updateMember");
     EXPECT_GT(afterRemoval.at("revision").get<qint64>(), beforeRemoval);
     afterRemoval["revision"] = beforeRemoval;
@@ -249,8 +268,10 @@ TEST_F(CrewManagerOperationsTest, AChangeReadBeforeAnotherIsRefused)
 TEST_F(CrewManagerOperationsTest, ARevokedMemberFindsTheWorkspaceNowhere)
 {
     const qint64 revision = deckRevision();
-    ASSERT_EQ(outcome(call(captain, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", deck.uid}, {"revision", revision}})),
-              "OK");
+    ASSERT_EQ(
+        outcome(call(captain,
+                     {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", deck.uid}, {"revision", revision}})),
+        "OK");
     EXPECT_TRUE(memberEntry(deck.uid).is_null());
     EXPECT_EQ(result(deck, {{"op", "listBoats"}}).at("boats"), Json::array());
     const Json asked[] = {
@@ -317,8 +338,15 @@ TEST_F(CrewManagerOperationsTest, TheEditorsFieldsAreCheckedAndTheMapKeptInItsOr
 TEST_F(CrewManagerOperationsTest, AStoreFromBeforeMemberChangesKeepsItsMembersContactFields)
 {
     const IdentitySession cook = signIn("cook@example.com");
-    result(owner, {{"op", "invite"}, {"boatId", boatId}, {"email", "cook@example.com"}, {"role", "crew"}, {"firstName", "Maria"},
-                   {"lastName", "Galani"}, {"phone", "+30 697 000 0000"}, {"crewTitle", "chef"}});
+    result(owner,
+           {{"op", "invite"},
+            {"boatId", boatId},
+            {"email", "cook@example.com"},
+            {"role", "crew"},
+            {"firstName", "Maria"},
+            {"lastName", "Galani"},
+            {"phone", "+30 697 000 0000"},
+            {"crewTitle", "chef"}});
     const std::string inviteId = result(cook, {{"op", "listInvites"}}).at("invites").at(0).at("id");
     result(cook, {{"op", "acceptInvite"}, {"inviteId", inviteId}});
     server->service().store().withDatabase([](Database& db) {
@@ -337,7 +365,9 @@ TEST_F(CrewManagerOperationsTest, AStoreFromBeforeMemberChangesKeepsItsMembersCo
     EXPECT_EQ(entry.at("lastName"), "Galani");
     EXPECT_EQ(entry.at("phone"), "+30 697 000 0000");
     EXPECT_EQ(entry.at("revision"), 1);
-    EXPECT_EQ(outcome(call(owner, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", cook.uid}, {"revision", 1}})), "OK");
+    EXPECT_EQ(
+        outcome(call(owner, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", cook.uid}, {"revision", 1}})),
+        "OK");
 }
 
 // An invitation names the boat's owner, whether he or a captain sent it, also in a data folder
@@ -348,14 +378,18 @@ TEST_F(CrewManagerOperationsTest, AnInvitationNamesTheBoatsOwnerWhoeverSentIt)
     const Json fromCaptain{{"op", "invite"}, {"boatId", boatId}, {"email", "cook@example.com"}, {"role", "crew"}};
     ASSERT_EQ(outcome(call(captain, fromCaptain)), "OK");
     time().advance(std::chrono::seconds(1));
-    const std::string other = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Galini"}}).at("id");
-    ASSERT_EQ(outcome(call(owner, {{"op", "invite"}, {"boatId", other}, {"email", "cook@example.com"}, {"role", "crew"}})), "OK");
+    const std::string other
+        = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Galini"}}).at("id");
+    ASSERT_EQ(
+        outcome(call(owner, {{"op", "invite"}, {"boatId", other}, {"email", "cook@example.com"}, {"role", "crew"}})),
+        "OK");
 
     const auto senders = [&] {
         std::vector<std::string> shown;
         const Json answer = result(cook, {{"op", "listInvites"}});
         for (const Json& invite : answer.at("invites"))
-            shown.push_back(invite.at("boatName").get<std::string>() + " " + invite.at("ownerEmail").get<std::string>());
+            shown.push_back(invite.at("boatName").get<std::string>() + " "
+                            + invite.at("ownerEmail").get<std::string>());
         return shown;
     };
     const std::vector<std::string> expected{"Thalassa owner@example.com", "Galini owner@example.com"};

@@ -21,13 +21,16 @@ protected:
         crew = token("crew");
         outsider = token("outsider");
         stranger = token("stranger");
-        boatId = result("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, owner).at("id");
+        boatId = result("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, owner)
+                     .at("id");
         join(owner, boatId, captain, "captain", "captain");
         join(owner, boatId, crew, "crew", "crew");
         // The outsider is crew on another owner's boat: membership elsewhere grants nothing here.
         const QString otherOwner = token("other-owner");
-        const std::string otherBoat
-            = result("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Other"}}, otherOwner).at("id");
+        const std::string otherBoat = result("crewAccess",
+                                             Json{{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Other"}},
+                                             otherOwner)
+                                          .at("id");
         join(otherOwner, otherBoat, outsider, "outsider", "captain");
     }
     void TearDown() override
@@ -38,10 +41,11 @@ protected:
 
     QString token(const std::string& name)
     {
-        return server->issueIdToken(QString::fromStdString(name + "-uid"), QString::fromStdString(name + "@example.com"));
+        return server->issueIdToken(QString::fromStdString(name + "-uid"),
+                                    QString::fromStdString(name + "@example.com"));
     }
     void join(const QString& by, const std::string& workspace, const QString& who, const std::string& name,
-        const std::string& role)
+              const std::string& role)
     {
         const std::string email = name + "@example.com";
         result("crewAccess", Json{{"op", "invite"}, {"boatId", workspace}, {"email", email}, {"role", role}}, by);
@@ -50,7 +54,8 @@ protected:
     }
     CloudReply call(const Json& data, const QString& token, const std::string& function = "crewManifest")
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data, token);
+        return callCloudFunction(
+            server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data, token);
     }
     Json result(const std::string& function, const Json& data, const QString& token)
     {
@@ -65,8 +70,14 @@ protected:
     }
     static Json profile(const std::string& first, const std::string& last)
     {
-        return Json{{"firstName", first}, {"lastName", last}, {"birthDate", "1990-03-05"}, {"birthPlace", "Syros"},
-            {"nationality", "GRC"}, {"documentNumber", "AK" + first}, {"sex", "F"}, {"documentType", "id"}};
+        return Json{{"firstName", first},
+                    {"lastName", last},
+                    {"birthDate", "1990-03-05"},
+                    {"birthPlace", "Syros"},
+                    {"nationality", "GRC"},
+                    {"documentNumber", "AK" + first},
+                    {"sex", "F"},
+                    {"documentType", "id"}};
     }
     void saveProfile(const QString& who, const Json& profile)
     {
@@ -98,7 +109,7 @@ TEST_F(CrewManifestFunctionsTest, OnlyTheOwnerOrCaptainManagesTheManifestAndEach
         {Json{{"op", "roster"}}, {refusedStranger, refusedStranger, refusedManager, "", ""}},
         {Json{{"op", "getSelection"}, {"charterId", "c"}}, {refusedStranger, refusedStranger, refusedManager, "", ""}},
         {Json{{"op", "saveSelection"}, {"charterId", "c"}, {"selected", Json::array()}},
-            {refusedStranger, refusedStranger, refusedManager, "", ""}},
+         {refusedStranger, refusedStranger, refusedManager, "", ""}},
         {Json{{"op", "export"}, {"charterId", "c"}}, {refusedStranger, refusedStranger, refusedManager, "", ""}},
         {Json{{"op", "consentStatus"}}, {refusedStranger, refusedStranger, "", "", ""}},
         {Json{{"op", "setConsent"}, {"allowed", false}}, {refusedStranger, refusedStranger, "", "", ""}},
@@ -132,7 +143,7 @@ TEST_F(CrewManifestFunctionsTest, ConsentActsOnTheCallersOwnMembershipAndShowsIn
     EXPECT_EQ(manifest(Json{{"op", "consentStatus"}, {"boatId", boatId}}, crew), (Json{{"allowed", true}}));
     EXPECT_EQ(manifest(Json{{"op", "consentStatus"}, {"boatId", boatId}}, captain), (Json{{"allowed", false}}));
     EXPECT_EQ(errorOf(call(Json{{"op", "setConsent"}, {"boatId", boatId}, {"allowed", "yes"}}, crew)),
-        "INVALID_ARGUMENT: allowed must be true or false.");
+              "INVALID_ARGUMENT: allowed must be true or false.");
 
     saveProfile(crew, profile("Maria", "Pappa"));
     Json incomplete = profile("Nikos", "Kostas");
@@ -142,8 +153,13 @@ TEST_F(CrewManifestFunctionsTest, ConsentActsOnTheCallersOwnMembershipAndShowsIn
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0], (Json{{"uid", "owner-uid"}, {"role", "owner"}, {"consent", false}, {"ready", false}}));
     EXPECT_EQ(members[1],
-        (Json{{"uid", "captain-uid"}, {"name", "Nikos Kostas"}, {"role", "captain"}, {"consent", false}, {"ready", false}}));
-    EXPECT_EQ(members[2],
+              (Json{{"uid", "captain-uid"},
+                    {"name", "Nikos Kostas"},
+                    {"role", "captain"},
+                    {"consent", false},
+                    {"ready", false}}));
+    EXPECT_EQ(
+        members[2],
         (Json{{"uid", "crew-uid"}, {"name", "Maria Pappa"}, {"role", "crew"}, {"consent", true}, {"ready", true}}));
 }
 
@@ -153,9 +169,14 @@ TEST_F(CrewManifestFunctionsTest, AMemberWithoutAnIdentityIsListedByTheNamesOfTh
 {
     const QString cook = token("cook");
     result("crewAccess",
-        Json{{"op", "invite"}, {"boatId", boatId}, {"email", "cook@example.com"}, {"role", "crew"}, {"firstName", " Ελένη "},
-            {"lastName", "Ζάχου"}, {"crewTitle", "chef"}},
-        owner);
+           Json{{"op", "invite"},
+                {"boatId", boatId},
+                {"email", "cook@example.com"},
+                {"role", "crew"},
+                {"firstName", " Ελένη "},
+                {"lastName", "Ζάχου"},
+                {"crewTitle", "chef"}},
+           owner);
     const std::string inviteId = result("crewAccess", Json{{"op", "listInvites"}}, cook).at("invites")[0].at("id");
     result("crewAccess", Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, cook);
     const auto nameOf = [&](const std::string& uid) {
@@ -185,13 +206,13 @@ TEST_F(CrewManifestFunctionsTest, ASelectionKeepsCurrentPeopleOnceAndIsBounded)
 {
     manifest(select(Json{"crew-uid", "stranger-uid", "crew-uid", "owner-uid", "outsider-uid"}), owner);
     EXPECT_EQ(manifest(Json{{"op", "getSelection"}, {"boatId", boatId}, {"charterId", "charter-1"}}, captain),
-        (Json{{"selected", Json{"crew-uid", "owner-uid"}}}));
+              (Json{{"selected", Json{"crew-uid", "owner-uid"}}}));
     // Each charter has its own selection; a charter without an id is a charter too.
     EXPECT_EQ(manifest(Json{{"op", "getSelection"}, {"boatId", boatId}, {"charterId", ""}}, owner),
-        (Json{{"selected", Json::array()}}));
+              (Json{{"selected", Json::array()}}));
     manifest(select(Json{"captain-uid"}, ""), owner);
     EXPECT_EQ(manifest(Json{{"op", "getSelection"}, {"boatId", boatId}, {"charterId", ""}}, owner),
-        (Json{{"selected", Json{"captain-uid"}}}));
+              (Json{{"selected", Json{"captain-uid"}}}));
 
     Json tooMany = Json::array();
     for (int i = 0; i < 201; ++i)
@@ -232,11 +253,16 @@ TEST_F(CrewManifestFunctionsTest, TheExportRechecksConsentAndCompletenessAtThatM
     incomplete["birthDate"] = "";
     saveProfile(owner, incomplete);
 
-    const Json rows = manifest(Json{{"op", "export"}, {"boatId", boatId}, {"charterId", "charter-1"}}, captain).at("rows");
-    EXPECT_EQ(rows, (Json{{{"fullName", "Nikos Kostas"}, {"documentNumber", "AKNikos"}, {"sex", "F"}, {"nationality", "GRC"},
-                        {"birthDate", "1990-03-05"}}}));
+    const Json rows
+        = manifest(Json{{"op", "export"}, {"boatId", boatId}, {"charterId", "charter-1"}}, captain).at("rows");
+    EXPECT_EQ(rows,
+              (Json{{{"fullName", "Nikos Kostas"},
+                     {"documentNumber", "AKNikos"},
+                     {"sex", "F"},
+                     {"nationality", "GRC"},
+                     {"birthDate", "1990-03-05"}}}));
     EXPECT_EQ(manifest(Json{{"op", "export"}, {"boatId", boatId}, {"charterId", "never-saved"}}, owner),
-        (Json{{"rows", Json::array()}}));
+              (Json{{"rows", Json::array()}}));
 }
 
 } // namespace pelorin::test

@@ -23,9 +23,11 @@ protected:
         joinAs(deck, "deck@example.com", "crew", cloud::Json{{"maintenance.read", true}});
     }
 
-    void joinAs(const IdentitySession& member, const std::string& email, const std::string& role, const cloud::Json& permissions)
+    void joinAs(const IdentitySession& member, const std::string& email, const std::string& role,
+                const cloud::Json& permissions)
     {
-        result(owner, {{"op", "invite"}, {"boatId", boatId}, {"email", email}, {"role", role}, {"permissions", permissions}});
+        result(owner,
+               {{"op", "invite"}, {"boatId", boatId}, {"email", email}, {"role", role}, {"permissions", permissions}});
         const std::string inviteId = result(member, {{"op", "listInvites"}}).at("invites").back().at("id");
         result(member, {{"op", "acceptInvite"}, {"inviteId", inviteId}});
     }
@@ -36,8 +38,8 @@ protected:
         cloud::Json map = cloud::Json::object();
         for (const CrewPermission permission : crewPermissions()) {
             const std::string key = crewPermissionKey(permission).toStdString();
-            const bool module = key.starts_with("maintenance.") || key.starts_with("documents.") || key.starts_with("medical.")
-                || key.starts_with("engine_fuel.") || key.starts_with("expenses.");
+            const bool module = key.starts_with("maintenance.") || key.starts_with("documents.")
+                || key.starts_with("medical.") || key.starts_with("engine_fuel.") || key.starts_with("expenses.");
             map[key] = module && !key.ends_with(".delete") && key != "documents.download";
         }
         return map;
@@ -86,9 +88,17 @@ protected:
     // The fields an access editor sends for deck, on top of whatever a case adds.
     cloud::Json deckChange(const std::string& op)
     {
-        return cloud::Json{{"op", op}, {"boatId", boatId}, {"memberId", deck.uid}, {"revision", deckRevision()},
-            {"role", "crew"}, {"firstName", "Petros"}, {"lastName", "Deck"}, {"phone", "+30 690 000 0000"},
-            {"crewTitle", "deckhand"}, {"customCrewTitle", ""}, {"permissions", wholeMap({"maintenance.read"})}};
+        return cloud::Json{{"op", op},
+                           {"boatId", boatId},
+                           {"memberId", deck.uid},
+                           {"revision", deckRevision()},
+                           {"role", "crew"},
+                           {"firstName", "Petros"},
+                           {"lastName", "Deck"},
+                           {"phone", "+30 690 000 0000"},
+                           {"crewTitle", "deckhand"},
+                           {"customCrewTitle", ""},
+                           {"permissions", wholeMap({"maintenance.read"})}};
     }
 
     IdentitySession captain, mate, deck;

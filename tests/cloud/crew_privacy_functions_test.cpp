@@ -19,13 +19,22 @@ protected:
         owner = server->issueIdToken(QStringLiteral("owner-uid"), QStringLiteral("owner@example.com"));
         member = server->issueIdToken(QStringLiteral("member-uid"), QStringLiteral("member@example.com"));
         stranger = server->issueIdToken(QStringLiteral("stranger-uid"), QStringLiteral("stranger@example.com"));
-        admin = server->issueIdToken(QStringLiteral("admin-uid"), QStringLiteral("admin@example.com"), Json{{"pelorinAdmin", true}});
-        boatId = result("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, owner).at("id");
+        admin = server->issueIdToken(QStringLiteral("admin-uid"), QStringLiteral("admin@example.com"),
+                                     Json{{"pelorinAdmin", true}});
+        boatId = result("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Thalassa"}}, owner)
+                     .at("id");
         // The member owns a boat of its own too, which is no crew membership.
         result("crewAccess", Json{{"op", "createBoat"}, {"requestId", "own-1"}, {"name", "Own"}}, member);
-        result("crewAccess", Json{{"op", "invite"}, {"boatId", boatId}, {"email", "member@example.com"}, {"role", "crew"},
-            {"crewTitle", "deckhand"}, {"permissions", {{"documents.read", true}}}}, owner);
-        const std::string inviteId = result("crewAccess", Json{{"op", "listInvites"}}, member).at("invites")[0].at("id");
+        result("crewAccess",
+               Json{{"op", "invite"},
+                    {"boatId", boatId},
+                    {"email", "member@example.com"},
+                    {"role", "crew"},
+                    {"crewTitle", "deckhand"},
+                    {"permissions", {{"documents.read", true}}}},
+               owner);
+        const std::string inviteId
+            = result("crewAccess", Json{{"op", "listInvites"}}, member).at("invites")[0].at("id");
         result("crewAccess", Json{{"op", "acceptInvite"}, {"inviteId", inviteId}}, member);
     }
     void TearDown() override
@@ -36,7 +45,8 @@ protected:
 
     CloudReply call(const std::string& function, const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data, token);
+        return callCloudFunction(
+            server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data, token);
     }
     Json result(const std::string& function, const Json& data, const QString& token)
     {
@@ -50,8 +60,14 @@ protected:
     }
     static Json fullProfile()
     {
-        return Json{{"firstName", " Maria "}, {"lastName", "Pappa"}, {"birthDate", "1990-03-05"}, {"birthPlace", "Syros"},
-            {"nationality", "GRC"}, {"documentNumber", "AK123456"}, {"sex", "F"}, {"documentType", "id"}};
+        return Json{{"firstName", " Maria "},
+                    {"lastName", "Pappa"},
+                    {"birthDate", "1990-03-05"},
+                    {"birthPlace", "Syros"},
+                    {"nationality", "GRC"},
+                    {"documentNumber", "AK123456"},
+                    {"sex", "F"},
+                    {"documentType", "id"}};
     }
 
     std::unique_ptr<CloudServer> server;
@@ -63,14 +79,15 @@ TEST_F(CrewPrivacyFunctionsTest, OnlyAnAdministratorListsTheBoatsAnAccountIsCrew
 {
     const Json preview{{"op", "listAdminCrewPreviewBoats"}, {"memberId", "member-uid"}};
     const QString textClaim = server->issueIdToken(QStringLiteral("pretender-uid"), QStringLiteral("p@example.com"),
-        Json{{"pelorinAdmin", "true"}});
+                                                   Json{{"pelorinAdmin", "true"}});
     const struct {
         const char* who;
         QString token;
     } refused[] = {{"stranger", stranger}, {"member", member}, {"owner", owner}, {"claim as text", textClaim}};
     for (const auto& caller : refused) {
         SCOPED_TRACE(caller.who);
-        EXPECT_EQ(errorOf(call("crewAccess", preview, caller.token)), "PERMISSION_DENIED: Administrator rights are required.");
+        EXPECT_EQ(errorOf(call("crewAccess", preview, caller.token)),
+                  "PERMISSION_DENIED: Administrator rights are required.");
     }
 
     const Json boats = result("crewAccess", preview, admin).at("boats");
@@ -81,18 +98,21 @@ TEST_F(CrewPrivacyFunctionsTest, OnlyAnAdministratorListsTheBoatsAnAccountIsCrew
     EXPECT_EQ(boats[0].at("role"), "crew");
     EXPECT_EQ(boats[0].at("permissions"), (Json{{"documents.read", true}}));
     // The owner is crew nowhere; an unknown account neither; the member id is required.
-    EXPECT_EQ(result("crewAccess", Json{{"op", "listAdminCrewPreviewBoats"}, {"memberId", "owner-uid"}}, admin).at("boats"),
+    EXPECT_EQ(
+        result("crewAccess", Json{{"op", "listAdminCrewPreviewBoats"}, {"memberId", "owner-uid"}}, admin).at("boats"),
         Json::array());
-    EXPECT_EQ(result("crewAccess", Json{{"op", "listAdminCrewPreviewBoats"}, {"memberId", "nobody"}}, admin).at("boats"),
+    EXPECT_EQ(
+        result("crewAccess", Json{{"op", "listAdminCrewPreviewBoats"}, {"memberId", "nobody"}}, admin).at("boats"),
         Json::array());
     EXPECT_EQ(errorOf(call("crewAccess", Json{{"op", "listAdminCrewPreviewBoats"}}, admin)),
-        "INVALID_ARGUMENT: memberId must be a text.");
+              "INVALID_ARGUMENT: memberId must be a text.");
 }
 
 TEST_F(CrewPrivacyFunctionsTest, EachAccountReadsAndWritesOnlyItsOwnPrivateProfile)
 {
     EXPECT_EQ(result("privateCrewProfile", Json{{"op", "get"}}, member), (Json{{"profile", Json::object()}}));
-    ASSERT_EQ(result("privateCrewProfile", Json{{"op", "save"}, {"profile", fullProfile()}, {"uid", "stranger-uid"}}, member),
+    ASSERT_EQ(
+        result("privateCrewProfile", Json{{"op", "save"}, {"profile", fullProfile()}, {"uid", "stranger-uid"}}, member),
         Json::object());
 
     Json saved = fullProfile();
@@ -101,7 +121,7 @@ TEST_F(CrewPrivacyFunctionsTest, EachAccountReadsAndWritesOnlyItsOwnPrivateProfi
     // Nobody else sees it, whatever they ask for: the owner of the boat, a stranger, an administrator.
     for (const QString& other : {owner, stranger, admin}) {
         EXPECT_EQ(result("privateCrewProfile", Json{{"op", "get"}, {"uid", "member-uid"}}, other),
-            (Json{{"profile", Json::object()}}));
+                  (Json{{"profile", Json::object()}}));
     }
     EXPECT_EQ(result("privateCrewProfile", Json{{"op", "get"}}, stranger), (Json{{"profile", Json::object()}}));
     EXPECT_EQ(call("privateCrewProfile", Json{{"op", "get"}}, QString()).body["error"]["status"], "UNAUTHENTICATED");

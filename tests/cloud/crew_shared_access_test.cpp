@@ -38,8 +38,14 @@ TEST_F(CrewSharedBoatTest, EveryOperationAnswersEachKindOfCallerAsItsRightsSay)
         return qint64(-1);
     };
     const auto attach = [&] {
-        result(owner, {{"op", "putAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId},
-                       {"revision", revisionOf(documentId)}, {"name", "manual.pdf"}, {"base64", base64}});
+        result(owner,
+               {{"op", "putAttachment"},
+                {"boatId", boatId},
+                {"table", "document_records"},
+                {"recordId", documentId},
+                {"revision", revisionOf(documentId)},
+                {"name", "manual.pdf"},
+                {"base64", base64}});
     };
     attach();
     int set = 0;
@@ -101,20 +107,27 @@ TEST_F(CrewSharedBoatTest, EveryOperationAnswersEachKindOfCallerAsItsRightsSay)
     const std::string previewRefused = "PERMISSION_DENIED: Only the owner or an administrator can preview a member.";
     const CrewAccessRow rows[] = {
         {"stranger", &stranger, false, std::vector<std::string>(10, kNotFound)},
-        {"member without the rights", &without, false,
-         {ok, crewAccessDenied("documents.read"), crewAccessDenied("documents.read"), crewAccessDenied("documents.update"),
-          ownerOnly, ownerOnly, crewAccessDenied("configuration.update"), crewAccessDenied("documents.download"),
-          crewAccessDenied("documents.update"), crewAccessDenied("documents.update")}},
+        {"member without the rights",
+         &without,
+         false,
+         {ok, crewAccessDenied("documents.read"), crewAccessDenied("documents.read"),
+          crewAccessDenied("documents.update"), ownerOnly, ownerOnly, crewAccessDenied("configuration.update"),
+          crewAccessDenied("documents.download"), crewAccessDenied("documents.update"),
+          crewAccessDenied("documents.update")}},
         {"member with the rights", &with, false, {ok, ok, ok, ok, ownerOnly, ownerOnly, ok, ok, ok, ok}},
         // Naming a member with more rights lends none of them.
-        {"member without the rights previewing", &without, true,
+        {"member without the rights previewing",
+         &without,
+         true,
          {previewRefused, previewRefused, previewRefused, crewAccessDenied("documents.update"), ownerOnly, ownerOnly,
-          crewAccessDenied("configuration.update"), crewAccessDenied("documents.download"), crewAccessDenied("documents.update"),
-          crewAccessDenied("documents.update")}},
+          crewAccessDenied("configuration.update"), crewAccessDenied("documents.download"),
+          crewAccessDenied("documents.update"), crewAccessDenied("documents.update")}},
         {"owner", &owner, false, std::vector<std::string>(10, ok)},
         {"owner previewing", &owner, true, std::vector<std::string>(10, ok)},
         {"administrator", &admiral, false, std::vector<std::string>(10, kNotFound)},
-        {"administrator previewing", &admiral, true,
+        {"administrator previewing",
+         &admiral,
+         true,
          {ok, ok, ok, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound, kNotFound}},
         {"suspended member", &suspended, false, std::vector<std::string>(10, kSuspended)},
     };
@@ -134,12 +147,20 @@ TEST_F(CrewSharedBoatTest, EveryOperationAnswersEachKindOfCallerAsItsRightsSay)
 TEST_F(CrewSharedBoatTest, ThePreviewShowsTheMembersTablesAndRightsAndOnlyForOwnerOrAdministrator)
 {
     IdentitySession reader = signIn("reader@example.com");
-    join(reader, "reader@example.com", Json{{"documents.read", true}, {"engine_fuel.read", true}, {"finances.read", false}});
-    ASSERT_EQ(result(owner, {{"op", "publishCharterMeters"}, {"boatId", boatId}, {"localBoatUuid", "boat-1"},
-                             {"readings", {{{"engine_key", "port"}, {"hours", 12.5}, {"recorded_at", "2026-05-01T10:00:00Z"},
-                                            {"source", "checkin"}}}}}),
+    join(reader, "reader@example.com",
+         Json{{"documents.read", true}, {"engine_fuel.read", true}, {"finances.read", false}});
+    ASSERT_EQ(result(owner,
+                     {{"op", "publishCharterMeters"},
+                      {"boatId", boatId},
+                      {"localBoatUuid", "boat-1"},
+                      {"readings",
+                       {{{"engine_key", "port"},
+                         {"hours", 12.5},
+                         {"recorded_at", "2026-05-01T10:00:00Z"},
+                         {"source", "checkin"}}}}}),
               Json::object());
-    const Json ask{{"op", "getSharedBoat"}, {"boatId", boatId}, {"previewMemberId", reader.uid}, {"includeCharterMeters", true}};
+    const Json ask{
+        {"op", "getSharedBoat"}, {"boatId", boatId}, {"previewMemberId", reader.uid}, {"includeCharterMeters", true}};
 
     for (const IdentitySession* previewer : {&owner, &admiral}) {
         const Json answer = result(*previewer, ask);
@@ -154,17 +175,24 @@ TEST_F(CrewSharedBoatTest, ThePreviewShowsTheMembersTablesAndRightsAndOnlyForOwn
         }
         EXPECT_EQ(granted, (std::vector<std::string>{"documents.read", "engine_fuel.read"}));
         EXPECT_EQ(boat.at("permissions").size(), 35u);
-        EXPECT_EQ(answer.at("tables"), (Json{{{"key", "document_records"}, {"el", "Έγγραφα & εξοπλισμός"}, {"en", "Documents & equipment"}},
-                                             {{"key", "engine_hours"}, {"el", "Ώρες μηχανών"}, {"en", "Engine hours"}},
-                                             {{"key", "fuel_records"}, {"el", "Ανεφοδιασμοί"}, {"en", "Fuel records"}}}));
+        EXPECT_EQ(answer.at("tables"),
+                  (Json{{{"key", "document_records"}, {"el", "Έγγραφα & εξοπλισμός"}, {"en", "Documents & equipment"}},
+                        {{"key", "engine_hours"}, {"el", "Ώρες μηχανών"}, {"en", "Engine hours"}},
+                        {{"key", "fuel_records"}, {"el", "Ανεφοδιασμοί"}, {"en", "Fuel records"}}}));
         EXPECT_EQ(answer.at("charterMeters").size(), 1u);
         // The same text on every call while nothing changes.
         EXPECT_EQ(result(*previewer, ask).at("boat").at("permissions").dump(), boat.at("permissions").dump());
-        EXPECT_EQ(outcome(call(*previewer, {{"op", "listRecords"}, {"boatId", boatId}, {"table", "boat_charters"},
-                                            {"previewMemberId", reader.uid}})),
+        EXPECT_EQ(outcome(call(*previewer,
+                               {{"op", "listRecords"},
+                                {"boatId", boatId},
+                                {"table", "boat_charters"},
+                                {"previewMemberId", reader.uid}})),
                   "PERMISSION_DENIED: This needs the finances.read permission.");
-        EXPECT_EQ(outcome(call(*previewer, {{"op", "exportRecords"}, {"boatId", boatId}, {"table", "document_records"},
-                                            {"previewMemberId", reader.uid}})),
+        EXPECT_EQ(outcome(call(*previewer,
+                               {{"op", "exportRecords"},
+                                {"boatId", boatId},
+                                {"table", "document_records"},
+                                {"previewMemberId", reader.uid}})),
                   "PERMISSION_DENIED: This needs the data.export permission.");
     }
 
@@ -176,13 +204,16 @@ TEST_F(CrewSharedBoatTest, ThePreviewShowsTheMembersTablesAndRightsAndOnlyForOwn
     } refused[] = {
         {"a stranger as preview member", &owner, stranger.uid, "NOT_FOUND: Crew member not found."},
         {"the owner as preview member", &owner, owner.uid, "NOT_FOUND: Crew member not found."},
-        {"a member previewing", &without, reader.uid, "PERMISSION_DENIED: Only the owner or an administrator can preview a member."},
+        {"a member previewing", &without, reader.uid,
+         "PERMISSION_DENIED: Only the owner or an administrator can preview a member."},
         {"a stranger previewing", &stranger, reader.uid, kNotFound},
     };
     for (const auto& row : refused) {
         SCOPED_TRACE(row.label);
-        EXPECT_EQ(outcome(call(*row.caller, {{"op", "getSharedBoat"}, {"boatId", boatId}, {"previewMemberId", row.previewMemberId}})),
-                  row.expected);
+        EXPECT_EQ(
+            outcome(call(*row.caller,
+                         {{"op", "getSharedBoat"}, {"boatId", boatId}, {"previewMemberId", row.previewMemberId}})),
+            row.expected);
     }
 }
 
@@ -196,14 +227,16 @@ TEST_F(CrewSharedBoatTest, TheOwnerIsListedEveryTableAndAMemberTheReadableOnes)
     std::vector<std::string> keys;
     for (const Json& table : ownerView.at("tables"))
         keys.push_back(table.at("key"));
-    EXPECT_EQ(keys, (std::vector<std::string>{"document_records", "medical_items", "service_records", "service_history",
-                                              "maintenance_tasks", "maintenance_log", "engine_hours", "fuel_records",
-                                              "boat_finance_expenses", "boat_charters", "boat_config", "hydraulic_equipment",
-                                              "service_checklists", "inventory_items", "inventory_movements"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"document_records", "medical_items", "service_records", "service_history",
+                                        "maintenance_tasks", "maintenance_log", "engine_hours", "fuel_records",
+                                        "boat_finance_expenses", "boat_charters", "boat_config", "hydraulic_equipment",
+                                        "service_checklists", "inventory_items", "inventory_movements"}));
     for (const auto& [key, value] : ownerView.at("boat").at("permissions").items())
         EXPECT_EQ(value, true) << key;
 
-    const Json memberView = result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}, {"includeCharterMeters", true}});
+    const Json memberView = result(without,
+                                   {{"op", "getSharedBoat"}, {"boatId", boatId}, {"includeCharterMeters", true}});
     EXPECT_EQ(memberView.at("boat").at("owner"), false);
     EXPECT_EQ(memberView.at("tables"), Json::array());
     EXPECT_EQ(memberView.at("charterMeters"), Json::array());
@@ -214,20 +247,31 @@ TEST_F(CrewSharedBoatTest, TheOwnerIsListedEveryTableAndAMemberTheReadableOnes)
 TEST_F(CrewSharedBoatTest, DeletingTheBoatLeavesNoRecordProfileOrKeptAnswerOfIt)
 {
     const std::string documentId = createDocument("document-1");
-    result(owner, {{"op", "putAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId},
-                   {"revision", 1}, {"name", "a.pdf"}, {"base64", "AAAA"}});
+    result(owner,
+           {{"op", "putAttachment"},
+            {"boatId", boatId},
+            {"table", "document_records"},
+            {"recordId", documentId},
+            {"revision", 1},
+            {"name", "a.pdf"},
+            {"base64", "AAAA"}});
     result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", {{"flag", "GR"}}}});
     // Another workspace's rows stay.
-    const std::string otherId = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Other"}}).at("id");
-    result(owner, {{"op", "importRecords"}, {"boatId", otherId}, {"table", "maintenance_log"},
-                   {"records", {{{"sourceId", "local_1"}, {"data", {{"task_key", "oil"}}}}}}});
+    const std::string otherId
+        = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Other"}}).at("id");
+    result(owner,
+           {{"op", "importRecords"},
+            {"boatId", otherId},
+            {"table", "maintenance_log"},
+            {"records", {{{"sourceId", "local_1"}, {"data", {{"task_key", "oil"}}}}}}});
     result(owner, {{"op", "publishProfile"}, {"boatId", otherId}, {"profile", {{"flag", "MT"}}}});
 
     ASSERT_EQ(result(owner, {{"op", "deleteBoat"}, {"boatId", boatId}}), Json::object());
     const auto rowsOf = [&](const char* table, const std::string& workspace) {
         return server->service().store().withDatabase([&](Database& db) {
-            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE workspace_id = ?").arg(QLatin1String(table)),
-                             {QString::fromStdString(workspace)})
+            return db
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE workspace_id = ?").arg(QLatin1String(table)),
+                        {QString::fromStdString(workspace)})
                 .toInt();
         });
     };
@@ -237,7 +281,8 @@ TEST_F(CrewSharedBoatTest, DeletingTheBoatLeavesNoRecordProfileOrKeptAnswerOfIt)
     }
     EXPECT_EQ(rowsOf("crew_records", otherId), 1);
     EXPECT_EQ(rowsOf("crew_profiles", otherId), 1);
-    EXPECT_EQ(outcome(call(owner, {{"op", "listRecords"}, {"boatId", boatId}, {"table", "document_records"}})), kNotFound);
+    EXPECT_EQ(outcome(call(owner, {{"op", "listRecords"}, {"boatId", boatId}, {"table", "document_records"}})),
+              kNotFound);
 }
 
 } // namespace pelorin::test

@@ -34,7 +34,8 @@ protected:
         join(without, "without@example.com", cloud::Json::object());
         join(with, "with@example.com", everyRight());
         join(suspended, "suspended@example.com", everyRight());
-        ASSERT_EQ(callFunction("adminUpdateAccount", {{"uid", suspended.uid}, {"action", "suspend"}}, admiral).status, 200);
+        ASSERT_EQ(callFunction("adminUpdateAccount", {{"uid", suspended.uid}, {"action", "suspend"}}, admiral).status,
+                  200);
     }
     void TearDown() override
     {
@@ -54,7 +55,9 @@ protected:
     // Invites the account with these rights and accepts the invitation as it.
     void join(const IdentitySession& member, const std::string& email, const cloud::Json& permissions)
     {
-        result(owner, {{"op", "invite"}, {"boatId", boatId}, {"email", email}, {"role", "crew"}, {"permissions", permissions}});
+        result(
+            owner,
+            {{"op", "invite"}, {"boatId", boatId}, {"email", email}, {"role", "crew"}, {"permissions", permissions}});
         const std::string inviteId = result(member, {{"op", "listInvites"}}).at("invites").back().at("id");
         result(member, {{"op", "acceptInvite"}, {"inviteId", inviteId}});
     }
@@ -69,10 +72,14 @@ protected:
 
     CloudReply callFunction(const std::string& function, const cloud::Json& data, const IdentitySession& caller)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
+        return callCloudFunction(server->port(),
+                                 (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
                                  QString::fromStdString(caller.idToken));
     }
-    CloudReply call(const IdentitySession& caller, const cloud::Json& data) { return callFunction("crewAccess", data, caller); }
+    CloudReply call(const IdentitySession& caller, const cloud::Json& data)
+    {
+        return callFunction("crewAccess", data, caller);
+    }
     cloud::Json result(const IdentitySession& caller, const cloud::Json& data)
     {
         const CloudReply reply = call(caller, data);
@@ -91,10 +98,10 @@ protected:
     cloud::Json everyRecord(const std::string& workspace)
     {
         cloud::Json all = cloud::Json::object();
-        for (const char* table : {"document_records", "medical_items", "service_records", "service_history", "maintenance_tasks",
-                                  "maintenance_log", "engine_hours", "fuel_records", "boat_finance_expenses", "boat_charters",
-                                  "boat_config", "hydraulic_equipment", "service_checklists", "inventory_items",
-                                  "inventory_movements"})
+        for (const char* table :
+             {"document_records", "medical_items", "service_records", "service_history", "maintenance_tasks",
+              "maintenance_log", "engine_hours", "fuel_records", "boat_finance_expenses", "boat_charters",
+              "boat_config", "hydraulic_equipment", "service_checklists", "inventory_items", "inventory_movements"})
             all[table] = result(owner, {{"op", "listRecords"}, {"boatId", workspace}, {"table", table}}).at("records");
         return all;
     }
@@ -104,12 +111,16 @@ protected:
     }
 
     // Creates one document record as the owner and returns its id.
-    std::string createDocument(const std::string& requestId, const cloud::Json& data = {{"document_key", "epirb"},
-                                                                                      {"category_id", "safety"}})
+    std::string createDocument(const std::string& requestId,
+                               const cloud::Json& data = {{"document_key", "epirb"}, {"category_id", "safety"}})
     {
-        const cloud::Json answer = result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-" + requestId},
-                                                  {"changes", {{{"table", "document_records"}, {"action", "create"},
-                                                                {"requestId", requestId}, {"data", data}}}}});
+        const cloud::Json answer = result(
+            owner,
+            {{"op", "commitRecords"},
+             {"boatId", boatId},
+             {"requestId", "set-" + requestId},
+             {"changes",
+              {{{"table", "document_records"}, {"action", "create"}, {"requestId", requestId}, {"data", data}}}}});
         return answer.at("records").at(0).at("id");
     }
 

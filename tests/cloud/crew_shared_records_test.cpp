@@ -44,42 +44,61 @@ TEST_F(CrewSharedBoatTest, ACommitWithOneBadChangeIsRefusedWholeAndChangesNothin
         Json changes;
         std::string expected;
     } refused[] = {
-        {"unknown table", {good, crewCreate("sails", "x", Json::object())},
+        {"unknown table",
+         {good, crewCreate("sails", "x", Json::object())},
          "INVALID_ARGUMENT: changes[1]: table sails is not a shared record table."},
-        {"the boats table", {good, crewCreate("boats", "x", Json{{"name", "Other"}})},
+        {"the boats table",
+         {good, crewCreate("boats", "x", Json{{"name", "Other"}})},
          "INVALID_ARGUMENT: changes[1]: table boats is not a shared record table."},
-        {"unknown field", {good, crewCreate("document_records", "x", crewDocument({{"boat_id", 3}}))},
+        {"unknown field",
+         {good, crewCreate("document_records", "x", crewDocument({{"boat_id", 3}}))},
          "INVALID_ARGUMENT: changes[1]: document_records has no field boat_id."},
-        {"INTEGER 1.5", {good, crewCreate("document_records", "x", crewDocument({{"quantity", 1.5}}))},
+        {"INTEGER 1.5",
+         {good, crewCreate("document_records", "x", crewDocument({{"quantity", 1.5}}))},
          "INVALID_ARGUMENT: changes[1]: document_records.quantity must be a whole number or null."},
-        {"INTEGER true", {good, crewCreate("document_records", "x", crewDocument({{"enabled", true}}))},
+        {"INTEGER true",
+         {good, crewCreate("document_records", "x", crewDocument({{"enabled", true}}))},
          "INVALID_ARGUMENT: changes[1]: document_records.enabled must be a whole number or null."},
-        {"REAL x", {good, crewCreate("document_records", "x", crewDocument({{"cost", "x"}}))},
+        {"REAL x",
+         {good, crewCreate("document_records", "x", crewDocument({{"cost", "x"}}))},
          "INVALID_ARGUMENT: changes[1]: document_records.cost must be a finite number or null."},
-        {"text of 20,001 characters", {good, crewCreate("document_records", "x", crewDocument({{"notes", std::string(20001, 'a')}}))},
+        {"text of 20,001 characters",
+         {good, crewCreate("document_records", "x", crewDocument({{"notes", std::string(20001, 'a')}}))},
          "INVALID_ARGUMENT: changes[1]: document_records.notes must be a text of at most 20000 characters or null."},
-        {"a list value", {good, crewCreate("document_records", "x", crewDocument({{"notes", Json::array({"a"})}}))},
+        {"a list value",
+         {good, crewCreate("document_records", "x", crewDocument({{"notes", Json::array({"a"})}}))},
          "INVALID_ARGUMENT: changes[1]: document_records.notes must be a text of at most 20000 characters or null."},
-        {"an object value", {good, crewCreate("document_records", "x", crewDocument({{"cost", Json{{"eur", 1}}}}))},
+        {"an object value",
+         {good, crewCreate("document_records", "x", crewDocument({{"cost", Json{{"eur", 1}}}}))},
          "INVALID_ARGUMENT: changes[1]: document_records.cost must be a finite number or null."},
         {"a dangling item_id",
-         {good, crewCreate("inventory_movements", "x", Json{{"item_id", crewIdOf("nowhere")}, {"movement_type", "in"}})},
+         {good,
+          crewCreate("inventory_movements", "x", Json{{"item_id", crewIdOf("nowhere")}, {"movement_type", "in"}})},
          "INVALID_ARGUMENT: changes[1]: inventory_movements.item_id names no inventory_items record."},
         {"an item_id of another table",
          {good, crewCreate("inventory_movements", "x", Json{{"item_id", documentId}, {"movement_type", "in"}})},
          "INVALID_ARGUMENT: changes[1]: inventory_movements.item_id names no inventory_items record."},
-        {"an item_id that is no shared id", {good, crewCreate("inventory_movements", "x", Json{{"item_id", "7"}})},
+        {"an item_id that is no shared id",
+         {good, crewCreate("inventory_movements", "x", Json{{"item_id", "7"}})},
          "INVALID_ARGUMENT: changes[1]: inventory_movements.item_id must be a shared record id or null."},
         {"a stale revision",
-         {good, {{"table", "document_records"}, {"action", "update"}, {"recordId", documentId}, {"revision", 2}, {"data", crewDocument()}}},
+         {good,
+          {{"table", "document_records"},
+           {"action", "update"},
+           {"recordId", documentId},
+           {"revision", 2},
+           {"data", crewDocument()}}},
          "FAILED_PRECONDITION: This record changed. Refresh the shared boat."},
         {"a record that is gone",
-         {good, {{"table", "document_records"}, {"action", "delete"}, {"recordId", crewIdOf("never")}, {"revision", 1}}},
+         {good,
+          {{"table", "document_records"}, {"action", "delete"}, {"recordId", crewIdOf("never")}, {"revision", 1}}},
          "FAILED_PRECONDITION: This record changed. Refresh the shared boat."},
-        {"a create whose id exists", {good, crewCreate("document_records", "document-1", crewDocument())},
+        {"a create whose id exists",
+         {good, crewCreate("document_records", "document-1", crewDocument())},
          "ALREADY_EXISTS: changes[1]: this record exists already."},
         {"the same create twice in one set", {good, good}, "ALREADY_EXISTS: changes[1]: this record exists already."},
-        {"an unknown action", {good, {{"table", "document_records"}, {"action", "upsert"}, {"requestId", "x"}}},
+        {"an unknown action",
+         {good, {{"table", "document_records"}, {"action", "upsert"}, {"requestId", "x"}}},
          "INVALID_ARGUMENT: changes[1]: action must be create, update or delete."},
         {"1,001 changes", many, "INVALID_ARGUMENT: At most 1000 changes can be committed at once."},
     };
@@ -87,8 +106,11 @@ TEST_F(CrewSharedBoatTest, ACommitWithOneBadChangeIsRefusedWholeAndChangesNothin
     int set = 0;
     for (const auto& row : refused) {
         SCOPED_TRACE(row.label);
-        const CloudReply reply = call(owner, {{"op", "commitRecords"}, {"boatId", boatId},
-                                              {"requestId", "refused-" + std::to_string(++set)}, {"changes", row.changes}});
+        const CloudReply reply = call(owner,
+                                      {{"op", "commitRecords"},
+                                       {"boatId", boatId},
+                                       {"requestId", "refused-" + std::to_string(++set)},
+                                       {"changes", row.changes}});
         EXPECT_EQ(outcome(reply), row.expected);
         EXPECT_EQ(everyRecord(boatId), before);
     }
@@ -101,34 +123,53 @@ TEST_F(CrewSharedBoatTest, ACommitAppliesEveryChangeInOrderAndAnswersEachRevisio
         crewCreate("inventory_items", "item-1", Json{{"name", "Impeller"}, {"category", "engine"}, {"quantity", 2}}),
         // A movement may name the item created just before it in the same set.
         crewCreate("inventory_movements", "move-1",
-                   Json{{"notes", "fitted"}, {"item_id", crewIdOf("item-1")}, {"quantity_change", -1.5}, {"movement_type", "out"}}),
-        {{"table", "document_records"}, {"action", "update"}, {"recordId", documentId}, {"revision", 1},
+                   Json{{"notes", "fitted"},
+                        {"item_id", crewIdOf("item-1")},
+                        {"quantity_change", -1.5},
+                        {"movement_type", "out"}}),
+        {{"table", "document_records"},
+         {"action", "update"},
+         {"recordId", documentId},
+         {"revision", 1},
          {"data", crewDocument({{"quantity", 2.0}, {"notes", std::string(20000, 'a')}, {"cost", nullptr}})}},
         crewCreate("hydraulic_equipment", "unit-1", Json{{"system_type", "power_unit"}, {"power_unit_id", nullptr}}),
     };
-    const Json answer = result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-2"}, {"changes", changes}});
-    EXPECT_EQ(answer, (Json{{"records", {{{"id", crewIdOf("item-1")}, {"revision", 1}}, {{"id", crewIdOf("move-1")}, {"revision", 1}},
-                                         {{"id", documentId}, {"revision", 2}}, {{"id", crewIdOf("unit-1")}, {"revision", 1}}}}}));
+    const Json answer = result(
+        owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-2"}, {"changes", changes}});
+    EXPECT_EQ(answer,
+              (Json{{"records",
+                     {{{"id", crewIdOf("item-1")}, {"revision", 1}},
+                      {{"id", crewIdOf("move-1")}, {"revision", 1}},
+                      {{"id", documentId}, {"revision", 2}},
+                      {{"id", crewIdOf("unit-1")}, {"revision", 1}}}}}));
     // Data comes back in the table's field order, whole numbers as whole numbers.
-    EXPECT_EQ(records("inventory_movements").at(0).at("data").dump(),
-              Json({{"item_id", crewIdOf("item-1")}, {"movement_type", "out"}, {"quantity_change", -1.5}, {"notes", "fitted"}}).dump());
+    EXPECT_EQ(
+        records("inventory_movements").at(0).at("data").dump(),
+        Json(
+            {{"item_id", crewIdOf("item-1")}, {"movement_type", "out"}, {"quantity_change", -1.5}, {"notes", "fitted"}})
+            .dump());
     EXPECT_EQ(records("document_records").at(0).at("data").at("quantity").dump(), "2");
     EXPECT_EQ(records("document_records").at(0).at("attachment"), nullptr);
 
     Json thousand = Json::array();
     for (int i = 0; i < 1000; ++i)
         thousand.push_back(crewCreate("maintenance_log", "log-" + std::to_string(i), Json{{"task_key", "oil"}}));
-    EXPECT_EQ(result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-3"}, {"changes", thousand}})
-                  .at("records")
-                  .size(),
-              1000u);
+    EXPECT_EQ(
+        result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-3"}, {"changes", thousand}})
+            .at("records")
+            .size(),
+        1000u);
     const Json logs = records("maintenance_log");
     ASSERT_EQ(logs.size(), 1000u);
     EXPECT_EQ(logs.at(0).at("id"), crewIdOf("log-0"));
     EXPECT_EQ(logs.at(999).at("id"), crewIdOf("log-999"));
 
-    result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-4"},
-                   {"changes", {{{"table", "document_records"}, {"action", "delete"}, {"recordId", documentId}, {"revision", 2}}}}});
+    result(owner,
+           {{"op", "commitRecords"},
+            {"boatId", boatId},
+            {"requestId", "set-4"},
+            {"changes",
+             {{{"table", "document_records"}, {"action", "delete"}, {"recordId", documentId}, {"revision", 2}}}}});
     EXPECT_EQ(records("document_records"), Json::array());
 }
 
@@ -136,18 +177,31 @@ TEST_F(CrewSharedBoatTest, AMovementWhoseItemWasDeletedStaysEditableButCannotBeL
 {
     const std::string item = crewIdOf("item-1");
     const std::string movement = crewIdOf("move-1");
-    result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-1"},
-                   {"changes", {crewCreate("inventory_items", "item-1", Json{{"name", "Impeller"}}),
-                                crewCreate("inventory_movements", "move-1", Json{{"item_id", item}, {"movement_type", "in"}})}}});
-    result(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-2"},
-                   {"changes", {{{"table", "inventory_items"}, {"action", "delete"}, {"recordId", item}, {"revision", 1}}}}});
+    result(owner,
+           {{"op", "commitRecords"},
+            {"boatId", boatId},
+            {"requestId", "set-1"},
+            {"changes",
+             {crewCreate("inventory_items", "item-1", Json{{"name", "Impeller"}}),
+              crewCreate("inventory_movements", "move-1", Json{{"item_id", item}, {"movement_type", "in"}})}}});
+    result(owner,
+           {{"op", "commitRecords"},
+            {"boatId", boatId},
+            {"requestId", "set-2"},
+            {"changes", {{{"table", "inventory_items"}, {"action", "delete"}, {"recordId", item}, {"revision", 1}}}}});
 
     // The link the movement already has is kept as it is; only a link the change sets is checked.
     const auto update = [&](const std::string& requestId, const std::string& itemId, qint64 revision) {
-        return call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", requestId},
-                            {"changes", {{{"table", "inventory_movements"}, {"action", "update"}, {"recordId", movement},
-                                          {"revision", revision},
-                                          {"data", {{"item_id", itemId}, {"movement_type", "in"}, {"notes", "counted"}}}}}}});
+        return call(owner,
+                    {{"op", "commitRecords"},
+                     {"boatId", boatId},
+                     {"requestId", requestId},
+                     {"changes",
+                      {{{"table", "inventory_movements"},
+                        {"action", "update"},
+                        {"recordId", movement},
+                        {"revision", revision},
+                        {"data", {{"item_id", itemId}, {"movement_type", "in"}, {"notes", "counted"}}}}}}});
     };
     EXPECT_EQ(outcome(update("set-3", item, 1)), "OK");
     EXPECT_EQ(records("inventory_movements").at(0).at("data").at("notes"), "counted");
@@ -159,9 +213,15 @@ TEST_F(CrewSharedBoatTest, AMovementWhoseItemWasDeletedStaysEditableButCannotBeL
 TEST_F(CrewSharedBoatTest, ASetSentAgainIsAppliedOnceAndAnotherAccountsSameRequestIdIsItsOwn)
 {
     const std::string documentId = createDocument("document-1");
-    const Json update{{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "retry-1"},
-                      {"changes", {{{"table", "document_records"}, {"action", "update"}, {"recordId", documentId},
-                                    {"revision", 1}, {"data", crewDocument({{"quantity", 5}})}}}}};
+    const Json update{{"op", "commitRecords"},
+                      {"boatId", boatId},
+                      {"requestId", "retry-1"},
+                      {"changes",
+                       {{{"table", "document_records"},
+                         {"action", "update"},
+                         {"recordId", documentId},
+                         {"revision", 1},
+                         {"data", crewDocument({{"quantity", 5}})}}}}};
     const Json first = result(owner, update);
     const Json afterFirst = everyRecord(boatId);
     // The answer was lost and the client sends the set again: it gets the same answer and the
@@ -181,7 +241,9 @@ TEST_F(CrewSharedBoatTest, ASetSentAgainIsAppliedOnceAndAnotherAccountsSameReque
     EXPECT_EQ(records("document_records").at(0).at("data").at("quantity"), 7);
 
     // A create set sent twice makes one record.
-    const Json create{{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "retry-2"},
+    const Json create{{"op", "commitRecords"},
+                      {"boatId", boatId},
+                      {"requestId", "retry-2"},
                       {"changes", {crewCreate("maintenance_log", "log-1", Json{{"task_key", "oil"}})}}};
     EXPECT_EQ(result(owner, create), result(owner, create));
     EXPECT_EQ(records("maintenance_log").size(), 1u);
@@ -200,15 +262,20 @@ TEST_F(CrewSharedBoatTest, ASetSentAgainIsAppliedOnceAndAnotherAccountsSameReque
 
 TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRaisesRevisionsAndKeepsAttachments)
 {
-    const std::string otherBoat = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Other"}}).at("id");
+    const std::string otherBoat
+        = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Other"}}).at("id");
     const auto importOne = [&](const std::string& workspace, const Json& data) {
-        return call(owner, {{"op", "importRecords"}, {"boatId", workspace}, {"table", "document_records"},
-                            {"records", {{{"sourceId", "local_1"}, {"data", data}}}}});
+        return call(owner,
+                    {{"op", "importRecords"},
+                     {"boatId", workspace},
+                     {"table", "document_records"},
+                     {"records", {{{"sourceId", "local_1"}, {"data", data}}}}});
     };
     ASSERT_EQ(outcome(importOne(boatId, crewDocument({{"notes", "first boat"}}))), "OK");
     ASSERT_EQ(outcome(importOne(otherBoat, crewDocument({{"notes", "second boat"}}))), "OK");
     const Json first = records("document_records");
-    const Json second = result(owner, {{"op", "listRecords"}, {"boatId", otherBoat}, {"table", "document_records"}}).at("records");
+    const Json second
+        = result(owner, {{"op", "listRecords"}, {"boatId", otherBoat}, {"table", "document_records"}}).at("records");
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(first[0].at("id"), crewIdOf("local_1"));
@@ -216,8 +283,14 @@ TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRais
     EXPECT_EQ(first[0].at("data").at("notes"), "first boat");
     EXPECT_EQ(second[0].at("data").at("notes"), "second boat");
 
-    result(owner, {{"op", "putAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", crewIdOf("local_1")},
-                   {"revision", 1}, {"name", "epirb.pdf"}, {"base64", "JVBERg=="}});
+    result(owner,
+           {{"op", "putAttachment"},
+            {"boatId", boatId},
+            {"table", "document_records"},
+            {"recordId", crewIdOf("local_1")},
+            {"revision", 1},
+            {"name", "epirb.pdf"},
+            {"base64", "JVBERg=="}});
     ASSERT_EQ(outcome(importOne(boatId, crewDocument({{"notes", "published again"}}))), "OK");
     const Json again = records("document_records");
     ASSERT_EQ(again.size(), 1u);
@@ -230,8 +303,11 @@ TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRais
               1);
 
     // A link needs only the form of a shared id: its item may come in a later chunk.
-    EXPECT_EQ(outcome(call(owner, {{"op", "importRecords"}, {"boatId", boatId}, {"table", "inventory_movements"},
-                                   {"records", {{{"sourceId", "local_2"}, {"data", {{"item_id", crewIdOf("local_9")}}}}}}})),
+    EXPECT_EQ(outcome(call(owner,
+                           {{"op", "importRecords"},
+                            {"boatId", boatId},
+                            {"table", "inventory_movements"},
+                            {"records", {{{"sourceId", "local_2"}, {"data", {{"item_id", crewIdOf("local_9")}}}}}}})),
               "OK");
     // Source ids count characters, not bytes.
     const auto greekId = [](int characters) {
@@ -240,8 +316,11 @@ TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRais
             id += "α";
         return id;
     };
-    EXPECT_EQ(outcome(call(owner, {{"op", "importRecords"}, {"boatId", boatId}, {"table", "maintenance_log"},
-                                   {"records", {{{"sourceId", greekId(200)}, {"data", {{"task_key", "oil"}}}}}}})),
+    EXPECT_EQ(outcome(call(owner,
+                           {{"op", "importRecords"},
+                            {"boatId", boatId},
+                            {"table", "maintenance_log"},
+                            {"records", {{{"sourceId", greekId(200)}, {"data", {{"task_key", "oil"}}}}}}})),
               "OK");
     Json hundredOne = Json::array();
     for (int i = 0; i < 101; ++i)
@@ -251,17 +330,23 @@ TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRais
         Json data;
         std::string expected;
     } refused[] = {
-        {"101 records", {{"table", "maintenance_log"}, {"records", hundredOne}},
+        {"101 records",
+         {{"table", "maintenance_log"}, {"records", hundredOne}},
          "INVALID_ARGUMENT: At most 100 records can be imported at once."},
-        {"a link that is no shared id", {{"table", "inventory_movements"}, {"records", {{{"sourceId", "a"}, {"data", {{"item_id", "local_9"}}}}}}},
+        {"a link that is no shared id",
+         {{"table", "inventory_movements"}, {"records", {{{"sourceId", "a"}, {"data", {{"item_id", "local_9"}}}}}}},
          "INVALID_ARGUMENT: records[0]: inventory_movements.item_id must be a shared record id or null."},
-        {"no source id", {{"table", "maintenance_log"}, {"records", {{{"data", Json::object()}}}}},
+        {"no source id",
+         {{"table", "maintenance_log"}, {"records", {{{"data", Json::object()}}}}},
          "INVALID_ARGUMENT: records[0]: sourceId must be a text of 1 to 200 characters."},
-        {"a source id of 201 characters", {{"table", "maintenance_log"}, {"records", {{{"sourceId", greekId(201)}, {"data", Json::object()}}}}},
+        {"a source id of 201 characters",
+         {{"table", "maintenance_log"}, {"records", {{{"sourceId", greekId(201)}, {"data", Json::object()}}}}},
          "INVALID_ARGUMENT: records[0]: sourceId must be a text of 1 to 200 characters."},
-        {"the boats table", {{"table", "boats"}, {"records", Json::array()}},
+        {"the boats table",
+         {{"table", "boats"}, {"records", Json::array()}},
          "INVALID_ARGUMENT: table boats is not a shared record table."},
-        {"a bad value", {{"table", "engine_hours"}, {"records", {{{"sourceId", "a"}, {"data", {{"hours", "many"}}}}}}},
+        {"a bad value",
+         {{"table", "engine_hours"}, {"records", {{{"sourceId", "a"}, {"data", {{"hours", "many"}}}}}}},
          "INVALID_ARGUMENT: records[0]: engine_hours.hours must be a whole number or null."},
     };
     const Json before = everyRecord(boatId);
@@ -278,13 +363,21 @@ TEST_F(CrewSharedBoatTest, ImportedIdsBelongToTheirWorkspaceAndAnImportAgainRais
 TEST_F(CrewSharedBoatTest, AttachmentsAreBoundedPlainFilesThatLeaveTheRevisionAsItIs)
 {
     const std::string documentId = createDocument("document-1");
-    const auto put = [&](const IdentitySession& caller, const std::string& name, const std::string& base64, qint64 revision = 1) {
-        return outcome(call(caller, {{"op", "putAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId},
-                                     {"revision", revision}, {"name", name}, {"base64", base64}}));
+    const auto put =
+        [&](const IdentitySession& caller, const std::string& name, const std::string& base64, qint64 revision = 1) {
+        return outcome(call(caller,
+                            {{"op", "putAttachment"},
+                             {"boatId", boatId},
+                             {"table", "document_records"},
+                             {"recordId", documentId},
+                             {"revision", revision},
+                             {"name", name},
+                             {"base64", base64}}));
     };
     const std::string largest = QByteArray(524288, 'x').toBase64().toStdString();
     ASSERT_EQ(put(owner, "largest.pdf", largest), "OK");
-    const Json got = result(owner, {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}});
+    const Json got = result(
+        owner, {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}});
     EXPECT_EQ(got.at("name"), "largest.pdf");
     EXPECT_EQ(got.at("base64"), largest);
     EXPECT_EQ(records("document_records").at(0).at("revision"), 1);
@@ -298,14 +391,22 @@ TEST_F(CrewSharedBoatTest, AttachmentsAreBoundedPlainFilesThatLeaveTheRevisionAs
         std::string base64;
         std::string expected;
     } refused[] = {
-        {"one byte more", name, QByteArray(524289, 'x').toBase64().toStdString(), "INVALID_ARGUMENT: The attachment is larger than 512 KB."},
-        {"a path", "a/../b.pdf", pdf, "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
-        {"a Windows path", "..\\boot.ini", pdf, "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
-        {"a drive", "C:evil.pdf", pdf, "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
-        {"a line feed", "a\nb.pdf", pdf, "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
-        {"the parent folder", "..", pdf, "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
-        {"201 characters", std::string(197, 'a') + ".pdf", pdf, "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
-        {"no name", "", pdf, "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
+        {"one byte more", name, QByteArray(524289, 'x').toBase64().toStdString(),
+         "INVALID_ARGUMENT: The attachment is larger than 512 KB."},
+        {"a path", "a/../b.pdf", pdf,
+         "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
+        {"a Windows path", "..\\boot.ini", pdf,
+         "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
+        {"a drive", "C:evil.pdf", pdf,
+         "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
+        {"a line feed", "a\nb.pdf", pdf,
+         "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
+        {"the parent folder", "..", pdf,
+         "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
+        {"201 characters", std::string(197, 'a') + ".pdf", pdf,
+         "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
+        {"no name", "", pdf,
+         "INVALID_ARGUMENT: name must be a file name of 1 to 200 characters without folders or control characters."},
         {"unpadded", name, "JVBERg", "INVALID_ARGUMENT: base64 must be standard padded Base64."},
         {"URL alphabet", name, "-_-_", "INVALID_ARGUMENT: base64 must be standard padded Base64."},
         {"a line break", name, "JVBE\nRg==", "INVALID_ARGUMENT: base64 must be standard padded Base64."},
@@ -316,9 +417,11 @@ TEST_F(CrewSharedBoatTest, AttachmentsAreBoundedPlainFilesThatLeaveTheRevisionAs
         SCOPED_TRACE(row.label);
         EXPECT_EQ(put(owner, row.name, row.base64), row.expected);
     }
-    EXPECT_EQ(result(owner, {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}})
-                  .at("name"),
-              "largest.pdf");
+    EXPECT_EQ(
+        result(owner,
+               {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}})
+            .at("name"),
+        "largest.pdf");
 
     ASSERT_EQ(put(owner, name, pdf), "OK");
     ASSERT_EQ(put(owner, std::string(196, 'a') + ".pdf", pdf), "OK");
@@ -327,31 +430,50 @@ TEST_F(CrewSharedBoatTest, AttachmentsAreBoundedPlainFilesThatLeaveTheRevisionAs
     // Reading and writing need their own rights, and only documents carry files.
     IdentitySession editor = signIn("editor@example.com");
     join(editor, "editor@example.com", Json{{"documents.read", true}, {"documents.update", true}});
-    EXPECT_EQ(outcome(call(editor, {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}})),
-              "PERMISSION_DENIED: This needs the documents.download permission.");
+    EXPECT_EQ(
+        outcome(call(
+            editor,
+            {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}})),
+        "PERMISSION_DENIED: This needs the documents.download permission.");
     EXPECT_EQ(put(editor, name, pdf), "OK");
-    EXPECT_EQ(outcome(call(owner, {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "medical_items"}, {"recordId", documentId}})),
+    EXPECT_EQ(outcome(call(
+                  owner,
+                  {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "medical_items"}, {"recordId", documentId}})),
               "INVALID_ARGUMENT: Only document_records carry attachments.");
 
-    ASSERT_EQ(outcome(call(editor, {{"op", "removeAttachment"}, {"boatId", boatId}, {"table", "document_records"},
-                                    {"recordId", documentId}, {"revision", 1}})),
+    ASSERT_EQ(outcome(call(editor,
+                           {{"op", "removeAttachment"},
+                            {"boatId", boatId},
+                            {"table", "document_records"},
+                            {"recordId", documentId},
+                            {"revision", 1}})),
               "OK");
     EXPECT_EQ(records("document_records").at(0).at("attachment"), nullptr);
     EXPECT_EQ(records("document_records").at(0).at("revision"), 1);
-    EXPECT_EQ(outcome(call(owner, {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}})),
-              "NOT_FOUND: This record has no attachment.");
+    EXPECT_EQ(
+        outcome(call(
+            owner,
+            {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", documentId}})),
+        "NOT_FOUND: This record has no attachment.");
 }
 
 TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentRevision)
 {
-    EXPECT_EQ(result(owner, {{"op", "publishProfile"}, {"boatId", boatId},
-                             {"profile", {{"mmsi", "237000000"}, {"flag", "GR"}, {"crew_required", 1}, {"hin", nullptr}}}}),
+    EXPECT_EQ(result(owner,
+                     {{"op", "publishProfile"},
+                      {"boatId", boatId},
+                      {"profile", {{"mmsi", "237000000"}, {"flag", "GR"}, {"crew_required", 1}, {"hin", nullptr}}}}),
               (Json{{"revision", 1}}));
     const Json boat = result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat");
-    EXPECT_EQ(boat.at("profile").dump(), Json({{"flag", "GR"}, {"mmsi", "237000000"}, {"hin", nullptr}, {"crew_required", 1}}).dump());
+    EXPECT_EQ(boat.at("profile").dump(),
+              Json({{"flag", "GR"}, {"mmsi", "237000000"}, {"hin", nullptr}, {"crew_required", 1}}).dump());
     EXPECT_EQ(boat.at("profileRevision"), 1);
 
-    const Json update{{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 1}, {"name", " Thalassa II "}, {"profile", {{"flag", "MT"}}}};
+    const Json update{{"op", "updateProfile"},
+                      {"boatId", boatId},
+                      {"revision", 1},
+                      {"name", " Thalassa II "},
+                      {"profile", {{"flag", "MT"}}}};
     EXPECT_EQ(result(with, update), (Json{{"revision", 2}}));
     EXPECT_EQ(outcome(call(owner, update)), "FAILED_PRECONDITION: This record changed. Refresh the shared boat.");
     const Json renamed = result(owner, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat");
@@ -359,7 +481,11 @@ TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentR
     EXPECT_EQ(renamed.at("profile"), (Json{{"flag", "MT"}}));
 
     const auto with2 = [&](Json changes) {
-        Json data{{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 2}, {"name", "Thalassa"}, {"profile", {{"flag", "GR"}}}};
+        Json data{{"op", "updateProfile"},
+                  {"boatId", boatId},
+                  {"revision", 2},
+                  {"name", "Thalassa"},
+                  {"profile", {{"flag", "GR"}}}};
         data.update(changes);
         return data;
     };
@@ -368,12 +494,16 @@ TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentR
         Json data;
         std::string expected;
     } refused[] = {
-        {"a key outside the profile", with2({{"profile", {{"owner_uid", "x"}}}}), "INVALID_ARGUMENT: profile.owner_uid is not a boat profile field."},
-        {"the name inside the profile", with2({{"profile", {{"name", "x"}}}}), "INVALID_ARGUMENT: profile.name is not a boat profile field."},
-        {"a list value", with2({{"profile", {{"flag", {"GR"}}}}}), "INVALID_ARGUMENT: profile.flag must be a text or null."},
+        {"a key outside the profile", with2({{"profile", {{"owner_uid", "x"}}}}),
+         "INVALID_ARGUMENT: profile.owner_uid is not a boat profile field."},
+        {"the name inside the profile", with2({{"profile", {{"name", "x"}}}}),
+         "INVALID_ARGUMENT: profile.name is not a boat profile field."},
+        {"a list value", with2({{"profile", {{"flag", {"GR"}}}}}),
+         "INVALID_ARGUMENT: profile.flag must be a text or null."},
         {"a column of the boat's own copy", with2({{"profile", {{"calendar_event_id", "e1"}}}}),
          "INVALID_ARGUMENT: profile.calendar_event_id is not a boat profile field."},
-        {"the boat's uuid", with2({{"profile", {{"uuid", "u1"}}}}), "INVALID_ARGUMENT: profile.uuid is not a boat profile field."},
+        {"the boat's uuid", with2({{"profile", {{"uuid", "u1"}}}}),
+         "INVALID_ARGUMENT: profile.uuid is not a boat profile field."},
         {"a number for a text", with2({{"profile", {{"imo_number", 9074729}}}}),
          "INVALID_ARGUMENT: profile.imo_number must be a text or null."},
         {"a text for a length", with2({{"profile", {{"length_overall_meters", "12.5"}}}}),
@@ -393,7 +523,8 @@ TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentR
         EXPECT_EQ(outcome(call(owner, row.data)), row.expected);
     }
     EXPECT_EQ(result(owner, with2({{"name", std::string(200, 'a')}})), (Json{{"revision", 3}}));
-    EXPECT_EQ(result(owner, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile"), (Json{{"flag", "GR"}}))
+    EXPECT_EQ(result(owner, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile"),
+              (Json{{"flag", "GR"}}))
         << "a refused update keeps the profile before it";
 }
 
@@ -418,18 +549,27 @@ TEST_F(CrewSharedBoatTest, TheProfileKeepsTheBoatsWholeRowForm)
     }
     profile["owner_address"] = std::string(1000, 'a');
     ASSERT_EQ(profile.size(), 32u);
-    EXPECT_EQ(result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", profile}}), (Json{{"revision", 1}}));
+    EXPECT_EQ(result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", profile}}),
+              (Json{{"revision", 1}}));
     EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile"), profile);
 
     Json changed = profile;
     changed["gross_tonnage"] = 42;
     changed["owner_email"] = nullptr;
     changed["registry_active"] = 0;
-    EXPECT_EQ(result(with, {{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 1}, {"name", "Thalassa"}, {"profile", changed}}),
-              (Json{{"revision", 2}}));
-    EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile").dump(), changed.dump());
-    EXPECT_EQ(outcome(call(without, {{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 2}, {"name", "Thalassa"},
-                                     {"profile", profile}})),
+    EXPECT_EQ(
+        result(
+            with,
+            {{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 1}, {"name", "Thalassa"}, {"profile", changed}}),
+        (Json{{"revision", 2}}));
+    EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile").dump(),
+              changed.dump());
+    EXPECT_EQ(outcome(call(without,
+                           {{"op", "updateProfile"},
+                            {"boatId", boatId},
+                            {"revision", 2},
+                            {"name", "Thalassa"},
+                            {"profile", profile}})),
               "PERMISSION_DENIED: This needs the configuration.update permission.");
 }
 
@@ -440,7 +580,8 @@ TEST(BoatProfileFields, AreTheBoatsTableLessItsOwnColumns)
     Database db = Database::openInMemory();
     Schema::createBoatsTable(db);
     std::vector<std::pair<std::string, std::string>> columns;
-    for (const Row& column : db.query(QStringLiteral("SELECT name, type FROM pragma_table_info('boats') ORDER BY cid"))) {
+    for (const Row& column :
+         db.query(QStringLiteral("SELECT name, type FROM pragma_table_info('boats') ORDER BY cid"))) {
         const std::string name = column["name"].toText().toStdString();
         if (name != "id" && name != "uuid" && name != "name" && name != "created_at" && name != "updated_at"
             && name != "calendar_event_id")
@@ -448,7 +589,9 @@ TEST(BoatProfileFields, AreTheBoatsTableLessItsOwnColumns)
     }
     std::vector<std::pair<std::string, std::string>> fields;
     for (const cloud::BoatProfileField& field : cloud::boatProfileFields()) {
-        const char* type = field.type == cloud::BoatProfileType::Text ? "TEXT" : field.type == cloud::BoatProfileType::Integer ? "INTEGER" : "REAL";
+        const char* type = field.type == cloud::BoatProfileType::Text ? "TEXT"
+            : field.type == cloud::BoatProfileType::Integer           ? "INTEGER"
+                                                                      : "REAL";
         fields.emplace_back(field.key, type);
     }
     EXPECT_EQ(fields, columns);

@@ -26,8 +26,11 @@ protected:
     Json tasks() { return result(owner, {{"op", "listTasks"}, {"boatId", boatId}}).at("tasks"); }
     Json update(const Json& current, const Json& values)
     {
-        return Json{{"op", "updateTask"}, {"boatId", boatId}, {"taskId", current.at("id")}, {"revision", current.at("revision")},
-            {"task", values}};
+        return Json{{"op", "updateTask"},
+                    {"boatId", boatId},
+                    {"taskId", current.at("id")},
+                    {"revision", current.at("revision")},
+                    {"task", values}};
     }
 
     IdentitySession reader, editor;
@@ -46,7 +49,8 @@ TEST_F(CrewSharedTasksTest, TheMaintenanceRightsDecideEachTaskOperation)
         {"a reader", &reader, "OK", "PERMISSION_DENIED: This needs the maintenance.create permission.",
          "PERMISSION_DENIED: This needs the maintenance.update permission.",
          "PERMISSION_DENIED: This needs the maintenance.delete permission."},
-        {"an editor without delete", &editor, "OK", "OK", "OK", "PERMISSION_DENIED: This needs the maintenance.delete permission."},
+        {"an editor without delete", &editor, "OK", "OK", "OK",
+         "PERMISSION_DENIED: This needs the maintenance.delete permission."},
         {"a member without read", &without, "PERMISSION_DENIED: This needs the maintenance.read permission.",
          "PERMISSION_DENIED: This needs the maintenance.create permission.",
          "PERMISSION_DENIED: This needs the maintenance.update permission.",
@@ -54,19 +58,25 @@ TEST_F(CrewSharedTasksTest, TheMaintenanceRightsDecideEachTaskOperation)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(outcome(call(*c.caller, {{"op", "listTasks"}, {"boatId", boatId}})), c.list) << c.who;
-        EXPECT_EQ(outcome(call(*c.caller, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("By a member")}})), c.add) << c.who;
+        EXPECT_EQ(outcome(call(*c.caller, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("By a member")}})),
+                  c.add)
+            << c.who;
         EXPECT_EQ(outcome(call(*c.caller, update(current(), task("Service the winch today")))), c.edit) << c.who;
         const Json now = current();
-        EXPECT_EQ(outcome(call(*c.caller, {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", created},
-                                           {"revision", now.at("revision")}})),
-                  c.remove)
+        EXPECT_EQ(
+            outcome(call(
+                *c.caller,
+                {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", created}, {"revision", now.at("revision")}})),
+            c.remove)
             << c.who;
     }
     const Json now = current();
     EXPECT_EQ(now.at("id"), created);
     EXPECT_EQ(now.at("title"), "Service the winch today");
-    EXPECT_EQ(outcome(call(owner, {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", created}, {"revision", now.at("revision")}})),
-              "OK");
+    EXPECT_EQ(
+        outcome(call(
+            owner, {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", created}, {"revision", now.at("revision")}})),
+        "OK");
     EXPECT_EQ(tasks().size(), 1u) << "the editor's own task stays";
 }
 
@@ -97,7 +107,8 @@ TEST_F(CrewSharedTasksTest, ATasksValuesAreCheckedAndKeptAsSent)
         {"the last day allowed", [] { Json t = task("Far ahead"); t["dueDate"] = "2100-01-01"; return t; }(), "OK"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outcome(call(owner, {{"op", "createTask"}, {"boatId", boatId}, {"task", c.values}})), c.expected) << c.what;
+        EXPECT_EQ(outcome(call(owner, {{"op", "createTask"}, {"boatId", boatId}, {"task", c.values}})), c.expected)
+            << c.what;
     ASSERT_EQ(tasks().size(), 1u) << "only the last case is kept";
 
     Json dated = task("  Antifouling  ");
@@ -110,8 +121,14 @@ TEST_F(CrewSharedTasksTest, ATasksValuesAreCheckedAndKeptAsSent)
     cleared["dueDate"] = "";
     const Json afterEdit = result(owner, update(tasks().at(1), cleared));
     EXPECT_EQ(afterEdit, (Json{{"id", answer.at("id")}, {"revision", 2}}));
-    EXPECT_EQ(tasks().at(1), (Json{{"id", answer.at("id")}, {"title", "Antifouling"}, {"notes", "  two coats,\n  then dry  "},
-                                 {"status", "in_progress"}, {"dueDate", ""}, {"assigneeUid", ""}, {"revision", 2}}));
+    EXPECT_EQ(tasks().at(1),
+              (Json{{"id", answer.at("id")},
+                    {"title", "Antifouling"},
+                    {"notes", "  two coats,\n  then dry  "},
+                    {"status", "in_progress"},
+                    {"dueDate", ""},
+                    {"assigneeUid", ""},
+                    {"revision", 2}}));
 }
 
 // Only the owner or a captain chooses whom a task is for, among the owner and the members;
@@ -119,13 +136,20 @@ TEST_F(CrewSharedTasksTest, ATasksValuesAreCheckedAndKeptAsSent)
 TEST_F(CrewSharedTasksTest, OnlyAManagerAssignsATaskAndOnlyToTheCrew)
 {
     const std::string assignOnly = "PERMISSION_DENIED: Only the owner or a captain can assign tasks.";
-    EXPECT_EQ(outcome(call(editor, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("Mine", editor.uid)}})), assignOnly);
-    EXPECT_EQ(outcome(call(captain, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("Anyone", stranger.uid)}})),
-              "INVALID_ARGUMENT: The assignee is not in this crew.");
-    ASSERT_EQ(outcome(call(captain, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("For the editor", editor.uid)}})), "OK");
-    ASSERT_EQ(outcome(call(editor, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("For the owner", owner.uid)}})),
+    EXPECT_EQ(outcome(call(editor, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("Mine", editor.uid)}})),
               assignOnly);
-    ASSERT_EQ(outcome(call(owner, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("For the owner", owner.uid)}})), "OK");
+    EXPECT_EQ(
+        outcome(call(captain, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("Anyone", stranger.uid)}})),
+        "INVALID_ARGUMENT: The assignee is not in this crew.");
+    ASSERT_EQ(outcome(call(captain,
+                           {{"op", "createTask"}, {"boatId", boatId}, {"task", task("For the editor", editor.uid)}})),
+              "OK");
+    ASSERT_EQ(
+        outcome(call(editor, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("For the owner", owner.uid)}})),
+        assignOnly);
+    ASSERT_EQ(
+        outcome(call(owner, {{"op", "createTask"}, {"boatId", boatId}, {"task", task("For the owner", owner.uid)}})),
+        "OK");
 
     Json started = task("For the editor", editor.uid);
     started["status"] = "in_progress";
@@ -136,8 +160,11 @@ TEST_F(CrewSharedTasksTest, OnlyAManagerAssignsATaskAndOnlyToTheCrew)
     EXPECT_EQ(tasks().at(0).at("assigneeUid"), reader.uid);
 
     // A member who leaves stays on the tasks he had, but no task can be given to him again.
-    ASSERT_EQ(outcome(call(owner, {{"op", "revokeMember"}, {"boatId", boatId}, {"memberId", reader.uid},
-                                   {"revision", memberEntry(reader.uid).at("revision")}})),
+    ASSERT_EQ(outcome(call(owner,
+                           {{"op", "revokeMember"},
+                            {"boatId", boatId},
+                            {"memberId", reader.uid},
+                            {"revision", memberEntry(reader.uid).at("revision")}})),
               "OK");
     EXPECT_EQ(tasks().at(0).at("assigneeUid"), reader.uid);
     EXPECT_EQ(outcome(call(owner, update(tasks().at(1), task("For the owner", reader.uid)))),
@@ -153,14 +180,20 @@ TEST_F(CrewSharedTasksTest, AStaleOrMissingTaskIsRefused)
     ASSERT_EQ(outcome(call(editor, update(firstRead, task("Fill the water tanks full")))), "OK");
     const std::string stale = "FAILED_PRECONDITION: This task changed. Refresh the tasks.";
     EXPECT_EQ(outcome(call(captain, update(firstRead, task("Fill the tanks")))), stale);
-    EXPECT_EQ(outcome(call(owner, {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", firstRead.at("id")},
-                                   {"revision", firstRead.at("revision")}})),
+    EXPECT_EQ(outcome(call(owner,
+                           {{"op", "deleteTask"},
+                            {"boatId", boatId},
+                            {"taskId", firstRead.at("id")},
+                            {"revision", firstRead.at("revision")}})),
               stale);
     EXPECT_EQ(tasks().at(0).at("title"), "Fill the water tanks full");
 
     const Json now = tasks().at(0);
-    ASSERT_EQ(outcome(call(owner, {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", now.at("id")}, {"revision", now.at("revision")}})),
-              "OK");
+    ASSERT_EQ(
+        outcome(call(
+            owner,
+            {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", now.at("id")}, {"revision", now.at("revision")}})),
+        "OK");
     EXPECT_EQ(outcome(call(owner, update(now, task("Again")))), "NOT_FOUND: Task not found.");
 }
 
@@ -169,9 +202,8 @@ TEST_F(CrewSharedTasksTest, DeletingTheBoatRemovesItsTasks)
 {
     create(owner, task("Winterise the engine"));
     ASSERT_EQ(outcome(call(owner, {{"op", "deleteBoat"}, {"boatId", boatId}})), "OK");
-    const SqlValue left = server->service().store().withDatabase([](Database& db) {
-        return db.scalar(QStringLiteral("SELECT count(*) FROM crew_tasks"));
-    });
+    const SqlValue left = server->service().store().withDatabase(
+        [](Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM crew_tasks")); });
     EXPECT_EQ(left.toInt(), 0);
     EXPECT_EQ(outcome(call(owner, {{"op", "listTasks"}, {"boatId", boatId}})), "NOT_FOUND: Shared boat not found.");
 }

@@ -15,14 +15,16 @@ using cloud::Json;
 
 TEST(FieldMaskTest, SelectsNestedMembers)
 {
-    const Json list = {{"kind", "drive#fileList"}, {"nextPageToken", "t"},
-        {"files", {{{"id", "1"}, {"name", "a"}, {"parents", {"p"}}}, {{"id", "2"}, {"name", "b"}}}}};
+    const Json list = {{"kind", "drive#fileList"},
+                       {"nextPageToken", "t"},
+                       {"files", {{{"id", "1"}, {"name", "a"}, {"parents", {"p"}}}, {{"id", "2"}, {"name", "b"}}}}};
     struct Case {
         const char* fields;
         Json expected;
     };
     const Case cases[] = {
-        {"nextPageToken,files(id,name)", {{"nextPageToken", "t"}, {"files", {{{"id", "1"}, {"name", "a"}}, {{"id", "2"}, {"name", "b"}}}}}},
+        {"nextPageToken,files(id,name)",
+         {{"nextPageToken", "t"}, {"files", {{{"id", "1"}, {"name", "a"}}, {{"id", "2"}, {"name", "b"}}}}}},
         {"files/id", {{"files", {{{"id", "1"}}, {{"id", "2"}}}}}},
         {" files ( parents ) ", {{"files", {{{"parents", {"p"}}}, Json::object()}}}},
         {"files(id),files", {{"files", list["files"]}}},
@@ -67,9 +69,9 @@ TEST(DriveQueryTest, KeywordsPrecedenceAndEscapes)
         EXPECT_EQ(cloud::DriveQuery::parse(c.query).matches(file, QStringLiteral("root-id")), c.matches);
     }
     EXPECT_FALSE(cloud::DriveQuery::parse("'root' in parents").matches(file, QStringLiteral("other-root")));
-    for (const char* bad : {"", "name", "name = ", "name = x", "name = 'a' or", "(name = 'a'", "name = 'a')", "'a' in children",
-             "modifiedTime > 'soon'", "name < 'a'", "trashed contains 'x'", "name = 'a' ; drop",
-             "name = 'it\\'s \\ here'"})
+    for (const char* bad : {"", "name", "name = ", "name = x", "name = 'a' or", "(name = 'a'", "name = 'a')",
+                            "'a' in children", "modifiedTime > 'soon'", "name < 'a'", "trashed contains 'x'",
+                            "name = 'a' ; drop", "name = 'it\\'s \\ here'"})
         EXPECT_THROW(cloud::DriveQuery::parse(bad), ArgumentError) << bad;
 }
 
@@ -81,7 +83,8 @@ TEST(MultipartRelatedTest, SplitsMetadataAndMedia)
         request.body = body;
         return request;
     };
-    const httplib::Request request = requestOf("multipart/related; boundary=\"==b==\"",
+    const httplib::Request request = requestOf(
+        "multipart/related; boundary=\"==b==\"",
         "preamble\r\n--==b==\r\nContent-Type: application/json\r\n\r\n{\"name\":\"a\"}\r\n--==b==\r\n"
         "Content-Type: image/jpeg\r\nContent-Transfer-Encoding: base64\r\n\r\nAAEC\r\n/w==\r\n--==b==--\r\n");
     const auto parts = cloud::parseMultipartRelated(request);
@@ -93,8 +96,9 @@ TEST(MultipartRelatedTest, SplitsMetadataAndMedia)
     EXPECT_EQ(parts->at(1).body, QByteArray("\x00\x01\x02\xff", 4));
 
     // Binary content with line breaks of its own stays as it is.
-    const httplib::Request lfRequest =
-        requestOf("multipart/related; boundary=xyz", "--xyz\n\n{}\n--xyz\nContent-Type: text/plain\n\nline 1\r\nline 2\n\n--xyz--");
+    const httplib::Request lfRequest = requestOf(
+        "multipart/related; boundary=xyz",
+        "--xyz\n\n{}\n--xyz\nContent-Type: text/plain\n\nline 1\r\nline 2\n\n--xyz--");
     const auto lf = cloud::parseMultipartRelated(lfRequest);
     ASSERT_TRUE(lf);
     EXPECT_EQ(lf->at(0).body, "{}");
@@ -102,7 +106,8 @@ TEST(MultipartRelatedTest, SplitsMetadataAndMedia)
 
     for (const char* body : {"no delimiter", "--xyz\r\nContent-Type: a\r\n\r\nunterminated", "--xyz\r\nno blank line"})
         EXPECT_FALSE(cloud::parseMultipartRelated(requestOf("multipart/related; boundary=xyz", body))) << body;
-    EXPECT_FALSE(cloud::parseMultipartRelated(requestOf("multipart/form-data; boundary=xyz", "--xyz\r\n\r\n{}\r\n--xyz--")));
+    EXPECT_FALSE(
+        cloud::parseMultipartRelated(requestOf("multipart/form-data; boundary=xyz", "--xyz\r\n\r\n{}\r\n--xyz--")));
 }
 
 TEST(JsonNestingTest, CountsOnlyBracketsOutsideTexts)
@@ -135,8 +140,9 @@ TEST(FirestoreValuesTest, MapsAndArraysNestAtMostTwentyLevels)
         if (levels == 1)
             return Json{{"integerValue", "1"}};
         const Json inner = fieldOfDepth(levels - 1, arrays);
-        return arrays ? Json{{"arrayValue", {{"values", Json::array({Json{{"mapValue", {{"fields", {{"m", inner}}}}}}})}}}}
-                      : Json{{"mapValue", {{"fields", {{"m", inner}}}}}};
+        return arrays
+            ? Json{{"arrayValue", {{"values", Json::array({Json{{"mapValue", {{"fields", {{"m", inner}}}}}}})}}}}
+            : Json{{"mapValue", {{"fields", {{"m", inner}}}}}};
     };
     for (const bool arrays : {false, true}) {
         SCOPED_TRACE(arrays ? "arrays" : "maps");
@@ -169,7 +175,8 @@ TEST(FirestoreValuesTest, OrderTimestampsAndFieldPaths)
         {{"mapValue", {{"fields", {{"a", {{"integerValue", "1"}}}}}}}},
     };
     for (size_t i = 0; i + 1 < ascending.size(); ++i)
-        EXPECT_LT(fs::compareValues(ascending[i], ascending[i + 1]), 0) << ascending[i].dump() << " < " << ascending[i + 1].dump();
+        EXPECT_LT(fs::compareValues(ascending[i], ascending[i + 1]), 0)
+            << ascending[i].dump() << " < " << ascending[i + 1].dump();
     EXPECT_EQ(fs::compareValues({{"integerValue", "2"}}, {{"doubleValue", 2.0}}), 0);
 
     for (const auto& [given, normalized] : std::vector<std::pair<std::string, std::string>>{
@@ -182,7 +189,8 @@ TEST(FirestoreValuesTest, OrderTimestampsAndFieldPaths)
         ASSERT_TRUE(time) << given;
         EXPECT_EQ(fs::formatTimestamp(*time), normalized);
     }
-    for (const char* bad : {"2026-03-05", "2026-02-30T00:00:00Z", "2026-03-05T09:07:00", "2026-03-05T09:07:00.Z", "2026-03-05T25:00:00Z"})
+    for (const char* bad :
+         {"2026-03-05", "2026-02-30T00:00:00Z", "2026-03-05T09:07:00", "2026-03-05T09:07:00.Z", "2026-03-05T25:00:00Z"})
         EXPECT_FALSE(fs::parseTimestamp(bad)) << bad;
     EXPECT_EQ(fs::formatTimestamp(fs::timestampFromMs(-1)), "1969-12-31T23:59:59.999Z");
 

@@ -16,10 +16,11 @@ namespace {
 const std::string drivePath = "/www.googleapis.com/drive/v3/files";
 const std::string uploadPath = "/www.googleapis.com/upload/drive/v3/files";
 
-std::string multipartBody(const Json& metadata, const std::string& content, const std::string& type, const std::string& boundary)
+std::string multipartBody(const Json& metadata, const std::string& content, const std::string& type,
+                          const std::string& boundary)
 {
-    return "--" + boundary + "\r\nContent-Type: application/json; charset=UTF-8\r\n\r\n" + metadata.dump() + "\r\n--" + boundary
-        + "\r\nContent-Type: " + type + "\r\n\r\n" + content + "\r\n--" + boundary + "--";
+    return "--" + boundary + "\r\nContent-Type: application/json; charset=UTF-8\r\n\r\n" + metadata.dump() + "\r\n--"
+        + boundary + "\r\nContent-Type: " + type + "\r\n\r\n" + content + "\r\n--" + boundary + "--";
 }
 
 } // namespace
@@ -39,8 +40,8 @@ protected:
         TestEnvironment::TearDown();
     }
 
-    StandinReply call(const std::string& method, const std::string& path, const std::string& token, const std::string& body = {},
-        const std::string& type = {})
+    StandinReply call(const std::string& method, const std::string& path, const std::string& token,
+                      const std::string& body = {}, const std::string& type = {})
     {
         return standinRequest(server->port(), method, path, body, type, bearer(token));
     }
@@ -49,14 +50,15 @@ protected:
         Json metadata{{"name", name}, {"mimeType", "application/vnd.google-apps.folder"}};
         if (!parent.empty())
             metadata["parents"] = Json::array({parent});
-        const StandinReply reply = call("POST", drivePath + "?fields=id,parents,version", token.empty() ? owner : token, metadata.dump(),
-            "application/json");
+        const StandinReply reply = call("POST", drivePath + "?fields=id,parents,version", token.empty() ? owner : token,
+                                        metadata.dump(), "application/json");
         EXPECT_EQ(reply.status, 200) << reply.text;
         return reply.body;
     }
     Json upload(const Json& metadata, const std::string& content, const std::string& token = {})
     {
-        const StandinReply reply = call("POST", uploadPath + "?uploadType=multipart&fields=id,name,mimeType,version,size,parents,appProperties",
+        const StandinReply reply = call(
+            "POST", uploadPath + "?uploadType=multipart&fields=id,name,mimeType,version,size,parents,appProperties",
             token.empty() ? owner : token, multipartBody(metadata, content, "application/json", "b-1"),
             "multipart/related; boundary=\"b-1\"");
         EXPECT_EQ(reply.status, 200) << reply.text;
@@ -98,8 +100,10 @@ TEST_F(DriveStandinTest, QueriesFindNamesWithQuotesAndBackslashes)
         {"name contains 'PLAIN' and " + parents, {"plain", "Plain"}},
         {"not name = 'plain' and " + parents, {"O'Brien's boat", "back\\slash", "Plain"}},
         {"(name = 'plain' or name = 'Plain') and not " + parents, {"plain"}},
-        {"mimeType = 'application/vnd.google-apps.folder' and trashed = false and 'root' in parents", {"Pelorin - DO NOT DELETE"}},
-        {"trashed = false and name = 'plain' and appProperties has { key='maritimeCvUid' and value='u\\'1\\\\x' }", {"plain"}},
+        {"mimeType = 'application/vnd.google-apps.folder' and trashed = false and 'root' in parents",
+         {"Pelorin - DO NOT DELETE"}},
+        {"trashed = false and name = 'plain' and appProperties has { key='maritimeCvUid' and value='u\\'1\\\\x' }",
+         {"plain"}},
         {"appProperties has { key='maritimeCvUid' and value='u1x' }", {}},
         {"modifiedTime > '2000-01-01T00:00:00Z' and name = 'Plain'", {"Plain"}},
     };
@@ -109,8 +113,9 @@ TEST_F(DriveStandinTest, QueriesFindNamesWithQuotesAndBackslashes)
         ASSERT_EQ(reply.status, 200) << reply.text;
         EXPECT_EQ(names(reply), c.names);
     }
-    for (const std::string bad : {"name = 'unterminated", "name = 'bad \\n escape'", "name == 'x'", "size > '3'", "name = 'x' and",
-             "'x' in owners", "trashed = maybe", "appProperties has { key='k' }"}) {
+    for (const std::string bad :
+         {"name = 'unterminated", "name = 'bad \\n escape'", "name == 'x'", "size > '3'", "name = 'x' and",
+          "'x' in owners", "trashed = maybe", "appProperties has { key='k' }"}) {
         SCOPED_TRACE(bad);
         const StandinReply reply = list("q=" + cloud::vendor::percentEncode(bad));
         EXPECT_EQ(reply.status, 400);
@@ -129,7 +134,8 @@ TEST_F(DriveStandinTest, PagesEndWhenNothingMoreMatches)
         std::string token;
         do {
             const StandinReply reply = list("pageSize=" + std::to_string(size) + "&orderBy=modifiedTime%20desc"
-                + (token.empty() ? "" : "&pageToken=" + token) + "&fields=nextPageToken,files(name)");
+                                            + (token.empty() ? "" : "&pageToken=" + token)
+                                            + "&fields=nextPageToken,files(name)");
             EXPECT_EQ(reply.status, 200) << reply.text;
             seen.push_back(names(reply));
             token = reply.body.value("nextPageToken", "");
@@ -149,8 +155,14 @@ TEST_F(DriveStandinTest, PagesEndWhenNothingMoreMatches)
     EXPECT_EQ(list("pageSize=1001").status, 400);
     // Without fields the vendor's default selection comes back.
     const Json defaults = list("pageSize=1&q=" + cloud::vendor::percentEncode("name = 'f0'")).body;
-    EXPECT_EQ(defaults, (Json{{"kind", "drive#fileList"}, {"incompleteSearch", false},
-                            {"files", {{{"kind", "drive#file"}, {"id", defaults["files"][0]["id"]}, {"name", "f0"}, {"mimeType", "application/json"}}}}}));
+    EXPECT_EQ(defaults,
+              (Json{{"kind", "drive#fileList"},
+                    {"incompleteSearch", false},
+                    {"files",
+                     {{{"kind", "drive#file"},
+                       {"id", defaults["files"][0]["id"]},
+                       {"name", "f0"},
+                       {"mimeType", "application/json"}}}}}));
 }
 
 TEST_F(DriveStandinTest, EveryChangeBumpsTheVersion)
@@ -161,40 +173,50 @@ TEST_F(DriveStandinTest, EveryChangeBumpsTheVersion)
     EXPECT_EQ(file.at("version"), "1");
     EXPECT_EQ(file.at("size"), "7");
 
-    const StandinReply media = call("PATCH", uploadPath + "/" + id + "?uploadType=media&fields=id,version,size", owner, "{\"v\":22}",
-        "application/json");
+    const StandinReply media = call("PATCH", uploadPath + "/" + id + "?uploadType=media&fields=id,version,size", owner,
+                                    "{\"v\":22}", "application/json");
     ASSERT_EQ(media.status, 200) << media.text;
     EXPECT_EQ(media.body, (Json{{"id", id}, {"version", "2"}, {"size", "8"}}));
     EXPECT_EQ(call("GET", drivePath + "/" + id + "?alt=media", owner).text, "{\"v\":22}");
 
-    const StandinReply multipart = call("PATCH", uploadPath + "/" + id + "?uploadType=multipart&fields=name,version", owner,
-        multipartBody(Json{{"name", "Pelorin_Backup.json"}, {"mimeType", "application/json"}}, "{\"v\":3}", "application/json", "zz"),
+    const StandinReply multipart = call(
+        "PATCH", uploadPath + "/" + id + "?uploadType=multipart&fields=name,version", owner,
+        multipartBody(Json{{"name", "Pelorin_Backup.json"}, {"mimeType", "application/json"}}, "{\"v\":3}",
+                      "application/json", "zz"),
         "multipart/related; boundary=zz");
     EXPECT_EQ(multipart.body, (Json{{"name", "Pelorin_Backup.json"}, {"version", "3"}}));
     EXPECT_EQ(call("GET", drivePath + "/" + id + "?alt=media", owner).text, "{\"v\":3}");
 
     const std::string oldParent = call("GET", drivePath + "/" + id + "?fields=parents", owner).body["parents"][0];
-    const StandinReply moved = call("PATCH", drivePath + "/" + id + "?addParents=" + backups.at("id").get<std::string>() + "&removeParents="
-            + oldParent + "&fields=id,parents,version", owner, "", "");
+    const StandinReply moved = call("PATCH",
+                                    drivePath + "/" + id + "?addParents=" + backups.at("id").get<std::string>()
+                                        + "&removeParents=" + oldParent + "&fields=id,parents,version",
+                                    owner, "", "");
     ASSERT_EQ(moved.status, 200) << moved.text;
     EXPECT_EQ(moved.body, (Json{{"id", id}, {"parents", {backups.at("id")}}, {"version", "4"}}));
 
-    const StandinReply trashed = call("PATCH", drivePath + "/" + id + "?fields=trashed,version", owner, R"({"trashed":true})", "application/json");
+    const StandinReply trashed = call("PATCH", drivePath + "/" + id + "?fields=trashed,version", owner,
+                                      R"({"trashed":true})", "application/json");
     EXPECT_EQ(trashed.body, (Json{{"trashed", true}, {"version", "5"}}));
-    EXPECT_TRUE(names(list("q=" + cloud::vendor::percentEncode("name = 'Pelorin_Backup.json' and trashed = false"))).empty());
+    EXPECT_TRUE(
+        names(list("q=" + cloud::vendor::percentEncode("name = 'Pelorin_Backup.json' and trashed = false"))).empty());
     EXPECT_EQ(names(list("q=" + cloud::vendor::percentEncode("name = 'Pelorin_Backup.json'"))).size(), 1u);
 
     // A file keeps one parent; parents change only through addParents and removeParents.
     const Json other = createFolder("Reminders");
-    EXPECT_EQ(call("PATCH", drivePath + "/" + id + "?addParents=" + other.at("id").get<std::string>(), owner).status, 403);
+    EXPECT_EQ(call("PATCH", drivePath + "/" + id + "?addParents=" + other.at("id").get<std::string>(), owner).status,
+              403);
     EXPECT_EQ(call("PATCH", drivePath + "/" + id, owner, R"({"parents":["x"]})", "application/json").status, 403);
     EXPECT_EQ(call("PATCH", drivePath + "/" + id, owner, R"({"version":"9"})", "application/json").status, 403);
     EXPECT_EQ(call("GET", drivePath + "/" + id + "?fields=version", owner).body, (Json{{"version", "5"}}));
     // A folder cannot go inside itself.
     const Json inner = createFolder("Inner", backups.at("id"));
-    EXPECT_EQ(call("PATCH", drivePath + "/" + backups.at("id").get<std::string>() + "?addParents=" + inner.at("id").get<std::string>()
-                      + "&removeParents=" + oldParent, owner).status,
-        400);
+    EXPECT_EQ(call("PATCH",
+                   drivePath + "/" + backups.at("id").get<std::string>()
+                       + "?addParents=" + inner.at("id").get<std::string>() + "&removeParents=" + oldParent,
+                   owner)
+                  .status,
+              400);
 
     EXPECT_EQ(call("DELETE", drivePath + "/" + backups.at("id").get<std::string>(), owner).status, 204);
     EXPECT_EQ(call("GET", drivePath + "/" + id, owner).status, 404);
@@ -207,22 +229,29 @@ TEST_F(DriveStandinTest, EachAccountSeesOnlyItsOwnFiles)
     const Json file = upload(Json{{"name", "mine.json"}}, "secret");
     const std::string id = file.at("id");
 
-    for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
-             {"GET", drivePath + "/" + id}, {"GET", drivePath + "/" + id + "?alt=media"}, {"PATCH", drivePath + "/" + id},
-             {"PATCH", uploadPath + "/" + id + "?uploadType=media"}, {"DELETE", drivePath + "/" + id}}) {
+    for (const auto& [method, path] :
+         std::vector<std::pair<std::string, std::string>>{{"GET", drivePath + "/" + id},
+                                                          {"GET", drivePath + "/" + id + "?alt=media"},
+                                                          {"PATCH", drivePath + "/" + id},
+                                                          {"PATCH", uploadPath + "/" + id + "?uploadType=media"},
+                                                          {"DELETE", drivePath + "/" + id}}) {
         SCOPED_TRACE(method + " " + path);
         const StandinReply reply = call(method, path, stranger, R"({"name":"taken"})", "application/json");
         EXPECT_EQ(reply.status, 404);
         EXPECT_EQ(reply.body["error"]["message"], "File not found: " + id + ".");
     }
     EXPECT_TRUE(names(list("q=" + cloud::vendor::percentEncode("name = 'mine.json'"), stranger)).empty());
-    const StandinReply intoOthersFolder = call("POST", drivePath, stranger,
-        Json{{"name", "x"}, {"parents", {call("GET", drivePath + "/" + id + "?fields=parents", owner).body["parents"][0]}}}.dump(),
+    const StandinReply intoOthersFolder = call(
+        "POST", drivePath, stranger,
+        Json{{"name", "x"},
+             {"parents", {call("GET", drivePath + "/" + id + "?fields=parents", owner).body["parents"][0]}}}
+            .dump(),
         "application/json");
     EXPECT_EQ(intoOthersFolder.status, 404);
     EXPECT_EQ(call("GET", drivePath + "/" + id + "?alt=media", owner).text, "secret");
-    EXPECT_EQ(call("GET", "/www.googleapis.com/drive/v3/about?fields=user(emailAddress)", stranger).body["user"]["emailAddress"],
-        "stranger@example.com");
+    EXPECT_EQ(call("GET", "/www.googleapis.com/drive/v3/about?fields=user(emailAddress)", stranger)
+                  .body["user"]["emailAddress"],
+              "stranger@example.com");
 }
 
 TEST_F(DriveStandinTest, RequestsNeedAValidTokenWithTheDriveScope)
@@ -241,23 +270,31 @@ TEST_F(DriveStandinTest, FoldersAndPropertiesAsCreated)
 {
     const Json folder = createFolder("Βιογραφικό");
     EXPECT_EQ(folder.at("version"), "1");
-    const Json cv = upload(Json{{"name", "Pelorin_MaritimeCV.json"}, {"parents", {folder.at("id")}}, {"appProperties", {{"maritimeCvUid", "uid-7"}}}},
-        "{}");
+    const Json cv = upload(Json{{"name", "Pelorin_MaritimeCV.json"},
+                                {"parents", {folder.at("id")}},
+                                {"appProperties", {{"maritimeCvUid", "uid-7"}}}},
+                           "{}");
     EXPECT_EQ(cv.at("parents"), Json::array({folder.at("id")}));
     EXPECT_EQ(cv.at("appProperties"), (Json{{"maritimeCvUid", "uid-7"}}));
     EXPECT_EQ(cv.at("mimeType"), "application/json");
 
     // A property is removed with null; the 124-byte limit of key and value holds.
     const std::string id = cv.at("id");
-    EXPECT_EQ(call("PATCH", drivePath + "/" + id + "?fields=appProperties", owner, R"({"appProperties":{"maritimeCvUid":null}})",
-                  "application/json").body,
-        Json::object());
-    EXPECT_EQ(call("PATCH", drivePath + "/" + id, owner, Json{{"appProperties", {{"k", std::string(124, 'v')}}}}.dump(), "application/json").status,
-        400);
+    EXPECT_EQ(call("PATCH", drivePath + "/" + id + "?fields=appProperties", owner,
+                   R"({"appProperties":{"maritimeCvUid":null}})", "application/json")
+                  .body,
+              Json::object());
+    EXPECT_EQ(call("PATCH", drivePath + "/" + id, owner, Json{{"appProperties", {{"k", std::string(124, 'v')}}}}.dump(),
+                   "application/json")
+                  .status,
+              400);
     // Folders carry no content.
     EXPECT_EQ(call("GET", drivePath + "/" + folder.at("id").get<std::string>() + "?alt=media", owner).status, 403);
     EXPECT_EQ(call("POST", uploadPath + "?uploadType=resumable", owner).status, 400);
-    EXPECT_EQ(call("POST", uploadPath + "?uploadType=multipart", owner, "not multipart", "multipart/related; boundary=q").status, 400);
+    EXPECT_EQ(
+        call("POST", uploadPath + "?uploadType=multipart", owner, "not multipart", "multipart/related; boundary=q")
+            .status,
+        400);
 }
 
 TEST_F(DriveStandinTest, AnUnknownFieldSelectionIsRefusedBeforeAnythingChanges)
@@ -285,11 +322,12 @@ TEST_F(DriveStandinTest, AnUnknownFieldSelectionIsRefusedBeforeAnythingChanges)
         EXPECT_EQ(error["errors"][0].value("location", ""), "fields");
     }
     // The refused update changed nothing; a field that is known but unset is simply left out.
-    EXPECT_EQ(call("GET", file + "?fields=name,version,starred", owner).body, (Json{{"name", "a.json"}, {"version", "1"}}));
+    EXPECT_EQ(call("GET", file + "?fields=name,version,starred", owner).body,
+              (Json{{"name", "a.json"}, {"version", "1"}}));
     EXPECT_EQ(list("fields=files(id,starred)").status, 200);
 }
 
-class DriveStoreTest : public TestEnvironment {};
+class DriveStoreTest : public TestEnvironment { };
 
 TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
 {
@@ -312,7 +350,10 @@ TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
     }
     cloud::CloudStore store(path);
     cloud::DriveFiles files(store);
-    EXPECT_FALSE(store.withDatabase([](Database& db) { return db.tableColumns(QStringLiteral("drive_files")); }).contains(QStringLiteral("content")));
+    EXPECT_FALSE(store.withDatabase(
+                          [](Database& db) {
+        return db.tableColumns(QStringLiteral("drive_files"));
+    }).contains(QStringLiteral("content")));
     EXPECT_EQ(files.content(QStringLiteral("sub-1"), QStringLiteral("file-1")), QByteArray("{}"));
     const std::vector<cloud::DriveFile> listed = files.list(QStringLiteral("sub-1"));
     ASSERT_EQ(listed.size(), 1u);
@@ -330,7 +371,10 @@ TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
     EXPECT_GT(created.changeSeq, 7);
     EXPECT_EQ(files.content(QStringLiteral("sub-1"), created.id), QByteArray("\x00\x01", 2));
     files.remove(QStringLiteral("sub-1"), QStringLiteral("root-1"));
-    EXPECT_EQ(store.withDatabase([](Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM drive_contents")).toInt(); }), 0);
+    EXPECT_EQ(store.withDatabase([](Database& db) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM drive_contents")).toInt();
+    }),
+              0);
 }
 
 } // namespace pelorin::test

@@ -32,7 +32,10 @@ protected:
         TestEnvironment::TearDown();
     }
     cloud::FaultHooks& faults() { return server->service().faults(); }
-    StandinReply listFiles(const std::string& token) { return standinRequest(server->port(), "GET", driveFiles, {}, {}, bearer(token)); }
+    StandinReply listFiles(const std::string& token)
+    {
+        return standinRequest(server->port(), "GET", driveFiles, {}, {}, bearer(token));
+    }
 
     std::unique_ptr<CloudServer> server;
     GoogleTokens drive;
@@ -44,12 +47,15 @@ TEST_F(FaultHooksTest, AFailureAnswersTheNextMatchingCallsOnly)
     faults().failNext({server->functionsHost().toStdString(), "/getAccountAccess"}, 500);
 
     // Another method or path is not matched.
-    EXPECT_EQ(standinRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/about?fields=user", {}, {}, bearer(drive.accessToken)).status,
-        200);
+    EXPECT_EQ(standinRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/about?fields=user", {}, {},
+                             bearer(drive.accessToken))
+                  .status,
+              200);
     for (int i = 0; i < 2; ++i) {
         const StandinReply failed = listFiles(drive.accessToken);
         EXPECT_EQ(failed.status, 503);
-        EXPECT_EQ(failed.body, (Json{{"error", {{"code", 503}, {"message", "Injected failure."}, {"status", "UNAVAILABLE"}}}}));
+        EXPECT_EQ(failed.body,
+                  (Json{{"error", {{"code", 503}, {"message", "Injected failure."}, {"status", "UNAVAILABLE"}}}}));
     }
     EXPECT_EQ(listFiles(drive.accessToken).status, 200);
 
@@ -102,15 +108,19 @@ TEST_F(FaultHooksTest, ADelayedCallWaitsUntilReleased)
 TEST_F(FaultHooksTest, AVersionChangesBetweenTwoCalls)
 {
     const StandinReply created = standinRequest(server->port(), "POST", driveFiles + "?fields=id,version",
-        Json{{"name", "Pelorin_Backup.json"}}.dump(), "application/json", bearer(drive.accessToken));
+                                                Json{{"name", "Pelorin_Backup.json"}}.dump(), "application/json",
+                                                bearer(drive.accessToken));
     const std::string id = created.body.at("id");
     const std::string metadata = driveFiles + "/" + id + "?fields=version";
     faults().afterNext({"www.googleapis.com", "/drive/v3/files/" + id, "GET"},
-        [&] { server->service().standins().driveFiles().bumpVersion(QString::fromStdString(id)); });
+                       [&] { server->service().standins().driveFiles().bumpVersion(QString::fromStdString(id)); });
 
-    EXPECT_EQ(standinRequest(server->port(), "GET", metadata, {}, {}, bearer(drive.accessToken)).body, (Json{{"version", "1"}}));
-    EXPECT_EQ(standinRequest(server->port(), "GET", metadata, {}, {}, bearer(drive.accessToken)).body, (Json{{"version", "2"}}));
-    EXPECT_EQ(standinRequest(server->port(), "GET", metadata, {}, {}, bearer(drive.accessToken)).body, (Json{{"version", "2"}}));
+    EXPECT_EQ(standinRequest(server->port(), "GET", metadata, {}, {}, bearer(drive.accessToken)).body,
+              (Json{{"version", "1"}}));
+    EXPECT_EQ(standinRequest(server->port(), "GET", metadata, {}, {}, bearer(drive.accessToken)).body,
+              (Json{{"version", "2"}}));
+    EXPECT_EQ(standinRequest(server->port(), "GET", metadata, {}, {}, bearer(drive.accessToken)).body,
+              (Json{{"version", "2"}}));
 }
 
 TEST_F(FaultHooksTest, ExpiredTokensAreRenewedThroughTheirRefreshTokens)
@@ -120,7 +130,9 @@ TEST_F(FaultHooksTest, ExpiredTokensAreRenewedThroughTheirRefreshTokens)
     const std::string idToken = signIn.body.at("idToken");
     const std::string uid = signIn.body.at("localId");
     const std::string function = (QLatin1Char('/') + server->functionsHost()).toStdString() + "/getAccountAccess";
-    const std::string document = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents/maritime_cv_backups/" + uid;
+    const std::string document
+        = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents/maritime_cv_backups/"
+        + uid;
     const QString testToken = server->issueIdToken(QStringLiteral("uid-9"));
 
     server->service().expireAllTokens();
@@ -130,12 +142,15 @@ TEST_F(FaultHooksTest, ExpiredTokensAreRenewedThroughTheirRefreshTokens)
     EXPECT_EQ(callCloudFunction(server->port(), function, nullptr, testToken).status, 401);
     EXPECT_EQ(standinRequest(server->port(), "GET", document, {}, {}, bearer(idToken)).status, 401);
 
-    const StandinReply access = postForm(server->port(), tokenPath, {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()},
-                                                                        {"grant_type", "refresh_token"}, {"refresh_token", drive.refreshToken}});
+    const StandinReply access = postForm(server->port(), tokenPath,
+                                         {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()},
+                                          {"grant_type", "refresh_token"},
+                                          {"refresh_token", drive.refreshToken}});
     ASSERT_EQ(access.status, 200) << access.text;
     EXPECT_EQ(listFiles(access.body.at("access_token")).status, 200);
 
-    const StandinReply renewed = postForm(server->port(), "/securetoken.googleapis.com/v1/token?key=" + cloud::StandinSettings().apiKey.toStdString(),
+    const StandinReply renewed = postForm(
+        server->port(), "/securetoken.googleapis.com/v1/token?key=" + cloud::StandinSettings().apiKey.toStdString(),
         {{"grant_type", "refresh_token"}, {"refresh_token", signIn.body.at("refreshToken")}});
     ASSERT_EQ(renewed.status, 200) << renewed.text;
     const std::string freshIdToken = renewed.body.at("id_token");

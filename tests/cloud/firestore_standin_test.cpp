@@ -25,15 +25,20 @@ protected:
     }
 
     // The service's time now, as it writes timestamps.
-    std::string serverNow() { return cloud::firestore::formatTimestamp(cloud::firestore::timestampFromMs(time().now().toMSecsSinceEpoch())); }
+    std::string serverNow()
+    {
+        return cloud::firestore::formatTimestamp(cloud::firestore::timestampFromMs(time().now().toMSecsSinceEpoch()));
+    }
     std::string base() const { return "projects/pelorin-local/databases/(default)/documents"; }
     std::string url(const std::string& rest) const { return "/firestore.googleapis.com/v1/" + base() + rest; }
     std::string snapshots() const { return "/account_backups/" + uid + "/snapshots"; }
-    StandinReply call(const std::string& method, const std::string& rest, const Json& body = nullptr, const std::string& as = "use-owner")
+    StandinReply call(const std::string& method, const std::string& rest, const Json& body = nullptr,
+                      const std::string& as = "use-owner")
     {
         const std::string who = as == "use-owner" ? token : as;
         return standinRequest(server->port(), method, url(rest), body.is_null() ? std::string() : body.dump(),
-            body.is_null() ? std::string() : "application/json", who.empty() ? httplib::Headers() : bearer(who));
+                              body.is_null() ? std::string() : "application/json",
+                              who.empty() ? httplib::Headers() : bearer(who));
     }
     Json runQuery(const Json& structured, const std::string& parent)
     {
@@ -73,7 +78,8 @@ TEST_F(FirestoreStandinTest, TypedValuesComeBackAsWritten)
         {"bytes", {{"bytesValue", "AAEC/w=="}}},
         {"list", {{"arrayValue", {{"values", {{{"integerValue", "1"}}, {{"stringValue", "a"}}}}}}}},
         {"empty", {{"arrayValue", Json::object()}}},
-        {"report", {{"mapValue", {{"fields", {{"boats", {{"integerValue", "2"}}}, {"inner", {{"mapValue", Json::object()}}}}}}}}},
+        {"report",
+         {{"mapValue", {{"fields", {{"boats", {{"integerValue", "2"}}}, {"inner", {{"mapValue", Json::object()}}}}}}}}},
     };
     const StandinReply written = call("PATCH", snapshots() + "/123", Json{{"fields", fields}});
     ASSERT_EQ(written.status, 200) << written.text;
@@ -92,14 +98,17 @@ TEST_F(FirestoreStandinTest, TypedValuesComeBackAsWritten)
 
     // A set replaces the whole document; the creation time stays.
     time().advance(std::chrono::milliseconds(1500));
-    const StandinReply replaced = call("PATCH", snapshots() + "/123", Json{{"fields", {{"state", {{"stringValue", "complete"}}}}}});
+    const StandinReply replaced = call("PATCH", snapshots() + "/123",
+                                       Json{{"fields", {{"state", {{"stringValue", "complete"}}}}}});
     EXPECT_EQ(replaced.body.at("fields"), (Json{{"state", {{"stringValue", "complete"}}}}));
     EXPECT_EQ(replaced.body.at("createTime"), created);
     EXPECT_EQ(replaced.body.at("updateTime"), created.substr(0, created.size() - 3) + "01.500Z");
 
-    for (const Json& bad : {Json{{"x", {{"integerValue", "1.5"}}}}, Json{{"x", {{"stringValue", 3}}}}, Json{{"x", {{"timestampValue", "yesterday"}}}},
-             Json{{"x", {{"stringValue", "a"}, {"booleanValue", true}}}}, Json{{"x", {{"bytesValue", "***"}}}},
-             Json{{"x", {{"arrayValue", {{"values", {{{"arrayValue", Json::object()}}}}}}}}}}) {
+    for (const Json& bad :
+         {Json{{"x", {{"integerValue", "1.5"}}}}, Json{{"x", {{"stringValue", 3}}}},
+          Json{{"x", {{"timestampValue", "yesterday"}}}}, Json{{"x", {{"stringValue", "a"}, {"booleanValue", true}}}},
+          Json{{"x", {{"bytesValue", "***"}}}},
+          Json{{"x", {{"arrayValue", {{"values", {{{"arrayValue", Json::object()}}}}}}}}}}) {
         SCOPED_TRACE(bad.dump());
         const StandinReply reply = call("PATCH", snapshots() + "/bad", Json{{"fields", bad}});
         EXPECT_EQ(reply.status, 400);
@@ -123,16 +132,23 @@ TEST_F(FirestoreStandinTest, QueriesOrderDescendingAndLimit)
     const Json newestFirst = Json::array({{{"field", {{"fieldPath", "createdAt"}}}, {"direction", "DESCENDING"}}});
     const std::string parent = "/account_backups/" + uid;
     EXPECT_EQ(ids(runQuery({{"from", from}, {"orderBy", newestFirst}, {"limit", 20}}, parent)),
-        (std::vector<std::string>{"300", "200", "100"}));
-    EXPECT_EQ(ids(runQuery({{"from", from}, {"orderBy", newestFirst}, {"limit", 1}}, parent)), (std::vector<std::string>{"300"}));
-    EXPECT_EQ(ids(runQuery({{"from", from}}, parent)), (std::vector<std::string>{"100", "200", "300", "community_onboarding"}));
-    EXPECT_EQ(ids(runQuery(
-                  {{"from", from}, {"orderBy", newestFirst},
-                      {"where", {{"fieldFilter", {{"field", {{"fieldPath", "state"}}}, {"op", "EQUAL"}, {"value", {{"stringValue", "complete"}}}}}}}},
-                  parent)),
+              (std::vector<std::string>{"300", "200", "100"}));
+    EXPECT_EQ(ids(runQuery({{"from", from}, {"orderBy", newestFirst}, {"limit", 1}}, parent)),
+              (std::vector<std::string>{"300"}));
+    EXPECT_EQ(ids(runQuery({{"from", from}}, parent)),
+              (std::vector<std::string>{"100", "200", "300", "community_onboarding"}));
+    EXPECT_EQ(
+        ids(runQuery(
+            {{"from", from},
+             {"orderBy", newestFirst},
+             {"where",
+              {{"fieldFilter",
+                {{"field", {{"fieldPath", "state"}}}, {"op", "EQUAL"}, {"value", {{"stringValue", "complete"}}}}}}}},
+            parent)),
         (std::vector<std::string>{"300", "100"}));
     // The chunks below a snapshot are a collection of their own.
-    EXPECT_EQ(ids(runQuery({{"from", Json::array({{{"collectionId", "chunks"}}})}, {"limit", 200}}, snapshots() + "/200")),
+    EXPECT_EQ(
+        ids(runQuery({{"from", Json::array({{{"collectionId", "chunks"}}})}, {"limit", 200}}, snapshots() + "/200")),
         (std::vector<std::string>{"000000"}));
     // No match still answers with the read time.
     const Json none = runQuery({{"from", Json::array({{{"collectionId", "nothing"}}})}}, parent);
@@ -144,30 +160,37 @@ TEST_F(FirestoreStandinTest, QueriesOrderDescendingAndLimit)
     const StandinReply first = call("GET", snapshots() + "?pageSize=3");
     ASSERT_EQ(first.status, 200) << first.text;
     EXPECT_EQ(first.body.at("documents").size(), 3u);
-    const StandinReply second = call("GET", snapshots() + "?pageSize=3&pageToken=" + first.body.at("nextPageToken").get<std::string>());
+    const StandinReply second = call(
+        "GET", snapshots() + "?pageSize=3&pageToken=" + first.body.at("nextPageToken").get<std::string>());
     EXPECT_EQ(second.body.at("documents").size(), 1u);
     EXPECT_FALSE(second.body.contains("nextPageToken"));
 }
 
 TEST_F(FirestoreStandinTest, ACommitAppliesAllWritesOrNone)
 {
-    ASSERT_EQ(call("PATCH", snapshots() + "/1/chunks/000000", Json{{"fields", {{"index", {{"integerValue", "0"}}}}}}).status, 200);
+    ASSERT_EQ(
+        call("PATCH", snapshots() + "/1/chunks/000000", Json{{"fields", {{"index", {{"integerValue", "0"}}}}}}).status,
+        200);
     const auto name = [&](const std::string& rest) { return base() + snapshots() + rest; };
 
     // The precondition of the last write fails: the delete before it does not happen either.
-    const StandinReply refused = call("POST", ":commit",
-        Json{{"writes", {{{"delete", name("/1/chunks/000000")}},
-                            {{"update", {{"name", name("/2")}, {"fields", {{"state", {{"stringValue", "complete"}}}}}}},
-                                {"currentDocument", {{"exists", true}}}}}}});
+    const StandinReply refused = call(
+        "POST", ":commit",
+        Json{{"writes",
+              {{{"delete", name("/1/chunks/000000")}},
+               {{"update", {{"name", name("/2")}, {"fields", {{"state", {{"stringValue", "complete"}}}}}}},
+                {"currentDocument", {{"exists", true}}}}}}});
     EXPECT_EQ(refused.status, 404) << refused.text;
     EXPECT_EQ(call("GET", snapshots() + "/1/chunks/000000").status, 200);
     EXPECT_EQ(call("GET", snapshots() + "/2").status, 404);
 
     time().advance(std::chrono::seconds(2));
-    const StandinReply committed = call("POST", ":commit",
-        Json{{"writes", {{{"delete", name("/1/chunks/000000")}},
-                            {{"update", {{"name", name("/2")}, {"fields", {{"state", {{"stringValue", "complete"}}}}}}},
-                                {"updateTransforms", {{{"fieldPath", "createdAt"}, {"setToServerValue", "REQUEST_TIME"}}}}}}}});
+    const StandinReply committed = call(
+        "POST", ":commit",
+        Json{{"writes",
+              {{{"delete", name("/1/chunks/000000")}},
+               {{"update", {{"name", name("/2")}, {"fields", {{"state", {{"stringValue", "complete"}}}}}}},
+                {"updateTransforms", {{{"fieldPath", "createdAt"}, {"setToServerValue", "REQUEST_TIME"}}}}}}}});
     ASSERT_EQ(committed.status, 200) << committed.text;
     const std::string commitTime = serverNow();
     EXPECT_EQ(committed.body.at("commitTime"), commitTime);
@@ -175,23 +198,31 @@ TEST_F(FirestoreStandinTest, ACommitAppliesAllWritesOrNone)
     EXPECT_EQ(committed.body["writeResults"][1]["transformResults"], Json::array({{{"timestampValue", commitTime}}}));
     EXPECT_EQ(call("GET", snapshots() + "/1/chunks/000000").status, 404);
     EXPECT_EQ(call("GET", snapshots() + "/2").body.at("fields"),
-        (Json{{"state", {{"stringValue", "complete"}}}, {"createdAt", {{"timestampValue", commitTime}}}}));
+              (Json{{"state", {{"stringValue", "complete"}}}, {"createdAt", {{"timestampValue", commitTime}}}}));
 
     // A write outside the caller's own documents refuses the whole batch.
-    const StandinReply foreign = call("POST", ":commit",
-        Json{{"writes", {{{"delete", name("/2")}}, {{"delete", base() + "/account_backups/someone-else/snapshots/9"}}}}});
+    const StandinReply foreign = call(
+        "POST", ":commit",
+        Json{{"writes",
+              {{{"delete", name("/2")}}, {{"delete", base() + "/account_backups/someone-else/snapshots/9"}}}}});
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(call("GET", snapshots() + "/2").status, 200);
-    EXPECT_EQ(call("POST", ":commit", Json{{"writes", {{{"transform", {{"document", name("/2")},
-                                                                       {"fieldTransforms", {{{"fieldPath", "n"}, {"increment", {{"integerValue", "1"}}}}}}}}}}}})
+    EXPECT_EQ(call("POST", ":commit",
+                   Json{{"writes",
+                         {{{"transform",
+                            {{"document", name("/2")},
+                             {"fieldTransforms", {{{"fieldPath", "n"}, {"increment", {{"integerValue", "1"}}}}}}}}}}}})
                   .status,
-        400);
+              400);
 }
 
 TEST_F(FirestoreStandinTest, OnlyTheOwnerReachesItsDocuments)
 {
     ASSERT_EQ(call("PATCH", snapshots() + "/1", Json{{"fields", Json::object()}}).status, 200);
-    ASSERT_EQ(call("PATCH", "/maritime_cv_backups/" + uid, Json{{"fields", {{"schemaVersion", {{"integerValue", "1"}}}}}}).status, 200);
+    ASSERT_EQ(
+        call("PATCH", "/maritime_cv_backups/" + uid, Json{{"fields", {{"schemaVersion", {{"integerValue", "1"}}}}}})
+            .status,
+        200);
     const std::string stranger = server->issueIdToken(QStringLiteral("stranger-uid")).toStdString();
     const Json query{{"structuredQuery", {{"from", Json::array({{{"collectionId", "snapshots"}}})}}}};
 
@@ -211,8 +242,9 @@ TEST_F(FirestoreStandinTest, OnlyTheOwnerReachesItsDocuments)
         {"stranger reads the CV", "GET", "/maritime_cv_backups/" + uid, nullptr, stranger, 403},
         {"no token", "GET", snapshots() + "/1", nullptr, "", 403},
         {"invalid token", "GET", snapshots() + "/1", nullptr, "a.b.c", 401},
-        {"the whole collection", "POST", ":runQuery", Json{{"structuredQuery", {{"from", Json::array({{{"collectionId", "maritime_cv_backups"}}})}}}},
-            "use-owner", 403},
+        {"the whole collection", "POST", ":runQuery",
+         Json{{"structuredQuery", {{"from", Json::array({{{"collectionId", "maritime_cv_backups"}}})}}}}, "use-owner",
+         403},
         {"another collection", "PATCH", "/boats/1", Json{{"fields", Json::object()}}, "use-owner", 403},
         {"owner reads", "GET", snapshots() + "/1", nullptr, "use-owner", 200},
         {"owner reads the CV", "GET", "/maritime_cv_backups/" + uid, nullptr, "use-owner", 200},
@@ -229,8 +261,10 @@ TEST_F(FirestoreStandinTest, OnlyTheOwnerReachesItsDocuments)
     EXPECT_EQ(call("GET", snapshots() + "/1").status, 200);
 
     // Another project's database is not this one's.
-    const StandinReply otherProject = standinRequest(server->port(), "GET",
-        "/firestore.googleapis.com/v1/projects/other/databases/(default)/documents" + snapshots() + "/1", {}, {}, bearer(token));
+    const StandinReply otherProject = standinRequest(
+        server->port(), "GET",
+        "/firestore.googleapis.com/v1/projects/other/databases/(default)/documents" + snapshots() + "/1", {}, {},
+        bearer(token));
     EXPECT_EQ(otherProject.status, 403);
 }
 
@@ -240,24 +274,31 @@ TEST_F(FirestoreStandinTest, WronglyTypedMembersAreInvalidArguments)
     ASSERT_EQ(call("PATCH", snapshots() + "/1", Json{{"fields", {{"n", {{"integerValue", "1"}}}}}}).status, 200);
     const Json from = Json::array({{{"collectionId", "snapshots"}}});
     const Json field{{"fieldPath", "n"}};
-    const auto where = [&](const char* kind, const Json& filter) { return Json{{"from", from}, {"where", Json{{kind, filter}}}}; };
+    const auto where = [&](const char* kind, const Json& filter) {
+        return Json{{"from", from}, {"where", Json{{kind, filter}}}};
+    };
     const struct {
         const char* label;
         Json structured;
     } queries[] = {
-        {"a field filter's op", where("fieldFilter", Json{{"field", field}, {"op", 5}, {"value", Json{{"integerValue", "1"}}}})},
+        {"a field filter's op",
+         where("fieldFilter", Json{{"field", field}, {"op", 5}, {"value", Json{{"integerValue", "1"}}}})},
         {"a composite filter's op", where("compositeFilter", Json{{"op", Json::array()}, {"filters", Json::array()}})},
         {"a unary filter's op", where("unaryFilter", Json{{"op", true}, {"field", field}})},
-        {"an order's direction", Json{{"from", from}, {"orderBy", Json::array({Json{{"field", field}, {"direction", 1}}})}}},
+        {"an order's direction",
+         Json{{"from", from}, {"orderBy", Json::array({Json{{"field", field}, {"direction", 1}}})}}},
         {"a selection", Json{{"from", from}, {"select", Json{{"fields", "n"}}}}},
     };
     for (const auto& query : queries) {
         SCOPED_TRACE(query.label);
-        const StandinReply reply = call("POST", "/account_backups/" + uid + ":runQuery", Json{{"structuredQuery", query.structured}});
+        const StandinReply reply = call("POST", "/account_backups/" + uid + ":runQuery",
+                                        Json{{"structuredQuery", query.structured}});
         EXPECT_EQ(reply.status, 400) << reply.text;
         EXPECT_EQ(reply.body["error"]["status"], "INVALID_ARGUMENT") << reply.text;
     }
-    const StandinReply commit = call("POST", ":commit", Json{{"writes", Json::array({{{"update", {{"name", base() + snapshots() + "/2"}, {"fields", 7}}}}})}});
+    const StandinReply commit = call(
+        "POST", ":commit",
+        Json{{"writes", Json::array({{{"update", {{"name", base() + snapshots() + "/2"}, {"fields", 7}}}}})}});
     EXPECT_EQ(commit.status, 400) << commit.text;
     EXPECT_EQ(commit.body["error"]["status"], "INVALID_ARGUMENT") << commit.text;
     EXPECT_EQ(call("GET", snapshots() + "/1").status, 200);

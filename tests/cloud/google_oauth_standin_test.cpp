@@ -70,8 +70,9 @@ TEST_F(GoogleOAuthStandinTest, ThePageSignsInAndRedirectsToTheLoopbackWithCodeAn
     EXPECT_EQ(again.text.find("skipper@example.com"), std::string::npos);
     EXPECT_EQ(again.text.find("name=\"account\""), std::string::npos);
     // The drive knows the token's account.
-    const StandinReply about = standinRequest(port(), "GET", "/www.googleapis.com/drive/v3/about?fields=user(emailAddress)", {}, {},
-        bearer(tokens.body.at("access_token").get<std::string>()));
+    const StandinReply about = standinRequest(port(), "GET",
+                                              "/www.googleapis.com/drive/v3/about?fields=user(emailAddress)", {}, {},
+                                              bearer(tokens.body.at("access_token").get<std::string>()));
     EXPECT_EQ(about.body, (Json{{"user", {{"emailAddress", "skipper@example.com"}}}}));
 }
 
@@ -117,7 +118,7 @@ TEST_F(GoogleOAuthStandinTest, BadAuthorizationRequestsNeverRedirectElsewhere)
         const char* label;
         std::string field;
         std::string value;
-        int status;                // the page's status when there is no redirect
+        int status; // the page's status when there is no redirect
         std::string redirectError; // else the error the redirect carries
     };
     const Case cases[] = {
@@ -140,8 +141,9 @@ TEST_F(GoogleOAuthStandinTest, BadAuthorizationRequestsNeverRedirectElsewhere)
                 value = c.value;
         }
         for (const std::string method : {"GET", "POST"}) {
-            const StandinReply reply = method == "GET" ? standinRequest(port(), "GET", authorizePath + "?" + formBody(fields))
-                                                       : postForm(port(), authorizePath, fields);
+            const StandinReply reply = method == "GET"
+                ? standinRequest(port(), "GET", authorizePath + "?" + formBody(fields))
+                : postForm(port(), authorizePath, fields);
             EXPECT_EQ(reply.status, c.status) << method;
             if (c.redirectError.empty()) {
                 EXPECT_TRUE(reply.header("Location").empty()) << method;
@@ -153,7 +155,8 @@ TEST_F(GoogleOAuthStandinTest, BadAuthorizationRequestsNeverRedirectElsewhere)
     }
     // localhost and [::1] are loopback too.
     for (const std::string redirect : {"http://localhost:4000/cb", "http://[::1]:4000/"}) {
-        const StandinReply reply = postForm(port(), authorizePath, authorizationFields(pkce, "crew@example.com", signInScope, redirect));
+        const StandinReply reply = postForm(port(), authorizePath,
+                                            authorizationFields(pkce, "crew@example.com", signInScope, redirect));
         EXPECT_EQ(reply.status, 302) << redirect;
         EXPECT_TRUE(reply.header("Location").starts_with(redirect + "?state=")) << redirect;
     }
@@ -217,9 +220,11 @@ TEST_F(GoogleOAuthStandinTest, AReusedCodeFailsAndRevokesWhatItGave)
 
     expectOAuthError(exchangeCode(port(), code, pkce.verifier), 400, "invalid_grant");
     EXPECT_EQ(standinRequest(port(), "GET", about, {}, {}, bearer(accessToken)).status, 401);
-    expectOAuthError(postForm(port(), tokenPath, {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()},
-                                                     {"grant_type", "refresh_token"}, {"refresh_token", refreshToken}}),
-        400, "invalid_grant");
+    expectOAuthError(postForm(port(), tokenPath,
+                              {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()},
+                               {"grant_type", "refresh_token"},
+                               {"refresh_token", refreshToken}}),
+                     400, "invalid_grant");
 }
 
 TEST_F(GoogleOAuthStandinTest, AccessTokensExpireAndTheRefreshGrantRenewsThem)
@@ -234,21 +239,26 @@ TEST_F(GoogleOAuthStandinTest, AccessTokensExpireAndTheRefreshGrantRenewsThem)
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(expired.body["error"]["status"], "UNAUTHENTICATED");
 
-    const StandinReply refreshed = postForm(port(), tokenPath, {{"client_id", clientId}, {"grant_type", "refresh_token"},
-                                                                   {"refresh_token", tokens.refreshToken}});
+    const StandinReply refreshed = postForm(
+        port(), tokenPath,
+        {{"client_id", clientId}, {"grant_type", "refresh_token"}, {"refresh_token", tokens.refreshToken}});
     ASSERT_EQ(refreshed.status, 200) << refreshed.text;
     EXPECT_FALSE(refreshed.body.contains("refresh_token"));
     EXPECT_EQ(refreshed.body.at("expires_in"), 3599);
     const std::string renewed = refreshed.body.at("access_token");
     EXPECT_NE(renewed, tokens.accessToken);
-    EXPECT_EQ(standinRequest(port(), "GET", about, {}, {}, bearer(renewed)).body["user"]["emailAddress"], "crew@example.com");
+    EXPECT_EQ(standinRequest(port(), "GET", about, {}, {}, bearer(renewed)).body["user"]["emailAddress"],
+              "crew@example.com");
 
     // The JSON form of the grant works too; a made-up refresh token does not.
-    EXPECT_EQ(postJson(port(), tokenPath, Json{{"client_id", clientId}, {"grant_type", "refresh_token"}, {"refresh_token", tokens.refreshToken}})
-                  .status,
+    EXPECT_EQ(
+        postJson(port(), tokenPath,
+                 Json{{"client_id", clientId}, {"grant_type", "refresh_token"}, {"refresh_token", tokens.refreshToken}})
+            .status,
         200);
-    expectOAuthError(postForm(port(), tokenPath, {{"client_id", clientId}, {"grant_type", "refresh_token"}, {"refresh_token", "1//nope"}}),
-        400, "invalid_grant");
+    expectOAuthError(postForm(port(), tokenPath,
+                              {{"client_id", clientId}, {"grant_type", "refresh_token"}, {"refresh_token", "1//nope"}}),
+                     400, "invalid_grant");
 
     // Revoking the refresh token ends its access tokens as well.
     EXPECT_EQ(postForm(port(), "/oauth2.googleapis.com/revoke", {{"token", tokens.refreshToken}}).status, 200);
@@ -282,24 +292,33 @@ TEST_F(GoogleOAuthStandinTest, AClientWithASecretMustSendIt)
 
     for (const std::string secret : {"", "s3cret-valuf", "s3cret-value-longer"}) {
         const Pkce pkce;
-        FormFields fields{{"client_id", clientId}, {"code", authorizationCode(port(), pkce, "crew@example.com")},
-            {"code_verifier", pkce.verifier}, {"redirect_uri", loopbackRedirect}, {"grant_type", "authorization_code"}};
+        FormFields fields{{"client_id", clientId},
+                          {"code", authorizationCode(port(), pkce, "crew@example.com")},
+                          {"code_verifier", pkce.verifier},
+                          {"redirect_uri", loopbackRedirect},
+                          {"grant_type", "authorization_code"}};
         if (!secret.empty())
             fields.emplace_back("client_secret", secret);
         expectOAuthError(postForm(port(), tokenPath, fields), 401, "invalid_client");
     }
     const Pkce pkce;
     const std::string code = authorizationCode(port(), pkce, "crew@example.com");
-    const StandinReply viaBody = postForm(port(), tokenPath, {{"client_id", clientId}, {"client_secret", "s3cret-value"}, {"code", code},
-                                                                 {"code_verifier", pkce.verifier}, {"redirect_uri", loopbackRedirect},
-                                                                 {"grant_type", "authorization_code"}});
+    const StandinReply viaBody = postForm(port(), tokenPath,
+                                          {{"client_id", clientId},
+                                           {"client_secret", "s3cret-value"},
+                                           {"code", code},
+                                           {"code_verifier", pkce.verifier},
+                                           {"redirect_uri", loopbackRedirect},
+                                           {"grant_type", "authorization_code"}});
     ASSERT_EQ(viaBody.status, 200) << viaBody.text;
     EXPECT_EQ(viaBody.body.at("expires_in"), 60);
 
     // HTTP Basic client authentication, as RFC 6749 prefers it.
-    const std::string basic = QByteArray(QByteArray::fromStdString(clientId) + ":s3cret-value").toBase64().toStdString();
-    const StandinReply viaHeader = postForm(port(), tokenPath, {{"grant_type", "refresh_token"},
-                                                                   {"refresh_token", viaBody.body.at("refresh_token").get<std::string>()}},
+    const std::string basic
+        = QByteArray(QByteArray::fromStdString(clientId) + ":s3cret-value").toBase64().toStdString();
+    const StandinReply viaHeader = postForm(
+        port(), tokenPath,
+        {{"grant_type", "refresh_token"}, {"refresh_token", viaBody.body.at("refresh_token").get<std::string>()}},
         {{"Authorization", "Basic " + basic}});
     EXPECT_EQ(viaHeader.status, 200) << viaHeader.text;
 }

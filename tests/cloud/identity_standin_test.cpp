@@ -48,7 +48,8 @@ TEST_F(IdentityStandinTest, ACompleteSignInReachesACallableFunction)
     const Pkce pkce;
     const StandinReply redirect = postForm(port(), authorizePath, authorizationFields(pkce, "owner@example.com"));
     ASSERT_EQ(redirect.status, 302) << redirect.text;
-    const StandinReply tokens = exchangeCode(port(), redirectParameters(redirect.header("Location"))["code"], pkce.verifier);
+    const StandinReply tokens = exchangeCode(port(), redirectParameters(redirect.header("Location"))["code"],
+                                             pkce.verifier);
     ASSERT_EQ(tokens.status, 200) << tokens.text;
 
     // The identity service signs the Google account in and makes its user.
@@ -71,10 +72,12 @@ TEST_F(IdentityStandinTest, ACompleteSignInReachesACallableFunction)
     EXPECT_TRUE(caller->emailVerified);
 
     // The ID token opens the account's own functions.
-    const CloudReply access = callCloudFunction(port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/getAccountAccess", nullptr,
+    const CloudReply access = callCloudFunction(
+        port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/getAccountAccess", nullptr,
         QString::fromStdString(signIn.body.at("idToken").get<std::string>()));
     ASSERT_EQ(access.status, 200) << access.text;
-    EXPECT_EQ(access.body.at("result"), (Json{{"uid", uid}, {"suspended", false}, {"isAdmin", false}, {"updatedAt", nullptr}}));
+    EXPECT_EQ(access.body.at("result"),
+              (Json{{"uid", uid}, {"suspended", false}, {"isAdmin", false}, {"updatedAt", nullptr}}));
 
     // Signing in again finds the same user.
     const StandinReply again = signInWithIdp(port(), googleTokens(port(), "OWNER@example.com").accessToken);
@@ -97,9 +100,10 @@ TEST_F(IdentityStandinTest, CustomClaimsTravelInEveryIdToken)
     EXPECT_EQ(verified(crew)->claims, Json::object());
 
     // Claims set later reach the next refreshed token, as with the vendor.
-    ASSERT_TRUE(server->service().standins().identityUsers().setClaims(crewUid, Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
-    const StandinReply refreshed = postForm(port(), secureTokenPath(), {{"grant_type", "refresh_token"},
-                                                                           {"refresh_token", crew.body.at("refreshToken")}});
+    ASSERT_TRUE(server->service().standins().identityUsers().setClaims(crewUid,
+                                                                       Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
+    const StandinReply refreshed = postForm(
+        port(), secureTokenPath(), {{"grant_type", "refresh_token"}, {"refresh_token", crew.body.at("refreshToken")}});
     ASSERT_EQ(refreshed.status, 200) << refreshed.text;
     EXPECT_EQ(refreshed.body.at("user_id"), crewUid.toStdString());
     EXPECT_EQ(refreshed.body.at("refresh_token"), crew.body.at("refreshToken"));
@@ -107,40 +111,51 @@ TEST_F(IdentityStandinTest, CustomClaimsTravelInEveryIdToken)
     EXPECT_EQ(refreshed.body.at("token_type"), "Bearer");
     EXPECT_EQ(refreshed.body.at("access_token"), refreshed.body.at("id_token"));
     EXPECT_EQ(verified(refreshed, "id_token")->claims, (Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
-    EXPECT_THROW(server->service().standins().identityUsers().setClaims(crewUid, Json{{"sub", "other"}}), ArgumentError);
+    EXPECT_THROW(server->service().standins().identityUsers().setClaims(crewUid, Json{{"sub", "other"}}),
+                 ArgumentError);
 
-    const StandinReply lookup = postJson(port(), identityPath("lookup"), Json{{"idToken", refreshed.body.at("id_token")}});
+    const StandinReply lookup = postJson(port(), identityPath("lookup"),
+                                         Json{{"idToken", refreshed.body.at("id_token")}});
     ASSERT_EQ(lookup.status, 200) << lookup.text;
     const Json& user = lookup.body.at("users").at(0);
     EXPECT_EQ(user.at("localId"), crewUid.toStdString());
     EXPECT_EQ(user.at("email"), "crew@example.com");
     EXPECT_EQ(user.at("providerUserInfo").at(0).at("providerId"), "google.com");
-    EXPECT_EQ(Json::parse(user.at("customAttributes").get<std::string>()), (Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
+    EXPECT_EQ(Json::parse(user.at("customAttributes").get<std::string>()),
+              (Json{{"pelorinAdmin", true}, {"tier", "gold"}}));
 }
 
 TEST_F(IdentityStandinTest, AUserSetsAndRemovesTheProfilePhoto)
 {
     const StandinReply signIn = signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken);
     const std::string idToken = signIn.body.at("idToken");
-    const auto lookedUp = [&] { return postJson(port(), identityPath("lookup"), Json{{"idToken", idToken}}).body.at("users").at(0); };
+    const auto lookedUp = [&] {
+        return postJson(port(), identityPath("lookup"), Json{{"idToken", idToken}}).body.at("users").at(0);
+    };
 
-    const StandinReply set = postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"photoUrl", "https://photos.example.com/a.jpg"}});
+    const StandinReply set = postJson(port(), identityPath("update"),
+                                      Json{{"idToken", idToken}, {"photoUrl", "https://photos.example.com/a.jpg"}});
     ASSERT_EQ(set.status, 200) << set.text;
     EXPECT_EQ(set.body.at("photoUrl"), "https://photos.example.com/a.jpg");
     EXPECT_EQ(lookedUp().at("photoUrl"), "https://photos.example.com/a.jpg");
 
     for (const Json& photo : {Json("javascript:alert(1)"), Json("file:///etc/passwd"), Json("https://"), Json(7)}) {
         SCOPED_TRACE(photo.dump());
-        const StandinReply refused = postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"photoUrl", photo}});
+        const StandinReply refused = postJson(port(), identityPath("update"),
+                                              Json{{"idToken", idToken}, {"photoUrl", photo}});
         EXPECT_EQ(refused.status, 400);
         EXPECT_EQ(refused.body["error"]["message"], "INVALID_PHOTO_URL");
     }
-    EXPECT_EQ(postJson(port(), identityPath("update"), Json{{"idToken", "forged"}, {"photoUrl", "https://x.example/b.jpg"}})
-                  .body["error"]["message"],
+    EXPECT_EQ(
+        postJson(port(), identityPath("update"), Json{{"idToken", "forged"}, {"photoUrl", "https://x.example/b.jpg"}})
+            .body["error"]["message"],
         "INVALID_ID_TOKEN");
     EXPECT_EQ(lookedUp().at("photoUrl"), "https://photos.example.com/a.jpg");
 
-    ASSERT_EQ(postJson(port(), identityPath("update"), Json{{"idToken", idToken}, {"deleteAttribute", Json::array({"PHOTO_URL"})}}).status, 200);
+    ASSERT_EQ(postJson(port(), identityPath("update"),
+                       Json{{"idToken", idToken}, {"deleteAttribute", Json::array({"PHOTO_URL"})}})
+                  .status,
+              200);
     EXPECT_FALSE(lookedUp().contains("photoUrl"));
 }
 
@@ -148,8 +163,9 @@ TEST_F(IdentityStandinTest, RefusalsUseTheServicesOwnWords)
 {
     const GoogleTokens tokens = googleTokens(port(), "crew@example.com");
     const std::string withoutKey = "/identitytoolkit.googleapis.com/v1/accounts:signInWithIdp";
-    const Json validBody{{"postBody", "access_token=" + tokens.accessToken + "&providerId=google.com"}, {"requestUri", "http://localhost"},
-        {"returnSecureToken", true}};
+    const Json validBody{{"postBody", "access_token=" + tokens.accessToken + "&providerId=google.com"},
+                         {"requestUri", "http://localhost"},
+                         {"returnSecureToken", true}};
     struct Case {
         const char* label;
         std::string path;
@@ -161,12 +177,14 @@ TEST_F(IdentityStandinTest, RefusalsUseTheServicesOwnWords)
         {"no API key", withoutKey, validBody, 403, ""},
         {"wrong API key", withoutKey + "?key=other", validBody, 400, "API key not valid. Please pass a valid API key."},
         {"unknown access token", identityPath("signInWithIdp"),
-            Json{{"postBody", "access_token=ya29.forged&providerId=google.com"}, {"requestUri", "http://localhost"}}, 400,
-            "INVALID_IDP_RESPONSE : The supplied auth credential is malformed or has expired."},
+         Json{{"postBody", "access_token=ya29.forged&providerId=google.com"}, {"requestUri", "http://localhost"}}, 400,
+         "INVALID_IDP_RESPONSE : The supplied auth credential is malformed or has expired."},
         {"other provider", identityPath("signInWithIdp"),
-            Json{{"postBody", "access_token=" + tokens.accessToken + "&providerId=facebook.com"}, {"requestUri", "http://localhost"}},
-            400, "INVALID_PROVIDER_ID : Provider Id is not supported."},
-        {"no request URI", identityPath("signInWithIdp"), Json{{"postBody", validBody["postBody"]}}, 400, "MISSING_REQUEST_URI"},
+         Json{{"postBody", "access_token=" + tokens.accessToken + "&providerId=facebook.com"},
+              {"requestUri", "http://localhost"}},
+         400, "INVALID_PROVIDER_ID : Provider Id is not supported."},
+        {"no request URI", identityPath("signInWithIdp"), Json{{"postBody", validBody["postBody"]}}, 400,
+         "MISSING_REQUEST_URI"},
         {"lookup with a made-up token", identityPath("lookup"), Json{{"idToken", "a.b.c"}}, 400, "INVALID_ID_TOKEN"},
     };
     for (const Case& c : cases) {
@@ -198,10 +216,13 @@ TEST_F(IdentityStandinTest, RefusalsUseTheServicesOwnWords)
 
     // A disabled user can neither sign in nor refresh.
     ASSERT_TRUE(server->service().standins().identityUsers().setDisabled(QString::fromStdString(session.uid), true));
-    EXPECT_EQ(signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken).body["error"].value("message", ""), "USER_DISABLED");
-    EXPECT_EQ(postForm(port(), secureTokenPath(), {{"grant_type", "refresh_token"}, {"refresh_token", session.refreshToken}})
-                  .body["error"]
-                  .value("message", ""),
+    EXPECT_EQ(
+        signInWithIdp(port(), googleTokens(port(), "crew@example.com").accessToken).body["error"].value("message", ""),
+        "USER_DISABLED");
+    EXPECT_EQ(
+        postForm(port(), secureTokenPath(), {{"grant_type", "refresh_token"}, {"refresh_token", session.refreshToken}})
+            .body["error"]
+            .value("message", ""),
         "USER_DISABLED");
 }
 
@@ -215,7 +236,8 @@ TEST_F(IdentityStandinTest, WithoutTheEmailScopeTheUserHasNoEmail)
     EXPECT_TRUE(verified(signIn)->email.isEmpty());
 
     // An account that once gave its e-mail keeps it.
-    ASSERT_EQ(signInWithIdp(port(), googleTokens(port(), "quiet@example.com").accessToken).body.value("email", ""), "quiet@example.com");
+    ASSERT_EQ(signInWithIdp(port(), googleTokens(port(), "quiet@example.com").accessToken).body.value("email", ""),
+              "quiet@example.com");
     const StandinReply later = signInWithIdp(port(), googleTokens(port(), "quiet@example.com", scope).accessToken);
     EXPECT_EQ(later.body.value("email", ""), "quiet@example.com");
     EXPECT_EQ(verified(later)->email, QStringLiteral("quiet@example.com"));
@@ -228,9 +250,13 @@ TEST_F(IdentityStandinTest, IdTokensExpireAndTheSecureTokenServiceRenewsThem)
     time().advance(std::chrono::seconds(3600));
     EXPECT_EQ(callCloudFunction(port(), function, nullptr, QString::fromStdString(session.idToken)).status, 401);
 
-    const StandinReply refreshed = postJson(port(), secureTokenPath(), Json{{"grant_type", "refresh_token"}, {"refresh_token", session.refreshToken}});
+    const StandinReply refreshed = postJson(
+        port(), secureTokenPath(), Json{{"grant_type", "refresh_token"}, {"refresh_token", session.refreshToken}});
     ASSERT_EQ(refreshed.status, 200) << refreshed.text;
-    EXPECT_EQ(callCloudFunction(port(), function, nullptr, QString::fromStdString(refreshed.body.at("id_token").get<std::string>())).status, 200);
+    EXPECT_EQ(callCloudFunction(port(), function, nullptr,
+                                QString::fromStdString(refreshed.body.at("id_token").get<std::string>()))
+                  .status,
+              200);
 }
 
 TEST_F(IdentityStandinTest, TheRequestLogHoldsNoCodesOrTokens)
@@ -240,14 +266,16 @@ TEST_F(IdentityStandinTest, TheRequestLogHoldsNoCodesOrTokens)
     const StandinReply tokens = exchangeCode(port(), code, pkce.verifier);
     const StandinReply signIn = signInWithIdp(port(), tokens.body.value("access_token", ""));
     ASSERT_EQ(signIn.status, 200) << signIn.text;
-    postForm(port(), secureTokenPath(), {{"grant_type", "refresh_token"}, {"refresh_token", signIn.body.at("refreshToken")}});
+    postForm(port(), secureTokenPath(),
+             {{"grant_type", "refresh_token"}, {"refresh_token", signIn.body.at("refreshToken")}});
     exchangeCode(port(), code, pkce.verifier);
 
     ASSERT_TRUE(waitUntil([&] { return server->requestLog().size() >= 5; }));
     const QStringList log = server->requestLog();
-    for (const std::string& secret : {code, pkce.verifier, pkce.challenge, tokens.body.value("access_token", ""),
-             tokens.body.value("refresh_token", ""), signIn.body.value("idToken", ""), signIn.body.value("refreshToken", ""),
-             cloud::StandinSettings().apiKey.toStdString()}) {
+    for (const std::string& secret :
+         {code, pkce.verifier, pkce.challenge, tokens.body.value("access_token", ""),
+          tokens.body.value("refresh_token", ""), signIn.body.value("idToken", ""),
+          signIn.body.value("refreshToken", ""), cloud::StandinSettings().apiKey.toStdString()}) {
         ASSERT_FALSE(secret.empty());
         for (const QString& line : log)
             EXPECT_FALSE(line.contains(QString::fromStdString(secret))) << line.toStdString();

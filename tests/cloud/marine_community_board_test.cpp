@@ -34,7 +34,8 @@ TEST_F(MarineCommunityTest, EachOperationAnswersOnlyTheCallersItShould)
         return [op](const std::string&, const std::string&, const std::string&) { return Json{{"op", op}}; };
     };
     const auto edit = [](const std::string& postId, const std::string&, const std::string&) {
-        return Json{{"op", "update"}, {"postId", postId}, {"category", "crew"}, {"specialty", ""}, {"title", "Edited"}, {"body", ""}};
+        return Json{{"op", "update"},  {"postId", postId},  {"category", "crew"},
+                    {"specialty", ""}, {"title", "Edited"}, {"body", ""}};
     };
     const auto interest = [](const char* op, Json extra) {
         return [op, extra](const std::string& postId, const std::string&, const std::string&) {
@@ -83,8 +84,9 @@ TEST_F(MarineCommunityTest, EachOperationAnswersOnlyTheCallersItShould)
             {unauthenticated, denied, denied, ok, denied, denied}},
     };
     const IdentitySession stranger;
-    const std::pair<const char*, const IdentitySession*> callers[] = {{"no token", &stranger}, {"author", &author},
-        {"other member", &member}, {"moderator", &moderator}, {"administrator", &admiral}, {"suspended", &suspended}};
+    const std::pair<const char*, const IdentitySession*> callers[] = {
+        {"no token", &stranger},   {"author", &author},         {"other member", &member},
+        {"moderator", &moderator}, {"administrator", &admiral}, {"suspended", &suspended}};
     // The author goes last: its remove would otherwise answer the others for a post that is gone.
     constexpr size_t order[] = {0, 2, 3, 4, 5, 1};
 
@@ -113,9 +115,14 @@ TEST_F(MarineCommunityTest, ThreeMembersMeetOnTheBoardAndEverythingOutlivesARest
     // The board has served the member and the moderator before the author posts.
     board(member);
     board(moderator);
-    ASSERT_EQ(callFunction("marivoChat", {{"op", "saveMyProfile"}, {"displayName", "Captain Alexis"}}, author).status, 200);
-    ASSERT_EQ(callFunction("marivoChat", {{"op", "saveMyContact"}, {"phone", "+306912345678"}, {"showPhoneOnPosts", false}}, author).status, 200);
-    const StandinReply photo = postJson(server->port(), identityPath("update"),
+    ASSERT_EQ(callFunction("marivoChat", {{"op", "saveMyProfile"}, {"displayName", "Captain Alexis"}}, author).status,
+              200);
+    ASSERT_EQ(callFunction("marivoChat",
+                           {{"op", "saveMyContact"}, {"phone", "+306912345678"}, {"showPhoneOnPosts", false}}, author)
+                  .status,
+              200);
+    const StandinReply photo = postJson(
+        server->port(), identityPath("update"),
         {{"idToken", author.idToken}, {"photoUrl", "https://photos.example.com/alexis.jpg"}});
     ASSERT_EQ(photo.status, 200) << photo.text;
 
@@ -131,17 +138,30 @@ TEST_F(MarineCommunityTest, ThreeMembersMeetOnTheBoardAndEverythingOutlivesARest
     // The member sees the post as another's, with the phone only once the author shows it.
     Json seen = board(member);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], (Json{{"id", postId}, {"category", "crew"}, {"specialty", "deckhand"}, {"title", "Deckhand wanted"},
-                           {"body", "Περιοχή: Κυκλάδες\n\nA season on a 15 m sailing yacht."}, {"authorName", "Captain Alexis"},
-                           {"authorPhone", ""}, {"authorPhotoUrl", "https://photos.example.com/alexis.jpg"}, {"isMine", false}}));
+    EXPECT_EQ(seen[0],
+              (Json{{"id", postId},
+                    {"category", "crew"},
+                    {"specialty", "deckhand"},
+                    {"title", "Deckhand wanted"},
+                    {"body", "Περιοχή: Κυκλάδες\n\nA season on a 15 m sailing yacht."},
+                    {"authorName", "Captain Alexis"},
+                    {"authorPhone", ""},
+                    {"authorPhotoUrl", "https://photos.example.com/alexis.jpg"},
+                    {"isMine", false}}));
     EXPECT_EQ(board(author)[0].at("isMine"), true);
-    ASSERT_EQ(callFunction("marivoChat", {{"op", "saveMyContact"}, {"phone", "+306912345678"}, {"showPhoneOnPosts", true}}, author).status, 200);
+    ASSERT_EQ(callFunction("marivoChat",
+                           {{"op", "saveMyContact"}, {"phone", "+306912345678"}, {"showPhoneOnPosts", true}}, author)
+                  .status,
+              200);
     EXPECT_EQ(board(member)[0].at("authorPhone"), "+306912345678");
     EXPECT_EQ(events(member).at(0).at("type"), "newJob");
     EXPECT_EQ(events(moderator).size(), 1u);
 
     // Interest with a phone, then with the CV and its PDF: one event, the latest contact.
-    EXPECT_EQ(result(member, {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"phone", "+30 (691) 111-2222"}}),
+    EXPECT_EQ(
+        result(
+            member,
+            {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"phone", "+30 (691) 111-2222"}}),
         Json::object());
     const QByteArray cvPdf = pdfBytes(3000);
     Json withPdf = pdfInterest(postId, cvPdf);
@@ -155,26 +175,36 @@ TEST_F(MarineCommunityTest, ThreeMembersMeetOnTheBoardAndEverythingOutlivesARest
     ASSERT_EQ(authorEvents.size(), 1u) << authorEvents.dump();
     EXPECT_EQ(authorEvents[0].at("type"), "interest");
     EXPECT_EQ(authorEvents[0].at("interestUid"), member.uid);
-    const Json expectedMembers = Json::array({{{"uid", member.uid},
-        {"contact", {{"name", "Vasilis Member"}, {"phone", nullptr}, {"email", "member@example.com"}}},
-        {"cv", {{"role", "Deckhand"}, {"years", "4"}}}, {"pdfName", "_cv.pdf"}}});
+    const Json expectedMembers = Json::array(
+        {{{"uid", member.uid},
+          {"contact", {{"name", "Vasilis Member"}, {"phone", nullptr}, {"email", "member@example.com"}}},
+          {"cv", {{"role", "Deckhand"}, {"years", "4"}}},
+          {"pdfName", "_cv.pdf"}}});
     EXPECT_EQ(result(author, {{"op", "listInterests"}, {"postId", postId}}).at("members"), expectedMembers);
-    const Json download = result(author, {{"op", "downloadInterestPdf"}, {"postId", postId}, {"interestUid", member.uid}});
+    const Json download = result(author,
+                                 {{"op", "downloadInterestPdf"}, {"postId", postId}, {"interestUid", member.uid}});
     EXPECT_EQ(download.at("name"), "_cv.pdf");
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(download.at("bytes"))), cvPdf);
-    EXPECT_EQ(outcome(call(member, {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"email", "other@example.com"}})),
+    EXPECT_EQ(
+        outcome(call(
+            member,
+            {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"email", "other@example.com"}})),
         "INVALID_ARGUMENT");
 
     // A report, hidden by the moderator: off the board, and the draft cannot come back.
     EXPECT_EQ(result(member, {{"op", "report"}, {"postId", postId}, {"reason", "Looks like a scam"}}), Json::object());
     EXPECT_EQ(result(member, {{"op", "report"}, {"postId", postId}, {"reason", "Again"}}), Json::object());
     EXPECT_EQ(result(moderator, {{"op", "listReports"}}).at("reports"),
-        Json::array({{{"postId", postId}, {"title", "Deckhand wanted"}, {"body", "Περιοχή: Κυκλάδες\n\nA season on a 15 m sailing yacht."},
-            {"reportCount", 1}, {"postStatus", "published"}}}));
+              Json::array({{{"postId", postId},
+                            {"title", "Deckhand wanted"},
+                            {"body", "Περιοχή: Κυκλάδες\n\nA season on a 15 m sailing yacht."},
+                            {"reportCount", 1},
+                            {"postStatus", "published"}}}));
     EXPECT_EQ(result(moderator, {{"op", "resolveReport"}, {"postId", postId}, {"action", "hide"}}), Json::object());
     EXPECT_EQ(result(moderator, {{"op", "resolveReport"}, {"postId", postId}, {"action", "dismiss"}}), Json::object());
     EXPECT_EQ(result(moderator, {{"op", "listReports"}}).at("reports"), Json::array());
-    EXPECT_EQ(outcome(call(moderator, {{"op", "resolveReport"}, {"postId", "no-such-post"}, {"action", "hide"}})), "NOT_FOUND");
+    EXPECT_EQ(outcome(call(moderator, {{"op", "resolveReport"}, {"postId", "no-such-post"}, {"action", "hide"}})),
+              "NOT_FOUND");
     EXPECT_EQ(board(member), Json::array());
     EXPECT_EQ(events(author), Json::array());
     EXPECT_EQ(outcome(call(author, draft("draft-1"))), "FAILED_PRECONDITION");
@@ -198,7 +228,8 @@ TEST_F(MarineCommunityTest, ThreeMembersMeetOnTheBoardAndEverythingOutlivesARest
     EXPECT_EQ(result(author, draft("draft-3")), (Json{{"id", second}, {"created", false}}));
     EXPECT_EQ(outcome(call(author, draft("draft-1"))), "FAILED_PRECONDITION");
     EXPECT_EQ(result(author, {{"op", "listInterests"}, {"postId", postId}}).at("members"), expectedMembers);
-    EXPECT_EQ(result(author, {{"op", "downloadInterestPdf"}, {"postId", postId}, {"interestUid", member.uid}}), download);
+    EXPECT_EQ(result(author, {{"op", "downloadInterestPdf"}, {"postId", postId}, {"interestUid", member.uid}}),
+              download);
     EXPECT_EQ(result(moderator, {{"op", "listReports"}}).at("reports"), Json::array());
 
     // Nothing the members typed reaches a log line.
@@ -218,7 +249,8 @@ TEST_F(MarineCommunityTest, ModeratorsResolvingOnePostAtOnceCloseItsReportsOnce)
     std::vector<std::string> outcomes(8);
     for (size_t i = 0; i < outcomes.size(); ++i) {
         moderators.emplace_back([&, i] {
-            outcomes[i] = outcome(call(moderator, {{"op", "resolveReport"}, {"postId", postId}, {"action", i % 2 ? "hide" : "dismiss"}}));
+            outcomes[i] = outcome(
+                call(moderator, {{"op", "resolveReport"}, {"postId", postId}, {"action", i % 2 ? "hide" : "dismiss"}}));
         });
     }
     for (std::thread& thread : moderators)
@@ -226,7 +258,8 @@ TEST_F(MarineCommunityTest, ModeratorsResolvingOnePostAtOnceCloseItsReportsOnce)
     EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), "OK"), 8);
     // One resolution won and closed all three reports; the post follows that one.
     const Rows resolutions = server->service().store().withDatabase([&](Database& db) {
-        return db.query(QStringLiteral("SELECT DISTINCT resolution FROM community_reports WHERE post_id = ?"), {QString::fromStdString(postId)});
+        return db.query(QStringLiteral("SELECT DISTINCT resolution FROM community_reports WHERE post_id = ?"),
+                        {QString::fromStdString(postId)});
     });
     ASSERT_EQ(resolutions.size(), 1u);
     const bool hidden = resolutions.front()["resolution"].toText() == QLatin1String("hidden");

@@ -30,7 +30,8 @@ protected:
         moderator = signIn("moderator@example.com");
         admiral = signIn("admiral@example.com");
         suspended = signIn("suspended@example.com");
-        ASSERT_EQ(callFunction("adminUpdateAccount", {{"uid", suspended.uid}, {"action", "suspend"}}, admiral).status, 200);
+        ASSERT_EQ(callFunction("adminUpdateAccount", {{"uid", suspended.uid}, {"action", "suspend"}}, admiral).status,
+                  200);
     }
     void TearDown() override
     {
@@ -47,10 +48,14 @@ protected:
 
     CloudReply callFunction(const std::string& function, const cloud::Json& data, const IdentitySession& caller)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
-            QString::fromStdString(caller.idToken));
+        return callCloudFunction(server->port(),
+                                 (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
+                                 QString::fromStdString(caller.idToken));
     }
-    CloudReply call(const IdentitySession& caller, const cloud::Json& data) { return callFunction("marineCommunity", data, caller); }
+    CloudReply call(const IdentitySession& caller, const cloud::Json& data)
+    {
+        return callFunction("marineCommunity", data, caller);
+    }
     cloud::Json result(const IdentitySession& caller, const cloud::Json& data)
     {
         const CloudReply reply = call(caller, data);
@@ -67,8 +72,12 @@ protected:
 
     static cloud::Json draft(const std::string& requestId, const std::string& title = "Deckhand wanted")
     {
-        return {{"op", "publish"}, {"category", "crew"}, {"specialty", "deckhand"}, {"title", title},
-            {"body", "Περιοχή: Κυκλάδες\n\nA season on a 15 m sailing yacht."}, {"requestId", requestId}};
+        return {{"op", "publish"},
+                {"category", "crew"},
+                {"specialty", "deckhand"},
+                {"title", title},
+                {"body", "Περιοχή: Κυκλάδες\n\nA season on a 15 m sailing yacht."},
+                {"requestId", requestId}};
     }
     // Publishes as the author, past the minute between two posts.
     std::string publish(const std::string& requestId)
@@ -86,8 +95,11 @@ protected:
     }
     static cloud::Json pdfInterest(const std::string& postId, const QByteArray& bytes)
     {
-        return {{"op", "interestWithPdf"}, {"postId", postId}, {"name", "Member"}, {"phone", "+306900000001"},
-            {"pdf", {{"name", "cv.pdf"}, {"bytes", bytes.toBase64().toStdString()}}}};
+        return {{"op", "interestWithPdf"},
+                {"postId", postId},
+                {"name", "Member"},
+                {"phone", "+306900000001"},
+                {"pdf", {{"name", "cv.pdf"}, {"bytes", bytes.toBase64().toStdString()}}}};
     }
 
     std::unique_ptr<CloudServer> server;

@@ -28,18 +28,22 @@ protected:
         TestEnvironment::TearDown();
     }
 
-    void seed(const char* id, const char* recipient, const char* type, const char* title, SqlValue interestUid, qint64 createdMs)
+    void seed(const char* id, const char* recipient, const char* type, const char* title, SqlValue interestUid,
+              qint64 createdMs)
     {
         server->service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
-                                      " created_ms) VALUES (?, ?, ?, 'p1', ?, ?, ?)"),
-                {QString::fromUtf8(id), QString::fromUtf8(recipient), QString::fromUtf8(type), QString::fromUtf8(title),
-                    interestUid, createdMs});
+            db.execute(QStringLiteral(
+                           "INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
+                           " created_ms) VALUES (?, ?, ?, 'p1', ?, ?, ?)"),
+                       {QString::fromUtf8(id), QString::fromUtf8(recipient), QString::fromUtf8(type),
+                        QString::fromUtf8(title), interestUid, createdMs});
         });
     }
     CloudReply community(const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/marineCommunity", data, token);
+        return callCloudFunction(server->port(),
+                                 (QLatin1Char('/') + server->functionsHost()).toStdString() + "/marineCommunity", data,
+                                 token);
     }
     Json events(const QString& token)
     {
@@ -55,10 +59,18 @@ protected:
 TEST_F(MarineCommunityFunctionsTest, EachMemberReadsAndMarksOnlyTheirOwnEvents)
 {
     EXPECT_EQ(events(alice),
-        (Json::array({{{"id", "e2"}, {"type", "interest"}, {"postId", "p1"}, {"postTitle", ""}, {"read", false},
-                          {"interestUid", "bob-uid"}},
-            {{"id", "e1"}, {"type", "newListing"}, {"postId", "p1"}, {"postTitle", "Crew wanted"}, {"read", false},
-                {"interestUid", nullptr}}})));
+              (Json::array({{{"id", "e2"},
+                             {"type", "interest"},
+                             {"postId", "p1"},
+                             {"postTitle", ""},
+                             {"read", false},
+                             {"interestUid", "bob-uid"}},
+                            {{"id", "e1"},
+                             {"type", "newListing"},
+                             {"postId", "p1"},
+                             {"postTitle", "Crew wanted"},
+                             {"read", false},
+                             {"interestUid", nullptr}}})));
     ASSERT_EQ(events(bob).size(), 1u);
 
     const CloudReply foreign = community(Json{{"op", "markNotificationRead"}, {"eventId", "e3"}}, alice);

@@ -96,9 +96,9 @@ TEST_F(MarineCommunityTest, EveryFieldIsHeldToItsLimits)
     for (const LimitCase& limit : cases) {
         SCOPED_TRACE(limit.name);
         Json data = std::string(limit.op) == "publish" ? draft("case-" + std::to_string(++index))
-                    : std::string(limit.op) == "report"
-                        ? Json{{"op", limit.op}, {"postId", postId}, {"reason", "spam"}}
-                        : Json{{"op", limit.op}, {"postId", postId}, {"name", "Member"}, {"phone", "+306900000001"}};
+            : std::string(limit.op) == "report"
+            ? Json{{"op", limit.op}, {"postId", postId}, {"reason", "spam"}}
+            : Json{{"op", limit.op}, {"postId", postId}, {"name", "Member"}, {"phone", "+306900000001"}};
         if (std::string(limit.op) == "interestWithCv")
             data["cv"] = {{"role", "Bosun"}};
         if (std::string(limit.op) == "interestWithPdf")

@@ -13,8 +13,9 @@ class MarineCommunityNotificationsTest : public MarineCommunityTest {
 protected:
     qint64 rows(const char* table)
     {
-        return server->service().store().withDatabase(
-            [&](Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); });
+        return server->service().store().withDatabase([&](Database& db) {
+            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+        });
     }
     Json events(const IdentitySession& who) { return result(who, {{"op", "notifications"}}).at("events"); }
 };
@@ -38,7 +39,8 @@ TEST_F(MarineCommunityNotificationsTest, EveryMembersEventsStayWithinTheLimitWhi
     for (int round = 0; round < rounds; ++round) {
         time().advance(std::chrono::seconds(61));
         for (size_t w = 0; w < writers.size(); ++w) {
-            const Json draftData = draft("r" + std::to_string(round) + "w" + std::to_string(w), "Post " + std::to_string(posts.size()));
+            const Json draftData = draft("r" + std::to_string(round) + "w" + std::to_string(w),
+                                         "Post " + std::to_string(posts.size()));
             posts.push_back(result(writers[w], draftData).at("id"));
         }
     }
@@ -65,7 +67,8 @@ TEST_F(MarineCommunityNotificationsTest, EveryMembersEventsStayWithinTheLimitWhi
     EXPECT_EQ(int(writerEvents.size()), limit);
     for (size_t w = 0; w < writers.size(); ++w) {
         const std::string own = posts[posts.size() - writers.size() + w];
-        const bool listed = std::any_of(writerEvents.begin(), writerEvents.end(), [&](const Json& event) { return event.at("postId") == own; });
+        const bool listed = std::any_of(writerEvents.begin(), writerEvents.end(),
+                                        [&](const Json& event) { return event.at("postId") == own; });
         EXPECT_EQ(listed, w != writers.size() - 1) << w;
     }
 
@@ -75,14 +78,16 @@ TEST_F(MarineCommunityNotificationsTest, EveryMembersEventsStayWithinTheLimitWhi
     EXPECT_EQ(events(member).at(0).at("read"), true);
     EXPECT_EQ(events(moderator).at(0), first);
     EXPECT_EQ(rows("community_post_reads"), 1);
-    EXPECT_EQ(outcome(call(writers.back(), {{"op", "markNotificationRead"}, {"eventId", "post:" + posts.back()}})), "NOT_FOUND");
+    EXPECT_EQ(outcome(call(writers.back(), {{"op", "markNotificationRead"}, {"eventId", "post:" + posts.back()}})),
+              "NOT_FOUND");
     EXPECT_EQ(outcome(call(member, {{"op", "markNotificationRead"}, {"eventId", "post:no-such-post"}})), "NOT_FOUND");
 
     // An interest is the one event stored, for the post's author alone: a second after the last
     // posts, so it is the newest (events of one moment have no order of their own).
     const std::string authorsPost = posts[posts.size() - writers.size()];
     time().advance(std::chrono::seconds(1));
-    result(member, {{"op", "interestWithContact"}, {"postId", authorsPost}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
+    result(member,
+           {{"op", "interestWithContact"}, {"postId", authorsPost}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
     EXPECT_EQ(rows("community_events"), 1);
     const Json authorEvents = events(author);
     ASSERT_EQ(int(authorEvents.size()), limit);
@@ -97,22 +102,32 @@ TEST_F(MarineCommunityNotificationsTest, AFileWithEveryPostCopiedToEveryMemberKe
     server->service().store().withDatabase([&](Database& db) {
         // As an earlier server left it: one stored event per member and post.
         for (const auto& [uid, read] : {std::pair{member.uid, 1}, std::pair{moderator.uid, 0}}) {
-            db.execute(QStringLiteral("INSERT OR IGNORE INTO community_members (uid, first_served_ms) VALUES (?, 0)"), {QString::fromStdString(uid)});
-            db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, read, created_ms)"
-                                      " VALUES (?, ?, 'newJob', ?, 'Deckhand wanted', ?, 0)"),
-                {QStringLiteral("old-%1").arg(QString::fromStdString(uid)), QString::fromStdString(uid), QString::fromStdString(postId), read});
+            db.execute(QStringLiteral("INSERT OR IGNORE INTO community_members (uid, first_served_ms) VALUES (?, 0)"),
+                       {QString::fromStdString(uid)});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, read, created_ms)"
+                    " VALUES (?, ?, 'newJob', ?, 'Deckhand wanted', ?, 0)"),
+                {QStringLiteral("old-%1").arg(QString::fromStdString(uid)), QString::fromStdString(uid),
+                 QString::fromStdString(postId), read});
         }
         // Such a file had no layout version either.
         db.setUserVersion(0);
     });
-    result(member, {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
+    result(member,
+           {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
     server->restart();
 
     EXPECT_EQ(rows("community_events"), 1);
     const Json memberEvents = events(member);
     ASSERT_EQ(memberEvents.size(), 1u) << memberEvents.dump();
-    EXPECT_EQ(memberEvents[0], (Json{{"id", "post:" + postId}, {"type", "newJob"}, {"postId", postId}, {"postTitle", "Deckhand wanted"},
-                                   {"read", true}, {"interestUid", nullptr}}));
+    EXPECT_EQ(memberEvents[0],
+              (Json{{"id", "post:" + postId},
+                    {"type", "newJob"},
+                    {"postId", postId},
+                    {"postTitle", "Deckhand wanted"},
+                    {"read", true},
+                    {"interestUid", nullptr}}));
     EXPECT_EQ(events(moderator).at(0).at("read"), false);
     EXPECT_EQ(events(author).at(0).at("type"), "interest");
     // Opening the upgraded file again changes nothing.

@@ -28,7 +28,8 @@ protected:
         user = identitySession(server->port(), "sailor@example.com");
         admiral = identitySession(server->port(), "admiral@example.com");
         suspended = identitySession(server->port(), "suspended@example.com");
-        ASSERT_EQ(callFunction("adminUpdateAccount", {{"uid", suspended.uid}, {"action", "suspend"}}, &admiral).status, 200);
+        ASSERT_EQ(callFunction("adminUpdateAccount", {{"uid", suspended.uid}, {"action", "suspend"}}, &admiral).status,
+                  200);
     }
     void TearDown() override
     {
@@ -38,8 +39,9 @@ protected:
 
     CloudReply callFunction(const std::string& function, const Json& data, const IdentitySession* caller)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
-            caller ? QString::fromStdString(caller->idToken) : QString());
+        return callCloudFunction(server->port(),
+                                 (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
+                                 caller ? QString::fromStdString(caller->idToken) : QString());
     }
     Json result(const std::string& function, const Json& data, const IdentitySession& caller)
     {
@@ -55,16 +57,25 @@ protected:
     }
     static Json service(const std::string& name, bool active)
     {
-        return {{"name", name}, {"category", "marina"}, {"region", "Attica"}, {"city", "Piraeus"}, {"address", "Akti 1"},
-            {"phone", "+30 210 000"}, {"email", "info@example.com"}, {"website", "https://example.com"}, {"vhf", "12"},
-            {"description", "Berths"}, {"active", active}};
+        return {{"name", name},
+                {"category", "marina"},
+                {"region", "Attica"},
+                {"city", "Piraeus"},
+                {"address", "Akti 1"},
+                {"phone", "+30 210 000"},
+                {"email", "info@example.com"},
+                {"website", "https://example.com"},
+                {"vhf", "12"},
+                {"description", "Berths"},
+                {"active", active}};
     }
     static Json advert(const std::string& title, bool active, int priority = 0)
     {
-        return {{"title", title}, {"description", "Engines"}, {"category", "mechanic"}, {"region", "Attica"},
-            {"phone", "+30 210 111"}, {"website", "https://example.com"}, {"imageUrl", ""}, {"driveFileId", ""},
-            {"startsAt", ""}, {"endsAt", ""}, {"priority", priority}, {"inServices", true}, {"inCommunity", false},
-            {"featured", false}, {"active", active}};
+        return {{"title", title},       {"description", "Engines"}, {"category", "mechanic"},
+                {"region", "Attica"},   {"phone", "+30 210 111"},   {"website", "https://example.com"},
+                {"imageUrl", ""},       {"driveFileId", ""},        {"startsAt", ""},
+                {"endsAt", ""},         {"priority", priority},     {"inServices", true},
+                {"inCommunity", false}, {"featured", false},        {"active", active}};
     }
     static std::string jpegBase64(qsizetype size)
     {
@@ -87,8 +98,10 @@ protected:
 
 TEST_F(MarineDirectoryFunctionsTest, EachOperationAnswersOnlyTheCallersItShould)
 {
-    const std::string serviceId = result("marinePublicServices", {{"op", "save"}, {"item", service("Kept", true)}}, admiral)["id"];
-    const std::string advertId = result("marineAdvertisements", {{"op", "save"}, {"item", advert("Kept", true)}}, admiral)["id"];
+    const std::string serviceId = result("marinePublicServices", {{"op", "save"}, {"item", service("Kept", true)}},
+                                         admiral)["id"];
+    const std::string advertId = result("marineAdvertisements", {{"op", "save"}, {"item", advert("Kept", true)}},
+                                        admiral)["id"];
     const struct {
         const char* function;
         const char* op;
@@ -109,12 +122,18 @@ TEST_F(MarineDirectoryFunctionsTest, EachOperationAnswersOnlyTheCallersItShould)
         const IdentitySession* caller;
         std::array<const char*, 8> expected;
     } callers[] = {
-        {"no token", nullptr, {"UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED",
-                               "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED"}},
-        {"user", &user, {"OK", "PERMISSION_DENIED", "PERMISSION_DENIED", "INVALID_ARGUMENT",
-                         "OK", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED"}},
-        {"suspended", &suspended, {"PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED",
-                                   "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED"}},
+        {"no token",
+         nullptr,
+         {"UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED",
+          "UNAUTHENTICATED", "UNAUTHENTICATED", "UNAUTHENTICATED"}},
+        {"user",
+         &user,
+         {"OK", "PERMISSION_DENIED", "PERMISSION_DENIED", "INVALID_ARGUMENT", "OK", "PERMISSION_DENIED",
+          "PERMISSION_DENIED", "PERMISSION_DENIED"}},
+        {"suspended",
+         &suspended,
+         {"PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED",
+          "PERMISSION_DENIED", "PERMISSION_DENIED", "PERMISSION_DENIED"}},
         {"administrator", &admiral, {"OK", "OK", "OK", "INVALID_ARGUMENT", "OK", "OK", "OK", "OK"}},
     };
     for (const auto& who : callers) {
@@ -134,7 +153,7 @@ TEST_F(MarineDirectoryFunctionsTest, InactiveEntriesReachAdministratorsOnly)
     result("marinePublicServices", {{"op", "save"}, {"item", service("Alpha port", true)}}, admiral);
     EXPECT_EQ(titles("marinePublicServices", user, "name"), (std::vector<std::string>{"Alpha port", "zeta marina"}));
     EXPECT_EQ(titles("marinePublicServices", admiral, "name"),
-        (std::vector<std::string>{"Alpha port", "Hidden yard", "zeta marina"}));
+              (std::vector<std::string>{"Alpha port", "Hidden yard", "zeta marina"}));
 
     // Advertisements: highest priority first; inactive ones and those outside their dates
     // (today is the fake clock's day) go to administrators only.
@@ -147,11 +166,12 @@ TEST_F(MarineDirectoryFunctionsTest, InactiveEntriesReachAdministratorsOnly)
     future["startsAt"] = tomorrow;
     Json past = advert("Ended yesterday", true, 90);
     past["endsAt"] = yesterday;
-    for (const Json& item : {advert("Low", true, 1), advert("Off", false, 100), ending, future, past, advert("Top", true, 250)})
+    for (const Json& item :
+         {advert("Low", true, 1), advert("Off", false, 100), ending, future, past, advert("Top", true, 250)})
         result("marineAdvertisements", {{"op", "save"}, {"item", item}}, admiral);
     EXPECT_EQ(titles("marineAdvertisements", user, "title"), (std::vector<std::string>{"Top", "Ends today", "Low"}));
     EXPECT_EQ(titles("marineAdvertisements", admiral, "title"),
-        (std::vector<std::string>{"Off", "Top", "Starts tomorrow", "Ended yesterday", "Ends today", "Low"}));
+              (std::vector<std::string>{"Off", "Top", "Starts tomorrow", "Ended yesterday", "Ends today", "Low"}));
     // "Top" was saved with 250 and is kept as 100.
     EXPECT_EQ(result("marineAdvertisements", {{"op", "list"}}, user)["items"][0]["priority"], 100);
 }
@@ -163,9 +183,11 @@ TEST_F(MarineDirectoryFunctionsTest, ThePublicServicesListIsOneCompactDocumentHo
 
     // More entries than go out in one piece of the answer, one of them with text to escape.
     const std::string special = "\xce\x9b\xce\xb9\xce\xbc\xce\xac\xce\xbd\xce\xb9 \"\\\x01";
-    const std::string specialId = result("marinePublicServices", {{"op", "save"}, {"item", service(special, true)}}, admiral)["id"];
+    const std::string specialId = result("marinePublicServices", {{"op", "save"}, {"item", service(special, true)}},
+                                         admiral)["id"];
     for (int i = 0; i < 150; ++i)
-        result("marinePublicServices", {{"op", "save"}, {"item", service("Port " + std::to_string(1000 + i), i % 3 != 0)}}, admiral);
+        result("marinePublicServices",
+               {{"op", "save"}, {"item", service("Port " + std::to_string(1000 + i), i % 3 != 0)}}, admiral);
 
     const CloudReply reply = list();
     ASSERT_EQ(reply.status, 200) << reply.text;
@@ -174,9 +196,18 @@ TEST_F(MarineDirectoryFunctionsTest, ThePublicServicesListIsOneCompactDocumentHo
     const Json& items = reply.body["result"]["items"];
     ASSERT_EQ(items.size(), 101u);
     EXPECT_EQ(items.back().dump(),
-              Json({{"id", specialId}, {"name", special}, {"category", "marina"}, {"region", "Attica"}, {"city", "Piraeus"},
-                    {"address", "Akti 1"}, {"phone", "+30 210 000"}, {"email", "info@example.com"}, {"website", "https://example.com"},
-                    {"vhf", "12"}, {"description", "Berths"}, {"active", true}})
+              Json({{"id", specialId},
+                    {"name", special},
+                    {"category", "marina"},
+                    {"region", "Attica"},
+                    {"city", "Piraeus"},
+                    {"address", "Akti 1"},
+                    {"phone", "+30 210 000"},
+                    {"email", "info@example.com"},
+                    {"website", "https://example.com"},
+                    {"vhf", "12"},
+                    {"description", "Berths"},
+                    {"active", true}})
                   .dump());
     EXPECT_EQ(items.front()["name"], "Port 1001");
     EXPECT_EQ(items[99]["name"], "Port 1149");
@@ -195,28 +226,82 @@ TEST_F(MarineDirectoryFunctionsTest, EveryFieldIsHeldToItsLimits)
         Json data;
         const char* expected;
     } cases[] = {
-        {"service name at its cap", "marinePublicServices", {{"op", "save"}, {"item", with(service("", true), "name", std::string(160, 'n'))}}, "OK"},
-        {"service name over", "marinePublicServices", {{"op", "save"}, {"item", with(service("", true), "name", std::string(161, 'n'))}}, "INVALID_ARGUMENT"},
-        {"service description over", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "description", std::string(2001, 'd'))}}, "INVALID_ARGUMENT"},
-        {"service http website kept", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "website", "http://plain.example.com")}}, "OK"},
-        {"service active not a flag", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "active", "yes")}}, "INVALID_ARGUMENT"},
-        {"service unknown id", "marinePublicServices", {{"op", "save"}, {"item", with(service("x", true), "id", "missing")}}, "NOT_FOUND"},
+        {"service name at its cap",
+         "marinePublicServices",
+         {{"op", "save"}, {"item", with(service("", true), "name", std::string(160, 'n'))}},
+         "OK"},
+        {"service name over",
+         "marinePublicServices",
+         {{"op", "save"}, {"item", with(service("", true), "name", std::string(161, 'n'))}},
+         "INVALID_ARGUMENT"},
+        {"service description over",
+         "marinePublicServices",
+         {{"op", "save"}, {"item", with(service("x", true), "description", std::string(2001, 'd'))}},
+         "INVALID_ARGUMENT"},
+        {"service http website kept",
+         "marinePublicServices",
+         {{"op", "save"}, {"item", with(service("x", true), "website", "http://plain.example.com")}},
+         "OK"},
+        {"service active not a flag",
+         "marinePublicServices",
+         {{"op", "save"}, {"item", with(service("x", true), "active", "yes")}},
+         "INVALID_ARGUMENT"},
+        {"service unknown id",
+         "marinePublicServices",
+         {{"op", "save"}, {"item", with(service("x", true), "id", "missing")}},
+         "NOT_FOUND"},
         {"service delete unknown", "marinePublicServices", {{"op", "delete"}, {"id", "missing"}}, "NOT_FOUND"},
         {"service delete without id", "marinePublicServices", {{"op", "delete"}}, "INVALID_ARGUMENT"},
         {"service unknown op", "marinePublicServices", {{"op", "rename"}}, "INVALID_ARGUMENT"},
-        {"advert title over", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("", true), "title", std::string(161, 't'))}}, "INVALID_ARGUMENT"},
-        {"advert http image", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "http://example.com/a.jpg")}}, "INVALID_ARGUMENT"},
-        {"advert data image", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "data:image/png;base64,AA==")}}, "INVALID_ARGUMENT"},
-        {"advert https image", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "https://example.com/a.jpg")}}, "OK"},
-        {"advert negative priority", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "priority", -4)}}, "OK"},
-        {"advert text priority", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "priority", "high")}}, "INVALID_ARGUMENT"},
-        {"advert impossible date", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "startsAt", "2025-02-30")}}, "INVALID_ARGUMENT"},
-        {"advert short date", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "endsAt", "2025-7-01")}}, "INVALID_ARGUMENT"},
-        {"advert flag not boolean", "marineAdvertisements", {{"op", "save"}, {"item", with(advert("x", true), "featured", 1)}}, "INVALID_ARGUMENT"},
+        {"advert title over",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("", true), "title", std::string(161, 't'))}},
+         "INVALID_ARGUMENT"},
+        {"advert http image",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "http://example.com/a.jpg")}},
+         "INVALID_ARGUMENT"},
+        {"advert data image",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "data:image/png;base64,AA==")}},
+         "INVALID_ARGUMENT"},
+        {"advert https image",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "imageUrl", "https://example.com/a.jpg")}},
+         "OK"},
+        {"advert negative priority",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "priority", -4)}},
+         "OK"},
+        {"advert text priority",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "priority", "high")}},
+         "INVALID_ARGUMENT"},
+        {"advert impossible date",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "startsAt", "2025-02-30")}},
+         "INVALID_ARGUMENT"},
+        {"advert short date",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "endsAt", "2025-7-01")}},
+         "INVALID_ARGUMENT"},
+        {"advert flag not boolean",
+         "marineAdvertisements",
+         {{"op", "save"}, {"item", with(advert("x", true), "featured", 1)}},
+         "INVALID_ARGUMENT"},
         {"banner at its cap", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", jpegBase64(1048576)}}, "OK"},
-        {"banner one byte over", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", jpegBase64(1048577)}}, "INVALID_ARGUMENT"},
-        {"banner not a JPEG", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", QByteArray("\x89PNG\r\n\x1a\n").toBase64().toStdString()}}, "INVALID_ARGUMENT"},
-        {"banner not Base64", "marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", "/9j/ 4AAQ"}}, "INVALID_ARGUMENT"},
+        {"banner one byte over",
+         "marineAdvertisements",
+         {{"op", "uploadBanner"}, {"bytes", jpegBase64(1048577)}},
+         "INVALID_ARGUMENT"},
+        {"banner not a JPEG",
+         "marineAdvertisements",
+         {{"op", "uploadBanner"}, {"bytes", QByteArray("\x89PNG\r\n\x1a\n").toBase64().toStdString()}},
+         "INVALID_ARGUMENT"},
+        {"banner not Base64",
+         "marineAdvertisements",
+         {{"op", "uploadBanner"}, {"bytes", "/9j/ 4AAQ"}},
+         "INVALID_ARGUMENT"},
         {"banner missing", "marineAdvertisements", {{"op", "uploadBanner"}}, "INVALID_ARGUMENT"},
     };
     for (const auto& c : cases)
@@ -230,7 +315,8 @@ TEST_F(MarineDirectoryFunctionsTest, AnUploadedBannerIsServedToAnyoneAtItsAddres
 {
     QByteArray jpeg("\xFF\xD8\xFF\xDB", 4);
     jpeg.append("banner-bytes");
-    const Json answer = result("marineAdvertisements", {{"op", "uploadBanner"}, {"bytes", jpeg.toBase64().toStdString()}}, admiral);
+    const Json answer = result("marineAdvertisements",
+                               {{"op", "uploadBanner"}, {"bytes", jpeg.toBase64().toStdString()}}, admiral);
     const std::string url = answer.value("imageUrl", "");
     const std::string prefix = "https://storage.googleapis.com/pelorin-local.appspot.com/marine-banners/";
     ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
@@ -244,7 +330,9 @@ TEST_F(MarineDirectoryFunctionsTest, AnUploadedBannerIsServedToAnyoneAtItsAddres
     const char last = path[path.size() - 5];
     const std::string other = path.substr(0, path.size() - 5) + (last == '0' ? "1" : "0") + ".jpg";
     EXPECT_EQ(sendCloudRequest(server->port(), "GET", other).status, 404);
-    EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/storage.googleapis.com/other.appspot.com/marine-banners/x.jpg").status, 404);
+    EXPECT_EQ(sendCloudRequest(server->port(), "GET", "/storage.googleapis.com/other.appspot.com/marine-banners/x.jpg")
+                  .status,
+              404);
     // The saved advertisement carries the address and the id as they were answered.
     Json item = advert("With banner", true);
     item["imageUrl"] = url;

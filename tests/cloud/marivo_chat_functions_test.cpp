@@ -37,13 +37,15 @@ protected:
 
     std::string token(const QString& uid)
     {
-        return server->issueIdToken(uid, uid + QStringLiteral("@example.com"), Json::object(), std::chrono::hours(24)).toStdString();
+        return server->issueIdToken(uid, uid + QStringLiteral("@example.com"), Json::object(), std::chrono::hours(24))
+            .toStdString();
     }
 
     CloudReply call(const std::string& function, const Json& data, const std::string& idToken)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
-            QString::fromStdString(idToken));
+        return callCloudFunction(server->port(),
+                                 (QLatin1Char('/') + server->functionsHost()).toStdString() + "/" + function, data,
+                                 QString::fromStdString(idToken));
     }
     CloudReply chat(const std::string& idToken, const std::string& op, Json data = Json::object())
     {
@@ -59,7 +61,8 @@ protected:
     Vessel owner(const QString& uid)
     {
         Vessel vessel{token(uid), {}};
-        const CloudReply created = call("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Boat of " + uid.toStdString()}},
+        const CloudReply created = call(
+            "crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-1"}, {"name", "Boat of " + uid.toStdString()}},
             vessel.token);
         EXPECT_EQ(created.status, 200) << created.text;
         vessel.boatId = created.body["result"]["id"].get<std::string>();
@@ -68,15 +71,20 @@ protected:
     void addMember(const std::string& boatId, const QString& uid)
     {
         server->service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, 'crew', '{}', 0)"),
-                       {QString::fromStdString(boatId), uid});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, 'crew', '{}', 0)"),
+                {QString::fromStdString(boatId), uid});
         });
     }
     qint64 nowMs() { return time().nowUtc().toMSecsSinceEpoch(); }
     Json position(const Vessel& vessel, double northNm, qint64 observedAt)
     {
-        return Json{{"boatId", vessel.boatId}, {"latitude", kMarivoHomeLatitude + northNm * kMarivoNmInDegrees}, {"longitude", kMarivoHomeLongitude},
-                    {"accuracyMeters", 8.0}, {"observedAt", observedAt}};
+        return Json{{"boatId", vessel.boatId},
+                    {"latitude", kMarivoHomeLatitude + northNm * kMarivoNmInDegrees},
+                    {"longitude", kMarivoHomeLongitude},
+                    {"accuracyMeters", 8.0},
+                    {"observedAt", observedAt}};
     }
     void share(const Vessel& vessel, double northNm)
     {
@@ -86,14 +94,21 @@ protected:
     }
     void optIn(const Vessel& vessel)
     {
-        ASSERT_EQ(chat(vessel.token, "setMySosAlertPreference", Json{{"boatId", vessel.boatId}, {"enabled", true}}).status, 200);
+        ASSERT_EQ(
+            chat(vessel.token, "setMySosAlertPreference", Json{{"boatId", vessel.boatId}, {"enabled", true}}).status,
+            200);
     }
     // The draft's id, or "" with the refusal's message in `refusal`.
     std::string draft(const Vessel& vessel, const std::string& requestId, std::string* refusal = nullptr)
     {
         const CloudReply reply = chat(vessel.token, "createSosDraft",
-            Json{{"boatId", vessel.boatId}, {"requestId", requestId}, {"kind", "PAN_PAN"}, {"category", "OTHER"},
-                 {"details", "Engine failure"}, {"latitude", nullptr}, {"longitude", nullptr}});
+                                      Json{{"boatId", vessel.boatId},
+                                           {"requestId", requestId},
+                                           {"kind", "PAN_PAN"},
+                                           {"category", "OTHER"},
+                                           {"details", "Engine failure"},
+                                           {"latitude", nullptr},
+                                           {"longitude", nullptr}});
         if (refusal)
             *refusal = errorMessage(reply);
         return reply.status == 200 ? reply.body["result"]["incidentId"].get<std::string>() : std::string();
@@ -102,8 +117,11 @@ protected:
     {
         // A sender's own end time is never taken.
         return chat(vessel.token, "dispatchMySos",
-            Json{{"boatId", vessel.boatId}, {"incidentId", incidentId}, {"radiusNm", 10}, {"confirmed", true},
-                 {"expiresAt", nowMs() + 1000LL * 3600 * 24 * 365}});
+                    Json{{"boatId", vessel.boatId},
+                         {"incidentId", incidentId},
+                         {"radiusNm", 10},
+                         {"confirmed", true},
+                         {"expiresAt", nowMs() + 1000LL * 3600 * 24 * 365}});
     }
     Json inbox(const Vessel& vessel)
     {
@@ -198,7 +216,10 @@ TEST_F(MarivoChatFunctionsTest, ADispatchReachesOptedInVesselsWithARecentPositio
     EXPECT_EQ(tooSoon.body["error"]["status"], "RESOURCE_EXHAUSTED");
     EXPECT_EQ(errorMessage(tooSoon), "Wait 60 seconds before another SOS.");
 
-    ASSERT_EQ(chat(near.token, "acknowledgeSos", Json{{"boatId", near.boatId}, {"incidentId", incident}, {"response", "read"}}).status, 200);
+    ASSERT_EQ(chat(near.token, "acknowledgeSos",
+                   Json{{"boatId", near.boatId}, {"incidentId", incident}, {"response", "read"}})
+                  .status,
+              200);
     EXPECT_EQ(inbox(near)[0]["read"], true);
 
     // Once the near vessel leaves the network nobody is left in range.
@@ -324,7 +345,8 @@ TEST_F(MarivoChatFunctionsTest, DeletingABoatLeavesNoRowNamingItAndNothingReache
         EXPECT_EQ(reply.status, 200) << reply.text;
     };
     manifest(Json{{"op", "setConsent"}, {"boatId", gone.boatId}, {"allowed", true}}, token(QStringLiteral("deckhand")));
-    manifest(Json{{"op", "saveSelection"}, {"boatId", gone.boatId}, {"charterId", "c-1"}, {"selected", {"deckhand"}}}, gone.token);
+    manifest(Json{{"op", "saveSelection"}, {"boatId", gone.boatId}, {"charterId", "c-1"}, {"selected", {"deckhand"}}},
+             gone.token);
 
     const CloudReply deleted = call("crewAccess", Json{{"op", "deleteBoat"}, {"boatId", gone.boatId}}, gone.token);
     ASSERT_EQ(deleted.status, 200) << deleted.text;
@@ -335,39 +357,46 @@ TEST_F(MarivoChatFunctionsTest, DeletingABoatLeavesNoRowNamingItAndNothingReache
         for (const Row& table : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
             const QString name = table["name"].toText();
             for (const Row& column : db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name})) {
-                const QString where = QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE instr(CAST(\"%2\" AS TEXT), ?) > 0")
+                const QString where = QStringLiteral(
+                                          "SELECT COUNT(*) FROM \"%1\" WHERE instr(CAST(\"%2\" AS TEXT), ?) > 0")
                                           .arg(name, column["name"].toText());
-                EXPECT_EQ(db.scalar(where, {boatId}).toInt(), 0) << name.toStdString() << "." << column["name"].toText().toStdString();
+                EXPECT_EQ(db.scalar(where, {boatId}).toInt(), 0)
+                    << name.toStdString() << "." << column["name"].toText().toStdString();
             }
         }
     });
 
     // A vessel whose workspace is gone is nobody to reach, even with a position left behind.
     server->service().store().withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("INSERT INTO marivo_positions (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
-                                  " VALUES (?, 'gone', ?, ?, 8, ?)"),
-                   {boatId, kMarivoHomeLatitude, kMarivoHomeLongitude, nowMs()});
-        db.execute(QStringLiteral("INSERT INTO marivo_alert_preferences (boat_id, uid, enabled) VALUES (?, 'gone', 1)"), {boatId});
+        db.execute(
+            QStringLiteral("INSERT INTO marivo_positions (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
+                           " VALUES (?, 'gone', ?, ?, 8, ?)"),
+            {boatId, kMarivoHomeLatitude, kMarivoHomeLongitude, nowMs()});
+        db.execute(QStringLiteral("INSERT INTO marivo_alert_preferences (boat_id, uid, enabled) VALUES (?, 'gone', 1)"),
+                   {boatId});
     });
     time().advance(std::chrono::seconds(61));
     share(sender, 0);
-    EXPECT_EQ(errorMessage(dispatch(sender, draft(sender, "sender-2"))), "No opted-in vessels with a recent position in range.");
+    EXPECT_EQ(errorMessage(dispatch(sender, draft(sender, "sender-2"))),
+              "No opted-in vessels with a recent position in range.");
 }
 
 TEST_F(MarivoChatFunctionsTest, TheProfileKeepsATrimmedNameAndAnInternationalPhone)
 {
     const std::string me = token(QStringLiteral("me"));
-    EXPECT_EQ(chat(me, "getMyProfile").body["result"], (Json{{"displayName", ""}, {"phone", ""}, {"showPhoneOnPosts", false}}));
+    EXPECT_EQ(chat(me, "getMyProfile").body["result"],
+              (Json{{"displayName", ""}, {"phone", ""}, {"showPhoneOnPosts", false}}));
     const CloudReply saved = chat(me, "saveMyProfile", Json{{"displayName", "  Ελένη  "}});
     EXPECT_EQ(saved.body["result"]["displayName"], "Ελένη");
     for (const std::string& name : {std::string(" Α "), std::string(61, 'x')})
-        EXPECT_EQ(chat(me, "saveMyProfile", Json{{"displayName", name}}).body["error"]["status"], "INVALID_ARGUMENT") << name;
+        EXPECT_EQ(chat(me, "saveMyProfile", Json{{"displayName", name}}).body["error"]["status"], "INVALID_ARGUMENT")
+            << name;
 
     const struct {
         const char* phone;
         bool accepted;
-    } phones[] = {{"+306912345678", true}, {"", true}, {"+1234567", true}, {"306912345678", false}, {"+0306912345678", false},
-                  {"+123456", false}, {"+1234567890123456", false}, {"+30 691", false}};
+    } phones[] = {{"+306912345678", true},   {"", true},         {"+1234567", true},           {"306912345678", false},
+                  {"+0306912345678", false}, {"+123456", false}, {"+1234567890123456", false}, {"+30 691", false}};
     for (const auto& c : phones) {
         const CloudReply reply = chat(me, "saveMyContact", Json{{"phone", c.phone}, {"showPhoneOnPosts", true}});
         EXPECT_EQ(reply.status == 200, c.accepted) << c.phone << reply.text;
@@ -390,7 +419,8 @@ TEST_F(MarivoChatFunctionsTest, ARequestForHelpNeedsAFreshAccurateHeldFixToStart
         {"exactly five minutes old at 500 m", std::chrono::minutes(5), 500, ""},
         {"six minutes old", std::chrono::minutes(6), 20, "Fresh accurate GPS fix required."},
         {"at 600 m", std::chrono::seconds(0), 600, "Fresh accurate GPS fix required."},
-        {"eleven minutes old, past the reachable window", std::chrono::minutes(11), 20, "Share a recent GPS position first."},
+        {"eleven minutes old, past the reachable window", std::chrono::minutes(11), 20,
+         "Share a recent GPS position first."},
     };
     int request = 0;
     for (const Case& c : cases) {

@@ -25,7 +25,8 @@ using HostileClock = std::chrono::steady_clock;
 
 const std::string kFunctionPath = "/europe-west1-pelorin-local.cloudfunctions.net/getAccountAccess";
 const std::string kRegisterPath = "/ec.europa.eu/taxation_customs/vies/rest-api/check-vat-number";
-const std::string kCommitPath = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents:commit";
+const std::string kCommitPath
+    = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents:commit";
 const std::string kUploadPath = "/www.googleapis.com/upload/drive/v3/files?uploadType=media";
 
 // The program, started and stopped with the test.
@@ -80,7 +81,8 @@ public:
 
 std::string postHead(const std::string& path, const std::string& framing, const std::string& extra = {})
 {
-    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + extra + framing + "\r\n";
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + extra + framing
+        + "\r\n";
 }
 
 std::string lengthHead(const std::string& path, size_t length, const std::string& extra = {})
@@ -157,7 +159,8 @@ TEST(PelorinCloudHostileCallers, HostileBodiesAreRefusedAtOnceOnEveryRoute)
         auto best = HostileClock::duration::max();
         for (int i = 0; i < 3 && best >= 200ms; ++i) {
             const RawExchange exchange = exchangeRaw(program.port, head, body, false);
-            EXPECT_TRUE(std::find(route.refusals.begin(), route.refusals.end(), exchange.status) != route.refusals.end())
+            EXPECT_TRUE(std::find(route.refusals.begin(), route.refusals.end(), exchange.status)
+                        != route.refusals.end())
                 << exchange.answer.substr(0, 300);
             best = std::min(best, exchange.took);
         }
@@ -178,7 +181,8 @@ TEST(PelorinCloudHostileCallers, HostileBodiesAreRefusedAtOnceOnEveryRoute)
     }
     // Bodies within the cap whose shape is refused before the token is looked at.
     for (const std::string& body : {tooManyMembers, tooManyValues}) {
-        EXPECT_EQ(sendCloudRequest(program.port, "POST", kFunctionPath, body, {{"Content-Type", "application/json"}}).body,
+        EXPECT_EQ(
+            sendCloudRequest(program.port, "POST", kFunctionPath, body, {{"Content-Type", "application/json"}}).body,
             (cloud::Json{{"error", {{"status", "INVALID_ARGUMENT"}, {"message", "Bad Request"}}}}));
     }
     if (kLimitsHold) {
@@ -289,13 +293,15 @@ TEST(PelorinCloudHostileCallers, OversizedBodiesAreRefusedWithoutBeingHeld)
         qint64 growthKiB;
     } streams[] = {
         {"function", kFunctionPath, "", cloud::functionMaxBodyBytes, 2 * 1024},
-        {"drive upload", kUploadPath, "Authorization: Bearer " + accessToken + "\r\n", cloud::defaultMaxBodyBytes, 300 * 1024},
+        {"drive upload", kUploadPath, "Authorization: Bearer " + accessToken + "\r\n", cloud::defaultMaxBodyBytes,
+         300 * 1024},
     };
     for (const auto& stream : streams) {
         SCOPED_TRACE(stream.route);
         const qint64 before = program.resident();
         ResidentPeak peak(program);
-        const RawExchange exchange = exchangeRaw(program.port, postHead(stream.path, "Transfer-Encoding: chunked\r\n", stream.headers),
+        const RawExchange exchange = exchangeRaw(
+            program.port, postHead(stream.path, "Transfer-Encoding: chunked\r\n", stream.headers),
             rawBody("", "x", "", streamed), true, 60s);
         const qint64 highest = peak.stop();
         EXPECT_EQ(exchange.status, 413) << exchange.answer.substr(0, 300);
@@ -317,7 +323,8 @@ TEST(PelorinCloudHostileCallers, StopsWithinTwoSecondsDuringAnUpload)
     ASSERT_FALSE(accessToken.empty());
     // A 50 MiB upload of which the first 8 MiB arrive, then nothing for now.
     RawSocket upload(program.port);
-    ASSERT_TRUE(upload.sendAll(lengthHead(kUploadPath, 50 * 1024 * 1024, "Authorization: Bearer " + accessToken + "\r\n")));
+    ASSERT_TRUE(
+        upload.sendAll(lengthHead(kUploadPath, 50 * 1024 * 1024, "Authorization: Bearer " + accessToken + "\r\n")));
     ASSERT_TRUE(upload.sendAll(std::string(8 * 1024 * 1024, 'x')));
     const auto started = HostileClock::now();
     program.process.terminate();
@@ -338,7 +345,8 @@ TEST(PelorinCloudHostileCallers, VatChecksOfItselfAsVendorRootNeedNoSecondWorker
     const std::string path = "/europe-west1-pelorin-local.cloudfunctions.net/checkVatVies";
     std::vector<std::string> tokens;
     for (int i = 0; i < 8; ++i) {
-        tokens.push_back(programIdToken(program.dataDir, QStringLiteral("uid-vat-%1").arg(i), QStringLiteral("vat%1@example.com").arg(i)));
+        tokens.push_back(programIdToken(program.dataDir, QStringLiteral("uid-vat-%1").arg(i),
+                                        QStringLiteral("vat%1@example.com").arg(i)));
         ASSERT_FALSE(tokens.back().empty());
     }
     const auto started = HostileClock::now();
@@ -346,7 +354,8 @@ TEST(PelorinCloudHostileCallers, VatChecksOfItselfAsVendorRootNeedNoSecondWorker
     for (const std::string& token : tokens) {
         checks.push_back(std::async(std::launch::async, [&, token] {
             return callCloudFunction(program.port, path, cloud::Json{{"countryCode", "EL"}, {"vatNumber", "123456783"}},
-                QString::fromStdString(token)).status;
+                                     QString::fromStdString(token))
+                .status;
         }));
     }
     std::chrono::milliseconds probeTook{};

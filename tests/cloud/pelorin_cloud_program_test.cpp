@@ -38,7 +38,8 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
     ASSERT_TRUE(secretFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(secretFile.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     const cloud::TokenIssuer issuer(secretFile.readAll(), QStringLiteral("pelorin-local"));
-    const std::string token = issuer.mint({QStringLiteral("uid-1"), QStringLiteral("owner@example.com"), true, cloud::Json::object()});
+    const std::string token = issuer.mint(
+        {QStringLiteral("uid-1"), QStringLiteral("owner@example.com"), true, cloud::Json::object()});
     EXPECT_TRUE(QFile::exists(QDir(dataDir).filePath(QStringLiteral("cloud.db"))));
 
     const std::string path = "/europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction";
@@ -46,7 +47,10 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
     EXPECT_EQ(reply.status, 404);
     EXPECT_EQ(reply.body, (cloud::Json{{"error", {{"status", "NOT_FOUND"}, {"message", "Function not found"}}}}));
     // An ID token is no drive access token.
-    EXPECT_EQ(sendCloudRequest(port, "GET", "/www.googleapis.com/drive/v3/files", {}, {{"Authorization", "Bearer " + token}}).status, 401);
+    EXPECT_EQ(
+        sendCloudRequest(port, "GET", "/www.googleapis.com/drive/v3/files", {}, {{"Authorization", "Bearer " + token}})
+            .status,
+        401);
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
@@ -58,7 +62,9 @@ TEST(PelorinCloudProgram, ServesUntilTerminatedAndNeverLogsTokens)
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(logFile.readAll());
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_TRUE(lines.contains(QStringLiteral("POST /europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction 404"))) << log.toStdString();
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("POST /europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction 404")))
+        << log.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("GET /www.googleapis.com/drive/v3/files 401"))) << log.toStdString();
     const QString terminal = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_FALSE(terminal.contains(QStringLiteral("/www.googleapis.com/drive/v3/files"))) << terminal.toStdString();
@@ -86,9 +92,12 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
     ASSERT_FALSE(accessToken.empty());
 
     const std::string accountAccess = "/europe-west1-pelorin-local.cloudfunctions.net/getAccountAccess";
-    const auto answersOrdinaryCall = [&] { return callCloudFunction(port, accountAccess, nullptr, QString::fromStdString(idToken)).status == 200; };
+    const auto answersOrdinaryCall = [&] {
+        return callCloudFunction(port, accountAccess, nullptr, QString::fromStdString(idToken)).status == 200;
+    };
     const std::string documents = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents";
-    const std::string snapshotName = "projects/pelorin-local/databases/(default)/documents/account_backups/uid-1/snapshots/s1";
+    const std::string snapshotName
+        = "projects/pelorin-local/databases/(default)/documents/account_backups/uid-1/snapshots/s1";
     const std::string snapshot = "/firestore.googleapis.com/v1/" + snapshotName;
     struct Target {
         const char* label;
@@ -96,18 +105,21 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
         std::string path;
         std::string before; // the deep value goes between these two
         std::string after;
-        bool oauth;         // the service takes an OAuth access token rather than an ID token
+        bool oauth; // the service takes an OAuth access token rather than an ID token
     };
     const Target targets[] = {
         {"function", "POST", "/europe-west1-pelorin-local.cloudfunctions.net/crewAccess", R"({"data":)", "}", false},
-        {":commit", "POST", documents + ":commit", R"({"writes":[{"update":{"name":")" + snapshotName + R"(","fields":{"f":)", "}}}]}", false},
+        {":commit", "POST", documents + ":commit",
+         R"({"writes":[{"update":{"name":")" + snapshotName + R"(","fields":{"f":)", "}}}]}", false},
         {":runQuery", "POST", documents + "/account_backups/uid-1:runQuery",
-            R"({"structuredQuery":{"from":[{"collectionId":"snapshots"}],"where":{"compositeFilter":{"op":"AND","filters":)", "}}}}", false},
+         R"({"structuredQuery":{"from":[{"collectionId":"snapshots"}],"where":{"compositeFilter":{"op":"AND","filters":)",
+         "}}}}", false},
         {"document PATCH", "PATCH", snapshot, R"({"fields":{"f":)", "}}", false},
-        {"calendar insert", "POST", "/www.googleapis.com/calendar/v3/calendars/primary/events", R"({"summary":"x","start":)", "}", true},
+        {"calendar insert", "POST", "/www.googleapis.com/calendar/v3/calendars/primary/events",
+         R"({"summary":"x","start":)", "}", true},
     };
-    const auto timeOf = [&](const std::string& method, const std::string& path, const std::string& body, const httplib::Headers& headers,
-                            CloudReply& reply) {
+    const auto timeOf = [&](const std::string& method, const std::string& path, const std::string& body,
+                            const httplib::Headers& headers, CloudReply& reply) {
         const auto started = std::chrono::steady_clock::now();
         reply = sendCloudRequest(port, method, path, body, headers);
         return std::chrono::steady_clock::now() - started;
@@ -122,13 +134,16 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
         auto carrying = std::chrono::steady_clock::duration::max();
         for (int i = 0; i < tries; ++i) {
             CloudReply flat;
-            carrying = std::min(carrying, timeOf("POST", "/europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction",
-                R"({"data":")" + std::string(deep.size(), 'x') + R"("})", {{"Content-Type", "application/json"}}, flat));
+            carrying = std::min(carrying,
+                                timeOf("POST", "/europe-west1-pelorin-local.cloudfunctions.net/noSuchFunction",
+                                       R"({"data":")" + std::string(deep.size(), 'x') + R"("})",
+                                       {{"Content-Type", "application/json"}}, flat));
             ASSERT_EQ(flat.status, 404);
         }
         for (const Target& target : targets) {
             for (const bool withToken : {false, true}) {
-                SCOPED_TRACE(std::string(target.label) + " at depth " + std::to_string(depth) + (withToken ? " with a token" : " without a token"));
+                SCOPED_TRACE(std::string(target.label) + " at depth " + std::to_string(depth)
+                             + (withToken ? " with a token" : " without a token"));
                 httplib::Headers headers{{"Content-Type", "application/json"}};
                 if (withToken)
                     headers.emplace("Authorization", "Bearer " + (target.oauth ? accessToken : idToken));
@@ -140,9 +155,12 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
                     ASSERT_EQ(reply.status, 400) << reply.text.substr(0, 300);
                     // In the service's own error form.
                     if (target.path.find("cloudfunctions") != std::string::npos) {
-                        EXPECT_EQ(reply.body, (cloud::Json{{"error", {{"status", "INVALID_ARGUMENT"}, {"message", "Bad Request"}}}}));
+                        EXPECT_EQ(
+                            reply.body,
+                            (cloud::Json{{"error", {{"status", "INVALID_ARGUMENT"}, {"message", "Bad Request"}}}}));
                     } else {
-                        EXPECT_EQ(reply.body["error"].value("status", ""), "INVALID_ARGUMENT") << reply.text.substr(0, 300);
+                        EXPECT_EQ(reply.body["error"].value("status", ""), "INVALID_ARGUMENT")
+                            << reply.text.substr(0, 300);
                     }
                     ASSERT_TRUE(answersOrdinaryCall());
                 }
@@ -166,8 +184,10 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
     for (const auto& map : maps) {
         SCOPED_TRACE(std::to_string(map.levels) + " levels");
         const cloud::Json fields{{"m", fieldOfDepth(map.levels)}};
-        EXPECT_EQ(sendCloudRequest(port, "PATCH", snapshot, cloud::Json{{"fields", fields}}.dump(), signedIn).status, map.status);
-        const cloud::Json commit{{"writes", cloud::Json::array({cloud::Json{{"update", {{"name", snapshotName}, {"fields", fields}}}}})}};
+        EXPECT_EQ(sendCloudRequest(port, "PATCH", snapshot, cloud::Json{{"fields", fields}}.dump(), signedIn).status,
+                  map.status);
+        const cloud::Json commit{
+            {"writes", cloud::Json::array({cloud::Json{{"update", {{"name", snapshotName}, {"fields", fields}}}}})}};
         EXPECT_EQ(sendCloudRequest(port, "POST", documents + ":commit", commit.dump(), signedIn).status, map.status);
     }
     ASSERT_TRUE(answersOrdinaryCall());
@@ -175,28 +195,34 @@ TEST(PelorinCloudProgram, HostileBodiesAreRefusedQuicklyAndTheServerStaysUp)
     // A body over the cap is answered 413 and never held, whether its length is declared or it
     // comes in chunks; one within the cap is stored.
     const std::string upload = "/www.googleapis.com/upload/drive/v3/files?uploadType=media";
-    const httplib::Headers drive{{"Content-Type", "application/octet-stream"}, {"Authorization", "Bearer " + accessToken}};
+    const httplib::Headers drive{{"Content-Type", "application/octet-stream"},
+                                 {"Authorization", "Bearer " + accessToken}};
     EXPECT_EQ(sendCloudRequest(port, "POST", upload + "&fields=size", std::string(cap / 2, 'x'), drive).body,
-        (cloud::Json{{"size", std::to_string(cap / 2)}}));
+              (cloud::Json{{"size", std::to_string(cap / 2)}}));
     const qint64 residentBefore = residentKiB(program.processId());
     ASSERT_GT(residentBefore, 0);
     const std::string oversized(4 * cap, 'x');
     // Answered before the body is read, and the connection closed: the client stops sending.
-    const std::string uploadHead = "POST " + upload + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n"
+    const std::string uploadHead = "POST " + upload
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n"
         + "Content-Length: " + std::to_string(oversized.size()) + "\r\n";
-    EXPECT_EQ(exchangeRaw(port, uploadHead + "Authorization: Bearer " + accessToken + "\r\n\r\n", rawBody("", "x", "", oversized.size()), false).status, 413);
+    EXPECT_EQ(exchangeRaw(port, uploadHead + "Authorization: Bearer " + accessToken + "\r\n\r\n",
+                          rawBody("", "x", "", oversized.size()), false)
+                  .status,
+              413);
     EXPECT_EQ(exchangeRaw(port, uploadHead + "\r\n", rawBody("", "x", "", oversized.size()), false).status, 413);
     // The server stops reading a chunked body at the cap and closes the connection: the write
     // that follows must not end this process.
     const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     httplib::Client chunked("127.0.0.1", port);
-    const httplib::Result streamed = chunked.Post(upload.c_str(), drive,
+    const httplib::Result streamed = chunked.Post(
+        upload.c_str(), drive,
         [&](size_t offset, httplib::DataSink& sink) {
-            if (offset >= oversized.size())
-                sink.done();
-            else
-                sink.write(oversized.data() + offset, std::min<size_t>(65536, oversized.size() - offset));
-            return true;
+        if (offset >= oversized.size())
+            sink.done();
+        else
+            sink.write(oversized.data() + offset, std::min<size_t>(65536, oversized.size() - offset));
+        return true;
         },
         "application/octet-stream");
     std::signal(SIGPIPE, previousPipeHandler);
@@ -224,8 +250,9 @@ TEST(PelorinCloudProgram, VerbosePrintsEachRequestInsteadOfLoggingIt)
     ASSERT_TRUE(temp.isValid());
     QProcess program;
     program.setProcessEnvironment(programEnvironment());
-    program.start(programPath(), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
-                                     QStringLiteral("--data-dir"), temp.path(), QStringLiteral("--verbose")});
+    program.start(programPath(),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--print-port"),
+                   QStringLiteral("--data-dir"), temp.path(), QStringLiteral("--verbose")});
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(waitUntil([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }, 10000));
     bool ok = false;
@@ -234,8 +261,10 @@ TEST(PelorinCloudProgram, VerbosePrintsEachRequestInsteadOfLoggingIt)
     EXPECT_EQ(sendCloudRequest(port, "GET", "/www.googleapis.com/drive/v3/files", {}, {}).status, 401);
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
-    const QStringList lines = QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_TRUE(lines.contains(QStringLiteral("GET /www.googleapis.com/drive/v3/files 401"))) << lines.join('\n').toStdString();
+    const QStringList lines
+        = QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("GET /www.googleapis.com/drive/v3/files 401")))
+        << lines.join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("requests.log"))));
 }
 
@@ -244,7 +273,8 @@ TEST(PelorinCloudProgram, RefusesARemoteAddressWithoutConsent)
     QTemporaryDir temp;
     QProcess program;
     program.setProcessEnvironment(programEnvironment());
-    program.start(programPath(), {QStringLiteral("--host"), QStringLiteral("0.0.0.0"), QStringLiteral("--data-dir"), temp.path()});
+    program.start(programPath(),
+                  {QStringLiteral("--host"), QStringLiteral("0.0.0.0"), QStringLiteral("--data-dir"), temp.path()});
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_TRUE(program.readAllStandardError().contains("not a loopback address"));

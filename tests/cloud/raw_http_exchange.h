@@ -62,8 +62,8 @@ private:
 };
 
 struct RawExchange {
-    int status = 0;      // 0: no answer
-    std::string answer;  // as received
+    int status = 0; // 0: no answer
+    std::string answer; // as received
     std::chrono::steady_clock::duration took{}; // from the start to the answer's first bytes
     size_t bodySent = 0; // body bytes the socket took before the answer or the close
 };
@@ -104,7 +104,7 @@ inline RawBodySource rawBody(std::string prefix, std::string filler, std::string
 // chunks of the chunked coding when chunked), stopping as soon as an answer begins or the server
 // closes, as a careful client does; then reads the answer until the server closes or timeout.
 inline RawExchange exchangeRaw(int port, const std::string& head, const RawBodySource& source, bool chunked,
-    std::chrono::milliseconds timeout = std::chrono::seconds(20))
+                               std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
     RawExchange result;
     RawSocket socket(port);

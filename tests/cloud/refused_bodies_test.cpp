@@ -23,7 +23,8 @@ std::string sendAllThenRead(int port, const std::string& head, const RawBodySour
         const size_t count = body(offset, piece.data(), piece.size());
         char size[32];
         std::snprintf(size, sizeof size, "%zx\r\n", count);
-        const std::string framed = chunked ? std::string(size) + piece.substr(0, count) + "\r\n" : piece.substr(0, count);
+        const std::string framed = chunked ? std::string(size) + piece.substr(0, count) + "\r\n"
+                                           : piece.substr(0, count);
         if ((count == 0 && !chunked) || !socket.sendAll(framed) || count == 0)
             break;
         offset += count;
@@ -48,13 +49,16 @@ std::string sendThroughTheLibrary(int port, const std::string& path, size_t tota
 {
     httplib::Client client("127.0.0.1", port);
     const RawBodySource body = rawBody(R"({"data":")", "x", R"("})", total);
-    const httplib::Result result = client.Post(path, [&](size_t offset, httplib::DataSink& sink) {
+    const httplib::Result result = client.Post(
+        path,
+        [&](size_t offset, httplib::DataSink& sink) {
         std::string piece(64 * 1024, '\0');
         const size_t count = body(offset, piece.data(), piece.size());
         if (count == 0)
             sink.done();
         return count == 0 || sink.write(piece.data(), count);
-    }, "application/json");
+        },
+        "application/json");
     return result ? "HTTP/1.1 " + std::to_string(result->status) + " " : httplib::to_string(result.error());
 }
 
@@ -81,9 +85,11 @@ TEST_F(RefusedBodiesTest, ACallerStillSendingReadsThe413)
 {
     const std::string path = "/" + server->functionsHost().toStdString() + "/crewAccess";
     constexpr size_t sent = 3 * cloud::functionMaxBodyBytes;
-    const std::string lengthHead = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
-        + std::to_string(sent) + "\r\n\r\n";
-    const std::string chunkedHead = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string lengthHead = "POST " + path
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(sent)
+        + "\r\n\r\n";
+    const std::string chunkedHead = "POST " + path
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
     const struct {
         const char* label;
         const std::string& head;
@@ -104,9 +110,11 @@ TEST_F(RefusedBodiesTest, ACallerStillSendingReadsThe413)
         for (int attempt = 0; attempt < 10; ++attempt) {
             SCOPED_TRACE(attempt);
             const RawBodySource body = rawBody(R"({"data":")", "x", R"("})", sent);
-            const std::string answer = caller.library ? sendThroughTheLibrary(server->port(), path, cloud::functionMaxBodyBytes + 512 * 1024)
-                : caller.watching                     ? exchangeRaw(server->port(), caller.head, body, caller.chunked, std::chrono::seconds(10)).answer
-                                                      : sendAllThenRead(server->port(), caller.head, body, caller.chunked);
+            const std::string answer = caller.library
+                ? sendThroughTheLibrary(server->port(), path, cloud::functionMaxBodyBytes + 512 * 1024)
+                : caller.watching
+                ? exchangeRaw(server->port(), caller.head, body, caller.chunked, std::chrono::seconds(10)).answer
+                : sendAllThenRead(server->port(), caller.head, body, caller.chunked);
             EXPECT_TRUE(answer.starts_with("HTTP/1.1 413 ")) << answer.substr(0, 100);
         }
     }

@@ -29,7 +29,8 @@ struct ServerLayout {
 ServerLayout serverLayoutOf(Database& db)
 {
     ServerLayout layout;
-    for (const Row& row : db.query(QStringLiteral("SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"))) {
+    for (const Row& row : db.query(QStringLiteral(
+             "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"))) {
         const QString name = row["name"].toText();
         if (row["type"].toText() == QLatin1String("table"))
             layout.tables[name] = db.tableColumns(name);
@@ -59,7 +60,8 @@ std::map<QString, Rows> serverRowsOf(Database& db)
 {
     std::map<QString, Rows> rows;
     for (const auto& [table, columns] : serverLayoutOf(db).tables)
-        rows[table] = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Database::quoteIdentifier(table), columns.join(u',')));
+        rows[table] = db.query(
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Database::quoteIdentifier(table), columns.join(u',')));
     return rows;
 }
 
@@ -78,8 +80,11 @@ protected:
     void SetUp() override
     {
         CrewSharedBoatTest::SetUp();
-        result(owner, {{"op", "createTask"}, {"boatId", boatId},
-                       {"task", {{"title", "Antifouling"}, {"notes", ""}, {"status", "open"}, {"dueDate", ""}, {"assigneeUid", ""}}}});
+        result(owner,
+               {{"op", "createTask"},
+                {"boatId", boatId},
+                {"task",
+                 {{"title", "Antifouling"}, {"notes", ""}, {"status", "open"}, {"dueDate", ""}, {"assigneeUid", ""}}}});
         result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", {{"flag", "GR"}}}});
         result(owner, {{"op", "invite"}, {"boatId", boatId}, {"email", "later@example.com"}, {"role", "crew"}});
     }
@@ -168,7 +173,8 @@ TEST(ServerSchemaTest, AFolderOfTheEarliestLayoutGainsEveryLaterColumnWithItsVal
                 {"SELECT email, photo_url FROM identity_users", {QStringLiteral("cook@example.com"), SqlValue()}},
                 {"SELECT d.name, c.content FROM drive_files d JOIN drive_contents c ON c.file_id = d.id",
                  {QStringLiteral("a.json"), QByteArray("{}")}},
-                {"SELECT uid, post_id FROM community_post_reads", {QStringLiteral("cook-uid"), QStringLiteral("post-1")}},
+                {"SELECT uid, post_id FROM community_post_reads",
+                 {QStringLiteral("cook-uid"), QStringLiteral("post-1")}},
                 {"SELECT group_concat(id) FROM community_events", {QStringLiteral("e-2")}},
                 {"SELECT records, data_bytes, attachment_bytes FROM crew_workspace_usage WHERE workspace_id = 'ws-1'",
                  {qint64(1), qint64(7), qint64(5)}},

@@ -17,7 +17,7 @@ cloud::CloudSettings standinSettingsFrom(QStringList arguments)
 
 } // namespace
 
-class StandinSettingsTest : public TestEnvironment {};
+class StandinSettingsTest : public TestEnvironment { };
 
 TEST_F(StandinSettingsTest, DefaultsAndOptions)
 {
@@ -35,12 +35,16 @@ TEST_F(StandinSettingsTest, DefaultsAndOptions)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("top-secret\n");
     file.close();
-    const cloud::StandinSettings set = standinSettingsFrom({QStringLiteral("--oauth-client-id"), QStringLiteral("client-7"),
-        QStringLiteral("--oauth-client-secret-file"), secretFile, QStringLiteral("--api-key"), QStringLiteral("key-7"),
-        QStringLiteral("--access-token-lifetime"), QStringLiteral("120"), QStringLiteral("--id-token-lifetime"), QStringLiteral("90"),
-        QStringLiteral("--admin-email"), QStringLiteral(" Admiral@Example.com"), QStringLiteral("--admin-email"), QStringLiteral("b@c.d"),
-        QStringLiteral("--moderator-email"), QStringLiteral("Mod@Example.com ")})
-                                             .standins;
+    const cloud::StandinSettings set = standinSettingsFrom(
+                                           {QStringLiteral("--oauth-client-id"), QStringLiteral("client-7"),
+                                            QStringLiteral("--oauth-client-secret-file"), secretFile,
+                                            QStringLiteral("--api-key"), QStringLiteral("key-7"),
+                                            QStringLiteral("--access-token-lifetime"), QStringLiteral("120"),
+                                            QStringLiteral("--id-token-lifetime"), QStringLiteral("90"),
+                                            QStringLiteral("--admin-email"), QStringLiteral(" Admiral@Example.com"),
+                                            QStringLiteral("--admin-email"), QStringLiteral("b@c.d"),
+                                            QStringLiteral("--moderator-email"), QStringLiteral("Mod@Example.com ")})
+                                           .standins;
     EXPECT_EQ(set.oauthClientId, QStringLiteral("client-7"));
     EXPECT_EQ(set.oauthClientSecret, QStringLiteral("top-secret"));
     EXPECT_EQ(set.apiKey, QStringLiteral("key-7"));
@@ -62,7 +66,9 @@ TEST_F(StandinSettingsTest, BadValuesAreRefused)
         {QStringLiteral("--admin-email"), QStringLiteral("nobody")},
         {QStringLiteral("--moderator-email"), QStringLiteral("nobody")},
         {QStringLiteral("--oauth-client-secret-file"), root() + QStringLiteral("/missing")},
-        {QStringLiteral("--api-key="), },
+        {
+            QStringLiteral("--api-key="),
+        },
     };
     for (const QStringList& arguments : bad) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());

@@ -42,8 +42,9 @@ inline std::string formBody(const FormFields& fields)
     return body;
 }
 
-inline StandinReply standinRequest(int port, const std::string& method, const std::string& path, const std::string& body = {},
-    const std::string& contentType = {}, httplib::Headers headers = {})
+inline StandinReply standinRequest(int port, const std::string& method, const std::string& path,
+                                   const std::string& body = {}, const std::string& contentType = {},
+                                   httplib::Headers headers = {})
 {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(std::chrono::seconds(60));
@@ -73,7 +74,8 @@ inline httplib::Headers bearer(const std::string& token)
 
 inline StandinReply postForm(int port, const std::string& path, const FormFields& fields, httplib::Headers headers = {})
 {
-    return standinRequest(port, "POST", path, formBody(fields), "application/x-www-form-urlencoded", std::move(headers));
+    return standinRequest(port, "POST", path, formBody(fields), "application/x-www-form-urlencoded",
+                          std::move(headers));
 }
 
 inline StandinReply postJson(int port, const std::string& path, const cloud::Json& body, httplib::Headers headers = {})
@@ -85,7 +87,8 @@ inline StandinReply postJson(int port, const std::string& path, const cloud::Jso
 inline std::map<std::string, std::string> redirectParameters(const std::string& location)
 {
     const size_t query = location.find('?');
-    return query == std::string::npos ? std::map<std::string, std::string>() : cloud::vendor::parseForm(location.substr(query + 1));
+    return query == std::string::npos ? std::map<std::string, std::string>()
+                                      : cloud::vendor::parseForm(location.substr(query + 1));
 }
 
 inline constexpr const char* driveFileScope = "https://www.googleapis.com/auth/drive.file";
@@ -101,25 +104,37 @@ struct Pkce {
 };
 
 // The authorization request's fields, as the sign-in page's form posts them.
-inline FormFields authorizationFields(const Pkce& pkce, const std::string& email, const std::string& scope = signInScope,
-    const std::string& redirect = loopbackRedirect)
+inline FormFields authorizationFields(const Pkce& pkce, const std::string& email,
+                                      const std::string& scope = signInScope,
+                                      const std::string& redirect = loopbackRedirect)
 {
-    return {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()}, {"redirect_uri", redirect}, {"response_type", "code"},
-        {"scope", scope}, {"state", "state-123"}, {"code_challenge", pkce.challenge}, {"code_challenge_method", "S256"}, {"email", email}};
+    return {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()},
+            {"redirect_uri", redirect},
+            {"response_type", "code"},
+            {"scope", scope},
+            {"state", "state-123"},
+            {"code_challenge", pkce.challenge},
+            {"code_challenge_method", "S256"},
+            {"email", email}};
 }
 
 // Signs the e-mail in on the page (by form post) and answers the code of the redirect.
-inline std::string authorizationCode(int port, const Pkce& pkce, const std::string& email, const std::string& scope = signInScope)
+inline std::string authorizationCode(int port, const Pkce& pkce, const std::string& email,
+                                     const std::string& scope = signInScope)
 {
     const StandinReply reply = postForm(port, authorizePath, authorizationFields(pkce, email, scope));
     return reply.status == 302 ? redirectParameters(reply.header("Location"))["code"] : std::string();
 }
 
-inline StandinReply exchangeCode(int port, const std::string& code, const std::string& verifier, const std::string& redirect = loopbackRedirect)
+inline StandinReply exchangeCode(int port, const std::string& code, const std::string& verifier,
+                                 const std::string& redirect = loopbackRedirect)
 {
     return postForm(port, tokenPath,
-        {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()}, {"code", code}, {"code_verifier", verifier},
-            {"redirect_uri", redirect}, {"grant_type", "authorization_code"}});
+                    {{"client_id", cloud::StandinSettings().oauthClientId.toStdString()},
+                     {"code", code},
+                     {"code_verifier", verifier},
+                     {"redirect_uri", redirect},
+                     {"grant_type", "authorization_code"}});
 }
 
 // A Google access token (and refresh token) for the e-mail, through the whole OAuth flow.
@@ -138,14 +153,17 @@ inline GoogleTokens googleTokens(int port, const std::string& email, const std::
 
 inline std::string identityPath(const std::string& method)
 {
-    return "/identitytoolkit.googleapis.com/v1/accounts:" + method + "?key=" + cloud::StandinSettings().apiKey.toStdString();
+    return "/identitytoolkit.googleapis.com/v1/accounts:" + method
+        + "?key=" + cloud::StandinSettings().apiKey.toStdString();
 }
 
 inline StandinReply signInWithIdp(int port, const std::string& accessToken)
 {
     return postJson(port, identityPath("signInWithIdp"),
-        cloud::Json{{"postBody", "access_token=" + accessToken + "&providerId=google.com"}, {"requestUri", "http://localhost"},
-            {"returnIdpCredential", true}, {"returnSecureToken", true}});
+                    cloud::Json{{"postBody", "access_token=" + accessToken + "&providerId=google.com"},
+                                {"requestUri", "http://localhost"},
+                                {"returnIdpCredential", true},
+                                {"returnSecureToken", true}});
 }
 
 // A signed-in user of the identity service: its uid, ID token and refresh token.

@@ -64,20 +64,21 @@ private:
 // Calls getAccountAccess every 100 ms as another account until stopped; keeps the slowest answer.
 class AccessPinger {
 public:
-    AccessPinger(int port, std::string path, std::string token) : m_thread([this, port, path = std::move(path), token = std::move(token)] {
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            lock.unlock();
-            const auto started = LoadClock::now();
-            const CloudReply reply = callCloudFunction(port, path, Json::object(), QString::fromStdString(token));
-            const auto took = LoadClock::now() - started;
-            lock.lock();
-            m_calls += 1;
-            m_failed += reply.status == 200 ? 0 : 1;
-            m_slowest = std::max(m_slowest, took);
-            m_stopped.wait_until(lock, started + std::chrono::milliseconds(100), [this] { return m_stop; });
-        }
-    })
+    AccessPinger(int port, std::string path, std::string token)
+        : m_thread([this, port, path = std::move(path), token = std::move(token)] {
+              std::unique_lock lock(m_mutex);
+              while (!m_stop) {
+                  lock.unlock();
+                  const auto started = LoadClock::now();
+                  const CloudReply reply = callCloudFunction(port, path, Json::object(), QString::fromStdString(token));
+                  const auto took = LoadClock::now() - started;
+                  lock.lock();
+                  m_calls += 1;
+                  m_failed += reply.status == 200 ? 0 : 1;
+                  m_slowest = std::max(m_slowest, took);
+                  m_stopped.wait_until(lock, started + std::chrono::milliseconds(100), [this] { return m_stop; });
+              }
+          })
     {
     }
     ~AccessPinger() { stop(); }
@@ -93,7 +94,10 @@ public:
     }
     int calls() const { return m_calls; }
     int failed() const { return m_failed; }
-    std::chrono::milliseconds slowest() const { return std::chrono::duration_cast<std::chrono::milliseconds>(m_slowest); }
+    std::chrono::milliseconds slowest() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_slowest);
+    }
 
 private:
     std::mutex m_mutex;
@@ -111,7 +115,8 @@ struct CountedAnswer {
     std::int64_t bytes = 0;
 };
 
-CountedAnswer countedRequest(int port, const std::string& method, const std::string& path, const std::string& body, const httplib::Headers& headers)
+CountedAnswer countedRequest(int port, const std::string& method, const std::string& path, const std::string& body,
+                             const httplib::Headers& headers)
 {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(std::chrono::seconds(120));
@@ -143,7 +148,10 @@ constexpr bool storeLoadUnderAddressSanitizer = false;
 // buffer per answer, not with the answers.
 class StoreLoadTest : public CrewSharedBoatTest {
 protected:
-    std::string functionPath(const std::string& name) const { return "/" + server->functionsHost().toStdString() + "/" + name; }
+    std::string functionPath(const std::string& name) const
+    {
+        return "/" + server->functionsHost().toStdString() + "/" + name;
+    }
 
     // Runs read while the pinger runs, and checks the bounds; read answers the size of the
     // largest answer it read (several at once count as one each).
@@ -184,25 +192,40 @@ TEST_F(StoreLoadTest, ReadingEverySharedRecordAtTheQuotaHoldsUpNobody)
     // series of sets would leave it.
     Json changes = Json::array();
     for (int i = 0; i < 1000; ++i)
-        changes.push_back(Json{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "log-" + std::to_string(i)},
+        changes.push_back(Json{{"table", "maintenance_log"},
+                               {"action", "create"},
+                               {"requestId", "log-" + std::to_string(i)},
                                {"data", {{"task_key", "oil"}, {"notes", std::string(900, 'n')}}}});
-    ASSERT_EQ(outcome(call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-0"}, {"changes", changes}})), "OK");
+    ASSERT_EQ(outcome(call(
+                  owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-0"}, {"changes", changes}})),
+              "OK");
     const QString workspace = QString::fromStdString(boatId);
     const std::int64_t used = server->service().store().inTransaction([&](Database& db) {
-        while (db.scalar(QStringLiteral("SELECT data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspace}).toInt()
-               < loadMiB() * 1024 * 1024) {
-            db.execute(QStringLiteral("INSERT INTO crew_records (workspace_id, table_key, id, revision, data)"
-                                      " SELECT workspace_id, table_key, 'r_' || lower(hex(randomblob(20))), 1, data FROM crew_records"
-                                      " WHERE workspace_id = ? AND table_key = 'maintenance_log' ORDER BY seq LIMIT 1000"),
-                       {workspace});
+        while (
+            db.scalar(QStringLiteral("SELECT data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspace})
+                .toInt()
+            < loadMiB() * 1024 * 1024) {
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_records (workspace_id, table_key, id, revision, data)"
+                    " SELECT workspace_id, table_key, 'r_' || lower(hex(randomblob(20))), 1, data FROM crew_records"
+                    " WHERE workspace_id = ? AND table_key = 'maintenance_log' ORDER BY seq LIMIT 1000"),
+                {workspace});
         }
-        return db.scalar(QStringLiteral("SELECT data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspace}).toInt();
+        return db
+            .scalar(QStringLiteral("SELECT data_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspace})
+            .toInt();
     });
     cloud::StoreQuotas quotas;
     quotas.sharedRecordBytesPerWorkspace = used;
     server->service().store().setQuotas(quotas);
-    const Json more = {{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "one-more"}, {"data", {{"task_key", "oil"}}}}};
-    ASSERT_EQ(outcome(call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-more"}, {"changes", more}})).substr(0, 18),
+    const Json more = {{{"table", "maintenance_log"},
+                        {"action", "create"},
+                        {"requestId", "one-more"},
+                        {"data", {{"task_key", "oil"}}}}};
+    ASSERT_EQ(outcome(call(owner,
+                           {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-more"}, {"changes", more}}))
+                  .substr(0, 18),
               "RESOURCE_EXHAUSTED");
 
     const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
@@ -210,7 +233,8 @@ TEST_F(StoreLoadTest, ReadingEverySharedRecordAtTheQuotaHoldsUpNobody)
         std::int64_t bytes = 0;
         for (const char* table : {"document_records", "maintenance_log", "inventory_items", "boat_charters"}) {
             const Json request{{"data", {{"op", "listRecords"}, {"boatId", boatId}, {"table", table}}}};
-            const CountedAnswer answer = countedRequest(server->port(), "POST", functionPath("crewAccess"), request.dump(), headers);
+            const CountedAnswer answer = countedRequest(server->port(), "POST", functionPath("crewAccess"),
+                                                        request.dump(), headers);
             EXPECT_EQ(answer.status, 200) << table;
             bytes += answer.bytes;
         }
@@ -224,27 +248,33 @@ TEST_F(StoreLoadTest, AQueryOfEveryBackupDocumentAtTheQuotaHoldsUpNobody)
     const std::string documents = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents";
     const std::string collection = "account_backups/" + owner.uid + "/snapshots";
     const Json document{{"fields", {{"chunk", {{"stringValue", std::string(1000000, 'c')}}}}}};
-    ASSERT_EQ(standinRequest(server->port(), "PATCH", documents + "/" + collection + "/d0", document.dump(), "application/json", bearer(owner.idToken)).status,
+    ASSERT_EQ(standinRequest(server->port(), "PATCH", documents + "/" + collection + "/d0", document.dump(),
+                             "application/json", bearer(owner.idToken))
+                  .status,
               200);
     const std::int64_t count = loadMiB();
     server->service().store().inTransaction([&](Database& db) {
         for (std::int64_t i = 1; i < count; ++i)
-            db.execute(QStringLiteral("INSERT INTO firestore_documents (path, collection, fields, create_time, update_time)"
-                                      " SELECT ?, collection, fields, create_time, update_time FROM firestore_documents WHERE path = ?"),
-                       {QString::fromStdString(collection + "/d" + std::to_string(i)), QString::fromStdString(collection + "/d0")});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO firestore_documents (path, collection, fields, create_time, update_time)"
+                    " SELECT ?, collection, fields, create_time, update_time FROM firestore_documents WHERE path = ?"),
+                {QString::fromStdString(collection + "/d" + std::to_string(i)),
+                 QString::fromStdString(collection + "/d0")});
     });
     cloud::StoreQuotas quotas;
     quotas.documentsPerAccount = count;
     server->service().store().setQuotas(quotas);
-    ASSERT_EQ(standinRequest(server->port(), "PATCH", documents + "/" + collection + "/more", Json{{"fields", Json::object()}}.dump(), "application/json",
-                             bearer(owner.idToken))
+    ASSERT_EQ(standinRequest(server->port(), "PATCH", documents + "/" + collection + "/more",
+                             Json{{"fields", Json::object()}}.dump(), "application/json", bearer(owner.idToken))
                   .status,
               429);
 
     const Json query{{"structuredQuery", {{"from", {{{"collectionId", "snapshots"}}}}}}};
     const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
     measure(":runQuery of every document", [&] {
-        const CountedAnswer answer = countedRequest(server->port(), "POST", documents + "/account_backups/" + owner.uid + ":runQuery", query.dump(), headers);
+        const CountedAnswer answer = countedRequest(
+            server->port(), "POST", documents + "/account_backups/" + owner.uid + ":runQuery", query.dump(), headers);
         EXPECT_EQ(answer.status, 200);
         EXPECT_GT(answer.bytes, count * 1000000);
         return answer.bytes;
@@ -260,13 +290,14 @@ TEST_F(StoreLoadTest, FourDownloadsOfTheWholeDriveAtTheQuotaHoldUpNobody)
     quotas.driveBytesPerAccount = size;
     server->service().store().setQuotas(quotas);
     std::string content(size_t(size), 'b');
-    const StandinReply uploaded = standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id", content,
-                                                 "application/octet-stream", bearer(accessToken));
+    const StandinReply uploaded = standinRequest(server->port(), "POST",
+                                                 "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
+                                                 content, "application/octet-stream", bearer(accessToken));
     std::string().swap(content);
     ASSERT_EQ(uploaded.status, 200) << uploaded.text;
     const std::string id = uploaded.body.at("id");
-    ASSERT_EQ(standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media", "x", "application/octet-stream",
-                             bearer(accessToken))
+    ASSERT_EQ(standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media", "x",
+                             "application/octet-stream", bearer(accessToken))
                   .status,
               403);
 
@@ -275,8 +306,9 @@ TEST_F(StoreLoadTest, FourDownloadsOfTheWholeDriveAtTheQuotaHoldUpNobody)
         std::vector<std::thread> readers;
         for (int i = 0; i < 4; ++i) {
             readers.emplace_back([&] {
-                const CountedAnswer answer = countedRequest(server->port(), "GET", "/www.googleapis.com/drive/v3/files/" + id + "?alt=media", {},
-                                                            bearer(accessToken));
+                const CountedAnswer answer = countedRequest(server->port(), "GET",
+                                                            "/www.googleapis.com/drive/v3/files/" + id + "?alt=media",
+                                                            {}, bearer(accessToken));
                 EXPECT_EQ(answer.status, 200);
                 EXPECT_EQ(answer.bytes, size);
                 bytes += answer.bytes;
@@ -293,19 +325,28 @@ TEST_F(StoreLoadTest, FourReadsOfEveryPublicServiceHoldUpNobody)
 {
     // One entry with every text at its cap, saved by an administrator and copied in the store
     // up to the size.
-    const Json item{{"name", std::string(160, 'n')}, {"category", std::string(60, 'c')}, {"region", std::string(120, 'r')},
-                    {"city", std::string(120, 'y')}, {"address", std::string(300, 'a')}, {"phone", std::string(60, 'p')},
-                    {"email", std::string(254, 'e')}, {"website", std::string(500, 'w')}, {"vhf", std::string(40, 'v')},
-                    {"description", std::string(2000, 'd')}, {"active", true}};
+    const Json item{{"name", std::string(160, 'n')},
+                    {"category", std::string(60, 'c')},
+                    {"region", std::string(120, 'r')},
+                    {"city", std::string(120, 'y')},
+                    {"address", std::string(300, 'a')},
+                    {"phone", std::string(60, 'p')},
+                    {"email", std::string(254, 'e')},
+                    {"website", std::string(500, 'w')},
+                    {"vhf", std::string(40, 'v')},
+                    {"description", std::string(2000, 'd')},
+                    {"active", true}};
     ASSERT_EQ(callFunction("marinePublicServices", {{"op", "save"}, {"item", item}}, admiral).status, 200);
     const std::int64_t entries = loadMiB() * 1024 * 1024 / 3600;
     server->service().store().inTransaction([&](Database& db) {
-        db.execute(QStringLiteral("WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < ?)"
-                                  " INSERT INTO marine_public_services (id, name, category, region, city, address, phone, email, website,"
-                                  " vhf, description, active, created_ms, updated_ms)"
-                                  " SELECT lower(hex(randomblob(16))), name, category, region, city, address, phone, email, website, vhf,"
-                                  " description, active, created_ms + n, updated_ms FROM marine_public_services, copies"),
-                   {qint64(entries - 1)});
+        db.execute(
+            QStringLiteral(
+                "WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < ?)"
+                " INSERT INTO marine_public_services (id, name, category, region, city, address, phone, email, website,"
+                " vhf, description, active, created_ms, updated_ms)"
+                " SELECT lower(hex(randomblob(16))), name, category, region, city, address, phone, email, website, vhf,"
+                " description, active, created_ms + n, updated_ms FROM marine_public_services, copies"),
+            {qint64(entries - 1)});
     });
 
     const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
@@ -315,12 +356,12 @@ TEST_F(StoreLoadTest, FourReadsOfEveryPublicServiceHoldUpNobody)
         std::vector<std::thread> readers;
         for (int i = 0; i < 4; ++i) {
             readers.emplace_back([&] {
-                const CountedAnswer answer = countedRequest(server->port(), "POST", functionPath("marinePublicServices"), request, headers);
+                const CountedAnswer answer = countedRequest(server->port(), "POST",
+                                                            functionPath("marinePublicServices"), request, headers);
                 EXPECT_EQ(answer.status, 200);
                 EXPECT_GT(answer.bytes, entries * 3600);
                 std::int64_t seen = largest.load();
-                while (answer.bytes > seen && !largest.compare_exchange_weak(seen, answer.bytes)) {
-                }
+                while (answer.bytes > seen && !largest.compare_exchange_weak(seen, answer.bytes)) { }
             });
         }
         for (std::thread& reader : readers)
@@ -337,9 +378,14 @@ TEST_F(StoreLoadTest, LongWritesHoldUpNoAccessCheck)
         for (int set = 0; set < 5; ++set) {
             Json changes = Json::array();
             for (int i = 0; i < 1000; ++i)
-                changes.push_back(Json{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "log-" + std::to_string(set) + "-" + std::to_string(i)},
+                changes.push_back(Json{{"table", "maintenance_log"},
+                                       {"action", "create"},
+                                       {"requestId", "log-" + std::to_string(set) + "-" + std::to_string(i)},
                                        {"data", {{"task_key", "oil"}, {"notes", std::string(900, 'n')}}}});
-            const Json data{{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-" + std::to_string(set)}, {"changes", changes}};
+            const Json data{{"op", "commitRecords"},
+                            {"boatId", boatId},
+                            {"requestId", "set-" + std::to_string(set)},
+                            {"changes", changes}};
             bytes += std::int64_t(data.dump().size());
             const CloudReply reply = call(owner, data);
             EXPECT_EQ(reply.status, 200) << set << " " << reply.text.substr(0, 200);
@@ -351,8 +397,9 @@ TEST_F(StoreLoadTest, LongWritesHoldUpNoAccessCheck)
     ASSERT_FALSE(accessToken.empty());
     const std::int64_t size = loadMiB() * 1024 * 1024;
     pinged("one drive upload", [&] {
-        const StandinReply uploaded = standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
-                                                     std::string(size_t(size), 'u'), "application/octet-stream", bearer(accessToken));
+        const StandinReply uploaded = standinRequest(
+            server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
+            std::string(size_t(size), 'u'), "application/octet-stream", bearer(accessToken));
         EXPECT_EQ(uploaded.status, 200) << uploaded.text;
         return size;
     });

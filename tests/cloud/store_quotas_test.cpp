@@ -11,7 +11,10 @@ namespace {
 
 Json quotaCreate(const std::string& requestId, const std::string& notes = "n")
 {
-    return Json{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", requestId}, {"data", {{"task_key", "oil"}, {"notes", notes}}}};
+    return Json{{"table", "maintenance_log"},
+                {"action", "create"},
+                {"requestId", requestId},
+                {"data", {{"task_key", "oil"}, {"notes", notes}}}};
 }
 
 // The bytes a record's data takes as the store keeps it: the data as listed, written out.
@@ -38,8 +41,11 @@ protected:
     CloudReply commit(const std::string& requestId, const Json& changes)
     {
         // A list of one change would be taken for the change itself.
-        return call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", requestId},
-                            {"changes", changes.is_array() ? changes : Json::array({changes})}});
+        return call(owner,
+                    {{"op", "commitRecords"},
+                     {"boatId", boatId},
+                     {"requestId", requestId},
+                     {"changes", changes.is_array() ? changes : Json::array({changes})}});
     }
 };
 
@@ -49,7 +55,8 @@ TEST_F(StoreQuotasTest, SharedRecordsStopAtTheWorkspacesCountAndTheLastOneWithin
     quotas.sharedRecordsPerWorkspace = 3;
     setQuotas(quotas);
     ASSERT_EQ(outcome(commit("set-1", {quotaCreate("a"), quotaCreate("b")})), "OK");
-    const std::string full = "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 3 records. Delete records before adding more.";
+    const std::string full
+        = "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 3 records. Delete records before adding more.";
     // Two more in one set: refused whole, the first of them kept no more than the second.
     EXPECT_EQ(outcome(commit("set-2", {quotaCreate("c"), quotaCreate("d")})), full);
     EXPECT_EQ(records("maintenance_log").size(), 2u);
@@ -57,19 +64,29 @@ TEST_F(StoreQuotasTest, SharedRecordsStopAtTheWorkspacesCountAndTheLastOneWithin
     const Json atQuota = everyRecord(boatId);
     EXPECT_EQ(outcome(commit("set-4", {quotaCreate("d")})), full);
     // An import counts the same.
-    const CloudReply imported = call(owner, {{"op", "importRecords"}, {"boatId", boatId}, {"table", "maintenance_log"},
-                                             {"records", {{{"sourceId", "old-1"}, {"data", {{"task_key", "oil"}}}}}}});
+    const CloudReply imported = call(owner,
+                                     {{"op", "importRecords"},
+                                      {"boatId", boatId},
+                                      {"table", "maintenance_log"},
+                                      {"records", {{{"sourceId", "old-1"}, {"data", {{"task_key", "oil"}}}}}}});
     EXPECT_EQ(outcome(imported), full);
     EXPECT_EQ(everyRecord(boatId), atQuota);
 
     // A delete makes room for the next create, within one set or after it; an update needs none.
     const Json first = records("maintenance_log").at(0);
-    const Json swap = {{{"table", "maintenance_log"}, {"action", "delete"}, {"recordId", first.at("id")}, {"revision", first.at("revision")}},
+    const Json swap = {{{"table", "maintenance_log"},
+                        {"action", "delete"},
+                        {"recordId", first.at("id")},
+                        {"revision", first.at("revision")}},
                        quotaCreate("d")};
     EXPECT_EQ(outcome(commit("set-5", swap)), "OK");
     const Json kept = records("maintenance_log").at(0);
-    EXPECT_EQ(outcome(commit("set-6", {{{"table", "maintenance_log"}, {"action", "update"}, {"recordId", kept.at("id")},
-                                        {"revision", kept.at("revision")}, {"data", {{"task_key", "filter"}}}}})),
+    EXPECT_EQ(outcome(commit("set-6",
+                             {{{"table", "maintenance_log"},
+                               {"action", "update"},
+                               {"recordId", kept.at("id")},
+                               {"revision", kept.at("revision")},
+                               {"data", {{"task_key", "filter"}}}}})),
               "OK");
     EXPECT_EQ(records("maintenance_log").size(), 3u);
 }
@@ -77,17 +94,24 @@ TEST_F(StoreQuotasTest, SharedRecordsStopAtTheWorkspacesCountAndTheLastOneWithin
 TEST_F(StoreQuotasTest, SharedRecordDataStopsAtTheWorkspacesBytesExactly)
 {
     // The quota is what two records take: measured with both, then met exactly by the second again.
-    ASSERT_EQ(outcome(commit("set-1", {quotaCreate("a", std::string(500, 'x')), quotaCreate("b", std::string(700, 'y'))})), "OK");
+    ASSERT_EQ(
+        outcome(commit("set-1", {quotaCreate("a", std::string(500, 'x')), quotaCreate("b", std::string(700, 'y'))})),
+        "OK");
     cloud::StoreQuotas quotas;
     quotas.sharedRecordBytesPerWorkspace = storedBytes(everyRecord(boatId));
     const Json measured = records("maintenance_log").at(1);
-    ASSERT_EQ(outcome(commit("set-2", {{{"table", "maintenance_log"}, {"action", "delete"}, {"recordId", measured.at("id")}, {"revision", 1}}})), "OK");
+    ASSERT_EQ(
+        outcome(commit(
+            "set-2",
+            {{{"table", "maintenance_log"}, {"action", "delete"}, {"recordId", measured.at("id")}, {"revision", 1}}})),
+        "OK");
     setQuotas(quotas);
     ASSERT_EQ(outcome(commit("set-3", {quotaCreate("b-again", std::string(700, 'y'))})), "OK");
     EXPECT_EQ(storedBytes(everyRecord(boatId)), quotas.sharedRecordBytesPerWorkspace);
     const Json atQuota = everyRecord(boatId);
 
-    const std::string full = "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most " + std::to_string(quotas.sharedRecordBytesPerWorkspace)
+    const std::string full = "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most "
+        + std::to_string(quotas.sharedRecordBytesPerWorkspace)
         + " bytes of record data. Delete records or shorten them before adding more.";
     const Json record = records("maintenance_log").at(1);
     const struct {
@@ -96,7 +120,10 @@ TEST_F(StoreQuotasTest, SharedRecordDataStopsAtTheWorkspacesBytesExactly)
     } refused[] = {
         {"one more record", {quotaCreate("c", "")}},
         {"a record grown by one character",
-         {{{"table", "maintenance_log"}, {"action", "update"}, {"recordId", record.at("id")}, {"revision", record.at("revision")},
+         {{{"table", "maintenance_log"},
+           {"action", "update"},
+           {"recordId", record.at("id")},
+           {"revision", record.at("revision")},
            {"data", {{"task_key", "oil"}, {"notes", std::string(701, 'y')}}}}}},
     };
     int set = 0;
@@ -106,9 +133,13 @@ TEST_F(StoreQuotasTest, SharedRecordDataStopsAtTheWorkspacesBytesExactly)
         EXPECT_EQ(everyRecord(boatId), atQuota);
     }
     // Shortening a record frees its bytes for another.
-    EXPECT_EQ(outcome(commit("set-4", {{{"table", "maintenance_log"}, {"action", "update"}, {"recordId", record.at("id")},
-                                        {"revision", record.at("revision")}, {"data", {{"task_key", "oil"}, {"notes", std::string(600, 'y')}}}},
-                                       quotaCreate("c", std::string(50, 'z'))})),
+    EXPECT_EQ(outcome(commit("set-4",
+                             {{{"table", "maintenance_log"},
+                               {"action", "update"},
+                               {"recordId", record.at("id")},
+                               {"revision", record.at("revision")},
+                               {"data", {{"task_key", "oil"}, {"notes", std::string(600, 'y')}}}},
+                              quotaCreate("c", std::string(50, 'z'))})),
               "OK");
 }
 
@@ -120,25 +151,40 @@ TEST_F(StoreQuotasTest, AttachmentsStopAtTheWorkspacesBytesAndARefusedOneLeavesT
     quotas.attachmentBytesPerWorkspace = 3000;
     setQuotas(quotas);
     const auto put = [&](const std::string& recordId, size_t bytes, const std::string& name) {
-        return outcome(call(owner, {{"op", "putAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", recordId},
-                                    {"revision", 1}, {"name", name}, {"base64", base64Of(bytes)}}));
+        return outcome(call(owner,
+                            {{"op", "putAttachment"},
+                             {"boatId", boatId},
+                             {"table", "document_records"},
+                             {"recordId", recordId},
+                             {"revision", 1},
+                             {"name", name},
+                             {"base64", base64Of(bytes)}}));
     };
     const auto attachment = [&](const std::string& recordId) {
-        const CloudReply reply = call(owner, {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", recordId}});
-        return reply.status == 200 ? reply.body.at("result").at("name").get<std::string>() + " " + std::to_string(QByteArray::fromBase64(
-                   QByteArray::fromStdString(reply.body.at("result").at("base64").get<std::string>())).size())
+        const CloudReply reply = call(
+            owner,
+            {{"op", "getAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", recordId}});
+        return reply.status == 200 ? reply.body.at("result").at("name").get<std::string>() + " "
+                + std::to_string(QByteArray::fromBase64(
+                                     QByteArray::fromStdString(reply.body.at("result").at("base64").get<std::string>()))
+                                     .size())
                                    : outcome(reply);
     };
-    const std::string full = "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 3000 bytes of attachments."
-                             " Remove attachments before adding more.";
+    const std::string full
+        = "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 3000 bytes of attachments."
+          " Remove attachments before adding more.";
     ASSERT_EQ(put(first, 2000, "a.pdf"), "OK");
     ASSERT_EQ(put(second, 1000, "b.pdf"), "OK");
     EXPECT_EQ(put(second, 1001, "c.pdf"), full);
     EXPECT_EQ(attachment(second), "b.pdf 1000");
     // A replacement counts only what it adds; a removal frees its bytes.
     EXPECT_EQ(put(first, 2000, "d.pdf"), "OK");
-    EXPECT_EQ(outcome(call(owner, {{"op", "removeAttachment"}, {"boatId", boatId}, {"table", "document_records"}, {"recordId", first},
-                                   {"revision", 1}})),
+    EXPECT_EQ(outcome(call(owner,
+                           {{"op", "removeAttachment"},
+                            {"boatId", boatId},
+                            {"table", "document_records"},
+                            {"recordId", first},
+                            {"revision", 1}})),
               "OK");
     EXPECT_EQ(put(second, 3000, "e.pdf"), "OK");
     EXPECT_EQ(attachment(second), "e.pdf 3000");
@@ -150,13 +196,19 @@ TEST_F(StoreQuotasTest, EachWorkspaceHasAQuotaOfItsOwn)
     quotas.sharedRecordsPerWorkspace = 1;
     setQuotas(quotas);
     ASSERT_EQ(outcome(commit("set-1", {quotaCreate("a")})), "OK");
-    const std::string other = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Galini"}}).at("id");
+    const std::string other
+        = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Galini"}}).at("id");
     const auto commitTo = [&](const std::string& workspace, const std::string& requestId) {
-        return outcome(call(owner, {{"op", "commitRecords"}, {"boatId", workspace}, {"requestId", requestId}, {"changes", Json::array({quotaCreate("b")})}}));
+        return outcome(call(owner,
+                            {{"op", "commitRecords"},
+                             {"boatId", workspace},
+                             {"requestId", requestId},
+                             {"changes", Json::array({quotaCreate("b")})}}));
     };
     EXPECT_EQ(commitTo(other, "set-2"), "OK");
-    EXPECT_EQ(commitTo(boatId, "set-3"),
-              "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 1 records. Delete records before adding more.");
+    EXPECT_EQ(
+        commitTo(boatId, "set-3"),
+        "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 1 records. Delete records before adding more.");
 }
 
 } // namespace pelorin::test

@@ -30,7 +30,8 @@ class StreamedAnswersTest : public CrewSharedBoatTest {
 protected:
     // Sends the request and, once the first part of the answer has arrived, runs meanwhile;
     // answers the whole body.
-    std::string readWhile(const std::string& path, const std::string& body, const httplib::Headers& headers, const std::function<void()>& meanwhile)
+    std::string readWhile(const std::string& path, const std::string& body, const httplib::Headers& headers,
+                          const std::function<void()>& meanwhile)
     {
         httplib::Client client = slowReader(server->port());
         std::string answer;
@@ -61,9 +62,16 @@ TEST_F(StreamedAnswersTest, AListingLargerThanTheSocketsShowsTheTableAsItStoodWh
     for (int set = 0; set < 7; ++set) {
         Json changes = Json::array();
         for (int i = 0; i < 1000; ++i)
-            changes.push_back(Json{{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "log-" + std::to_string(set * 1000 + i)},
+            changes.push_back(Json{{"table", "maintenance_log"},
+                                   {"action", "create"},
+                                   {"requestId", "log-" + std::to_string(set * 1000 + i)},
                                    {"data", {{"task_key", "oil"}, {"notes", notes}}}});
-        ASSERT_EQ(outcome(call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "set-" + std::to_string(set)}, {"changes", changes}})), "OK");
+        ASSERT_EQ(outcome(call(owner,
+                               {{"op", "commitRecords"},
+                                {"boatId", boatId},
+                                {"requestId", "set-" + std::to_string(set)},
+                                {"changes", changes}})),
+                  "OK");
     }
     const Json last = records("maintenance_log").back();
     const Json request{{"data", {{"op", "listRecords"}, {"boatId", boatId}, {"table", "maintenance_log"}}}};
@@ -73,9 +81,17 @@ TEST_F(StreamedAnswersTest, AListingLargerThanTheSocketsShowsTheTableAsItStoodWh
     // Writers go on while the listing is read; what it answers is the table before them.
     std::string changed;
     const std::string answer = readWhile(path, request.dump(), headers, [&] {
-        changed = outcome(call(owner, {{"op", "commitRecords"}, {"boatId", boatId}, {"requestId", "meanwhile"},
-                                       {"changes", {{{"table", "maintenance_log"}, {"action", "delete"}, {"recordId", last.at("id")}, {"revision", 1}},
-                                                    {{"table", "maintenance_log"}, {"action", "create"}, {"requestId", "new"}, {"data", {{"task_key", "new"}}}}}}}));
+        changed = outcome(
+            call(owner,
+                 {{"op", "commitRecords"},
+                  {"boatId", boatId},
+                  {"requestId", "meanwhile"},
+                  {"changes",
+                   {{{"table", "maintenance_log"}, {"action", "delete"}, {"recordId", last.at("id")}, {"revision", 1}},
+                    {{"table", "maintenance_log"},
+                     {"action", "create"},
+                     {"requestId", "new"},
+                     {"data", {{"task_key", "new"}}}}}}}));
     });
     EXPECT_EQ(changed, "OK");
     const Json listed = Json::parse(answer, nullptr, false);
@@ -97,18 +113,21 @@ TEST_F(StreamedAnswersTest, AQueryLargerThanTheSocketsShowsTheCollectionAsItStoo
     const std::string collection = documents + "/account_backups/" + uid + "/snapshots";
     const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
     const auto write = [&](const std::string& id, int order, const std::string& text) {
-        const Json body{{"fields", {{"order", {{"integerValue", std::to_string(order)}}}, {"text", {{"stringValue", text}}}}}};
-        return standinRequest(server->port(), "PATCH", collection + "/" + id, body.dump(), "application/json", bearer(owner.idToken)).status;
+        const Json body{
+            {"fields", {{"order", {{"integerValue", std::to_string(order)}}}, {"text", {{"stringValue", text}}}}}};
+        return standinRequest(server->port(), "PATCH", collection + "/" + id, body.dump(), "application/json",
+                              bearer(owner.idToken))
+            .status;
     };
     // Twelve documents of 500 KB, the first to be answered written last.
     for (int i = 1; i <= 12; ++i)
         ASSERT_EQ(write("d" + std::to_string(i), i, std::string(500000, char('a' + i))), 200);
-    const Json query{{"structuredQuery", {{"from", {{{"collectionId", "snapshots"}}}},
-                                          {"orderBy", {{{"field", {{"fieldPath", "order"}}}, {"direction", "DESCENDING"}}}}}}};
+    const Json query{{"structuredQuery",
+                      {{"from", {{{"collectionId", "snapshots"}}}},
+                       {"orderBy", {{{"field", {{"fieldPath", "order"}}}, {"direction", "DESCENDING"}}}}}}};
     int changed = 0;
-    const std::string answer = readWhile(documents + "/account_backups/" + uid + ":runQuery", query.dump(), headers, [&] {
-        changed = write("d1", 1, "changed") + write("d13", 13, "new");
-    });
+    const std::string answer = readWhile(documents + "/account_backups/" + uid + ":runQuery", query.dump(), headers,
+                                         [&] { changed = write("d1", 1, "changed") + write("d13", 13, "new"); });
     EXPECT_EQ(changed, 400);
     const Json results = Json::parse(answer, nullptr, false);
     ASSERT_TRUE(results.is_array()) << answer.substr(0, 200);
@@ -130,10 +149,12 @@ TEST_F(StreamedAnswersTest, ADownloadIsSentWholeWithItsLength)
     std::string content(3 * 1024 * 1024 + 7, '\0');
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = char('a' + i % 26);
-    const StandinReply uploaded = standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
+    const StandinReply uploaded = standinRequest(server->port(), "POST",
+                                                 "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
                                                  content, "application/octet-stream", bearer(accessToken));
     ASSERT_EQ(uploaded.status, 200) << uploaded.text;
-    const std::string path = "/www.googleapis.com/drive/v3/files/" + uploaded.body.at("id").get<std::string>() + "?alt=media";
+    const std::string path = "/www.googleapis.com/drive/v3/files/" + uploaded.body.at("id").get<std::string>()
+        + "?alt=media";
     httplib::Client client("127.0.0.1", server->port());
     const httplib::Result whole = client.Get(path, bearer(accessToken));
     ASSERT_TRUE(whole);

@@ -72,7 +72,8 @@ TEST_F(TokenSecretTest, AGivenSecretWinsOverTheStoredOne)
 
 TEST_F(TokenSecretTest, ShortUnreadableOrDamagedSecretsAreRefused)
 {
-    EXPECT_THROW(cloud::TokenSecret::resolve(writeFile(QStringLiteral("short.txt"), "short-secret\n"), dataDir()), ArgumentError);
+    EXPECT_THROW(cloud::TokenSecret::resolve(writeFile(QStringLiteral("short.txt"), "short-secret\n"), dataDir()),
+                 ArgumentError);
     EXPECT_THROW(cloud::TokenSecret::resolve(root() + QStringLiteral("/missing.txt"), dataDir()), ArgumentError);
     qputenv("PELORIN_CLOUD_TOKEN_SECRET", "short");
     EXPECT_THROW(cloud::TokenSecret::resolve({}, dataDir()), ArgumentError);

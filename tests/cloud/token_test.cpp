@@ -32,8 +32,13 @@ protected:
 
     Json validPayload()
     {
-        return Json{{"iss", "https://securetoken.google.com/pelorin-local"}, {"aud", "pelorin-local"}, {"auth_time", now()},
-            {"user_id", "uid-1"}, {"sub", "uid-1"}, {"iat", now()}, {"exp", now() + 3600}};
+        return Json{{"iss", "https://securetoken.google.com/pelorin-local"},
+                    {"aud", "pelorin-local"},
+                    {"auth_time", now()},
+                    {"user_id", "uid-1"},
+                    {"sub", "uid-1"},
+                    {"iat", now()},
+                    {"exp", now() + 3600}};
     }
 
     const Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
@@ -47,17 +52,18 @@ TEST_F(TokenTest, SignaturesFollowHs256)
     const auto key = cloud::id_token::decodeBase64Url(
         "AyM1SysPpbyDfgZld3umj1qzKObwVMkoqQ-EstJQLr_T-1qS0gZH75aKtMN3Yj0iPS4hcgUuTwjAzZr1Z9CAow");
     ASSERT_TRUE(key);
-    EXPECT_EQ(cloud::id_token::signature(*key,
+    EXPECT_EQ(cloud::id_token::signature(
+                  *key,
                   "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
                   "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVlfQ"),
-        QByteArray("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"));
+              QByteArray("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"));
 }
 
 TEST_F(TokenTest, AMintedTokenCarriesItsSubjectAndClaims)
 {
-    const std::string token = issuer.mint(
-        {QStringLiteral("uid-7"), QStringLiteral("crew@example.com"), false, Json{{"admin", true}, {"boats", {"b1", "b2"}}, {"level", "yes"}}},
-        std::chrono::minutes(30));
+    const std::string token = issuer.mint({QStringLiteral("uid-7"), QStringLiteral("crew@example.com"), false,
+                                           Json{{"admin", true}, {"boats", {"b1", "b2"}}, {"level", "yes"}}},
+                                          std::chrono::minutes(30));
 
     const auto caller = verifier.verify(token);
     ASSERT_TRUE(caller);
@@ -73,7 +79,8 @@ TEST_F(TokenTest, AMintedTokenCarriesItsSubjectAndClaims)
 
     // The payload is what the vendor's tokens carry, so clients that read it find the same claims.
     const auto dot = token.find('.');
-    const auto payload = cloud::id_token::decodeBase64Url(std::string_view(token).substr(dot + 1, token.rfind('.') - dot - 1));
+    const auto payload = cloud::id_token::decodeBase64Url(
+        std::string_view(token).substr(dot + 1, token.rfind('.') - dot - 1));
     ASSERT_TRUE(payload);
     const Json claims = Json::parse(payload->toStdString());
     EXPECT_EQ(claims.at("iss"), "https://securetoken.google.com/pelorin-local");
@@ -111,7 +118,9 @@ TEST_F(TokenTest, TheVerifierRefusesEveryFlaw)
         change(payload);
         return payload;
     };
-    const auto withPayload = [&](const std::function<void(Json&)>& change) { return signToken(header, payloadWith(change)); };
+    const auto withPayload = [&](const std::function<void(Json&)>& change) {
+        return signToken(header, payloadWith(change));
+    };
     struct Case {
         const char* label;
         std::string token;
@@ -122,10 +131,17 @@ TEST_F(TokenTest, TheVerifierRefusesEveryFlaw)
         {"four parts", good + ".x"},
         {"empty signature", withoutSignature(good)},
         {"padded signature", good + "="},
-        {"signature in standard base64", withoutSignature(good) + QByteArray::fromBase64(QByteArray::fromStdString(goodSignature), QByteArray::Base64UrlEncoding).toBase64().toStdString()},
-        {"payload changed after signing", goodHeader + "."
-                 + cloud::id_token::encodeBase64Url(QByteArray::fromStdString(payloadWith([](Json& p) { p["sub"] = p["user_id"] = "uid-2"; }).dump())).toStdString()
-                 + "." + goodSignature},
+        {"signature in standard base64",
+         withoutSignature(good)
+             + QByteArray::fromBase64(QByteArray::fromStdString(goodSignature), QByteArray::Base64UrlEncoding)
+                   .toBase64()
+                   .toStdString()},
+        {"payload changed after signing",
+         goodHeader + "."
+             + cloud::id_token::encodeBase64Url(
+                   QByteArray::fromStdString(payloadWith([](Json& p) { p["sub"] = p["user_id"] = "uid-2"; }).dump()))
+                   .toStdString()
+             + "." + goodSignature},
         {"other secret", signToken(header, validPayload(), QByteArrayLiteral("another-secret-0123456789abcdefghij"))},
         {"alg none", withoutSignature(signToken({{"alg", "none"}, {"typ", "JWT"}}, validPayload()))},
         {"alg none, signed", signToken({{"alg", "none"}}, validPayload())},
@@ -136,7 +152,10 @@ TEST_F(TokenTest, TheVerifierRefusesEveryFlaw)
         {"wrong audience", withPayload([](Json& p) { p["aud"] = "other"; })},
         {"audience as list", withPayload([](Json& p) { p["aud"] = Json::array({"pelorin-local"}); })},
         {"no subject", withPayload([](Json& p) { p.erase("sub"); })},
-        {"empty subject", withPayload([](Json& p) { p["sub"] = ""; p["user_id"] = ""; })},
+        {"empty subject", withPayload([](Json& p) {
+             p["sub"] = "";
+             p["user_id"] = "";
+         })},
         {"long subject", withPayload([](Json& p) { p["sub"] = p["user_id"] = std::string(129, 'u'); })},
         {"user_id differs", withPayload([](Json& p) { p["user_id"] = "uid-2"; })},
         {"no expiry", withPayload([](Json& p) { p.erase("exp"); })},

@@ -22,7 +22,8 @@ protected:
     {
         TestEnvironment::SetUp();
         server = std::make_unique<CloudServer>();
-        token = server->issueIdToken(QStringLiteral("uid-ann"), QStringLiteral("ann@example.com"), Json::object(), std::chrono::hours(24));
+        token = server->issueIdToken(QStringLiteral("uid-ann"), QStringLiteral("ann@example.com"), Json::object(),
+                                     std::chrono::hours(24));
     }
     void TearDown() override
     {
@@ -32,7 +33,9 @@ protected:
 
     CloudReply check(const Json& data, const QString& idToken)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/checkVatVies", data, idToken);
+        return callCloudFunction(server->port(),
+                                 (QLatin1Char('/') + server->functionsHost()).toStdString() + "/checkVatVies", data,
+                                 idToken);
     }
     CloudReply checkNumber(const std::string& country, const std::string& number)
     {
@@ -51,9 +54,13 @@ TEST_F(VatCheckFunctionsTest, TheRegistersAnswerComesBackWithoutTheDetailsItWith
     ASSERT_EQ(full.status, 200) << full.text;
     const std::string checkedAt = full.body["result"].value("requestDate", std::string());
     EXPECT_TRUE(QDateTime::fromString(QString::fromStdString(checkedAt), Qt::ISODateWithMs).isValid()) << checkedAt;
-    EXPECT_EQ(full.body["result"], (Json{{"countryCode", "EL"}, {"vatNumber", "123456783"}, {"requestDate", checkedAt},
-                                         {"valid", true}, {"name", "ΑΙΓΑΙΟ ΘΑΛΑΣΣΙΕΣ ΜΕΤΑΦΟΡΕΣ ΙΚΕ"},
-                                         {"address", "ΑΚΤΗ ΜΙΑΟΥΛΗ 10\n18538 - ΠΕΙΡΑΙΑΣ"}}));
+    EXPECT_EQ(full.body["result"],
+              (Json{{"countryCode", "EL"},
+                    {"vatNumber", "123456783"},
+                    {"requestDate", checkedAt},
+                    {"valid", true},
+                    {"name", "ΑΙΓΑΙΟ ΘΑΛΑΣΣΙΕΣ ΜΕΤΑΦΟΡΕΣ ΙΚΕ"},
+                    {"address", "ΑΚΤΗ ΜΙΑΟΥΛΗ 10\n18538 - ΠΕΙΡΑΙΑΣ"}}));
     EXPECT_FALSE(checkNumber("EL", "094014201").body["result"].contains("address"));
     EXPECT_FALSE(checkNumber("EL", "997000000").body["result"].contains("name"));
 
@@ -101,7 +108,9 @@ TEST_F(VatCheckFunctionsTest, OnlySignedInCallersAtTenCallsAMinute)
 
 TEST_F(VatCheckFunctionsTest, TheRegistersFailuresBecomeCallableCodes)
 {
-    const auto wrapped = [](const char* code) { return Json{{"actionSucceed", false}, {"errorWrappers", Json::array({Json{{"error", code}}})}}.dump(); };
+    const auto wrapped = [](const char* code) {
+        return Json{{"actionSucceed", false}, {"errorWrappers", Json::array({Json{{"error", code}}})}}.dump();
+    };
     struct Case {
         int httpStatus;
         std::string body;
@@ -142,13 +151,15 @@ TEST_F(VatCheckFunctionsTest, AnUnreachableRegisterIsUnavailable)
 TEST_F(VatCheckFunctionsTest, AtMostTwoCallsWaitOnARemoteRegister)
 {
     CloudServer registerServer;
-    server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), cloud::StandinSettings(), registerServer.baseUrl());
+    server = std::make_unique<CloudServer>(QStringLiteral("pelorin-local"), QByteArray(), cloud::StandinSettings(),
+                                           registerServer.baseUrl());
     cloud::FaultHooks& registerFaults = registerServer.service().faults();
     for (int i = 0; i < 4; ++i)
         registerFaults.delayNext(vies(), std::chrono::minutes(1));
     std::vector<std::future<int>> checks;
     for (int i = 0; i < 4; ++i) {
-        const QString caller = server->issueIdToken(QStringLiteral("uid-%1").arg(i), QStringLiteral("c%1@example.com").arg(i));
+        const QString caller = server->issueIdToken(QStringLiteral("uid-%1").arg(i),
+                                                    QStringLiteral("c%1@example.com").arg(i));
         checks.push_back(std::async(std::launch::async, [this, caller] {
             return check(Json{{"countryCode", "EL"}, {"vatNumber", "123456783"}}, caller).status;
         }));
@@ -193,8 +204,11 @@ TEST(VendorCalls, VendorAddressesGoToTheRootOverHttpsOrToLoopback)
         return calls.route(vies);
     };
     EXPECT_EQ(routed(""), vies);
-    EXPECT_EQ(routed("http://127.0.0.1:8123"), QStringLiteral("http://127.0.0.1:8123/ec.europa.eu/taxation_customs/vies/rest-api/check-vat-number"));
-    EXPECT_EQ(routed("https://standins.example.org/base/"), QStringLiteral("https://standins.example.org/base/ec.europa.eu/taxation_customs/vies/rest-api/check-vat-number"));
+    EXPECT_EQ(routed("http://127.0.0.1:8123"),
+              QStringLiteral("http://127.0.0.1:8123/ec.europa.eu/taxation_customs/vies/rest-api/check-vat-number"));
+    EXPECT_EQ(routed("https://standins.example.org/base/"),
+              QStringLiteral(
+                  "https://standins.example.org/base/ec.europa.eu/taxation_customs/vies/rest-api/check-vat-number"));
     EXPECT_EQ(routed("http://standins.example.org"), QString());
     cloud::VendorCalls plain;
     plain.viesUrl = QStringLiteral("http://ec.europa.eu/check");

@@ -26,7 +26,8 @@ protected:
 
     CloudReply call(const Json& data, const QString& token)
     {
-        return callCloudFunction(server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/vhfChannels", data, token);
+        return callCloudFunction(
+            server->port(), (QLatin1Char('/') + server->functionsHost()).toStdString() + "/vhfChannels", data, token);
     }
     Json result(const Json& data, const QString& token)
     {
@@ -59,8 +60,8 @@ TEST_F(VhfChannelsFunctionsTest, EachCallerReachesOnlyItsOwnChannels)
 {
     // No token, and a token past its end, are refused before the function runs.
     EXPECT_EQ(errorOf(call(Json{{"op", "list"}}, {})), "401 UNAUTHENTICATED");
-    const QString shortLived = server->issueIdToken(QStringLiteral("uid-a"), QStringLiteral("a@example.com"), Json::object(),
-                                                    std::chrono::minutes(5));
+    const QString shortLived = server->issueIdToken(QStringLiteral("uid-a"), QStringLiteral("a@example.com"),
+                                                    Json::object(), std::chrono::minutes(5));
     time().advance(std::chrono::minutes(5));
     EXPECT_EQ(errorOf(call(Json{{"op", "put"}, {"item", channel("1", "Port")}}, shortLived)), "401 UNAUTHENTICATED");
     a = server->issueIdToken(QStringLiteral("uid-a"), QStringLiteral("a@example.com"));
@@ -73,8 +74,9 @@ TEST_F(VhfChannelsFunctionsTest, EachCallerReachesOnlyItsOwnChannels)
     // A replaced channel keeps its place; the answer carries the five members in order.
     result(Json{{"op", "put"}, {"item", channel("a1", "Piraeus VTS")}}, a);
     const Json listed = result(Json{{"op", "list"}}, a)["items"];
-    EXPECT_EQ(listed.dump(),
-              Json::array({channel("a1", "Piraeus VTS"), channel("a2", "Aegina marina"), channel("same", "A's own")}).dump());
+    EXPECT_EQ(
+        listed.dump(),
+        Json::array({channel("a1", "Piraeus VTS"), channel("a2", "Aegina marina"), channel("same", "A's own")}).dump());
     EXPECT_EQ(ids(b), Json::array({"same"}));
 
     // A deleting an id B holds (and A too) removes A's only; an unknown id is no error.
@@ -101,8 +103,12 @@ TEST_F(VhfChannelsFunctionsTest, MalformedCallsAreInvalidArguments)
         {"numeric id", Json{{"op", "put"}, {"item", Json{{"id", 7}, {"name", "x"}}}}},
         {"empty id", Json{{"op", "put"}, {"item", channel("", "x")}}},
         {"name not a text", Json{{"op", "put"}, {"item", Json{{"id", "1"}, {"name", Json::array()}}}}},
-        {"note too long", Json{{"op", "put"}, {"item", Json{{"id", "1"}, {"note", std::string(cloud::VhfChannelsFunctions::kMaxNoteLength + 1, 'n')}}}}},
-        {"id too long", Json{{"op", "delete"}, {"id", std::string(cloud::VhfChannelsFunctions::kMaxIdLength + 1, '7')}}},
+        {"note too long",
+         Json{
+             {"op", "put"},
+             {"item", Json{{"id", "1"}, {"note", std::string(cloud::VhfChannelsFunctions::kMaxNoteLength + 1, 'n')}}}}},
+        {"id too long",
+         Json{{"op", "delete"}, {"id", std::string(cloud::VhfChannelsFunctions::kMaxIdLength + 1, '7')}}},
         {"delete without id", Json{{"op", "delete"}}},
     };
     for (const auto& c : cases)

@@ -18,8 +18,9 @@ TEST(CommandLine, ArgumentsAfterTheProgramNameKeepTheirOrderAndBadTextBecomesEmp
     EXPECT_TRUE(commandLineArguments(1, only).isEmpty());
 
     char* all[] = {program, plain, spaced, greek, broken, last, nullptr};
-    EXPECT_EQ(commandLineArguments(6, all), (QStringList{QStringLiteral("--verbose"), QStringLiteral("two words"),
-                                                         QStringLiteral("καλημέρα"), QString(), QStringLiteral("last")}));
+    EXPECT_EQ(commandLineArguments(6, all),
+              (QStringList{QStringLiteral("--verbose"), QStringLiteral("two words"), QStringLiteral("καλημέρα"),
+                           QString(), QStringLiteral("last")}));
     EXPECT_EQ(argumentText(nullptr), QString());
     EXPECT_EQ(argumentText(""), QString());
 }

@@ -33,7 +33,8 @@ TEST(CryptoOnFirstUseTest, LibcryptoLoadsAtTheFirstCallAndEveryFunctionAnswersAs
     ASSERT_FALSE(cryptoMapped());
 
     // SHA-256 of "abc", whole and in pieces (FIPS 180-2).
-    const QByteArray abcDigest = QByteArray::fromHex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    const QByteArray abcDigest = QByteArray::fromHex(
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     QByteArray digest(32, '\0');
     unsigned int size = 0;
     ASSERT_EQ(EVP_Digest("abc", 3, bytes(digest), &size, EVP_sha256(), nullptr), 1);
@@ -52,7 +53,8 @@ TEST(CryptoOnFirstUseTest, LibcryptoLoadsAtTheFirstCallAndEveryFunctionAnswersAs
 
     // PBKDF2-HMAC-SHA256 of "password" with "salt", one round.
     QByteArray key(32, '\0');
-    ASSERT_EQ(PKCS5_PBKDF2_HMAC("password", 8, bytes(QByteArrayLiteral("salt")), 4, 1, EVP_sha256(), 32, bytes(key)), 1);
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC("password", 8, bytes(QByteArrayLiteral("salt")), 4, 1, EVP_sha256(), 32, bytes(key)),
+              1);
     EXPECT_EQ(key.toHex(), QByteArrayLiteral("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"));
 
     // AES-256-GCM there and back; a changed tag is refused.

@@ -90,7 +90,8 @@ TEST_F(HostProcessTest, StartsWithItsOwnLibraryWhereverItIsStartedFromAndEndsCle
 
     start(QStringLiteral(PELORIN_PROGRAM), {}, elsewhere);
     const QString ownLibrary = QFileInfo(QStringLiteral(PELORIN_APP_LIBRARY)).canonicalFilePath();
-    test::waitUntil([&] { return process.state() == QProcess::NotRunning || mappedFiles().contains(ownLibrary); }, 20000);
+    test::waitUntil([&] { return process.state() == QProcess::NotRunning || mappedFiles().contains(ownLibrary); },
+                    20000);
     ASSERT_TRUE(mappedFiles().contains(ownLibrary)) << process.readAllStandardError().toStdString();
     EXPECT_FALSE(mappedFiles().contains(elsewhere));
     expectCleanExitAfter(SIGTERM);
@@ -110,7 +111,8 @@ TEST_F(HostProcessTest, WithoutItsLibraryTheProgramEndsWithCodeOneAndSaysWhy)
 TEST_F(HostProcessTest, ArgumentsReachTheApplicationAndTheWindowShowsThenCloses)
 {
     const QString copy = installCopy(QStringLiteral("standin"), QStringLiteral(PELORIN_STAND_IN_APP));
-    const QStringList arguments{QStringLiteral("--print"), QStringLiteral("two words"), QStringLiteral("καλημέρα"), QString()};
+    const QStringList arguments{QStringLiteral("--print"), QStringLiteral("two words"), QStringLiteral("καλημέρα"),
+                                QString()};
     for (const int signal : {SIGTERM, SIGINT}) {
         start(copy, arguments, root());
         const auto received = waitForLine(QStringLiteral("arguments: "));
@@ -136,9 +138,11 @@ TEST_F(HostProcessTest, TheFirstFrameLoadsNoLibraryThatWaitsForItsFirstUse)
     start(QStringLiteral(PELORIN_FIRST_FRAME_PROBE), {}, root());
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QStringList mapped = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList mapped
+        = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const auto loaded = [&](const QString& library) {
-        return std::any_of(mapped.begin(), mapped.end(), [&](const QString& path) { return path.contains(QLatin1Char('/') + library); });
+        return std::any_of(mapped.begin(), mapped.end(),
+                           [&](const QString& path) { return path.contains(QLatin1Char('/') + library); });
     };
     ASSERT_TRUE(loaded(QStringLiteral("libapp.so"))) << mapped.join(QLatin1Char('\n')).toStdString();
     // The modules that carry them, and Qt's network (with Kerberos and the proxy library), ZIP,
@@ -146,11 +150,27 @@ TEST_F(HostProcessTest, TheFirstFrameLoadsNoLibraryThatWaitsForItsFirstUse)
     // its image format and icon engine plugins and the JPEG and GIF decoders, which only
     // pictures read later need; OpenSSL's libcrypto, which only the sign-in, reports and boat
     // transfers call.
-    for (const char* library : {"libpelorin_network.so", "libpelorin_zip.so", "libpelorin_media.so",
-                                "libpelorin_instance_socket.so", "libpelorin_deferred_plugins.so", "libQt6Network.so",
-                                "libgssapi_krb5.so", "libproxy.so", "libquazip1-qt6.so", "libQt6Pdf.so", "libQt6PdfWidgets.so",
-                                "libQt6Multimedia.so", "libQt6Positioning.so", "libQt6PrintSupport.so", "libQt6Svg.so", "libcrypto.so",
-                                "libQt6SvgWidgets.so", "imageformats/", "iconengines/", "libjpeg.so", "libgif.so"})
+    for (const char* library : {"libpelorin_network.so",
+                                "libpelorin_zip.so",
+                                "libpelorin_media.so",
+                                "libpelorin_instance_socket.so",
+                                "libpelorin_deferred_plugins.so",
+                                "libQt6Network.so",
+                                "libgssapi_krb5.so",
+                                "libproxy.so",
+                                "libquazip1-qt6.so",
+                                "libQt6Pdf.so",
+                                "libQt6PdfWidgets.so",
+                                "libQt6Multimedia.so",
+                                "libQt6Positioning.so",
+                                "libQt6PrintSupport.so",
+                                "libQt6Svg.so",
+                                "libcrypto.so",
+                                "libQt6SvgWidgets.so",
+                                "imageformats/",
+                                "iconengines/",
+                                "libjpeg.so",
+                                "libgif.so"})
         EXPECT_FALSE(loaded(QString::fromLatin1(library))) << library;
 }
 
@@ -169,14 +189,18 @@ TEST_F(HostProcessTest, ASecondStartBringsTheFirstWindowToTheFrontAndEnds)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(second.readAllStandardError().contains("pelorin: Pelorin is already running; its window was brought to the front."));
+    EXPECT_TRUE(second.readAllStandardError().contains(
+        "pelorin: Pelorin is already running; its window was brought to the front."));
 
     QByteArray firstOutput;
-    test::waitUntil([&] {
+    test::waitUntil(
+        [&] {
         firstOutput += process.readAllStandardError();
         return firstOutput.contains("Another start of Pelorin brought this window to the front.");
-    }, 10000);
-    EXPECT_TRUE(firstOutput.contains("Another start of Pelorin brought this window to the front.")) << firstOutput.toStdString();
+        },
+        10000);
+    EXPECT_TRUE(firstOutput.contains("Another start of Pelorin brought this window to the front."))
+        << firstOutput.toStdString();
     EXPECT_EQ(process.state(), QProcess::Running);
     expectCleanExitAfter(SIGTERM);
 

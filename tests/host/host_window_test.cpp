@@ -26,7 +26,7 @@ QWidget* appRoot(const HostWindow& window)
 
 } // namespace
 
-class HostWindowTest : public test::TestEnvironment {};
+class HostWindowTest : public test::TestEnvironment { };
 
 TEST_F(HostWindowTest, TheWindowShowsOnlyAfterTheApplicationsFirstFrame)
 {
@@ -49,7 +49,8 @@ TEST_F(HostWindowTest, TheWindowShowsOnlyAfterTheApplicationsFirstFrame)
     EXPECT_EQ(root->size(), QSize(1280, 720));
     // Every plugin was there when the application started.
     EXPECT_EQ(root->property("channelsAtStart").toStringList().size(), 10);
-    EXPECT_EQ(root->property("assetsPath").toString(), QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets"));
+    EXPECT_EQ(root->property("assetsPath").toString(),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets"));
 }
 
 TEST_F(HostWindowTest, AnEngineThatCannotStartLeavesTheWindowUnshown)

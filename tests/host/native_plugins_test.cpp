@@ -15,7 +15,7 @@ class RecordingRegistry final : public engine::ChannelRegistry {
 public:
     void setHandler(const QString& channel, engine::ChannelHandler) override { order.append(channel); }
     bool hasHandler(const QString& channel) const override { return order.contains(channel); }
-    void invoke(const QString&, const QString&, const QVariant&, engine::ChannelReply) override {}
+    void invoke(const QString&, const QString&, const QVariant&, engine::ChannelReply) override { }
     QStringList order;
 };
 
@@ -47,16 +47,17 @@ TEST(NativePlugins, ThePluginsRegisterInTheirFixedOrder)
 {
     RecordingRegistry registry;
     registerNativePlugins(registry, QStringLiteral(PELORIN_DEFERRED_PLUGINS));
-    EXPECT_EQ(registry.order, (QStringList{channels::kDocumentDatabase, channels::kFilePicker, channels::kAppCheck,
-                                           channels::kAuthentication, channels::kCloudCore, channels::kGeolocation,
-                                           channels::kPdf, channels::kPrinting, channels::kAlertSound, channels::kShare,
-                                           channels::kUrlLauncher,
-                                           channels::kLocalNotifications}));
+    EXPECT_EQ(
+        registry.order,
+        (QStringList{channels::kDocumentDatabase, channels::kFilePicker, channels::kAppCheck, channels::kAuthentication,
+                     channels::kCloudCore, channels::kGeolocation, channels::kPdf, channels::kPrinting,
+                     channels::kAlertSound, channels::kShare, channels::kUrlLauncher, channels::kLocalNotifications}));
 }
 
 TEST(NativePlugins, ThePositioningPdfPrintingAndSoundPluginsLoadAtTheirFirstCall)
 {
-    const QByteArrayList deferred{"libQt6PrintSupport.so", "libQt6PdfWidgets.so", "libQt6Positioning.so", "libQt6Multimedia.so"};
+    const QByteArrayList deferred{"libQt6PrintSupport.so", "libQt6PdfWidgets.so", "libQt6Positioning.so",
+                                  "libQt6Multimedia.so"};
     for (const QByteArray& library : deferred)
         ASSERT_FALSE(nativePluginsLibraryLoaded(library)) << library.toStdString();
 

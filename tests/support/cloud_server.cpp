@@ -6,7 +6,7 @@
 namespace pelorin::test {
 
 CloudServer::CloudServer(const QString& project, const QByteArray& tokenSecret, const cloud::StandinSettings& standins,
-    const QString& vendorRoot)
+                         const QString& vendorRoot)
     : m_project(project), m_tokenSecret(tokenSecret.isEmpty() ? cloud::TokenSecret::generate() : tokenSecret),
       m_standins(standins), m_vendorRoot(vendorRoot)
 {
@@ -29,21 +29,21 @@ void CloudServer::start()
         m_project,
         m_tokenSecret,
         [this](const QString& line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.append(line);
+        std::lock_guard lock(m_logMutex);
+        m_log.append(line);
         },
         m_standins,
         cloud::defaultMaxBodyBytes,
         cloud::defaultRequestHeadTimeout,
         // Tests never reach the vendors: the functions call the stand-ins of this server.
         [this] {
-            cloud::VendorCalls calls;
-            calls.root = m_vendorRoot;
-            calls.toSelf = m_vendorRoot.isEmpty();
-            return calls;
-        }(),
-        // Tests that need small quotas set them on the running store.
-        cloud::StoreQuotas(),
+        cloud::VendorCalls calls;
+        calls.root = m_vendorRoot;
+        calls.toSelf = m_vendorRoot.isEmpty();
+        return calls;
+    }(),
+                                                      // Tests that need small quotas set them on the running store.
+                                                      cloud::StoreQuotas(),
     });
     m_port = m_service->bind(QStringLiteral("127.0.0.1"), 0);
     m_thread = std::thread([this] { m_service->run(); });
@@ -68,7 +68,7 @@ QString CloudServer::functionUrl(const QString& name) const
 }
 
 QString CloudServer::issueIdToken(const QString& uid, const QString& email, const cloud::Json& claims,
-    std::chrono::seconds lifetime) const
+                                  std::chrono::seconds lifetime) const
 {
     return issueIdToken(cloud::TokenSubject{uid, email, !email.isEmpty(), claims}, lifetime);
 }

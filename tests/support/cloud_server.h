@@ -24,7 +24,7 @@ public:
     // An empty tokenSecret means a fresh random one. The functions' vendor calls go to the
     // stand-ins of this server, or to vendorRoot when one is given.
     explicit CloudServer(const QString& project = QStringLiteral("pelorin-local"), const QByteArray& tokenSecret = {},
-        const cloud::StandinSettings& standins = {}, const QString& vendorRoot = {});
+                         const cloud::StandinSettings& standins = {}, const QString& vendorRoot = {});
     ~CloudServer();
     CloudServer(const CloudServer&) = delete;
     CloudServer& operator=(const CloudServer&) = delete;
@@ -40,13 +40,15 @@ public:
     QString dataDir() const { return m_dataDir.path(); }
 
     // An ID token this server accepts. With an e-mail, the token says it is verified.
-    QString issueIdToken(const QString& uid, const QString& email = {}, const cloud::Json& claims = cloud::Json::object(),
-        std::chrono::seconds lifetime = std::chrono::hours(1)) const;
-    QString issueIdToken(const cloud::TokenSubject& subject, std::chrono::seconds lifetime = std::chrono::hours(1)) const;
+    QString issueIdToken(const QString& uid, const QString& email = {},
+                         const cloud::Json& claims = cloud::Json::object(),
+                         std::chrono::seconds lifetime = std::chrono::hours(1)) const;
+    QString issueIdToken(const cloud::TokenSubject& subject,
+                         std::chrono::seconds lifetime = std::chrono::hours(1)) const;
 
     // Registers a function for this test beside the server's own.
     void addFunction(const std::string& name, cloud::FunctionHandler handler,
-        cloud::FunctionAccess access = cloud::FunctionAccess::SignedIn);
+                     cloud::FunctionAccess access = cloud::FunctionAccess::SignedIn);
 
     // The running service: registries, storage, token keys, stand-ins (service().standins()),
     // fault hooks (service().faults()) and expireAllTokens().

@@ -11,9 +11,11 @@ namespace pelorin::test {
 inline void seedPublishedCommunityPost(CloudServer& server, const QString& postId)
 {
     server.service().store().withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("INSERT OR IGNORE INTO community_posts (id, author_uid, request_id, category, specialty, title,"
-                                  " body, status, created_ms, updated_ms) VALUES (?1, 'seeded-author', ?1, 'crew', '', 'Seeded', '',"
-                                  " 'published', 0, 0)"),
+        db.execute(
+            QStringLiteral(
+                "INSERT OR IGNORE INTO community_posts (id, author_uid, request_id, category, specialty, title,"
+                " body, status, created_ms, updated_ms) VALUES (?1, 'seeded-author', ?1, 'crew', '', 'Seeded', '',"
+                " 'published', 0, 0)"),
             {postId});
     });
 }

@@ -11,7 +11,7 @@ struct FakeTime::Entry {
 
 class FakeTime::FakeTimer final : public Timer {
 public:
-    explicit FakeTimer(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) {}
+    explicit FakeTimer(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) { }
     ~FakeTimer() override { m_entry->active = false; }
     void cancel() override { m_entry->active = false; }
     bool isActive() const override { return m_entry->active; }
@@ -20,7 +20,9 @@ private:
     std::shared_ptr<Entry> m_entry;
 };
 
-FakeTime::FakeTime(QDateTime start) : m_now(std::move(start)) {}
+FakeTime::FakeTime(QDateTime start) : m_now(std::move(start))
+{
+}
 
 FakeTime::~FakeTime() = default;
 

@@ -138,7 +138,8 @@ QObject* childOfScreens(const QString& name, const QMetaObject& type)
         collectNamed(window, name, type, found);
     }
     if (found.isEmpty())
-        throw std::runtime_error("no widget \"" + name.toStdString() + "\" of type " + type.className() + " on any open screen");
+        throw std::runtime_error("no widget \"" + name.toStdString() + "\" of type " + type.className()
+                                 + " on any open screen");
     // A page under the top one, or a rebuilt part waiting for deletion, keeps its widgets hidden.
     for (QObject* object : found) {
         if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isVisible())

@@ -37,8 +37,7 @@ QObject* childOfScreens(const QString& name, const QMetaObject& type);
 // The base of a screen test, over the fixture it needs (TestEnvironment unless told): set up
 // and torn down in the state above, so no test inherits a theme, a language, a dialog or a
 // window from another.
-template <class Base = TestEnvironment>
-class ScreenTest : public Base {
+template <class Base = TestEnvironment> class ScreenTest : public Base {
 protected:
     ~ScreenTest() override
     {
@@ -75,8 +74,7 @@ protected:
 
     // A widget the test goes on to use, looked for under every open screen; a missing one ends
     // the test with its name.
-    template <class T = QWidget>
-    static T* child(const QString& name)
+    template <class T = QWidget> static T* child(const QString& name)
     {
         return static_cast<T*>(screen_state::childOfScreens(name, T::staticMetaObject));
     }

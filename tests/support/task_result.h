@@ -36,8 +36,7 @@ inline QCoro::Task<> settle(QCoro::Task<> task, std::exception_ptr& error, bool&
 } // namespace detail
 
 // The result of a task, or its error rethrown (QCoro::waitFor would wait forever on an error).
-template <typename T>
-T taskResult(QCoro::Task<T> task)
+template <typename T> T taskResult(QCoro::Task<T> task)
 {
     std::exception_ptr error;
     bool done = false;

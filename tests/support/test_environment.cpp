@@ -112,8 +112,8 @@ bool waitFollowing(const std::function<bool()>& predicate, int timeoutMs)
 {
     return waitUntil(
         [&predicate] {
-            fireDueTimers();
-            return predicate();
+        fireDueTimers();
+        return predicate();
         },
         timeoutMs);
 }

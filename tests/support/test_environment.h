@@ -9,7 +9,6 @@
 
 namespace pelorin::test {
 
-
 // Points every folder of the program (paths seam, HOME, XDG_DATA_HOME, XDG_CONFIG_HOME) at a
 // fresh temporary folder and installs fake time; everything is undone on tear-down.
 class TestEnvironment : public ::testing::Test {

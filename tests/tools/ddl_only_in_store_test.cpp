@@ -10,7 +10,8 @@ namespace {
 
 // "path:line" of every line matching the pattern in a source file under root/folder whose path
 // does not start with home.
-QStringList foundOutside(const QString& root, const QString& folder, const QString& home, const QRegularExpression& pattern)
+QStringList foundOutside(const QString& root, const QString& folder, const QString& home,
+                         const QRegularExpression& pattern)
 {
     const QDir base(root);
     QStringList found;
@@ -59,7 +60,8 @@ QStringList ddlOutsideStore(const QString& root)
 QStringList serverFilesWithDdl(const QString& root)
 {
     QStringList files;
-    for (const QString& found : foundOutside(root, QStringLiteral("cloud"), QStringLiteral("cloud/server_schema."), ddlStatement())) {
+    for (const QString& found :
+         foundOutside(root, QStringLiteral("cloud"), QStringLiteral("cloud/server_schema."), ddlStatement())) {
         const QString file = found.section(QLatin1Char(':'), 0, 0);
         if (!files.contains(file))
             files << file;
@@ -87,7 +89,8 @@ TEST(DdlOnlyInStoreTest, FindsEveryTableStatementOutsideTheStore)
         const char* path;
         const char* text;
     } files[] = {
-        {"app/boats/boat_store.cpp", "db.query(\"SELECT 1\");\ndb.executeScript(\"CREATE TABLE IF NOT EXISTS x (a)\");\n"},
+        {"app/boats/boat_store.cpp",
+         "db.query(\"SELECT 1\");\ndb.executeScript(\"CREATE TABLE IF NOT EXISTS x (a)\");\n"},
         {"app/charters/side.cpp", "// fine\n\n\"alter table bareboat_charter_details add column y\"\n"},
         {"app/backup/restore.h", "\"DROP TABLE t\"\n\"CREATE UNIQUE INDEX i ON t(a)\"\n"},
         {"app/store/schema_boat_tables.cpp", "\"CREATE TABLE boats (id)\"\n\"ALTER TABLE boats ADD COLUMN n\"\n"},
@@ -95,7 +98,8 @@ TEST(DdlOnlyInStoreTest, FindsEveryTableStatementOutsideTheStore)
         {"app/boats/notes.txt", "CREATE TABLE in a file that is no source\n"},
         {"app/crew/usage.cpp", "\"CREATE TRIGGER IF NOT EXISTS u AFTER INSERT ON t BEGIN SELECT 1; END\"\n"},
         {"cloud/server_schema.cpp", "\"CREATE TABLE IF NOT EXISTS notes (a)\"\n"},
-        {"cloud/standins/notes_store.cpp", "\"CREATE TABLE IF NOT EXISTS notes (a)\"\n\"ALTER TABLE notes ADD COLUMN b\"\n"},
+        {"cloud/standins/notes_store.cpp",
+         "\"CREATE TABLE IF NOT EXISTS notes (a)\"\n\"ALTER TABLE notes ADD COLUMN b\"\n"},
         {"cloud/functions/notes_functions.cpp", "// reads the notes table; the schema creates it\n"},
     };
     for (const auto& file : files)

@@ -30,8 +30,9 @@ QString includeFixtureMatrix(const QTemporaryDir& folder)
     // The project's own exceptions, if it has any, name files the fixture does not have.
     if (const qsizetype exceptions = rules.indexOf("\nexcept "); exceptions >= 0)
         rules.truncate(exceptions);
-    matrix.write(rules + "\nexcept app/store/records.cpp app/account/account_rules.h : fixture\n"
-                         "except app/store/schema.cpp app/core/clock.h : fixture\n");
+    matrix.write(rules
+                 + "\nexcept app/store/records.cpp app/account/account_rules.h : fixture\n"
+                   "except app/store/schema.cpp app/core/clock.h : fixture\n");
     return path;
 }
 
@@ -52,44 +53,41 @@ TEST(IncludeRulesTest, ReportsEveryBadIncludeWithItsRuleAndNothingElse)
             .arg(QLatin1String(from), QLatin1String(to), rules.orderText());
     };
     const std::set<Finding> expected = {
-        {"app/core/clock.cpp", "app/boats/boat_rules.h",
-            "the ground floor (app/core) includes nothing above it"},
+        {"app/core/clock.cpp", "app/boats/boat_rules.h", "the ground floor (app/core) includes nothing above it"},
         {"app/store/schema.cpp", "app/boats/boat_rules.h",
-            "store sits below the areas and includes only the ground floor"},
-        {"app/boats/boat_rules.cpp", "app/boats/boat_screen.h",
-            "logic never includes a widget or screen header"},
+         "store sits below the areas and includes only the ground floor"},
+        {"app/boats/boat_rules.cpp", "app/boats/boat_screen.h", "logic never includes a widget or screen header"},
         // An include between two areas goes either up or down the order: none stand level.
         {"app/charters/charter_rules.cpp", "app/companies/company_ledger.h", upward("charters", "companies")},
         // Relative and angle-bracket includes count as quoted ones.
         {"app/crew/crew_roles.cpp", "app/boats/boat_rules.h", upward("crew", "boats")},
-        {"app/crew/crew_roles.cpp", "app/boats/boat_screen.h",
-            "logic never includes a widget or screen header"},
+        {"app/crew/crew_roles.cpp", "app/boats/boat_screen.h", "logic never includes a widget or screen header"},
         {"app/boats/boat_rules.cpp", "app/maintenance/service_log.h", upward("boats", "maintenance")},
         {"app/boats/boat_screen.cpp", "app/account/account_screen.h",
-            "no area includes another area's screens: register a route and open it by name"},
+         "no area includes another area's screens: register a route and open it by name"},
         {"app/boats/boat_screen.cpp", "app/shell/root_screen.h",
-            "only the shell includes every other area; nothing includes the shell"},
+         "only the shell includes every other area; nothing includes the shell"},
         {"app/ui/wave_bar.cpp", "app/account/account_rules.h",
-            "the shared widgets (app/ui) include no area: an area hands them what they show"},
+         "the shared widgets (app/ui) include no area: an area hands them what they show"},
         {"app/ui/wave_bar.h", "app/account/account_rules.h",
-            "the shared widgets (app/ui) include no area: an area hands them what they show"},
+         "the shared widgets (app/ui) include no area: an area hands them what they show"},
         {"app/boats/boat_notes.h", "",
-            "no CMake list names this file: every source is listed in its folder's CMakeLists.txt, so that "
-            "it is built and its includes are checked as its kind"},
+         "no CMake list names this file: every source is listed in its folder's CMakeLists.txt, so that "
+         "it is built and its includes are checked as its kind"},
         {"app/harbour", "",
-            QStringLiteral("the area order ranks no harbour: every area has its place in the order line (%1)")
-                .arg(rules.orderText())},
+         QStringLiteral("the area order ranks no harbour: every area has its place in the order line (%1)")
+             .arg(rules.orderText())},
         {"app/store/schema.cpp", "app/core/clock.h",
-            "the matrix excepts this include, but the file no longer includes it or the matrix now allows "
-            "it: remove the except line, so that the list only shrinks"},
+         "the matrix excepts this include, but the file no longer includes it or the matrix now allows "
+         "it: remove the except line, so that the list only shrinks"},
         {"cloud/server.cpp", "app/account/account_rules.h",
-            "the cloud server includes no client area, only the ground floor and the SQLite wrapper"},
+         "the cloud server includes no client area, only the ground floor and the SQLite wrapper"},
         // The server's functions and its stand-ins each use the server core, never each other.
         {"cloud/functions/board.cpp", "cloud/standins/identity.h",
-            "Pelorin's own cloud functions include no stand-in: what they need of one is an interface of the server "
-            "core (cloud/account_directory.h), and the helpers both use are in cloud/server_support.h"},
+         "Pelorin's own cloud functions include no stand-in: what they need of one is an interface of the server "
+         "core (cloud/account_directory.h), and the helpers both use are in cloud/server_support.h"},
         {"cloud/standins/identity.cpp", "cloud/functions/board.h",
-            "the stand-ins play the vendor services and know nothing of Pelorin's own cloud functions"},
+         "the stand-ins play the vendor services and know nothing of Pelorin's own cloud functions"},
     };
     EXPECT_EQ(found, expected);
 }

@@ -14,7 +14,7 @@ namespace pelorin {
 namespace {
 
 const QStringList includeRulesCheckedFolders = {QStringLiteral("app"), QStringLiteral("cloud"),
-    QStringLiteral("platform"), QStringLiteral("host")};
+                                                QStringLiteral("platform"), QStringLiteral("host")};
 
 QString readIncludeRulesText(const QString& path)
 {
@@ -42,8 +42,8 @@ void IncludeRules::readMatrix(const QString& matrixFile)
     };
     const auto parsePattern = [&](const QString& text) {
         const auto parts = text.split(QLatin1Char('.'));
-        if (parts.size() > 2 || (parts.size() == 2 && parts[1] != QLatin1String("logic")
-                                    && parts[1] != QLatin1String("screens"))) {
+        if (parts.size() > 2
+            || (parts.size() == 2 && parts[1] != QLatin1String("logic") && parts[1] != QLatin1String("screens"))) {
             fail("bad pattern", text);
         }
         return Pattern{parts[0], parts.size() == 2 ? parts[1] : QString()};
@@ -59,7 +59,8 @@ void IncludeRules::readMatrix(const QString& matrixFile)
         const auto& verb = fields[0];
         if (verb == QLatin1String("place") && fields.size() == 3) {
             m_placements.emplace_back(fields[1], fields[2]);
-        } else if (verb == QLatin1String("order") && m_order.isEmpty() && fields.size() >= 2 && fields.size() % 2 == 0) {
+        } else if (verb == QLatin1String("order") && m_order.isEmpty() && fields.size() >= 2
+                   && fields.size() % 2 == 0) {
             for (qsizetype i = 1; i < fields.size(); i += 2) {
                 if ((i > 1 && fields[i - 1] != QLatin1String("<")) || fields[i] == QLatin1String("<")
                     || m_order.contains(fields[i])) {
@@ -70,7 +71,8 @@ void IncludeRules::readMatrix(const QString& matrixFile)
         } else if (verb == QLatin1String("except") && fields.size() == 3 && !words.isEmpty()) {
             m_exceptions.emplace_back(fields[1], fields[2]);
         } else if ((verb == QLatin1String("allow") || verb == QLatin1String("forbid")
-                       || verb == QLatin1String("explain")) && fields.size() >= 3) {
+                    || verb == QLatin1String("explain"))
+                   && fields.size() >= 3) {
             Rule rule{parsePattern(fields[1]), {}, words};
             for (qsizetype i = 2; i < fields.size(); ++i) {
                 rule.to.push_back(parsePattern(fields[i]));
@@ -78,8 +80,10 @@ void IncludeRules::readMatrix(const QString& matrixFile)
             if (verb != QLatin1String("allow") && words.isEmpty()) {
                 fail("rule without words", line);
             }
-            (verb == QLatin1String("allow") ? m_allowed
-                : verb == QLatin1String("forbid") ? m_forbidden : m_explanations).push_back(rule);
+            (verb == QLatin1String("allow")        ? m_allowed
+                 : verb == QLatin1String("forbid") ? m_forbidden
+                                                   : m_explanations)
+                .push_back(rule);
         } else {
             fail("bad line", line);
         }
@@ -189,7 +193,7 @@ QStringList IncludeRules::sourceFiles() const
     QStringList files;
     for (const auto& folder : includeRulesCheckedFolders) {
         QDirIterator sources(m_root + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-            QDir::Files, QDirIterator::Subdirectories);
+                             QDir::Files, QDirIterator::Subdirectories);
         while (sources.hasNext()) {
             files << root.relativeFilePath(sources.next());
         }
@@ -220,7 +224,7 @@ std::vector<IncludeViolation> IncludeRules::check() const
 {
     const auto files = sourceFiles();
     std::vector<IncludeViolation> violations;
-    std::map<QString, QString> unranked;  // area -> its folder
+    std::map<QString, QString> unranked; // area -> its folder
     for (const auto& file : files) {
         const auto place = placeOf(file);
         if (!place) {
@@ -229,17 +233,21 @@ std::vector<IncludeViolation> IncludeRules::check() const
             unranked.emplace(place->area, place->folder);
         }
         if (!m_listed.contains(file)) {
-            violations.push_back({file, {},
-                QStringLiteral("no CMake list names this file: every source is listed in its folder's "
-                               "CMakeLists.txt, so that it is built and its includes are checked as its kind"),
-                {}});
+            violations.push_back(
+                {file,
+                 {},
+                 QStringLiteral("no CMake list names this file: every source is listed in its folder's "
+                                "CMakeLists.txt, so that it is built and its includes are checked as its kind"),
+                 {}});
         }
     }
     for (const auto& [area, folder] : unranked) {
-        violations.push_back({folder, {},
-            QStringLiteral("the area order ranks no %1: every area has its place in the order line (%2)")
-                .arg(area, orderText()),
-            {}});
+        violations.push_back(
+            {folder,
+             {},
+             QStringLiteral("the area order ranks no %1: every area has its place in the order line (%2)")
+                 .arg(area, orderText()),
+             {}});
     }
     std::set<std::pair<QString, QString>> exceptionsUsed;
     for (const auto& edge : edges(files)) {
@@ -258,9 +266,12 @@ std::vector<IncludeViolation> IncludeRules::check() const
     // An exception whose include is gone would let the violation come back unseen.
     for (const auto& exception : m_exceptions) {
         if (!exceptionsUsed.contains(exception)) {
-            violations.push_back({exception.first, exception.second,
-                QStringLiteral("the matrix excepts this include, but the file no longer includes it or the "
-                               "matrix now allows it: remove the except line, so that the list only shrinks"), {}});
+            violations.push_back(
+                {exception.first,
+                 exception.second,
+                 QStringLiteral("the matrix excepts this include, but the file no longer includes it or the "
+                                "matrix now allows it: remove the except line, so that the list only shrinks"),
+                 {}});
         }
     }
     return violations;

@@ -12,18 +12,18 @@ namespace pelorin {
 
 // One include (or one file) that the matrix does not allow.
 struct IncludeViolation {
-    QString file;     // relative to the source root
-    QString include;  // the included file relative to the source root; empty when the file itself is at fault
-    QString rule;     // the broken rule in words
-    QString written;  // the include as written, with its quotes or angle brackets
+    QString file; // relative to the source root
+    QString include; // the included file relative to the source root; empty when the file itself is at fault
+    QString rule; // the broken rule in words
+    QString written; // the include as written, with its quotes or angle brackets
 };
 
 // How tangled the folders of app/ are, counted over every include, excepted ones too.
 struct IncludeFigures {
-    int tiedPairs = 0;       // pairs of folders that include each other
-    int upwardEdges = 0;     // (includer folder, included folder) pairs that go up the area order
-    int upwardIncludes = 0;  // include lines that go up the area order
-    int upwardFiles = 0;     // files that hold such a line
+    int tiedPairs = 0; // pairs of folders that include each other
+    int upwardEdges = 0; // (includer folder, included folder) pairs that go up the area order
+    int upwardIncludes = 0; // include lines that go up the area order
+    int upwardFiles = 0; // files that hold such a line
 };
 
 // The include matrix of a source tree. Files of app/ take their area from their folder and their
@@ -47,13 +47,13 @@ public:
 private:
     struct Place {
         QString group;
-        QString area;    // the folder of app/ (or the group outside app/)
-        QString folder;  // relative to the root
-        QString kind;    // "logic", "screens" or empty outside app/
+        QString area; // the folder of app/ (or the group outside app/)
+        QString folder; // relative to the root
+        QString kind; // "logic", "screens" or empty outside app/
     };
     struct Pattern {
-        QString group;  // a group, "own", "other", "lower", "upper", "area" or "*"
-        QString kind;   // "logic", "screens" or empty for both
+        QString group; // a group, "own", "other", "lower", "upper", "area" or "*"
+        QString kind; // "logic", "screens" or empty for both
     };
     struct Rule {
         Pattern from;
@@ -78,14 +78,14 @@ private:
     std::optional<QString> verdict(const Place& from, const Place& to) const;
 
     QString m_root;
-    std::vector<std::pair<QString, QString>> m_placements;  // path prefix -> group
-    QStringList m_order;                                    // folders of app/, lowest first
+    std::vector<std::pair<QString, QString>> m_placements; // path prefix -> group
+    QStringList m_order; // folders of app/, lowest first
     std::vector<Rule> m_forbidden;
     std::vector<Rule> m_allowed;
     std::vector<Rule> m_explanations;
-    std::vector<std::pair<QString, QString>> m_exceptions;  // file -> included file
-    std::map<QString, QString> m_kinds;                     // file -> kind, from the area lists
-    std::set<QString> m_listed;                             // files some CMake list names
+    std::vector<std::pair<QString, QString>> m_exceptions; // file -> included file
+    std::map<QString, QString> m_kinds; // file -> kind, from the area lists
+    std::set<QString> m_listed; // files some CMake list names
 };
 
 } // namespace pelorin

@@ -29,9 +29,9 @@ int main(int argc, char** argv)
             err << ": " << violation.rule << '\n';
         }
         const auto figures = rules.figures();
-        out << "folders of app/ that include each other: " << figures.tiedPairs << " pairs; upward edges: "
-            << figures.upwardEdges << " (" << figures.upwardIncludes << " includes in " << figures.upwardFiles
-            << " files), excepted ones counted, in the order " << rules.orderText() << '\n';
+        out << "folders of app/ that include each other: " << figures.tiedPairs
+            << " pairs; upward edges: " << figures.upwardEdges << " (" << figures.upwardIncludes << " includes in "
+            << figures.upwardFiles << " files), excepted ones counted, in the order " << rules.orderText() << '\n';
         if (!violations.empty()) {
             err << violations.size() << " finding(s) break the include matrix " << argv[2] << '\n';
             return 1;

@@ -30,7 +30,7 @@ std::vector<SourceInclude> readSourceIncludes(const QString& root, const QString
         throw std::runtime_error("cannot read " + source.fileName().toStdString());
     }
     static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*("([^"]+)"|<([^>]+)>))re"),
-        QRegularExpression::MultilineOption);
+                                                QRegularExpression::MultilineOption);
     const auto folder = QFileInfo(file).path();
     std::vector<SourceInclude> includes;
     auto matches = includeLine.globalMatch(QString::fromUtf8(source.readAll()));

@@ -7,8 +7,8 @@ namespace pelorin {
 
 // One #include of a source file that names a file of the tree.
 struct SourceInclude {
-    QString written;   // as written, with its quotes or angle brackets
-    QString resolved;  // the included file, relative to the source root
+    QString written; // as written, with its quotes or angle brackets
+    QString resolved; // the included file, relative to the source root
 };
 
 // The includes of file (relative to root) that name an existing file of the tree, resolved as

@@ -74,8 +74,8 @@ QHash<QString, QString> countryNamesByHand(const QString& path)
 std::vector<CountryName> readCountryNames(const QString& isoJsonPath, const QString& greekMoPath,
                                           const QString& handGreekPath)
 {
-    const QJsonArray countries = QJsonDocument::fromJson(countryNamesFile(isoJsonPath)).object()
-                                     .value(QStringLiteral("3166-1")).toArray();
+    const QJsonArray countries
+        = QJsonDocument::fromJson(countryNamesFile(isoJsonPath)).object().value(QStringLiteral("3166-1")).toArray();
     if (countries.isEmpty())
         throw std::runtime_error(isoJsonPath.toStdString() + " holds no \"3166-1\" list");
     const QHash<QString, QString> catalogue = countryNamesCatalogue(greekMoPath);
@@ -85,8 +85,8 @@ std::vector<CountryName> readCountryNames(const QString& isoJsonPath, const QStr
     QStringList untranslated;
     for (const auto& value : countries) {
         const QJsonObject country = value.toObject();
-        CountryName name{country.value(QStringLiteral("alpha_3")).toString(),
-                         country.value(QStringLiteral("name")).toString(), {}};
+        CountryName name{
+            country.value(QStringLiteral("alpha_3")).toString(), country.value(QStringLiteral("name")).toString(), {}};
         // The catalogue answers an unknown name with nothing; a name it keeps unchanged is no
         // translation either.
         name.nameEl = byHand.value(name.code);

@@ -6,7 +6,7 @@
 namespace pelorin {
 
 struct CountryName {
-    QString code;   // ISO 3166-1 alpha-3
+    QString code; // ISO 3166-1 alpha-3
     QString nameEn;
     QString nameEl;
 };

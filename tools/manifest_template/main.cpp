@@ -30,34 +30,43 @@ QString templateXml(QString text)
 // Rows 1 and 2 are headings; from row 3 one country a row, its cells shared strings.
 std::pair<QByteArray, QByteArray> nationalityParts(const std::vector<pelorin::CountryName>& countries)
 {
-    QStringList strings{QStringLiteral("Nationalities (ISO 3166-1 alpha-3) / Ιθαγένειες"), QStringLiteral("Code / Κωδικός"),
-                        QStringLiteral("English"), QStringLiteral("Ελληνικά")};
-    QString rows = QStringLiteral("<row r=\"1\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c></row>"
-                                  "<row r=\"2\"><c r=\"A2\" s=\"1\" t=\"s\"><v>1</v></c><c r=\"B2\" s=\"1\" t=\"s\"><v>2</v></c>"
-                                  "<c r=\"C2\" s=\"1\" t=\"s\"><v>3</v></c></row>");
+    QStringList strings{QStringLiteral("Nationalities (ISO 3166-1 alpha-3) / Ιθαγένειες"),
+                        QStringLiteral("Code / Κωδικός"), QStringLiteral("English"), QStringLiteral("Ελληνικά")};
+    QString rows = QStringLiteral(
+        "<row r=\"1\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" s=\"1\" t=\"s\"><v>1</v></c><c r=\"B2\" s=\"1\" t=\"s\"><v>2</v></c>"
+        "<c r=\"C2\" s=\"1\" t=\"s\"><v>3</v></c></row>");
     int row = 3;
     for (const auto& country : countries) {
         rows += QStringLiteral("<row r=\"%1\">").arg(row);
-        for (const auto& [column, text] : {std::pair{'A', country.code}, std::pair{'B', country.nameEn}, std::pair{'C', country.nameEl}}) {
-            rows += QStringLiteral("<c r=\"%1%2\" t=\"s\"><v>%3</v></c>").arg(QLatin1Char(column)).arg(row).arg(strings.size());
+        for (const auto& [column, text] :
+             {std::pair{'A', country.code}, std::pair{'B', country.nameEn}, std::pair{'C', country.nameEl}}) {
+            rows += QStringLiteral("<c r=\"%1%2\" t=\"s\"><v>%3</v></c>")
+                        .arg(QLatin1Char(column))
+                        .arg(row)
+                        .arg(strings.size());
             strings << text;
         }
         rows += QStringLiteral("</row>");
         ++row;
     }
-    QString shared = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"%1\" uniqueCount=\"%1\">")
-                         .arg(strings.size());
+    QString shared
+        = QStringLiteral(
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"%1\" uniqueCount=\"%1\">")
+              .arg(strings.size());
     for (const QString& text : std::as_const(strings))
         shared += QStringLiteral("<si><t>") + templateXml(text) + QStringLiteral("</t></si>");
     shared += QStringLiteral("</sst>");
-    const QString sheet = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                                         "<dimension ref=\"A1:C%1\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
-                                         "<sheetFormatPr defaultRowHeight=\"15\"/><cols><col min=\"1\" max=\"1\" width=\"12\" customWidth=\"1\"/>"
-                                         "<col min=\"2\" max=\"3\" width=\"48\" customWidth=\"1\"/></cols><sheetData>")
-                              .arg(row - 1)
-                          + rows + QStringLiteral("</sheetData></worksheet>");
+    const QString sheet
+        = QStringLiteral(
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+              "<dimension ref=\"A1:C%1\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
+              "<sheetFormatPr defaultRowHeight=\"15\"/><cols><col min=\"1\" max=\"1\" width=\"12\" customWidth=\"1\"/>"
+              "<col min=\"2\" max=\"3\" width=\"48\" customWidth=\"1\"/></cols><sheetData>")
+              .arg(row - 1)
+        + rows + QStringLiteral("</sheetData></worksheet>");
     return {shared.toUtf8(), sheet.toUtf8()};
 }
 
@@ -86,9 +95,10 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const auto countries = partsOnly ? std::vector<pelorin::CountryName>()
-                                         : pelorin::readCountryNames(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                                                     QString::fromLocal8Bit(argv[4]));
+        const auto countries = partsOnly
+            ? std::vector<pelorin::CountryName>()
+            : pelorin::readCountryNames(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                        QString::fromLocal8Bit(argv[4]));
         QBuffer archive;
         archive.open(QIODevice::WriteOnly);
         QuaZip zip(&archive);
@@ -114,7 +124,8 @@ int main(int argc, char** argv)
             throw std::runtime_error("cannot finish the archive");
 
         QSaveFile output(QString::fromLocal8Bit(argv[1]));
-        if (!output.open(QIODevice::WriteOnly) || output.write(archive.data()) != archive.data().size() || !output.commit())
+        if (!output.open(QIODevice::WriteOnly) || output.write(archive.data()) != archive.data().size()
+            || !output.commit())
             throw std::runtime_error("cannot write " + output.fileName().toStdString());
     } catch (const std::exception& error) {
         err << "manifest_template: " << error.what() << '\n';

@@ -21,8 +21,7 @@ protected:
         return settings;
     }
 
-    template <typename T>
-    static QString outcome(QCoro::Task<T> task)
+    template <typename T> static QString outcome(QCoro::Task<T> task)
     {
         auto probe = test::startTask(std::move(task));
         if (!test::waitUntil([&] { return probe->done; }))
@@ -53,7 +52,8 @@ TEST_F(AccountAccessServiceTest, WhoMayCallWhat)
         {Caller::Stranger, "Bad state: Sign in first.", "Bad state: Sign in first.", "Bad state: Sign in first.",
          "Bad state: Sign in first."},
         {Caller::Member, "", "Bad state: Callable adminFindAccount failed (HTTP 403).",
-         "Bad state: Callable adminListAccounts failed (HTTP 403).", "Bad state: Callable adminUpdateAccount failed (HTTP 403)."},
+         "Bad state: Callable adminListAccounts failed (HTTP 403).",
+         "Bad state: Callable adminUpdateAccount failed (HTTP 403)."},
         {Caller::Administrator, "", "", "", ""},
     };
     for (const Row& row : rows) {
@@ -66,11 +66,13 @@ TEST_F(AccountAccessServiceTest, WhoMayCallWhat)
         EXPECT_EQ(outcome(service().getAccess()), QString::fromUtf8(row.getAccess));
         EXPECT_EQ(outcome(service().findAccount(kMember)), QString::fromUtf8(row.find));
         EXPECT_EQ(outcome(service().listAccounts()), QString::fromUtf8(row.list));
-        EXPECT_EQ(outcome(service().updateAccount(QStringLiteral("unsuspend"), memberUid)), QString::fromUtf8(row.update));
+        EXPECT_EQ(outcome(service().updateAccount(QStringLiteral("unsuspend"), memberUid)),
+                  QString::fromUtf8(row.update));
     }
     // Nothing the refused callers asked for happened; the stranger's calls never left. The server
     // logs a request after answering it, so the administrator's entry may come a moment later.
-    test::waitUntil([this] { return !server().requestLog().filter(QStringLiteral("adminUpdateAccount 200")).isEmpty(); });
+    test::waitUntil(
+        [this] { return !server().requestLog().filter(QStringLiteral("adminUpdateAccount 200")).isEmpty(); });
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("adminUpdateAccount 200")).size(), 1);
 }
 
@@ -83,7 +85,8 @@ TEST_F(AccountAccessServiceTest, AdministratorsFindListAndSuspendAccounts)
     EXPECT_TRUE(adminAccess.isAdmin);
     EXPECT_FALSE(adminAccess.suspended);
 
-    const std::optional<JsonValue> found = test::taskResult(service().findAccount(QStringLiteral("  ") + kMember + QStringLiteral("\t")));
+    const std::optional<JsonValue> found = test::taskResult(
+        service().findAccount(QStringLiteral("  ") + kMember + QStringLiteral("\t")));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->value(QStringLiteral("uid")).toString(), memberUid);
     EXPECT_FALSE(test::taskResult(service().findAccount(QStringLiteral("nobody@example.com"))).has_value());
@@ -131,7 +134,8 @@ TEST_F(AccountAccessServiceTest, TheFunctionsReceiveExactlyTheirArguments)
     signIn(kMember);
     auto functions = std::make_shared<test::TestHost>([](const test::ReceivedRequest& request) {
         if (request.path == "/getAccountAccess")
-            return test::TestHost::Answer{200, "application/json", R"({"result":{"suspended":"true","isAdmin":1}})", ""};
+            return test::TestHost::Answer{200, "application/json", R"({"result":{"suspended":"true","isAdmin":1}})",
+                                          ""};
         if (request.path == "/adminFindAccount")
             return test::TestHost::Answer{200, "application/json", R"({"result":{}})", ""};
         if (request.path == "/adminListAccounts")
@@ -139,7 +143,8 @@ TEST_F(AccountAccessServiceTest, TheFunctionsReceiveExactlyTheirArguments)
         return test::TestHost::Answer{200, "application/json", R"({"result":null})", ""};
     });
     mountHost("functions.test", functions);
-    Preferences::instance().setString(QStringLiteral("cloud/endpoint/functions"), QStringLiteral("https://functions.test"));
+    Preferences::instance().setString(QStringLiteral("cloud/endpoint/functions"),
+                                      QStringLiteral("https://functions.test"));
 
     // Only the JSON value true counts.
     const AccountAccess access = test::taskResult(service().getAccess());

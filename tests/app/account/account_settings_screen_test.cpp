@@ -48,7 +48,8 @@ protected:
         DriveBackupPort::instance().connect([this](std::optional<QString>) -> QCoro::Task<QString> {
             ++m_attempts;
             if (m_attempts <= m_failures)
-                throw StateError(QStringLiteral("Backup failed: Windows backup blocked: verified matching Drive baseline required."));
+                throw StateError(QStringLiteral(
+                    "Backup failed: Windows backup blocked: verified matching Drive baseline required."));
             co_return QStringLiteral("backup-file");
         });
         auto& navigator = RootNavigator::instance();
@@ -129,7 +130,8 @@ TEST_F(AccountSettingsScreenTest, WithNobodySignedInShowsOnlyThatText)
 {
     CloudAuthentication::instance().signOut();
     AccountSettingsScreen* screen = open();
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("noSignedInUser"))->text(), QStringLiteral("No signed-in user."));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("noSignedInUser"))->text(),
+              QStringLiteral("No signed-in user."));
     EXPECT_EQ(signOutButton(screen), nullptr);
 }
 
@@ -150,8 +152,9 @@ TEST_F(AccountSettingsScreenTest, AVerifiedFinalBackupThenSignsOutToTheWelcomeSc
     EXPECT_EQ(SosPushService::instance().pendingNavigation(), std::nullopt);
     const DialogRequest confirm = Dialogs::requestsForTesting().front();
     EXPECT_EQ(confirm.title, QStringLiteral("Sign out?"));
-    EXPECT_EQ(confirm.message, QStringLiteral("A Google Drive backup will be created before you sign out. Your local data "
-                                              "stays on this device."));
+    EXPECT_EQ(confirm.message,
+              QStringLiteral("A Google Drive backup will be created before you sign out. Your local data "
+                             "stays on this device."));
 }
 
 TEST_F(AccountSettingsScreenTest, FailedBackupsAreRetriedUntilTheUserSignsOutWithoutOne)
@@ -171,8 +174,9 @@ TEST_F(AccountSettingsScreenTest, FailedBackupsAreRetriedUntilTheUserSignsOutWit
     ASSERT_EQ(asked.size(), 4);
     EXPECT_EQ(asked[1].kind, DialogRequest::Kind::Ask);
     EXPECT_EQ(asked[1].title, QStringLiteral("Backup not completed"));
-    EXPECT_EQ(asked[1].options, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Sign out without backup"),
-                                             QStringLiteral("Retry")}));
+    EXPECT_EQ(
+        asked[1].options,
+        (QStringList{QStringLiteral("Cancel"), QStringLiteral("Sign out without backup"), QStringLiteral("Retry")}));
 }
 
 TEST_F(AccountSettingsScreenTest, CancellingAfterAFailedBackupStaysSignedInWithBackupsRunningAgain)
@@ -240,7 +244,8 @@ TEST_F(AccountSettingsScreenTest, InsideASharedBoatSignsOutWithoutABackup)
     pressSignOut(screen);
 
     EXPECT_EQ(m_attempts, 0);
-    EXPECT_EQ(Dialogs::requestsForTesting().front().message, QStringLiteral("Do you want to sign out of your account?"));
+    EXPECT_EQ(Dialogs::requestsForTesting().front().message,
+              QStringLiteral("Do you want to sign out of your account?"));
     EXPECT_TRUE(signedOutToWelcome());
 }
 
@@ -293,7 +298,9 @@ TEST_F(AccountSettingsScreenTest, TheMaritimeCvEntryOpensTheFullEditorByItsRoute
     for (QLabel* label : entry->findChildren<QLabel*>())
         if (!label->text().isEmpty())
             lines << label->text();
-    EXPECT_EQ(lines, QStringList({QStringLiteral("My Maritime CV"), QStringLiteral("Roles, experience, certificates and availability")}));
+    EXPECT_EQ(lines,
+              QStringList({QStringLiteral("My Maritime CV"),
+                           QStringLiteral("Roles, experience, certificates and availability")}));
     entry->click();
     auto* editor = qobject_cast<MaritimeCvScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(editor);
@@ -310,8 +317,7 @@ namespace {
 // and identity services.
 class AccountProfileEditorsTest : public AccountSettingsScreenTest {
 protected:
-    template <typename T>
-    static T* dialogChild(AccountSettingsScreen* screen, const QString& name)
+    template <typename T> static T* dialogChild(AccountSettingsScreen* screen, const QString& name)
     {
         ModalOverlay* overlay = ModalOverlay::topmost(screen);
         return overlay ? overlay->content()->findChild<T*>(name) : nullptr;
@@ -327,7 +333,9 @@ protected:
     }
     static QString savedProfileValue(const char* key)
     {
-        return test::taskResult(MarivoChatService::instance().getMyProfile()).value(QString::fromLatin1(key)).toString();
+        return test::taskResult(MarivoChatService::instance().getMyProfile())
+            .value(QString::fromLatin1(key))
+            .toString();
     }
     static bool showsMessage(const QString& text)
     {
@@ -348,7 +356,8 @@ TEST_F(AccountProfileEditorsTest, TheAssistanceProfileNameAndPhoneFillTheProfile
     test::taskResult(MarivoChatService::instance().saveMyProfile(QStringLiteral("Captain Ann")));
     test::taskResult(MarivoChatService::instance().saveMyContact(QStringLiteral("+306912345678"), true));
     AccountSettingsScreen* screen = open();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QLabel*>(QStringLiteral("accountName"))->text() == "Captain Ann"; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return screen->findChild<QLabel*>(QStringLiteral("accountName"))->text() == "Captain Ann"; }));
     EXPECT_EQ(button(screen, QStringLiteral("contactPhoneButton"))->text(), QStringLiteral("+306912345678"));
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("phonePrivacy"))->text(), QStringLiteral("Visible on posts"));
 }
@@ -422,8 +431,9 @@ TEST_F(AccountProfileEditorsTest, TheContactEditorRefusesLocalFormatsAndKeepsANu
     ASSERT_TRUE(errorLine);
     ASSERT_TRUE(test::waitUntil([&] { return !errorLine || !errorLine->text().isEmpty(); }));
     ASSERT_TRUE(errorLine && field && save) << "the editor closed although the server refused the number";
-    EXPECT_EQ(errorLine->text(), QStringLiteral("The server rejected this number. Use a format such as +306912345678. If it is "
-                                                "already correct, contact support. (invalid-argument)"));
+    EXPECT_EQ(errorLine->text(),
+              QStringLiteral("The server rejected this number. Use a format such as +306912345678. If it is "
+                             "already correct, contact support. (invalid-argument)"));
     EXPECT_EQ(field->text(), QStringLiteral("+306912345678"));
     EXPECT_TRUE(save->isEnabled());
 
@@ -452,9 +462,11 @@ TEST_F(AccountProfileEditorsTest, OnlyTheBooleanAdministratorClaimShowsUserAdmin
         EXPECT_EQ(test::taskResult(AccountSettingsScreen::checkAdmin()), c.entry);
         AccountSettingsScreen* screen = open();
         if (c.entry)
-            EXPECT_TRUE(test::waitUntil([&] { return button(screen, QStringLiteral("userAdministrationButton")) != nullptr; }));
+            EXPECT_TRUE(
+                test::waitUntil([&] { return button(screen, QStringLiteral("userAdministrationButton")) != nullptr; }));
         else
-            EXPECT_FALSE(test::waitUntil([&] { return button(screen, QStringLiteral("userAdministrationButton")) != nullptr; }, 300));
+            EXPECT_FALSE(test::waitUntil(
+                [&] { return button(screen, QStringLiteral("userAdministrationButton")) != nullptr; }, 300));
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }

@@ -30,12 +30,12 @@ TEST_F(AccountStorageTest, KeysAreUrlSafeBase64WithoutPadding)
         QString key;
     };
     const Case cases[] = {
-        {QStringLiteral("ab"), QStringLiteral("YWI")},   // one "=" dropped
-        {QStringLiteral("a"), QStringLiteral("YQ")},     // two dropped
+        {QStringLiteral("ab"), QStringLiteral("YWI")}, // one "=" dropped
+        {QStringLiteral("a"), QStringLiteral("YQ")}, // two dropped
         {QStringLiteral("abc"), QStringLiteral("YWJj")}, // none to drop
         {QStringLiteral("?>?"), QStringLiteral("Pz4_")}, // "/" becomes "_"
         {QStringLiteral(">>>"), QStringLiteral("Pj4-")}, // "+" becomes "-"
-        {QStringLiteral("Ω"), QStringLiteral("zqk")},    // UTF-8 bytes, not UTF-16
+        {QStringLiteral("Ω"), QStringLiteral("zqk")}, // UTF-8 bytes, not UTF-16
     };
     for (const Case& c : cases) {
         const AccountStorage storage(c.uid);

@@ -50,7 +50,7 @@ struct ScriptedPages {
     }
 };
 
-class AdminAccountListTest : public test::TestEnvironment {};
+class AdminAccountListTest : public test::TestEnvironment { };
 
 } // namespace
 
@@ -58,14 +58,18 @@ TEST_F(AdminAccountListTest, PagesAreMergedByUidAndAUidSeenAgainTakesTheLaterDat
 {
     ScriptedPages script;
     script.pages[QString()] = adminPage({adminUser("u1", "one@example.com"), adminUser("u2", "two@example.com")}, "p2");
-    script.pages[QStringLiteral("p2")] = adminPage({adminUser("u3", "three@example.com"), adminUser("u1", "first@example.com")}, "p3");
+    script.pages[QStringLiteral("p2")] = adminPage(
+        {adminUser("u3", "three@example.com"), adminUser("u1", "first@example.com")}, "p3");
     script.pages[QStringLiteral("p3")] = adminPage({adminUser("u4", "four@example.com")}, "");
 
     const std::vector<JsonValue> users = test::taskResult(readAllAccounts(script.reader()));
     QStringList shown;
     for (const JsonValue& user : users)
-        shown << user.value(QStringLiteral("uid")).toString() + QLatin1Char('=') + user.value(QStringLiteral("email")).toString();
-    EXPECT_EQ(shown, (QStringList{"u1=first@example.com", "u2=two@example.com", "u3=three@example.com", "u4=four@example.com"}));
+        shown << user.value(QStringLiteral("uid")).toString() + QLatin1Char('=')
+                + user.value(QStringLiteral("email")).toString();
+    EXPECT_EQ(
+        shown,
+        (QStringList{"u1=first@example.com", "u2=two@example.com", "u3=three@example.com", "u4=four@example.com"}));
     EXPECT_EQ(script.asked, (QStringList{"", "p2", "p3"}));
 }
 
@@ -183,7 +187,9 @@ TEST_F(AdminAccountsScreenTest, SearchesFromThreeCharactersAndSuspendingReloadsA
     EXPECT_EQ(tileCount(screen, "adminTotalTile"), QStringLiteral("3"));
     EXPECT_EQ(tileCount(screen, "adminSuspendedTile"), QStringLiteral("0"));
     // An administrator cannot be suspended.
-    EXPECT_FALSE(card(screen, QStringLiteral("admin@example.com"))->findChild<QPushButton*>(QStringLiteral("adminSuspendButton"))->isEnabled());
+    EXPECT_FALSE(card(screen, QStringLiteral("admin@example.com"))
+                     ->findChild<QPushButton*>(QStringLiteral("adminSuspendButton"))
+                     ->isEnabled());
 
     const int requestsBefore = int(server().requestLog().size());
     search(screen, QStringLiteral(" ca "));
@@ -193,18 +199,23 @@ TEST_F(AdminAccountsScreenTest, SearchesFromThreeCharactersAndSuspendingReloadsA
     search(screen, QStringLiteral("carol@example.com"));
     ASSERT_EQ(cardTitles(screen), QStringList{"carol@example.com"});
     QWidget* carol = card(screen, QStringLiteral("carol@example.com"));
-    EXPECT_EQ(carol->findChild<QLabel*>(QStringLiteral("adminUserStatus"))->text(), QString::fromUtf8("Ενεργός λογαριασμός"));
+    EXPECT_EQ(carol->findChild<QLabel*>(QStringLiteral("adminUserStatus"))->text(),
+              QString::fromUtf8("Ενεργός λογαριασμός"));
 
     Dialogs::answerNextConfirmForTesting(true);
     QTest::mouseClick(carol->findChild<QPushButton*>(QStringLiteral("adminSuspendButton")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
         QWidget* shown = card(screen, QStringLiteral("carol@example.com"));
-        return shown && shown->findChild<QLabel*>(QStringLiteral("adminUserStatus"))->text() == QString::fromUtf8("Αναστολή πρόσβασης");
+        return shown
+            && shown->findChild<QLabel*>(QStringLiteral("adminUserStatus"))->text()
+            == QString::fromUtf8("Αναστολή πρόσβασης");
     }));
     EXPECT_EQ(Dialogs::requestsForTesting().last().message,
               QString::fromUtf8("Λογαριασμός: carol@example.com\nΕνέργεια: suspend"));
     EXPECT_EQ(tileCount(screen, "adminSuspendedTile"), QStringLiteral("1"));
-    EXPECT_EQ(card(screen, QStringLiteral("carol@example.com"))->findChild<QPushButton*>(QStringLiteral("adminSuspendButton"))->text(),
+    EXPECT_EQ(card(screen, QStringLiteral("carol@example.com"))
+                  ->findChild<QPushButton*>(QStringLiteral("adminSuspendButton"))
+                  ->text(),
               QString::fromUtf8("Επανενεργοποίηση"));
 
     // Clearing the field shows the whole list again.

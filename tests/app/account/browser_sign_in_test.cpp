@@ -117,7 +117,8 @@ TEST_F(BrowserSignInTest, CancelWhileTheBrowserIsOutEndsWithoutAnAccountAndClose
     browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
     BrowserSignInControl control;
     std::vector<bool> waiting;
-    QObject::connect(&control, &BrowserSignInControl::waitingForBrowserChanged, [&](bool now) { waiting.push_back(now); });
+    QObject::connect(&control, &BrowserSignInControl::waitingForBrowserChanged,
+                     [&](bool now) { waiting.push_back(now); });
     control.cancel(); // nothing runs yet: nothing to call off
     auto probe = test::startTask(BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, &control));
     ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1 && control.isWaitingForBrowser(); }));
@@ -136,7 +137,8 @@ TEST_F(BrowserSignInTest, CancelWhileTheBrowserIsOutEndsWithoutAnAccountAndClose
     // The time-out of the abandoned wait no longer fires into anything; a new sign-in works.
     time().advance(BrowserSignIn::kBrowserTimeout);
     browser().reset();
-    const std::optional<UserCredential> again = test::taskResult(BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, &control));
+    const std::optional<UserCredential> again = test::taskResult(
+        BrowserSignIn::signInWindows(BrowserSignIn::kBrowserTimeout, &control));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->user->email, QStringLiteral("ann@example.com"));
 }
@@ -151,7 +153,8 @@ TEST_F(BrowserSignInTest, AnUnreachableSignInServiceIsReportedBeforeTheBrowserOp
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    const QString authorizeKey = QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize);
+    const QString authorizeKey = QStringLiteral("cloud/endpoint/")
+        + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize);
     struct Case {
         const char* name;
         std::function<void(BrowserSignInTest&)> arrange;
@@ -211,8 +214,9 @@ TEST_F(BrowserSignInTest, TheAuthorizationRequestCarriesItsParametersInOrder)
     QStringList keys;
     for (const auto& [key, value] : items)
         keys.append(key);
-    EXPECT_EQ(keys, (QStringList{"client_id", "redirect_uri", "response_type", "scope", "state", "code_challenge",
-                                 "code_challenge_method", "prompt"}));
+    EXPECT_EQ(keys,
+              (QStringList{"client_id", "redirect_uri", "response_type", "scope", "state", "code_challenge",
+                           "code_challenge_method", "prompt"}));
     const QUrlQuery query(opened);
     EXPECT_EQ(query.queryItemValue("client_id"), QStringLiteral("pelorin-desktop.apps.local"));
     EXPECT_EQ(query.queryItemValue("redirect_uri", QUrl::FullyDecoded),
@@ -237,7 +241,8 @@ TEST_F(BrowserSignInTest, TokensAndChallengesFollowTheirRecipe)
     EXPECT_NE(a, b);
     for (const QString& token : {a, b}) {
         EXPECT_EQ(token.size(), 43);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{43}$")).match(token).hasMatch()) << token.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{43}$")).match(token).hasMatch())
+            << token.toStdString();
     }
     // RFC 7636, appendix B.
     EXPECT_EQ(BrowserSignIn::codeChallenge(QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
@@ -292,8 +297,10 @@ TEST_F(SecretClientSignInTest, TheSecretIsSentOnlyWhenTheConfigurationHasOne)
     const Case cases[] = {
         {R"({"installed":{"client_id":"pelorin-desktop.apps.local","client_secret":"s3cret"}})", ""},
         // Without the secret the stand-in refuses the client, so none was sent.
-        {R"({"installed":{"client_id":"pelorin-desktop.apps.local","client_secret":""}})", "Bad state: Google token exchange failed (401)."},
-        {R"({"installed":{"client_id":"pelorin-desktop.apps.local"}})", "Bad state: Google token exchange failed (401)."},
+        {R"({"installed":{"client_id":"pelorin-desktop.apps.local","client_secret":""}})",
+         "Bad state: Google token exchange failed (401)."},
+        {R"({"installed":{"client_id":"pelorin-desktop.apps.local"}})",
+         "Bad state: Google token exchange failed (401)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configuration);

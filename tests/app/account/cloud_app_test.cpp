@@ -11,8 +11,9 @@ using namespace pelorin;
 
 namespace {
 
-const char* const kCloudOptionVariables[] = {"PELORIN_CLOUD_API_KEY", "PELORIN_CLOUD_APP_ID", "PELORIN_CLOUD_MESSAGING_SENDER_ID",
-                                             "PELORIN_CLOUD_PROJECT_ID", "PELORIN_CLOUD_AUTH_DOMAIN", "PELORIN_CLOUD_STORAGE_BUCKET"};
+const char* const kCloudOptionVariables[] = {
+    "PELORIN_CLOUD_API_KEY",    "PELORIN_CLOUD_APP_ID",      "PELORIN_CLOUD_MESSAGING_SENDER_ID",
+    "PELORIN_CLOUD_PROJECT_ID", "PELORIN_CLOUD_AUTH_DOMAIN", "PELORIN_CLOUD_STORAGE_BUCKET"};
 
 class CloudAppTest : public test::TestEnvironment {
 protected:

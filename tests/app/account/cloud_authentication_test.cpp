@@ -130,6 +130,7 @@ TEST_F(CloudAuthenticationTest, ADisabledUserIsSignedOutWhenTheTokenIsRenewed)
     ASSERT_TRUE(test::waitUntil([&] { return again->done; }));
     EXPECT_EQ(test::errorTextOf(again->error), QStringLiteral("USER_DISABLED"));
     // A Greek welcome screen says what the code means.
-    EXPECT_EQ(test::errorTextOf(again->error, QStringLiteral("el")), QString::fromUtf8("Ο λογαριασμός έχει απενεργοποιηθεί."));
+    EXPECT_EQ(test::errorTextOf(again->error, QStringLiteral("el")),
+              QString::fromUtf8("Ο λογαριασμός έχει απενεργοποιηθεί."));
     EXPECT_FALSE(WebAuthTokenStore::instance().hasToken());
 }

@@ -29,8 +29,12 @@ QString errorTextOf(const std::exception_ptr& error, const QString& language)
 cloud::HostHandler TestHost::handler()
 {
     return [this](const cloud::HostRequest& request, httplib::Response& response) {
-        ReceivedRequest received{request.http.method, request.path, {}, request.http.get_header_value("Authorization"),
-                                 request.http.get_header_value("Content-Type"), request.http.body};
+        ReceivedRequest received{request.http.method,
+                                 request.path,
+                                 {},
+                                 request.http.get_header_value("Authorization"),
+                                 request.http.get_header_value("Content-Type"),
+                                 request.http.body};
         for (const auto& [name, value] : request.http.params)
             received.query += (received.query.empty() ? "" : "&") + name + "=" + value;
         {
@@ -119,10 +123,11 @@ UserCredential CloudFixture::signIn(const QString& email)
 void CloudFixture::mountHost(const std::string& host, const std::shared_ptr<TestHost>& testHost)
 {
     // The server keeps the host alive for as long as it may call it.
-    m_server->service().hosts().mount(host, [testHost, handler = testHost->handler()](const cloud::HostRequest& request,
-                                                                                    httplib::Response& response) {
+    m_server->service().hosts().mount(
+        host,
+        [testHost, handler = testHost->handler()](const cloud::HostRequest& request, httplib::Response& response) {
         return handler(request, response);
-    });
+        });
 }
 
 } // namespace pelorin::test

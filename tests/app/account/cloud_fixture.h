@@ -21,21 +21,18 @@
 namespace pelorin::test {
 
 // A task under test, observed while it runs (the test moves fake time meanwhile).
-template <typename T>
-struct TaskProbe {
+template <typename T> struct TaskProbe {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
 };
 
-template <>
-struct TaskProbe<void> {
+template <> struct TaskProbe<void> {
     std::exception_ptr error;
     bool done = false;
 };
 
-template <typename T>
-QCoro::Task<> runProbe(QCoro::Task<T> task, std::shared_ptr<TaskProbe<T>> probe)
+template <typename T> QCoro::Task<> runProbe(QCoro::Task<T> task, std::shared_ptr<TaskProbe<T>> probe)
 {
     try {
         if constexpr (std::is_void_v<T>)
@@ -48,8 +45,7 @@ QCoro::Task<> runProbe(QCoro::Task<T> task, std::shared_ptr<TaskProbe<T>> probe)
     probe->done = true;
 }
 
-template <typename T>
-std::shared_ptr<TaskProbe<T>> startTask(QCoro::Task<T> task)
+template <typename T> std::shared_ptr<TaskProbe<T>> startTask(QCoro::Task<T> task)
 {
     auto probe = std::make_shared<TaskProbe<T>>();
     runProbe(std::move(task), probe);
@@ -82,7 +78,7 @@ public:
     };
     using Responder = std::function<Answer(const ReceivedRequest&)>;
 
-    explicit TestHost(Responder responder) : m_responder(std::move(responder)) {}
+    explicit TestHost(Responder responder) : m_responder(std::move(responder)) { }
     cloud::HostHandler handler();
     std::vector<ReceivedRequest> received() const;
 

@@ -13,7 +13,7 @@ using namespace pelorin;
 
 namespace {
 
-class CloudLogPrivacyTest : public test::CloudFixture {};
+class CloudLogPrivacyTest : public test::CloudFixture { };
 
 } // namespace
 

@@ -21,7 +21,8 @@ protected:
             {QStringLiteral("state"), DocumentValue("complete")},
             {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
             {QStringLiteral("schemaVersion"), DocumentValue(13)},
-            {QStringLiteral("backupReport"), DocumentValue::fromJson(JsonValue::parse(R"({"boats":2,"ratio":0.5,"names":["a"]})"))},
+            {QStringLiteral("backupReport"),
+             DocumentValue::fromJson(JsonValue::parse(R"({"boats":2,"ratio":0.5,"names":["a"]})"))},
             {QStringLiteral("chunkCount"), DocumentValue(chunks)},
             {QStringLiteral("source"), DocumentValue("google_drive_backup")},
         };
@@ -41,8 +42,9 @@ TEST_F(DocumentDatabaseTest, WritesReadsQueriesAndDeletesTheAccountsDocuments)
     time().advance(std::chrono::minutes(5));
     test::taskResult(database.set(newer, manifest(2)));
     const QString chunk = newer + QStringLiteral("/chunks/000000");
-    test::taskResult(database.set(chunk, {{QStringLiteral("index"), DocumentValue(0)},
-                                          {QStringLiteral("bytes"), DocumentValue("eyJhIjoxfQ==")}}));
+    test::taskResult(database.set(
+        chunk,
+        {{QStringLiteral("index"), DocumentValue(0)}, {QStringLiteral("bytes"), DocumentValue("eyJhIjoxfQ==")}}));
 
     const DocumentSnapshot read = test::taskResult(database.get(newer));
     ASSERT_TRUE(read.exists);
@@ -54,7 +56,8 @@ TEST_F(DocumentDatabaseTest, WritesReadsQueriesAndDeletesTheAccountsDocuments)
     // The service put its own time of the write there.
     EXPECT_EQ(read.field(QStringLiteral("createdAt"))->toTimestamp(), Clock::instance().nowUtc());
 
-    const std::vector<DocumentSnapshot> newest = test::taskResult(database.queryDescending(snapshots(uid), QStringLiteral("createdAt"), 1));
+    const std::vector<DocumentSnapshot> newest = test::taskResult(
+        database.queryDescending(snapshots(uid), QStringLiteral("createdAt"), 1));
     ASSERT_EQ(newest.size(), 1u);
     EXPECT_EQ(newest[0].id, QStringLiteral("2000"));
     EXPECT_EQ(test::taskResult(database.queryDescending(snapshots(uid), QStringLiteral("createdAt"), 10)).size(), 2u);
@@ -85,7 +88,8 @@ TEST_F(DocumentDatabaseTest, OnlyTheOwnerReachesTheAccountsDocumentsAndOnlyWhenS
     } catch (const CloudServiceError& error) {
         EXPECT_EQ(error.status(), 403);
         EXPECT_EQ(error.reason(), QStringLiteral("PERMISSION_DENIED"));
-        EXPECT_EQ(error.text(), QStringLiteral("Cloud Firestore error (HTTP 403): Missing or insufficient permissions."));
+        EXPECT_EQ(error.text(),
+                  QStringLiteral("Cloud Firestore error (HTTP 403): Missing or insufficient permissions."));
         // The service's English detail stays out of a Greek screen.
         EXPECT_EQ(error.text(QStringLiteral("el")),
                   QString::fromUtf8("Cloud Firestore (HTTP 403): Δεν υπάρχει άδεια για αυτή την ενέργεια."));
@@ -103,7 +107,8 @@ TEST_F(DocumentDatabaseTest, PathsMustNameADocumentOrACollection)
     for (const char* bad : {"", "account_backups", "a//b", "a/b/c", "a/../b/c/d"}) {
         auto probe = test::startTask(database.get(QString::fromLatin1(bad)));
         ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
-        EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Invalid document path: %1").arg(QLatin1String(bad))) << bad;
+        EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Invalid document path: %1").arg(QLatin1String(bad)))
+            << bad;
     }
 }
 

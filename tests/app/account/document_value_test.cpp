@@ -39,16 +39,17 @@ TEST(DocumentValueTest, EveryKindHasTheServicesRestFormAndReadsBack)
 TEST(DocumentValueTest, ReadsWhatTheServiceWritesAndRefusesWhatItDoesNot)
 {
     // Nanosecond timestamps with an offset, integers as numbers, special doubles.
-    const DocumentValue stamp = DocumentValue::fromRest(JsonValue::parse(R"({"timestampValue":"2026-03-29T03:30:00.123456789+02:00"})"));
+    const DocumentValue stamp = DocumentValue::fromRest(
+        JsonValue::parse(R"({"timestampValue":"2026-03-29T03:30:00.123456789+02:00"})"));
     EXPECT_EQ(stamp.toTimestamp(), QDateTime(QDate(2026, 3, 29), QTime(1, 30, 0, 123), Qt::UTC));
     EXPECT_EQ(DocumentValue::fromRest(JsonValue::parse(R"({"timestampValue":"2026-03-29T01:30:00Z"})")).toTimestamp(),
               QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC));
     EXPECT_EQ(DocumentValue::fromRest(JsonValue::parse(R"({"integerValue":7})")).toInt(), 7);
     EXPECT_TRUE(std::isinf(DocumentValue::fromRest(JsonValue::parse(R"({"doubleValue":"-Infinity"})")).toDouble()));
 
-    for (const char* bad : {R"({"integerValue":"12x"})", R"({"timestampValue":"yesterday"})", R"({"bytesValue":"@@"})",
-                            R"({"geoPointValue":{"latitude":1,"longitude":2}})", R"({"stringValue":"a","nullValue":null})",
-                            R"("text")"})
+    for (const char* bad :
+         {R"({"integerValue":"12x"})", R"({"timestampValue":"yesterday"})", R"({"bytesValue":"@@"})",
+          R"({"geoPointValue":{"latitude":1,"longitude":2}})", R"({"stringValue":"a","nullValue":null})", R"("text")"})
         EXPECT_THROW(DocumentValue::fromRest(JsonValue::parse(bad)), FormatError) << bad;
 
     EXPECT_THROW(DocumentValue::serverTimestamp().toRest(), FormatError);
@@ -57,7 +58,8 @@ TEST(DocumentValueTest, ReadsWhatTheServiceWritesAndRefusesWhatItDoesNot)
 
 TEST(DocumentValueTest, JsonKeepsItsKindsAndOrder)
 {
-    const DocumentValue value = DocumentValue::fromJson(JsonValue::parse(R"({"z":1,"a":[1.5,null,"x"],"m":{"t":true}})"));
+    const DocumentValue value = DocumentValue::fromJson(
+        JsonValue::parse(R"({"z":1,"a":[1.5,null,"x"],"m":{"t":true}})"));
     ASSERT_EQ(value.fields().size(), 3u);
     EXPECT_EQ(value.fields()[0].first, QStringLiteral("z"));
     EXPECT_EQ(value.field(QStringLiteral("z"))->kind(), DocumentValue::Kind::Integer);
@@ -68,7 +70,8 @@ TEST(DocumentValueTest, JsonKeepsItsKindsAndOrder)
 TEST(DocumentValueTest, FieldPathsQuoteNamesThatAreNotPlain)
 {
     EXPECT_EQ(DocumentDatabase::fieldPath({QStringLiteral("createdAt")}), QStringLiteral("createdAt"));
-    EXPECT_EQ(DocumentDatabase::fieldPath({QStringLiteral("report"), QStringLiteral("at_1")}), QStringLiteral("report.at_1"));
+    EXPECT_EQ(DocumentDatabase::fieldPath({QStringLiteral("report"), QStringLiteral("at_1")}),
+              QStringLiteral("report.at_1"));
     EXPECT_EQ(DocumentDatabase::fieldPath({QStringLiteral("1st"), QStringLiteral("a.b"), QStringLiteral("q`\\")}),
               QStringLiteral("`1st`.`a.b`.`q\\`\\\\`"));
 }

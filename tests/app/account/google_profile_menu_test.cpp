@@ -44,26 +44,30 @@ TEST(SignInProviderTest, NamesTheWayTheUserSignsIn)
         {{QStringLiteral("phone"), QStringLiteral("password")}, "Email"},
         {{QStringLiteral("phone")}, "Phone"},
         {{}, "none"},
-        {{QStringLiteral("github.com"), QStringLiteral("twitter.com"), QStringLiteral("github.com")}, "github.com, twitter.com"},
+        {{QStringLiteral("github.com"), QStringLiteral("twitter.com"), QStringLiteral("github.com")},
+         "github.com, twitter.com"},
     };
     for (const auto& c : cases) {
         std::vector<std::pair<QString, QString>> providers;
         for (const QString& id : c.ids)
             providers.emplace_back(id, QString());
-        EXPECT_EQ(signInProviderLabel(userWithProviders(providers), QStringLiteral("none")), QString::fromUtf8(c.label));
+        EXPECT_EQ(signInProviderLabel(userWithProviders(providers), QStringLiteral("none")),
+                  QString::fromUtf8(c.label));
     }
 }
 
 TEST(SignInProviderTest, TriesTheAccountPhotoThenTheGooglePhotoEachOnce)
 {
     const QString photo = QStringLiteral("https://photos.example/ann.png");
-    EXPECT_EQ(accountPhotoUrls(userWithProviders({{QStringLiteral("google.com"), QStringLiteral(" ") + photo}}, photo + QStringLiteral(" "))),
+    EXPECT_EQ(accountPhotoUrls(userWithProviders({{QStringLiteral("google.com"), QStringLiteral(" ") + photo}},
+                                                 photo + QStringLiteral(" "))),
               QStringList{photo});
-    EXPECT_EQ(accountPhotoUrls(userWithProviders({{QStringLiteral("password"), QStringLiteral("https://other.example/p.png")},
-                                                  {QStringLiteral("google.com"), QStringLiteral("   ")},
-                                                  {QStringLiteral("google.com"), QStringLiteral("https://g.example/2.png")}},
-                                                 photo)),
-              (QStringList{photo, QStringLiteral("https://g.example/2.png")}));
+    EXPECT_EQ(
+        accountPhotoUrls(userWithProviders({{QStringLiteral("password"), QStringLiteral("https://other.example/p.png")},
+                                            {QStringLiteral("google.com"), QStringLiteral("   ")},
+                                            {QStringLiteral("google.com"), QStringLiteral("https://g.example/2.png")}},
+                                           photo)),
+        (QStringList{photo, QStringLiteral("https://g.example/2.png")}));
     EXPECT_TRUE(accountPhotoUrls(userWithProviders({})).isEmpty());
 }
 
@@ -82,9 +86,11 @@ protected:
         navigator.show();
     }
 
-    GoogleProfileMenuButton* placeButton(std::vector<GoogleProfileMenuItem> items, std::function<QCoro::Task<>()> account = nullptr)
+    GoogleProfileMenuButton* placeButton(std::vector<GoogleProfileMenuItem> items,
+                                         std::function<QCoro::Task<>()> account = nullptr)
     {
-        auto* button = new GoogleProfileMenuButton(std::move(items), std::move(account), QStringLiteral("Account and menu"), m_page);
+        auto* button = new GoogleProfileMenuButton(std::move(items), std::move(account),
+                                                   QStringLiteral("Account and menu"), m_page);
         button->show();
         return button;
     }
@@ -163,7 +169,8 @@ TEST_F(GoogleProfileMenuTest, AnEntryRunsAfterTheSheetHasClosed)
     bool sheetWasOpen = true;
     int runs = 0;
     GoogleProfileMenuButton* button = nullptr;
-    button = placeButton({{QIcon(), QStringLiteral("Transfer"), [&]() -> QCoro::Task<> {
+    button = placeButton({{QIcon(), QStringLiteral("Transfer"),
+                           [&]() -> QCoro::Task<> {
                                sheetWasOpen = ModalOverlay::topmost(button) != nullptr;
                                ++runs;
                                co_return;
@@ -217,7 +224,8 @@ TEST_F(GoogleProfileMenuTest, InAUsersWindowTheSheetGrowsUntilEveryTitleFitsInBo
         LanguageController::instance().setLanguage(QLatin1String(language));
         std::vector<GoogleProfileMenuItem> items;
         for (const Entry& entry : entries)
-            items.push_back({QIcon(), pickText(QLatin1String(language), entry.greek, entry.english), nullptr, entry.accent});
+            items.push_back(
+                {QIcon(), pickText(QLatin1String(language), entry.greek, entry.english), nullptr, entry.accent});
         GoogleProfileMenuButton* button = placeButton(items);
         GoogleProfileMenuSheet* sheet = openSheet(button);
         ASSERT_NE(sheet, nullptr) << language;

@@ -130,12 +130,14 @@ TEST_F(GoogleSessionTest, AUserActionGetsADriveAccountOnlyWithTheUsersOwnBrowser
         QString english;
         QString greek;
     } cases[] = {
-        {"nobody signed in", false, QStringLiteral("ann@example.com"), QStringLiteral("tok"), QStringLiteral("Sign in is required."),
-         QStringLiteral("Απαιτείται σύνδεση.")},
-        {"no browser token", true, QStringLiteral("ann@example.com"), std::nullopt, QStringLiteral("Google Drive authorization is required."),
+        {"nobody signed in", false, QStringLiteral("ann@example.com"), QStringLiteral("tok"),
+         QStringLiteral("Sign in is required."), QStringLiteral("Απαιτείται σύνδεση.")},
+        {"no browser token", true, QStringLiteral("ann@example.com"), std::nullopt,
+         QStringLiteral("Google Drive authorization is required."),
          QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive.")},
         {"another e-mail's token", true, QStringLiteral("bob@example.com"), QStringLiteral("tok"),
-         QStringLiteral("Google Drive authorization is required."), QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive.")},
+         QStringLiteral("Google Drive authorization is required."),
+         QStringLiteral("Χρειάζεται εξουσιοδότηση του Google Drive.")},
         {"the user's own token", true, QStringLiteral(" ANN@example.com"), QStringLiteral("tok"), QString(), QString()},
     };
     for (const auto& c : cases) {

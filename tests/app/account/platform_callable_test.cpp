@@ -16,7 +16,7 @@ namespace {
 // ID tokens the test's server accepts, for whoever CurrentUser says is signed in.
 class ServerIdTokens final : public IdTokenSource {
 public:
-    explicit ServerIdTokens(test::CloudServer& server) : m_server(server) {}
+    explicit ServerIdTokens(test::CloudServer& server) : m_server(server) { }
     QCoro::Task<std::optional<QString>> idToken(bool) override
     {
         if (!CurrentUser::instance().isSignedIn())
@@ -52,7 +52,8 @@ protected:
             return test::TestHost::Answer{status, "application/json", body, ""};
         });
         mountHost("functions.test", host);
-        Preferences::instance().setString(QStringLiteral("cloud/endpoint/functions"), QStringLiteral("https://functions.test"));
+        Preferences::instance().setString(QStringLiteral("cloud/endpoint/functions"),
+                                          QStringLiteral("https://functions.test"));
         return host;
     }
 
@@ -115,7 +116,8 @@ TEST_F(PlatformCallableTest, AnswerMapping)
         {200, R"({"result":null})", "", "null"},
         {200, R"({"result":[1,"a"]})", "", R"([1,"a"])"},
         {200, R"({"data":1})", "Bad state: Invalid callable response.", "", "Μη έγκυρη απάντηση της υπηρεσίας."},
-        {200, R"({"result":1,"error":{"status":"INTERNAL","message":"x"}})", "Bad state: Callable odd failed (HTTP 200).", ""},
+        {200, R"({"result":1,"error":{"status":"INTERNAL","message":"x"}})",
+         "Bad state: Callable odd failed (HTTP 200).", ""},
         {403, R"({"error":{"status":"PERMISSION_DENIED","message":"Administrators only."}})",
          "Bad state: Callable odd failed (HTTP 403).", "",
          "Η υπηρεσία odd απέτυχε (HTTP 403): Δεν υπάρχει άδεια για αυτή την ενέργεια."},
@@ -138,7 +140,8 @@ TEST_F(PlatformCallableTest, AnswerMapping)
                 EXPECT_EQ(test::errorTextOf(error, QStringLiteral("el")), QString::fromUtf8(c.greek));
             }
         } else {
-            EXPECT_EQ(test::taskResult(PlatformCallable(QStringLiteral("odd")).call()).serialize(), QByteArray(c.result));
+            EXPECT_EQ(test::taskResult(PlatformCallable(QStringLiteral("odd")).call()).serialize(),
+                      QByteArray(c.result));
         }
         ASSERT_EQ(host->received().size(), 1u);
         EXPECT_EQ(host->received()[0].method, "POST");
@@ -150,7 +153,8 @@ TEST_F(PlatformCallableTest, AnswerMapping)
 
     // A body that is not JSON is a decoding error, whatever the status.
     answerWith(500, "<html>Server Error</html>");
-    EXPECT_TRUE(callText(QStringLiteral("odd")).startsWith(QStringLiteral("Invalid JSON"))) << callText(QStringLiteral("odd")).toStdString();
+    EXPECT_TRUE(callText(QStringLiteral("odd")).startsWith(QStringLiteral("Invalid JSON")))
+        << callText(QStringLiteral("odd")).toStdString();
 }
 
 TEST_F(PlatformCallableTest, NobodySignedInMakesNoRequest)
@@ -178,7 +182,8 @@ TEST_F(PlatformCallableTest, AnAccountChangeWhileWaitingDiscardsTheAnswer)
     };
     const Case cases[] = {
         {"sign-out", [] { CurrentUser::instance().setSignedOut(); }},
-        {"other account", [] { CurrentUser::instance().setSignedIn(QStringLiteral("u-bob"), QStringLiteral("bob@example.com")); }},
+        {"other account",
+         [] { CurrentUser::instance().setSignedIn(QStringLiteral("u-bob"), QStringLiteral("bob@example.com")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

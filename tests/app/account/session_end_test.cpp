@@ -34,7 +34,7 @@ struct SessionEndCase {
     QString debugLine = QString();
 };
 
-class SessionEndTest : public test::TestEnvironment {};
+class SessionEndTest : public test::TestEnvironment { };
 
 } // namespace
 
@@ -45,7 +45,10 @@ TEST_F(SessionEndTest, StepsRunInTheirOrderAndAKeptSessionOrAFailureUndoesWhatTh
          {{"backup"}, {"sos"}, {"tokens"}},
          true,
          {"run backup", "run sos", "run tokens"}},
-        {"the request reaches every step", {{"backup"}, {"tokens"}}, false, {"run backup (no backup)", "run tokens (no backup)"}},
+        {"the request reaches every step",
+         {{"backup"}, {"tokens"}},
+         false,
+         {"run backup (no backup)", "run tokens (no backup)"}},
         {"a step that keeps the user signed in ends the run; every step's undo runs",
          {{"backup", StepOutcome::Stay}, {"sos"}, {"tokens"}},
          true,
@@ -72,12 +75,13 @@ TEST_F(SessionEndTest, StepsRunInTheirOrderAndAKeptSessionOrAFailureUndoesWhatTh
         for (const FakeStep& fake : c.steps) {
             const QString name = QString::fromLatin1(fake.name);
             const StepOutcome outcome = fake.outcome;
-            steps.push_back({name,
-                             [&log, name, outcome](const SessionEndRequest& request) {
-                                 return fakeSessionStep(&log, name, outcome, request.withFinalBackup);
-                             },
-                             outcome == StepOutcome::FailLogged ? name + QStringLiteral(" cleanup failed: ") : QString(),
-                             [&log, name] { log.append(QStringLiteral("kept ") + name); }});
+            steps.push_back(
+                {name,
+                 [&log, name, outcome](const SessionEndRequest& request) {
+                return fakeSessionStep(&log, name, outcome, request.withFinalBackup);
+                 },
+                 outcome == StepOutcome::FailLogged ? name + QStringLiteral(" cleanup failed: ") : QString(),
+                 [&log, name] { log.append(QStringLiteral("kept ") + name); }});
         }
         SessionEnd::instance().setSteps(std::move(steps));
         SessionEndRequest request;
@@ -95,7 +99,8 @@ TEST_F(SessionEndTest, StepsRunInTheirOrderAndAKeptSessionOrAFailureUndoesWhatTh
         }
         EXPECT_EQ(log, c.calls) << c.what;
         if (!c.debugLine.isEmpty()) {
-            EXPECT_TRUE(debug.contains(c.debugLine)) << c.what << ": " << debug.lines().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(debug.contains(c.debugLine))
+                << c.what << ": " << debug.lines().join(QLatin1Char('\n')).toStdString();
         }
     }
 }
@@ -110,6 +115,8 @@ TEST_F(SessionEndTest, TheShellListsTheStepsOfASignOutInTheirOrder)
         if (!step.loggedFailure.isEmpty())
             logged << step.name;
     }
-    EXPECT_EQ(names, (QStringList{"final backup", "SOS device", "SOS push", "cloud sign-out", "token store", "drive account"}));
+    EXPECT_EQ(
+        names,
+        (QStringList{"final backup", "SOS device", "SOS push", "cloud sign-out", "token store", "drive account"}));
     EXPECT_EQ(logged, QStringList{"SOS device"});
 }

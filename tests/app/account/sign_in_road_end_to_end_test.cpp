@@ -91,7 +91,10 @@ protected:
         const QByteArray document = test::taskResult(BackupDocumentBuilder::buildBackupData());
         DriveApi api = test::taskResult(DriveFolders::getDriveApi());
         const QString folder = test::taskResult(DriveFolders::ensureAppFolder(api));
-        test::taskResult(api.create({GoogleDriveService::kBackupFileName, GoogleDriveService::kJsonMimeType, folder, {},
+        test::taskResult(api.create({GoogleDriveService::kBackupFileName,
+                                     GoogleDriveService::kJsonMimeType,
+                                     folder,
+                                     {},
                                      DriveContent{document, GoogleDriveService::kJsonMimeType}}));
         CloudAuthentication::instance().signOut();
     }

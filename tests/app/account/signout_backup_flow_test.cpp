@@ -11,13 +11,13 @@ namespace {
 
 struct FlowCase {
     const char* name;
-    int failures;                             // the backup fails this many times, then succeeds
+    int failures; // the backup fails this many times, then succeeds
     std::vector<SignOutBackupChoice> choices; // the user's answer after each failure
     bool signsOut;
     int attempts;
 };
 
-class SignOutBackupFlowTest : public test::TestEnvironment, public ::testing::WithParamInterface<FlowCase> {};
+class SignOutBackupFlowTest : public test::TestEnvironment, public ::testing::WithParamInterface<FlowCase> { };
 
 } // namespace
 
@@ -52,10 +52,14 @@ TEST_P(SignOutBackupFlowTest, RunsTheBackupUntilItSucceedsOrTheUserGivesUp)
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, SignOutBackupFlowTest,
-    ::testing::Values(FlowCase{"succeeds", 0, {}, true, 1},
-                      FlowCase{"retryThenSucceeds", 2, {SignOutBackupChoice::retry, SignOutBackupChoice::retry}, true, 3},
-                      FlowCase{"retryTwiceThenSkip", 3,
-                               {SignOutBackupChoice::retry, SignOutBackupChoice::retry, SignOutBackupChoice::skip}, true, 3},
-                      FlowCase{"cancel", 1, {SignOutBackupChoice::cancel}, false, 1},
-                      FlowCase{"retryThenCancel", 5, {SignOutBackupChoice::retry, SignOutBackupChoice::cancel}, false, 2}),
+    ::testing::Values(
+        FlowCase{"succeeds", 0, {}, true, 1},
+        FlowCase{"retryThenSucceeds", 2, {SignOutBackupChoice::retry, SignOutBackupChoice::retry}, true, 3},
+        FlowCase{"retryTwiceThenSkip",
+                 3,
+                 {SignOutBackupChoice::retry, SignOutBackupChoice::retry, SignOutBackupChoice::skip},
+                 true,
+                 3},
+        FlowCase{"cancel", 1, {SignOutBackupChoice::cancel}, false, 1},
+        FlowCase{"retryThenCancel", 5, {SignOutBackupChoice::retry, SignOutBackupChoice::cancel}, false, 2}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });

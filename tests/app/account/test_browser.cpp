@@ -11,7 +11,8 @@ namespace pelorin::test {
 
 void TestBrowser::install(engine::ChannelRegistry& channels)
 {
-    channels.setHandler(channels::kUrlLauncher, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+    channels.setHandler(channels::kUrlLauncher,
+                        [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
         if (method != channels::url_launcher::kLaunch)
             return reply(engine::ChannelFailure{QStringLiteral("unimplemented"), method});
         ++launches;
@@ -40,7 +41,8 @@ void TestBrowser::reset()
 
 quint16 TestBrowser::redirectPort() const
 {
-    const QUrl redirectUri(QUrlQuery(authorizationUrl).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    const QUrl redirectUri(
+        QUrlQuery(authorizationUrl).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
     return quint16(redirectUri.port());
 }
 
@@ -88,8 +90,10 @@ void TestBrowser::afterSignInPage(QNetworkReply* reply)
         queue.emplace_back("GET", at(QStringLiteral("/favicon.ico"), QString()));
         queue.emplace_back("GET", at(QStringLiteral("/"), QStringLiteral("state=wrong&code=") + code));
         queue.emplace_back("GET", at(QStringLiteral("/"), QStringLiteral("code=") + code));
-        queue.emplace_back("POST", at(QStringLiteral("/"), QStringLiteral("state=") + state + QStringLiteral("&code=") + code));
-        queue.emplace_back("GET", at(QStringLiteral("/callback"), QStringLiteral("state=") + state + QStringLiteral("&code=") + code));
+        queue.emplace_back("POST",
+                           at(QStringLiteral("/"), QStringLiteral("state=") + state + QStringLiteral("&code=") + code));
+        queue.emplace_back(
+            "GET", at(QStringLiteral("/callback"), QStringLiteral("state=") + state + QStringLiteral("&code=") + code));
     }
     queue.emplace_back("GET", redirect);
     visit(std::move(queue));

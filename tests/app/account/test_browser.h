@@ -16,10 +16,10 @@ namespace pelorin::test {
 class TestBrowser {
 public:
     enum class Behaviour {
-        SignIn,       // posts the e-mail and follows the redirect
-        Deny,         // refuses on the page and follows the redirect
-        StaysIdle,    // opens, then nobody does anything
-        DoesNotOpen,  // the desktop reports failure
+        SignIn, // posts the e-mail and follows the redirect
+        Deny, // refuses on the page and follows the redirect
+        StaysIdle, // opens, then nobody does anything
+        DoesNotOpen, // the desktop reports failure
     };
 
     struct Page {
@@ -40,8 +40,8 @@ public:
     bool sendStrayRequestsFirst = false;
 
     // What happened, in order.
-    QUrl authorizationUrl;  // as the sign-in opened it
-    QUrl redirect;          // where the stand-in sent the browser
+    QUrl authorizationUrl; // as the sign-in opened it
+    QUrl redirect; // where the stand-in sent the browser
     std::vector<Page> strayPages;
     Page finalPage;
     bool finished = false;

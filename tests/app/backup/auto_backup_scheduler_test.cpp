@@ -38,7 +38,8 @@ protected:
     {
         TestEnvironment::SetUp();
         signIn(QStringLiteral("uid-ann"), QStringLiteral("Ann@Example.com"));
-        DriveBackupPort::instance().connect([this](std::optional<QString> email) { return drive.run(std::move(email)); });
+        DriveBackupPort::instance().connect(
+            [this](std::optional<QString> email) { return drive.run(std::move(email)); });
     }
     void TearDown() override
     {
@@ -88,9 +89,9 @@ TEST_F(AutoBackupSchedulerTest, ChangesDuringARunningBackupLeadToOneMoreAfterIt)
     scheduler.trigger();
     time().advance(1s);
     scheduler.trigger(); // replaces the request before it
-    time().advance(2s);  // its timer fires while the first backup still runs, and waits
+    time().advance(2s); // its timer fires while the first backup still runs, and waits
     EXPECT_EQ(drive.started, 1);
-    time().advance(2s);  // the first ends at 7 s; the newest request starts right after
+    time().advance(2s); // the first ends at 7 s; the newest request starts right after
     EXPECT_EQ(drive.finished, 1);
     EXPECT_EQ(drive.started, 2);
     time().advance(5s);
@@ -175,7 +176,8 @@ TEST_F(AutoBackupSchedulerTest, PauseBackupBeforeSignOutAndResume)
     EXPECT_FALSE(paused.done);
     time().advance(5s);
     EXPECT_TRUE(paused.succeeded());
-    EXPECT_TRUE(lines.lines().contains(QStringLiteral("Pending automatic backup failed before sign-out: Bad state: Backup failed: offline")));
+    EXPECT_TRUE(lines.lines().contains(
+        QStringLiteral("Pending automatic backup failed before sign-out: Bad state: Backup failed: offline")));
     time().advance(5s);
     EXPECT_EQ(drive.started, 1);
 
@@ -203,8 +205,8 @@ TEST_F(AutoBackupSchedulerTest, ExplicitBackupsCheckIdentityInOrder)
         QString beforeSignOutError;
     };
     const Case cases[] = {
-        {"nobody signed in", [] { CurrentUser::instance().setSignedOut(); },
-         "Bad state: No signed-in Firebase user.", "Bad state: No signed-in user."},
+        {"nobody signed in", [] { CurrentUser::instance().setSignedOut(); }, "Bad state: No signed-in Firebase user.",
+         "Bad state: No signed-in user."},
         {"another drive account", [] { WebAuthTokenStore::instance().setEmail(QStringLiteral("bob@example.com")); },
          "Bad state: Drive account does not match the signed-in user.",
          "Bad state: Drive account does not match the signed-in user."},

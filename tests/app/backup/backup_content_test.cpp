@@ -124,7 +124,9 @@ TEST(BackupContentTest, EachVersionRequiresWhatItAdded)
 
     // A version-10 writer had no charter payment columns yet, so their absence is fine there.
     const JsonValue older = withFirstEntry(withVersion(full, 10), QStringLiteral("boatCharters"),
-                                           [](JsonValue& charter) { charter.remove(QStringLiteral("deposit_method")); });
+                                           [](JsonValue& charter) {
+        charter.remove(QStringLiteral("deposit_method"));
+    });
     EXPECT_EQ(contentError(older), QString());
 
     JsonValue additional = full.value(QStringLiteral("additionalMenuTables"));
@@ -135,7 +137,8 @@ TEST(BackupContentTest, EachVersionRequiresWhatItAdded)
 
     JsonValue notObject = full;
     notObject.insert(QStringLiteral("medicalItems"), JsonValue(JsonValue::Array{JsonValue(1)}));
-    EXPECT_EQ(contentError(notObject), QStringLiteral("Backup table medicalItems holds an entry that is not an object."));
+    EXPECT_EQ(contentError(notObject),
+              QStringLiteral("Backup table medicalItems holds an entry that is not an object."));
 }
 
 TEST(BackupContentTest, ListsAVersionDoesNotCarryAreNone)

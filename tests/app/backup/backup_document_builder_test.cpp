@@ -26,7 +26,10 @@ namespace {
 
 class BackupDocumentBuilderTest : public test::RecordTest {
 protected:
-    qint64 addBoat(const QString& name) { return test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(name))); }
+    qint64 addBoat(const QString& name)
+    {
+        return test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(name)));
+    }
 
     static JsonValue build() { return test::taskResult(BackupDocumentBuilder::buildDocument()); }
 
@@ -51,12 +54,38 @@ protected:
 };
 
 const QStringList kDocumentKeys{
-    "schemaVersion", "backupReport", "exportedAt", "boats", "documentRecords", "medicalItems", "serviceRecords",
-    "serviceHistory", "engineHours", "engineMeterHistory", "maintenanceTasks", "maintenanceLog", "boatConfigs",
-    "fuelRecords", "hydraulicEquipment", "serviceChecklists", "inventoryItems", "inventoryMovements", "marineServices",
-    "vhfChannels", "companyExpenseCategories", "companyExpenses", "companyExpensePayments", "companyPaymentAudit",
-    "boatCharters", "boatFinanceExpenses", "personalVehicles", "personalVehicleServices", "personalVehicleObligations",
-    "ownerCompanies", "additionalMenuTables", "emailEnabled",
+    "schemaVersion",
+    "backupReport",
+    "exportedAt",
+    "boats",
+    "documentRecords",
+    "medicalItems",
+    "serviceRecords",
+    "serviceHistory",
+    "engineHours",
+    "engineMeterHistory",
+    "maintenanceTasks",
+    "maintenanceLog",
+    "boatConfigs",
+    "fuelRecords",
+    "hydraulicEquipment",
+    "serviceChecklists",
+    "inventoryItems",
+    "inventoryMovements",
+    "marineServices",
+    "vhfChannels",
+    "companyExpenseCategories",
+    "companyExpenses",
+    "companyExpensePayments",
+    "companyPaymentAudit",
+    "boatCharters",
+    "boatFinanceExpenses",
+    "personalVehicles",
+    "personalVehicleServices",
+    "personalVehicleObligations",
+    "ownerCompanies",
+    "additionalMenuTables",
+    "emailEnabled",
 };
 
 // One row in every table the document carries, every column without a default filled with a
@@ -66,23 +95,52 @@ void fillEveryCarriedTable(Database& db, qint64 boat, const QString& attachment)
 {
     db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, "
                      "company_id INTEGER NOT NULL)");
-    const Row references{{"boat_id", boat}, {"company_id", 2}, {"expense_uuid", "expense-1"}, {"charter_uuid", "charter-1"},
-                         {"item_id", 1}, {"source_type", "personal"}, {"power_unit_id", nullptr}, {"kind", "expense"},
-                         {"type", "expense"}, {"movement_type", "in"}, {"is_verified", 1}, {"is_active", 1}};
+    const Row references{{"boat_id", boat},
+                         {"company_id", 2},
+                         {"expense_uuid", "expense-1"},
+                         {"charter_uuid", "charter-1"},
+                         {"item_id", 1},
+                         {"source_type", "personal"},
+                         {"power_unit_id", nullptr},
+                         {"kind", "expense"},
+                         {"type", "expense"},
+                         {"movement_type", "in"},
+                         {"is_verified", 1},
+                         {"is_active", 1}};
     const std::vector<std::pair<const char*, Row>> tables{
         {"owner_companies", Row{{"id", 2}}},
         {"document_records", Row{{"attachment_path", attachment}}},
-        {"medical_items", Row{}}, {"service_records", Row{}}, {"service_history", Row{}}, {"engine_hours", Row{}},
-        {"engine_meter_history", Row{}}, {"maintenance_tasks", Row{}}, {"maintenance_log", Row{}},
-        {"boat_config", Row{}}, {"fuel_records", Row{}}, {"hydraulic_equipment", Row{}},
-        {"service_checklists", Row{}}, {"inventory_items", Row{{"id", 1}}}, {"inventory_movements", Row{}},
-        {"marine_services", Row{}}, {"company_expense_categories", Row{}}, {"company_expenses", Row{{"uuid", "expense-1"}}},
-        {"company_expense_payments", Row{}}, {"company_expense_payment_audit", Row{}},
-        {"boat_charters", Row{{"uuid", "charter-1"}}}, {"boat_finance_expenses", Row{}}, {"personal_vehicles", Row{}},
-        {"personal_vehicle_services", Row{}}, {"personal_vehicle_obligations", Row{}},
-        {"personal_finance_entries", Row{}}, {"company_expense_assignments", Row{}}, {"owner_company_boats", Row{}},
-        {"boat_usage_settings", Row{}}, {"bareboat_charter_details", Row{}}, {"charter_operating_modes", Row{}},
-        {"boat_charter_apa", Row{}}, {"boat_charter_passengers", Row{}},
+        {"medical_items", Row{}},
+        {"service_records", Row{}},
+        {"service_history", Row{}},
+        {"engine_hours", Row{}},
+        {"engine_meter_history", Row{}},
+        {"maintenance_tasks", Row{}},
+        {"maintenance_log", Row{}},
+        {"boat_config", Row{}},
+        {"fuel_records", Row{}},
+        {"hydraulic_equipment", Row{}},
+        {"service_checklists", Row{}},
+        {"inventory_items", Row{{"id", 1}}},
+        {"inventory_movements", Row{}},
+        {"marine_services", Row{}},
+        {"company_expense_categories", Row{}},
+        {"company_expenses", Row{{"uuid", "expense-1"}}},
+        {"company_expense_payments", Row{}},
+        {"company_expense_payment_audit", Row{}},
+        {"boat_charters", Row{{"uuid", "charter-1"}}},
+        {"boat_finance_expenses", Row{}},
+        {"personal_vehicles", Row{}},
+        {"personal_vehicle_services", Row{}},
+        {"personal_vehicle_obligations", Row{}},
+        {"personal_finance_entries", Row{}},
+        {"company_expense_assignments", Row{}},
+        {"owner_company_boats", Row{}},
+        {"boat_usage_settings", Row{}},
+        {"bareboat_charter_details", Row{}},
+        {"charter_operating_modes", Row{}},
+        {"boat_charter_apa", Row{}},
+        {"boat_charter_passengers", Row{}},
     };
     for (const auto& [table, overrides] : tables) {
         const Rows columns = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)));
@@ -113,7 +171,6 @@ void fillEveryCarriedTable(Database& db, qint64 boat, const QString& attachment)
     }
 }
 
-
 } // namespace
 
 TEST_F(BackupDocumentBuilderTest, ARichAccountGivesTheSameBytesAsTheStoredDocument)
@@ -127,9 +184,15 @@ TEST_F(BackupDocumentBuilderTest, ARichAccountGivesTheSameBytesAsTheStoredDocume
         scan[i] = char(i * 13 + i / 251);
     const QString path = writeFile(QDir(AppPaths::documents()).filePath("documents"), "scan.pdf", scan);
     fillEveryCarriedTable(db, boat, path);
-    db.insert("document_records", Row{{"id", 90}, {"boat_id", boat}, {"document_key", "empty"}, {"category_id", "legal"},
-                                      {"attachment_path", ""}, {"updated_at", "2026-01-02T03:04:05.000"}});
-    Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
+    db.insert("document_records",
+              Row{{"id", 90},
+                  {"boat_id", boat},
+                  {"document_key", "empty"},
+                  {"category_id", "legal"},
+                  {"attachment_path", ""},
+                  {"updated_at", "2026-01-02T03:04:05.000"}});
+    Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()),
+                                R"([{"channel":72,"label":"Μαρίνα","scan":1.0}])");
 
     QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/backup_document_rich.json"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -147,7 +210,8 @@ TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
     test::addRow(db, "marine_services", Row{{"uuid", "mine"}, {"source_type", "personal"}});
     test::addRow(db, "marine_services", Row{{"uuid", "official"}, {"source_type", "official"}});
     db.executeScript("DROP TABLE IF EXISTS boat_charter_passengers");
-    Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()), R"([{"channel":72,"label":"Marina"}])");
+    Preferences::instance().set(PreferenceKeys::vhfChannels(CurrentUser::instance().uid()),
+                                R"([{"channel":72,"label":"Marina"}])");
     ExpiryNotificationService::instance().setEmailEnabled(true);
 
     const JsonValue document = build();
@@ -192,20 +256,25 @@ TEST_F(BackupDocumentBuilderTest, AttachmentsTravelInsideTheDocument)
     const QString restored = writeFile(QDir(AppPaths::documents()).filePath("documents"), "scan.pdf", "%PDF-restored");
     const QString own = writeFile(test::taskResult(AccountStorage::current().documentsDirectory()), "photo.jpg",
                                   QByteArray("\xff\xd8 photo", 8));
-    test::addRow(db, "document_records", Row{{"boat_id", boat}, {"document_key", "insurance"}, {"attachment_path", restored}});
-    test::addRow(db, "document_records", Row{{"boat_id", boat}, {"document_key", "liferaft"}, {"attachment_path", own}});
+    test::addRow(db, "document_records",
+                 Row{{"boat_id", boat}, {"document_key", "insurance"}, {"attachment_path", restored}});
+    test::addRow(db, "document_records",
+                 Row{{"boat_id", boat}, {"document_key", "liferaft"}, {"attachment_path", own}});
     test::addRow(db, "document_records", Row{{"boat_id", boat}, {"document_key", "flares"}, {"attachment_path", ""}});
 
     const JsonValue records = build().value("documentRecords");
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records.at(0).value("attachment_path"), JsonValue("documents/scan.pdf"));
     EXPECT_EQ(records.at(0).keys().last(), QStringLiteral("attachment_data"));
-    EXPECT_EQ(QByteArray::fromBase64(records.at(0).value("attachment_data").toString().toLatin1()), QByteArray("%PDF-restored"));
+    EXPECT_EQ(QByteArray::fromBase64(records.at(0).value("attachment_data").toString().toLatin1()),
+              QByteArray("%PDF-restored"));
     EXPECT_EQ(records.at(1).value("attachment_path"), JsonValue("documents/photo.jpg"));
-    EXPECT_EQ(QByteArray::fromBase64(records.at(1).value("attachment_data").toString().toLatin1()), QByteArray("\xff\xd8 photo", 8));
+    EXPECT_EQ(QByteArray::fromBase64(records.at(1).value("attachment_data").toString().toLatin1()),
+              QByteArray("\xff\xd8 photo", 8));
     EXPECT_FALSE(records.at(2).contains("attachment_data"));
     // The stored paths stay as they were.
-    EXPECT_EQ(db.scalar("SELECT attachment_path FROM document_records WHERE document_key = 'insurance'"), SqlValue(restored));
+    EXPECT_EQ(db.scalar("SELECT attachment_path FROM document_records WHERE document_key = 'insurance'"),
+              SqlValue(restored));
 
     for (const QString& path : {QStringLiteral("   "), QDir(AppPaths::documents()).filePath("documents/gone.pdf")}) {
         SCOPED_TRACE(path.toStdString());
@@ -214,7 +283,8 @@ TEST_F(BackupDocumentBuilderTest, AttachmentsTravelInsideTheDocument)
             test::taskResult(BackupDocumentBuilder::buildBackupData());
             ADD_FAILURE() << "built with a missing attachment";
         } catch (const FileSystemError& error) {
-            EXPECT_EQ(error.text(), QStringLiteral("Missing attachment: Aurora (ID %1, flares); backup not updated").arg(boat));
+            EXPECT_EQ(error.text(),
+                      QStringLiteral("Missing attachment: Aurora (ID %1, flares); backup not updated").arg(boat));
             EXPECT_EQ(error.path(), path);
         }
     }
@@ -229,21 +299,36 @@ TEST_F(BackupDocumentBuilderTest, TheBytesCarryEscapedTextAndAttachmentsExactly)
         scan[i] = char(i * 7);
     const QString path = writeFile(QDir(AppPaths::documents()).filePath("documents"), "scan.pdf", scan);
     test::addRow(db, "document_records",
-                 Row{{"id", 7}, {"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "legal"},
-                     {"enabled", 1}, {"issue_date", nullptr}, {"expiry_date", "2026-05-31"}, {"no_expiry", 0},
-                     {"quantity", 2}, {"cost", 12.5}, {"company_name", "Ναυτική \"Ασφάλεια\""},
-                     {"phone", "+30 210\t555"}, {"email", "a\\b@example.com"},
-                     {"notes", QStringLiteral("line\nnext\r\u0001 ⚓ 😀 \u007f end")}, {"attachment_path", path},
-                     {"attachment_name", "scan.pdf"}, {"attachment_type", "pdf"}, {"updated_at", "2025-03-01T10:00:00.000"}});
+                 Row{{"id", 7},
+                     {"boat_id", boat},
+                     {"document_key", "insurance"},
+                     {"category_id", "legal"},
+                     {"enabled", 1},
+                     {"issue_date", nullptr},
+                     {"expiry_date", "2026-05-31"},
+                     {"no_expiry", 0},
+                     {"quantity", 2},
+                     {"cost", 12.5},
+                     {"company_name", "Ναυτική \"Ασφάλεια\""},
+                     {"phone", "+30 210\t555"},
+                     {"email", "a\\b@example.com"},
+                     {"notes", QStringLiteral("line\nnext\r\u0001 ⚓ 😀 \u007f end")},
+                     {"attachment_path", path},
+                     {"attachment_name", "scan.pdf"},
+                     {"attachment_type", "pdf"},
+                     {"updated_at", "2025-03-01T10:00:00.000"}});
 
     const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
     const QByteArray record = R"("documentRecords":[{"id":7,"boat_id":)" + QByteArray::number(boat)
         + R"(,"document_key":"insurance","category_id":"legal","enabled":1,"issue_date":null,)"
           R"("expiry_date":"2026-05-31","no_expiry":0,"quantity":2,"cost":12.5,)"
           R"("company_name":"Ναυτική \"Ασφάλεια\"","phone":"+30 210\t555","email":"a\\b@example.com",)"
-          R"("notes":"line\nnext\r\u0001 ⚓ 😀 )" "\x7f" R"( end","attachment_path":"documents/scan.pdf",)"
+          R"("notes":"line\nnext\r\u0001 ⚓ 😀 )"
+          "\x7f"
+          R"( end","attachment_path":"documents/scan.pdf",)"
           R"("attachment_name":"scan.pdf","attachment_type":"pdf","updated_at":"2025-03-01T10:00:00.000",)"
-          R"("attachment_data":")" + scan.toBase64() + R"("}],"medicalItems":)";
+          R"("attachment_data":")"
+        + scan.toBase64() + R"("}],"medicalItems":)";
     EXPECT_TRUE(bytes.contains(record)) << bytes.toStdString();
 
     // Read back, the document writes the same bytes again: the hashes over the drive file and
@@ -258,7 +343,8 @@ TEST_F(BackupDocumentBuilderTest, BrokenReferencesBlockTheBackupWithTheirOwnWord
 {
     Database& db = database();
     const qint64 boat = addBoat("Aurora");
-    db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
+    db.executeScript(
+        "CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
     test::addRow(db, "owner_companies", Row{{"id", 2}, {"name", "Company"}});
     const QString keep = QStringLiteral(" Existing Drive backup was not overwritten.");
     struct Case {
@@ -270,7 +356,8 @@ TEST_F(BackupDocumentBuilderTest, BrokenReferencesBlockTheBackupWithTheirOwnWord
         {"maintenance_tasks", Row{{"boat_id", 4}}, "Backup blocked: invalid boat_id 4 in maintenance_tasks." + keep},
         {"inventory_items", Row{{"boat_id", boat + 1}, {"uuid", "i"}},
          QStringLiteral("Backup blocked: invalid boat_id %1 in inventory_items.").arg(boat + 1) + keep},
-        {"owner_company_boats", Row{{"boat_id", boat}, {"company_id", 3}}, "Backup blocked: invalid company-to-boat link." + keep},
+        {"owner_company_boats", Row{{"boat_id", boat}, {"company_id", 3}},
+         "Backup blocked: invalid company-to-boat link." + keep},
         {"boat_usage_settings", Row{{"boat_id", 42}}, "Backup blocked: invalid boat usage row." + keep},
         {"company_expense_assignments", Row{{"expense_uuid", "nope"}, {"company_id", 2}},
          "Backup blocked: invalid company expense assignment." + keep},
@@ -289,8 +376,9 @@ TEST_F(BackupDocumentBuilderTest, BrokenReferencesBlockTheBackupWithTheirOwnWord
     test::addRow(db, "document_records", Row{{"boat_id", 5}});
     EXPECT_EQ(buildError(), "Bad state: Backup blocked: invalid boat_id 5 in document_records." + keep);
     // A missing attached file is named only once every list has passed its checks.
-    db.execute("UPDATE document_records SET boat_id = ?, document_key = 'flares', attachment_path = 'documents/gone.pdf'",
-               {boat});
+    db.execute(
+        "UPDATE document_records SET boat_id = ?, document_key = 'flares', attachment_path = 'documents/gone.pdf'",
+        {boat});
     EXPECT_EQ(buildError(), "Bad state: Backup blocked: invalid boat_id 4 in maintenance_tasks." + keep);
     db.execute("DELETE FROM maintenance_tasks");
     EXPECT_EQ(buildError(), QStringLiteral("Missing attachment: Aurora (ID %1, flares); backup not updated").arg(boat));
@@ -304,12 +392,14 @@ TEST_F(BackupDocumentBuilderTest, AfterARestoreTheNextBackupStillPassesItsChecks
         SetUp();
         // A local state whose backup passes, with links the restore's replacements could break.
         Database& db = database();
-        db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
         const qint64 local = addBoat("Local");
         test::addRow(db, "owner_companies", Row{{"id", 8}, {"name", "Not in the backup"}});
         test::addRow(db, "owner_company_boats", Row{{"boat_id", local}, {"company_id", 8}});
         test::addRow(db, "boat_usage_settings", Row{{"boat_id", local}});
-        test::addRow(db, "company_expenses", Row{{"uuid", "local-exp"}, {"category_code", "marina_fees"}, {"amount_cents", 100}});
+        test::addRow(db, "company_expenses",
+                     Row{{"uuid", "local-exp"}, {"category_code", "marina_fees"}, {"amount_cents", 100}});
         test::addRow(db, "company_expense_assignments", Row{{"expense_uuid", "local-exp"}, {"company_id", 8}});
         test::addRow(db, "boat_charters", Row{{"boat_id", local}, {"uuid", "local-charter"}});
         test::addRow(db, "charter_operating_modes", Row{{"charter_uuid", "local-charter"}});
@@ -327,7 +417,8 @@ TEST_F(BackupDocumentBuilderTest, TheCharterEditorsSkipperColumnsRestoreAndTrave
 {
     // The local table predates the skipper columns, as on a machine whose editor never wrote them.
     Database& db = database();
-    db.executeScript("CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
+    db.executeScript(
+        "CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)");
     auto bareboatRow = [](BackupContent& content) -> JsonValue& {
         for (auto& [table, rows] : *content.additionalMenuTables) {
             if (table == QLatin1String("bareboat_charter_details"))

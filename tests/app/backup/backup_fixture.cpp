@@ -39,7 +39,8 @@ QString databaseSnapshot(Database& db)
         for (const Row& row : db.query(QStringLiteral("SELECT * FROM %1").arg(Database::quoteIdentifier(name)))) {
             for (const auto& [column, value] : row)
                 out += column + QLatin1Char('=') + QString::number(int(value.kind())) + QLatin1Char(':')
-                    + (value.isBlob() ? QString::fromLatin1(value.toBlob().toHex()) : value.toText()) + QLatin1Char(';');
+                    + (value.isBlob() ? QString::fromLatin1(value.toBlob().toHex()) : value.toText())
+                    + QLatin1Char(';');
             out += QLatin1Char('\n');
         }
     }
@@ -59,8 +60,9 @@ QString restoreOutcome(BackupContent content)
 qint64 countRows(Database& db, const QString& table, const QString& where)
 {
     return db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
-                    .arg(Database::quoteIdentifier(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+        .scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                .arg(Database::quoteIdentifier(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
         .toInt();
 }
 

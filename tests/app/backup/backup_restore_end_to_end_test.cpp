@@ -45,13 +45,15 @@ JsonValue carriedContent(JsonValue value, int depth = 0, bool localTimes = false
             continue;
         if (key == QLatin1String("generatedAt"))
             continue;
-        if (depth > 0 && (key == QLatin1String("id") || key == QLatin1String("boat_id")
-                          || key == QLatin1String("attachment_path")))
+        if (depth > 0
+            && (key == QLatin1String("id") || key == QLatin1String("boat_id")
+                || key == QLatin1String("attachment_path")))
             continue;
         if (localTimes && (key == QLatin1String("created_at") || key == QLatin1String("updated_at")))
             continue;
-        out.insert(key, carriedContent(member, depth + 1,
-                                       localTimes || (depth == 0 && key == QLatin1String("companyExpenseCategories"))));
+        out.insert(key,
+                   carriedContent(member, depth + 1,
+                                  localTimes || (depth == 0 && key == QLatin1String("companyExpenseCategories"))));
     }
     return out;
 }
@@ -88,7 +90,8 @@ protected:
 
     QByteArray attachmentBytes(const QString& documentKey)
     {
-        const auto record = test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), onlyBoatId(), documentKey));
+        const auto record = test::taskResult(
+            DocumentRecords::getDocumentRecord(AccountDatabase::instance(), onlyBoatId(), documentKey));
         if (!record)
             return {};
         const auto path = test::taskResult(
@@ -104,13 +107,15 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
 {
     // Another device of the same account wrote the first backup: this program never creates one.
     signIn(kOwner);
-    const qint64 boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+    const qint64 boatId = test::taskResult(
+        BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
     const QString folder = test::taskResult(AccountStorage::current().documentsDirectory());
     QFile insurance(QDir(folder).filePath(QStringLiteral("insurance.pdf")));
     ASSERT_TRUE(insurance.open(QIODevice::WriteOnly));
     insurance.write(kInsuranceBytes);
     insurance.close();
-    test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
+    test::taskResult(DocumentRecords::saveDocumentRecord(
+        AccountDatabase::instance(),
         Row{{QStringLiteral("boat_id"), boatId},
             {QStringLiteral("document_key"), QStringLiteral("insurance")},
             {QStringLiteral("category_id"), QStringLiteral("vessel")},
@@ -121,7 +126,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
             {QStringLiteral("attachment_type"), QStringLiteral("pdf")},
             {QStringLiteral("updated_at"), QStringLiteral("2026-12-16T12:00:00.000")}}));
     test::taskResult(MedicalKitRecords::saveMedicalQuantity(AccountDatabase::instance(), boatId, QStringLiteral("M42"),
-                                                                      QStringLiteral("fluids"), QStringLiteral("NaCl 0.9%"), 3));
+                                                            QStringLiteral("fluids"), QStringLiteral("NaCl 0.9%"), 3));
     const QByteArray seededBytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName, seededBytes);
 
@@ -134,10 +139,11 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
     EXPECT_EQ(restoredBaseline->version, seeded.version);
 
     // A change there is backed up two seconds later, verified, and becomes the new baseline.
-    test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
-        Row{{QStringLiteral("boat_id"), onlyBoatId()},
-            {QStringLiteral("document_key"), QStringLiteral("insurance")},
-            {QStringLiteral("expiry_date"), QStringLiteral("2028-01-31")}}));
+    test::taskResult(
+        DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
+                                            Row{{QStringLiteral("boat_id"), onlyBoatId()},
+                                                {QStringLiteral("document_key"), QStringLiteral("insurance")},
+                                                {QStringLiteral("expiry_date"), QStringLiteral("2028-01-31")}}));
     test::DebugCapture log;
     time().advance(std::chrono::seconds(2));
     // The whole attempt, with the move into "Backups" and the side products, has ended.
@@ -158,8 +164,10 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
     restoreAtSignIn();
     EXPECT_EQ(currentBackupText(), firstMachine);
     EXPECT_EQ(attachmentBytes(QStringLiteral("insurance")), kInsuranceBytes);
-    const auto record = test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), onlyBoatId(), QStringLiteral("insurance")));
+    const auto record = test::taskResult(
+        DocumentRecords::getDocumentRecord(AccountDatabase::instance(), onlyBoatId(), QStringLiteral("insurance")));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->value(QStringLiteral("expiry_date")).toText(), QStringLiteral("2028-01-31"));
-    EXPECT_TRUE(record->value(QStringLiteral("attachment_path")).toText().startsWith(QStringLiteral("documents/restored_")));
+    EXPECT_TRUE(
+        record->value(QStringLiteral("attachment_path")).toText().startsWith(QStringLiteral("documents/restored_")));
 }

@@ -99,7 +99,8 @@ protected:
     {
         QString out = test::databaseSnapshot(*test::taskResult(AccountDatabase::instance().databaseForTesting()));
         const QDir documents(QDir(AppPaths::documents()).filePath(QStringLiteral("documents")));
-        for (const QString& name : documents.entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name :
+             documents.entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)) {
             QFile file(documents.filePath(name));
             out += name + QLatin1Char('=')
                 + (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QStringLiteral("dir"))
@@ -209,10 +210,12 @@ TEST_F(BackupRestoreStreamTest, ADocumentInAnotherOrderIsReadWholeAndRestoresThe
     // Lists the restore checks against or writes after another must follow it; the rest may
     // stand anywhere after the boats and their document records.
     const Case cases[] = {
-        {"inventoryItems", true},   {"companyExpenseCategories", true}, {"personalVehicles", true},
-        {"ownerCompanies", true},   {"boatCharters", true},            {"boats", true},
-        {"documentRecords", true},  {"fuelRecords", false},             {"marineServices", false},
-        {"engineMeterHistory", false}, {"vhfChannels", false},
+        {"inventoryItems", true},   {"companyExpenseCategories", true},
+        {"personalVehicles", true}, {"ownerCompanies", true},
+        {"boatCharters", true},     {"boats", true},
+        {"documentRecords", true},  {"fuelRecords", false},
+        {"marineServices", false},  {"engineMeterHistory", false},
+        {"vhfChannels", false},
     };
     int fresh = 0;
     moveToFreshDataFolder(QStringLiteral("order-%1").arg(++fresh));

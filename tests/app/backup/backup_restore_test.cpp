@@ -178,7 +178,8 @@ TEST_F(BackupRestoreTest, RowsOfOneTableInManyMemberOrdersKeepTheirOwnValues)
     const QString before = test::databaseSnapshot(db);
     BackupContent refused = test::fixtureContent(13);
     refused.fuelRecords = rows(QStringLiteral("colour"));
-    EXPECT_EQ(test::restoreOutcome(std::move(refused)), QStringLiteral("Unknown column colour in backup table fuel_records."));
+    EXPECT_EQ(test::restoreOutcome(std::move(refused)),
+              QStringLiteral("Unknown column colour in backup table fuel_records."));
     EXPECT_EQ(test::databaseSnapshot(db), before);
 }
 
@@ -214,7 +215,8 @@ TEST_F(BackupRestoreTest, ARestoreAnnouncesItsTablesOnceAndARefusedOneNothing)
 
     ASSERT_EQ(test::restoreOutcome(test::fixtureContent(13)), QString());
     ASSERT_EQ(notices.size(), 1u);
-    for (const char* table : {"boats", "document_records", "boat_charters", "personal_finance_entries", "web_attachments"})
+    for (const char* table :
+         {"boats", "document_records", "boat_charters", "personal_finance_entries", "web_attachments"})
         EXPECT_TRUE(notices.front().tables.contains(QLatin1String(table))) << table;
     EXPECT_EQ(notices.front().boatId, std::nullopt);
     EXPECT_EQ(backupsAfterDebounce(), 0);
@@ -340,7 +342,8 @@ TEST_F(BackupRestoreTest, LocalDataTheBackupDoesNotCarryStays)
     // The backup carries ch-1 too: the local row wins, but the backup's side rows replace its own.
     test::addRow(db, "boat_charters", Row{{"boat_id", aurora}, {"uuid", "ch-1"}, {"customer_name", "Local name"}});
     for (const char* charter : {"local-charter", "ch-1"}) {
-        test::addRow(db, "boat_charter_passengers", Row{{"charter_uuid", charter}, {"uuid", QStringLiteral("pax-%1").arg(charter)}});
+        test::addRow(db, "boat_charter_passengers",
+                     Row{{"charter_uuid", charter}, {"uuid", QStringLiteral("pax-%1").arg(charter)}});
         test::addRow(db, "boat_charter_apa", Row{{"charter_uuid", charter}, {"kind", "topup"}, {"amount_cents", 10}});
         test::addRow(db, "charter_operating_modes", Row{{"charter_uuid", charter}});
         test::addRow(db, "bareboat_charter_details", Row{{"charter_uuid", charter}});
@@ -369,23 +372,30 @@ TEST_F(BackupRestoreTest, LocalDataTheBackupDoesNotCarryStays)
     EXPECT_EQ(test::countRows(db, "inventory_items", QStringLiteral("boat_id = %1").arg(local)), 1);
     EXPECT_EQ(test::countRows(db, "boat_usage_settings", QStringLiteral("boat_id = %1").arg(local)), 1);
     EXPECT_EQ(test::countRows(db, "owner_company_boats", QStringLiteral("boat_id = %1").arg(local)), 1);
-    for (const char* table : {"boat_charter_passengers", "boat_charter_apa", "charter_operating_modes", "bareboat_charter_details"}) {
+    for (const char* table :
+         {"boat_charter_passengers", "boat_charter_apa", "charter_operating_modes", "bareboat_charter_details"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(test::countRows(db, table, "charter_uuid = 'local-charter'"), 1);
         EXPECT_EQ(test::countRows(db, table, "charter_uuid = 'ch-1'"), 1);
     }
-    EXPECT_EQ(db.scalar("SELECT uuid FROM boat_charter_passengers WHERE charter_uuid = 'ch-1'"), SqlValue(QStringLiteral("pax-1")));
-    EXPECT_EQ(db.scalar("SELECT customer_name FROM boat_charters WHERE uuid = 'ch-1'"), SqlValue(QStringLiteral("Local name")));
+    EXPECT_EQ(db.scalar("SELECT uuid FROM boat_charter_passengers WHERE charter_uuid = 'ch-1'"),
+              SqlValue(QStringLiteral("pax-1")));
+    EXPECT_EQ(db.scalar("SELECT customer_name FROM boat_charters WHERE uuid = 'ch-1'"),
+              SqlValue(QStringLiteral("Local name")));
     // Restored boats take the backup's usage and links; the link to the vanished company 8 goes.
     EXPECT_EQ(db.scalar("SELECT legal_status FROM boat_usage_settings WHERE boat_id = ?", {aurora}), SqlValue());
     EXPECT_EQ(db.scalar("SELECT company_id FROM owner_company_boats WHERE boat_id = ?", {aurora}), SqlValue(3));
-    EXPECT_EQ(db.scalar("SELECT name FROM owner_companies WHERE id = 3"), SqlValue(QStringLiteral("Aegean Charters IKE")));
+    EXPECT_EQ(db.scalar("SELECT name FROM owner_companies WHERE id = 3"),
+              SqlValue(QStringLiteral("Aegean Charters IKE")));
     // Account-wide tables are replaced as a whole.
-    EXPECT_EQ(db.scalar("SELECT group_concat(expense_uuid) FROM company_expense_assignments"), SqlValue(QStringLiteral("exp-1")));
+    EXPECT_EQ(db.scalar("SELECT group_concat(expense_uuid) FROM company_expense_assignments"),
+              SqlValue(QStringLiteral("exp-1")));
     EXPECT_EQ(test::countRows(db, "personal_finance_entries"), 1);
     EXPECT_EQ(test::countRows(db, "maintenance_tasks", "boat_id = 999"), 0);
-    EXPECT_EQ(db.scalar("SELECT name FROM marine_services WHERE uuid = 'ms-1'"), SqlValue(QStringLiteral("Kostas Rigging")));
-    EXPECT_TRUE(debug.contains(QStringLiteral("RESTORE: removed 1 orphaned local maintenance tasks; backup source and valid boats untouched")));
+    EXPECT_EQ(db.scalar("SELECT name FROM marine_services WHERE uuid = 'ms-1'"),
+              SqlValue(QStringLiteral("Kostas Rigging")));
+    EXPECT_TRUE(debug.contains(QStringLiteral(
+        "RESTORE: removed 1 orphaned local maintenance tasks; backup source and valid boats untouched")));
     EXPECT_TRUE(debug.contains(QStringLiteral("✅ RESTORE: UPDATE boat boat-aurora (id=%1)").arg(aurora)));
 }
 
@@ -397,8 +407,8 @@ TEST_F(BackupRestoreTest, ARestoredBoatsOldRowsGoAndOnlyThose)
         const char* table;
         std::optional<SqlValue> otherBoatId;
     } cases[] = {
-        {"document_records", std::nullopt},        // every row a restored boat's
-        {"fuel_records", SqlValue(999)},           // a row of a boat that is gone
+        {"document_records", std::nullopt}, // every row a restored boat's
+        {"fuel_records", SqlValue(999)}, // a row of a boat that is gone
         {"engine_hours", SqlValue(QStringLiteral("boat-x"))}, // a boat id that is no number
     };
     Database& db = database();
@@ -439,7 +449,8 @@ TEST_F(BackupRestoreTest, VehiclesWithoutSideTablesDropLinksToCompaniesThatAreGo
     document.insert("schemaVersion", 12);
     ASSERT_EQ(test::restoreOutcome(BackupContent::fromDocument(document)), QString());
     EXPECT_EQ(test::countRows(db, "owner_company_boats"), 0);
-    EXPECT_EQ(db.scalar("SELECT group_concat(expense_uuid) FROM company_expense_assignments"), SqlValue(QStringLiteral("b")));
+    EXPECT_EQ(db.scalar("SELECT group_concat(expense_uuid) FROM company_expense_assignments"),
+              SqlValue(QStringLiteral("b")));
 }
 
 TEST_F(BackupRestoreTest, LegacyBoatsWithoutUuidAreAdoptedOnlyWhenUnambiguous)
@@ -485,7 +496,8 @@ TEST_F(BackupRestoreTest, WebAttachmentsAreAddedButNeverReplaced)
 {
     Database& db = database();
     BackupContent content = test::fixtureContent(4);
-    content.webAttachments.push_back({"boat-aurora", "insurance", "policy.pdf", "application/pdf", QByteArray("%PDF-1")});
+    content.webAttachments.push_back(
+        {"boat-aurora", "insurance", "policy.pdf", "application/pdf", QByteArray("%PDF-1")});
     ASSERT_EQ(test::restoreOutcome(content), QString());
     content.webAttachments.front().bytes = QByteArray("changed");
     ASSERT_EQ(test::restoreOutcome(content), QString());
@@ -592,7 +604,8 @@ TEST_F(BackupRestoreTest, EveryCarriedTableRestoresRowByRowAndTravelsIntoTheNext
                           .toInt(),
                       1)
                 << "restored: " << identity.toText().toStdString();
-            const bool built = std::any_of(builtRows.items().begin(), builtRows.items().end(), [&](const JsonValue& builtRow) {
+            const bool built = std::any_of(builtRows.items().begin(), builtRows.items().end(),
+                                           [&](const JsonValue& builtRow) {
                 return builtRow.value(column).toSqlValue() == identity;
             });
             EXPECT_TRUE(built) << "backed up again: " << identity.toText().toStdString();

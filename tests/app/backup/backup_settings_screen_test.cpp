@@ -127,8 +127,9 @@ TEST_F(BackupSettingsScreenTest, AConflictIsResolvedByRestoringFromDriveAfterWhi
         lines << line->text();
     EXPECT_TRUE(lines.contains(QStringLiteral("Boats: 1")));
     // This device holds a boat: the warning is drawn in the error colour.
-    EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("restorePreviewWarning"))->property("warningColour").value<QColor>(),
-              AppTheme::current().scheme.error);
+    EXPECT_EQ(
+        preview->findChild<QLabel*>(QStringLiteral("restorePreviewWarning"))->property("warningColour").value<QColor>(),
+        AppTheme::current().scheme.error);
     // The system may turn dark while the preview waits for an answer.
     test::switchTheme(ThemeMode::Dark);
     EXPECT_EQ(test::lightColoursShown(preview), QStringList());
@@ -146,7 +147,9 @@ TEST_F(BackupSettingsScreenTest, AConflictIsResolvedByRestoringFromDriveAfterWhi
     EXPECT_FALSE(screen->errorLine()) << screen->errorLine()->toStdString();
     EXPECT_EQ(message(), QStringLiteral("Backup completed."));
     EXPECT_GT(driveMetadata(seeded.id).version.toLongLong(), restoredVersion.toLongLong());
-    EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("backupStatusLine"))->text().startsWith(QStringLiteral("Successful backup this session: ")));
+    EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("backupStatusLine"))
+                    ->text()
+                    .startsWith(QStringLiteral("Successful backup this session: ")));
 }
 
 TEST_F(BackupSettingsScreenTest, TheDriveChangingBetweenPreviewAndRestoreRestoresNothing)
@@ -159,7 +162,8 @@ TEST_F(BackupSettingsScreenTest, TheDriveChangingBetweenPreviewAndRestoreRestore
     changeDriveFile(seeded.id);
     press(preview, QStringLiteral("restorePreviewRestore"));
     waitIdle(screen);
-    EXPECT_EQ(screen->errorLine().value_or(QString()), QStringLiteral("Restore failed: Bad state: Drive changed during restore; retry."));
+    EXPECT_EQ(screen->errorLine().value_or(QString()),
+              QStringLiteral("Restore failed: Bad state: Drive changed during restore; retry."));
     EXPECT_EQ(m_reloads, 0);
 }
 
@@ -271,8 +275,10 @@ TEST_F(BackupSettingsScreenTest, TasksOfADeletedBoatOpenTheRepairAndReassigningT
     QWidget* repair = dialogShown(QStringLiteral("orphanRepairDialog"));
     ASSERT_TRUE(repair);
     EXPECT_FALSE(screen->isBusy());
-    EXPECT_EQ(repair->findChild<QLabel*>(QStringLiteral("orphanRepairMessage"))->text(),
-              QStringLiteral("Found 3 tasks for missing boat ID 7. Select their correct boat or delete ONLY these orphaned tasks."));
+    EXPECT_EQ(
+        repair->findChild<QLabel*>(QStringLiteral("orphanRepairMessage"))->text(),
+        QStringLiteral(
+            "Found 3 tasks for missing boat ID 7. Select their correct boat or delete ONLY these orphaned tasks."));
     EXPECT_FALSE(repair->findChild<QPushButton*>(QStringLiteral("orphanRepairReassign"))->isEnabled());
     test::switchTheme(ThemeMode::Dark);
     EXPECT_EQ(test::lightColoursShown(repair), QStringList());
@@ -281,7 +287,8 @@ TEST_F(BackupSettingsScreenTest, TasksOfADeletedBoatOpenTheRepairAndReassigningT
     EXPECT_EQ(boats->itemText(0), QStringLiteral("Thalassa (ID %1)").arg(thalassa));
     boats->setCurrentIndex(0);
     press(repair, QStringLiteral("orphanRepairReassign"));
-    ASSERT_TRUE(test::waitUntil([] { return message() == QStringLiteral("Resolved 3 records. Retry Create backup."); }));
+    ASSERT_TRUE(
+        test::waitUntil([] { return message() == QStringLiteral("Resolved 3 records. Retry Create backup."); }));
     EXPECT_FALSE(screen->errorLine());
 
     time().advance(std::chrono::seconds(1));
@@ -301,11 +308,13 @@ TEST_F(BackupSettingsScreenTest, WithoutDriveAccessOnlyTheCloudSectionLoads)
     EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("createBackupButton"))->isEnabled());
     EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("driveDetailsButton"))->isEnabled());
     EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("driveNotice")));
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("firestoreLine"))->text(), QStringLiteral("No verified Firestore backup found."));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("firestoreLine"))->text(),
+              QStringLiteral("No verified Firestore backup found."));
     // Only the cloud database's snapshot is offered to restore from.
     Dialogs::answerNextChoiceForTesting(std::nullopt);
     test::taskResult(screen->chooseRestoreSource());
-    EXPECT_EQ(Dialogs::requestsForTesting().back().options, QStringList{QStringLiteral("Firebase Firestore — Snapshot")});
+    EXPECT_EQ(Dialogs::requestsForTesting().back().options,
+              QStringList{QStringLiteral("Firebase Firestore — Snapshot")});
 }
 
 TEST_F(BackupSettingsScreenTest, TheFolderTestAndTheFullResetNeedABoatAndTheDrive)
@@ -357,13 +366,15 @@ TEST_F(BackupSettingsScreenTest, AFinishedBackupShowsItsDriveVersionAndTheScreen
     EXPECT_FALSE(screen->errorLine()) << screen->errorLine()->toStdString();
     const QString after = QStringLiteral("Drive version: ") + driveMetadata(seeded.id).version;
     ASSERT_NE(after, before);
-    EXPECT_TRUE(test::waitUntil([&] { return driveVersionLine(screen) == after; })) << driveVersionLine(screen).toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return driveVersionLine(screen) == after; }))
+        << driveVersionLine(screen).toStdString();
     EXPECT_TRUE(status(screen).startsWith(QStringLiteral("Successful backup this session: ")));
 
     RootNavigator::instance().pop();
     QCoreApplication::processEvents();
     BackupSettingsScreen* again = open();
-    EXPECT_TRUE(status(again).startsWith(QStringLiteral("Successful backup this session: "))) << status(again).toStdString();
+    EXPECT_TRUE(status(again).startsWith(QStringLiteral("Successful backup this session: ")))
+        << status(again).toStdString();
 }
 
 TEST_F(BackupSettingsScreenTest, TheCurrentAndThePreviousBackupAreRestoredAsTheirTextIsRead)

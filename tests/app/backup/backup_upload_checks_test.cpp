@@ -21,15 +21,15 @@ JsonValue uploadChecksDocument()
 {
     JsonValue document = JsonValue::object();
     document.insert(QStringLiteral("schemaVersion"), 13);
-    for (const char* key : {"inventoryItems", "inventoryMovements", "marineServices", "companyExpenseCategories",
-                            "companyExpenses", "companyExpensePayments", "companyPaymentAudit", "boatCharters",
-                            "boatFinanceExpenses", "personalVehicles", "personalVehicleServices",
-                            "personalVehicleObligations", "ownerCompanies", "boats", "documentRecords"})
+    for (const char* key :
+         {"inventoryItems", "inventoryMovements", "marineServices", "companyExpenseCategories", "companyExpenses",
+          "companyExpensePayments", "companyPaymentAudit", "boatCharters", "boatFinanceExpenses", "personalVehicles",
+          "personalVehicleServices", "personalVehicleObligations", "ownerCompanies", "boats", "documentRecords"})
         document.insert(QLatin1String(key), uploadChecksList(1));
     JsonValue tables = JsonValue::object();
-    for (const char* table : {"personal_finance_entries", "company_expense_assignments", "owner_company_boats",
-                              "boat_usage_settings", "bareboat_charter_details", "charter_operating_modes",
-                              "boat_charter_apa", "boat_charter_passengers"})
+    for (const char* table :
+         {"personal_finance_entries", "company_expense_assignments", "owner_company_boats", "boat_usage_settings",
+          "bareboat_charter_details", "charter_operating_modes", "boat_charter_apa", "boat_charter_passengers"})
         tables.insert(QLatin1String(table), uploadChecksList(1));
     document.insert(QStringLiteral("additionalMenuTables"), tables);
     return document;

@@ -13,9 +13,10 @@ using namespace pelorin;
 
 namespace {
 
-const QString kConflictPrefix = QStringLiteral("Bad state: Backup conflict: remote changed since last sync. Remote version: ");
-const QString kGateRefusal =
-    QStringLiteral("Bad state: Backup failed: Windows backup blocked: verified matching Drive baseline required.");
+const QString kConflictPrefix = QStringLiteral(
+    "Bad state: Backup conflict: remote changed since last sync. Remote version: ");
+const QString kGateRefusal = QStringLiteral(
+    "Bad state: Backup failed: Windows backup blocked: verified matching Drive baseline required.");
 
 class BackupUploadTest : public test::DriveBackupFixture {
 protected:
@@ -136,7 +137,7 @@ struct ConflictPoint {
     bool previousWritten;
 };
 
-class BackupConflictTest : public BackupUploadTest, public ::testing::WithParamInterface<ConflictPoint> {};
+class BackupConflictTest : public BackupUploadTest, public ::testing::WithParamInterface<ConflictPoint> { };
 
 TEST_P(BackupConflictTest, AChangeOfTheCurrentFileStopsTheAttemptAndLeavesCurrentFileAndBaseline)
 {
@@ -178,7 +179,8 @@ TEST_F(BackupUploadTest, TheQueueReportsAConflictWithTheVersionItSaw)
     const DriveFile seeded = prepareRestoredMachine();
     afterCall(currentFileGets(seeded.id), 2, [this, id = seeded.id] { changeDriveFile(id); });
     const QString changedVersion = QString::number(seeded.version.toLongLong() + 1);
-    EXPECT_EQ(backupError(), kConflictPrefix + changedVersion + QStringLiteral(". Open \"Restore from Drive\" to resolve."));
+    EXPECT_EQ(backupError(),
+              kConflictPrefix + changedVersion + QStringLiteral(". Open \"Restore from Drive\" to resolve."));
     // Every later attempt is judged against the same baseline, which no longer matches.
     EXPECT_EQ(backupError(), kGateRefusal);
 }
@@ -206,8 +208,9 @@ TEST_F(BackupUploadTest, ACorruptedReadBackIsDetected)
         time().advance(std::chrono::seconds(1));
         Preferences::instance().remove(PendingDriveUpload::key(kOwner)); // left by the case before
         const std::optional<QString> baselineBefore = storedBaseline();
-        const cloud::FaultTarget target = c.currentFile ? currentFileGets(seeded.id)
-                                                        : cloud::FaultTarget{"www.googleapis.com", "/drive/v3/files/", "GET"};
+        const cloud::FaultTarget target = c.currentFile
+            ? currentFileGets(seeded.id)
+            : cloud::FaultTarget{"www.googleapis.com", "/drive/v3/files/", "GET"};
         afterCall(target, c.corruptedCall - 1, [this, target] {
             server().service().faults().answerNext(target, 200, R"({"boats":[],"tampered":true})");
         });

@@ -8,7 +8,7 @@ using namespace pelorin;
 
 namespace {
 
-class BulkReadersTest : public test::RecordTest {};
+class BulkReadersTest : public test::RecordTest { };
 
 QStringList valuesOf(const Rows& rows, const char* column)
 {
@@ -36,7 +36,8 @@ TEST_F(BulkReadersTest, EachReaderGivesTheWholeTableInItsOrder)
     EXPECT_EQ(valuesOf(test::taskResult(BackupRecords::getAllCompanyExpenseCategories(service())), "name_el"),
               (QStringList{"Alpha", "beta", "Ωμέγα", "άλφα"}));
     // Equal dates: the newest id first.
-    EXPECT_EQ(valuesOf(test::taskResult(BackupRecords::getAllCompanyExpenses(service())), "id"), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(valuesOf(test::taskResult(BackupRecords::getAllCompanyExpenses(service())), "id"),
+              (QStringList{"2", "3", "1"}));
     EXPECT_EQ(valuesOf(test::taskResult(BackupRecords::getAllBoatCharters(service())), "start_date"),
               (QStringList{"2026-07-01", "2026-06-01", "2026-05-01"}));
     const Rows documents = test::taskResult(BackupRecords::getDocumentRecords(service()));

@@ -30,7 +30,8 @@ protected:
     {
         cloud::FirestoreDocuments& documents = server().service().standins().documents();
         documents.store().withDatabase([&](pelorin::Database& db) {
-            documents.put(db, {path.toStdString(), cloud::Json::object(), "2026-12-16T10:00:00Z", "2026-12-16T10:00:00Z"});
+            documents.put(db,
+                          {path.toStdString(), cloud::Json::object(), "2026-12-16T10:00:00Z", "2026-12-16T10:00:00Z"});
         });
     }
     void seedManifest(const QString& id, int chunks)
@@ -64,7 +65,8 @@ protected:
         server().service().faults().afterNext(firestore("POST"), [this, manifest] {
             {
                 std::lock_guard lock(m_leftMutex);
-                m_chunksLeft.push_back(documentsIn(snapshots() + QLatin1Char('/') + manifest + QStringLiteral("/chunks")));
+                m_chunksLeft.push_back(
+                    documentsIn(snapshots() + QLatin1Char('/') + manifest + QStringLiteral("/chunks")));
             }
             recordChunksAfterEachCommit(manifest);
         });
@@ -119,7 +121,8 @@ TEST_F(CloudBackupResetTest, OneResetAtATimeAndOnlyForTheSameAccount)
     server().service().faults().delayNext(firestore("GET"), std::chrono::seconds(20));
     auto running = test::startTask(service.clearOperationalCloudBackups());
     ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
-    EXPECT_EQ(errorOf(service.clearOperationalCloudBackups()), QStringLiteral("Bad state: A backup reset is already running."));
+    EXPECT_EQ(errorOf(service.clearOperationalCloudBackups()),
+              QStringLiteral("Bad state: A backup reset is already running."));
     // A copy of a backup is refused while the reset runs.
     EXPECT_EQ(errorOf(FirestoreBackupCopy::instance()._queueFirestoreBackup("{}")),
               QStringLiteral("Bad state: Backup blocked during account reset."));
@@ -146,7 +149,8 @@ TEST_F(CloudBackupResetTest, TheDriveAccountMustBeTheSignedInOne)
     EXPECT_EQ(errorOf(service.clearOperationalCloudBackups()),
               QStringLiteral("Bad state: Drive account does not match Firebase account."));
     CurrentUser::instance().setSignedOut();
-    EXPECT_EQ(errorOf(service.clearOperationalCloudBackups()), QStringLiteral("Bad state: Sign in before resetting data."));
+    EXPECT_EQ(errorOf(service.clearOperationalCloudBackups()),
+              QStringLiteral("Bad state: Sign in before resetting data."));
 }
 
 TEST_F(CloudBackupResetTest, ListingsEndWhenAPageTokenComesBack)

@@ -60,7 +60,8 @@ TEST_F(DriveApiTest, FilesFromCreationToDeletion)
     backup.parentId = app.id;
     backup.appProperties.insert(QStringLiteral("maritimeCvUid"), QStringLiteral("u-1"));
     backup.content = DriveContent{QByteArray("{\"a\":1}\r\n--x--\r\n"), QStringLiteral("application/json")};
-    const DriveFile created = test::taskResult(api.create(backup, QStringLiteral("id, name, version, parents, appProperties")));
+    const DriveFile created = test::taskResult(
+        api.create(backup, QStringLiteral("id, name, version, parents, appProperties")));
     EXPECT_EQ(created.name, backup.name);
     EXPECT_EQ(created.parents, QStringList{app.id});
     EXPECT_EQ(created.appProperties.value(QStringLiteral("maritimeCvUid")), QStringLiteral("u-1"));
@@ -76,8 +77,8 @@ TEST_F(DriveApiTest, FilesFromCreationToDeletion)
     EXPECT_TRUE(found.nextPageToken.isEmpty());
     EXPECT_EQ(found.files[0].size, backup.content->bytes.size());
 
-    const DriveFile replaced = test::taskResult(api.updateContent(created.id, backup.name, DriveContent{"{\"a\":2}", "application/json"},
-                                                                  QStringLiteral("id, version")));
+    const DriveFile replaced = test::taskResult(api.updateContent(
+        created.id, backup.name, DriveContent{"{\"a\":2}", "application/json"}, QStringLiteral("id, version")));
     EXPECT_EQ(replaced.id, created.id);
     EXPECT_NE(replaced.version, created.version);
     EXPECT_EQ(test::taskResult(api.download(created.id)), QByteArray("{\"a\":2}"));
@@ -149,7 +150,8 @@ TEST_F(DriveApiTest, NamedFilesKeepToTheirFolderAndLeaveTheTrashOut)
     QStringList everywhere{inRoot.id, inFolder.id};
     everywhere.sort();
     EXPECT_EQ(ids(DriveApi::namedFiles(name, QStringLiteral("nextPageToken,files(id)"))), everywhere);
-    EXPECT_EQ(ids(DriveApi::namedFiles(name, QStringLiteral("nextPageToken,files(id)"), inside.id)), QStringList{inFolder.id});
+    EXPECT_EQ(ids(DriveApi::namedFiles(name, QStringLiteral("nextPageToken,files(id)"), inside.id)),
+              QStringList{inFolder.id});
     EXPECT_EQ(ids(DriveApi::namedFiles(name, QStringLiteral("nextPageToken,files(id)"), QStringLiteral("root"))),
               QStringList{inRoot.id});
 }
@@ -164,7 +166,8 @@ TEST_F(DriveApiTest, AListingStopsWhenAPageTokenComesBack)
                                       R"({"nextPageToken":")" + next + R"(","files":[{"id":"f","name":"n"}]})", ""};
     });
     mountHost("looping-drive.test", pages);
-    Preferences::instance().setString(QStringLiteral("cloud/endpoint/drive"), QStringLiteral("https://looping-drive.test/drive/v3"));
+    Preferences::instance().setString(QStringLiteral("cloud/endpoint/drive"),
+                                      QStringLiteral("https://looping-drive.test/drive/v3"));
     test::DebugCapture capture;
     DriveApi api = drive();
     const std::vector<DriveFile> files = test::taskResult(api.listAll(DriveListRequest()));
@@ -206,8 +209,9 @@ TEST_F(DriveApiTest, ARefusedRefreshFailsTheCallAndARevokedGrantIsForgotten)
     EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Bad state: Google token refresh failed (500)."));
     EXPECT_TRUE(GoogleTokenRefresher::instance().canRefresh());
 
-    server().service().faults().answerNext({"oauth2.googleapis.com", "/token", "POST"}, 400,
-                                           R"({"error":"invalid_grant","error_description":"Token has been expired or revoked."})");
+    server().service().faults().answerNext(
+        {"oauth2.googleapis.com", "/token", "POST"}, 400,
+        R"({"error":"invalid_grant","error_description":"Token has been expired or revoked."})");
     probe = test::startTask(api.userEmail());
     ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
     EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Google access has expired. Sign in with Google again."));
@@ -247,13 +251,15 @@ TEST_F(DriveApiTest, AnAnswerNestedBeyondTheReadersCapIsRefusedAndTheNextCallWor
     server().service().faults().answerNext({"www.googleapis.com", "/drive/v3/about", "GET"}, 200, deep);
     auto probe = test::startTask(api.userEmail());
     ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
-    EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Invalid JSON at byte 512: nesting deeper than 512 levels"));
+    EXPECT_EQ(test::errorTextOf(probe->error),
+              QStringLiteral("Invalid JSON at byte 512: nesting deeper than 512 levels"));
     EXPECT_EQ(test::taskResult(api.userEmail()), QStringLiteral("ann@example.com"));
 }
 
 TEST(DriveAccountIdentityTest, NormalisesOrRefuses)
 {
-    EXPECT_EQ(DriveAccountIdentity::fromEmail(QStringLiteral("  Ann.Skipper@Example.COM \t")), QStringLiteral("ann.skipper@example.com"));
+    EXPECT_EQ(DriveAccountIdentity::fromEmail(QStringLiteral("  Ann.Skipper@Example.COM \t")),
+              QStringLiteral("ann.skipper@example.com"));
     for (const char* bad : {"", "   ", "ann.example.com"}) {
         try {
             DriveAccountIdentity::fromEmail(QString::fromLatin1(bad));

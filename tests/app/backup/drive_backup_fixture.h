@@ -25,7 +25,8 @@ public:
     // A drive client for the signed-in owner, as the test's "other device".
     DriveApi drive();
     // Creates a file with content, as another device would; answers id, version and parents.
-    DriveFile createDriveFile(const QString& name, const QByteArray& bytes, const QString& parent = QStringLiteral("root"));
+    DriveFile createDriveFile(const QString& name, const QByteArray& bytes,
+                              const QString& parent = QStringLiteral("root"));
     QByteArray driveContent(const QString& id);
     DriveFile driveMetadata(const QString& id);
     // The files of that name outside the trash.
@@ -46,8 +47,7 @@ public:
     void changeDriveFile(const QString& id);
 
     // The text of the error the task ends with, "" when it succeeds.
-    template <typename T>
-    static QString errorOf(QCoro::Task<T> task)
+    template <typename T> static QString errorOf(QCoro::Task<T> task)
     {
         try {
             taskResult(std::move(task));

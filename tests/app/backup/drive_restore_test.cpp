@@ -55,24 +55,32 @@ JsonValue fixtureDocument(const std::optional<JsonValue>& version, int tablesOf)
     document.insert(QStringLiteral("documentRecords"),
                     JsonValue::Array{attachedRecord(QStringLiteral("radio_license"), QStringLiteral("scan.PDF"),
                                                     QStringLiteral("pdf"), kScanBytes)});
-    const char* const base[] = {"medicalItems", "serviceRecords", "serviceHistory", "engineHours", "maintenanceTasks",
-                                "maintenanceLog", "boatConfigs", "fuelRecords", "hydraulicEquipment",
-                                "serviceChecklists"};
+    const char* const base[] = {"medicalItems",       "serviceRecords",   "serviceHistory", "engineHours",
+                                "maintenanceTasks",   "maintenanceLog",   "boatConfigs",    "fuelRecords",
+                                "hydraulicEquipment", "serviceChecklists"};
     for (const char* key : base)
         document.insert(QString::fromLatin1(key), JsonValue::array());
-    const std::pair<int, const char*> added[] = {
-        {5, "companyExpenseCategories"}, {6, "companyExpenses"}, {6, "companyExpensePayments"},
-        {7, "companyPaymentAudit"}, {8, "boatCharters"}, {8, "boatFinanceExpenses"}, {9, "inventoryItems"},
-        {9, "inventoryMovements"}, {10, "marineServices"}, {12, "personalVehicles"}, {12, "personalVehicleServices"},
-        {12, "personalVehicleObligations"}, {12, "ownerCompanies"}};
+    const std::pair<int, const char*> added[] = {{5, "companyExpenseCategories"},
+                                                 {6, "companyExpenses"},
+                                                 {6, "companyExpensePayments"},
+                                                 {7, "companyPaymentAudit"},
+                                                 {8, "boatCharters"},
+                                                 {8, "boatFinanceExpenses"},
+                                                 {9, "inventoryItems"},
+                                                 {9, "inventoryMovements"},
+                                                 {10, "marineServices"},
+                                                 {12, "personalVehicles"},
+                                                 {12, "personalVehicleServices"},
+                                                 {12, "personalVehicleObligations"},
+                                                 {12, "ownerCompanies"}};
     for (const auto& [from, key] : added)
         if (tablesOf >= from)
             document.insert(QString::fromLatin1(key), JsonValue::array());
     if (tablesOf >= 13) {
         JsonValue additional = JsonValue::object();
-        for (const char* table : {"personal_finance_entries", "company_expense_assignments", "owner_company_boats",
-                                  "boat_usage_settings", "bareboat_charter_details", "charter_operating_modes",
-                                  "boat_charter_apa", "boat_charter_passengers"})
+        for (const char* table :
+             {"personal_finance_entries", "company_expense_assignments", "owner_company_boats", "boat_usage_settings",
+              "bareboat_charter_details", "charter_operating_modes", "boat_charter_apa", "boat_charter_passengers"})
             additional.insert(QString::fromLatin1(table), JsonValue::array());
         document.insert(QStringLiteral("additionalMenuTables"), additional);
     }
@@ -114,8 +122,8 @@ protected:
 TEST_F(DriveRestoreTest, EveryKnownSchemaVersionRestoresWithItsAttachments)
 {
     signIn(kOwner);
-    const std::pair<JsonValue, int> versions[] = {{JsonValue(4), 4}, {JsonValue(7), 7}, {JsonValue(11), 11},
-                                                  {JsonValue(13), 13}, {JsonValue(13.0), 13}};
+    const std::pair<JsonValue, int> versions[] = {
+        {JsonValue(4), 4}, {JsonValue(7), 7}, {JsonValue(11), 11}, {JsonValue(13), 13}, {JsonValue(13.0), 13}};
     for (const auto& [version, tables] : versions) {
         SCOPED_TRACE(version.serialize().toStdString());
         time().advance(std::chrono::seconds(1)); // a new file name for each restore
@@ -134,7 +142,8 @@ TEST_F(DriveRestoreTest, EveryKnownSchemaVersionRestoresWithItsAttachments)
         EXPECT_EQ(file.readAll(), kScanBytes);
     }
     // The channels belong to the signed-in account.
-    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::vhfChannels(CurrentUser::instance().uid())), QStringLiteral(R"(["72"])"));
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::vhfChannels(CurrentUser::instance().uid())),
+              QStringLiteral(R"(["72"])"));
     EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::vhfChannels(QString()).name));
     EXPECT_TRUE(ExpiryNotificationService::instance().isEmailEnabled());
 }
@@ -198,10 +207,11 @@ TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRe
     for (const Row& row : documentRows())
         paths.append(row.value(QStringLiteral("attachment_path")).toText());
     paths.sort();
-    EXPECT_EQ(paths, QStringList({QStringLiteral("documents/restored_%1_0.pdf").arg(micros),
-                                  QStringLiteral("documents/restored_%1_1.pdf").arg(micros),
-                                  QStringLiteral("documents/restored_%1_2.jpg").arg(micros),
-                                  QStringLiteral("documents/restored_%1_3.pdf").arg(micros)}));
+    EXPECT_EQ(paths,
+              QStringList({QStringLiteral("documents/restored_%1_0.pdf").arg(micros),
+                           QStringLiteral("documents/restored_%1_1.pdf").arg(micros),
+                           QStringLiteral("documents/restored_%1_2.jpg").arg(micros),
+                           QStringLiteral("documents/restored_%1_3.pdf").arg(micros)}));
     EXPECT_EQ(restoredFiles().size(), 4);
     EXPECT_FALSE(stagingLeft());
 
@@ -220,10 +230,12 @@ TEST_F(DriveRestoreTest, AttachmentFilesAreNamedByTheirRecordAndRemovedWhenTheRe
 
     // A path without bytes stops the restore before anything is written.
     JsonValue missing = fixtureDocument(JsonValue(13), 13);
-    JsonValue record = attachedRecord(QStringLiteral("radio_license"), QStringLiteral("x.pdf"), QStringLiteral("pdf"), "1");
+    JsonValue record = attachedRecord(QStringLiteral("radio_license"), QStringLiteral("x.pdf"), QStringLiteral("pdf"),
+                                      "1");
     record.remove(QStringLiteral("attachment_data"));
     missing.insert(QStringLiteral("documentRecords"), JsonValue::Array{record});
-    EXPECT_EQ(restoreError(missing), QStringLiteral("Bad state: Restore blocked: missing attachment bytes for radio_license"));
+    EXPECT_EQ(restoreError(missing),
+              QStringLiteral("Bad state: Restore blocked: missing attachment bytes for radio_license"));
     EXPECT_EQ(restoredFiles(), before);
     EXPECT_FALSE(stagingLeft());
 }
@@ -235,7 +247,8 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     EXPECT_FALSE(test::taskResult(service.restoreFromDrive()));
     EXPECT_FALSE(storedBaseline());
 
-    test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+    test::taskResult(
+        BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName,
                                              test::taskResult(BackupDocumentBuilder::buildBackupData()));
     moveToFreshDataFolder(QStringLiteral("second"));
@@ -284,15 +297,22 @@ TEST_F(DriveRestoreTest, TheVhfChannelsTravelWithTheSignedInAccountOnly)
     signIn(kOwner);
     const QString uid = CurrentUser::instance().uid();
     ASSERT_FALSE(uid.isEmpty());
-    const VhfChannel own{QStringLiteral("1"), QStringLiteral("Marina Zea"), QStringLiteral("Piraeus"), QStringLiteral("9"),
-                         QString(), QString(), true};
+    const VhfChannel own{QStringLiteral("1"),
+                         QStringLiteral("Marina Zea"),
+                         QStringLiteral("Piraeus"),
+                         QStringLiteral("9"),
+                         QString(),
+                         QString(),
+                         true};
     VhfChannelStorage(uid).saveChannels({own});
     const PreferenceKey<std::optional<QString>> otherKey = PreferenceKeys::vhfChannels(QStringLiteral("someone-else"));
     Preferences::instance().set(otherKey, QStringLiteral(R"([{"id":"2","name":"Not mine"}])"));
-    Preferences::instance().set(PreferenceKeys::vhfChannels(QString()), QStringLiteral(R"([{"id":"3","name":"Signed out"}])"));
+    Preferences::instance().set(PreferenceKeys::vhfChannels(QString()),
+                                QStringLiteral(R"([{"id":"3","name":"Signed out"}])"));
 
     const JsonValue document = test::taskResult(BackupDocumentBuilder::buildDocument());
-    EXPECT_EQ(document.value(QStringLiteral("vhfChannels")).serialize(), JsonValue(JsonValue::Array{own.toJson()}).serialize());
+    EXPECT_EQ(document.value(QStringLiteral("vhfChannels")).serialize(),
+              JsonValue(JsonValue::Array{own.toJson()}).serialize());
 
     EXPECT_EQ(restoreError(fixtureDocument(JsonValue(13), 13)), QString());
     EXPECT_EQ(Preferences::instance().get(PreferenceKeys::vhfChannels(uid)), QStringLiteral(R"(["72"])"));

@@ -39,8 +39,8 @@ protected:
     // A backup document of exactly `size` bytes; `tag` tells documents apart.
     static QByteArray backupOfSize(qsizetype size, const QString& tag = QStringLiteral("a"))
     {
-        const QByteArray head = R"({"schemaVersion":13,"backupReport":{"status":"snapshot_created","tag":")" + tag.toUtf8()
-            + R"("},"pad":")";
+        const QByteArray head = R"({"schemaVersion":13,"backupReport":{"status":"snapshot_created","tag":")"
+            + tag.toUtf8() + R"("},"pad":")";
         const QByteArray tail = R"("})";
         return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
     }
@@ -71,8 +71,9 @@ protected:
     // The stand-in's answer for a read of this document with these fields (service JSON form).
     std::string restDocument(const QString& path, const QByteArray& fields) const
     {
-        return (R"({"name":"projects/)" + server().project().toUtf8() + "/databases/(default)/documents/" + path.toUtf8()
-                + R"(","fields":)" + fields + R"(,"createTime":"2026-12-16T10:00:00Z","updateTime":"2026-12-16T10:00:00Z"})")
+        return (R"({"name":"projects/)" + server().project().toUtf8() + "/databases/(default)/documents/"
+                + path.toUtf8() + R"(","fields":)" + fields
+                + R"(,"createTime":"2026-12-16T10:00:00Z","updateTime":"2026-12-16T10:00:00Z"})")
             .toStdString();
     }
     cloud::FaultTarget firestore(const std::string& prefix = {}, const std::string& method = {}) const
@@ -85,7 +86,8 @@ protected:
     }
     void waitForLine(const test::DebugCapture& capture, const QString& text, int count = 1)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return capture.lines().filter(text).size() >= count; })) << text.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return capture.lines().filter(text).size() >= count; }))
+            << text.toStdString();
     }
 
     // The hashes of the complete backup copies, newest first.
@@ -94,7 +96,8 @@ protected:
         std::vector<QString> hashes;
         for (const DocumentSnapshot& manifest : manifests()) {
             const DocumentValue* state = manifest.field(QStringLiteral("state"));
-            if (state && state->toString() == QStringLiteral("complete") && manifest.field(QStringLiteral("contentHash")))
+            if (state && state->toString() == QStringLiteral("complete")
+                && manifest.field(QStringLiteral("contentHash")))
                 hashes.push_back(manifest.field(QStringLiteral("contentHash"))->toString());
         }
         return hashes;
@@ -103,8 +106,9 @@ protected:
     std::int64_t storedDocuments()
     {
         return server().service().store().withDatabase([&](Database& db) {
-            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM firestore_documents WHERE path LIKE ?"),
-                             {QStringLiteral("account_backups/%1/%").arg(uid)})
+            return db
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM firestore_documents WHERE path LIKE ?"),
+                        {QStringLiteral("account_backups/%1/%").arg(uid)})
                 .toInt();
         });
     }
@@ -147,8 +151,8 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
         const QString snapshot = snapshots() + QLatin1Char('/') + id;
         QByteArray reassembled;
         for (size_t index = 0; index <= c.chunkSizes.size(); ++index) {
-            const DocumentSnapshot chunk = test::taskResult(
-                database.get(snapshot + QStringLiteral("/chunks/") + QString::number(index).rightJustified(6, QLatin1Char('0'))));
+            const DocumentSnapshot chunk = test::taskResult(database.get(
+                snapshot + QStringLiteral("/chunks/") + QString::number(index).rightJustified(6, QLatin1Char('0'))));
             if (index == c.chunkSizes.size()) {
                 EXPECT_FALSE(chunk.exists) << "a chunk past the count";
                 break;
@@ -157,7 +161,8 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
             ASSERT_EQ(chunk.fields.size(), 2u);
             EXPECT_EQ(chunk.fields[0].first, QStringLiteral("index"));
             EXPECT_EQ(chunk.fields[0].second, DocumentValue(qint64(index)));
-            const QByteArray piece = QByteArray::fromBase64(chunk.field(QStringLiteral("bytes"))->toString().toLatin1());
+            const QByteArray piece = QByteArray::fromBase64(
+                chunk.field(QStringLiteral("bytes"))->toString().toLatin1());
             EXPECT_EQ(piece.size(), c.chunkSizes[index]);
             reassembled += piece;
         }
@@ -169,8 +174,9 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
         for (const auto& [name, value] : manifest.fields)
             names.append(name);
         names.sort();
-        EXPECT_EQ(names, (QStringList{"backupReport", "byteLength", "chunkCount", "contentHash", "createdAt", "schemaVersion",
-                                      "source", "state"}));
+        EXPECT_EQ(names,
+                  (QStringList{"backupReport", "byteLength", "chunkCount", "contentHash", "createdAt", "schemaVersion",
+                               "source", "state"}));
         EXPECT_EQ(manifest.field(QStringLiteral("state"))->toString(), QStringLiteral("complete"));
         EXPECT_EQ(manifest.field(QStringLiteral("createdAt"))->toTimestamp(), Clock::instance().nowUtc());
         EXPECT_EQ(manifest.field(QStringLiteral("schemaVersion"))->toInt(), 13);
@@ -181,12 +187,14 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
         EXPECT_EQ(manifest.field(QStringLiteral("contentHash"))->toString(), hashOf(bytes));
         EXPECT_EQ(manifest.field(QStringLiteral("source"))->toString(), QStringLiteral("google_drive_backup"));
 
-        EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP VERIFIED: uid=%1 snapshot=%2 chunks=%3 bytes=%4 hash=%5")
-                                         .arg(uid, id)
-                                         .arg(c.chunkSizes.size())
-                                         .arg(c.size)
-                                         .arg(hashOf(bytes))));
-        EXPECT_TRUE(capture.contains(QStringLiteral(R"(FIRESTORE BACKUP REPORT: {"status":"snapshot_created","tag":"a"})")));
+        EXPECT_TRUE(
+            capture.contains(QStringLiteral("FIRESTORE BACKUP VERIFIED: uid=%1 snapshot=%2 chunks=%3 bytes=%4 hash=%5")
+                                 .arg(uid, id)
+                                 .arg(c.chunkSizes.size())
+                                 .arg(c.size)
+                                 .arg(hashOf(bytes))));
+        EXPECT_TRUE(
+            capture.contains(QStringLiteral(R"(FIRESTORE BACKUP REPORT: {"status":"snapshot_created","tag":"a"})")));
         // Done: nothing pending, no retry.
         EXPECT_EQ(retryTimers(), 0);
 
@@ -202,7 +210,7 @@ TEST_F(FirestoreBackupCopyTest, ACorruptedReadBackFailsTheCopyAndTheRetryWritesI
     const QByteArray bytes = backupOfSize(1000);
     struct Case {
         const char* name;
-        QString chunk;       // the chunk whose read is answered, or empty for the manifest
+        QString chunk; // the chunk whose read is answered, or empty for the manifest
         QByteArray readBack; // the fields that read answers
         QString failure;
     };
@@ -214,13 +222,15 @@ TEST_F(FirestoreBackupCopyTest, ACorruptedReadBackFailsTheCopyAndTheRetryWritesI
         {"chunk out of place", QStringLiteral("000000"),
          R"({"index":{"integerValue":"1"},"bytes":{"stringValue":")" + otherBytes + R"("}})",
          QStringLiteral("Bad state: Firestore chunk 0 missing or invalid.")},
-        {"chunk bytes not a text", QStringLiteral("000000"), R"({"index":{"integerValue":"0"},"bytes":{"bytesValue":"eHg="}})",
+        {"chunk bytes not a text", QStringLiteral("000000"),
+         R"({"index":{"integerValue":"0"},"bytes":{"bytesValue":"eHg="}})",
          QStringLiteral("Bad state: Firestore chunk 0 missing or invalid.")},
         {"manifest in another state", QString(),
          R"({"state":{"stringValue":"pending"},"contentHash":{"stringValue":")" + hashOf(bytes).toLatin1() + R"("}})",
          QStringLiteral("Bad state: Firestore backup manifest verification failed.")},
         {"manifest with another hash", QString(),
-         R"({"state":{"stringValue":"complete"},"contentHash":{"stringValue":")" + hashOf("other").toLatin1() + R"("}})",
+         R"({"state":{"stringValue":"complete"},"contentHash":{"stringValue":")" + hashOf("other").toLatin1()
+             + R"("}})",
          QStringLiteral("Bad state: Firestore backup manifest verification failed.")},
     };
     for (const Case& c : cases) {
@@ -310,7 +320,8 @@ TEST_F(FirestoreBackupCopyTest, AFailingCopyIsRetriedWithoutLimitOnTheTimer)
     for (size_t attempt = 0; attempt < std::size(delays); ++attempt) {
         SCOPED_TRACE(attempt);
         ASSERT_EQ(retryLines(capture).size(), int(attempt + 1));
-        EXPECT_EQ(retryLines(capture).last(), QStringLiteral("FIRESTORE BACKUP RETRY scheduled in %1s").arg(delays[attempt]));
+        EXPECT_EQ(retryLines(capture).last(),
+                  QStringLiteral("FIRESTORE BACKUP RETRY scheduled in %1s").arg(delays[attempt]));
         time().advance(std::chrono::seconds(delays[attempt] - 1));
         EXPECT_EQ(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).size(), int(attempt + 1));
         if (attempt + 1 < std::size(delays))
@@ -377,7 +388,8 @@ TEST_F(FirestoreBackupCopyTest, AResetOfTheAccountsCloudBackupsBlocksAndDropsCop
     server().service().faults().releaseHeld();
     ASSERT_TRUE(test::waitUntil([&] { return writing->done; }));
     EXPECT_FALSE(writing->error);
-    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP FAILED: Bad state: Backup cancelled during account reset.")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("FIRESTORE BACKUP FAILED: Bad state: Backup cancelled during account reset.")));
     EXPECT_EQ(retryTimers(), 0);
     EXPECT_TRUE(manifests().empty());
     copy().endAccountReset();
@@ -469,8 +481,9 @@ TEST_F(FirestoreBackupCopyTest, ManyBackupsKeepOnlyTheNewestCopiesWithinTheAccou
     const QString onboarding = snapshots() + QStringLiteral("/community_onboarding");
     const QString unfinished = snapshots() + QStringLiteral("/1000");
     test::taskResult(database.set(onboarding, {{QStringLiteral("answered"), DocumentValue(true)}}));
-    test::taskResult(database.set(unfinished, {{QStringLiteral("state"), DocumentValue("writing")},
-                                               {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()}}));
+    test::taskResult(database.set(unfinished,
+                                  {{QStringLiteral("state"), DocumentValue("writing")},
+                                   {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()}}));
 
     test::DebugCapture capture;
     std::vector<QString> newestFirst;
@@ -479,7 +492,8 @@ TEST_F(FirestoreBackupCopyTest, ManyBackupsKeepOnlyTheNewestCopiesWithinTheAccou
         time().advance(std::chrono::minutes(5));
         const QByteArray bytes = backupOfSize(1000, QString::number(i));
         test::taskResult(copy()._queueFirestoreBackup(bytes));
-        ASSERT_TRUE(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).isEmpty()) << capture.lines().join('\n').toStdString();
+        ASSERT_TRUE(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).isEmpty())
+            << capture.lines().join('\n').toStdString();
         newestFirst.insert(newestFirst.begin(), hashOf(bytes));
         if (newestFirst.size() > size_t(kept))
             newestFirst.pop_back();
@@ -504,11 +518,14 @@ TEST_F(FirestoreBackupCopyTest, AnAccountFullOfEarlierCopiesGetsRoomAndAFailedAt
     for (int i = 0; i < earlier; ++i) {
         time().advance(std::chrono::minutes(1));
         const QString path = snapshots() + QLatin1Char('/') + nextSnapshotId();
-        test::taskResult(database.set(path + QStringLiteral("/chunks/000000"),
-                                      {{QStringLiteral("index"), DocumentValue(0)}, {QStringLiteral("bytes"), DocumentValue("eA==")}}));
-        test::taskResult(database.set(path, {{QStringLiteral("state"), DocumentValue("complete")},
-                                             {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
-                                             {QStringLiteral("contentHash"), DocumentValue(QStringLiteral("earlier-%1").arg(i))}}));
+        test::taskResult(database.set(
+            path + QStringLiteral("/chunks/000000"),
+            {{QStringLiteral("index"), DocumentValue(0)}, {QStringLiteral("bytes"), DocumentValue("eA==")}}));
+        test::taskResult(
+            database.set(path,
+                         {{QStringLiteral("state"), DocumentValue("complete")},
+                          {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
+                          {QStringLiteral("contentHash"), DocumentValue(QStringLiteral("earlier-%1").arg(i))}}));
     }
     ASSERT_EQ(storedDocuments(), 2 * earlier);
 
@@ -517,7 +534,8 @@ TEST_F(FirestoreBackupCopyTest, AnAccountFullOfEarlierCopiesGetsRoomAndAFailedAt
     time().advance(std::chrono::minutes(1));
     const QByteArray bytes = backupOfSize(1000, QStringLiteral("new"));
     test::taskResult(copy()._queueFirestoreBackup(bytes));
-    EXPECT_TRUE(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).isEmpty()) << capture.lines().join('\n').toStdString();
+    EXPECT_TRUE(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).isEmpty())
+        << capture.lines().join('\n').toStdString();
     EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, bytes);
     std::vector<QString> expected{hashOf(bytes)};
     for (int i = earlier - 1; expected.size() < size_t(kept); --i)
@@ -530,15 +548,18 @@ TEST_F(FirestoreBackupCopyTest, AnAccountFullOfEarlierCopiesGetsRoomAndAFailedAt
     time().advance(std::chrono::minutes(1));
     const QString failed = snapshots() + QLatin1Char('/') + nextSnapshotId();
     const QString failedChunk = failed + QStringLiteral("/chunks/000000");
-    server().service().faults().answerNext(firestore(vendorPath(failedChunk), "GET"), 200,
+    server().service().faults().answerNext(
+        firestore(vendorPath(failedChunk), "GET"), 200,
         restDocument(failedChunk, R"({"index":{"integerValue":"0"},"bytes":{"stringValue":"eHg="}})"));
     const QByteArray next = backupOfSize(1000, QStringLiteral("next"));
     test::taskResult(copy()._queueFirestoreBackup(next));
-    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP FAILED: Bad state: Firestore backup verification mismatch.")));
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("FIRESTORE BACKUP FAILED: Bad state: Firestore backup verification mismatch.")));
     EXPECT_EQ(test::taskResult(database.listPage(failed + QStringLiteral("/chunks"), 10)).documents.size(), 1u);
     time().advance(std::chrono::seconds(30));
     waitForLine(capture, QStringLiteral("FIRESTORE BACKUP VERIFIED: "), 2);
-    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=") + failed.section(QLatin1Char('/'), -1)));
+    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=")
+                                 + failed.section(QLatin1Char('/'), -1)));
     EXPECT_TRUE(test::taskResult(database.listPage(failed + QStringLiteral("/chunks"), 10)).documents.empty());
     EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, next);
     EXPECT_EQ(completeHashes().front(), hashOf(next));

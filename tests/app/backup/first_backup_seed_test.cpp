@@ -79,7 +79,8 @@ TEST_F(FirstBackupDocumentTest, TheSeedIsWhatThisProgramWritesForAnEmptyAccountA
     const auto builtNow = [&seed] {
         JsonValue built = test::taskResult(BackupDocumentBuilder::buildDocument());
         JsonValue report = built.value(QStringLiteral("backupReport"));
-        report.insert(QStringLiteral("generatedAt"), seed.value(QStringLiteral("backupReport")).value(QStringLiteral("generatedAt")));
+        report.insert(QStringLiteral("generatedAt"),
+                      seed.value(QStringLiteral("backupReport")).value(QStringLiteral("generatedAt")));
         built.insert(QStringLiteral("backupReport"), std::move(report));
         built.insert(QStringLiteral("exportedAt"), seed.value(QStringLiteral("exportedAt")));
         return QString::fromUtf8(built.serialize());
@@ -101,7 +102,8 @@ TEST_P(FirstBackupSignInTest, ANewcomerReachesAnEmptyFleetOnlyWhenTheDriveIsSeed
     RootNavigator::instance().setRoot(welcome);
     QTest::mouseClick(welcome->findChild<QPushButton*>(QStringLiteral("signInButton")), Qt::LeftButton);
     auto fleet = [] { return qobject_cast<MyBoatsScreen*>(RootNavigator::instance().currentPage()); };
-    ASSERT_TRUE(test::waitUntil([&] { return (fleet() && !fleet()->isLoading()) || (watched && !watched->isBusy()); }, 30000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return (fleet() && !fleet()->isLoading()) || (watched && !watched->isBusy()); }, 30000));
 
     if (GetParam()) {
         ASSERT_NE(fleet(), nullptr);
@@ -110,10 +112,13 @@ TEST_P(FirstBackupSignInTest, ANewcomerReachesAnEmptyFleetOnlyWhenTheDriveIsSeed
     } else {
         ASSERT_TRUE(watched);
         EXPECT_TRUE(RootNavigator::instance().isCurrent(watched));
-        EXPECT_EQ(TransientBar::visibleText(watched),
-                  QStringLiteral("An error occurred: Bad state: No accessible Drive backup. Windows restore not completed."));
+        EXPECT_EQ(
+            TransientBar::visibleText(watched),
+            QStringLiteral("An error occurred: Bad state: No accessible Drive backup. Windows restore not completed."));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedOption, FirstBackupSignInTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Seeded" : "NotSeeded"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Seeded" : "NotSeeded";
+});

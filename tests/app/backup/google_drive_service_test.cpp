@@ -18,7 +18,8 @@ protected:
     std::vector<DriveFile> foldersNamed(const QString& name)
     {
         DriveListRequest request;
-        request.query = QStringLiteral("name = %1 and mimeType = 'application/vnd.google-apps.folder' and trashed = false")
+        request.query = QStringLiteral(
+                            "name = %1 and mimeType = 'application/vnd.google-apps.folder' and trashed = false")
                             .arg(DriveApi::quoted(name));
         request.fields = QStringLiteral("nextPageToken,files(id,name,parents)");
         DriveApi api = drive();
@@ -82,7 +83,8 @@ TEST_F(GoogleDriveServiceTest, AFolderIsFoundAgainByItsNameWhateverItHolds)
     EXPECT_EQ(foldersNamed(name).size(), 2u);
 
     createDriveFile(QStringLiteral("ignored"), "{}"); // files of other names change nothing
-    test::taskResult(api.create(DriveNewFile{name, DriveApi::kFolderMimeType, QStringLiteral("root"), {}, std::nullopt}));
+    test::taskResult(
+        api.create(DriveNewFile{name, DriveApi::kFolderMimeType, QStringLiteral("root"), {}, std::nullopt}));
     EXPECT_EQ(errorOf(DriveFolders::findOrCreateFolder(api, name)),
               QStringLiteral("Bad state: Ambiguous Google Drive folder: ") + name);
 }
@@ -132,8 +134,8 @@ TEST_F(GoogleDriveServiceTest, BaselineAndPendingUploadKeysFollowTheirOwnEncodin
     ASSERT_TRUE(record);
     EXPECT_EQ(record->fileId, QStringLiteral("file-1"));
     EXPECT_EQ(record->version, QStringLiteral("7"));
-    test::taskResult(BackupSyncState::saveVerified(QStringLiteral("bo@example.com"), QStringLiteral("file-1"),
-                                                   QStringLiteral("8")));
+    test::taskResult(
+        BackupSyncState::saveVerified(QStringLiteral("bo@example.com"), QStringLiteral("file-1"), QStringLiteral("8")));
     EXPECT_EQ(Preferences::instance().get(BackupSyncState::key(QStringLiteral("bo@example.com"))),
               QStringLiteral(R"({"fileId":"file-1","version":"8","contentHash":null})"));
 
@@ -150,10 +152,11 @@ TEST_F(GoogleDriveServiceTest, BaselineAndPendingUploadKeysFollowTheirOwnEncodin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         Preferences::instance().set(BackupSyncState::key(QStringLiteral("bo@example.com")),
-                                          QString::fromUtf8(c.stored));
+                                    QString::fromUtf8(c.stored));
         EXPECT_EQ(errorOf(BackupSyncState::read(QStringLiteral("bo@example.com"))), QString::fromUtf8(c.error));
     }
-    EXPECT_EQ(errorOf(BackupSyncState::read(QStringLiteral("  "))), QStringLiteral("Drive account identity is required."));
+    EXPECT_EQ(errorOf(BackupSyncState::read(QStringLiteral("  "))),
+              QStringLiteral("Drive account identity is required."));
     EXPECT_EQ(errorOf(BackupSyncState::saveVerified(QStringLiteral("bo@example.com"), QStringLiteral(" "),
                                                     QStringLiteral("1"))),
               QStringLiteral("File ID and version are required."));

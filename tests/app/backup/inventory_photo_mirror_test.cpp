@@ -35,7 +35,8 @@ protected:
 
     static QString photoName(const QByteArray& bytes, const char* extension)
     {
-        return QStringLiteral("Φωτογραφία_") + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
+        return QStringLiteral("Φωτογραφία_")
+            + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
             + QLatin1Char('.') + QLatin1String(extension);
     }
     static QString photosJson(const std::vector<QByteArray>& photos)
@@ -101,10 +102,12 @@ protected:
 
 TEST_F(InventoryPhotoMirrorTest, MirrorsEachItemsPhotosOnceIntoBoatAndItemFolders)
 {
-    const QByteArray boats = R"([{"id":1,"uuid":"b-1","name":"Αύρα"},{"id":2,"uuid":null,"name":"Χωρίς uuid"},{"id":3,"uuid":"b-3"}])";
+    const QByteArray boats
+        = R"([{"id":1,"uuid":"b-1","name":"Αύρα"},{"id":2,"uuid":null,"name":"Χωρίς uuid"},{"id":3,"uuid":"b-3"}])";
     JsonValue items = JsonValue::array();
     // The same photo twice, an empty one, and a PNG header too short to count as PNG.
-    items.append(item(1, "i-1", "Φίλτρο λαδιού", "F-12", photosJson({kPng, kJpeg, kPng, QByteArray(), kPngHeaderOnly})));
+    items.append(
+        item(1, "i-1", "Φίλτρο λαδιού", "F-12", photosJson({kPng, kJpeg, kPng, QByteArray(), kPngHeaderOnly})));
     items.append(item(2, "i-2", "Boat without uuid", nullptr, photosJson({kPng})));
     items.append(item(1, nullptr, "Item without uuid", nullptr, photosJson({kPng})));
     items.append(item(1, "i-4", "No photos", nullptr, "[]"));
@@ -157,7 +160,8 @@ TEST_F(InventoryPhotoMirrorTest, APhotoAlreadyThereIsSkippedAndTheFirstErrorEnds
     const QByteArray third = kJpeg + "third";
     JsonValue broken = JsonValue::array();
     broken.append(item(1, "i-1", "Φίλτρο", nullptr,
-                       R"([")" + QString::fromLatin1(third.toBase64()) + R"(","not*base64",")" + QString::fromLatin1(kJpeg.toBase64()) + R"("])"));
+                       R"([")" + QString::fromLatin1(third.toBase64()) + R"(","not*base64",")"
+                           + QString::fromLatin1(kJpeg.toBase64()) + R"("])"));
     EXPECT_EQ(mirror(backup(boats, broken.serialize())), QStringLiteral("Invalid photo data of inventory item i-1"));
     JsonValue unreadable = JsonValue::array();
     unreadable.append(item(1, "i-1", "Φίλτρο", nullptr, "[not json"));

@@ -40,8 +40,8 @@ protected:
 
     Row document(qint64 boat, const char* key, std::optional<QString> expiry, int enabled)
     {
-        return Row{{"boat_id", boat},     {"document_key", key},  {"category_id", "documents"},
-                   {"enabled", enabled},  {"expiry_date", expiry}, {"updated_at", "2026-12-16T12:00:00.000"}};
+        return Row{{"boat_id", boat},    {"document_key", key},   {"category_id", "documents"},
+                   {"enabled", enabled}, {"expiry_date", expiry}, {"updated_at", "2026-12-16T12:00:00.000"}};
     }
     std::vector<DriveFile> remindersFiles()
     {
@@ -52,7 +52,8 @@ protected:
     }
     QString upload()
     {
-        auto probe = test::startTask(RemindersFileWriter::_uploadReminderSnapshot(*drive, QStringLiteral("ann@example.com")));
+        auto probe = test::startTask(
+            RemindersFileWriter::_uploadReminderSnapshot(*drive, QStringLiteral("ann@example.com")));
         EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
         return test::errorTextOf(probe->error);
     }
@@ -73,20 +74,23 @@ TEST_F(RemindersFileWriterTest, ListsTheEnabledDocumentsAndTheMedicalItemsThatHa
         int enabled;
     } documents[] = {
         {avra, "radio_license", QStringLiteral("2027-03-01T00:00:00.000"), 1}, // listed, as its day
-        {avra, "insurance", QStringLiteral("2027-01-10"), 0},                  // switched off
-        {avra, "tepai", QStringLiteral("2027-05"), 1},                         // year and month only
-        {avra, "hull_survey", QStringLiteral("next spring"), 1},               // no date
-        {avra, "flag_certificate", std::nullopt, 1},                           // no expiry
-        {999, "orphan_document", QStringLiteral("2027-01-01"), 1},             // no such boat
-        {vega, "insurance", QStringLiteral("2027-02-02"), 1},                  // listed
+        {avra, "insurance", QStringLiteral("2027-01-10"), 0}, // switched off
+        {avra, "tepai", QStringLiteral("2027-05"), 1}, // year and month only
+        {avra, "hull_survey", QStringLiteral("next spring"), 1}, // no date
+        {avra, "flag_certificate", std::nullopt, 1}, // no expiry
+        {999, "orphan_document", QStringLiteral("2027-01-01"), 1}, // no such boat
+        {vega, "insurance", QStringLiteral("2027-02-02"), 1}, // listed
     };
     for (const auto& d : documents)
         test::taskResult(DocumentRecords::saveDocumentRecord(records(), document(d.boat, d.key, d.expiry, d.enabled)));
-    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), vega, "MED_07", "medicines", QStringLiteral("2027-02-15"), "Depon", std::nullopt, 10));
-    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), avra, "MED_08", "first_aid", std::nullopt, "Γάζες", std::nullopt, 4));
-    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), avra, "MED_09", "medicines", QStringLiteral("2027-04-30T09:00:00.000"), "Ponstan",
-                                               std::nullopt, 2));
-    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), 999, "MED_10", "medicines", QStringLiteral("2027-04-30"), "Lost", std::nullopt, 1));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), vega, "MED_07", "medicines",
+                                                        QStringLiteral("2027-02-15"), "Depon", std::nullopt, 10));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), avra, "MED_08", "first_aid", std::nullopt, "Γάζες",
+                                                        std::nullopt, 4));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(
+        records(), avra, "MED_09", "medicines", QStringLiteral("2027-04-30T09:00:00.000"), "Ponstan", std::nullopt, 2));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), 999, "MED_10", "medicines",
+                                                        QStringLiteral("2027-04-30"), "Lost", std::nullopt, 1));
     ExpiryNotificationService::instance().setEmailEnabled(true);
 
     test::DebugCapture capture;
@@ -94,14 +98,15 @@ TEST_F(RemindersFileWriterTest, ListsTheEnabledDocumentsAndTheMedicalItemsThatHa
     const std::vector<DriveFile> files = remindersFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].mimeType, QStringLiteral("application/json"));
-    const QString expected = QStringLiteral(
-        R"({"schemaVersion":1,"exportedAt":"2026-12-16T10:00:00.000Z","emailEnabled":true,"recipient":"ann@example.com","items":[)"
-        R"({"id":"document_%1_radio_license","boat":"Αύρα","item":"radio license","expiry":"2027-03-01"},)"
-        R"({"id":"document_%2_insurance","boat":"Vega","item":"insurance","expiry":"2027-02-02"},)"
-        R"({"id":"medical_%2_MED_07","boat":"Vega","item":"Depon","expiry":"2027-02-15"},)"
-        R"({"id":"medical_%1_MED_09","boat":"Αύρα","item":"Ponstan","expiry":"2027-04-30"}]})")
-                                 .arg(avra)
-                                 .arg(vega);
+    const QString expected
+        = QStringLiteral(
+              R"({"schemaVersion":1,"exportedAt":"2026-12-16T10:00:00.000Z","emailEnabled":true,"recipient":"ann@example.com","items":[)"
+              R"({"id":"document_%1_radio_license","boat":"Αύρα","item":"radio license","expiry":"2027-03-01"},)"
+              R"({"id":"document_%2_insurance","boat":"Vega","item":"insurance","expiry":"2027-02-02"},)"
+              R"({"id":"medical_%2_MED_07","boat":"Vega","item":"Depon","expiry":"2027-02-15"},)"
+              R"({"id":"medical_%1_MED_09","boat":"Αύρα","item":"Ponstan","expiry":"2027-04-30"}]})")
+              .arg(avra)
+              .arg(vega);
     EXPECT_EQ(QString::fromUtf8(test::taskResult(drive->download(files[0].id))), expected);
 
     // It sits in the app folder's "Reminders" folder.
@@ -124,7 +129,8 @@ TEST_F(RemindersFileWriterTest, ReplacesTheOneFileAndChangesNothingWhenTwoExist)
     const std::vector<DriveFile> second = remindersFiles();
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].id, first[0].id);
-    EXPECT_TRUE(capture.contains(QStringLiteral("REMINDER TARGET: id=%1, name=Pelorin_Reminders.json").arg(first[0].id)));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("REMINDER TARGET: id=%1, name=Pelorin_Reminders.json").arg(first[0].id)));
     const QByteArray replaced = test::taskResult(drive->download(first[0].id));
     EXPECT_TRUE(replaced.contains(R"("exportedAt":"2026-12-16T11:00:00.000Z")")) << replaced.constData();
 
@@ -136,6 +142,7 @@ TEST_F(RemindersFileWriterTest, ReplacesTheOneFileAndChangesNothingWhenTwoExist)
     twin.content = DriveContent{"{}", QStringLiteral("application/json")};
     test::taskResult(drive->create(twin));
     time().advance(std::chrono::hours(1));
-    EXPECT_EQ(upload(), QStringLiteral("Bad state: Ambiguous reminders inside the reminders folder; no file was changed."));
+    EXPECT_EQ(upload(),
+              QStringLiteral("Bad state: Ambiguous reminders inside the reminders folder; no file was changed."));
     EXPECT_EQ(test::taskResult(drive->download(first[0].id)), replaced);
 }

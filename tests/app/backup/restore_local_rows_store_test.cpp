@@ -49,7 +49,8 @@ protected:
     qint64 taxRowsOf(qint64 company)
     {
         const QString where = QStringLiteral("company_id = %1").arg(company);
-        return test::countRows(database(), "company_tax_estimates", where) + test::countRows(database(), "company_tax_actuals", where);
+        return test::countRows(database(), "company_tax_estimates", where)
+            + test::countRows(database(), "company_tax_actuals", where);
     }
 
     qint64 m_boat = 0;
@@ -79,8 +80,10 @@ TEST_F(RestoreLocalRowsStoreTest, TaxRowsStayOnlyWithTheSameCompanyUnderTheirId)
         SetUp();
         companyWithTaxRows(3, QString::fromUtf8(c.localName), QString::fromUtf8(c.localTaxId));
         const RestoreSummary summary = test::taskResult(BackupRecords::restoreBackup(
-            AccountDatabase::instance(), backupWithCompany(QString::fromUtf8(c.backupName), QString::fromUtf8(c.backupTaxId))));
-        EXPECT_EQ(database().scalar("SELECT name FROM owner_companies WHERE id = 3").toText(), QString::fromUtf8(c.backupName));
+            AccountDatabase::instance(),
+            backupWithCompany(QString::fromUtf8(c.backupName), QString::fromUtf8(c.backupTaxId))));
+        EXPECT_EQ(database().scalar("SELECT name FROM owner_companies WHERE id = 3").toText(),
+                  QString::fromUtf8(c.backupName));
         EXPECT_EQ(taxRowsOf(3), c.kept ? 2 : 0);
         EXPECT_EQ(summary.removedLocalRows, c.kept ? 0 : 2);
     }
@@ -92,14 +95,16 @@ TEST_F(RestoreLocalRowsStoreTest, AlphasTaxRowsNeverLandUnderBetaAndTheSummaryCo
     companyWithTaxRows(7, "Gamma", ""); // not in the backup at all
     test::addRow(database(), "company_tax_estimates", Row{{"company_id", 3}, {"tax_year", 2026}});
 
-    const RestoreSummary summary =
-        test::taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", "")));
+    const RestoreSummary summary = test::taskResult(
+        BackupRecords::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", "")));
 
     EXPECT_EQ(taxRowsOf(3), 0) << "no tax row of Alpha under Beta";
     EXPECT_EQ(taxRowsOf(7), 0);
     EXPECT_EQ(summary.removedLocalRows, 5);
     // A restore with nothing to remove counts nothing.
-    EXPECT_EQ(test::taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", ""))).removedLocalRows, 0);
+    EXPECT_EQ(test::taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", "")))
+                  .removedLocalRows,
+              0);
 }
 
 TEST_F(RestoreLocalRowsStoreTest, RowsOnACharterOrExpenseKeptByUuidStayWithIt)
@@ -117,10 +122,11 @@ TEST_F(RestoreLocalRowsStoreTest, RowsOnACharterOrExpenseKeptByUuidStayWithIt)
         test::addRow(db, "boat_expense_receipts", Row{{"expense_uuid", expense}});
     }
 
-    const RestoreSummary summary =
-        test::taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), test::fixtureContent(13)));
+    const RestoreSummary summary = test::taskResult(
+        BackupRecords::restoreBackup(AccountDatabase::instance(), test::fixtureContent(13)));
 
     EXPECT_EQ(summary.removedLocalRows, 0);
-    for (const char* table : {"charter_vat_settings", "charter_extra_receipts", "charter_log_entries", "boat_expense_receipts"})
+    for (const char* table :
+         {"charter_vat_settings", "charter_extra_receipts", "charter_log_entries", "boat_expense_receipts"})
         EXPECT_EQ(test::countRows(db, table), 2) << table;
 }

@@ -29,10 +29,10 @@ TEST(StagedAttachmentSweepTest, FinishesTheMovesRecordsNameAndRemovesEveryOtherS
     QTemporaryDir root;
     const QDir documents(root.path());
     const struct {
-        const char* staged;    // under .temp
-        bool named;            // a record names the file
-        const char* inPlace;   // already in the documents folder
-        const char* expected;  // in the documents folder afterwards; empty: not there
+        const char* staged; // under .temp
+        bool named; // a record names the file
+        const char* inPlace; // already in the documents folder
+        const char* expected; // in the documents folder afterwards; empty: not there
     } cases[] = {
         {"restore_1/restored_1_0.pdf", true, nullptr, "staged restored_1_0.pdf"},
         {"transfer_2/7_crew_5.jpg", true, nullptr, "staged 7_crew_5.jpg"},
@@ -43,7 +43,8 @@ TEST(StagedAttachmentSweepTest, FinishesTheMovesRecordsNameAndRemovesEveryOtherS
     QSet<QString> named;
     for (const auto& c : cases) {
         const QString name = QFileInfo(QString::fromLatin1(c.staged)).fileName();
-        writeSweepFile(documents.filePath(QStringLiteral(".temp/") + QLatin1String(c.staged)), "staged " + name.toLatin1());
+        writeSweepFile(documents.filePath(QStringLiteral(".temp/") + QLatin1String(c.staged)),
+                       "staged " + name.toLatin1());
         if (c.named)
             named.insert(name);
         if (c.inPlace)

@@ -33,8 +33,9 @@ using namespace pelorin;
 
 namespace {
 
-const Row kStoredExpense{{"uuid", "e-1"},        {"boat_id", 1},          {"receipt_type", "invoice"}, {"expense_date", "2024-5-1"},
-                         {"title", "Antifouling"}, {"category", "Boatyard"}, {"amount_cents", 12550},     {"notes", "Two coats"}};
+const Row kStoredExpense{
+    {"uuid", "e-1"},          {"boat_id", 1},           {"receipt_type", "invoice"}, {"expense_date", "2024-5-1"},
+    {"title", "Antifouling"}, {"category", "Boatyard"}, {"amount_cents", 12550},     {"notes", "Two coats"}};
 
 // The expense editor and the finance page's ways into it, over an account database in memory.
 class BoatExpenseDialogTest : public test::ScreenTest<test::FinanceTest> {
@@ -44,21 +45,27 @@ protected:
         ScreenTest::SetUp();
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Thalassa"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Thalassa"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
 
-    template <typename T = QWidget>
-    static T* child(const QWidget* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QWidget* parent, const char* name)
     {
         return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
     }
-    static BoatExpenseDialog* editor() { return qobject_cast<BoatExpenseDialog*>(RootNavigator::instance().currentPage()); }
+    static BoatExpenseDialog* editor()
+    {
+        return qobject_cast<BoatExpenseDialog*>(RootNavigator::instance().currentPage());
+    }
     using Opened = std::shared_ptr<test::Awaited<std::optional<BoatExpenseDialog::Saved>>>;
     static Opened open(const std::optional<Row>& row, bool canEdit, bool shared = false)
     {
         Opened opened = test::awaitInBackground(
-            BoatExpenseDialog::open(nullptr, BoatExpenseForm::start(row, QDate(2025, 3, 14)), canEdit, shared, LanguageController::instance().language()));
+            BoatExpenseDialog::open(nullptr, BoatExpenseForm::start(row, QDate(2025, 3, 14)), canEdit, shared,
+                                    LanguageController::instance().language()));
         settle();
         return opened;
     }
@@ -88,8 +95,8 @@ TEST_F(BoatExpenseDialogTest, AStoredExpenseOpensAsItIsAndReadOnlyWithoutTheRigh
     EXPECT_EQ(child<QLineEdit>(page, "expenseAmountField")->text(), QStringLiteral("125.50"));
     EXPECT_EQ(child<QLabel>(page, "expenseDateText")->text(), QStringLiteral("2024-5-1"));
     EXPECT_FALSE(child(page, "saveExpenseButton"));
-    for (const char* name : {"expenseCategory", "expenseDocumentType", "expenseCustomCategory", "expenseTitleField", "expenseAmountField",
-                             "expenseNotesField", "attachReceiptButton"})
+    for (const char* name : {"expenseCategory", "expenseDocumentType", "expenseCustomCategory", "expenseTitleField",
+                             "expenseAmountField", "expenseNotesField", "attachReceiptButton"})
         EXPECT_FALSE(child(page, name)->isEnabled()) << name;
     // Only the date still opens its picker; a typed date that does not read starts it today.
     Dialogs::answerNextDateForTesting(QDate(2024, 5, 1));
@@ -144,7 +151,8 @@ TEST_F(BoatExpenseDialogTest, ASharedBoatTakesNoReceipt)
     child<QPushButton>(page, "attachReceiptButton")->click();
     settle();
     // No picker was asked (there is none here, so asking would have shown its failure).
-    EXPECT_EQ(child<QLabel>(page, "receiptStatusText")->text(), QStringLiteral("Receipts can be attached only to your own boats."));
+    EXPECT_EQ(child<QLabel>(page, "receiptStatusText")->text(),
+              QStringLiteral("Receipts can be attached only to your own boats."));
     EXPECT_TRUE(child<QLabel>(page, "expenseError")->text().isEmpty());
     EXPECT_TRUE(child(page, "attachReceiptButton")->isEnabled());
     EXPECT_FALSE(child(page, "attachedReceipt")->isVisibleTo(page));
@@ -153,8 +161,13 @@ TEST_F(BoatExpenseDialogTest, ASharedBoatTakesNoReceipt)
 TEST_F(BoatExpenseDialogTest, ThePageOpensTheEditorAndSavesWhatItReturns)
 {
     test::addRow(db(), "boat_finance_expenses",
-                 Row{{"uuid", "e-1"}, {"boat_id", boatId}, {"expense_date", Clock::instance().now().date().toString(Qt::ISODate)}, {"title", "Antifouling"},
-                     {"category", "Boatyard"}, {"receipt_type", "invoice"}, {"amount_cents", 12550}});
+                 Row{{"uuid", "e-1"},
+                     {"boat_id", boatId},
+                     {"expense_date", Clock::instance().now().date().toString(Qt::ISODate)},
+                     {"title", "Antifouling"},
+                     {"category", "Boatyard"},
+                     {"receipt_type", "invoice"},
+                     {"amount_cents", 12550}});
     BoatFinancesScreen* page = openPage();
     auto* card = child(page, "expenseCard");
     ASSERT_TRUE(card);
@@ -165,10 +178,16 @@ TEST_F(BoatExpenseDialogTest, ThePageOpensTheEditorAndSavesWhatItReturns)
     child<QLineEdit>(editor(), "expenseAmountField")->setText(QString());
     QTest::keyClicks(child<QLineEdit>(editor(), "expenseAmountField"), QStringLiteral("99.99"));
     child<QPushButton>(editor(), "saveExpenseButton")->click();
-    ASSERT_TRUE(test::waitFollowing([&] { return snapshot("boat_finance_expenses").front().value(QStringLiteral("amount_cents")).toInt() == 9999; }));
+    ASSERT_TRUE(test::waitFollowing([&] {
+        return snapshot("boat_finance_expenses").front().value(QStringLiteral("amount_cents")).toInt() == 9999;
+    }));
     EXPECT_EQ(snapshot("boat_finance_expenses").size(), 1u);
-    EXPECT_EQ(snapshot("boat_finance_expenses").front().value(QStringLiteral("category")).toText(), QStringLiteral("Boatyard"));
-    ASSERT_TRUE(test::waitFollowing([&] { return child<QLabel>(page, "expenseAmount") && child<QLabel>(page, "expenseAmount")->text() == QStringLiteral("99,99 €"); }));
+    EXPECT_EQ(snapshot("boat_finance_expenses").front().value(QStringLiteral("category")).toText(),
+              QStringLiteral("Boatyard"));
+    ASSERT_TRUE(test::waitFollowing([&] {
+        return child<QLabel>(page, "expenseAmount")
+            && child<QLabel>(page, "expenseAmount")->text() == QStringLiteral("99,99 €");
+    }));
 
     // A row without a uuid cannot be deleted and asks nothing.
     test::taskResult(page->confirmDeleteOtherExpense(Row{{"boat_id", boatId}, {"title", "x"}, {"amount_cents", 1}}));
@@ -230,7 +249,9 @@ TEST_F(BoatExpenseDialogTest, RendersInBothLanguagesAndThemes)
             EXPECT_FALSE(child<QLabel>(page, "expenseError")->text().isEmpty());
             if (!shots.isEmpty())
                 page->grab().save(QDir(shots).filePath(
-                    QStringLiteral("expense_%1_%2.png").arg(QLatin1String(language), mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+                    QStringLiteral("expense_%1_%2.png")
+                        .arg(QLatin1String(language),
+                             mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"))));
             RootNavigator::instance().goBack();
             ASSERT_TRUE(test::waitFollowing([&] { return opened->done; }));
         }

@@ -53,9 +53,11 @@ protected:
         ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         signIn(kOwner);
-        boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+        boatId = test::taskResult(
+            BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
         boatUuid = query(QStringLiteral("SELECT uuid FROM boats")).front().value(QStringLiteral("uuid")).toText();
-        channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant&, engine::ChannelReply reply) {
+        channels().setHandler(channels::kFilePicker,
+                              [this](const QString&, const QVariant&, engine::ChannelReply reply) {
             reply(pickedFile.isEmpty() ? QVariant() : QVariant(QStringList{pickedFile}));
         });
         RootNavigator::instance().setRoot(new QWidget);
@@ -71,8 +73,12 @@ protected:
     // A two-page PDF receipt of the marina, dated 14 March 2025, for 148,80.
     QString writeReceipt(const QString& name)
     {
-        const QStringList lines = {"Μαρίνα Ζέας", "Ημερομηνία παραστατικού 14/03/2025", "Περιγραφή Ποσότητα Τιμή", "1 Καθαρισμός γάστρας 120,00",
-                                   "ΦΠΑ 24% 28,80", "Σύνολο πληρωμής 148,80"};
+        const QStringList lines = {"Μαρίνα Ζέας",
+                                   "Ημερομηνία παραστατικού 14/03/2025",
+                                   "Περιγραφή Ποσότητα Τιμή",
+                                   "1 Καθαρισμός γάστρας 120,00",
+                                   "ΦΠΑ 24% 28,80",
+                                   "Σύνολο πληρωμής 148,80"};
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         {
@@ -92,8 +98,7 @@ protected:
         file.write(buffer.data());
         return path;
     }
-    template <typename T = QWidget>
-    static T* child(const QWidget* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QWidget* parent, const char* name)
     {
         return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
     }
@@ -116,7 +121,8 @@ protected:
     {
         pickedFile = path;
         child<QPushButton>(editor(), "attachReceiptButton")->click();
-        ASSERT_TRUE(test::waitFollowing([&] { return !child<QLabel>(editor(), "receiptStatusText")->text().isEmpty(); }));
+        ASSERT_TRUE(
+            test::waitFollowing([&] { return !child<QLabel>(editor(), "receiptStatusText")->text().isEmpty(); }));
     }
     void chooseFirstCategory()
     {
@@ -131,8 +137,9 @@ protected:
     Rows receiptRows()
     {
         return test::taskResult(AccountDatabase::instance().read([](Database& db) {
-            return db.tableExists(QStringLiteral("boat_expense_receipts")) ? db.query(QStringLiteral("SELECT * FROM boat_expense_receipts"))
-                                                                            : Rows();
+            return db.tableExists(QStringLiteral("boat_expense_receipts"))
+                ? db.query(QStringLiteral("SELECT * FROM boat_expense_receipts"))
+                : Rows();
         }));
     }
     QString folderPath(QString id)
@@ -150,8 +157,14 @@ protected:
     // An expense with a filed receipt, saved through the service.
     QString saveWithReceipt(const QString& uuid)
     {
-        const Row row{{"uuid", uuid}, {"boat_id", boatId}, {"receipt_type", "receipt"}, {"expense_date", "2025-03-14"},
-                      {"title", "Hull cleaning"}, {"category", "Καρνάγιο"}, {"amount_cents", 14880}, {"notes", ""}};
+        const Row row{{"uuid", uuid},
+                      {"boat_id", boatId},
+                      {"receipt_type", "receipt"},
+                      {"expense_date", "2025-03-14"},
+                      {"title", "Hull cleaning"},
+                      {"category", "Καρνάγιο"},
+                      {"amount_cents", 14880},
+                      {"notes", ""}};
         const std::optional<QString> failure = test::taskResult(BoatExpenseService::save(
             AccountDatabase::instance(), row, BoatExpenseReceipt{writeReceipt(uuid + ".pdf"), uuid + ".pdf"},
             BoatExpenseBoat{QStringLiteral("Thalassa"), boatUuid}, QStringLiteral("en")));
@@ -172,7 +185,8 @@ TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecor
     ASSERT_TRUE(test::waitFollowing([&] { return editor() != nullptr; }));
     chooseFirstCategory();
     attach(writeReceipt(QStringLiteral("receipt-0314.pdf")));
-    EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(), QStringLiteral("Title, date and amount recognized. Review before saving."));
+    EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(),
+              QStringLiteral("Title, date and amount recognized. Review before saving."));
     EXPECT_EQ(child<QLineEdit>(editor(), "expenseTitleField")->text(), QStringLiteral("Καθαρισμός γάστρας"));
     EXPECT_EQ(child<QLineEdit>(editor(), "expenseAmountField")->text(), QStringLiteral("148.80"));
     EXPECT_EQ(child<QLabel>(editor(), "expenseDateText")->text(), QStringLiteral("14/03/2025"));
@@ -197,12 +211,14 @@ TEST_F(BoatExpenseDriveTest, AReadReceiptIsFiledUnderTheBoatAndMonthWithItsRecor
     EXPECT_EQ(receipt.value(QStringLiteral("expense_uuid")), expense.value(QStringLiteral("uuid")));
     EXPECT_EQ(receipt.value(QStringLiteral("file_name")).toText(), QStringLiteral("receipt-0314.pdf"));
 
-    const DriveFile file =
-        test::taskResult(drive().get(receipt.value(QStringLiteral("drive_file_id")).toText(), QStringLiteral("id,name,parents,mimeType")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+_receipt-0314\\.pdf$")).match(file.name).hasMatch()) << file.name.toStdString();
+    const DriveFile file = test::taskResult(drive().get(receipt.value(QStringLiteral("drive_file_id")).toText(),
+                                                        QStringLiteral("id,name,parents,mimeType")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+_receipt-0314\\.pdf$")).match(file.name).hasMatch())
+        << file.name.toStdString();
     EXPECT_EQ(file.mimeType, QStringLiteral("application/pdf"));
-    EXPECT_EQ(folderPath(file.parents.front()),
-              QStringLiteral("Pelorin - DO NOT DELETE/Εταιρικά Παραστατικά/Thalassa (%1)/2025/03 - Μάρτιος").arg(boatUuid));
+    EXPECT_EQ(
+        folderPath(file.parents.front()),
+        QStringLiteral("Pelorin - DO NOT DELETE/Εταιρικά Παραστατικά/Thalassa (%1)/2025/03 - Μάρτιος").arg(boatUuid));
     EXPECT_TRUE(driveContent(file.id).startsWith("%PDF"));
     EXPECT_TRUE(RootNavigator::instance().isCurrent(page));
 }
@@ -228,11 +244,12 @@ TEST_F(BoatExpenseDriveTest, WithoutADriveTokenTheExpenseIsSavedAndTheReceiptRef
 {
     WebAuthTokenStore::instance().clear();
     EXPECT_FALSE(BoatExpenseService::silentAuthorization());
-    const Row row{{"uuid", "e-1"}, {"boat_id", boatId}, {"receipt_type", ""}, {"expense_date", "2025-03-14"},
+    const Row row{{"uuid", "e-1"},   {"boat_id", boatId},  {"receipt_type", ""},  {"expense_date", "2025-03-14"},
                   {"title", "Fuel"}, {"category", "Άλλο"}, {"amount_cents", 100}, {"notes", ""}};
-    const std::optional<QString> failure = test::taskResult(BoatExpenseService::save(
-        AccountDatabase::instance(), row, BoatExpenseReceipt{writeReceipt(QStringLiteral("r.pdf")), QStringLiteral("r.pdf")},
-        BoatExpenseBoat{QStringLiteral("Thalassa"), boatUuid}, QStringLiteral("en")));
+    const std::optional<QString> failure = test::taskResult(
+        BoatExpenseService::save(AccountDatabase::instance(), row,
+                                 BoatExpenseReceipt{writeReceipt(QStringLiteral("r.pdf")), QStringLiteral("r.pdf")},
+                                 BoatExpenseBoat{QStringLiteral("Thalassa"), boatUuid}, QStringLiteral("en")));
     EXPECT_EQ(failure, QStringLiteral("Bad state: Google Drive authorization is required to upload the receipt."));
     EXPECT_EQ(query(QStringLiteral("SELECT uuid FROM boat_finance_expenses")).size(), 1u);
     EXPECT_TRUE(receiptRows().empty());
@@ -255,7 +272,8 @@ TEST_F(BoatExpenseDriveTest, DeletingRemovesBothRowsAndTrashesTheFile)
     test::taskResult(page->confirmDeleteOtherExpense(
         query(QStringLiteral("SELECT * FROM boat_finance_expenses WHERE uuid = 'e-gone'")).front()));
     EXPECT_EQ(TransientBar::visibleText(page), QStringLiteral("Expense deleted."));
-    EXPECT_EQ(Dialogs::requestsForTesting().back().message, QStringLiteral("Delete the expense \"Hull cleaning\" for 148,80 €?"));
+    EXPECT_EQ(Dialogs::requestsForTesting().back().message,
+              QStringLiteral("Delete the expense \"Hull cleaning\" for 148,80 €?"));
     EXPECT_TRUE(query(QStringLiteral("SELECT * FROM boat_finance_expenses WHERE uuid = 'e-gone'")).empty());
     ASSERT_EQ(receiptRows().size(), 1u);
     EXPECT_EQ(receiptRows().front().value(QStringLiteral("expense_uuid")).toText(), QStringLiteral("e-kept"));
@@ -265,8 +283,10 @@ TEST_F(BoatExpenseDriveTest, DeletingRemovesBothRowsAndTrashesTheFile)
     // A drive that fails the trash undoes nothing and is told after the deletion.
     server().service().faults().failNext({"www.googleapis.com", "/drive/v3/files", "PATCH"}, 503, 100);
     Dialogs::answerNextConfirmForTesting(true);
-    test::taskResult(page->confirmDeleteOtherExpense(query(QStringLiteral("SELECT * FROM boat_finance_expenses")).front()));
-    EXPECT_TRUE(TransientBar::visibleText(page).startsWith(QStringLiteral("Expense deleted. The receipt file stays in Google Drive: ")))
+    test::taskResult(
+        page->confirmDeleteOtherExpense(query(QStringLiteral("SELECT * FROM boat_finance_expenses")).front()));
+    EXPECT_TRUE(TransientBar::visibleText(page).startsWith(
+        QStringLiteral("Expense deleted. The receipt file stays in Google Drive: ")))
         << TransientBar::visibleText(page).toStdString();
     EXPECT_TRUE(query(QStringLiteral("SELECT * FROM boat_finance_expenses")).empty());
     EXPECT_TRUE(receiptRows().empty());
@@ -285,7 +305,8 @@ TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRef
     pickedFile = big;
     child<QPushButton>(editor(), "attachReceiptButton")->click();
     ASSERT_TRUE(test::waitFollowing([&] { return !child<QLabel>(editor(), "expenseError")->text().isEmpty(); }));
-    EXPECT_EQ(child<QLabel>(editor(), "expenseError")->text(), QStringLiteral("Bad state: File must be 15 MB or smaller."));
+    EXPECT_EQ(child<QLabel>(editor(), "expenseError")->text(),
+              QStringLiteral("Bad state: File must be 15 MB or smaller."));
     EXPECT_FALSE(child(editor(), "attachedReceipt")->isVisibleTo(editor()));
 
     QImage photo(40, 40, QImage::Format_RGB32);
@@ -293,7 +314,8 @@ TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRef
     const QString path = QDir(root()).filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(photo.save(path, "JPEG"));
     attach(path);
-    EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(), QStringLiteral("Could not read receipt. Enter title, date and amount manually."));
+    EXPECT_EQ(child<QLabel>(editor(), "receiptStatusText")->text(),
+              QStringLiteral("Could not read receipt. Enter title, date and amount manually."));
     EXPECT_TRUE(child<QLabel>(editor(), "expenseError")->text().isEmpty());
     EXPECT_EQ(child<QLabel>(editor(), "attachedReceiptName")->text(), QStringLiteral("photo.jpg"));
     chooseFirstCategory();
@@ -301,8 +323,8 @@ TEST_F(BoatExpenseDriveTest, APhotoIsNotReadButStillFiledAndOversizedFilesAreRef
     QTest::keyClicks(child<QLineEdit>(editor(), "expenseAmountField"), QStringLiteral("40"));
     child<QPushButton>(editor(), "saveExpenseButton")->click();
     ASSERT_TRUE(test::waitFollowing([&] { return !receiptRows().empty(); }, 15000));
-    const DriveFile file = test::taskResult(drive().get(receiptRows().front().value(QStringLiteral("drive_file_id")).toText(),
-                                                        QStringLiteral("id,name,mimeType")));
+    const DriveFile file = test::taskResult(drive().get(
+        receiptRows().front().value(QStringLiteral("drive_file_id")).toText(), QStringLiteral("id,name,mimeType")));
     EXPECT_EQ(file.mimeType, QStringLiteral("image/jpeg"));
     EXPECT_TRUE(file.name.endsWith(QStringLiteral("_photo.jpg")));
 }
@@ -321,12 +343,11 @@ TEST_F(BoatExpenseDriveTest, AReplacedReceiptLeavesOneFileUnlessAnotherExpenseLi
     EXPECT_EQ(test::taskResult(drive().listAll(inFolder)).size(), 1u) << "one receipt file afterwards";
 
     // e-2 links the same file as e-1: replacing e-1's receipt leaves that file to e-2.
-    test::taskResult(AccountDatabase::instance().write({{QStringLiteral("boat_expense_receipts")}, std::nullopt}, BackupPolicy::NoBackup,
-                                                       [second](Database& db) {
-                                                           BoatExpenseReceiptStore::saveReceipt(db, QStringLiteral("e-2"), second,
-                                                                                                QStringLiteral("shared.pdf"),
-                                                                                                QStringLiteral("2025-03-14T10:00:00Z"));
-                                                       }));
+    test::taskResult(AccountDatabase::instance().write(
+        {{QStringLiteral("boat_expense_receipts")}, std::nullopt}, BackupPolicy::NoBackup, [second](Database& db) {
+            BoatExpenseReceiptStore::saveReceipt(db, QStringLiteral("e-2"), second, QStringLiteral("shared.pdf"),
+                                                 QStringLiteral("2025-03-14T10:00:00Z"));
+        }));
     const QString third = saveWithReceipt(QStringLiteral("e-1"));
     EXPECT_NE(third, second);
     EXPECT_FALSE(test::taskResult(drive().get(second, QStringLiteral("id,trashed"))).trashed) << "e-2 still links it";
@@ -336,7 +357,8 @@ TEST_F(BoatExpenseDriveTest, AReplacedReceiptLeavesOneFileUnlessAnotherExpenseLi
 TEST_F(BoatExpenseDriveTest, AReceiptFileTheDriveWouldNotTrashGoesAfterTheNextBackup)
 {
     const QString old = saveWithReceipt(QStringLiteral("e-1"));
-    server().service().faults().failNext({"www.googleapis.com", ("/drive/v3/files/" + old).toStdString(), "PATCH"}, 503, 100);
+    server().service().faults().failNext({"www.googleapis.com", ("/drive/v3/files/" + old).toStdString(), "PATCH"}, 503,
+                                         100);
     const QString replacement = saveWithReceipt(QStringLiteral("e-1")); // expects the save to succeed
     server().service().faults().clear();
     EXPECT_NE(replacement, old);

@@ -30,10 +30,11 @@ TEST(BoatExpenseRules, AmountsReadAsHundredthsOrAreRefused)
         const char* text;
         std::optional<qint64> cents;
     };
-    for (const Case& c : {Case{"125,5", 12550}, Case{"125.50", 12550}, Case{" 0 ", 0}, Case{"1,005", 100}, Case{"0.005", 1},
-                          Case{"-1", std::nullopt}, Case{"1.234,50", std::nullopt}, Case{"1e300", std::nullopt},
-                          Case{"92233720368547758.07", std::nullopt}, 
-                          Case{"inf", std::nullopt}, Case{"nan", std::nullopt}, Case{"", std::nullopt}, Case{"12 €", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"125,5", 12550}, Case{"125.50", 12550}, Case{" 0 ", 0}, Case{"1,005", 100}, Case{"0.005", 1},
+          Case{"-1", std::nullopt}, Case{"1.234,50", std::nullopt}, Case{"1e300", std::nullopt},
+          Case{"92233720368547758.07", std::nullopt}, Case{"inf", std::nullopt}, Case{"nan", std::nullopt},
+          Case{"", std::nullopt}, Case{"12 €", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(rules::amountCents(QString::fromUtf8(c.text)), c.cents);
     }
@@ -45,9 +46,11 @@ TEST(BoatExpenseRules, OnlyRealDaysWrittenInFullAreDates)
         const char* text;
         std::optional<QDate> date;
     };
-    for (const Case& c : {Case{"2025-03-14", QDate(2025, 3, 14)}, Case{" 2024-02-29 ", QDate(2024, 2, 29)}, Case{"2024-02-30", std::nullopt},
-                          Case{"2023-02-29", std::nullopt}, Case{"2024-13-01", std::nullopt}, Case{"2024-5-1", std::nullopt},
-                          Case{"2024-05-01T10:00", std::nullopt}, Case{"٢٠٢٤-05-01", std::nullopt}, Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"2025-03-14", QDate(2025, 3, 14)}, Case{" 2024-02-29 ", QDate(2024, 2, 29)},
+          Case{"2024-02-30", std::nullopt}, Case{"2023-02-29", std::nullopt}, Case{"2024-13-01", std::nullopt},
+          Case{"2024-5-1", std::nullopt}, Case{"2024-05-01T10:00", std::nullopt}, Case{"٢٠٢٤-05-01", std::nullopt},
+          Case{"", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(rules::readDate(QString::fromUtf8(c.text)), c.date);
     }
@@ -86,10 +89,12 @@ TEST(BoatExpenseForm, StartsFromTheStoredRowAndSavesTrimmedTexts)
         SqlValue category;
         QString choice;
     };
-    for (const Case& c : {Case{QStringLiteral(" Σωστικά "), QStringLiteral("Σωστικά")},
-                          Case{QStringLiteral("Boatyard"), BoatExpenseChoices::kCustomCategory}, Case{SqlValue(), QString()}}) {
-        const Row row{{"uuid", "e-1"}, {"boat_id", 7}, {"expense_date", "2024-5-1"}, {"title", "Paint"}, {"category", c.category},
-                      {"receipt_type", "invoice"}, {"amount_cents", 12550}, {"notes", SqlValue()}};
+    for (const Case& c :
+         {Case{QStringLiteral(" Σωστικά "), QStringLiteral("Σωστικά")},
+          Case{QStringLiteral("Boatyard"), BoatExpenseChoices::kCustomCategory}, Case{SqlValue(), QString()}}) {
+        const Row row{{"uuid", "e-1"},         {"boat_id", 7},           {"expense_date", "2024-5-1"},
+                      {"title", "Paint"},      {"category", c.category}, {"receipt_type", "invoice"},
+                      {"amount_cents", 12550}, {"notes", SqlValue()}};
         const BoatExpenseForm form = BoatExpenseForm::start(row, QDate(2025, 3, 14));
         EXPECT_EQ(form.categoryChoice, c.choice);
         EXPECT_EQ(form.category, c.category.isNull() ? QString() : c.category.toText());
@@ -107,8 +112,14 @@ TEST(BoatExpenseForm, StartsFromTheStoredRowAndSavesTrimmedTexts)
     form.notes = QStringLiteral(" by the pier ");
     form.receiptType = QStringLiteral("receipt");
     EXPECT_EQ(form.toRow(7, QStringLiteral("new-uuid")),
-              (Row{{"uuid", "new-uuid"}, {"boat_id", 7}, {"receipt_type", "receipt"}, {"expense_date", "2025-03-14"}, {"title", "Hull check"},
-                   {"category", "Diver"}, {"amount_cents", 100}, {"notes", "by the pier"}}));
+              (Row{{"uuid", "new-uuid"},
+                   {"boat_id", 7},
+                   {"receipt_type", "receipt"},
+                   {"expense_date", "2025-03-14"},
+                   {"title", "Hull check"},
+                   {"category", "Diver"},
+                   {"amount_cents", 100},
+                   {"notes", "by the pier"}}));
     // An edited row keeps its own uuid and boat.
     form.row = Row{{"uuid", "e-1"}, {"boat_id", 3}};
     const Row edited = form.toRow(7, QStringLiteral("new-uuid"));
@@ -125,9 +136,12 @@ TEST(BoatExpenseRules, ReceiptReadingsSayWhatWasRecognized)
 
     reading = rules::readingOf({{"title", "  "}, {"total", 0.0}}, QStringLiteral("en"));
     EXPECT_TRUE(reading.warning);
-    EXPECT_EQ(reading.message, QStringLiteral("Not recognized: title, date, amount. Fill them in manually and review the other fields."));
+    EXPECT_EQ(
+        reading.message,
+        QStringLiteral("Not recognized: title, date, amount. Fill them in manually and review the other fields."));
     reading = rules::readingOf({{"title", "Fuel"}, {"total", 12.4}}, QStringLiteral("el"));
-    EXPECT_EQ(reading.message, QStringLiteral("Δεν αναγνωρίστηκαν: ημερομηνία. Συμπλήρωσέ τα χειροκίνητα και έλεγξε τα υπόλοιπα."));
+    EXPECT_EQ(reading.message,
+              QStringLiteral("Δεν αναγνωρίστηκαν: ημερομηνία. Συμπλήρωσέ τα χειροκίνητα και έλεγξε τα υπόλοιπα."));
 
     // A typed title stays; date and amount are replaced.
     BoatExpenseForm form = validExpenseForm();

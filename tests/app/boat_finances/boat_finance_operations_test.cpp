@@ -23,13 +23,21 @@ protected:
 
     Row charter(const QString& uuid) const
     {
-        return Row{{"uuid", uuid}, {"boat_id", boatId}, {"booking_date", "2024-05-01"}, {"start_date", "2024-06-01"},
-                   {"end_date", "2024-06-08"}, {"customer_name", "Νίκος"}, {"gross_cents", 100000}};
+        return Row{{"uuid", uuid},
+                   {"boat_id", boatId},
+                   {"booking_date", "2024-05-01"},
+                   {"start_date", "2024-06-01"},
+                   {"end_date", "2024-06-08"},
+                   {"customer_name", "Νίκος"},
+                   {"gross_cents", 100000}};
     }
 
     Row expense(const QString& uuid, qint64 boat) const
     {
-        return Row{{"uuid", uuid}, {"boat_id", boat}, {"expense_date", "2024-06-02"}, {"title", "Diesel"},
+        return Row{{"uuid", uuid},
+                   {"boat_id", boat},
+                   {"expense_date", "2024-06-02"},
+                   {"title", "Diesel"},
                    {"amount_cents", 5000}};
     }
 
@@ -50,7 +58,8 @@ protected:
 
 TEST_F(BoatFinanceTest, SaveRefusesOtherTablesAndRowsWithoutUuid)
 {
-    EXPECT_EQ(saveError("boat_config", Row{{"uuid", "x"}, {"boat_id", boatId}}), "Invalid argument (table): \"boat_config\"");
+    EXPECT_EQ(saveError("boat_config", Row{{"uuid", "x"}, {"boat_id", boatId}}),
+              "Invalid argument (table): \"boat_config\"");
     Row noUuid = charter("");
     EXPECT_EQ(saveError("boat_charters", noUuid), "Missing finance UUID");
     noUuid.remove("uuid");
@@ -118,11 +127,14 @@ TEST_F(BoatFinanceTest, SaveWithAnExecutorJoinsTheCallersTransaction)
 TEST_F(BoatFinanceTest, ExpenseDeleteVerifiesExactlyOneRow)
 {
     const qint64 otherBoat = addBoat("boat-2");
-    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense("e-1", boatId)));
-    test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense("e-2", otherBoat)));
+    test::taskResult(
+        BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense("e-1", boatId)));
+    test::taskResult(
+        BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense("e-2", otherBoat)));
 
     auto deleteError = [&](const QString& uuid, qint64 boat) {
-        return test::errorOf([&] { test::taskResult(BoatFinanceRecords::deleteBoatFinanceExpense(service(), uuid, boat)); });
+        return test::errorOf(
+            [&] { test::taskResult(BoatFinanceRecords::deleteBoatFinanceExpense(service(), uuid, boat)); });
     };
     EXPECT_EQ(deleteError(" ", boatId), "Invalid expense identifier.");
     EXPECT_EQ(deleteError("e-1", 0), "Invalid expense identifier.");
@@ -143,7 +155,8 @@ TEST_F(BoatFinanceTest, ExpenseDeleteVerifiesExactlyOneRow)
 TEST_F(BoatFinanceTest, AnnualTargetsMergeByYear)
 {
     auto saveTarget = [&](qint64 boat, int year, int days) {
-        return test::errorOf([&] { test::taskResult(BoatFinanceRecords::saveAnnualCharterTargetForYear(service(), boat, year, days)); });
+        return test::errorOf(
+            [&] { test::taskResult(BoatFinanceRecords::saveAnnualCharterTargetForYear(service(), boat, year, days)); });
     };
     for (const auto& [year, days] : {std::pair{1899, 10}, {2201, 10}, {2024, 0}, {2024, 367}})
         EXPECT_EQ(saveTarget(boatId, year, days), "Invalid annual charter target");
@@ -159,7 +172,8 @@ TEST_F(BoatFinanceTest, AnnualTargetsMergeByYear)
     EXPECT_EQ(targetsOf(boatId), "{\"2025\":120,\"2200\":366}");
     EXPECT_EQ(saveTarget(boatId, 2025, 90), QString());
     EXPECT_EQ(targetsOf(boatId), "{\"2025\":90,\"2200\":366}");
-    EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}), SqlValue(120));
+    EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}),
+              SqlValue(120));
 
     // Stored values other than numbers are dropped, fractions cut off, non-objects count as empty.
     const struct {

@@ -15,7 +15,8 @@ namespace {
 
 using Table = std::vector<QStringList>;
 
-const QStringList kExpenseHeadings{QStringLiteral("Date"), QStringLiteral("Title"), QStringLiteral("Category"), QStringLiteral("Amount EUR")};
+const QStringList kExpenseHeadings{QStringLiteral("Date"), QStringLiteral("Title"), QStringLiteral("Category"),
+                                   QStringLiteral("Amount EUR")};
 
 class BoatFinanceReportTest : public ::testing::Test {
 protected:
@@ -28,7 +29,8 @@ protected:
     static BoatFinanceReportContent expenses(int dataRows)
     {
         static const char* const kCategories[] = {"Ασφάλιση", "Καρνάγιο", "Σωστικά μέσα", "Καύσιμα"};
-        BoatFinanceReportContent content{QStringLiteral("expenses"), QStringLiteral("Θαλασσινή Αύρα"), 2025, {kExpenseHeadings}};
+        BoatFinanceReportContent content{
+            QStringLiteral("expenses"), QStringLiteral("Θαλασσινή Αύρα"), 2025, {kExpenseHeadings}};
         for (int i = 0; i < dataRows; ++i) {
             content.rows.push_back({QStringLiteral("2025-03-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
                                     QStringLiteral("Expense %1").arg(i + 1), QString::fromUtf8(kCategories[i % 4]),
@@ -38,11 +40,15 @@ protected:
     }
     test::ReadPdf pdf(const BoatFinanceReportContent& content, const QString& language, const QImage& icon = {})
     {
-        const BoatFinanceReport::File file = BoatFinanceReport::build(content, QStringLiteral("pdf"), language, QDate(2025, 4, 3), icon);
+        const BoatFinanceReport::File file = BoatFinanceReport::build(content, QStringLiteral("pdf"), language,
+                                                                      QDate(2025, 4, 3), icon);
         EXPECT_EQ(file.mimeType, QStringLiteral("application/pdf"));
         return test::readPdf(file.bytes, m_dir.path());
     }
-    static QString flat(const QString& text) { return QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
+    static QString flat(const QString& text)
+    {
+        return QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    }
 
     QTemporaryDir m_dir;
 };
@@ -73,18 +79,23 @@ TEST_F(BoatFinanceReportTest, CsvCellsAreQuotedAndFormulasDisarmed)
 TEST_F(BoatFinanceReportTest, CsvFileBytes)
 {
     BoatFinanceReportContent content{QStringLiteral("expenses"), QStringLiteral("Blue Wind"), 2025, {kExpenseHeadings}};
-    const BoatFinanceReport::File headingOnly = BoatFinanceReport::build(content, QStringLiteral("csv"), QStringLiteral("en"), QDate(2025, 4, 3), {});
+    const BoatFinanceReport::File headingOnly = BoatFinanceReport::build(content, QStringLiteral("csv"),
+                                                                         QStringLiteral("en"), QDate(2025, 4, 3), {});
     EXPECT_EQ(headingOnly.fileName, QStringLiteral("boat_finances_expenses_2025.csv"));
     EXPECT_EQ(headingOnly.mimeType, QStringLiteral("text/csv"));
     EXPECT_EQ(headingOnly.bytes, QByteArray("\xEF\xBB\xBF\"Date\",\"Title\",\"Category\",\"Amount EUR\""));
 
-    content.rows.push_back({QStringLiteral("2025-03-01"), QStringLiteral("=SUM(A1)"), QStringLiteral("Ασφάλιση"), QStringLiteral("-250,00 €")});
+    content.rows.push_back({QStringLiteral("2025-03-01"), QStringLiteral("=SUM(A1)"), QStringLiteral("Ασφάλιση"),
+                            QStringLiteral("-250,00 €")});
     content.rows.push_back({QString(), QStringLiteral("Line\r\nbreak"), QString(), QStringLiteral("0,05 €")});
-    const QByteArray bytes = BoatFinanceReport::build(content, QStringLiteral("csv"), QStringLiteral("el"), QDate(2025, 4, 3), {}).bytes;
-    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF\"Date\",\"Title\",\"Category\",\"Amount EUR\"\r\n"
-                                "\"2025-03-01\",\"'=SUM(A1)\",\"") + QStringLiteral("Ασφάλιση").toUtf8() + QByteArray("\",\"'-250,00 ")
-                         + QStringLiteral("€").toUtf8() + QByteArray("\"\r\n\"\",\"Line\r\nbreak\",\"\",\"0,05 ") + QStringLiteral("€").toUtf8()
-                         + QByteArray("\""));
+    const QByteArray bytes
+        = BoatFinanceReport::build(content, QStringLiteral("csv"), QStringLiteral("el"), QDate(2025, 4, 3), {}).bytes;
+    EXPECT_EQ(bytes,
+              QByteArray("\xEF\xBB\xBF\"Date\",\"Title\",\"Category\",\"Amount EUR\"\r\n"
+                         "\"2025-03-01\",\"'=SUM(A1)\",\"")
+                  + QStringLiteral("Ασφάλιση").toUtf8() + QByteArray("\",\"'-250,00 ") + QStringLiteral("€").toUtf8()
+                  + QByteArray("\"\r\n\"\",\"Line\r\nbreak\",\"\",\"0,05 ") + QStringLiteral("€").toUtf8()
+                  + QByteArray("\""));
 }
 
 TEST_F(BoatFinanceReportTest, RecipientNamesAndTexts)
@@ -93,16 +104,22 @@ TEST_F(BoatFinanceReportTest, RecipientNamesAndTexts)
         const char* recipient;
         bool valid;
     } recipients[] = {
-        {"a@b.c", true},        {" skipper@example.com ", true}, {"", false},        {"skipper", false},
-        {"a b@c.d", false},     {"a@b", false},                  {"a@@b.c", false},  {"@b.c", false},
-        {"a@b.", false},        {"a@.c", false},                 {"a@b.c.d", true},  {"a@b\u00A0c.d", false},
+        {"a@b.c", true},    {" skipper@example.com ", true},
+        {"", false},        {"skipper", false},
+        {"a b@c.d", false}, {"a@b", false},
+        {"a@@b.c", false},  {"@b.c", false},
+        {"a@b.", false},    {"a@.c", false},
+        {"a@b.c.d", true},  {"a@b\u00A0c.d", false},
     };
     for (const auto& r : recipients)
         EXPECT_EQ(BoatFinanceReport::isValidRecipient(QString::fromUtf8(r.recipient)), r.valid) << r.recipient;
 
-    EXPECT_EQ(BoatFinanceReport::fileName(QStringLiteral("overview"), 2025, QStringLiteral("pdf")), QStringLiteral("boat_finances_overview_2025.pdf"));
-    EXPECT_EQ(BoatFinanceReport::subject(QStringLiteral("Blue Wind"), QStringLiteral("charters")), QStringLiteral("Pelorin - Blue Wind - charters"));
-    EXPECT_EQ(BoatFinanceReport::message(QStringLiteral("Blue Wind"), QStringLiteral("en")), QStringLiteral("Financial report for vessel Blue Wind"));
+    EXPECT_EQ(BoatFinanceReport::fileName(QStringLiteral("overview"), 2025, QStringLiteral("pdf")),
+              QStringLiteral("boat_finances_overview_2025.pdf"));
+    EXPECT_EQ(BoatFinanceReport::subject(QStringLiteral("Blue Wind"), QStringLiteral("charters")),
+              QStringLiteral("Pelorin - Blue Wind - charters"));
+    EXPECT_EQ(BoatFinanceReport::message(QStringLiteral("Blue Wind"), QStringLiteral("en")),
+              QStringLiteral("Financial report for vessel Blue Wind"));
     EXPECT_EQ(BoatFinanceReport::message(QStringLiteral("Blue Wind"), QStringLiteral("el")),
               QStringLiteral("Οικονομική αναφορά για το σκάφος Blue Wind"));
 }
@@ -149,13 +166,17 @@ TEST_F(BoatFinanceReportTest, ALongTableRunsOverThreePagesWithHeaderAndFooterOnE
 
 TEST_F(BoatFinanceReportTest, GreekReportAndAHeadingOnlyTable)
 {
-    BoatFinanceReportContent content{QStringLiteral("overview"), QStringLiteral("Blue Wind"), 2025, {{QStringLiteral("Metric"), QStringLiteral("EUR")}}};
+    BoatFinanceReportContent content{QStringLiteral("overview"),
+                                     QStringLiteral("Blue Wind"),
+                                     2025,
+                                     {{QStringLiteral("Metric"), QStringLiteral("EUR")}}};
     const test::ReadPdf empty = pdf(content, QStringLiteral("el"));
     ASSERT_EQ(empty.pages.size(), 1);
     EXPECT_TRUE(empty.pages[0].contains(QStringLiteral("Οικονομική αναφορά")));
     EXPECT_EQ(BoatFinanceReportPdf::sectionLine(QStringLiteral("overview"), 2025, QStringLiteral("el")),
               QStringLiteral("Ενότητα: overview   •   Έτος: 2025"));
-    EXPECT_TRUE(flat(empty.pages[0]).contains(QStringLiteral("Ενότητα: overview • Έτος: 2025"))) << empty.pages[0].toStdString();
+    EXPECT_TRUE(flat(empty.pages[0]).contains(QStringLiteral("Ενότητα: overview • Έτος: 2025")))
+        << empty.pages[0].toStdString();
     EXPECT_TRUE(empty.pages[0].contains(QStringLiteral("Metric")));
     EXPECT_TRUE(empty.pages[0].contains(QStringLiteral("1 / 1")));
 

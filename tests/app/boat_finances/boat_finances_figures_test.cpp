@@ -17,7 +17,10 @@ constexpr qint64 kBoat = 7;
 
 Boat bffBoat(Row extra = {})
 {
-    Row row{{"id", kBoat}, {"name", "Thalassa"}, {"uuid", "boat-7"}, {"created_at", "2024-01-01T10:00:00.000Z"},
+    Row row{{"id", kBoat},
+            {"name", "Thalassa"},
+            {"uuid", "boat-7"},
+            {"created_at", "2024-01-01T10:00:00.000Z"},
             {"updated_at", "2024-01-01T10:00:00.000Z"}};
     for (const auto& [column, value] : extra)
         row.set(column, value);
@@ -77,8 +80,12 @@ TEST_F(BoatFinancesFiguresTest, MoneyTextsAndRowAmounts)
         qint64 hundredths;
         const char* text;
     };
-    for (const MoneyCase c : {MoneyCase{5, "0,05 €"}, {-250, "-2,50 €"}, {123450, "1234,50 €"}, {0, "0,00 €"},
-                              {100000000, "1000000,00 €"}, {std::numeric_limits<qint64>::min(), "-92233720368547758,08 €"}}) {
+    for (const MoneyCase c : {MoneyCase{5, "0,05 €"},
+                              {-250, "-2,50 €"},
+                              {123450, "1234,50 €"},
+                              {0, "0,00 €"},
+                              {100000000, "1000000,00 €"},
+                              {std::numeric_limits<qint64>::min(), "-92233720368547758,08 €"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(BoatFinancesMoney::money(c.hundredths), QString::fromUtf8(c.text));
     }
@@ -103,23 +110,30 @@ TEST_F(BoatFinancesFiguresTest, MoneyTextsAndRowAmounts)
 
 TEST_F(BoatFinancesFiguresTest, OverviewCardsFilterAndRefuels)
 {
-    BoatFinancesData data = bffData({bffCharter("c-1", "2024-06-01",
-                                                {{"gross_cents", 100000}, {"platform_withheld_cents", 10000}, {"other_cents", 15000},
-                                                 {"cleaning_cents", 5000}, {"deposit_cents", 60000}}),
-                                     bffCharter("c-2", "2023-06-01", {{"gross_cents", 999}}),
-                                     bffCharter("c-3", "2024-07-01", {{"gross_cents", 200}, {"cleaning_cents", 700},
-                                                                      {"cleaning_paid_by", "charterer"}})});
-    data.expenses = {Row{{"boat_id", kBoat}, {"expense_date", "2024-03-01"}, {"receipt_type", "invoice"}, {"amount_cents", 3000}},
-                     Row{{"boat_id", kBoat}, {"expense_date", "2024-02-01"}, {"receipt_type", "receipt"}, {"amount_cents", 500}},
-                     Row{{"boat_id", 8}, {"expense_date", "2024-02-01"}, {"receipt_type", "invoice"}, {"amount_cents", 111}}};
+    BoatFinancesData data = bffData(
+        {bffCharter("c-1", "2024-06-01",
+                    {{"gross_cents", 100000},
+                     {"platform_withheld_cents", 10000},
+                     {"other_cents", 15000},
+                     {"cleaning_cents", 5000},
+                     {"deposit_cents", 60000}}),
+         bffCharter("c-2", "2023-06-01", {{"gross_cents", 999}}),
+         bffCharter("c-3", "2024-07-01",
+                    {{"gross_cents", 200}, {"cleaning_cents", 700}, {"cleaning_paid_by", "charterer"}})});
+    data.expenses = {
+        Row{{"boat_id", kBoat}, {"expense_date", "2024-03-01"}, {"receipt_type", "invoice"}, {"amount_cents", 3000}},
+        Row{{"boat_id", kBoat}, {"expense_date", "2024-02-01"}, {"receipt_type", "receipt"}, {"amount_cents", 500}},
+        Row{{"boat_id", 8}, {"expense_date", "2024-02-01"}, {"receipt_type", "invoice"}, {"amount_cents", 111}}};
     data.companyExpenses = {Row{{"boat_uuid", "boat-7"}, {"expense_date", "2024-05-05"}, {"amount_cents", 1000}},
                             Row{{"boat_uuid", "boat-8"}, {"expense_date", "2024-05-05"}, {"amount_cents", 99}}};
     data.serviceHistory = {Row{{"boat_id", kBoat}, {"service_date", "2024-04-04"}, {"cost", 12.345}},
                            Row{{"boat_id", kBoat}, {"service_date", SqlValue()}, {"cost", 50.0}}};
-    data.extraReceipts = {Row{{"charter_uuid", "c-1"}, {"amount_cents", 2500}}, Row{{"charter_uuid", "c-2"}, {"amount_cents", 9}}};
-    data.fuelByBoat[kBoat] = {Row{{"fuel_date", "2024-05-01"}, {"fuel_type", SqlValue()}, {"liters", 40.0}, {"price_per_liter", 1.85}},
-                              Row{{"fuel_date", "2024-05-02"}, {"fuel_type", "gasoline"}, {"total_cost", 20.005}, {"liters", 9.0}},
-                              Row{{"fuel_date", "2023-05-02"}, {"fuel_type", "diesel"}, {"total_cost", 500.0}}};
+    data.extraReceipts = {Row{{"charter_uuid", "c-1"}, {"amount_cents", 2500}},
+                          Row{{"charter_uuid", "c-2"}, {"amount_cents", 9}}};
+    data.fuelByBoat[kBoat] = {
+        Row{{"fuel_date", "2024-05-01"}, {"fuel_type", SqlValue()}, {"liters", 40.0}, {"price_per_liter", 1.85}},
+        Row{{"fuel_date", "2024-05-02"}, {"fuel_type", "gasoline"}, {"total_cost", 20.005}, {"liters", 9.0}},
+        Row{{"fuel_date", "2023-05-02"}, {"fuel_type", "diesel"}, {"total_cost", 500.0}}};
     BoatFinancesLoad::index(data);
 
     const BoatFinancesFigures all = figures(data);
@@ -167,11 +181,12 @@ TEST_F(BoatFinancesFiguresTest, OverviewCardsFilterAndRefuels)
 TEST_F(BoatFinancesFiguresTest, RejectedChartersAreLeftOutAndMarked)
 {
     const qint64 max = std::numeric_limits<qint64>::max();
-    const BoatFinancesData data = bffData({bffCharter("bad", "2024-06-01", {{"gross_cents", 1500.5}}),
-                                           bffCharter("negative", "2024-06-02", {{"gross_cents", 100}, {"charter_days", -1}}),
-                                           bffCharter("ok", "2024-06-03", {{"gross_cents", 100}}),
-                                           bffCharter("big-1", "2024-06-04", {{"gross_cents", max - 200}, {"charter_days", 2}}),
-                                           bffCharter("big-2", "2024-06-05", {{"gross_cents", 1}})});
+    const BoatFinancesData data = bffData(
+        {bffCharter("bad", "2024-06-01", {{"gross_cents", 1500.5}}),
+         bffCharter("negative", "2024-06-02", {{"gross_cents", 100}, {"charter_days", -1}}),
+         bffCharter("ok", "2024-06-03", {{"gross_cents", 100}}),
+         bffCharter("big-1", "2024-06-04", {{"gross_cents", max - 200}, {"charter_days", 2}}),
+         bffCharter("big-2", "2024-06-05", {{"gross_cents", 1}})});
     const BoatFinancesFigures f = figures(data);
     ASSERT_EQ(f.yearCharters.size(), 5u);
     EXPECT_FALSE(f.yearCharters[0].money);
@@ -202,12 +217,14 @@ TEST_F(BoatFinancesFiguresTest, AnnualTarget)
     const TargetCase cases[] = {
         {"no configuration row", std::nullopt, 2025, 3, 20, S::InProgress},
         {"stored default", Row{{"annual_charter_target_days", 30}}, 2025, 3, 30, S::InProgress},
-        {"the year's entry wins", Row{{"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2025\": 3}"}}, 2025, 3, 3,
+        {"the year's entry wins",
+         Row{{"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2025\": 3}"}}, 2025, 3, 3,
          S::Achieved},
-        {"another year's entry does not", Row{{"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2024\": 3}"}},
-         2025, 3, 30, S::InProgress},
-        {"invalid JSON ignored", Row{{"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{2025: 3"}}, 2025, 3, 30,
+        {"another year's entry does not",
+         Row{{"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{\"2024\": 3}"}}, 2025, 3, 30,
          S::InProgress},
+        {"invalid JSON ignored", Row{{"annual_charter_target_days", 30}, {"annual_charter_targets_json", "{2025: 3"}},
+         2025, 3, 30, S::InProgress},
         {"a text entry ignored", Row{{"annual_charter_targets_json", "{\"2025\": \"3\"}"}}, 2025, 3, 20, S::InProgress},
         {"NULL default", Row{{"annual_charter_target_days", SqlValue()}}, 2025, 0, 20, S::InProgress},
         {"past year", std::nullopt, 2024, 19, 20, S::NotAchieved},
@@ -217,7 +234,8 @@ TEST_F(BoatFinancesFiguresTest, AnnualTarget)
     for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString start = QStringLiteral("%1-04-01").arg(c.year);
-        BoatFinancesData data = bffData({bffCharter("c", start.toUtf8().constData(), {{"charter_days", c.charterDays}})});
+        BoatFinancesData data = bffData(
+            {bffCharter("c", start.toUtf8().constData(), {{"charter_days", c.charterDays}})});
         if (c.config) {
             Row config = *c.config;
             config.set("boat_id", kBoat);
@@ -274,12 +292,16 @@ TEST_F(BoatFinancesFiguresTest, ThreeYearCompliance)
     EXPECT_EQ(BoatFinancesFigures::reducedTargetDays(105, 15), 89);
 
     // Charters inside the window count; one before it and private use do not.
-    const Boat boat = bffBoat({{"e_registry_date", "2020-03-10"}, {"construction_year", 2014}, {"traditional_certified", 0},
-                               {"qualifying_wooden", 0}, {"crew_required", 0}});
-    const BoatFinancesData data = bffData({bffCharter("in", "2023-03-10", {{"charter_days", 10}}),
-                                           bffCharter("before", "2023-03-09", {{"charter_days", 10}}),
-                                           bffCharter("private", "2024-03-09", {{"charter_days", 10}, {"usage_type", "private_use"}})},
-                                          boat);
+    const Boat boat = bffBoat({{"e_registry_date", "2020-03-10"},
+                               {"construction_year", 2014},
+                               {"traditional_certified", 0},
+                               {"qualifying_wooden", 0},
+                               {"crew_required", 0}});
+    const BoatFinancesData data = bffData(
+        {bffCharter("in", "2023-03-10", {{"charter_days", 10}}),
+         bffCharter("before", "2023-03-09", {{"charter_days", 10}}),
+         bffCharter("private", "2024-03-09", {{"charter_days", 10}, {"usage_type", "private_use"}})},
+        boat);
     const std::optional<ThreeYearCompliance> compliance = figures(data).compliance;
     ASSERT_TRUE(compliance);
     EXPECT_EQ(compliance->hours, 240);

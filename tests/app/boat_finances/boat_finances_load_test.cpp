@@ -17,8 +17,11 @@ class BoatFinancesLoadTest : public test::FinanceTest {
 protected:
     qint64 addBoat(const char* uuid)
     {
-        return db().insert("boats", Row{{"uuid", uuid}, {"name", QStringLiteral("Boat ") + QLatin1String(uuid)},
-                                        {"created_at", "2024-01-01T10:00:00.000Z"}, {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        return db().insert("boats",
+                           Row{{"uuid", uuid},
+                               {"name", QStringLiteral("Boat ") + QLatin1String(uuid)},
+                               {"created_at", "2024-01-01T10:00:00.000Z"},
+                               {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
     qint64 addCharter(Database& into, const char* uuid, qint64 boatId, Row extra = {})
     {
@@ -27,13 +30,11 @@ protected:
             row.set(column, value);
         return test::addRow(into, "boat_charters", row);
     }
-    qint64 addCompany(const char* name)
-    {
-        return test::addRow(db(), "owner_companies", Row{{"name", name}});
-    }
+    qint64 addCompany(const char* name) { return test::addRow(db(), "owner_companies", Row{{"name", name}}); }
     void link(qint64 boatId, qint64 companyId)
     {
-        db().execute("INSERT OR REPLACE INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)", {boatId, companyId});
+        db().execute("INSERT OR REPLACE INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)",
+                     {boatId, companyId});
     }
     BoatFinancesData load() { return test::taskResult(BoatFinancesLoad::load(service())); }
 };
@@ -110,13 +111,19 @@ TEST_F(BoatFinancesLoadTest, ASharedBoatReadsNoCompanyData)
     const qint64 own = addBoat("own");
     const qint64 company = addCompany("Own company");
     link(own, company);
-    test::addRow(db(), "company_expenses", Row{{"boat_uuid", "shared"}, {"expense_date", "2024-01-01"}, {"amount_cents", 100}});
+    test::addRow(db(), "company_expenses",
+                 Row{{"boat_uuid", "shared"}, {"expense_date", "2024-01-01"}, {"amount_cents", 100}});
 
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
     projection->executeScript("DROP TABLE IF EXISTS owner_company_boats");
-    const qint64 shared = projection->insert("boats", Row{{"uuid", "shared"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"}, {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    const qint64 shared = projection->insert("boats",
+                                             Row{{"uuid", "shared"},
+                                                 {"name", "Shared"},
+                                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     addCharter(*projection, "shared-1", shared, {{"gross_cents", 1500.5}});
-    test::addRow(*projection, "company_expenses", Row{{"boat_uuid", "shared"}, {"expense_date", "2024-01-01"}, {"amount_cents", 100}});
+    test::addRow(*projection, "company_expenses",
+                 Row{{"boat_uuid", "shared"}, {"expense_date", "2024-01-01"}, {"amount_cents", 100}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);
 
     const BoatFinancesData data = test::taskResult(BoatFinancesLoad::load(*sharedService));

@@ -30,16 +30,21 @@ protected:
         ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             m_shares.append(arguments.toMap());
             reply(QVariantMap{{QStringLiteral("status"), QStringLiteral("success")}});
         });
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        m_boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                            {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        m_boatId = db().insert("boats",
+                               Row{{"uuid", "b-1"},
+                                   {"name", "Aura"},
+                                   {"created_at", "2024-01-01T10:00:00.000Z"},
+                                   {"updated_at", "2024-01-01T10:00:00.000Z"}});
         const QString start = QDate(Clock::instance().now().date().year(), 6, 1).toString(Qt::ISODate);
-        test::addRow(db(), "boat_charters", Row{{"uuid", kCharter}, {"boat_id", m_boatId}, {"start_date", start}, {"customer_name", "Maria"}});
+        test::addRow(db(), "boat_charters",
+                     Row{{"uuid", kCharter}, {"boat_id", m_boatId}, {"start_date", start}, {"customer_name", "Maria"}});
     }
     void TearDown() override
     {
@@ -63,11 +68,20 @@ protected:
     void addPassenger(const QString& uuid, const QString& name, const QString& port)
     {
         Schema::ensureCharterPassengersTable(db());
-        db().insert("boat_charter_passengers", Row{{"uuid", uuid}, {"charter_uuid", kCharter}, {"full_name", name},
-                                              {"document_number", "X1"}, {"sex", "F"}, {"nationality", "GRC"},
-                                              {"birth_date", "1980-01-02"}, {"embarkation_date", "2025-06-01"},
-                                              {"embarkation_time", "09:30"}, {"embarkation_port", port}, {"notes", ""},
-                                                    {"created_at", "2025-05-01T10:00:00.000Z"}, {"updated_at", "2025-05-01T10:00:00.000Z"}},
+        db().insert("boat_charter_passengers",
+                    Row{{"uuid", uuid},
+                        {"charter_uuid", kCharter},
+                        {"full_name", name},
+                        {"document_number", "X1"},
+                        {"sex", "F"},
+                        {"nationality", "GRC"},
+                        {"birth_date", "1980-01-02"},
+                        {"embarkation_date", "2025-06-01"},
+                        {"embarkation_time", "09:30"},
+                        {"embarkation_port", port},
+                        {"notes", ""},
+                        {"created_at", "2025-05-01T10:00:00.000Z"},
+                        {"updated_at", "2025-05-01T10:00:00.000Z"}},
                     "REPLACE");
     }
     // The card's "Passengers", then the bar's message or the share, whichever comes.
@@ -104,26 +118,35 @@ TEST_F(PassengerManifestActionTest, SharesTheManifestOrSaysWhatIsMissing)
     addPassenger("p-2", "Nikos", "Pireas");
     press(screen);
     ASSERT_EQ(m_shares.size(), 1);
-    EXPECT_TRUE(m_shares.front().value("paths").toStringList().value(0).endsWith(QStringLiteral("/Passengers_") + kCharter + ".xlsx"));
+    EXPECT_TRUE(m_shares.front().value("paths").toStringList().value(0).endsWith(QStringLiteral("/Passengers_")
+                                                                                 + kCharter + ".xlsx"));
 }
 
 TEST_F(PassengerManifestActionTest, InsideASharedBoatOnlyTheOwnersWorkspaceNoteShows)
 {
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
-    const qint64 shared = projection->insert("boats", Row{{"uuid", "s-1"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    const qint64 shared = projection->insert("boats",
+                                             Row{{"uuid", "s-1"},
+                                                 {"name", "Shared"},
+                                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     test::addRow(*projection, "boat_charters",
-                 Row{{"uuid", "c-shared"}, {"boat_id", shared}, {"start_date", QDate(Clock::instance().now().date().year(), 6, 1).toString(Qt::ISODate)}});
+                 Row{{"uuid", "c-shared"},
+                     {"boat_id", shared},
+                     {"start_date", QDate(Clock::instance().now().date().year(), 6, 1).toString(Qt::ISODate)}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);
     const char* schemaSql = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";
     const Rows schema = projection->query(schemaSql);
     auto* host = new QWidget;
-    BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})"),
-                                                     sharedService.get()));
+    BoatDatabaseScope::place(
+        host,
+        test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})"),
+                          sharedService.get()));
     RootNavigator::instance().push(host);
     BoatFinancesScreen* screen = open(shared, host);
     press(screen);
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("The passenger list is available in the owner’s workspace."));
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("The passenger list is available in the owner’s workspace."));
     EXPECT_TRUE(m_shares.isEmpty());
     EXPECT_EQ(projection->query(schemaSql), schema) << "nothing was created on the projection";
     EXPECT_EQ(projection->scalar("SELECT COUNT(*) FROM boat_charter_passengers").toInt(), 0);

@@ -45,7 +45,8 @@ protected:
         ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             const QVariantMap map = arguments.toMap();
             m_shares.append(map);
             QFile file(map.value(QStringLiteral("paths")).toStringList().value(0));
@@ -76,8 +77,11 @@ protected:
 
     qint64 addBoat(const char* uuid, const char* name)
     {
-        return db().insert("boats", Row{{"uuid", uuid}, {"name", name}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                        {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        return db().insert("boats",
+                           Row{{"uuid", uuid},
+                               {"name", name},
+                               {"created_at", "2024-01-01T10:00:00.000Z"},
+                               {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
     BoatFinancesScreen* open(bool chartersOnly)
     {
@@ -103,13 +107,11 @@ protected:
         auto* label = child<QLabel>(screen, "targetText");
         return label ? label->text() : QString();
     }
-    template <typename T = QWidget>
-    static T* child(const QWidget* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QWidget* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
-    template <typename T = QWidget>
-    static T* shown(const char* name)
+    template <typename T = QWidget> static T* shown(const char* name)
     {
         T* found = RootNavigator::instance().findChild<T*>(QLatin1String(name));
         return found && found->isVisible() ? found : nullptr;
@@ -137,8 +139,12 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
 {
     CurrentUser::instance().setSignedIn(CurrentUser::instance().uid(), QStringLiteral("skipper@example.com"));
     test::addRow(db(), "boat_finance_expenses",
-                 Row{{"boat_id", boatId}, {"expense_date", QDate(year, 3, 1).toString(Qt::ISODate)}, {"title", "=SUM(A1)"},
-                     {"category", "Ασφάλιση"}, {"receipt_type", "invoice"}, {"amount_cents", 12550}});
+                 Row{{"boat_id", boatId},
+                     {"expense_date", QDate(year, 3, 1).toString(Qt::ISODate)},
+                     {"title", "=SUM(A1)"},
+                     {"category", "Ασφάλιση"},
+                     {"receipt_type", "invoice"},
+                     {"amount_cents", 12550}});
     BoatFinancesScreen* screen = open(false);
 
     click(screen, "reportButton_expenses");
@@ -158,11 +164,14 @@ TEST_F(BoatFinancesReportActionsTest, ExportSendsTheSectionToTheSignedInAddress)
     EXPECT_EQ(shared.value(QStringLiteral("subject")).toString(), QStringLiteral("Pelorin - Blue Wind - expenses"));
     EXPECT_EQ(shared.value(QStringLiteral("text")).toString(),
               QStringLiteral("Financial report for vessel Blue Wind\n\nTo: skipper@example.com"));
-    EXPECT_EQ(m_sharedBytes, QByteArray("\xEF\xBB\xBF") + QStringLiteral("\"Date\",\"Title\",\"Category\",\"Amount EUR\"\r\n"
-                                                                             "\"%1-03-01\",\"'=SUM(A1)\",\"Ασφάλιση\",\"125,50 €\"")
-                                                              .arg(year)
-                                                              .toUtf8());
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Sharing opened. Complete sending from your email app."));
+    EXPECT_EQ(m_sharedBytes,
+              QByteArray("\xEF\xBB\xBF")
+                  + QStringLiteral("\"Date\",\"Title\",\"Category\",\"Amount EUR\"\r\n"
+                                   "\"%1-03-01\",\"'=SUM(A1)\",\"Ασφάλιση\",\"125,50 €\"")
+                        .arg(year)
+                        .toUtf8());
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("Sharing opened. Complete sending from your email app."));
 
     // The overview as a PDF, by default, in the page's language.
     LanguageController::instance().setLanguage(QStringLiteral("el"));
@@ -202,7 +211,8 @@ TEST_F(BoatFinancesReportActionsTest, ARefusedRecipientOrAFailedShareKeepsTheDia
     click(dialog, "financeReportSendButton");
     ASSERT_TRUE(test::waitFollowing([&] { return m_shares.size() == 1 && !dialog->sending(); }));
     EXPECT_TRUE(shown("financeReportDialog"));
-    EXPECT_TRUE(TransientBar::visibleText(dialog).contains(m_shareFailure)) << TransientBar::visibleText(dialog).toStdString();
+    EXPECT_TRUE(TransientBar::visibleText(dialog).contains(m_shareFailure))
+        << TransientBar::visibleText(dialog).toStdString();
     EXPECT_TRUE(recipient->isEnabled());
     EXPECT_EQ(m_shares[0].value(QStringLiteral("to")).toString(), QStringLiteral("a@b.c"));
 
@@ -233,7 +243,8 @@ TEST_F(BoatFinancesReportActionsTest, AnnualTargetTakesOneTo366DaysForTheYear)
     click(dialog, "annualTargetSaveButton");
     EXPECT_FALSE(shown("annualTargetDialog"));
     reloadedUntil(screen, [&] { return targetText(screen).endsWith(QStringLiteral(" / 30 days (annual target)")); });
-    EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}), SqlValue(30));
+    EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}),
+              SqlValue(30));
     EXPECT_EQ(db().scalar("SELECT annual_charter_targets_json FROM boat_config WHERE boat_id = ?", {boatId}),
               SqlValue(QStringLiteral("{\"%1\":30}").arg(year)));
 
@@ -246,7 +257,8 @@ TEST_F(BoatFinancesReportActionsTest, AnnualTargetTakesOneTo366DaysForTheYear)
     reloadedUntil(screen, [&] { return targetText(screen).endsWith(QStringLiteral(" / 12 days (annual target)")); });
     EXPECT_EQ(db().scalar("SELECT annual_charter_targets_json FROM boat_config WHERE boat_id = ?", {boatId}),
               SqlValue(QStringLiteral("{\"%1\":30,\"%2\":12}").arg(year).arg(year - 1)));
-    EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}), SqlValue(30));
+    EXPECT_EQ(db().scalar("SELECT annual_charter_target_days FROM boat_config WHERE boat_id = ?", {boatId}),
+              SqlValue(30));
     click(screen, "setAnnualTargetButton");
     EXPECT_EQ(child<QLineEdit>(shown("annualTargetDialog"), "annualTargetField")->text(), QStringLiteral("12"));
     click(shown("annualTargetDialog"), "annualTargetCancelButton");
@@ -266,7 +278,8 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
     EXPECT_TRUE(m_setupArguments[0].value("returnBoatId").toBool());
     EXPECT_EQ(m_setupArguments[0].value("language").toString(), QStringLiteral("en"));
     // The set-up page stores the date; its write's notice brings the page up to date.
-    db().execute("UPDATE boats SET e_registry_date = ? WHERE id = ?", {QDate(year, 1, 10).toString(Qt::ISODate), boatId});
+    db().execute("UPDATE boats SET e_registry_date = ? WHERE id = ?",
+                 {QDate(year, 1, 10).toString(Qt::ISODate), boatId});
     RecordsNotifier::instance().announce({{QStringLiteral("boats")}, boatId, &service()});
     RootNavigator::instance().pop();
     reloadedUntil(screen, [&] { return child(screen, "complianceWindow") != nullptr; });
@@ -309,15 +322,22 @@ TEST_F(BoatFinancesReportActionsTest, TheBoatSetUpOpensForTheRegistryDateAndForA
 TEST_F(BoatFinancesReportActionsTest, WithoutTheConfigurationRightNoSetUpButtons)
 {
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
-    const qint64 shared = projection->insert("boats", Row{{"uuid", "s-1"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    const qint64 shared = projection->insert("boats",
+                                             Row{{"uuid", "s-1"},
+                                                 {"name", "Shared"},
+                                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     std::unique_ptr<AccountDatabase> service = test::projectionService(*projection);
     for (const bool configure : {false, true}) {
         SCOPED_TRACE(configure);
         auto* host = new QWidget;
-        BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(configure ? R"({"owner":false,"permissions":{"finances.read":true,"configuration.update":true}})"
-                                                                                     : R"({"owner":false,"permissions":{"finances.read":true}})"),
-                                                         service.get()));
+        BoatDatabaseScope::place(
+            host,
+            test::scopeFields(
+                test::boatRecord(
+                    configure ? R"({"owner":false,"permissions":{"finances.read":true,"configuration.update":true}})"
+                              : R"({"owner":false,"permissions":{"finances.read":true}})"),
+                service.get()));
         RootNavigator::instance().push(host);
         auto* screen = new BoatFinancesScreen(shared, false, true, std::nullopt, host);
         reloaded(screen);
@@ -341,15 +361,19 @@ TEST_F(BoatFinancesReportActionsTest, DialogsLookRightInBothLanguagesAndThemes)
         for (const char* language : {"en", "el"}) {
             LanguageController::instance().setLanguage(QLatin1String(language));
             BoatFinancesScreen* screen = open(true);
-            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(language), mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            const QString name = QStringLiteral("%1_%2").arg(
+                QLatin1String(language), mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("finance_actions_page_%1.png").arg(name)));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("finance_actions_page_%1.png").arg(name)));
             for (const char* button : {"reportButton_charters", "setAnnualTargetButton"}) {
                 click(screen, button);
-                QWidget* dialog = shown(button == std::string("setAnnualTargetButton") ? "annualTargetDialog" : "financeReportDialog");
+                QWidget* dialog = shown(button == std::string("setAnnualTargetButton") ? "annualTargetDialog"
+                                                                                       : "financeReportDialog");
                 ASSERT_TRUE(dialog) << button;
                 if (!shots.isEmpty())
-                    RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("finance_dialog_%1_%2.png").arg(QLatin1String(button), name)));
+                    RootNavigator::instance().grab().save(QDir(shots).filePath(
+                        QStringLiteral("finance_dialog_%1_%2.png").arg(QLatin1String(button), name)));
                 ModalOverlay::close(dialog);
                 settle();
             }

@@ -42,15 +42,25 @@ protected:
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         year = Clock::instance().now().date().year();
-        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Boat b-1"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Boat b-1"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
 
     QString date(int month, int day) const { return QDate(year, month, day).toString(Qt::ISODate); }
     void addCharter(const char* uuid, Row extra = {})
     {
-        Row row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", date(6, 1)}, {"end_date", date(6, 8)}, {"customer_name", "Ms Nikolaou"},
-                {"charter_days", 7}, {"gross_cents", 100000}, {"platform_withheld_cents", 10000}, {"other_cents", 20000},
+        Row row{{"uuid", uuid},
+                {"boat_id", boatId},
+                {"start_date", date(6, 1)},
+                {"end_date", date(6, 8)},
+                {"customer_name", "Ms Nikolaou"},
+                {"charter_days", 7},
+                {"gross_cents", 100000},
+                {"platform_withheld_cents", 10000},
+                {"other_cents", 20000},
                 {"deposit_cents", 60000}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
@@ -59,9 +69,14 @@ protected:
     void addExpense(const char* type, qint64 cents)
     {
         test::addRow(db(), "boat_finance_expenses",
-                     Row{{"boat_id", boatId}, {"expense_date", date(3, 1)}, {"title", "Insurance"}, {"receipt_type", type}, {"amount_cents", cents}});
+                     Row{{"boat_id", boatId},
+                         {"expense_date", date(3, 1)},
+                         {"title", "Insurance"},
+                         {"receipt_type", type},
+                         {"amount_cents", cents}});
     }
-    BoatFinancesScreen* open(bool expensesExpanded, bool chartersOnly, std::optional<QString> quickCreate = std::nullopt)
+    BoatFinancesScreen* open(bool expensesExpanded, bool chartersOnly,
+                             std::optional<QString> quickCreate = std::nullopt)
     {
         auto* screen = new BoatFinancesScreen(boatId, expensesExpanded, chartersOnly, std::move(quickCreate));
         RootNavigator::instance().push(screen);
@@ -69,8 +84,7 @@ protected:
         settle();
         return screen;
     }
-    template <typename T = QWidget>
-    static T* child(const QWidget* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QWidget* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
@@ -114,9 +128,11 @@ TEST_F(BoatFinancesScreenTest, EachModeShowsItsOwnSections)
                 RootNavigator::instance().resize(width, 1600);
                 settle();
                 if (!shots.isEmpty())
-                    screen->grab().save(QDir(shots).filePath(QStringLiteral("finance_%1_%2_%3.png")
-                                                                 .arg(QLatin1String(language), charters ? QStringLiteral("charters") : QStringLiteral("full"))
-                                                                 .arg(width)));
+                    screen->grab().save(
+                        QDir(shots).filePath(QStringLiteral("finance_%1_%2_%3.png")
+                                                 .arg(QLatin1String(language),
+                                                      charters ? QStringLiteral("charters") : QStringLiteral("full"))
+                                                 .arg(width)));
             }
             RootNavigator::instance().resize(1280, 720);
             RootNavigator::instance().pop();
@@ -157,7 +173,8 @@ TEST_F(BoatFinancesScreenTest, FiguresAndLedgersFollowTheSelection)
               date(6, 1) + QStringLiteral(" — ") + date(6, 8)
                   + QStringLiteral(" · 1000,00 € · Net 700,00 € · Owner net 300,00 € · Customer balance 400,00 €"));
     EXPECT_EQ(textOf(charters, "targetText"), QStringLiteral("168 hours → 7 / 20 days (annual target)"));
-    EXPECT_EQ(textOf(charters, "registryDateMissing"), QStringLiteral("The initial e-Registry registration date has not been entered."));
+    EXPECT_EQ(textOf(charters, "registryDateMissing"),
+              QStringLiteral("The initial e-Registry registration date has not been entered."));
 }
 
 TEST_F(BoatFinancesScreenTest, TheComplianceBlockShowsItsWindowOrWhatIsMissingInEitherLanguage)
@@ -175,7 +192,8 @@ TEST_F(BoatFinancesScreenTest, TheComplianceBlockShowsItsWindowOrWhatIsMissingIn
         const char* noDate;
         const char* noLegalAnswers;
     } cases[] = {
-        {"en", "The initial e-Registry registration date has not been entered.", "Complete legal category and build year."},
+        {"en", "The initial e-Registry registration date has not been entered.",
+         "Complete legal category and build year."},
         {"el", "Δεν έχει οριστεί η ημερομηνία αρχικής καταχώρισης στο e-Μητρώο.",
          "Συμπλήρωσε τις νομικές κατηγορίες και το έτος ναυπήγησης."},
     };
@@ -333,10 +351,17 @@ TEST_F(BoatFinancesScreenTest, ASharedBoatShowsNoCompanyAndItsRightsDecideTheCon
     settle();
 
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
-    const qint64 shared = projection->insert("boats", Row{{"uuid", "s-1"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"}, {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    const qint64 shared = projection->insert("boats",
+                                             Row{{"uuid", "s-1"},
+                                                 {"name", "Shared"},
+                                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);
     auto* host = new QWidget;
-    BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})"), sharedService.get()));
+    BoatDatabaseScope::place(
+        host,
+        test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})"),
+                          sharedService.get()));
     RootNavigator::instance().push(host);
     auto* screen = new BoatFinancesScreen(shared, false, false, std::nullopt, host);
     ASSERT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
@@ -395,7 +420,10 @@ TEST_F(BoatFinancesScreenTest, AWriteOfWhatItShowsInItsOwnGatewayShowsAndNoOther
                                                                 {"category", "Mooring"},
                                                                 {"receipt_type", "receipt"},
                                                                 {"amount_cents", 77700}}));
-    ASSERT_TRUE(test::waitUntil([&] { settle(); return !screen->loading() && textOf(screen, "expensesHeadingCount") == "1"; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return !screen->loading() && textOf(screen, "expensesHeadingCount") == "1";
+    }));
     RootNavigator::instance().pop();
     settle();
     EXPECT_EQ(textOf(screen, "expensesHeadingCount"), QStringLiteral("1"));

@@ -19,34 +19,61 @@ class FinancialSummaryFiguresTest : public test::FinanceTest {
 protected:
     qint64 addBoat(const char* uuid)
     {
-        return db().insert("boats", Row{{"uuid", uuid}, {"name", QStringLiteral("Boat ") + QLatin1String(uuid)},
-                                        {"created_at", "2025-01-01T00:00:00.000Z"}, {"updated_at", "2025-01-01T00:00:00.000Z"}});
+        return db().insert("boats",
+                           Row{{"uuid", uuid},
+                               {"name", QStringLiteral("Boat ") + QLatin1String(uuid)},
+                               {"created_at", "2025-01-01T00:00:00.000Z"},
+                               {"updated_at", "2025-01-01T00:00:00.000Z"}});
     }
-    void charter(qint64 boat, const char* start, SqlValue gross, qint64 commissionBps = 0, qint64 supermarket = 0, qint64 skipper = 0)
+    void charter(qint64 boat, const char* start, SqlValue gross, qint64 commissionBps = 0, qint64 supermarket = 0,
+                 qint64 skipper = 0)
     {
-        db().insert("boat_charters", Row{{"uuid", QStringLiteral("c-%1").arg(++m_serial)}, {"boat_id", boat}, {"booking_date", start},
-                                         {"start_date", start}, {"end_date", start}, {"customer_name", "Guest"},
-                                         {"gross_cents", gross}, {"commission_bps", commissionBps}, {"supermarket_cents", supermarket},
-                                         {"skipper_cents", skipper}, {"cleaning_cents", 9999}, {"created_at", "t"}, {"updated_at", "t"}});
+        db().insert("boat_charters",
+                    Row{{"uuid", QStringLiteral("c-%1").arg(++m_serial)},
+                        {"boat_id", boat},
+                        {"booking_date", start},
+                        {"start_date", start},
+                        {"end_date", start},
+                        {"customer_name", "Guest"},
+                        {"gross_cents", gross},
+                        {"commission_bps", commissionBps},
+                        {"supermarket_cents", supermarket},
+                        {"skipper_cents", skipper},
+                        {"cleaning_cents", 9999},
+                        {"created_at", "t"},
+                        {"updated_at", "t"}});
     }
     void boatExpense(qint64 boat, const char* date, qint64 cents)
     {
-        db().insert("boat_finance_expenses", Row{{"uuid", QStringLiteral("b-%1").arg(++m_serial)}, {"boat_id", boat},
-                                                 {"expense_date", date}, {"title", "Antifouling"}, {"amount_cents", cents},
-                                                 {"created_at", "t"}, {"updated_at", "t"}});
+        db().insert("boat_finance_expenses",
+                    Row{{"uuid", QStringLiteral("b-%1").arg(++m_serial)},
+                        {"boat_id", boat},
+                        {"expense_date", date},
+                        {"title", "Antifouling"},
+                        {"amount_cents", cents},
+                        {"created_at", "t"},
+                        {"updated_at", "t"}});
     }
     void companyExpense(const char* uuid, const char* date, qint64 cents, SqlValue boatUuid = SqlValue())
     {
-        db().insert("company_expenses", Row{{"uuid", uuid}, {"category_code", "other"}, {"boat_uuid", boatUuid}, {"title", "Fee"},
-                                            {"expense_date", date}, {"amount_cents", cents}, {"created_at", "t"}, {"updated_at", "t"}});
+        db().insert("company_expenses",
+                    Row{{"uuid", uuid},
+                        {"category_code", "other"},
+                        {"boat_uuid", boatUuid},
+                        {"title", "Fee"},
+                        {"expense_date", date},
+                        {"amount_cents", cents},
+                        {"created_at", "t"},
+                        {"updated_at", "t"}});
     }
     qint64 company(const char* name) { return CompanyStore::insert(db(), {{"name", QString::fromUtf8(name)}}); }
     void vehicleCost(qint64 company, const char* date, double euros)
     {
-        const qint64 vehicle = db().insert("personal_vehicles", Row{{"type", "Car"}, {"make", "Fiat"}, {"model", "Doblo"},
-                                                                    {"owner_company_id", company}});
-        db().insert("personal_vehicle_services", Row{{"vehicle_id", vehicle}, {"service_date", date}, {"description", "Tyres"},
-                                                     {"cost", euros}});
+        const qint64 vehicle = db().insert(
+            "personal_vehicles",
+            Row{{"type", "Car"}, {"make", "Fiat"}, {"model", "Doblo"}, {"owner_company_id", company}});
+        db().insert("personal_vehicle_services",
+                    Row{{"vehicle_id", vehicle}, {"service_date", date}, {"description", "Tyres"}, {"cost", euros}});
     }
     FinancialSummary figures(int year = 0, int month = 0, std::optional<qint64> chosen = std::nullopt)
     {
@@ -55,8 +82,8 @@ protected:
     // The same records as the tax report counts them for the whole of 2025.
     CompanyTaxFigures taxFigures(qint64 companyId)
     {
-        return gatherCompanyTaxFigures(CompanyTaxSources::read(db(), companyId), companyId, {2025, false, QDate(2026, 6, 15)},
-                                       QStringLiteral("en"));
+        return gatherCompanyTaxFigures(CompanyTaxSources::read(db(), companyId), companyId,
+                                       {2025, false, QDate(2026, 6, 15)}, QStringLiteral("en"));
     }
     static QStringList names(const FinancialSummary& summary)
     {
@@ -80,18 +107,12 @@ TEST(FinancialSummaryPeriodTest, DatesMatchByTheirPrefix)
         bool expected;
     };
     const Case cases[] = {
-        {"2024-03-15", 2024, 0, true},
-        {"2024-03-15", 2024, 3, true},
-        {"2024-03-15", 2024, 4, false},
-        {"2024-03-15T23:30:00Z", 2024, 3, true}, // no conversion out of UTC
-        {"2024-3-15", 2024, 3, false},
-        {"07/03/2024", 2024, 0, false},
-        {"07/03/2024", 2024, 3, false},
-        {"07/03/2024", 0, 0, true},
-        {"", 2024, 0, false},
-        {SqlValue(), 2024, 0, false},
-        {SqlValue(), 0, 0, true},
-        {"20245-01-01", 2024, 0, false},
+        {"2024-03-15", 2024, 0, true},  {"2024-03-15", 2024, 3, true},
+        {"2024-03-15", 2024, 4, false}, {"2024-03-15T23:30:00Z", 2024, 3, true}, // no conversion out of UTC
+        {"2024-3-15", 2024, 3, false},  {"07/03/2024", 2024, 0, false},
+        {"07/03/2024", 2024, 3, false}, {"07/03/2024", 0, 0, true},
+        {"", 2024, 0, false},           {SqlValue(), 2024, 0, false},
+        {SqlValue(), 0, 0, true},       {"20245-01-01", 2024, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FinancialSummaryFigures::inPeriod(c.stored, c.year, c.month), c.expected)
@@ -100,8 +121,8 @@ TEST(FinancialSummaryPeriodTest, DatesMatchByTheirPrefix)
 
 TEST(FinancialSummaryPeriodTest, MoneyHasTwoDecimalsACommaAndNoGrouping)
 {
-    const std::pair<qint64, const char*> cases[] = {{123456, "1234,56 €"}, {-5, "-0,05 €"}, {0, "0,00 €"}, {100, "1,00 €"},
-                                                     {-123456789, "-1234567,89 €"}};
+    const std::pair<qint64, const char*> cases[] = {
+        {123456, "1234,56 €"}, {-5, "-0,05 €"}, {0, "0,00 €"}, {100, "1,00 €"}, {-123456789, "-1234567,89 €"}};
     for (const auto& [cents, text] : cases)
         EXPECT_EQ(FinancialSummaryFigures::money(cents), QString::fromUtf8(text)) << cents;
 }
@@ -113,11 +134,14 @@ TEST(FinancialSummaryPeriodTest, ExportNamesAndTexts)
     EXPECT_EQ(FinancialSummaryReport::periodText(2024, 3, "en"), QStringLiteral("03/2024"));
     EXPECT_EQ(FinancialSummaryReport::periodText(2024, 0, "en"), QStringLiteral("2024"));
     EXPECT_EQ(FinancialSummaryReport::periodText(0, 0, "el"), QStringLiteral("Όλα τα έτη"));
-    EXPECT_EQ(FinancialSummaryReport::emailBody("Aegean Ltd", 2024, 3, "en"), QStringLiteral("Financial summary: Aegean Ltd (03/2024)"));
+    EXPECT_EQ(FinancialSummaryReport::emailBody("Aegean Ltd", 2024, 3, "en"),
+              QStringLiteral("Financial summary: Aegean Ltd (03/2024)"));
     EXPECT_EQ(FinancialSummaryReport::emailBody("Όλα τα σκάφη", 0, 0, "el"),
               QStringLiteral("Οικονομική αναφορά: Όλα τα σκάφη (Όλα τα έτη)"));
-    EXPECT_EQ(FinancialSummaryReport::emailSubject("Aegean Ltd", "en"), QStringLiteral("Pelorin - Financial summary - Aegean Ltd"));
-    EXPECT_EQ(FinancialSummaryReport::emailSubject("Aegean Ltd", "el"), QStringLiteral("Pelorin - Συνολική αναφορά - Aegean Ltd"));
+    EXPECT_EQ(FinancialSummaryReport::emailSubject("Aegean Ltd", "en"),
+              QStringLiteral("Pelorin - Financial summary - Aegean Ltd"));
+    EXPECT_EQ(FinancialSummaryReport::emailSubject("Aegean Ltd", "el"),
+              QStringLiteral("Pelorin - Συνολική αναφορά - Aegean Ltd"));
 }
 
 // The company cases on one fixture: boats a and b, an unlinked boat c, and four company expenses.
@@ -128,10 +152,10 @@ TEST_F(FinancialSummaryFiguresTest, WhichBoatsAndCompanyExpensesCountForWhichCom
     addBoat("c");
     charter(a, "2025-05-01", 100000, 1000, 5000, 10000); // fee 100,00, costs 150,00
     boatExpense(b, "2025-06-01", 2000);
-    companyExpense("general", "2025-02-01", 700);               // no company
-    companyExpense("a-general", "2025-02-02", 300);             // A, general
-    companyExpense("a-on-b", "2025-02-03", 400, "b");           // A, on B's boat
-    companyExpense("a-on-a", "2025-02-04", 500, "a");           // A, on A's boat
+    companyExpense("general", "2025-02-01", 700); // no company
+    companyExpense("a-general", "2025-02-02", 300); // A, general
+    companyExpense("a-on-b", "2025-02-03", 400, "b"); // A, on B's boat
+    companyExpense("a-on-a", "2025-02-04", 500, "a"); // A, on A's boat
 
     // No company: every boat and every expense (none is assigned yet), no vehicles.
     FinancialSummary summary = figures();
@@ -205,9 +229,16 @@ TEST_F(FinancialSummaryFiguresTest, WhichBoatsAndCompanyExpensesCountForWhichCom
 TEST_F(FinancialSummaryFiguresTest, ACharterCountsWhollyInTheMonthItStarts)
 {
     const qint64 boat = addBoat("a");
-    db().insert("boat_charters", Row{{"uuid", "new-year"}, {"boat_id", boat}, {"booking_date", "2024-11-01"},
-                                     {"start_date", "2024-12-28"}, {"end_date", "2025-01-03"}, {"customer_name", "Guest"},
-                                     {"gross_cents", 350000}, {"created_at", "t"}, {"updated_at", "t"}});
+    db().insert("boat_charters",
+                Row{{"uuid", "new-year"},
+                    {"boat_id", boat},
+                    {"booking_date", "2024-11-01"},
+                    {"start_date", "2024-12-28"},
+                    {"end_date", "2025-01-03"},
+                    {"customer_name", "Guest"},
+                    {"gross_cents", 350000},
+                    {"created_at", "t"},
+                    {"updated_at", "t"}});
     boatExpense(boat, "07/03/2024", 1000); // not year-month-day: only all years see it
     EXPECT_EQ(figures(2024, 12).totals.charterRevenue, 350000);
     EXPECT_EQ(figures(2024, 0).totals.charterRevenue, 350000);
@@ -253,8 +284,8 @@ TEST_F(FinancialSummaryFiguresTest, OneFixtureThroughTheSummaryAndTheTaxFigures)
     companyExpense("unassigned", "2026-02-01", 100);
     companyExpense("a-on-b", "2026-02-02", 200, "b");
     const auto taxExpenses = [&](qint64 companyId) {
-        return gatherCompanyTaxFigures(CompanyTaxSources::read(db(), companyId), companyId, {2026, false, QDate(2026, 6, 15)},
-                                       QStringLiteral("en"))
+        return gatherCompanyTaxFigures(CompanyTaxSources::read(db(), companyId), companyId,
+                                       {2026, false, QDate(2026, 6, 15)}, QStringLiteral("en"))
             .monthlyExpenses[1];
     };
 

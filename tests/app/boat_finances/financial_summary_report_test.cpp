@@ -21,18 +21,20 @@ protected:
     }
     void TearDown() override { AssetBundle::resetForTesting(); }
 
-    test::ReadPdf read(const std::vector<FinancialBoatSummary>& boats, const QString& language, int year = 2024, int month = 3)
+    test::ReadPdf read(const std::vector<FinancialBoatSummary>& boats, const QString& language, int year = 2024,
+                       int month = 3)
     {
         // Seven different totals, so each row's amount shows which figure it holds.
         const FinancialSummaryTotals totals{100001, 200002, 300003, -400004, 500005, 600006, -700007};
-        const FinancialSummaryReport::File file =
-            FinancialSummaryReport::build(QStringLiteral("Aegean Charters"), year, month, totals, boats, language);
+        const FinancialSummaryReport::File file = FinancialSummaryReport::build(QStringLiteral("Aegean Charters"), year,
+                                                                                month, totals, boats, language);
         EXPECT_EQ(file.fileName, FinancialSummaryReport::fileName(year));
         return test::readPdf(file.bytes, m_dir.path());
     }
     static QString allText(const test::ReadPdf& pdf)
     {
-        return pdf.pages.join(QLatin1Char(' ')).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        return pdf.pages.join(QLatin1Char(' '))
+            .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     }
     // Where each text first appears; -1 when missing.
     static std::vector<qsizetype> positions(const QString& text, const QStringList& parts)
@@ -58,11 +60,19 @@ TEST_F(FinancialSummaryReportTest, TheRowsComeInTheirOrderWithTheBoatsBelow)
         EXPECT_NEAR(pdf.pagePoints.height(), 841.89, 0.5);
         const QString text = allText(pdf);
         const QStringList labels = language == QLatin1String("el")
-            ? QStringList{"Έσοδα ναυλώσεων", "Κρατήσεις πλατφορμών", "Έξοδα σκαφών", "Λειτουργικό αποτέλεσμα σκαφών",
-                          "Γενικά εταιρικά έξοδα", "Έξοδα οχημάτων", "Συνολικό κέρδος / ζημιά", "Ανά σκάφος"}
-            : QStringList{"Charter revenue", "Platform fees", "Boat expenses", "Boat operating result",
-                          "General company overhead", "Vehicle expenses", "Total profit / loss", "By vessel"};
-        const QStringList amounts{"1000,01 €", "2000,02 €", "3000,03 €", "-4000,04 €", "6000,06 €", "5000,05 €", "-7000,07 €"};
+            ? QStringList{"Έσοδα ναυλώσεων",
+                          "Κρατήσεις πλατφορμών",
+                          "Έξοδα σκαφών",
+                          "Λειτουργικό αποτέλεσμα σκαφών",
+                          "Γενικά εταιρικά έξοδα",
+                          "Έξοδα οχημάτων",
+                          "Συνολικό κέρδος / ζημιά",
+                          "Ανά σκάφος"}
+            : QStringList{
+                "Charter revenue",          "Platform fees",    "Boat expenses",       "Boat operating result",
+                "General company overhead", "Vehicle expenses", "Total profit / loss", "By vessel"};
+        const QStringList amounts{"1000,01 €", "2000,02 €", "3000,03 €", "-4000,04 €",
+                                  "6000,06 €", "5000,05 €", "-7000,07 €"};
         const std::vector<qsizetype> at = positions(text, labels);
         const std::vector<qsizetype> amountsAt = positions(text, amounts);
         for (size_t i = 0; i < at.size(); ++i) {
@@ -81,11 +91,11 @@ TEST_F(FinancialSummaryReportTest, TheRowsComeInTheirOrderWithTheBoatsBelow)
         EXPECT_TRUE(text.contains(pickText(language, "Περίοδος", "Period") + QStringLiteral(": 03/2024")));
         // The boat line shows the costs without the fees and the result with them deducted.
         EXPECT_TRUE(text.contains(pickText(language, "Έσοδα: 2500,00 € Έξοδα: 400,00 € Αποτέλεσμα: 1850,00 €",
-                                                   "Revenue: 2500,00 € Costs: 400,00 € Result: 1850,00 €")))
+                                           "Revenue: 2500,00 € Costs: 400,00 € Result: 1850,00 €")))
             << text.toStdString();
         EXPECT_GT(text.indexOf(QStringLiteral("Meltemi")), at.back());
         EXPECT_TRUE(text.contains(pickText(language, "δεν αποτελούν επίσημη φορολογική αναφορά.",
-                                                   "Figures are based on app records and are not an official tax statement.")));
+                                           "Figures are based on app records and are not an official tax statement.")));
         const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
         if (!shots.isEmpty())
             pdf.firstPage.save(shots + QStringLiteral("/financial-summary-pdf-") + language + QStringLiteral(".png"));
@@ -115,5 +125,6 @@ TEST_F(FinancialSummaryReportTest, MissingFontsFailTheExport)
 {
     QTemporaryDir empty;
     AssetBundle::instance().setRoot(empty.path());
-    EXPECT_THROW(FinancialSummaryReport::build(QStringLiteral("All vessels"), 0, 0, {}, {}, QStringLiteral("en")), AppError);
+    EXPECT_THROW(FinancialSummaryReport::build(QStringLiteral("All vessels"), 0, 0, {}, {}, QStringLiteral("en")),
+                 AppError);
 }

@@ -46,11 +46,13 @@ protected:
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         LanguageController::instance().setLanguage(QStringLiteral("en"));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             m_shares.append(arguments.toMap());
             reply(QVariantMap{{QStringLiteral("status"), QStringLiteral("success")}});
         });
-        m_registry.setHandler(channels::kPrinting, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kPrinting,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             m_prints.append(arguments.toMap());
             reply(QVariant(true));
         });
@@ -67,26 +69,37 @@ protected:
 
     qint64 boat(const char* uuid, const char* name)
     {
-        return db().insert("boats", Row{{"uuid", uuid}, {"name", name}, {"created_at", "2025-01-01T00:00:00.000Z"},
-                                        {"updated_at", "2025-01-01T00:00:00.000Z"}});
+        return db().insert("boats",
+                           Row{{"uuid", uuid},
+                               {"name", name},
+                               {"created_at", "2025-01-01T00:00:00.000Z"},
+                               {"updated_at", "2025-01-01T00:00:00.000Z"}});
     }
     void charter(qint64 boatId, const char* start, SqlValue gross, qint64 commissionBps = 0, qint64 other = 0)
     {
-        db().insert("boat_charters", Row{{"uuid", QStringLiteral("c-%1").arg(++m_serial)}, {"boat_id", boatId}, {"booking_date", start},
-                                         {"start_date", start}, {"end_date", start}, {"customer_name", "Guest"}, {"gross_cents", gross},
-                                         {"commission_bps", commissionBps}, {"other_cents", other}, {"created_at", "t"},
-                                         {"updated_at", "t"}});
+        db().insert("boat_charters",
+                    Row{{"uuid", QStringLiteral("c-%1").arg(++m_serial)},
+                        {"boat_id", boatId},
+                        {"booking_date", start},
+                        {"start_date", start},
+                        {"end_date", start},
+                        {"customer_name", "Guest"},
+                        {"gross_cents", gross},
+                        {"commission_bps", commissionBps},
+                        {"other_cents", other},
+                        {"created_at", "t"},
+                        {"updated_at", "t"}});
     }
     FinancialSummaryScreen* open()
     {
         auto* screen = new FinancialSummaryScreen;
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "summaryMetrics") || find<QWidget>(screen, "loadError"); }));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return find<QWidget>(screen, "summaryMetrics") || find<QWidget>(screen, "loadError"); }));
         settle();
         return screen;
     }
-    template <typename T>
-    static T* find(const QWidget* parent, const char* name)
+    template <typename T> static T* find(const QWidget* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
@@ -184,10 +197,10 @@ TEST_F(FinancialSummaryScreenTest, TheCompanyPickerShowsTheEffectiveCompanyAndAC
     // A company without boats says so, whatever boats exist.
     CompanyStore::insert(db(), {{"name", "Aardvark"}});
     choose(screen, "summaryCompanyField", alpha);
-    choose(screen, "summaryCompanyField", QVariant::fromValue(test::taskResult(
-                                                  AccountDatabase::instance().read([](Database& d) {
-                                                      return d.scalar("SELECT id FROM owner_companies WHERE name = 'Aardvark'").toInt();
-                                                  }))));
+    choose(screen, "summaryCompanyField",
+           QVariant::fromValue(test::taskResult(AccountDatabase::instance().read([](Database& d) {
+               return d.scalar("SELECT id FROM owner_companies WHERE name = 'Aardvark'").toInt();
+           }))));
     EXPECT_TRUE(find<QWidget>(screen, "summaryNoBoats"));
     EXPECT_EQ(label(screen, "summaryBoatCount"), QStringLiteral("0"));
 }
@@ -214,7 +227,8 @@ TEST_F(FinancialSummaryScreenTest, OnlyTheNewestLoadIsShown)
     const FinancialSummaryData data = FinancialSummaryLoad::read(db());
     pending[1]->addResult(data);
     pending[1]->finish();
-    ASSERT_TRUE(test::waitUntil([&] { return label(screen, "summaryMetricRevenueAmount") == QStringLiteral("200,00 €"); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return label(screen, "summaryMetricRevenueAmount") == QStringLiteral("200,00 €"); }));
     pending[0]->addResult(data);
     pending[0]->finish();
     settle();
@@ -245,11 +259,13 @@ TEST_F(FinancialSummaryScreenTest, InsideASharedBoatTheAccountsOwnRecordsAreRead
     auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     const std::unique_ptr<AccountDatabase> shared = test::projectionService(*projection);
     auto* host = new QWidget;
-    ASSERT_TRUE(BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"name":"Shared"})"), shared.get())));
+    ASSERT_TRUE(
+        BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"name":"Shared"})"), shared.get())));
     auto* screen = new FinancialSummaryScreen(host);
     ASSERT_EQ(&AccountDatabase::forContext(screen), shared.get());
     RootNavigator::instance().push(host);
-    ASSERT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "summaryMetrics") || find<QWidget>(screen, "loadError"); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return find<QWidget>(screen, "summaryMetrics") || find<QWidget>(screen, "loadError"); }));
     // The projection holds no boat or charter of the account.
     EXPECT_EQ(label(screen, "summaryMetricRevenueAmount"), QStringLiteral("100,00 €"));
     EXPECT_EQ(label(screen, "summaryBoatCount"), QStringLiteral("1"));
@@ -265,24 +281,30 @@ TEST_F(FinancialSummaryScreenTest, ExportsGoToThePrintingShareAndTheEmailShare)
     choose(screen, "summaryPeriodField", 3);
     find<QPushButton>(screen, "summaryDownloadPdfButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return m_prints.size() == 1; }));
-    EXPECT_EQ(m_prints.front().value(QStringLiteral("filename")).toString(), QStringLiteral("Pelorin_FinancialSummary_2024.pdf"));
+    EXPECT_EQ(m_prints.front().value(QStringLiteral("filename")).toString(),
+              QStringLiteral("Pelorin_FinancialSummary_2024.pdf"));
     EXPECT_TRUE(m_prints.front().value(QStringLiteral("bytes")).toByteArray().startsWith("%PDF"));
 
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     settle();
     find<QPushButton>(screen, "summaryEmailPdfButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return m_shares.size() == 1; }));
-    EXPECT_EQ(m_shares.front().value(QStringLiteral("subject")).toString(), QStringLiteral("Pelorin - Συνολική αναφορά - Όλα τα σκάφη"));
+    EXPECT_EQ(m_shares.front().value(QStringLiteral("subject")).toString(),
+              QStringLiteral("Pelorin - Συνολική αναφορά - Όλα τα σκάφη"));
     EXPECT_EQ(m_shares.front().value(QStringLiteral("text")).toString(),
               QStringLiteral("Οικονομική αναφορά: Όλα τα σκάφη (03/2024)\n\nTo: "));
-    EXPECT_TRUE(m_shares.front().value(QStringLiteral("paths")).toStringList().value(0).endsWith(
-        QStringLiteral("Pelorin_FinancialSummary_2024.pdf")));
+    EXPECT_TRUE(m_shares.front()
+                    .value(QStringLiteral("paths"))
+                    .toStringList()
+                    .value(0)
+                    .endsWith(QStringLiteral("Pelorin_FinancialSummary_2024.pdf")));
 
     QTemporaryDir empty;
     AssetBundle::instance().setRoot(empty.path());
     find<QPushButton>(screen, "summaryDownloadPdfButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(screen).isEmpty(); }));
-    EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Αποτυχία εξαγωγής: "))) << TransientBar::visibleText(screen).toStdString();
+    EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Αποτυχία εξαγωγής: ")))
+        << TransientBar::visibleText(screen).toStdString();
     EXPECT_EQ(m_prints.size(), 1);
 }
 
@@ -305,10 +327,11 @@ TEST_F(FinancialSummaryScreenTest, TheCardsFillRowsByWidthInBothLanguagesAndThem
         for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
             LanguageController::instance().setLanguage(language);
             settle();
-            for (const auto& [available, perRow] : {std::pair{1248, 3}, std::pair{1000, 3}, std::pair{768, 2}, std::pair{599, 1},
-                                                    std::pair{388, 1}}) {
+            for (const auto& [available, perRow] :
+                 {std::pair{1248, 3}, std::pair{1000, 3}, std::pair{768, 2}, std::pair{599, 1}, std::pair{388, 1}}) {
                 for (int attempt = 0; attempt < 3 && screen->availableWidth() != available; ++attempt) {
-                    RootNavigator::instance().resize(RootNavigator::instance().width() + available - screen->availableWidth(), 720);
+                    RootNavigator::instance().resize(
+                        RootNavigator::instance().width() + available - screen->availableWidth(), 720);
                     settle();
                 }
                 settle();
@@ -316,7 +339,8 @@ TEST_F(FinancialSummaryScreenTest, TheCardsFillRowsByWidthInBothLanguagesAndThem
                 EXPECT_EQ(screen->cardsPerRow(), perRow) << available;
                 if (!shots.isEmpty()) {
                     const QString name = QStringLiteral("%1/summary-%2-%3-%4")
-                                             .arg(shots, language, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                             .arg(shots, language,
+                                                  dark ? QStringLiteral("dark") : QStringLiteral("light"))
                                              .arg(RootNavigator::instance().width());
                     RootNavigator::instance().grab().save(name + QStringLiteral(".png"));
                     // The whole column, boat cards and closing note included.

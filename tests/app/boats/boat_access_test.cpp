@@ -61,7 +61,8 @@ TEST_F(BoatAccessTest, PermissionTable)
         {"owner with an empty map", R"({"owner":true,"permissions":{}})", CrewPermission::DocumentsDelete, Yes},
         {"owner with a malformed map", R"({"owner":true,"permissions":"all"})", CrewPermission::DataExport, Yes},
         {"owner flag as text", R"({"owner":"true","permissions":{}})", CrewPermission::DocumentsCreate, No},
-        {"exact key true", R"({"owner":false,"permissions":{"documents.create":true}})", CrewPermission::DocumentsCreate, Yes},
+        {"exact key true", R"({"owner":false,"permissions":{"documents.create":true}})",
+         CrewPermission::DocumentsCreate, Yes},
         {"key false", R"({"permissions":{"documents.create":false}})", CrewPermission::DocumentsCreate, No},
         {"text true", R"({"permissions":{"documents.create":"true"}})", CrewPermission::DocumentsCreate, No},
         {"integer 1", R"({"permissions":{"documents.create":1}})", CrewPermission::DocumentsCreate, No},
@@ -95,8 +96,9 @@ TEST_F(BoatAccessTest, PermissionTable)
             // What a screen builds from: no, and the reason in the debug output.
             test::DebugCapture debug;
             EXPECT_FALSE(BoatAccess::allows(screen, c.permission));
-            EXPECT_FALSE(BoatAccess::allowsRowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
-                                                    QStringLiteral("document_records"), QStringLiteral("document_key"),
+            EXPECT_FALSE(BoatAccess::allowsRowWrite(screen, CrewPermission::DocumentsCreate,
+                                                    CrewPermission::DocumentsUpdate, QStringLiteral("document_records"),
+                                                    QStringLiteral("document_key"),
                                                     JsonValue(QStringLiteral("epirb"))));
             EXPECT_TRUE(debug.contains(QStringLiteral("Invalid shared boat permissions.")));
         } else {
@@ -120,8 +122,8 @@ TEST_F(BoatAccessTest, RowWriteNeedsUpdateForAnExistingRowAndCreateForTheFirst)
         {"create only", R"({"permissions":{"documents.create":true}})", false, true, true},
         {"create and update", R"({"permissions":{"documents.create":true,"documents.update":true}})", true, true, true},
         {"read only", R"({"permissions":{"documents.read":true}})", false, false, false},
-        {"another module's rights", R"({"permissions":{"medical.create":true,"medical.update":true}})", false,
-         false, false},
+        {"another module's rights", R"({"permissions":{"medical.create":true,"medical.update":true}})", false, false,
+         false},
         {"owner", R"({"owner":true})", true, true, true},
     };
     for (const Case& c : cases) {
@@ -131,17 +133,17 @@ TEST_F(BoatAccessTest, RowWriteNeedsUpdateForAnExistingRowAndCreateForTheFirst)
             JsonValue value;
         };
         std::vector<Asked> asked;
-        const QWidget* screen = screenUnder(c.record, [&asked](const QString& table, const QString& field,
-                                                               const JsonValue& value) {
-            asked.push_back({table, field, value});
-            return value == JsonValue("insurance");
-        });
+        const QWidget* screen = screenUnder(
+            c.record, [&asked](const QString& table, const QString& field, const JsonValue& value) {
+                asked.push_back({table, field, value});
+                return value == JsonValue("insurance");
+            });
 
-        EXPECT_EQ(BoatAccess::rowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate, "document_records",
-                                       "document_key", "insurance"),
+        EXPECT_EQ(BoatAccess::rowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
+                                       "document_records", "document_key", "insurance"),
                   c.canEditExisting);
-        EXPECT_EQ(BoatAccess::rowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate, "document_records",
-                                       "document_key", "liferaft"),
+        EXPECT_EQ(BoatAccess::rowWrite(screen, CrewPermission::DocumentsCreate, CrewPermission::DocumentsUpdate,
+                                       "document_records", "document_key", "liferaft"),
                   c.canWriteFirst);
         EXPECT_EQ(BoatAccess::edit(screen), c.edit);
 

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class BoatDatabaseScopeTest : public test::TestEnvironment {};
+class BoatDatabaseScopeTest : public test::TestEnvironment { };
 
 int scopesOn(const QObject& host)
 {
@@ -160,7 +160,8 @@ TEST_F(BoatDatabaseScopeTest, CallbacksOutliveTheScopeThatStartedThem)
         co_await TimerSource::instance().delay(100ms);
         log->append(tag);
     };
-    fields.attachments = [tag = QStringLiteral("attachments of "), log](QWidget* asking, const QString& key) -> QCoro::Task<> {
+    fields.attachments = [tag = QStringLiteral("attachments of "), log](QWidget* asking,
+                                                                        const QString& key) -> QCoro::Task<> {
         co_await TimerSource::instance().delay(100ms);
         log->append(tag + key + QStringLiteral(" for ") + asking->objectName());
     };
@@ -185,8 +186,9 @@ TEST_F(BoatDatabaseScopeTest, CallbacksOutliveTheScopeThatStartedThem)
     time().advance(100ms);
 
     ASSERT_TRUE(test::waitUntil([&] { return reloaded && offered; }));
-    EXPECT_EQ(*log, QStringList({QStringLiteral("reloaded boat-7"),
-                                 QStringLiteral("attachments of insurance for documentDetails")}));
+    EXPECT_EQ(*log,
+              QStringList(
+                  {QStringLiteral("reloaded boat-7"), QStringLiteral("attachments of insurance for documentDetails")}));
 }
 
 } // namespace

@@ -60,13 +60,20 @@ TEST(BoatSetupRulesTest, EachEntryIsCheckedWithItsMessage)
         {"date and time", &BoatSetupForm::eRegistryDate, "2024-02-29T10:00", date},
         {"empty date", &BoatSetupForm::eRegistryDate, "", ""},
         {"decimal comma", &BoatSetupForm::lengthOverall, "12,5", ""},
-        {"zero length", &BoatSetupForm::lengthOverall, "0", "Check these fields: Length overall (LOA). Enter positive numbers."},
-        {"negative length", &BoatSetupForm::lengthOverall, "-3", "Check these fields: Length overall (LOA). Enter positive numbers."},
-        {"length in letters", &BoatSetupForm::lengthOverall, "abc", "Check these fields: Length overall (LOA). Enter positive numbers."},
-        {"infinite length", &BoatSetupForm::lengthOverall, "1e999", "Check these fields: Length overall (LOA). Enter positive numbers."},
-        {"two decimal points", &BoatSetupForm::grossTonnage, "1.2.3", "Check these fields: Gross tonnage (GT). Enter positive numbers."},
-        {"no persons", &BoatSetupForm::maximumPersons, "0", "Check these fields: Maximum persons on board. Enter positive numbers."},
-        {"half a person", &BoatSetupForm::maximumPersons, "2.5", "Check these fields: Maximum persons on board. Enter positive numbers."},
+        {"zero length", &BoatSetupForm::lengthOverall, "0",
+         "Check these fields: Length overall (LOA). Enter positive numbers."},
+        {"negative length", &BoatSetupForm::lengthOverall, "-3",
+         "Check these fields: Length overall (LOA). Enter positive numbers."},
+        {"length in letters", &BoatSetupForm::lengthOverall, "abc",
+         "Check these fields: Length overall (LOA). Enter positive numbers."},
+        {"infinite length", &BoatSetupForm::lengthOverall, "1e999",
+         "Check these fields: Length overall (LOA). Enter positive numbers."},
+        {"two decimal points", &BoatSetupForm::grossTonnage, "1.2.3",
+         "Check these fields: Gross tonnage (GT). Enter positive numbers."},
+        {"no persons", &BoatSetupForm::maximumPersons, "0",
+         "Check these fields: Maximum persons on board. Enter positive numbers."},
+        {"half a person", &BoatSetupForm::maximumPersons, "2.5",
+         "Check these fields: Maximum persons on board. Enter positive numbers."},
         {"berths in letters", &BoatSetupForm::passengerBerths, "abc", ""},
     };
     for (const EntryCase& c : cases) {
@@ -105,12 +112,14 @@ TEST(BoatSetupRulesTest, EveryBadNumberIsNamedTogether)
     form.lengthOverall = QStringLiteral("1e999");
     form.grossTonnage = QStringLiteral("-3");
     form.maximumPersons = QStringLiteral("abc");
-    EXPECT_EQ(problemText(form), QStringLiteral("Check these fields: Length overall (LOA), Gross tonnage (GT), "
-                                                "Maximum persons on board. Enter positive numbers."));
+    EXPECT_EQ(problemText(form),
+              QStringLiteral("Check these fields: Length overall (LOA), Gross tonnage (GT), "
+                             "Maximum persons on board. Enter positive numbers."));
     const auto greek = BoatSetupRules::check(form, true, QStringLiteral("el"), kThisYear);
     ASSERT_TRUE(greek);
-    EXPECT_EQ(greek->text, QStringLiteral("Έλεγξε τα πεδία: Ολικό μήκος (LOA), Ολική χωρητικότητα (GT), "
-                                          "Μέγιστος αριθμός επιβαινόντων. Χρησιμοποίησε θετικούς αριθμούς."));
+    EXPECT_EQ(greek->text,
+              QStringLiteral("Έλεγξε τα πεδία: Ολικό μήκος (LOA), Ολική χωρητικότητα (GT), "
+                             "Μέγιστος αριθμός επιβαινόντων. Χρησιμοποίησε θετικούς αριθμούς."));
 }
 
 TEST(BoatSetupRulesTest, AProblemNamesTheFirstEntryAtFault)

@@ -44,7 +44,9 @@ protected:
         pinTimeZone();
         time().setNow(QDateTime(QDate(2026, 5, 2), QTime(10, 15, 30, 250)));
         AccountDatabaseCache::instance().setOpenerForTesting(
-            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
+            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
+                co_return DatabaseOpener::openInMemory();
+            });
         auto& navigator = RootNavigator::instance();
         navigator.resize(480, 900);
         navigator.setRoot(new QWidget);
@@ -60,7 +62,9 @@ protected:
     }
     BoatSetupScreen* openNew(bool returnBoatId = true)
     {
-        return open({.language = QStringLiteral("en"), .isEditing = false, .boatId = std::nullopt,
+        return open({.language = QStringLiteral("en"),
+                     .isEditing = false,
+                     .boatId = std::nullopt,
                      .returnBoatId = returnBoatId});
     }
     BoatSetupScreen* openEdit(qint64 id)
@@ -68,8 +72,7 @@ protected:
         return open({.language = QStringLiteral("en"), .isEditing = true, .boatId = id, .returnBoatId = true});
     }
 
-    template <typename T>
-    static T* child(QWidget* screen, const char* name)
+    template <typename T> static T* child(QWidget* screen, const char* name)
     {
         return test::requiredChild<T>(screen, QString::fromLatin1(name));
     }
@@ -111,7 +114,10 @@ protected:
         return test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(name)));
     }
 
-    bool closed() { return test::waitUntil([this] { return m_result->done; }); }
+    bool closed()
+    {
+        return test::waitUntil([this] { return m_result->done; });
+    }
 
     std::shared_ptr<test::Awaited<QVariant>> m_result;
 };
@@ -175,9 +181,9 @@ TEST_F(BoatSetupScreenTest, AddsASecondBoatWithItsUsageAndCompany)
     EXPECT_EQ(usage.value("crewed_enabled"), SqlValue(0));
     EXPECT_EQ(usage.value("bareboat_enabled"), SqlValue(1));
     EXPECT_EQ(usage.value("updated_at"), SqlValue("2026-05-02T10:15:30.250"));
-    EXPECT_EQ(only(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {id})
-                  .value("company_id"),
-              SqlValue(company));
+    EXPECT_EQ(
+        only(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {id}).value("company_id"),
+        SqlValue(company));
 }
 
 TEST_F(BoatSetupScreenTest, FirstBoatWithNothingChosenGetsPrivateUsageAndNoLink)
@@ -276,13 +282,15 @@ TEST_F(BoatSetupScreenTest, RefusedEntriesWriteNothing)
 TEST_F(BoatSetupScreenTest, FailedBoatLoadKeepsSaveOffUntilARetrySucceeds)
 {
     // A stored boat the record cannot read: its creation time is not a date.
-    const qint64 id = database().insert(QStringLiteral("boats"),
-                                        Row{{"name", "Αύρα"}, {"created_at", "t"}, {"updated_at", "t"}, {"mmsi", "239"}});
+    const qint64 id = database().insert(
+        QStringLiteral("boats"), Row{{"name", "Αύρα"}, {"created_at", "t"}, {"updated_at", "t"}, {"mmsi", "239"}});
     const Rows stored = database().query(QStringLiteral("SELECT * FROM boats"));
 
     BoatSetupScreen* screen = openEdit(id);
     ASSERT_TRUE(test::waitUntil([&] { return shows(screen, "loadWarning"); }));
-    EXPECT_TRUE(child<QLabel>(screen, "loadWarningText")->text().startsWith(QStringLiteral("Could not load the boat's details: ")));
+    EXPECT_TRUE(child<QLabel>(screen, "loadWarningText")
+                    ->text()
+                    .startsWith(QStringLiteral("Could not load the boat's details: ")));
     EXPECT_FALSE(saveEnabled(screen));
     type(screen, "nameField", QStringLiteral("Empty form"));
     save(screen);
@@ -309,7 +317,9 @@ TEST_F(BoatSetupScreenTest, FailedUsageLoadKeepsSaveOffUntilARetrySucceeds)
 
     BoatSetupScreen* screen = openEdit(id);
     ASSERT_TRUE(test::waitUntil([&] { return shows(screen, "loadWarning"); }));
-    EXPECT_TRUE(child<QLabel>(screen, "loadWarningText")->text().startsWith(QStringLiteral("Could not load the usage settings: ")));
+    EXPECT_TRUE(child<QLabel>(screen, "loadWarningText")
+                    ->text()
+                    .startsWith(QStringLiteral("Could not load the usage settings: ")));
     EXPECT_TRUE(std::any_of(debug.lines().begin(), debug.lines().end(), [](const QString& line) {
         return line.startsWith(QStringLiteral("Could not load boat usage settings: "));
     }));
@@ -317,9 +327,10 @@ TEST_F(BoatSetupScreenTest, FailedUsageLoadKeepsSaveOffUntilARetrySucceeds)
     EXPECT_FALSE(saveEnabled(screen));
 
     database().execute(QStringLiteral("DROP TABLE boat_usage_settings"));
-    database().execute(QStringLiteral("CREATE TABLE boat_usage_settings (boat_id INTEGER PRIMARY KEY, legal_status TEXT "
-                                      "NOT NULL DEFAULT 'private', crewed_enabled INTEGER NOT NULL DEFAULT 0, "
-                                      "bareboat_enabled INTEGER NOT NULL DEFAULT 0, updated_at TEXT NOT NULL)"));
+    database().execute(
+        QStringLiteral("CREATE TABLE boat_usage_settings (boat_id INTEGER PRIMARY KEY, legal_status TEXT "
+                       "NOT NULL DEFAULT 'private', crewed_enabled INTEGER NOT NULL DEFAULT 0, "
+                       "bareboat_enabled INTEGER NOT NULL DEFAULT 0, updated_at TEXT NOT NULL)"));
     database().execute(QStringLiteral("INSERT INTO boat_usage_settings VALUES (?, 'commercial', 2, 1.0, 't')"), {id});
     child<QPushButton>(screen, "retryLoadButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return saveEnabled(screen); }));
@@ -355,7 +366,8 @@ TEST_F(BoatSetupScreenTest, SaveAfterAFailedSideWriteUpdatesTheInsertedBoat)
 {
     // The usage table cannot take the row: the boat is written, its side tables are not.
     database().execute(QStringLiteral("DROP TABLE boat_usage_settings"));
-    database().execute(QStringLiteral("CREATE TABLE boat_usage_settings (boat_id INTEGER PRIMARY KEY, updated_at TEXT)"));
+    database().execute(
+        QStringLiteral("CREATE TABLE boat_usage_settings (boat_id INTEGER PRIMARY KEY, updated_at TEXT)"));
     BoatSetupScreen* screen = openNew(true);
     type(screen, "nameField", QStringLiteral("Αύρα"));
     save(screen);
@@ -405,8 +417,8 @@ TEST_F(BoatSetupScreenTest, RouteArgumentsChooseTheMode)
     navigator.registerRoute(QStringLiteral("boatSetup"), &BoatSetupScreen::fromRouteArguments);
 
     m_result = test::awaitInBackground(navigator.pushNamed(
-        QStringLiteral("boatSetup"), QVariantMap{{"language", "el"}, {"isEditing", true}, {"boatId", id},
-                                                 {"returnBoatId", true}}));
+        QStringLiteral("boatSetup"),
+        QVariantMap{{"language", "el"}, {"isEditing", true}, {"boatId", id}, {"returnBoatId", true}}));
     QWidget* screen = navigator.currentPage();
     EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), QStringLiteral("Επεξεργασία σκάφους"));
     ASSERT_TRUE(test::waitUntil([&] { return saveEnabled(screen); }));
@@ -491,7 +503,8 @@ TEST_F(BoatSetupScreenTest, ASaveWithAnErrorTakesTheUserToTheFirstBadEntry)
     save(screen);
     auto* list = child<QScrollArea>(screen, "boatSetupList");
     auto* tonnage = child<QLineEdit>(screen, "grossTonnageField");
-    EXPECT_TRUE(tonnage->hasFocus() || QApplication::focusWidget() == tonnage || tonnage->window()->focusWidget() == tonnage);
+    EXPECT_TRUE(tonnage->hasFocus() || QApplication::focusWidget() == tonnage
+                || tonnage->window()->focusWidget() == tonnage);
     const QRect shown(tonnage->mapTo(list->viewport(), QPoint(0, 0)), tonnage->size());
     EXPECT_TRUE(list->viewport()->rect().contains(shown));
 
@@ -504,4 +517,3 @@ TEST_F(BoatSetupScreenTest, ASaveWithAnErrorTakesTheUserToTheFirstBadEntry)
 }
 
 } // namespace
-

@@ -61,27 +61,32 @@ TEST(CalendarRecordKeyTest, HashesTheCompactArrayOfItsParts)
     }
 }
 
-class CalendarEventBuilderTest : public test::TestEnvironment {};
+class CalendarEventBuilderTest : public test::TestEnvironment { };
 
 TEST_F(CalendarEventBuilderTest, DocumentEventAtNineLocalWithinTheReminderLimit)
 {
     pinTimeZone();
     // Summer time in Athens: 09:00 is 06:00 UTC; in winter 07:00 UTC.
     const JsonValue summer = CalendarEventBuilder::document("Ασφαλιστήριο", QDate(2026, 6, 1), QStringLiteral("el"));
-    EXPECT_EQ(QString::fromUtf8(summer.serialize()),
-              QStringLiteral("{\"summary\":\"Document: Ασφαλιστήριο\",\"description\":\"Λήξη εγγράφου: Ασφαλιστήριο\","
-                             "\"start\":{\"dateTime\":\"2026-06-01T06:00:00.000Z\",\"timeZone\":\"Europe/Athens\"},"
-                             "\"end\":{\"dateTime\":\"2026-06-01T07:00:00.000Z\",\"timeZone\":\"Europe/Athens\"},"
-                             "\"reminders\":{\"useDefault\":false,\"overrides\":[{\"method\":\"popup\",\"minutes\":40320},"
-                             "{\"method\":\"popup\",\"minutes\":10080},{\"method\":\"popup\",\"minutes\":1440}]}}"));
-    const JsonValue winter = CalendarEventBuilder::vehicleObligation("Insurance", "Fiat Panda", QDate(2026, 12, 1), QStringLiteral("en"));
+    EXPECT_EQ(
+        QString::fromUtf8(summer.serialize()),
+        QStringLiteral("{\"summary\":\"Document: Ασφαλιστήριο\",\"description\":\"Λήξη εγγράφου: Ασφαλιστήριο\","
+                       "\"start\":{\"dateTime\":\"2026-06-01T06:00:00.000Z\",\"timeZone\":\"Europe/Athens\"},"
+                       "\"end\":{\"dateTime\":\"2026-06-01T07:00:00.000Z\",\"timeZone\":\"Europe/Athens\"},"
+                       "\"reminders\":{\"useDefault\":false,\"overrides\":[{\"method\":\"popup\",\"minutes\":40320},"
+                       "{\"method\":\"popup\",\"minutes\":10080},{\"method\":\"popup\",\"minutes\":1440}]}}"));
+    const JsonValue winter = CalendarEventBuilder::vehicleObligation("Insurance", "Fiat Panda", QDate(2026, 12, 1),
+                                                                     QStringLiteral("en"));
     EXPECT_EQ(winter.value("start").value("dateTime").toString(), QStringLiteral("2026-12-01T07:00:00.000Z"));
     EXPECT_EQ(winter.value("summary").toString(), QStringLiteral("Insurance · Fiat Panda"));
     EXPECT_EQ(winter.value("reminders").value("overrides").at(0).value("minutes").toInt(), 40320);
     EXPECT_EQ(CalendarEventBuilder::medicine(QStringLiteral("Αύρα"), "Depon", QDate(2026, 12, 1), QStringLiteral("en"))
-                  .value("description").toString(),
+                  .value("description")
+                  .toString(),
               QStringLiteral("Medicine expiry: Depon\nBoat: Αύρα"));
-    EXPECT_EQ(CalendarEventBuilder::service("", "gen2", "Oil", QDate(2026, 12, 1), QStringLiteral("en")).value("description").toString(),
+    EXPECT_EQ(CalendarEventBuilder::service("", "gen2", "Oil", QDate(2026, 12, 1), QStringLiteral("en"))
+                  .value("description")
+                  .toString(),
               QStringLiteral("Vessel: —\nEngine: Generator 2\n\nReminder from Pelorin."));
     EXPECT_EQ(CalendarEventBuilder::engineLabel("bow_thruster", QStringLiteral("el")), QStringLiteral("BOW_THRUSTER"));
 }
@@ -90,9 +95,9 @@ TEST_F(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
 {
     const AvailabilityDetails harbour{{"vessel", "Αύρα"}, {"port", " Πειραιάς "}};
     const AvailabilityDetails elsewhere{{"vessel", "Αύρα"}, {"port", "Λαύριο"}};
-    const QMap<QString, AvailabilityDetails> details{
-        {"2026-07-01", harbour}, {"2026-07-02", harbour}, {"2026-07-03", harbour}, {"2026-07-05", harbour},
-        {"2026-08-01", harbour}, {"2026-08-02", elsewhere}};
+    const QMap<QString, AvailabilityDetails> details{{"2026-07-01", harbour}, {"2026-07-02", harbour},
+                                                     {"2026-07-03", harbour}, {"2026-07-05", harbour},
+                                                     {"2026-08-01", harbour}, {"2026-08-02", elsewhere}};
     const QMap<QString, QString> availability{
         {"2026-07-01", "booked"}, {"2026-07-02", "booked"}, {"2026-07-03", "booked"}, {"2026-07-04", "free"},
         {"2026-07-05", "booked"}, {"2026-08-01", "booked"}, {"2026-08-02", "booked"}, {"someday", "booked"}};
@@ -100,8 +105,9 @@ TEST_F(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
     QStringList keys;
     for (const auto& range : ranges)
         keys << range.key;
-    EXPECT_EQ(keys, (QStringList{"2026-07-01_2026-07-04", "2026-07-05_2026-07-06", "2026-08-01_2026-08-02",
-                                 "2026-08-02_2026-08-03"}));
+    EXPECT_EQ(keys,
+              (QStringList{"2026-07-01_2026-07-04", "2026-07-05_2026-07-06", "2026-08-01_2026-08-02",
+                           "2026-08-02_2026-08-03"}));
     EXPECT_EQ(ranges[0].event.value("summary").toString(), QStringLiteral("Booked job · Αύρα"));
     EXPECT_EQ(ranges[0].event.value("description").toString(),
               QStringLiteral("Booked job from Pelorin.\nVessel: Αύρα\nPort / Boarding: Πειραιάς"));
@@ -111,9 +117,11 @@ TEST_F(CalendarEventBuilderTest, BookedDaysJoinIntoRangesOfEqualDetails)
 TEST_F(CalendarServiceTest, SchedulingADocumentTwicePatchesOneEventAndDeletingRemovesIt)
 {
     signIn(QStringLiteral("ann@example.com"));
-    const auto first = test::taskResult(calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 1, 10), QStringLiteral("en")));
+    const auto first = test::taskResult(
+        calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 1, 10), QStringLiteral("en")));
     ASSERT_TRUE(first.has_value());
-    const auto second = test::taskResult(calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 2, 10), QStringLiteral("en")));
+    const auto second = test::taskResult(
+        calendar().scheduleDocument("b-1", "insurance", "Insurance Policy", QDate(2027, 2, 10), QStringLiteral("en")));
     EXPECT_EQ(second, first);
     auto listed = events();
     ASSERT_EQ(listed.size(), 1u);
@@ -123,7 +131,8 @@ TEST_F(CalendarServiceTest, SchedulingADocumentTwicePatchesOneEventAndDeletingRe
     EXPECT_EQ(properties.value("recordKey").toString(), CalendarEventSync::recordKey("b-1", "document", "insurance"));
 
     // Another boat's same document is another record.
-    ASSERT_TRUE(test::taskResult(calendar().scheduleDocument("b-2", "insurance", "Insurance Policy", QDate(2027, 1, 10), QStringLiteral("en"))));
+    ASSERT_TRUE(test::taskResult(
+        calendar().scheduleDocument("b-2", "insurance", "Insurance Policy", QDate(2027, 1, 10), QStringLiteral("en"))));
     EXPECT_EQ(events().size(), 2u);
 
     EXPECT_TRUE(test::taskResult(calendar().deleteDocumentEvent("b-1", "insurance")));
@@ -138,14 +147,16 @@ TEST_F(CalendarServiceTest, SchedulingADocumentTwicePatchesOneEventAndDeletingRe
 TEST_F(CalendarServiceTest, AServiceWhoseStoredEventWasDeletedIsWrittenAnew)
 {
     signIn(QStringLiteral("ann@example.com"));
-    const auto stored = test::taskResult(calendar().scheduleService("Αύρα", "b-1", QDate(2027, 3, 1), QStringLiteral("port"),
-                                                                    std::nullopt, QStringLiteral("el"), "oil", "Αλλαγή λαδιών"));
+    const auto stored = test::taskResult(calendar().scheduleService("Αύρα", "b-1", QDate(2027, 3, 1),
+                                                                    QStringLiteral("port"), std::nullopt,
+                                                                    QStringLiteral("el"), "oil", "Αλλαγή λαδιών"));
     ASSERT_TRUE(stored.has_value());
     CalendarApi api = CalendarApi::forSession();
     test::taskResult(api.remove(*stored)); // the user deleted it: it stays as cancelled
 
-    const auto renewed = test::taskResult(calendar().scheduleService("Αύρα", "b-1", QDate(2027, 3, 2), QStringLiteral("port"),
-                                                                     stored, QStringLiteral("el"), "oil", "Αλλαγή λαδιών"));
+    const auto renewed = test::taskResult(calendar().scheduleService("Αύρα", "b-1", QDate(2027, 3, 2),
+                                                                     QStringLiteral("port"), stored,
+                                                                     QStringLiteral("el"), "oil", "Αλλαγή λαδιών"));
     ASSERT_TRUE(renewed.has_value());
     EXPECT_NE(*renewed, *stored);
     const auto listed = events();
@@ -159,8 +170,10 @@ TEST_F(CalendarServiceTest, AServiceWhoseStoredEventWasDeletedIsWrittenAnew)
 TEST_F(CalendarServiceTest, WritesForOneRecordRunOneAfterAnother)
 {
     signIn(QStringLiteral("ann@example.com"));
-    auto first = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 1), QStringLiteral("en"), "MED_07", "Depon"));
-    auto second = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 2), QStringLiteral("en"), "MED_07", "Depon"));
+    auto first = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 1),
+                                                             QStringLiteral("en"), "MED_07", "Depon"));
+    auto second = test::startTask(calendar().scheduleMedicine(QStringLiteral("Αύρα"), "b-1", QDate(2027, 1, 2),
+                                                              QStringLiteral("en"), "MED_07", "Depon"));
     EXPECT_EQ(calendar().sync().activeChains(), 1);
     ASSERT_TRUE(test::waitUntil([&] { return first->done && second->done; }));
     ASSERT_TRUE(first->value && *first->value);
@@ -174,15 +187,19 @@ TEST_F(CalendarServiceTest, RecordOperationsReportFailuresAsDiagnosticsOnly)
 {
     test::DebugCapture debug;
     // Nobody signed in: no authorization.
-    EXPECT_FALSE(test::taskResult(calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
+    EXPECT_FALSE(test::taskResult(
+        calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
     EXPECT_TRUE(debug.contains("CalendarService.scheduleDocument error: Google Calendar authorization is required."));
 
     signIn(QStringLiteral("ann@example.com"));
-    EXPECT_FALSE(test::taskResult(calendar().scheduleDocument(" ", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
-    EXPECT_TRUE(debug.contains("CalendarService.scheduleDocument error: A stable boat UUID and record ID are required."));
+    EXPECT_FALSE(
+        test::taskResult(calendar().scheduleDocument(" ", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
+    EXPECT_TRUE(
+        debug.contains("CalendarService.scheduleDocument error: A stable boat UUID and record ID are required."));
 
     server().service().faults().failNext({"www.googleapis.com", "/calendar/v3/", "DELETE"}, 500);
-    ASSERT_TRUE(test::taskResult(calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
+    ASSERT_TRUE(test::taskResult(
+        calendar().scheduleDocument("b-1", "insurance", "x", QDate(2027, 1, 1), QStringLiteral("en"))));
     EXPECT_FALSE(test::taskResult(calendar().deleteDocumentEvent("b-1", "insurance")));
     // The failure does not block the record's next operation.
     EXPECT_TRUE(test::taskResult(calendar().deleteDocumentEvent("b-1", "insurance")));
@@ -192,7 +209,8 @@ TEST_F(CalendarServiceTest, RecordOperationsReportFailuresAsDiagnosticsOnly)
 TEST_F(CalendarServiceTest, ListingStopsWhenAPageTokenRepeats)
 {
     signIn(QStringLiteral("ann@example.com"));
-    const std::string page = R"({"kind":"calendar#events","nextPageToken":"again","items":[{"id":"e1","summary":"x"}]})";
+    const std::string page
+        = R"({"kind":"calendar#events","nextPageToken":"again","items":[{"id":"e1","summary":"x"}]})";
     for (int i = 0; i < 2; ++i)
         server().service().faults().answerNext({"www.googleapis.com", "/calendar/v3/", "GET"}, 200, page);
     test::DebugCapture debug;
@@ -234,8 +252,10 @@ TEST_F(CalendarServiceTest, CharterBookingIsInsertedPatchedAndRemoved)
 TEST_F(CalendarServiceTest, AvailabilityFollowsTheBookedDays)
 {
     signIn(QStringLiteral("ann@example.com"));
-    QMap<QString, AvailabilityDetails> details{{"2027-07-01", {{"notes", "early"}}}, {"2027-07-02", {{"notes", "early"}}}};
-    const QMap<QString, QString> availability{{"2027-07-01", "booked"}, {"2027-07-02", "booked"}, {"2027-07-09", "booked"}};
+    QMap<QString, AvailabilityDetails> details{{"2027-07-01", {{"notes", "early"}}},
+                                               {"2027-07-02", {{"notes", "early"}}}};
+    const QMap<QString, QString> availability{
+        {"2027-07-01", "booked"}, {"2027-07-02", "booked"}, {"2027-07-09", "booked"}};
     test::taskResult(calendar().syncMaritimeAvailability(details, availability, true, QStringLiteral("en"), "uid-1"));
     auto listed = events();
     ASSERT_EQ(listed.size(), 2u);

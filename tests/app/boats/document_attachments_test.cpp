@@ -69,8 +69,8 @@ AttachmentsRun runAttachmentsCaseAlone()
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(current.test_suite_name()),
-                                                              QString::fromUtf8(current.name()))});
+                  {QStringLiteral("--gtest_filter=%1.%2")
+                       .arg(QString::fromUtf8(current.test_suite_name()), QString::fromUtf8(current.name()))});
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -134,8 +134,10 @@ TEST_F(DocumentAttachmentsTest, CopiesKeepAllowedKindsAndReencodeOtherPictures)
             test::taskResult(DocumentAttachments::storeCopy(script, kind, 3, "tepai"));
             ADD_FAILURE() << kind;
         } catch (const AppError& error) {
-            EXPECT_EQ(error.text(QStringLiteral("el")), QString::fromUtf8("Μπορείς να επισυνάψεις μόνο αρχεία PDF ή εικόνες (JPG, PNG)."));
-            EXPECT_EQ(error.text(QStringLiteral("en")), QStringLiteral("Only PDF files or images (JPG, PNG) can be attached."));
+            EXPECT_EQ(error.text(QStringLiteral("el")),
+                      QString::fromUtf8("Μπορείς να επισυνάψεις μόνο αρχεία PDF ή εικόνες (JPG, PNG)."));
+            EXPECT_EQ(error.text(QStringLiteral("en")),
+                      QStringLiteral("Only PDF files or images (JPG, PNG) can be attached."));
         }
     }
     EXPECT_THROW(test::taskResult(DocumentAttachments::storeCopy(png, "pdf", 3, "tepai")), AppError);
@@ -163,7 +165,7 @@ TEST_F(DocumentAttachmentsTest, FirstPageOfAPdfRendersAtTwiceItsSize)
     ASSERT_TRUE(image);
     EXPECT_NEAR(image->width(), 595 * 2, 2);
     EXPECT_NEAR(image->height(), 842 * 2, 2);
-    EXPECT_EQ(QColor(image->pixel(image->width() / 2, 60)).lightness(), 0);     // the bar
+    EXPECT_EQ(QColor(image->pixel(image->width() / 2, 60)).lightness(), 0); // the bar
     EXPECT_EQ(QColor(image->pixel(image->width() / 2, 1600)).lightness(), 255); // the page
     for (const QByteArray& library : onDemand)
         EXPECT_TRUE(attachmentsLibraryLoaded(library)) << library.toStdString();

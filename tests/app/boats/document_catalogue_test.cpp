@@ -41,8 +41,9 @@ TEST_F(DocumentCatalogueTest, TwentySevenItemsInSevenCategories)
         if (item.noExpiry)
             permanent << item.key;
     }
-    EXPECT_EQ(permanent, (QStringList{"nationality", "tonnage_certificate", "capacity_confirmation", "e_registry",
-                                      "owner_company_representation"}));
+    EXPECT_EQ(permanent,
+              (QStringList{"nationality", "tonnage_certificate", "capacity_confirmation", "e_registry",
+                           "owner_company_representation"}));
     EXPECT_TRUE(DocumentCatalogue::hasQuantity("life_saving", "life_belts"));
     EXPECT_FALSE(DocumentCatalogue::hasQuantity("life_saving", "hydrostatic_release"));
     EXPECT_TRUE(DocumentCatalogue::hasQuantity("fire", "co2_extinguisher"));
@@ -58,9 +59,12 @@ TEST_F(DocumentCatalogueTest, StatusByCalendarDaysToExpiry)
         const char* english;
     };
     const Case cases[] = {
-        {-1, ExpiryStatus::Expired, "Expired"},      {0, ExpiryStatus::Today, "Expires today"},
-        {1, ExpiryStatus::Soon, "Expires soon"},     {15, ExpiryStatus::Soon, "Expires soon"},
-        {16, ExpiryStatus::Approaching, "Expiring soon"}, {60, ExpiryStatus::Approaching, "Expiring soon"},
+        {-1, ExpiryStatus::Expired, "Expired"},
+        {0, ExpiryStatus::Today, "Expires today"},
+        {1, ExpiryStatus::Soon, "Expires soon"},
+        {15, ExpiryStatus::Soon, "Expires soon"},
+        {16, ExpiryStatus::Approaching, "Expiring soon"},
+        {60, ExpiryStatus::Approaching, "Expiring soon"},
         {61, ExpiryStatus::Valid, "Valid"},
     };
     for (const Case& c : cases) {
@@ -78,7 +82,8 @@ TEST_F(DocumentCatalogueTest, StatusByCalendarDaysToExpiry)
     EXPECT_EQ(DocumentExpiry::colour(ExpiryStatus::NoExpiry), QColor(0xFF0A2540));
     DocumentItem undated = *DocumentCatalogue::item("tepai");
     EXPECT_EQ(DocumentExpiry::status(undated, today), ExpiryStatus::NoDate);
-    EXPECT_EQ(DocumentExpiry::text(ExpiryStatus::NoDate, QStringLiteral("el")), QString::fromUtf8("Δεν έχει οριστεί λήξη"));
+    EXPECT_EQ(DocumentExpiry::text(ExpiryStatus::NoDate, QStringLiteral("el")),
+              QString::fromUtf8("Δεν έχει οριστεί λήξη"));
 }
 
 TEST_F(DocumentCatalogueTest, ASummerTimeChangeCostsNoDay)
@@ -93,30 +98,43 @@ TEST_F(DocumentCatalogueTest, ASummerTimeChangeCostsNoDay)
               ExpiryStatus::Approaching); // 60 days: still amber
     EXPECT_EQ(DocumentExpiry::status(dated(QDateTime(QDate(2027, 5, 20), QTime(0, 0), Qt::LocalTime)), today),
               ExpiryStatus::Valid);
-    EXPECT_EQ(DocumentExpiry::daysUntil(QDate(2027, 3, 27), QDateTime(QDate(2027, 3, 29), QTime(0, 0), Qt::LocalTime)), 2);
+    EXPECT_EQ(DocumentExpiry::daysUntil(QDate(2027, 3, 27), QDateTime(QDate(2027, 3, 29), QTime(0, 0), Qt::LocalTime)),
+              2);
     // And back in October (an hour longer) likewise.
-    EXPECT_EQ(DocumentExpiry::daysUntil(QDate(2027, 10, 30), QDateTime(QDate(2027, 11, 1), QTime(0, 0), Qt::LocalTime)), 2);
+    EXPECT_EQ(DocumentExpiry::daysUntil(QDate(2027, 10, 30), QDateTime(QDate(2027, 11, 1), QTime(0, 0), Qt::LocalTime)),
+              2);
 }
 
 TEST_F(DocumentCatalogueTest, RecordsMergeByBoatAndKey)
 {
     std::vector<DocumentItem> items = DocumentCatalogue::items();
     const Rows records{
-        Row{{"boat_id", 2}, {"document_key", "insurance"}, {"expiry_date", "2027-01-01T00:00:00.000"}, {"no_expiry", 0}, {"quantity", nullptr}},
-        Row{{"boat_id", 1}, {"document_key", "insurance"}, {"expiry_date", "2027-02-01T00:00:00.000"}, {"no_expiry", 0}},
-        Row{{"boat_id", 1}, {"document_key", "insurance"}, {"expiry_date", "2027-03-01T00:00:00.000"}, {"no_expiry", 0}},
+        Row{{"boat_id", 2},
+            {"document_key", "insurance"},
+            {"expiry_date", "2027-01-01T00:00:00.000"},
+            {"no_expiry", 0},
+            {"quantity", nullptr}},
+        Row{{"boat_id", 1},
+            {"document_key", "insurance"},
+            {"expiry_date", "2027-02-01T00:00:00.000"},
+            {"no_expiry", 0}},
+        Row{{"boat_id", 1},
+            {"document_key", "insurance"},
+            {"expiry_date", "2027-03-01T00:00:00.000"},
+            {"no_expiry", 0}},
         Row{{"boat_id", 1}, {"document_key", "nationality"}, {"expiry_date", "not a date"}, {"no_expiry", 0}},
         Row{{"boat_id", 1}, {"document_key", "tonnage_certificate"}, {"no_expiry", nullptr}},
         Row{{"boat_id", 1}, {"document_key", "hand_flares"}, {"quantity", 12}, {"no_expiry", 1}},
     };
     DocumentCatalogue::merge(items, 1, records);
     const auto find = [&](const char* key) {
-        return *std::find_if(items.begin(), items.end(), [&](const DocumentItem& item) { return item.key == QLatin1String(key); });
+        return *std::find_if(items.begin(), items.end(),
+                             [&](const DocumentItem& item) { return item.key == QLatin1String(key); });
     };
     EXPECT_EQ(find("insurance").expiryDate->date(), QDate(2027, 2, 1)); // first row of this boat
-    EXPECT_FALSE(find("nationality").noExpiry);                         // a stored 0 turns the default off
-    EXPECT_FALSE(find("nationality").expiryDate);                       // unreadable date: none
-    EXPECT_TRUE(find("tonnage_certificate").noExpiry);                  // null keeps the default
+    EXPECT_FALSE(find("nationality").noExpiry); // a stored 0 turns the default off
+    EXPECT_FALSE(find("nationality").expiryDate); // unreadable date: none
+    EXPECT_TRUE(find("tonnage_certificate").noExpiry); // null keeps the default
     EXPECT_EQ(find("hand_flares").quantity, 12);
     EXPECT_TRUE(find("hand_flares").noExpiry);
     EXPECT_EQ(documentDateText(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));

@@ -7,7 +7,7 @@
 
 using namespace pelorin;
 
-class DocumentRecordFormTest : public test::TestEnvironment {};
+class DocumentRecordFormTest : public test::TestEnvironment { };
 
 TEST_F(DocumentRecordFormTest, CostQuantityAndFieldTexts)
 {
@@ -39,9 +39,9 @@ TEST_F(DocumentRecordFormTest, RowHasItsColumnsInOrder)
     input.company = "  Ναυτική Α.Ε. ";
     input.notes = "";
     const Row row = DocumentRecordForm::row(input, QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::LocalTime));
-    EXPECT_EQ(row.columns(), (QStringList{"boat_id", "document_key", "category_id", "enabled", "issue_date", "expiry_date",
-                                          "no_expiry", "quantity", "cost", "company_name", "phone", "email", "notes",
-                                          "updated_at"}));
+    EXPECT_EQ(row.columns(),
+              (QStringList{"boat_id", "document_key", "category_id", "enabled", "issue_date", "expiry_date",
+                           "no_expiry", "quantity", "cost", "company_name", "phone", "email", "notes", "updated_at"}));
     EXPECT_EQ(row["issue_date"].toText(), QStringLiteral("2026-05-03T00:00:00.000"));
     EXPECT_EQ(row["expiry_date"].toText(), QStringLiteral("2027-05-03T00:00:00.000"));
     EXPECT_EQ(row["cost"].toReal(), 12.5);

@@ -6,7 +6,7 @@
 
 using namespace pelorin;
 
-class DocumentRecordTest : public test::TestEnvironment {};
+class DocumentRecordTest : public test::TestEnvironment { };
 
 TEST_F(DocumentRecordTest, AStoredRecordReadsAsTheDetailsFormShowsIt)
 {
@@ -22,15 +22,26 @@ TEST_F(DocumentRecordTest, AStoredRecordReadsAsTheDetailsFormShowsIt)
     };
     const Case cases[] = {
         {"stored values",
-         Row{{"quantity", 3}, {"cost", 120.0}, {"no_expiry", 0}, {"expiry_date", "2026-05-01T00:00:00.000"},
+         Row{{"quantity", 3},
+             {"cost", 120.0},
+             {"no_expiry", 0},
+             {"expiry_date", "2026-05-01T00:00:00.000"},
              {"attachment_name", "policy.pdf"}},
          "3", "120.0", false, true, QString("policy.pdf")},
-        {"NULLs", Row{{"quantity", SqlValue()}, {"cost", SqlValue()}, {"no_expiry", SqlValue()}, {"expiry_date", SqlValue()},
-                      {"attachment_name", SqlValue()}},
+        {"NULLs",
+         Row{{"quantity", SqlValue()},
+             {"cost", SqlValue()},
+             {"no_expiry", SqlValue()},
+             {"expiry_date", SqlValue()},
+             {"attachment_name", SqlValue()}},
          "", "", false, false, std::nullopt},
         // Only an integer 1 means no expiry, and only a text names a file or a date.
-        {"other kinds", Row{{"quantity", "2"}, {"cost", "12,5"}, {"no_expiry", "1"}, {"expiry_date", 20260501},
-                            {"attachment_name", 7}},
+        {"other kinds",
+         Row{{"quantity", "2"},
+             {"cost", "12,5"},
+             {"no_expiry", "1"},
+             {"expiry_date", 20260501},
+             {"attachment_name", 7}},
          "2", "12,5", false, false, std::nullopt},
         {"no expiry", Row{{"no_expiry", 1}}, "", "", true, false, std::nullopt},
         {"missing columns", Row(), "", "", false, false, std::nullopt},
@@ -43,5 +54,6 @@ TEST_F(DocumentRecordTest, AStoredRecordReadsAsTheDetailsFormShowsIt)
         EXPECT_EQ(record.expiryDate.has_value(), c.hasExpiry) << c.what;
         EXPECT_EQ(record.attachmentName, c.attachmentName) << c.what;
     }
-    EXPECT_EQ(DocumentRecord::fromRow(Row{{"expiry_date", "2026-05-01T00:00:00.000"}}).expiryDate->date(), QDate(2026, 5, 1));
+    EXPECT_EQ(DocumentRecord::fromRow(Row{{"expiry_date", "2026-05-01T00:00:00.000"}}).expiryDate->date(),
+              QDate(2026, 5, 1));
 }

@@ -71,7 +71,8 @@ protected:
                 throw StateError(QStringLiteral("Backup failed: offline"));
             co_return QStringLiteral("file");
         });
-        channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        channels().setHandler(channels::kFilePicker,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             pickerRequests << arguments.toMap();
             reply(pickedFile.isEmpty() ? QVariant() : QVariant(QStringList{pickedFile}));
         });
@@ -102,14 +103,14 @@ protected:
     // Opens the details of insurance and waits until the form shows.
     DocumentDetailsScreen* openInsurance(std::shared_ptr<test::Awaited<bool>>& result)
     {
-        result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", "Insurance Policy", "documents", QStringLiteral("en")));
+        result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance", "Insurance Policy",
+                                                                     "documents", QStringLiteral("en")));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); }));
         QCoreApplication::processEvents(); // laid out, so clicks land on the controls
         return screen;
     }
-    template <typename T = QWidget>
-    static T* child(QWidget* screen, const char* name)
+    template <typename T = QWidget> static T* child(QWidget* screen, const char* name)
     {
         return test::requiredChild<T>(screen, QLatin1String(name));
     }
@@ -158,7 +159,8 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     EXPECT_TRUE(child(screen, "noExpiryLine")->isVisibleTo(screen));
     Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
     // With a date set, "This document has no expiry date" would contradict it.
     EXPECT_FALSE(child(screen, "noExpiryLine")->isVisibleTo(screen));
     child<QLineEdit>(screen, "costField")->setText("12,50");
@@ -181,7 +183,8 @@ TEST_F(DocumentScreensTest, SavingWithAnExpiryWritesOneCalendarEventAndNoExpiryD
     EXPECT_EQ(child<QLineEdit>(screen, "costField")->text(), QStringLiteral("12.5"));
     Dialogs::answerNextDateForTesting(QDate(2027, 3, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/03/2027"); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/03/2027"); }));
     ASSERT_TRUE(save(screen, result));
     events = calendarEvents();
     ASSERT_EQ(events.size(), 1u);
@@ -233,9 +236,15 @@ TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetr
 {
     signInWithBoat();
     AccountDatabase& service = AccountDatabase::instance();
-    test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
-                                                    {"enabled", 1}, {"expiry_date", "2027-05-01T00:00:00.000"}, {"no_expiry", 0},
-                                                    {"company_name", "Harbour Mutual"}, {"updated_at", "2026-12-16T12:00:00.000"}}));
+    test::taskResult(DocumentRecords::saveDocumentRecord(service,
+                                                         Row{{"boat_id", boat},
+                                                             {"document_key", "insurance"},
+                                                             {"category_id", "documents"},
+                                                             {"enabled", 1},
+                                                             {"expiry_date", "2027-05-01T00:00:00.000"},
+                                                             {"no_expiry", 0},
+                                                             {"company_name", "Harbour Mutual"},
+                                                             {"updated_at", "2026-12-16T12:00:00.000"}}));
     const Row stored = record("insurance");
     Database* db = test::taskResult(service.databaseForTesting());
     db->execute(QStringLiteral("ALTER TABLE document_records RENAME TO document_records_away"));
@@ -246,7 +255,8 @@ TEST_F(DocumentScreensTest, ARecordThatCouldNotBeReadCannotBeSavedOverUntilARetr
     EXPECT_FALSE(screen->isLoaded());
     EXPECT_TRUE(child(screen, "loadFailurePanel")->isVisibleTo(screen));
     EXPECT_EQ(child<QLabel>(screen, "loadErrorHeading")->text(), QStringLiteral("The record could not be read."));
-    EXPECT_TRUE(child<QLabel>(screen, "loadError")->text().contains(QStringLiteral("document_records"))) << child<QLabel>(screen, "loadError")->text().toStdString();
+    EXPECT_TRUE(child<QLabel>(screen, "loadError")->text().contains(QStringLiteral("document_records")))
+        << child<QLabel>(screen, "loadError")->text().toStdString();
     auto* saveButton = child<QPushButton>(screen, "saveButton");
     EXPECT_FALSE(saveButton->isEnabled());
     for (const char* attach : {"cameraButton", "photoButton", "pdfButton"})
@@ -278,7 +288,8 @@ TEST_F(DocumentScreensTest, WithCalendarSyncSwitchedOffASaveWritesNoEventAndKeep
     ASSERT_TRUE(screen);
     Dialogs::answerNextDateForTesting(QDate(2027, 2, 10));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("10/02/2027"); }));
     ASSERT_TRUE(save(screen, result));
     ASSERT_EQ(calendarEvents().size(), 1u);
 
@@ -287,7 +298,8 @@ TEST_F(DocumentScreensTest, WithCalendarSyncSwitchedOffASaveWritesNoEventAndKeep
     ASSERT_TRUE(screen);
     Dialogs::answerNextDateForTesting(QDate(2027, 5, 1));
     QTest::mouseClick(child<QPushButton>(screen, "expiryDateTile"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("01/05/2027"); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return child<QPushButton>(screen, "expiryDateTile")->text().contains("01/05/2027"); }));
     ASSERT_TRUE(save(screen, result));
     const auto events = calendarEvents();
     ASSERT_EQ(events.size(), 1u);
@@ -335,19 +347,26 @@ TEST_F(DocumentScreensTest, ARecordWrittenAfterTheScreenOpenedShowsWhenItIsAnnou
     DocumentDetailsScreen* screen = openInsurance(result);
     ASSERT_TRUE(screen);
     EXPECT_EQ(child<QLineEdit>(screen, "costField")->text(), QString());
-    test::taskResult(DocumentRecords::saveDocumentRecord(
-        AccountDatabase::instance(), Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"cost", 80.5},
-                                         {"enabled", 1}, {"no_expiry", 1}, {"updated_at", "2026-12-16T10:00:00.000"}}));
+    test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
+                                                         Row{{"boat_id", boat},
+                                                             {"document_key", "insurance"},
+                                                             {"category_id", "documents"},
+                                                             {"cost", 80.5},
+                                                             {"enabled", 1},
+                                                             {"no_expiry", 1},
+                                                             {"updated_at", "2026-12-16T10:00:00.000"}}));
     time().advance(std::chrono::milliseconds(0));
-    EXPECT_TRUE(test::waitUntil([&] { return child<QLineEdit>(screen, "costField")->text() == QStringLiteral("80.5"); }))
-        << child<QLineEdit>(screen, "costField")->text().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] {
+        return child<QLineEdit>(screen, "costField")->text() == QStringLiteral("80.5");
+    })) << child<QLineEdit>(screen, "costField")->text().toStdString();
 }
 
 TEST_F(DocumentScreensTest, APdfIsAttachedPreviewedAndRemoved)
 {
     signInWithBoat();
     ExpiryNotificationService::instance().setCalendarEnabled(false);
-    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-policy-%1.pdf").arg(QCoreApplication::applicationPid()));
+    const QString pdf = QDir(QDir::tempPath())
+                            .filePath(QStringLiteral("pelorin-policy-%1.pdf").arg(QCoreApplication::applicationPid()));
     test::writeTestPdf(pdf);
     pickedFile = pdf;
 
@@ -397,10 +416,12 @@ TEST_F(DocumentScreensTest, TheAttachmentTileActsOnATapWithoutAFocusRingAndTabSt
     test::writeTestPdf(pickedFile);
     QStringList handedOver;
     for (const QLatin1String& channel : {channels::kUrlLauncher, channels::kShare})
-        channels().setHandler(channel, [&handedOver, channel](const QString&, const QVariant&, engine::ChannelReply reply) {
+        channels().setHandler(channel,
+                              [&handedOver, channel](const QString&, const QVariant&, engine::ChannelReply reply) {
             handedOver << channel;
-            reply(channel == channels::kShare ? QVariant(QVariantMap{{QStringLiteral("status"), QStringLiteral("dismissed")}})
-                                              : QVariant(true));
+            reply(channel == channels::kShare
+                      ? QVariant(QVariantMap{{QStringLiteral("status"), QStringLiteral("dismissed")}})
+                      : QVariant(true));
         });
     std::shared_ptr<test::Awaited<bool>> result;
     DocumentDetailsScreen* screen = openInsurance(result);
@@ -440,13 +461,14 @@ TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBoth
     QTemporaryDir picked;
     pickedFile = picked.filePath(QStringLiteral("Ασφαλιστήριο 2027.pdf"));
     test::writeTestPdf(pickedFile);
-    channels().setHandler(channels::kUrlLauncher, [](const QString&, const QVariant&, engine::ChannelReply reply) { reply(true); });
+    channels().setHandler(channels::kUrlLauncher,
+                          [](const QString&, const QVariant&, engine::ChannelReply reply) { reply(true); });
     RootNavigator::instance().resize(1280, 720);
     for (const char* language : {"en", "el"}) {
         documentsSwitchTheme(ThemeMode::Light);
-        auto result = test::awaitInBackground(DocumentDetailsScreen::open(nullptr, boat, "insurance",
-                                                                           pickText(QLatin1String(language), "Ασφαλιστήριο", "Insurance Policy"),
-                                                                           "documents", QString::fromLatin1(language)));
+        auto result = test::awaitInBackground(DocumentDetailsScreen::open(
+            nullptr, boat, "insurance", pickText(QLatin1String(language), "Ασφαλιστήριο", "Insurance Policy"),
+            "documents", QString::fromLatin1(language)));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage());
         ASSERT_TRUE(screen && test::waitUntil([screen] { return !screen->isLoading(); })) << language;
         if (!screen->attachmentPath()) {
@@ -461,13 +483,15 @@ TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBoth
         QCoreApplication::processEvents();
         QScrollBar* scroll = screen->findChild<CentredList*>()->verticalScrollBar();
         scroll->setValue(scroll->maximum());
-        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_light").arg(QLatin1String(language)));
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("document_page_%1_light").arg(QLatin1String(language)));
         // Switched while open, the page and its tile restyle.
         documentsSwitchTheme(ThemeMode::Dark);
         const QStringList light = test::lightColoursShown(screen);
         EXPECT_TRUE(light.isEmpty()) << language << ": " << light.join(QLatin1Char('\n')).toStdString();
         scroll->setValue(scroll->maximum());
-        test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("document_page_%1_dark").arg(QLatin1String(language)));
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("document_page_%1_dark").arg(QLatin1String(language)));
         RootNavigator::instance().pop();
         ASSERT_TRUE(test::waitUntil([&] { return result->done; })) << language;
     }
@@ -476,7 +500,8 @@ TEST_F(DocumentScreensTest, TheDocumentPageWithAnAttachmentFollowsTheThemeInBoth
 TEST_F(DocumentScreensTest, LeavingTheScreenDuringTheCalendarCallOfAnAttachmentStopsTheAttachment)
 {
     signInWithBoat();
-    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-left-%1.pdf").arg(QCoreApplication::applicationPid()));
+    const QString pdf = QDir(QDir::tempPath())
+                            .filePath(QStringLiteral("pelorin-left-%1.pdf").arg(QCoreApplication::applicationPid()));
     test::writeTestPdf(pdf);
     pickedFile = pdf;
     std::shared_ptr<test::Awaited<bool>> result;
@@ -510,7 +535,8 @@ TEST_F(DocumentScreensTest, AFailedBackupAfterRemovingAnAttachmentStillRemovesTh
 {
     signInWithBoat();
     ExpiryNotificationService::instance().setCalendarEnabled(false);
-    const QString png = QDir(QDir::tempPath()).filePath(QStringLiteral("pelorin-photo-%1.png").arg(QCoreApplication::applicationPid()));
+    const QString png = QDir(QDir::tempPath())
+                            .filePath(QStringLiteral("pelorin-photo-%1.png").arg(QCoreApplication::applicationPid()));
     test::writeTestImage(png, "PNG");
     pickedFile = png;
     std::shared_ptr<test::Awaited<bool>> result;
@@ -526,7 +552,8 @@ TEST_F(DocumentScreensTest, AFailedBackupAfterRemovingAnAttachmentStillRemovesTh
     Dialogs::answerNextConfirmForTesting(true);
     QTest::mouseClick(child<QAbstractButton>(screen, "deleteAttachmentButton"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(&RootNavigator::instance()).isEmpty(); }));
-    EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QStringLiteral("Error: Bad state: Backup failed: offline"));
+    EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()),
+              QStringLiteral("Error: Bad state: Backup failed: offline"));
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(record("insurance")["attachment_path"].isNull());
 }
@@ -541,7 +568,8 @@ TEST_F(DocumentScreensTest, WithoutACameraTheCameraButtonSaysSo)
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(&RootNavigator::instance()).isEmpty(); }));
     // This machine has no camera; where one exists the capture dialog opens instead.
     if (!screen->findChild<QWidget*>("cameraCaptureDialog")) {
-        EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), QStringLiteral("Error: No camera was found on this computer."));
+        EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()),
+                  QStringLiteral("Error: No camera was found on this computer."));
     }
 }
 
@@ -551,10 +579,22 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     // Twenty days before the clocks go forward: 5 April is 16 calendar days ahead.
     time().setNow(QDateTime(QDate(2027, 3, 20), QTime(12, 0), Qt::LocalTime));
     AccountDatabase& service = AccountDatabase::instance();
-    test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"},
-                                                    {"enabled", 1}, {"expiry_date", "2027-04-05T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
-    test::taskResult(DocumentRecords::saveDocumentRecord(service, Row{{"boat_id", boat}, {"document_key", "tepai"}, {"category_id", "documents"},
-                                                    {"enabled", 1}, {"expiry_date", "2027-03-19T00:00:00.000"}, {"no_expiry", 0}, {"updated_at", "2026-12-16T12:00:00.000"}}));
+    test::taskResult(DocumentRecords::saveDocumentRecord(service,
+                                                         Row{{"boat_id", boat},
+                                                             {"document_key", "insurance"},
+                                                             {"category_id", "documents"},
+                                                             {"enabled", 1},
+                                                             {"expiry_date", "2027-04-05T00:00:00.000"},
+                                                             {"no_expiry", 0},
+                                                             {"updated_at", "2026-12-16T12:00:00.000"}}));
+    test::taskResult(DocumentRecords::saveDocumentRecord(service,
+                                                         Row{{"boat_id", boat},
+                                                             {"document_key", "tepai"},
+                                                             {"category_id", "documents"},
+                                                             {"enabled", 1},
+                                                             {"expiry_date", "2027-03-19T00:00:00.000"},
+                                                             {"no_expiry", 0},
+                                                             {"updated_at", "2026-12-16T12:00:00.000"}}));
     auto* screen = new DocumentsSetupScreen("en", boat, "Αύρα", QStringLiteral("documents"));
     RootNavigator::instance().push(screen);
     ASSERT_TRUE(test::waitUntil([&] { return screen->loadedBoatId().has_value(); }));
@@ -580,7 +620,8 @@ TEST_F(DocumentScreensTest, CardsShowTheStatusOfTheBoatsRecords)
     auto* medical = grid->findChild<QAbstractButton*>("categoryCard_medical");
     ASSERT_TRUE(medical);
     medical->click();
-    ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().currentPage()->objectName() == "medicalKitScreen"; }));
+    ASSERT_TRUE(
+        test::waitUntil([] { return RootNavigator::instance().currentPage()->objectName() == "medicalKitScreen"; }));
     EXPECT_EQ(RootNavigator::instance().currentPage()->findChild<QLineEdit*>("medicalSearchField")->placeholderText(),
               QString::fromUtf8("Αναζήτηση σε όλο το φαρμακείο..."));
 }
@@ -601,8 +642,10 @@ TEST_F(DocumentScreensTest, AMemberSeesTheMedicalCellUnderTheKitsReadRightAndThe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.permissions);
         auto* host = new QWidget;
-        BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(QByteArray(R"({"owner":false,"permissions":)") + c.permissions + "}"),
-                                                         &AccountDatabase::instance()));
+        BoatDatabaseScope::place(
+            host,
+            test::scopeFields(test::boatRecord(QByteArray(R"({"owner":false,"permissions":)") + c.permissions + "}"),
+                              &AccountDatabase::instance()));
         auto* grid = new DocumentsSetupScreen("en", boat, "Aura", std::nullopt, std::nullopt, host);
         RootNavigator::instance().push(host);
         QCoreApplication::processEvents();
@@ -618,7 +661,8 @@ TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingN
     signInWithBoat();
     Database* db = test::taskResult(AccountDatabase::instance().databaseForTesting());
     db->execute(QStringLiteral("ALTER TABLE document_records RENAME TO document_records_away"));
-    for (const std::optional<QString>& category : {std::optional<QString>(), std::optional<QString>(QStringLiteral("documents"))}) {
+    for (const std::optional<QString>& category :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("documents"))}) {
         SCOPED_TRACE(category.value_or(QStringLiteral("grid")).toStdString());
         auto* screen = new DocumentsSetupScreen("el", boat, "Αύρα", category);
         RootNavigator::instance().push(screen);
@@ -629,7 +673,8 @@ TEST_F(DocumentScreensTest, TheDocumentsScreenSaysItsLoadFailedInsteadOfShowingN
                   QString::fromUtf8("Δεν ήταν δυνατή η ανάγνωση των εγγράφων του σκάφους."));
         EXPECT_EQ(child<QPushButton>(screen, "retryButton")->text(), QString::fromUtf8("Επανάληψη"));
         // SQLite's English message stays in the debug line; the Greek page says it in Greek.
-        EXPECT_EQ(child<QLabel>(screen, "loadError")->text(), QString::fromUtf8("Σφάλμα της βάσης δεδομένων αυτής της συσκευής."));
+        EXPECT_EQ(child<QLabel>(screen, "loadError")->text(),
+                  QString::fromUtf8("Σφάλμα της βάσης δεδομένων αυτής της συσκευής."));
         // Neither the cards nor the categories show catalogue defaults as if they were the boat's.
         for (QWidget* card : screen->findChildren<QWidget*>(QRegularExpression("^(documentCard|categoryCard)_")))
             EXPECT_FALSE(card->isVisibleTo(screen)) << card->objectName().toStdString();
@@ -651,12 +696,20 @@ TEST_F(DocumentScreensTest, AReminderOfAnotherAccountsBoatOpensNothing)
 {
     signInWithBoat();
     test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
-        Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1}, {"updated_at", "2026-12-16T12:00:00.000"}}));
+                                                         Row{{"boat_id", boat},
+                                                             {"document_key", "insurance"},
+                                                             {"category_id", "documents"},
+                                                             {"enabled", 1},
+                                                             {"updated_at", "2026-12-16T12:00:00.000"}}));
     QWidget* fleet = RootNavigator::instance().currentPage();
-    const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{
-        {"type", "document"}, {"boatId", boat}, {"key", "insurance"}, {"label", "Insurance Policy"}, {"boatUuid", "another-account"}})
+    const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{{"type", "document"},
+                                                                           {"boatId", boat},
+                                                                           {"key", "insurance"},
+                                                                           {"label", "Insurance Policy"},
+                                                                           {"boatUuid", "another-account"}})
                                                   .serialize());
-    auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, QStringLiteral("en")));
+    auto routed = test::awaitInBackground(
+        DocumentDetailsScreen::openFromReminder(fleet, payload, QStringLiteral("en")));
     ASSERT_TRUE(test::waitUntil([&] { return routed->done; }));
     EXPECT_FALSE(routed->value);
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
@@ -679,16 +732,21 @@ TEST_F(DocumentScreensTest, AMedicalReminderOpensTheMedicineEditorByRouteWithThe
         MedicineDetailsArguments expected;
     };
     const Case cases[] = {
-        {"el", "A20", {boat, "el", "A20", QString::fromUtf8("ΠΑΡΑΚΕΤΑΜΟΛΗ 500MG"), 100, QStringLiteral("100"), QStringLiteral("20")}},
+        {"el",
+         "A20",
+         {boat, "el", "A20", QString::fromUtf8("ΠΑΡΑΚΕΤΑΜΟΛΗ 500MG"), 100, QStringLiteral("100"),
+          QStringLiteral("20")}},
         {"en", "A2", {boat, "en", "A2", "Anaesthetic eye drops", 5, QStringLiteral("5"), std::nullopt}},
         {"en", "M1", {boat, "en", "M1", "Cardiocirculatory - Sympathomimetics", 5, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         opened.clear();
-        const QString payload = QString::fromUtf8(JsonValue(JsonValue::Members{
-            {"type", "medical"}, {"boatId", boat}, {"code", c.code}, {"boatUuid", uuid}}).serialize());
-        auto routed = test::awaitInBackground(DocumentDetailsScreen::openFromReminder(fleet, payload, QString::fromLatin1(c.language)));
+        const QString payload = QString::fromUtf8(
+            JsonValue(JsonValue::Members{{"type", "medical"}, {"boatId", boat}, {"code", c.code}, {"boatUuid", uuid}})
+                .serialize());
+        auto routed = test::awaitInBackground(
+            DocumentDetailsScreen::openFromReminder(fleet, payload, QString::fromLatin1(c.language)));
         ASSERT_TRUE(test::waitUntil([&] { return !opened.isEmpty(); }));
         EXPECT_EQ(MedicineDetailsArguments::fromMap(opened), c.expected);
         EXPECT_EQ(RootNavigator::instance().depth(), 2);

@@ -43,15 +43,17 @@ protected:
     {
         boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Αύρα")));
         boatUuid = *test::taskResult(BoatRecords::getBoat(service(), boat))->uuid();
-        test::taskResult(DocumentRecords::saveDocumentRecord(service(), document("insurance", "2026-12-26T00:00:00.000", 1)));
-        test::taskResult(DocumentRecords::saveDocumentRecord(service(), document("tepai", "2026-12-20T00:00:00.000", 0)));
-        test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat, "MED_07", "medicines", QStringLiteral("2027-02-15"), "Depon",
-                                                   std::nullopt, 10));
+        test::taskResult(
+            DocumentRecords::saveDocumentRecord(service(), document("insurance", "2026-12-26T00:00:00.000", 1)));
+        test::taskResult(
+            DocumentRecords::saveDocumentRecord(service(), document("tepai", "2026-12-20T00:00:00.000", 0)));
+        test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat, "MED_07", "medicines",
+                                                            QStringLiteral("2027-02-15"), "Depon", std::nullopt, 10));
     }
     Row document(const char* key, const char* expiry, int enabled)
     {
-        return Row{{"boat_id", boat},         {"document_key", key}, {"category_id", "documents"},
-                   {"enabled", enabled},      {"expiry_date", expiry}, {"updated_at", "2026-12-16T12:00:00.000"}};
+        return Row{{"boat_id", boat},    {"document_key", key},   {"category_id", "documents"},
+                   {"enabled", enabled}, {"expiry_date", expiry}, {"updated_at", "2026-12-16T12:00:00.000"}};
     }
     // The vehicle tables in a small shape of their own, with one paid insurance.
     void createVehicleTables()
@@ -114,9 +116,11 @@ TEST_F(ExpiryNotificationServiceTest, AReplanReplacesThePendingSetFromTheRecords
     EXPECT_EQ(first.at, QDateTime(QDate(2026, 12, 19), QTime(7, 0), Qt::UTC));
     EXPECT_EQ(first.title, QStringLiteral("Expiry approaching: Αύρα"));
     EXPECT_EQ(first.body, QStringLiteral("Insurance policy expires in 7 days."));
-    EXPECT_EQ(first.payload, QStringLiteral(R"({"type":"document","boatId":%1,"key":"insurance","label":"Insurance policy","boatUuid":"%2"})")
-                                 .arg(boat)
-                                 .arg(boatUuid));
+    EXPECT_EQ(first.payload,
+              QStringLiteral(
+                  R"({"type":"document","boatId":%1,"key":"insurance","label":"Insurance policy","boatUuid":"%2"})")
+                  .arg(boat)
+                  .arg(boatUuid));
     EXPECT_EQ(channel.pending[500000013].title, QStringLiteral("Expiry approaching: Fiat Panda"));
 
     // In Greek, and after the boat is deleted its reminders go with the next plan.
@@ -153,11 +157,14 @@ TEST_F(ExpiryNotificationServiceTest, VehicleTroubleEndsThePlanWithWhatItHas)
     database().executeScript("DROP TABLE personal_vehicle_obligations; DROP TABLE personal_vehicles;");
     {
         test::DebugCapture lines;
-        EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 6); // no vehicle tables on this account
-        EXPECT_TRUE(lines.contains(QStringLiteral("Vehicle notification scheduling unavailable: no such table: personal_vehicles")));
+        EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))),
+                  6); // no vehicle tables on this account
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("Vehicle notification scheduling unavailable: no such table: personal_vehicles")));
     }
     createVehicleTables();
-    database().execute("INSERT INTO personal_vehicle_obligations (vehicle_id, kind, due_date) VALUES (1, 'inspection', '2026-12-18')");
+    database().execute(
+        "INSERT INTO personal_vehicle_obligations (vehicle_id, kind, due_date) VALUES (1, 'inspection', '2026-12-18')");
     channel.failScheduleOf = 500000000 + 2 * 10; // the second obligation is refused
     test::DebugCapture lines;
     EXPECT_EQ(test::taskResult(reminders().reschedule(QStringLiteral("en"))), 7);
@@ -183,7 +190,8 @@ TEST_F(ExpiryNotificationServiceTest, ReplansRunOneAfterAnotherAndDisableWaitsFo
     EXPECT_TRUE(disabled.succeeded());
     EXPECT_EQ(channel.cancelAllCount, 2);
     EXPECT_TRUE(channel.pending.isEmpty());
-    EXPECT_EQ(channel.cancelled, (QList<qint64>{ExpiryNotificationService::kShowTestId, ExpiryNotificationService::kScheduleTestId}));
+    EXPECT_EQ(channel.cancelled,
+              (QList<qint64>{ExpiryNotificationService::kShowTestId, ExpiryNotificationService::kScheduleTestId}));
 }
 
 TEST_F(ExpiryNotificationServiceTest, AFailedStartIsReportedAndTriedAgain)
@@ -207,7 +215,8 @@ TEST_F(ExpiryNotificationServiceTest, TapsAndTestReminders)
     test::taskResult(reminders().initialize());
     QSignalSpy changed(&reminders(), &ExpiryNotificationService::tappedPayloadChanged);
     channel.tap(QStringLiteral(R"({"type":"medical","boatId":1,"code":"MED_07","boatUuid":"u"})"));
-    EXPECT_EQ(reminders().tappedPayload(), QStringLiteral(R"({"type":"medical","boatId":1,"code":"MED_07","boatUuid":"u"})"));
+    EXPECT_EQ(reminders().tappedPayload(),
+              QStringLiteral(R"({"type":"medical","boatId":1,"code":"MED_07","boatUuid":"u"})"));
     EXPECT_EQ(changed.count(), 1);
     reminders().setTappedPayload(std::nullopt); // the fleet screen took it
     channel.tap(QStringLiteral("second"));

@@ -22,13 +22,17 @@ QDateTime athens(int y, int m, int d, int h = 9, int min = 0)
 std::vector<Boat> sampleBoats()
 {
     const IsoTimestamp at(QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
-    return {Boat({.id = 3, .uuid = QStringLiteral("uuid-3"), .name = QStringLiteral("Αύρα"), .createdAt = at, .updatedAt = at}),
+    return {Boat({.id = 3,
+                  .uuid = QStringLiteral("uuid-3"),
+                  .name = QStringLiteral("Αύρα"),
+                  .createdAt = at,
+                  .updatedAt = at}),
             Boat({.id = 4, .name = QStringLiteral("No uuid"), .createdAt = at, .updatedAt = at})};
 }
 
 Row document(qint64 id, qint64 boatId, const QString& expiry, qint64 enabled = 1, const char* key = "insurance")
 {
-    return Row{{"id", id},        {"boat_id", boatId},    {"document_key", key}, {"category_id", "documents"},
+    return Row{{"id", id},           {"boat_id", boatId},     {"document_key", key}, {"category_id", "documents"},
                {"enabled", enabled}, {"expiry_date", expiry}, {"no_expiry", 1}};
 }
 
@@ -51,24 +55,38 @@ TEST_F(ExpiryReminderPlannerTest, RemindersFallAt0900LocalOnCalendarDaysBeforeEx
         QStringList expected; // id@UTC moment
     };
     const Case cases[] = {
-        {"10 days ahead: the 7- and 1-day reminders", athens(2026, 12, 16, 12), "2026-12-26",
+        {"10 days ahead: the 7- and 1-day reminders",
+         athens(2026, 12, 16, 12),
+         "2026-12-26",
          {"100052@2026-12-19T07:00:00Z", "100053@2026-12-25T07:00:00Z"}},
-        {"61 days ahead: all four", athens(2026, 12, 16, 12), "2027-02-15T00:00:00.000",
+        {"61 days ahead: all four",
+         athens(2026, 12, 16, 12),
+         "2027-02-15T00:00:00.000",
          {"100050@2026-12-17T07:00:00Z", "100051@2027-01-16T07:00:00Z", "100052@2027-02-08T07:00:00Z",
           "100053@2027-02-14T07:00:00Z"}},
         {"tomorrow, after 09:00 today: none", athens(2026, 12, 16, 9, 1), "2026-12-17", {}},
         {"tomorrow, exactly 09:00 today: none", athens(2026, 12, 16, 9, 0), "2026-12-17", {}},
-        {"tomorrow, before 09:00 today: the 1-day reminder", athens(2026, 12, 16, 8, 59), "2026-12-17",
+        {"tomorrow, before 09:00 today: the 1-day reminder",
+         athens(2026, 12, 16, 8, 59),
+         "2026-12-17",
          {"100053@2026-12-16T07:00:00Z"}},
-        {"60 days before 31 March is 30 January", athens(2026, 12, 1), "2027-03-31",
+        {"60 days before 31 March is 30 January",
+         athens(2026, 12, 1),
+         "2027-03-31",
          {"100050@2027-01-30T07:00:00Z", "100051@2027-03-01T07:00:00Z", "100052@2027-03-24T07:00:00Z",
           "100053@2027-03-30T06:00:00Z"}},
-        {"in a leap year it is 31 January", athens(2027, 12, 1), "2028-03-31",
+        {"in a leap year it is 31 January",
+         athens(2027, 12, 1),
+         "2028-03-31",
          {"100050@2028-01-31T07:00:00Z", "100051@2028-03-01T07:00:00Z", "100052@2028-03-24T07:00:00Z",
           "100053@2028-03-30T06:00:00Z"}},
-        {"an expiry instant in UTC counts by its local date", athens(2027, 3, 20), "2027-03-30T22:30:00Z",
+        {"an expiry instant in UTC counts by its local date",
+         athens(2027, 3, 20),
+         "2027-03-30T22:30:00Z",
          {"100052@2027-03-24T07:00:00Z", "100053@2027-03-30T06:00:00Z"}},
-        {"autumn change: 09:00 stays 09:00", athens(2027, 9, 1), "2027-11-05T10:00:00",
+        {"autumn change: 09:00 stays 09:00",
+         athens(2027, 9, 1),
+         "2027-11-05T10:00:00",
          {"100050@2027-09-06T06:00:00Z", "100051@2027-10-06T06:00:00Z", "100052@2027-10-29T06:00:00Z",
           "100053@2027-11-04T07:00:00Z"}},
         {"unparsable date: none", athens(2026, 12, 1), "31/03/2027", {}},
@@ -95,8 +113,10 @@ TEST_F(ExpiryReminderPlannerTest, WhichRecordsAreRemindedAndWithWhat)
     EXPECT_EQ(planned[0].id, 100043);
     EXPECT_EQ(planned[0].title, QStringLiteral("Expiry approaching: No uuid"));
     EXPECT_EQ(planned[0].body, QStringLiteral("custom safety gear expires in 1 day."));
-    EXPECT_EQ(planned[0].payload,
-              QStringLiteral(R"({"type":"document","boatId":4,"key":"custom_safety_gear","label":"custom safety gear","boatUuid":null})"));
+    EXPECT_EQ(
+        planned[0].payload,
+        QStringLiteral(
+            R"({"type":"document","boatId":4,"key":"custom_safety_gear","label":"custom safety gear","boatUuid":null})"));
 
     const ExpiryReminderPlanner greek(sampleBoats(), QStringLiteral("el"), now);
     const auto greekDocument = greek.documents({document(6, 3, QStringLiteral("2026-12-26"))});
@@ -105,21 +125,25 @@ TEST_F(ExpiryReminderPlannerTest, WhichRecordsAreRemindedAndWithWhat)
     EXPECT_EQ(greekDocument[0].body, QStringLiteral("Ασφαλιστήριο λήγει σε 7 ημέρες."));
     EXPECT_EQ(greekDocument[1].body, QStringLiteral("Ασφαλιστήριο λήγει σε 1 ημέρα."));
     EXPECT_EQ(greekDocument[0].payload,
-              QStringLiteral(R"({"type":"document","boatId":3,"key":"insurance","label":"Ασφαλιστήριο","boatUuid":"uuid-3"})"));
+              QStringLiteral(
+                  R"({"type":"document","boatId":3,"key":"insurance","label":"Ασφαλιστήριο","boatUuid":"uuid-3"})"));
 
     // Medical items have no switch; a missing name reads "Medicine".
-    const Rows items = {Row{{"id", 2}, {"boat_id", 3}, {"catalog_code", "MED_07"}, {"name", "Depon"}, {"expiry_date", soon}},
-                        Row{{"id", 3}, {"boat_id", 3}, {"catalog_code", "MED_08"}, {"name", nullptr}, {"expiry_date", soon}},
-                        Row{{"id", 4}, {"boat_id", 77}, {"catalog_code", "MED_09"}, {"name", "x"}, {"expiry_date", soon}}};
+    const Rows items = {
+        Row{{"id", 2}, {"boat_id", 3}, {"catalog_code", "MED_07"}, {"name", "Depon"}, {"expiry_date", soon}},
+        Row{{"id", 3}, {"boat_id", 3}, {"catalog_code", "MED_08"}, {"name", nullptr}, {"expiry_date", soon}},
+        Row{{"id", 4}, {"boat_id", 77}, {"catalog_code", "MED_09"}, {"name", "x"}, {"expiry_date", soon}}};
     const auto medical = english.medicalItems(items);
     ASSERT_EQ(medical.size(), 2u);
     EXPECT_EQ(medical[0].id, 100000023);
     EXPECT_EQ(medical[0].body, QStringLiteral("Depon expires in 1 day."));
-    EXPECT_EQ(medical[0].payload, QStringLiteral(R"({"type":"medical","boatId":3,"code":"MED_07","boatUuid":"uuid-3"})"));
+    EXPECT_EQ(medical[0].payload,
+              QStringLiteral(R"({"type":"medical","boatId":3,"code":"MED_07","boatUuid":"uuid-3"})"));
     EXPECT_EQ(medical[1].body, QStringLiteral("Medicine expires in 1 day."));
 
     // Paid obligations are reminded too; names come from make and model.
-    const Rows vehicles = {Row{{"id", 1}, {"make", "Fiat"}, {"model", "Panda"}}, Row{{"id", 2}, {"make", nullptr}, {"model", ""}}};
+    const Rows vehicles = {Row{{"id", 1}, {"make", "Fiat"}, {"model", "Panda"}},
+                           Row{{"id", 2}, {"make", nullptr}, {"model", ""}}};
     const Rows obligations = {
         Row{{"id", 9}, {"vehicle_id", 1}, {"kind", "insurance"}, {"due_date", soon}, {"paid", 1}},
         Row{{"id", 10}, {"vehicle_id", 2}, {"kind", "inspection"}, {"due_date", soon}, {"paid", 0}},

@@ -26,7 +26,7 @@ public:
         QDateTime at; // UTC
     };
 
-    void setHandler(const QString&, engine::ChannelHandler) override {}
+    void setHandler(const QString&, engine::ChannelHandler) override { }
     bool hasHandler(const QString& channel) const override { return channel == channels::kLocalNotifications; }
 
     void invoke(const QString& channel, const QString& method, const QVariant& arguments,
@@ -51,8 +51,8 @@ public:
                 return reply(engine::ChannelFailure{QStringLiteral("error"), QStringLiteral("scheduling refused")});
             auto schedule = [this, args, reply] {
                 const QTimeZone zone(args.value(QStringLiteral("timeZone")).toString().toUtf8());
-                const QDateTime wall =
-                    QDateTime::fromString(args.value(QStringLiteral("dateTime")).toString(), Qt::ISODateWithMs);
+                const QDateTime wall = QDateTime::fromString(args.value(QStringLiteral("dateTime")).toString(),
+                                                             Qt::ISODateWithMs);
                 pending.insert(args.value(QStringLiteral("id")).toLongLong(),
                                Pending{args.value(QStringLiteral("title")).toString(),
                                        args.value(QStringLiteral("body")).toString(),

@@ -90,7 +90,8 @@ protected:
     static void reload(MyBoatsScreen* fleet)
     {
         bool loaded = false;
-        const QMetaObject::Connection watch = QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loaded] { loaded = true; });
+        const QMetaObject::Connection watch = QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet,
+                                                               [&loaded] { loaded = true; });
         fleet->_loadBoats();
         EXPECT_TRUE(test::waitUntil([&] { return loaded; }));
         QObject::disconnect(watch);
@@ -101,7 +102,10 @@ protected:
     {
         return test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(name)));
     }
-    QString uuidOf(qint64 id) { return *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), id))->uuid(); }
+    QString uuidOf(qint64 id)
+    {
+        return *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), id))->uuid();
+    }
 
     QString createWorkspace(const QString& requestId, const QString& name)
     {
@@ -116,10 +120,14 @@ protected:
     void joinForeignWorkspace(const QString& id, const QString& name)
     {
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
-                       {id, QStringLiteral("another-owner"), id, name, qint64(id.size())});
-            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, ?, '{}', 0)"),
-                       {id, m_uid, QStringLiteral("crew")});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
+                {id, QStringLiteral("another-owner"), id, name, qint64(id.size())});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, ?, '{}', 0)"),
+                {id, m_uid, QStringLiteral("crew")});
         });
     }
 
@@ -128,18 +136,21 @@ protected:
     {
         const QString inviteId = QStringLiteral("i-") + id;
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
-                       {id, QStringLiteral("another-owner"), id, name, qint64(0)});
-            db.execute(QStringLiteral("INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, permissions,"
-                                      " status, created_ms) VALUES (?, ?, ?, ?, ?, 'crew', '{}', 'pending', ?)"),
-                       {inviteId, id, QStringLiteral("another-owner"), QStringLiteral("another@example.com"),
-                        kSkipperEmail, Clock::instance().nowUtc().toMSecsSinceEpoch()});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
+                {id, QStringLiteral("another-owner"), id, name, qint64(0)});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_invites (id, workspace_id, owner_uid, owner_email, email, role, permissions,"
+                    " status, created_ms) VALUES (?, ?, ?, ?, ?, 'crew', '{}', 'pending', ?)"),
+                {inviteId, id, QStringLiteral("another-owner"), QStringLiteral("another@example.com"), kSkipperEmail,
+                 Clock::instance().nowUtc().toMSecsSinceEpoch()});
         });
         return inviteId;
     }
 
-    template <typename T = QWidget>
-    static T* shown(QWidget* fleet, const QString& name)
+    template <typename T = QWidget> static T* shown(QWidget* fleet, const QString& name)
     {
         for (T* widget : fleet->findChildren<T*>(name)) {
             if (widget->isVisibleTo(fleet))
@@ -170,10 +181,14 @@ TEST(FleetRulesTest, BoatSignsAndCharterLabels)
         std::optional<QString> type;
         FleetIcon icon;
     } signs[] = {
-        {QStringLiteral("Sailing Yacht"), FleetIcon::SailingOutlined}, {QStringLiteral("Catamaran"), FleetIcon::SailingFilled},
-        {QStringLiteral("RIB"), FleetIcon::Speed}, {QStringLiteral("rib"), FleetIcon::BoatFilledOutlined},
-        {QStringLiteral("Fishing Boat"), FleetIcon::FishingHook}, {QStringLiteral("Traditional Wooden Boat"), FleetIcon::BoatOutlined},
-        {QStringLiteral("Motor Yacht"), FleetIcon::BoatFilledOutlined}, {std::nullopt, FleetIcon::BoatFilledOutlined},
+        {QStringLiteral("Sailing Yacht"), FleetIcon::SailingOutlined},
+        {QStringLiteral("Catamaran"), FleetIcon::SailingFilled},
+        {QStringLiteral("RIB"), FleetIcon::Speed},
+        {QStringLiteral("rib"), FleetIcon::BoatFilledOutlined},
+        {QStringLiteral("Fishing Boat"), FleetIcon::FishingHook},
+        {QStringLiteral("Traditional Wooden Boat"), FleetIcon::BoatOutlined},
+        {QStringLiteral("Motor Yacht"), FleetIcon::BoatFilledOutlined},
+        {std::nullopt, FleetIcon::BoatFilledOutlined},
     };
     for (const auto& sign : signs)
         EXPECT_EQ(_getBoatIcon(sign.type), sign.icon) << sign.type.value_or(QStringLiteral("none")).toStdString();
@@ -217,7 +232,8 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
     joinForeignWorkspace(QStringLiteral("w-bb"), QStringLiteral("Thalassa"));
     reload(fleet);
     EXPECT_TRUE(shown(fleet, QStringLiteral("crewHome")));
-    EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatName")), (QStringList{QStringLiteral("Ποσειδών <i>"), QStringLiteral("Thalassa")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatName")),
+              (QStringList{QStringLiteral("Ποσειδών <i>"), QStringLiteral("Thalassa")}));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("sharedBoatRole")).value(0), QStringLiteral("Shared boat · Crew"));
     EXPECT_FALSE(shown(fleet, QStringLiteral("deleteSharedBoat_w-a")));
     EXPECT_FALSE(addButtonShown(fleet));
@@ -243,8 +259,10 @@ TEST_F(MyBoatsScreenTest, BodyFollowsBoatsWorkspacesAndSuspension)
     // Suspended: the text alone, no add button; lifted, the boats come back.
     const auto setSuspended = [&](bool suspended) {
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT OR REPLACE INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, ?, 0, 'test')"),
-                       {m_uid, suspended});
+            db.execute(
+                QStringLiteral(
+                    "INSERT OR REPLACE INTO account_access (uid, suspended, updated_ms, updated_by) VALUES (?, ?, 0, 'test')"),
+                {m_uid, suspended});
         });
         test::taskResult(fleet->_checkAccountStatus());
         settle();
@@ -322,14 +340,18 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
     Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
     db.execute(QStringLiteral("INSERT INTO owner_companies (id, name) VALUES (1, 'Aegean Charters')"));
     db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, 1)"), {alpha});
-    db.execute(QStringLiteral("INSERT INTO boat_usage_settings (boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at)"
-                              " VALUES (?, 'commercial', 1, 1, '')"),
-               {alpha});
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO boat_usage_settings (boat_id, legal_status, crewed_enabled, bareboat_enabled, updated_at)"
+            " VALUES (?, 'commercial', 1, 1, '')"),
+        {alpha});
     Preferences::instance().setString(QStringLiteral("default_boat_uuid_") + m_uid, QStringLiteral("no-such-boat"));
     MyBoatsScreen* fleet = openFleet();
     settle();
-    EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}));
-    EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), (QStringList{QStringLiteral("Aegean Charters"), QStringLiteral("Private boat")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")}));
+    EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")),
+              (QStringList{QStringLiteral("Aegean Charters"), QStringLiteral("Private boat")}));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("charterModeLabel")), QStringList{QStringLiteral("Crewed / Bareboat")});
 
     int loads = 0;
@@ -341,7 +363,8 @@ TEST_F(MyBoatsScreenTest, TheStarMakesABoatTheDefaultOfThisAccount)
         ASSERT_TRUE(test::waitUntil([&] { return loads == press; }));
         settle();
         EXPECT_EQ(fleet->snapshot().defaultBoatUuid, uuidOf(bravo));
-        EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Alpha")}));
+        EXPECT_EQ(shownNames(fleet, QStringLiteral("boatName")),
+                  (QStringList{QStringLiteral("Bravo"), QStringLiteral("Alpha")}));
         EXPECT_TRUE(shown(fleet, QStringLiteral("defaultStar_%1").arg(bravo))->property("filled").toBool());
         EXPECT_FALSE(shown(fleet, QStringLiteral("defaultStar_%1").arg(alpha))->property("filled").toBool());
     }
@@ -371,21 +394,22 @@ TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAcces
     auto original = server().service().functions().find("crewAccess");
     ASSERT_TRUE(original);
     server().service().functions().replaceForTesting(
-        "crewAccess", [brokenList, twin = uuidOf(twice).toStdString(), handler = original->handler](const cloud::CallContext& call) {
-            if (call.data.value("op", std::string()) != "listBoats")
-                return handler(call);
-            cloud::Json answer = handler(call);
-            if (*brokenList) {
-                answer["boats"] = cloud::Json::object({{"id", "w-1"}});
-                return answer;
-            }
-            for (cloud::Json row : cloud::Json(answer["boats"])) {
-                if (row.value("localBoatUuid", cloud::Json()) == twin) {
-                    row["id"] = "w-twin";
-                    answer["boats"].push_back(row);
-                }
-            }
+        "crewAccess",
+        [brokenList, twin = uuidOf(twice).toStdString(), handler = original->handler](const cloud::CallContext& call) {
+        if (call.data.value("op", std::string()) != "listBoats")
+            return handler(call);
+        cloud::Json answer = handler(call);
+        if (*brokenList) {
+            answer["boats"] = cloud::Json::object({{"id", "w-1"}});
             return answer;
+        }
+        for (cloud::Json row : cloud::Json(answer["boats"])) {
+            if (row.value("localBoatUuid", cloud::Json()) == twin) {
+                row["id"] = "w-twin";
+                answer["boats"].push_back(row);
+            }
+        }
+        return answer;
         });
     // A boat without a uuid, beside one membership whose row has no local boat either.
     joinForeignWorkspace(QStringLiteral("w-foreign"), QStringLiteral("Foreign"));
@@ -393,7 +417,8 @@ TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAcces
     db.execute(QStringLiteral("UPDATE boats SET uuid = NULL WHERE id = ?"), {bare});
 
     const JsonValue linkedRow = [&] {
-        const JsonValue boats = test::taskResult(CrewAccessService::instance().call(QStringLiteral("listBoats"))).value(QStringLiteral("boats"));
+        const JsonValue boats = test::taskResult(CrewAccessService::instance().call(QStringLiteral("listBoats")))
+                                    .value(QStringLiteral("boats"));
         for (const JsonValue& row : boats.items()) {
             if (row.value(QStringLiteral("id")) == JsonValue(linkedId))
                 return row;
@@ -416,18 +441,39 @@ TEST_F(MyBoatsScreenTest, CrewOpensTheHubOfTheOneLinkedWorkspaceElseTheCrewAcces
         QVariantMap arguments;
         QString message;
     } cases[] = {
-        {"no linked workspace", solo, false, QLatin1String(routes::kCrewAccess),
-         CrewAccessArguments{uuidOf(solo), QStringLiteral("Solo")}.toMap(), {}},
-        {"one linked workspace", linked, false, QLatin1String(routes::kCrewWorkspace), CrewWorkspaceArguments{linkedRow, linked}.toMap(), {}},
-        {"two linked workspaces", twice, false, QLatin1String(routes::kCrewAccess),
-         CrewAccessArguments{uuidOf(twice), QStringLiteral("Twice")}.toMap(), {}},
-        {"no uuid", bare, false, QLatin1String(routes::kCrewAccess), CrewAccessArguments{QString(), QStringLiteral("Bare")}.toMap(), {}},
+        {"no linked workspace",
+         solo,
+         false,
+         QLatin1String(routes::kCrewAccess),
+         CrewAccessArguments{uuidOf(solo), QStringLiteral("Solo")}.toMap(),
+         {}},
+        {"one linked workspace",
+         linked,
+         false,
+         QLatin1String(routes::kCrewWorkspace),
+         CrewWorkspaceArguments{linkedRow, linked}.toMap(),
+         {}},
+        {"two linked workspaces",
+         twice,
+         false,
+         QLatin1String(routes::kCrewAccess),
+         CrewAccessArguments{uuidOf(twice), QStringLiteral("Twice")}.toMap(),
+         {}},
+        {"no uuid",
+         bare,
+         false,
+         QLatin1String(routes::kCrewAccess),
+         CrewAccessArguments{QString(), QStringLiteral("Bare")}.toMap(),
+         {}},
         {"a list that is not one", linked, true, {}, {}, QStringLiteral("Invalid crew workspace response")},
     };
     // A reload rebuilds the cards: a card's button is taken once the fleet is idle.
     const auto crewButton = [&](qint64 boat) {
         QAbstractButton* button = nullptr;
-        test::waitUntil([&] { return !fleet->isLoading() && (button = shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(boat))); });
+        test::waitUntil([&] {
+            return !fleet->isLoading()
+                && (button = shown<QAbstractButton>(fleet, QStringLiteral("boatCrew_%1").arg(boat)));
+        });
         return button;
     };
     for (const auto& c : cases) {
@@ -487,10 +533,13 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     const QList<DialogRequest> asked = Dialogs::requestsForTesting();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, QStringLiteral("Delete boat?"));
-    EXPECT_EQ(asked[0].message, QStringLiteral("Delete Sirocco, its documents, and its shared workspace with crew access?"));
+    EXPECT_EQ(asked[0].message,
+              QStringLiteral("Delete Sirocco, its documents, and its shared workspace with crew access?"));
     EXPECT_TRUE(asked[0].destructive);
-    EXPECT_EQ(TransientBar::visibleText(fleet),
-              QStringLiteral("The boat was deleted.\nThe backup after the deletion failed: Google Drive authorization is unavailable."));
+    EXPECT_EQ(
+        TransientBar::visibleText(fleet),
+        QStringLiteral(
+            "The boat was deleted.\nThe backup after the deletion failed: Google Drive authorization is unavailable."));
     EXPECT_FALSE(test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), boat)));
     EXPECT_TRUE(test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), kept)));
     const JsonValue left = test::taskResult(CrewAccessService::instance().call(QStringLiteral("listBoats")));
@@ -506,8 +555,10 @@ TEST_F(MyBoatsScreenTest, DeletingABoatRemovesItsWorkspaceThenTheBoatAndReportsT
     test::taskResult(BoatRecords::deleteBoat(AccountDatabase::instance(), kept));
     Dialogs::answerNextConfirmForTesting(true);
     shown<QAbstractButton>(fleet, QStringLiteral("deleteBoat_%1").arg(kept))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(fleet).startsWith(QStringLiteral("Could not")); }));
-    EXPECT_EQ(TransientBar::visibleText(fleet), QStringLiteral("Could not delete the boat: The boat was not found on this device."));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return TransientBar::visibleText(fleet).startsWith(QStringLiteral("Could not")); }));
+    EXPECT_EQ(TransientBar::visibleText(fleet),
+              QStringLiteral("Could not delete the boat: The boat was not found on this device."));
 }
 
 TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
@@ -520,13 +571,15 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
         return server().requestLog().filter(QStringLiteral("/marineCommunity")).size() == 1
             && server().requestLog().filter(QStringLiteral("/crewAccess")).size() == 2;
     }));
-    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 503);
+    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"),
+                                         503);
     reload(fleet);
     settle();
 
     QLabel* error = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"));
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Shared boats could not be loaded: Bad state: "))) << error->text().toStdString();
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Shared boats could not be loaded: Bad state: ")))
+        << error->text().toStdString();
     EXPECT_TRUE(shown(fleet, QStringLiteral("boatCard_%1").arg(boat)));
 
     // A language change rebuilds every text at once, without loading again.
@@ -536,7 +589,8 @@ TEST_F(MyBoatsScreenTest, AFailingWorkspaceListShowsRetryAboveTheOwnBoats)
     EXPECT_EQ(shown<QAbstractButton>(fleet, QStringLiteral("retryButton"))->text(), QStringLiteral("Επανάληψη"));
     EXPECT_EQ(shownNames(fleet, QStringLiteral("ownerChipText")), QStringList{QStringLiteral("Προσωπικό σκάφος")});
     const QString greekError = shown<QLabel>(fleet, QStringLiteral("sharedErrorText"))->text();
-    EXPECT_TRUE(greekError.startsWith(QString::fromUtf8("Δεν φορτώθηκαν τα κοινά σκάφη: "))) << greekError.toStdString();
+    EXPECT_TRUE(greekError.startsWith(QString::fromUtf8("Δεν φορτώθηκαν τα κοινά σκάφη: ")))
+        << greekError.toStdString();
     // The crew function's own reason stays whole: it is what tells the user what went wrong.
     EXPECT_EQ(greekError, QString::fromUtf8("Δεν φορτώθηκαν τα κοινά σκάφη: Injected failure."));
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("/crewAccess")).size(), requests);
@@ -574,7 +628,9 @@ TEST_F(MyBoatsScreenTest, TheEmbeddedCommunityHomeAsksForItsAdvertisementsOncePe
     registerMarineServicesRoutes();
     registerMaritimeCvRoutes();
     test::taskResult(CommunityOnboardingService::complete());
-    const auto adRequests = [this] { return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size(); };
+    const auto adRequests = [this] {
+        return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size();
+    };
     const qsizetype before = adRequests();
     MyBoatsScreen* fleet = openFleet();
     QPointer<CommunityHomeScreen> home = shown<CommunityHomeScreen>(fleet, QStringLiteral("communityHomeScreen"));
@@ -590,7 +646,8 @@ TEST_F(MyBoatsScreenTest, TheEmbeddedCommunityHomeAsksForItsAdvertisementsOncePe
     ASSERT_TRUE(home) << "the home outlives the rebuilt bodies";
     EXPECT_EQ(shown<CommunityHomeScreen>(fleet, QStringLiteral("communityHomeScreen")), home.data());
     EXPECT_EQ(fleet->findChildren<CommunityHomeScreen*>().size(), 1);
-    EXPECT_EQ(home->tiles().front()->text(), QStringLiteral("Αγγελίες εργασίας")) << "the kept home follows the language";
+    EXPECT_EQ(home->tiles().front()->text(), QStringLiteral("Αγγελίες εργασίας"))
+        << "the kept home follows the language";
     EXPECT_EQ(adRequests(), before + 1);
 
     // A body without the home lets it go; it comes back, and asks, when it is shown again.
@@ -660,13 +717,15 @@ TEST_F(MyBoatsScreenTest, AFailingFirstLoadShowsTheErrorWithRetryInsteadOfSpinni
     EXPECT_TRUE(shown(fleet, QStringLiteral("loadFailurePanel")));
     EXPECT_FALSE(shown(fleet, QStringLiteral("fleetProgress")));
     EXPECT_FALSE(addButtonShown(fleet));
-    EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadErrorHeading"))->text(), QString::fromUtf8("Δεν ήταν δυνατή η ανάγνωση των σκαφών σου."));
+    EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadErrorHeading"))->text(),
+              QString::fromUtf8("Δεν ήταν δυνατή η ανάγνωση των σκαφών σου."));
     EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadError"))->text(), *fleet->loadError());
     EXPECT_FALSE(test::hasLatinLetters(*fleet->loadError())) << fleet->loadError()->toStdString();
     // Switching language rewords the error without another load.
     LanguageController::instance().setLanguage(QStringLiteral("en"));
     settle();
-    EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadErrorHeading"))->text(), QStringLiteral("Your boats could not be read."));
+    EXPECT_EQ(shown<QLabel>(fleet, QStringLiteral("loadErrorHeading"))->text(),
+              QStringLiteral("Your boats could not be read."));
     EXPECT_TRUE(shown<QLabel>(fleet, QStringLiteral("loadError"))->text().startsWith(QStringLiteral("no such table")))
         << shown<QLabel>(fleet, QStringLiteral("loadError"))->text().toStdString();
 
@@ -706,21 +765,24 @@ TEST_F(MyBoatsScreenTest, TappedRemindersOpenTheirDocumentOrSayItIsGone)
     const qint64 boat = addBoat(QStringLiteral("Αύρα"));
     const QString uuid = *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), boat))->uuid();
     test::taskResult(DocumentRecords::saveDocumentRecord(AccountDatabase::instance(),
-        Row{{"boat_id", boat}, {"document_key", "insurance"}, {"category_id", "documents"}, {"enabled", 1},
-            {"updated_at", "2026-12-16T12:00:00.000"}}));
+                                                         Row{{"boat_id", boat},
+                                                             {"document_key", "insurance"},
+                                                             {"category_id", "documents"},
+                                                             {"enabled", 1},
+                                                             {"updated_at", "2026-12-16T12:00:00.000"}}));
     const auto payload = [&](const QString& boatUuid) {
-        return QString::fromUtf8(JsonValue(JsonValue::Members{{"type", "document"}, {"boatId", boat}, {"key", "insurance"},
-                                                              {"boatUuid", boatUuid}})
-                                     .serialize());
+        return QString::fromUtf8(
+            JsonValue(JsonValue::Members{
+                          {"type", "document"}, {"boatId", boat}, {"key", "insurance"}, {"boatUuid", boatUuid}})
+                .serialize());
     };
     ExpiryNotificationService& notifications = ExpiryNotificationService::instance();
 
     // Tapped before the fleet opened: routed once it is there, and handled once.
     notifications.setTappedPayload(payload(uuid));
     MyBoatsScreen* fleet = openFleet();
-    ASSERT_TRUE(test::waitUntil([] {
-        return qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage()) != nullptr;
-    }));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return qobject_cast<DocumentDetailsScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
     EXPECT_EQ(notifications.tappedPayload(), std::nullopt);
     RootNavigator::instance().popPage(RootNavigator::instance().currentPage(), QVariant());
     settle();

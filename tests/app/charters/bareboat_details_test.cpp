@@ -50,22 +50,33 @@ protected:
         host = new QWidget;
         RootNavigator::instance().setRoot(host);
         RootNavigator::instance().show();
-        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Aura"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
 
     void addCharter(Row extra = {})
     {
-        Row row{{"uuid", "c-1"}, {"boat_id", boatId}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"},
-                {"booking_date", "2025-05-01"}, {"customer_name", " Maria "}, {"departure_port", "Alimos"}, {"arrival_port", ""},
-                {"charter_days", 7}, {"gross_cents", 100000}};
+        Row row{{"uuid", "c-1"},
+                {"boat_id", boatId},
+                {"start_date", "2025-06-01"},
+                {"end_date", "2025-06-08"},
+                {"booking_date", "2025-05-01"},
+                {"customer_name", " Maria "},
+                {"departure_port", "Alimos"},
+                {"arrival_port", ""},
+                {"charter_days", 7},
+                {"gross_cents", 100000}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
         test::addRow(db(), "boat_charters", row);
     }
     void configure(qint64 engines, qint64 generators)
     {
-        test::addRow(db(), "boat_config", Row{{"boat_id", boatId}, {"engine_count", engines}, {"generator_count", generators}});
+        test::addRow(db(), "boat_config",
+                     Row{{"boat_id", boatId}, {"engine_count", engines}, {"generator_count", generators}});
     }
     // Opens the check-in or check-out of c-1 and waits for its dialog.
     BareboatDetailsDialog* open(bool checkout)
@@ -84,8 +95,7 @@ protected:
         ModalOverlay* overlay = ModalOverlay::topmost(host);
         return overlay ? qobject_cast<BareboatDetailsDialog*>(overlay->content()) : nullptr;
     }
-    template <typename T = QWidget>
-    T* child(const QString& name) const
+    template <typename T = QWidget> T* child(const QString& name) const
     {
         return dialog() ? dialog()->findChild<T*>(name) : nullptr;
     }
@@ -145,7 +155,8 @@ TEST(BareboatDetailsRules, StoredReadingsAmountsAndTicksReadAsTheyWereWritten)
         QString stored;
         QByteArray decoded;
     };
-    for (const Meters& c : {Meters{"1200", R"({"engine_1":"1200"})"}, Meters{R"({"engine_2":5,"generator_1":"7.5"})", R"({"engine_2":"5","generator_1":"7.5"})"},
+    for (const Meters& c : {Meters{"1200", R"({"engine_1":"1200"})"},
+                            Meters{R"({"engine_2":5,"generator_1":"7.5"})", R"({"engine_2":"5","generator_1":"7.5"})"},
                             Meters{"  ", "{}"}, Meters{"[1]", R"({"engine_1":"[1]"})"}})
         EXPECT_EQ(BareboatDetailsRules::decodeMeters(c.stored).serialize(), c.decoded) << c.stored.toStdString();
 
@@ -153,11 +164,13 @@ TEST(BareboatDetailsRules, StoredReadingsAmountsAndTicksReadAsTheyWereWritten)
         QString text;
         std::optional<qint64> hundredths;
     };
-    for (const Amount& c : {Amount{"0.125", 13}, Amount{" 12,5 ", 1250}, Amount{"0", 0}, Amount{"", std::nullopt}, Amount{"1e300", std::nullopt},
-                            Amount{"-0.01", std::nullopt}, Amount{"inf", std::nullopt}, Amount{"1.234,50", std::nullopt}})
+    for (const Amount& c : {Amount{"0.125", 13}, Amount{" 12,5 ", 1250}, Amount{"0", 0}, Amount{"", std::nullopt},
+                            Amount{"1e300", std::nullopt}, Amount{"-0.01", std::nullopt}, Amount{"inf", std::nullopt},
+                            Amount{"1.234,50", std::nullopt}})
         EXPECT_EQ(BareboatDetailsRules::hundredths(c.text), c.hundredths) << c.text.toStdString();
 
-    const std::vector<bool> ticks = BareboatDetailsRules::decodeChecklist(QStringLiteral(R"({"hull":true,"keel":"yes","diver":true})"));
+    const std::vector<bool> ticks = BareboatDetailsRules::decodeChecklist(
+        QStringLiteral(R"({"hull":true,"keel":"yes","diver":true})"));
     EXPECT_TRUE(ticks.front());
     EXPECT_FALSE(ticks.at(1)) << "only true ticks";
     EXPECT_TRUE(ticks.back());
@@ -174,7 +187,10 @@ TEST_F(BareboatDetailsTest, TheMetersFollowTheBoatsConfigurationInOrder)
     };
     const std::vector<Case> cases{
         {"no configuration", std::nullopt, false, {"engine_1"}},
-        {"two engines and a generator", std::pair<qint64, qint64>{2, 1}, false, {"engine_1", "engine_2", "generator_1"}},
+        {"two engines and a generator",
+         std::pair<qint64, qint64>{2, 1},
+         false,
+         {"engine_1", "engine_2", "generator_1"}},
         {"charter gone", std::pair<qint64, qint64>{2, 1}, true, {"engine_1"}},
     };
     for (const Case& c : cases) {
@@ -198,15 +214,17 @@ TEST_F(BareboatDetailsTest, ACheckInStoresItsFieldsChecklistAndReadingsAndKeepsE
 {
     addCharter();
     configure(2, 1);
-    db().executeScript("DROP TABLE bareboat_charter_details;"
-                       "CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, skipper_name TEXT NOT NULL DEFAULT '', "
-                       "skipper_license TEXT NOT NULL DEFAULT '', skipper_license_country TEXT NOT NULL DEFAULT '', "
-                       "handover_port TEXT NOT NULL DEFAULT '', return_port TEXT NOT NULL DEFAULT '', "
-                       "security_deposit_cents INTEGER NOT NULL DEFAULT 0, handover_notes TEXT NOT NULL DEFAULT '', "
-                       "return_notes TEXT NOT NULL DEFAULT '', equipment_check TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL, "
-                       "checkin_engine_hours TEXT NOT NULL DEFAULT '')");
-    db().execute("INSERT INTO bareboat_charter_details (charter_uuid, skipper_name, skipper_license, return_notes, updated_at, "
-                 "checkin_engine_hours) VALUES ('c-1', ' Nikos ', 'GR-77', 'earlier return', 'x', '1200')");
+    db().executeScript(
+        "DROP TABLE bareboat_charter_details;"
+        "CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, skipper_name TEXT NOT NULL DEFAULT '', "
+        "skipper_license TEXT NOT NULL DEFAULT '', skipper_license_country TEXT NOT NULL DEFAULT '', "
+        "handover_port TEXT NOT NULL DEFAULT '', return_port TEXT NOT NULL DEFAULT '', "
+        "security_deposit_cents INTEGER NOT NULL DEFAULT 0, handover_notes TEXT NOT NULL DEFAULT '', "
+        "return_notes TEXT NOT NULL DEFAULT '', equipment_check TEXT NOT NULL DEFAULT '', updated_at TEXT NOT NULL, "
+        "checkin_engine_hours TEXT NOT NULL DEFAULT '')");
+    db().execute(
+        "INSERT INTO bareboat_charter_details (charter_uuid, skipper_name, skipper_license, return_notes, updated_at, "
+        "checkin_engine_hours) VALUES ('c-1', ' Nikos ', 'GR-77', 'earlier return', 'x', '1200')");
     Schema::ensureRecordSideTables(db()); // the repair at the next open
     ASSERT_TRUE(open(false));
     EXPECT_EQ(child<QLineEdit>("bareboat_charterer_name")->text(), "Maria");
@@ -254,7 +272,7 @@ TEST_F(BareboatDetailsTest, SaveRefusesWhatCannotBeStoredAndKeepsTheDialogOpen)
     struct Case {
         const char* name;
         bool checkout;
-        QString key;  // a form field, or a meter when it starts with "engine_"
+        QString key; // a form field, or a meter when it starts with "engine_"
         QString text;
         QString fieldError;
         QString bar;
@@ -388,9 +406,11 @@ TEST_F(BareboatDetailsTest, AStoreFailureAfterClosingIsShownOnTheBar)
 {
     addCharter();
     ASSERT_TRUE(open(false));
-    db().executeScript("CREATE TRIGGER refuse BEFORE INSERT ON bareboat_charter_details BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    db().executeScript(
+        "CREATE TRIGGER refuse BEFORE INSERT ON bareboat_charter_details BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     ASSERT_TRUE(save());
-    EXPECT_TRUE(TransientBar::visibleText(host).startsWith("Check-in/check-out not saved: ")) << TransientBar::visibleText(host).toStdString();
+    EXPECT_TRUE(TransientBar::visibleText(host).startsWith("Check-in/check-out not saved: "))
+        << TransientBar::visibleText(host).toStdString();
 }
 
 } // namespace
@@ -403,7 +423,10 @@ protected:
     CharterEditorDialog* openEditor()
     {
         test::addRow(db(), "boat_usage_settings",
-                     Row{{"boat_id", boatId}, {"legal_status", "commercial"}, {"crewed_enabled", qint64(0)}, {"bareboat_enabled", qint64(1)}});
+                     Row{{"boat_id", boatId},
+                         {"legal_status", "commercial"},
+                         {"crewed_enabled", qint64(0)},
+                         {"bareboat_enabled", qint64(1)}});
         addCharter();
         page = new BoatFinancesScreen(boatId, false, true, std::nullopt);
         RootNavigator::instance().push(page);
@@ -447,7 +470,8 @@ TEST_F(BareboatFromEditorTest, TheBareboatCheckOutCopiesItsCleaningIntoTheOpenEd
     type("cleaning_cost_cents", "120");
     type("cleaning_provider", "Blue Clean");
     child<QPushButton>("bareboatSave")->click();
-    test::waitUntil([&] { return dialog() == nullptr && shown->values().text("cleaning_provider") == "Blue Clean"; }, 2000);
+    test::waitUntil([&] { return dialog() == nullptr && shown->values().text("cleaning_provider") == "Blue Clean"; },
+                    2000);
     settle();
     EXPECT_EQ(shown->values().text("cleaning_cents"), "120.00");
     EXPECT_EQ(shown->values().cleaningPaidBy, "owner");

@@ -44,15 +44,23 @@ protected:
         time().setNow(QDateTime(QDate(2025, 6, 3), QTime(10, 0)));
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Boat b-1"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Boat b-1"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
         addCharter("c-1");
     }
 
     void addCharter(const char* uuid, Row extra = {})
     {
-        Row row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"},
-                {"customer_name", "Ms Nikolaou"}, {"charter_days", 7}, {"gross_cents", 100000}};
+        Row row{{"uuid", uuid},
+                {"boat_id", boatId},
+                {"start_date", "2025-06-01"},
+                {"end_date", "2025-06-08"},
+                {"customer_name", "Ms Nikolaou"},
+                {"charter_days", 7},
+                {"gross_cents", 100000}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
         test::addRow(db(), "boat_charters", row);
@@ -60,25 +68,26 @@ protected:
     void addEntry(const char* kind, qint64 cents, const char* date = "2025-06-02", const char* category = nullptr)
     {
         Schema::ensureCharterApaTable(db());
-        db().execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, category, entry_date, description, location, "
-                     "receipt_reference, amount_cents, created_at) VALUES (?, 'c-1', ?, ?, ?, '', '', '', ?, ?)",
-                     {QStringLiteral("e-%1").arg(++m_entries), kind, category ? category : kind, date, cents,
-                      QStringLiteral("2025-06-03T10:00:%1.000Z").arg(m_entries, 2, 10, QLatin1Char('0'))});
+        db().execute(
+            "INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, category, entry_date, description, location, "
+            "receipt_reference, amount_cents, created_at) VALUES (?, 'c-1', ?, ?, ?, '', '', '', ?, ?)",
+            {QStringLiteral("e-%1").arg(++m_entries), kind, category ? category : kind, date, cents,
+             QStringLiteral("2025-06-03T10:00:%1.000Z").arg(m_entries, 2, 10, QLatin1Char('0'))});
     }
     Rows stored() { return db().query("SELECT * FROM boat_charter_apa ORDER BY created_at"); }
 
     CharterApaPanel* open(bool canEdit = true, const QString& language = QStringLiteral("en"))
     {
-        auto* screen = new CharterApaScreen(AccountDatabase::instance(), QStringLiteral("Aura"),
-                                            {QStringLiteral("c-1"), QStringLiteral("Ms Nikolaou"), QString(), language, canEdit});
+        auto* screen = new CharterApaScreen(
+            AccountDatabase::instance(), QStringLiteral("Aura"),
+            {QStringLiteral("c-1"), QStringLiteral("Ms Nikolaou"), QString(), language, canEdit});
         RootNavigator::instance().push(screen);
         CharterApaPanel* panel = screen->panel();
         EXPECT_TRUE(test::waitUntil([&] { return !panel->loading(); }));
         settle();
         return panel;
     }
-    template <typename T = QWidget>
-    static T* child(const QWidget* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QWidget* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
@@ -147,7 +156,8 @@ TEST_F(CharterApaPanelTest, NewEntriesTakeOnlyValidAmounts)
         type(panel, "apaEntryAmountField", QLatin1String(amount));
         press(panel, "apaAddEntry");
         EXPECT_EQ(TransientBar::visibleText(panel), QStringLiteral("Enter a valid amount.")) << amount;
-        EXPECT_EQ(child<QLineEdit>(panel, "apaEntryAmountField")->text(), QLatin1String(amount)) << "the typed text stays";
+        EXPECT_EQ(child<QLineEdit>(panel, "apaEntryAmountField")->text(), QLatin1String(amount))
+            << "the typed text stays";
     }
     EXPECT_TRUE(stored().empty());
 
@@ -227,10 +237,12 @@ TEST_F(CharterApaPanelTest, RestoredRefundsAreCountedButNeverDeletedHere)
     ASSERT_EQ(cards.size(), 4);
     QStringList shown;
     for (QFrame* card : cards)
-        shown << child<QLabel>(card, "apaEntryTitle")->text() + QLatin1Char('|') + child<QLabel>(card, "apaEntryAmount")->text()
-                + QLatin1Char('|') + (child(card, "apaEntryDelete") ? QStringLiteral("delete") : QString());
-    EXPECT_EQ(shown, QStringList({"02/06/2025 • Initial APA|+€500.00|", "02/06/2025 • Fuel|-€100.00|delete",
-                                  "09/06/2025 • Client refund|-€50.00|", "not a date • Top-up|+€20.00|delete"}));
+        shown << child<QLabel>(card, "apaEntryTitle")->text() + QLatin1Char('|')
+                + child<QLabel>(card, "apaEntryAmount")->text() + QLatin1Char('|')
+                + (child(card, "apaEntryDelete") ? QStringLiteral("delete") : QString());
+    EXPECT_EQ(shown,
+              QStringList({"02/06/2025 • Initial APA|+€500.00|", "02/06/2025 • Fuel|-€100.00|delete",
+                           "09/06/2025 • Client refund|-€50.00|", "not a date • Top-up|+€20.00|delete"}));
 
     // Cancelling keeps the entry; confirming deletes it and the figures follow.
     Dialogs::answerNextConfirmForTesting(false);
@@ -251,13 +263,17 @@ TEST_F(CharterApaPanelTest, AFailedFirstLoadOffersOnlyARetry)
     db().execute("CREATE TABLE boat_charter_apa (uuid TEXT, location TEXT)");
     CharterApaPanel* panel = open();
     ASSERT_TRUE(child(panel, "loadFailure"));
-    EXPECT_TRUE(textOf(panel, "loadError").startsWith(QStringLiteral("Loading error: "))) << textOf(panel, "loadError").toStdString();
+    EXPECT_TRUE(textOf(panel, "loadError").startsWith(QStringLiteral("Loading error: ")))
+        << textOf(panel, "loadError").toStdString();
     EXPECT_FALSE(child(panel, "apaContent")->isVisibleTo(panel)) << "no agreed amount to save over the stored one";
 
     db().execute("DROP TABLE boat_charter_apa");
     addEntry("initial", 30000);
     child<QPushButton>(panel, "retryButton")->click();
-    ASSERT_TRUE(test::waitUntil([&] { settle(); return !panel->loading() && !child(panel, "loadFailure"); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        settle();
+        return !panel->loading() && !child(panel, "loadFailure");
+    }));
     EXPECT_TRUE(child(panel, "apaContent")->isVisibleTo(panel));
     EXPECT_EQ(child<QLineEdit>(panel, "apaAgreedAmount")->text(), QStringLiteral("300.00"));
 }
@@ -275,8 +291,13 @@ TEST_F(CharterApaPanelTest, WithoutTheUpdateRightTheLedgerIsOnlyShown)
 
 TEST_F(CharterApaPanelTest, TheCardOpensThePageOfCrewedChartersOfTheOwnDatabase)
 {
-    addCharter("c-bare", {{"start_date", "2025-07-01"}, {"end_date", "2025-07-08"}, {"customer_name", "Bareboat client"}});
-    addCharter("c-own", {{"start_date", "2025-08-01"}, {"end_date", "2025-08-08"}, {"usage_type", "private"}, {"customer_name", "Owner"}});
+    addCharter("c-bare",
+               {{"start_date", "2025-07-01"}, {"end_date", "2025-07-08"}, {"customer_name", "Bareboat client"}});
+    addCharter("c-own",
+               {{"start_date", "2025-08-01"},
+                {"end_date", "2025-08-08"},
+                {"usage_type", "private"},
+                {"customer_name", "Owner"}});
     db().execute("INSERT INTO charter_operating_modes (charter_uuid, mode) VALUES ('c-bare', 'bareboat')");
     auto* screen = new BoatFinancesScreen(boatId, false, true, std::nullopt);
     RootNavigator::instance().push(screen);
@@ -312,9 +333,13 @@ TEST_F(CharterApaPanelTest, TheCardOpensThePageOfCrewedChartersOfTheOwnDatabase)
 TEST_F(CharterApaPanelTest, InsideASharedBoatThereIsNoApa)
 {
     std::unique_ptr<Database> projection = test::taskResult(AccountDatabase::createSharedProjection());
-    const qint64 shared = projection->insert("boats", Row{{"uuid", "s-1"}, {"name", "Shared"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
-    test::addRow(*projection, "boat_charters", Row{{"uuid", "s-c"}, {"boat_id", shared}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"}});
+    const qint64 shared = projection->insert("boats",
+                                             Row{{"uuid", "s-1"},
+                                                 {"name", "Shared"},
+                                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    test::addRow(*projection, "boat_charters",
+                 Row{{"uuid", "s-c"}, {"boat_id", shared}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"}});
     std::unique_ptr<AccountDatabase> sharedService = test::projectionService(*projection);
     auto* host = new QWidget;
     BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":true})"), sharedService.get()));
@@ -354,10 +379,12 @@ TEST_F(CharterApaPanelTest, PagesLookRightInBothLanguagesAndThemes)
             CharterApaPanel* panel = open(true, QLatin1String(language));
             RootNavigator::instance().resize(1280, 1500);
             settle();
-            RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("apa_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
+            RootNavigator::instance().grab().save(QDir(shots).filePath(
+                QStringLiteral("apa_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
             RootNavigator::instance().resize(1280, 720);
             settle();
-            RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("apa_%1_%2_720.png").arg(QLatin1String(language), themeModeName(mode))));
+            RootNavigator::instance().grab().save(QDir(shots).filePath(
+                QStringLiteral("apa_%1_%2_720.png").arg(QLatin1String(language), themeModeName(mode))));
             Q_UNUSED(panel);
             RootNavigator::instance().pop();
             settle();
@@ -373,15 +400,22 @@ TEST_F(CharterApaPanelTest, AnEntryStoredElsewhereShowsAndOtherWritesReadNothing
     CharterApaPanel* panel = open();
     const QPointer<QLabel> title = panel->findChild<QLabel*>(QStringLiteral("apaEntryTitle"));
     ASSERT_TRUE(title);
-    RecordsNotifier::instance().announce({{QStringLiteral("boat_charter_passengers")}, std::nullopt, &AccountDatabase::instance()});
+    RecordsNotifier::instance().announce(
+        {{QStringLiteral("boat_charter_passengers")}, std::nullopt, &AccountDatabase::instance()});
     settle();
     EXPECT_TRUE(title) << "read again for the passengers";
 
-    test::taskResult(CharterRecords::addCharterApaEntry(
-        AccountDatabase::instance(),
-        Row{{"uuid", "e-elsewhere"}, {"charter_uuid", "c-1"}, {"kind", "expense"}, {"category", "berthing"}, {"entry_date", "2025-06-02"},
-            {"description", "Harbour"}, {"location", ""}, {"receipt_reference", ""}, {"amount_cents", 1250},
-            {"created_at", "2025-06-03T11:00:00.000Z"}}));
+    test::taskResult(CharterRecords::addCharterApaEntry(AccountDatabase::instance(),
+                                                        Row{{"uuid", "e-elsewhere"},
+                                                            {"charter_uuid", "c-1"},
+                                                            {"kind", "expense"},
+                                                            {"category", "berthing"},
+                                                            {"entry_date", "2025-06-02"},
+                                                            {"description", "Harbour"},
+                                                            {"location", ""},
+                                                            {"receipt_reference", ""},
+                                                            {"amount_cents", 1250},
+                                                            {"created_at", "2025-06-03T11:00:00.000Z"}}));
     EXPECT_TRUE(test::waitUntil([&] {
         settle();
         return panel->findChildren<QLabel*>(QStringLiteral("apaEntryTitle")).size() == 2;

@@ -47,7 +47,8 @@ TEST(CharterApaRulesTest, SettlementFollowsReceivedLessExpensesAndRefunds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expenses);
-        std::vector<CharterApaEntry> entries{apaEntry("initial", 50000), apaEntry("topup", 20000), apaEntry("expense", c.expenses, "fuel")};
+        std::vector<CharterApaEntry> entries{apaEntry("initial", 50000), apaEntry("topup", 20000),
+                                             apaEntry("expense", c.expenses, "fuel")};
         if (c.refunded > 0)
             entries.push_back(apaEntry("refund", c.refunded));
         const CharterApaFigures figures = CharterApaFigures::of(entries);
@@ -59,13 +60,15 @@ TEST(CharterApaRulesTest, SettlementFollowsReceivedLessExpensesAndRefunds)
         EXPECT_EQ(CharterApaRules::settlementLabel(settlement, QStringLiteral("en")), QLatin1String(c.label));
         EXPECT_EQ(CharterApaRules::money(settlement < 0 ? -settlement : settlement), QLatin1String(c.amount));
     }
-    EXPECT_EQ(CharterApaRules::settlementLabel(-1, QStringLiteral("el")), QStringLiteral("Οφειλή πελάτη προς το σκάφος"));
+    EXPECT_EQ(CharterApaRules::settlementLabel(-1, QStringLiteral("el")),
+              QStringLiteral("Οφειλή πελάτη προς το σκάφος"));
 }
 
 TEST(CharterApaRulesTest, HugeLedgersNeitherWrapNorLoseCents)
 {
     const qint64 most = std::numeric_limits<qint64>::max();
-    const CharterApaFigures figures = CharterApaFigures::of({apaEntry("topup", most), apaEntry("topup", most), apaEntry("expense", 1)});
+    const CharterApaFigures figures = CharterApaFigures::of(
+        {apaEntry("topup", most), apaEntry("topup", most), apaEntry("expense", 1)});
     EXPECT_GT(figures.settlement(), __int128(most));
     EXPECT_EQ(CharterApaRules::money(figures.settlement()), QStringLiteral("184467440737095516.13"));
 }
@@ -83,21 +86,20 @@ TEST(CharterApaRulesTest, MoneyAndDatesAsThePageWritesThem)
 TEST(CharterApaRulesTest, CategoriesInListOrderWithTheirLabels)
 {
     EXPECT_EQ(CharterApaRules::expenseCategories(),
-              QStringList({"fuel", "supermarket", "provisioning_fee", "provisions", "berthing", "utilities", "transport", "other"}));
+              QStringList({"fuel", "supermarket", "provisioning_fee", "provisions", "berthing", "utilities",
+                           "transport", "other"}));
     const struct {
         const char* key;
         const char* greek;
         const char* english;
     } cases[] = {
-        {"supermarket", "Super Market", "Supermarket"},
-        {"berthing", "Λιμενικά", "Berthing"},
-        {"initial", "Αρχικό APA", "Initial APA"},
-        {"topup", "Επιπλέον κατάθεση", "Top-up"},
-        {"refund", "Επιστροφή πελάτη", "Client refund"},
-        {"laundry", "laundry", "laundry"},
+        {"supermarket", "Super Market", "Supermarket"},  {"berthing", "Λιμενικά", "Berthing"},
+        {"initial", "Αρχικό APA", "Initial APA"},        {"topup", "Επιπλέον κατάθεση", "Top-up"},
+        {"refund", "Επιστροφή πελάτη", "Client refund"}, {"laundry", "laundry", "laundry"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CharterApaRules::categoryName(QLatin1String(c.key), QStringLiteral("el")), QString::fromUtf8(c.greek));
+        EXPECT_EQ(CharterApaRules::categoryName(QLatin1String(c.key), QStringLiteral("el")),
+                  QString::fromUtf8(c.greek));
         EXPECT_EQ(CharterApaRules::categoryName(QLatin1String(c.key), QStringLiteral("en")), QLatin1String(c.english));
     }
 }

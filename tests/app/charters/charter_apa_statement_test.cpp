@@ -36,7 +36,8 @@ protected:
         ScreenTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kPrinting, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kPrinting,
+                              [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             m_methods << method;
             m_prints << arguments.toMap();
             if (m_refuse)
@@ -46,8 +47,12 @@ protected:
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         const qint64 boatId = addBoat(QStringLiteral("b-1"));
-        test::addRow(db(), "boat_charters", Row{{"uuid", "c-1"}, {"boat_id", boatId}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"},
-                                                {"customer_name", "Μαρία Νικολάου"}});
+        test::addRow(db(), "boat_charters",
+                     Row{{"uuid", "c-1"},
+                         {"boat_id", boatId},
+                         {"start_date", "2025-06-01"},
+                         {"end_date", "2025-06-08"},
+                         {"customer_name", "Μαρία Νικολάου"}});
         Schema::ensureCharterApaTable(db());
         const struct {
             const char* kind;
@@ -64,11 +69,12 @@ protected:
         int n = 0;
         for (const auto& e : entries) {
             ++n;
-            db().execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, category, entry_date, description, location, "
-                         "receipt_reference, amount_cents, created_at) VALUES (?, 'c-1', ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {QStringLiteral("e-%1").arg(n), e.kind, e.category, e.date, QString::fromUtf8(e.description),
-                          QString::fromUtf8(e.location), n == 3 ? QStringLiteral("ΑΠ-42") : QString(), e.cents,
-                          QStringLiteral("2025-06-0%1T10:00:00.000Z").arg(n)});
+            db().execute(
+                "INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, category, entry_date, description, location, "
+                "receipt_reference, amount_cents, created_at) VALUES (?, 'c-1', ?, ?, ?, ?, ?, ?, ?, ?)",
+                {QStringLiteral("e-%1").arg(n), e.kind, e.category, e.date, QString::fromUtf8(e.description),
+                 QString::fromUtf8(e.location), n == 3 ? QStringLiteral("ΑΠ-42") : QString(), e.cents,
+                 QStringLiteral("2025-06-0%1T10:00:00.000Z").arg(n)});
         }
     }
     void TearDown() override
@@ -81,8 +87,9 @@ protected:
 
     CharterApaPanel* open(const QString& language)
     {
-        auto* panel = new CharterApaPanel(AccountDatabase::instance(),
-                                          {QStringLiteral("c-1"), QStringLiteral("Μαρία Νικολάου"), QString(), language, true});
+        auto* panel = new CharterApaPanel(
+            AccountDatabase::instance(),
+            {QStringLiteral("c-1"), QStringLiteral("Μαρία Νικολάου"), QString(), language, true});
         RootNavigator::instance().push(panel);
         EXPECT_TRUE(test::waitUntil([&] { return !panel->loading(); }));
         return panel;
@@ -94,7 +101,10 @@ protected:
         test::waitUntil([&] { return m_prints.size() > before || !TransientBar::visibleText(panel).isEmpty(); });
         QCoreApplication::processEvents();
     }
-    static QString flat(const QString& text) { return QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
+    static QString flat(const QString& text)
+    {
+        return QString(text).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    }
 
     engine::MethodChannelRegistry m_registry;
     QStringList m_methods;
@@ -115,11 +125,12 @@ TEST_F(CharterApaStatementTest, TheGreekStatementGoesToThePrintDialogReadable)
     const test::ReadPdf read = test::readPdf(m_prints.first().value("bytes").toByteArray(), m_dir.path());
     ASSERT_EQ(read.pages.size(), 1);
     const QString text = flat(read.pages.first());
-    for (const char* expected : {"Εκκαθάριση APA", "Πελάτης: Μαρία Νικολάου", "Καπετάνιος:", "Ημερομηνία", "Περιγραφή / Παραστατικό",
-                                 "04/06/2025", "Τροφοδοσία", "Μύκονος Τρόφιμα και νερό ΑΠ-42", "-650.00", "+200.00",
-                                 "Αρχικό συμφωνημένο APA (καταχωρισμένο): €500.00", "Καταθέσεις: €700.00", "Έξοδα: €650.00",
-                                 "Ήδη επιστράφηκαν: €0.00", "Προς επιστροφή στον πελάτη: €50.00", "Υπογραφή πελάτη",
-                                 "Υπογραφή καπετάνιου", "________________________"})
+    for (const char* expected :
+         {"Εκκαθάριση APA", "Πελάτης: Μαρία Νικολάου", "Καπετάνιος:", "Ημερομηνία", "Περιγραφή / Παραστατικό",
+          "04/06/2025", "Τροφοδοσία", "Μύκονος Τρόφιμα και νερό ΑΠ-42", "-650.00", "+200.00",
+          "Αρχικό συμφωνημένο APA (καταχωρισμένο): €500.00", "Καταθέσεις: €700.00", "Έξοδα: €650.00",
+          "Ήδη επιστράφηκαν: €0.00", "Προς επιστροφή στον πελάτη: €50.00", "Υπογραφή πελάτη", "Υπογραφή καπετάνιου",
+          "________________________"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_EQ(read.pages.first().count(QStringLiteral("________________________")), 2);
     EXPECT_FALSE(read.firstPage.isNull());
@@ -131,9 +142,11 @@ TEST_F(CharterApaStatementTest, TheGreekStatementGoesToThePrintDialogReadable)
 TEST_F(CharterApaStatementTest, ManyEntriesFlowOverPagesInEnglish)
 {
     for (int i = 0; i < 80; ++i) {
-        db().execute("INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, category, entry_date, description, location, "
-                     "receipt_reference, amount_cents, created_at) VALUES (?, 'c-1', 'expense', 'fuel', '2025-06-05', 'Diesel', '', '', 100, ?)",
-                     {QStringLiteral("x-%1").arg(i), QStringLiteral("2025-06-05T10:%1:00.000Z").arg(i % 60, 2, 10, QLatin1Char('0'))});
+        db().execute(
+            "INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, category, entry_date, description, location, "
+            "receipt_reference, amount_cents, created_at) VALUES (?, 'c-1', 'expense', 'fuel', '2025-06-05', 'Diesel', '', '', 100, ?)",
+            {QStringLiteral("x-%1").arg(i),
+             QStringLiteral("2025-06-05T10:%1:00.000Z").arg(i % 60, 2, 10, QLatin1Char('0'))});
     }
     CharterApaPanel* panel = open(QStringLiteral("en"));
     exportFrom(panel);
@@ -162,5 +175,6 @@ TEST_F(CharterApaStatementTest, FailuresAreShownAsPdfFailed)
     AssetBundle::instance().setRoot(m_dir.path());
     exportFrom(panel);
     EXPECT_TRUE(m_prints.isEmpty());
-    EXPECT_TRUE(TransientBar::visibleText(panel).startsWith(QStringLiteral("PDF failed: "))) << TransientBar::visibleText(panel).toStdString();
+    EXPECT_TRUE(TransientBar::visibleText(panel).startsWith(QStringLiteral("PDF failed: ")))
+        << TransientBar::visibleText(panel).toStdString();
 }

@@ -57,21 +57,33 @@ protected:
         time().setNow(QDateTime(QDate(2025, 6, 14), QTime(10, 0)));
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Aura"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
 
     void allow(bool crewed, bool bareboat)
     {
         test::addRow(db(), "boat_usage_settings",
-                     Row{{"boat_id", boatId}, {"legal_status", "commercial"}, {"crewed_enabled", qint64(crewed)},
+                     Row{{"boat_id", boatId},
+                         {"legal_status", "commercial"},
+                         {"crewed_enabled", qint64(crewed)},
                          {"bareboat_enabled", qint64(bareboat)}});
     }
     void addCharter(Row extra = {})
     {
-        Row row{{"uuid", "c-1"}, {"boat_id", boatId}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"},
-                {"booking_date", "2025-05-01"}, {"customer_name", "Maria"}, {"charter_days", 7}, {"gross_cents", 100000},
-                {"bank_paid_cents", 100000}, {"platform_withheld_cents", 0}};
+        Row row{{"uuid", "c-1"},
+                {"boat_id", boatId},
+                {"start_date", "2025-06-01"},
+                {"end_date", "2025-06-08"},
+                {"booking_date", "2025-05-01"},
+                {"customer_name", "Maria"},
+                {"charter_days", 7},
+                {"gross_cents", 100000},
+                {"bank_paid_cents", 100000},
+                {"platform_withheld_cents", 0}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
         test::addRow(db(), "boat_charters", row);
@@ -101,8 +113,7 @@ protected:
         settle();
         return dialog();
     }
-    template <typename T = QWidget>
-    T* child(const char* name) const
+    template <typename T = QWidget> T* child(const char* name) const
     {
         CharterEditorDialog* shown = dialog();
         return shown ? shown->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -239,8 +250,8 @@ TEST_F(CharterEditorDialogTest, TheWizardWalksTheStepsAndANewCharterSavesFromThe
 TEST_F(CharterEditorDialogTest, AnExistingCharterSavesFromEveryStepAndReadOnlyHasNoSave)
 {
     addCharter();
-    CharterEditorValues values = test::taskResult(
-        CharterEditorOpening::values(service(), db().query("SELECT * FROM boat_charters").front(), boatId, "crewed", "en", QDate(2025, 6, 14)));
+    CharterEditorValues values = test::taskResult(CharterEditorOpening::values(
+        service(), db().query("SELECT * FROM boat_charters").front(), boatId, "crewed", "en", QDate(2025, 6, 14)));
     for (bool canWrite : {true, false}) {
         SCOPED_TRACE(canWrite);
         CharterEditorDialog editor(service(), values, {canWrite, true}, QSize(800, 600));
@@ -275,7 +286,8 @@ TEST_F(CharterEditorDialogTest, ARefusedSaveKeepsTheDialogAndASavedOneRefreshesT
     type("customer_name", "Eleni");
     type("start_date", "7/3/2025");
     save();
-    EXPECT_EQ(textOf("charterErrorText"), "Enter a valid date (YYYY-MM-DD): Start date") << "English reads only year-month-day";
+    EXPECT_EQ(textOf("charterErrorText"), "Enter a valid date (YYYY-MM-DD): Start date")
+        << "English reads only year-month-day";
 
     type("start_date", "2025-06-10");
     type("end_date", "2025-06-12");
@@ -320,7 +332,8 @@ TEST_F(CharterEditorDialogTest, PaymentsTypedInTheirStepMakeTheBlankPrice)
     type("customer_name", "Eleni");
     shown->goToStep(2);
     settle();
-    for (const auto& [key, text] : {std::pair{"charterField_bank_paid_cents", "500"}, std::pair{"charterField_card_paid_cents", "300"}}) {
+    for (const auto& [key, text] :
+         {std::pair{"charterField_bank_paid_cents", "500"}, std::pair{"charterField_card_paid_cents", "300"}}) {
         auto* edit = child<QLineEdit>(key);
         ASSERT_TRUE(edit) << key;
         edit->insert(QLatin1String(text));
@@ -459,8 +472,9 @@ TEST_F(CharterEditorDialogTest, WithoutTheCharterScreensConnectedTheFormSaysItCo
 
 // The form each step shows, in step order.
 const char* const kStepForms[] = {
-    "pelorin::CharterStepCharter", "pelorin::CharterStepPlatform", "pelorin::CharterStepPayments", "pelorin::CharterStepCosts",
-    "pelorin::CharterStepTotals",  "pelorin::CharterStepHandover", "pelorin::CharterStepPassengers",
+    "pelorin::CharterStepCharter",    "pelorin::CharterStepPlatform", "pelorin::CharterStepPayments",
+    "pelorin::CharterStepCosts",      "pelorin::CharterStepTotals",   "pelorin::CharterStepHandover",
+    "pelorin::CharterStepPassengers",
 };
 
 TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
@@ -476,34 +490,44 @@ TEST_F(CharterEditorDialogTest, EveryStepRendersInBothLanguagesAndThemes)
             LanguageController::instance().setLanguage(QLatin1String(language));
             for (const char* mode : {"crewed", "bareboat"}) {
                 for (bool canWrite : {true, false}) {
-                    const CharterEditorValues values = test::taskResult(CharterEditorOpening::values(
-                        service(), db().query("SELECT * FROM boat_charters").front(), boatId, mode, language, QDate(2025, 6, 14)));
+                    const CharterEditorValues values = test::taskResult(
+                        CharterEditorOpening::values(service(), db().query("SELECT * FROM boat_charters").front(),
+                                                     boatId, mode, language, QDate(2025, 6, 14)));
                     CharterEditorDialog editor(service(), values, {canWrite, true}, QSize(1280, 720));
                     editor.resize(620, 560);
                     editor.show();
                     for (int step = 0; step < 7; ++step) {
-                        SCOPED_TRACE(QStringLiteral("%1 %2 %3 step %4").arg(language, mode).arg(canWrite).arg(step + 1).toStdString());
+                        SCOPED_TRACE(QStringLiteral("%1 %2 %3 step %4")
+                                         .arg(language, mode)
+                                         .arg(canWrite)
+                                         .arg(step + 1)
+                                         .toStdString());
                         editor.goToStep(step);
                         settle();
                         ASSERT_EQ(editor.currentStep(), step) << "the step did not open";
                         auto* title = editor.findChild<QLabel*>("charterDialogTitle");
-                        EXPECT_EQ(title->text(), QLatin1String(language) == "el" ? "Στοιχεία ναύλωσης" : "Charter details");
+                        EXPECT_EQ(title->text(),
+                                  QLatin1String(language) == "el" ? "Στοιχεία ναύλωσης" : "Charter details");
                         // The step's own form is the one on show.
                         const QList<QWidget*> widgets = editor.findChildren<QWidget*>();
                         EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [&](const QWidget* widget) {
-                            return widget->isVisible() && QLatin1String(widget->metaObject()->className()) == QLatin1String(kStepForms[step]);
+                            return widget->isVisible()
+                                && QLatin1String(widget->metaObject()->className()) == QLatin1String(kStepForms[step]);
                         })) << kStepForms[step];
                         if (!shots.isEmpty() && step == 0) {
                             // The whole step, past what the dialog's scroll area shows.
-                            editor.findChild<QWidget*>("charterStepCharter")->grab().save(QDir(shots).filePath(
-                                QStringLiteral("charter_%1_%2_%3_%4_step1_full.png")
-                                    .arg(themeMode == ThemeMode::Dark ? "dark" : "light", language, mode, canWrite ? "edit" : "read")));
+                            editor.findChild<QWidget*>("charterStepCharter")
+                                ->grab()
+                                .save(QDir(shots).filePath(QStringLiteral("charter_%1_%2_%3_%4_step1_full.png")
+                                                               .arg(themeMode == ThemeMode::Dark ? "dark" : "light",
+                                                                    language, mode, canWrite ? "edit" : "read")));
                         }
                         if (!shots.isEmpty()) {
-                            editor.grab().save(QDir(shots).filePath(QStringLiteral("charter_%1_%2_%3_%4_step%5.png")
-                                                                        .arg(themeMode == ThemeMode::Dark ? "dark" : "light", language, mode,
-                                                                             canWrite ? "edit" : "read")
-                                                                        .arg(step + 1)));
+                            editor.grab().save(
+                                QDir(shots).filePath(QStringLiteral("charter_%1_%2_%3_%4_step%5.png")
+                                                         .arg(themeMode == ThemeMode::Dark ? "dark" : "light", language,
+                                                              mode, canWrite ? "edit" : "read")
+                                                         .arg(step + 1)));
                         }
                     }
                 }
@@ -542,8 +566,9 @@ TEST_F(CharterEditorDialogTest, At1280By720EveryStepKeepsTheRoomWithTheTotalsInS
         ThemeMode mode;
         const char* name;
     };
-    for (const LookCase& look : {LookCase{"en", ThemeMode::Light, "en_light"}, LookCase{"en", ThemeMode::Dark, "en_dark"},
-                                 LookCase{"el", ThemeMode::Light, "el_light"}, LookCase{"el", ThemeMode::Dark, "el_dark"}}) {
+    for (const LookCase& look :
+         {LookCase{"en", ThemeMode::Light, "en_light"}, LookCase{"en", ThemeMode::Dark, "en_dark"},
+          LookCase{"el", ThemeMode::Light, "el_light"}, LookCase{"el", ThemeMode::Dark, "el_dark"}}) {
         SCOPED_TRACE(look.name);
         LanguageController::instance().setLanguage(QLatin1String(look.language));
         ThemeController::instance().setMode(look.mode);
@@ -587,7 +612,8 @@ TEST_F(CharterEditorDialogTest, At1280By720EveryStepKeepsTheRoomWithTheTotalsInS
             EXPECT_FALSE(totals->text().isEmpty());
             const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QStringLiteral("%1/charter_step%2_%3.png").arg(shots).arg(step).arg(QLatin1String(look.name)));
+                RootNavigator::instance().grab().save(
+                    QStringLiteral("%1/charter_step%2_%3.png").arg(shots).arg(step).arg(QLatin1String(look.name)));
         }
         click("charterCancel");
         RootNavigator::instance().pop();
@@ -614,26 +640,27 @@ TEST_F(CharterEditorDialogTest, ARefusedSaveNamesTheStepAndFieldAndTakesTheUserT
     const std::vector<RefusalCase> cases{
         {"an amount on the costs step",
          [this] {
-             click("charterStepButton_4");
-             child<QLineEdit>("charterField_diesel_cents")->setText(QStringLiteral("abc"));
-             click("charterStepButton_5");
+        click("charterStepButton_4");
+        child<QLineEdit>("charterField_diesel_cents")->setText(QStringLiteral("abc"));
+        click("charterStepButton_5");
          },
          3, "charterField_diesel_cents", "Step 4 / 7  \u2022  Costs \u203A Diesel"},
         {"no customer",
          [this] {
-             click("charterStepButton_4");
-             child<QLineEdit>("charterField_diesel_cents")->setText(QString());
-             click("charterStepButton_7");
+        click("charterStepButton_4");
+        child<QLineEdit>("charterField_diesel_cents")->setText(QString());
+        click("charterStepButton_7");
          },
          0, "charter_customer_name", "Step 1 / 7  \u2022  Charter \u203A Customer name"},
-    };
+        };
     for (const RefusalCase& c : cases) {
         c.enter();
         save();
         ASSERT_TRUE(dialog()) << c.what;
         EXPECT_EQ(shown->currentStep(), c.step) << c.what;
         EXPECT_FALSE(textOf("charterErrorText").isEmpty()) << c.what;
-        EXPECT_TRUE(textOf("charterErrorPlace").startsWith(QString::fromUtf8(c.place).section(QStringLiteral(" \u203A "), 0, 0)))
+        EXPECT_TRUE(textOf("charterErrorPlace")
+                        .startsWith(QString::fromUtf8(c.place).section(QStringLiteral(" \u203A "), 0, 0)))
             << c.what << ": " << textOf("charterErrorPlace").toStdString();
         auto* field = child<QWidget>(c.field);
         ASSERT_TRUE(field) << c.what;

@@ -26,15 +26,28 @@ protected:
     void allow(const char* status, bool crewed, bool bareboat)
     {
         test::addRow(db(), "boat_usage_settings",
-                     Row{{"boat_id", boatId}, {"legal_status", status}, {"crewed_enabled", qint64(crewed)},
+                     Row{{"boat_id", boatId},
+                         {"legal_status", status},
+                         {"crewed_enabled", qint64(crewed)},
                          {"bareboat_enabled", qint64(bareboat)}});
     }
-    CharterEditorOpening::Modes modes() { return test::taskResult(CharterEditorOpening::allowedModes(service(), boatId)); }
-    std::optional<QString> storedMode(const char* uuid) { return test::taskResult(CharterEditorOpening::storedMode(service(), uuid)); }
+    CharterEditorOpening::Modes modes()
+    {
+        return test::taskResult(CharterEditorOpening::allowedModes(service(), boatId));
+    }
+    std::optional<QString> storedMode(const char* uuid)
+    {
+        return test::taskResult(CharterEditorOpening::storedMode(service(), uuid));
+    }
     Row charter(Row extra = {})
     {
-        Row row{{"uuid", "c-1"}, {"boat_id", boatId}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"},
-                {"customer_name", "Maria"}, {"charter_days", 7}, {"gross_cents", 100000}};
+        Row row{{"uuid", "c-1"},
+                {"boat_id", boatId},
+                {"start_date", "2025-06-01"},
+                {"end_date", "2025-06-08"},
+                {"customer_name", "Maria"},
+                {"charter_days", 7},
+                {"gross_cents", 100000}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
         test::addRow(db(), "boat_charters", row);
@@ -108,9 +121,14 @@ TEST_F(CharterEditorOpeningTest, ANewCharterStartsTodayWithOneDayAndTheModesVat)
 
 TEST_F(CharterEditorOpeningTest, AnExistingCharterStartsFromItsRowAndSideRows)
 {
-    const Row row = charter({{"usage_type", "empty_run"}, {"platform_paid_cents", 83900}, {"platform_withheld_cents", 19900},
-                             {"deposit_cents", 10000}, {"deposit_method", "platform"}, {"cleaning_paid_by", "charterer"},
-                             {"booking_date", "not a date"}, {"start_time", "09:00"}});
+    const Row row = charter({{"usage_type", "empty_run"},
+                             {"platform_paid_cents", 83900},
+                             {"platform_withheld_cents", 19900},
+                             {"deposit_cents", 10000},
+                             {"deposit_method", "platform"},
+                             {"cleaning_paid_by", "charterer"},
+                             {"booking_date", "not a date"},
+                             {"start_time", "09:00"}});
     CharterSideStore::saveVatSettings(db(), "c-1", 0, 40, true);
     CharterSideStore::saveExtraReceipt(db(), "c-1", 1250);
     const CharterEditorValues values = open(row, "crewed", "el");
@@ -147,8 +165,8 @@ TEST_F(CharterEditorOpeningTest, DaysAndHoursDecideSingleDay)
     int n = 0;
     for (const Case& c : cases) {
         const QString uuid = QStringLiteral("day-%1").arg(++n);
-        const CharterEditorValues values =
-            open(charter({{"uuid", uuid}, {"charter_days", c.days}, {"charter_hours", c.hours}}), "crewed");
+        const CharterEditorValues values = open(
+            charter({{"uuid", uuid}, {"charter_days", c.days}, {"charter_hours", c.hours}}), "crewed");
         SCOPED_TRACE(uuid.toStdString());
         EXPECT_EQ(values.singleDay, c.single);
         EXPECT_EQ(values.text("charter_days"), c.daysText);
@@ -161,7 +179,8 @@ TEST_F(CharterEditorOpeningTest, ABareboatCharterReadsItsSkippersAndCreatesTheir
     const Row row = charter();
     EXPECT_EQ(open(row, "bareboat").text("skipper_name"), "");
     ASSERT_TRUE(db().tableExists("bareboat_charter_details"));
-    CharterSideStore::saveBareboatSkippers(db(), "c-1", {{"skipper_name", "Nikos"}, {"second_skipper_email", "b@x.gr"}}, "now");
+    CharterSideStore::saveBareboatSkippers(db(), "c-1", {{"skipper_name", "Nikos"}, {"second_skipper_email", "b@x.gr"}},
+                                           "now");
     const CharterEditorValues values = open(row, "bareboat");
     EXPECT_EQ(values.text("skipper_name"), "Nikos");
     EXPECT_EQ(values.text("second_skipper_email"), "b@x.gr");
@@ -172,8 +191,9 @@ TEST_F(CharterEditorOpeningTest, ABareboatCharterReadsItsSkippersAndCreatesTheir
 TEST_F(CharterEditorOpeningTest, ASharedBoatReadsAndCreatesNothingOfTheAccountsOwn)
 {
     auto projection = test::taskResult(AccountDatabase::createSharedProjection());
-    test::addRow(*projection, "boat_usage_settings",
-                 Row{{"boat_id", boatId}, {"legal_status", "commercial"}, {"crewed_enabled", 1}, {"bareboat_enabled", 1}});
+    test::addRow(
+        *projection, "boat_usage_settings",
+        Row{{"boat_id", boatId}, {"legal_status", "commercial"}, {"crewed_enabled", 1}, {"bareboat_enabled", 1}});
     test::FakeSharedBoatData data(*projection);
     const std::unique_ptr<AccountDatabase> shared = AccountDatabase::forProjection(*projection, data.hooks());
     const char* schemaSql = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";

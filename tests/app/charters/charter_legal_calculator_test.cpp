@@ -76,7 +76,8 @@ TEST_F(CharterLegalCalculator, HoursOfOneCharter)
         EXPECT_EQ(legalCharterHours({c.charter}), c.hours);
     }
     EXPECT_FALSE(charterClockDuration(clcCharter("2023-02-29", "10:00", "2023-03-02", "10:00", 1)));
-    EXPECT_EQ(charterClockDuration(clcCharter("2024-06-01", "10:00", "2024-06-08", "09:00", 1)), std::chrono::hours(167));
+    EXPECT_EQ(charterClockDuration(clcCharter("2024-06-01", "10:00", "2024-06-08", "09:00", 1)),
+              std::chrono::hours(167));
 }
 
 TEST_F(CharterLegalCalculator, SumsBeforeCountingDaysAndRefusesNegatives)
@@ -90,8 +91,9 @@ TEST_F(CharterLegalCalculator, SumsBeforeCountingDaysAndRefusesNegatives)
 
     EXPECT_EQ(clcErrorOf([] { legalCharterHours({clcCharter("2024-06-01", nullptr, "2024-06-02", nullptr, -1)}); }),
               QStringLiteral("Bad state: Negative charter duration"));
-    EXPECT_EQ(clcErrorOf([] { legalCharterHours({clcCharter("2024-06-01", nullptr, "2024-06-02", nullptr, 1, -0.5)}); }),
-              QStringLiteral("Bad state: Negative charter duration"));
+    EXPECT_EQ(
+        clcErrorOf([] { legalCharterHours({clcCharter("2024-06-01", nullptr, "2024-06-02", nullptr, 1, -0.5)}); }),
+        QStringLiteral("Bad state: Negative charter duration"));
     // A complete clock period never reads the stored values.
     EXPECT_EQ(legalCharterHours({clcCharter("2024-06-01", "10:00", "2024-06-02", "10:00", -1)}), 24);
     EXPECT_FALSE(clcErrorOf([] {
@@ -122,11 +124,28 @@ TEST_F(CharterLegalCalculator, TypedAmountsInHundredths)
         std::optional<qint64> hundredths; // none: refused
     };
     const AmountCase cases[] = {
-        {"", 0},          {"   ", 0},        {"1,5", 150},      {"1.50", 150},       {"12,05", 1205},
-        {"12", 1200},     {"0.5", 50},       {"007", 700},      {" 3,10 ", 310},     {"92233720368547758.07", 9223372036854775807},
-        {"-5", {}},       {"+5", {}},        {".5", {}},        {"5.", {}},          {"1.234", {}},
-        {"1,234", {}},    {"1 000", {}},     {"1.234,50", {}},  {"abc", {}},         {"\u0661\u0662", {}},
-        {"1234567890123456789012345", {}},   {"92233720368547758.08", {}},
+        {"", 0},
+        {"   ", 0},
+        {"1,5", 150},
+        {"1.50", 150},
+        {"12,05", 1205},
+        {"12", 1200},
+        {"0.5", 50},
+        {"007", 700},
+        {" 3,10 ", 310},
+        {"92233720368547758.07", 9223372036854775807},
+        {"-5", {}},
+        {"+5", {}},
+        {".5", {}},
+        {"5.", {}},
+        {"1.234", {}},
+        {"1,234", {}},
+        {"1 000", {}},
+        {"1.234,50", {}},
+        {"abc", {}},
+        {"\u0661\u0662", {}},
+        {"1234567890123456789012345", {}},
+        {"92233720368547758.08", {}},
     };
     for (const AmountCase& c : cases) {
         SCOPED_TRACE(c.text);

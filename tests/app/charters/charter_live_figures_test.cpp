@@ -10,8 +10,8 @@ using Kind = CharterLiveFigures::Kind;
 
 namespace {
 
-const Kind allKinds[] = {Kind::PlatformNet, Kind::Withholding, Kind::Costs,
-                         Kind::CustomerTotal, Kind::OwnerNet, Kind::Balance};
+const Kind allKinds[] = {Kind::PlatformNet,   Kind::Withholding, Kind::Costs,
+                         Kind::CustomerTotal, Kind::OwnerNet,    Kind::Balance};
 
 // The editor's texts after typing, with the deductions synchronised as the editor does.
 QHash<QString, QString> typed(QHash<QString, QString> texts, const QString& depositMethod = "bank")
@@ -41,10 +41,13 @@ TEST(CharterLiveFigures, DeductionsFollowThePlatformPaymentAndPayout)
         {"paid out more than paid", {{"platform_paid_cents", "839"}, {"platform_net_input", "900"}}, "bank", "-1"},
         {"payout left empty", {{"platform_paid_cents", "839,50"}}, "bank", "839.50"},
         {"deposit through the platform",
-         {{"platform_paid_cents", "500"}, {"deposit_cents", "100"}, {"platform_net_input", "560"}}, "platform",
+         {{"platform_paid_cents", "500"}, {"deposit_cents", "100"}, {"platform_net_input", "560"}},
+         "platform",
          "40.00"},
-        {"deposit by bank", {{"platform_paid_cents", "500"}, {"deposit_cents", "100"}, {"platform_net_input", "560"}},
-         "bank", "-1"},
+        {"deposit by bank",
+         {{"platform_paid_cents", "500"}, {"deposit_cents", "100"}, {"platform_net_input", "560"}},
+         "bank",
+         "-1"},
         {"unreadable payment", {{"platform_paid_cents", "8.399"}}, "bank", "-1"},
     };
     for (const auto& testCase : cases) {
@@ -62,12 +65,16 @@ TEST(CharterLiveFigures, FiguresRunThePaymentRulesOverTheTypedAmounts)
     EXPECT_EQ(shown(Kind::Balance, platform), "0,00 €");
     EXPECT_EQ(shown(Kind::OwnerNet, platform), "640,00 €");
 
-    const QHash<QString, QString> overpaid{{"gross_cents", "1000"}, {"bank_paid_cents", "700"},
-                                           {"card_paid_cents", "500"}, {"platform_withheld_cents", "0.00"}};
+    const QHash<QString, QString> overpaid{{"gross_cents", "1000"},
+                                           {"bank_paid_cents", "700"},
+                                           {"card_paid_cents", "500"},
+                                           {"platform_withheld_cents", "0.00"}};
     EXPECT_EQ(shown(Kind::Balance, overpaid), "-200,00 €");
     EXPECT_EQ(shown(Kind::CustomerTotal, overpaid), "1200,00 €");
 
-    const QHash<QString, QString> costs{{"bank_paid_cents", "1000"}, {"cleaning_cents", "80"}, {"diesel_cents", "20"},
+    const QHash<QString, QString> costs{{"bank_paid_cents", "1000"},
+                                        {"cleaning_cents", "80"},
+                                        {"diesel_cents", "20"},
                                         {"platform_withheld_cents", "0.00"}};
     EXPECT_EQ(shown(Kind::Costs, costs, "bank", "charterer"), "20,00 €");
     EXPECT_EQ(shown(Kind::Costs, costs, "bank", "owner"), "100,00 €");

@@ -43,7 +43,8 @@ struct ScriptedGeolocation {
 
     void install(engine::ChannelRegistry& registry)
     {
-        registry.setHandler(channels::kGeolocation, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        registry.setHandler(channels::kGeolocation,
+                            [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             namespace names = channels::geolocation;
             calls << method;
             if (method == names::kCheckPermission)
@@ -52,13 +53,16 @@ struct ScriptedGeolocation {
                 return reply(QVariant(permissionAnswer));
             lastTimeoutMs = arguments.toMap().value(QStringLiteral("timeoutMs")).toInt();
             if (fix == Fix::Fail)
-                return reply(engine::ChannelFailure{QStringLiteral("location-disabled"), QStringLiteral("No location service.")});
+                return reply(engine::ChannelFailure{QStringLiteral("location-disabled"),
+                                                    QStringLiteral("No location service.")});
             if (fix == Fix::Silent) {
                 held = std::move(reply);
                 return;
             }
-            reply(QVariantMap{{QStringLiteral("latitude"), latitude}, {QStringLiteral("longitude"), longitude},
-                              {QStringLiteral("accuracy"), 5.0}, {QStringLiteral("timestamp"), 0.0}});
+            reply(QVariantMap{{QStringLiteral("latitude"), latitude},
+                              {QStringLiteral("longitude"), longitude},
+                              {QStringLiteral("accuracy"), 5.0},
+                              {QStringLiteral("timestamp"), 0.0}});
         });
     }
 };
@@ -74,8 +78,11 @@ protected:
         PlatformChannels::instance().attach(&registry);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Aura"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Aura"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
     void TearDown() override
     {
@@ -87,8 +94,14 @@ protected:
     void addCharter(const QString& start = "2025-06-01", const QString& end = "2025-06-20")
     {
         test::addRow(db(), "boat_charters",
-                     Row{{"uuid", "c-1"}, {"boat_id", boatId}, {"start_date", start}, {"end_date", end}, {"booking_date", "2025-05-01"},
-                         {"customer_name", "Maria"}, {"charter_days", 7}, {"gross_cents", 100000}});
+                     Row{{"uuid", "c-1"},
+                         {"boat_id", boatId},
+                         {"start_date", start},
+                         {"end_date", end},
+                         {"booking_date", "2025-05-01"},
+                         {"customer_name", "Maria"},
+                         {"charter_days", 7},
+                         {"gross_cents", 100000}});
     }
     void openPage()
     {
@@ -97,14 +110,12 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return !page->loading(); }));
         settle();
     }
-    template <typename T>
-    T* shown() const
+    template <typename T> T* shown() const
     {
         ModalOverlay* overlay = page ? ModalOverlay::topmost(page) : nullptr;
         return overlay ? qobject_cast<T*>(overlay->content()) : nullptr;
     }
-    template <typename T>
-    T* waitFor()
+    template <typename T> T* waitFor()
     {
         test::waitUntil([&] { return shown<T>() != nullptr; }, 2000);
         settle();
@@ -132,7 +143,8 @@ protected:
         entry->setTime(local);
         entry->findChild<QLineEdit*>("charterLogEntryPlace")->setText(place);
         press(entry, "charterLogEntrySave");
-        test::waitUntil([&] { return shown<CharterLogEntryDialog>() == nullptr && shown<CharterLogPage>() != nullptr; }, 2000);
+        test::waitUntil([&] { return shown<CharterLogEntryDialog>() == nullptr && shown<CharterLogPage>() != nullptr; },
+                        2000);
         settle();
     }
     Rows entries() { return db().query("SELECT * FROM charter_log_entries ORDER BY id"); }
@@ -164,12 +176,14 @@ TEST_F(CharterLogTest, EntryTextsJoinTheirPartsAndTheGreekQuestionWritesDatesDay
     EXPECT_EQ(CharterLogRules::detail(values, "el"), "Poros · 37.49999, 23.45000 · 6 μποφόρ");
     values.latitude.reset();
     values.beaufort = 0;
-    EXPECT_EQ(CharterLogRules::detail(values, "en"), "Poros · 0 Bft") << "a force of 0 is recorded; half a position is none";
+    EXPECT_EQ(CharterLogRules::detail(values, "en"), "Poros · 0 Bft")
+        << "a force of 0 is recorded; half a position is none";
     EXPECT_EQ(CharterLogRules::label("arrival", "el"), "Φτάσαμε");
     EXPECT_EQ(CharterLogRules::label("anything", "en"), "Waypoint");
 
     const CharterLogSpan span{"2025-06-01", "2025-06-08"};
-    EXPECT_EQ(CharterLogRules::outsideMessage("2025-05-31", span, "en"), "Entry date: 2025-05-31. Charter dates: 2025-06-01 to 2025-06-08.");
+    EXPECT_EQ(CharterLogRules::outsideMessage("2025-05-31", span, "en"),
+              "Entry date: 2025-05-31. Charter dates: 2025-06-01 to 2025-06-08.");
     EXPECT_EQ(CharterLogRules::outsideMessage("2025-05-31", span, "el"),
               "Η εγγραφή είναι για 31/05/2025. Ο ναύλος διαρκεί από 01/06/2025 έως 08/06/2025.");
     EXPECT_TRUE(CharterLogRules::outside("2025-05-31", span));
@@ -218,7 +232,8 @@ TEST_F(CharterLogTest, AnEntryOutsideTheCharterIsSavedOnlyWhenConfirmed)
     enterNew("charterLogDeparted", QDateTime(QDate(2025, 5, 31), QTime(18, 0)), "Piraeus");
     ASSERT_EQ(Dialogs::requestsForTesting().size(), 1);
     EXPECT_EQ(Dialogs::requestsForTesting().front().title, "Date outside charter");
-    EXPECT_EQ(Dialogs::requestsForTesting().front().message, "Entry date: 2025-05-31. Charter dates: 2025-06-01 to 2025-06-08.");
+    EXPECT_EQ(Dialogs::requestsForTesting().front().message,
+              "Entry date: 2025-05-31. Charter dates: 2025-06-01 to 2025-06-08.");
     EXPECT_EQ(Dialogs::requestsForTesting().front().options, QStringList({"Save outside charter", "Cancel"}));
     EXPECT_TRUE(entries().empty());
     ASSERT_TRUE(shown<CharterLogPage>()) << "Cancel returns to the log";
@@ -255,7 +270,8 @@ TEST_F(CharterLogTest, UnreadableCharterDatesSkipTheCheckAndAnUnreadableEntryEnd
     press(page, "charterLogButton");
     settle();
     EXPECT_FALSE(shown<CharterLogPage>());
-    EXPECT_TRUE(TransientBar::visibleText(page).startsWith("Charter log error: ")) << TransientBar::visibleText(page).toStdString();
+    EXPECT_TRUE(TransientBar::visibleText(page).startsWith("Charter log error: "))
+        << TransientBar::visibleText(page).toStdString();
 }
 
 TEST_F(CharterLogTest, EditingAnEntryKeepsItsKindAndANewTimeClearsThePosition)
@@ -270,7 +286,8 @@ TEST_F(CharterLogTest, EditingAnEntryKeepsItsKindAndANewTimeClearsThePosition)
     CharterLogStore::insert(db(), "c-1", "arrival", stored);
     openPage();
     ASSERT_TRUE(openLog());
-    EXPECT_EQ(shown<CharterLogPage>()->findChild<QLabel*>("charterLogEntryDetail")->text(), "Hydra · 37.35000, 23.46667 · 4 Bft");
+    EXPECT_EQ(shown<CharterLogPage>()->findChild<QLabel*>("charterLogEntryDetail")->text(),
+              "Hydra · 37.35000, 23.46667 · 4 Bft");
     press(shown<CharterLogPage>(), "charterLogEntryEdit");
     CharterLogEntryDialog* entry = waitFor<CharterLogEntryDialog>();
     ASSERT_TRUE(entry);
@@ -288,7 +305,8 @@ TEST_F(CharterLogTest, EditingAnEntryKeepsItsKindAndANewTimeClearsThePosition)
     wind->activated(0);
     EXPECT_EQ(wind->itemText(0), "Not recorded");
     press(entry, "charterLogEntrySave");
-    test::waitUntil([&] { return shown<CharterLogEntryDialog>() == nullptr && shown<CharterLogPage>() != nullptr; }, 2000);
+    test::waitUntil([&] { return shown<CharterLogEntryDialog>() == nullptr && shown<CharterLogPage>() != nullptr; },
+                    2000);
     settle();
 
     ASSERT_EQ(entries().size(), 1u);
@@ -314,9 +332,18 @@ TEST_F(CharterLogTest, TheGpsButtonAsksInOrderAndEveryFailureLeavesThePlaceToTyp
     const QStringList askFix{"checkPermission", "getCurrentPosition"};
     const std::vector<Case> cases{
         {"granted", "whileInUse", "", ScriptedGeolocation::Fix::Answer, askFix, "37.94286, 23.64667"},
-        {"denied then granted", "denied", "always", ScriptedGeolocation::Fix::Answer,
-         {"checkPermission", "requestPermission", "getCurrentPosition"}, "37.94286, 23.64667"},
-        {"denied then refused", "denied", "deniedForever", ScriptedGeolocation::Fix::Answer, {"checkPermission", "requestPermission"}, unavailable},
+        {"denied then granted",
+         "denied",
+         "always",
+         ScriptedGeolocation::Fix::Answer,
+         {"checkPermission", "requestPermission", "getCurrentPosition"},
+         "37.94286, 23.64667"},
+        {"denied then refused",
+         "denied",
+         "deniedForever",
+         ScriptedGeolocation::Fix::Answer,
+         {"checkPermission", "requestPermission"},
+         unavailable},
         {"denied for ever", "deniedForever", "", ScriptedGeolocation::Fix::Answer, {"checkPermission"}, unavailable},
         {"service error", "whileInUse", "", ScriptedGeolocation::Fix::Fail, askFix, unavailable},
     };
@@ -359,7 +386,8 @@ TEST_F(CharterLogTest, NoFixWithinTenSecondsKeepsTheDialogUsableAndTheEarlierPos
     time().advance(std::chrono::milliseconds(1));
     EXPECT_FALSE(entry.locating());
     EXPECT_TRUE(entry.findChild<QPushButton*>("charterLogEntrySave")->isEnabled());
-    EXPECT_EQ(entry.findChild<QLabel*>("charterLogEntryPosition")->text(), "Το GPS δεν είναι διαθέσιμο. Γράψε τον τόπο.");
+    EXPECT_EQ(entry.findChild<QLabel*>("charterLogEntryPosition")->text(),
+              "Το GPS δεν είναι διαθέσιμο. Γράψε τον τόπο.");
     EXPECT_EQ(entry.values().latitude, 37.9) << "the earlier coordinates stay";
 
     // A fix that arrives after the limit is dropped.

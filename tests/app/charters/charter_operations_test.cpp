@@ -13,26 +13,41 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const charterSideTables[] = {"boat_charter_apa", "boat_charter_passengers", "bareboat_charter_details",
-                                         "charter_operating_modes", "charter_log_entries", "charter_extra_receipts",
-                                         "charter_vat_settings"};
+const char* const charterSideTables[] = {
+    "boat_charter_apa",    "boat_charter_passengers", "bareboat_charter_details", "charter_operating_modes",
+    "charter_log_entries", "charter_extra_receipts",  "charter_vat_settings"};
 
 Row charterRow(const QString& uuid, qint64 boatId)
 {
-    return Row{{"uuid", uuid}, {"boat_id", boatId}, {"booking_date", "2024-05-01"}, {"start_date", "2024-06-01"},
-               {"end_date", "2024-06-08"}, {"customer_name", "Maria"}, {"gross_cents", 100000}};
+    return Row{{"uuid", uuid},
+               {"boat_id", boatId},
+               {"booking_date", "2024-05-01"},
+               {"start_date", "2024-06-01"},
+               {"end_date", "2024-06-08"},
+               {"customer_name", "Maria"},
+               {"gross_cents", 100000}};
 }
 
 Row passengerRow(const QString& uuid, const QString& charterUuid)
 {
-    return Row{{"uuid", uuid}, {"charter_uuid", charterUuid}, {"full_name", "Ελένη Π."}, {"document_number", "AB123"},
-               {"sex", "F"}, {"nationality", "GR"}, {"birth_date", "1990-01-01"}, {"embarkation_date", "2024-06-01"},
-               {"embarkation_time", "10:00"}, {"embarkation_port", "Lavrio"}};
+    return Row{{"uuid", uuid},
+               {"charter_uuid", charterUuid},
+               {"full_name", "Ελένη Π."},
+               {"document_number", "AB123"},
+               {"sex", "F"},
+               {"nationality", "GR"},
+               {"birth_date", "1990-01-01"},
+               {"embarkation_date", "2024-06-01"},
+               {"embarkation_time", "10:00"},
+               {"embarkation_port", "Lavrio"}};
 }
 
 Row apaRow(const QString& uuid, const QString& charterUuid, const QString& kind, const SqlValue& amount)
 {
-    return Row{{"uuid", uuid}, {"charter_uuid", charterUuid}, {"kind", kind}, {"entry_date", "2024-06-02"},
+    return Row{{"uuid", uuid},
+               {"charter_uuid", charterUuid},
+               {"kind", kind},
+               {"entry_date", "2024-06-02"},
                {"amount_cents", amount}};
 }
 
@@ -66,7 +81,8 @@ protected:
 
     int countFor(Database& on, const QString& table, const QString& charterUuid)
     {
-        return int(on.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE charter_uuid = ?").arg(table), {charterUuid}).toInt());
+        return int(on.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE charter_uuid = ?").arg(table), {charterUuid})
+                       .toInt());
     }
 
     QString passengerError(const Row& row)
@@ -142,8 +158,9 @@ TEST_F(CharterOperationsTest, InsideASharedBoatOnlyTheCharterIsDeleted)
 
 TEST_F(CharterOperationsTest, PassengersNeedEveryManifestField)
 {
-    const char* const required[] = {"uuid", "charter_uuid", "full_name", "document_number", "sex", "nationality",
-                                    "birth_date", "embarkation_date", "embarkation_time", "embarkation_port"};
+    const char* const required[] = {
+        "uuid",        "charter_uuid", "full_name",        "document_number",  "sex",
+        "nationality", "birth_date",   "embarkation_date", "embarkation_time", "embarkation_port"};
     for (const char* field : required) {
         SCOPED_TRACE(field);
         Row missing = passengerRow("p-1", "c-1");
@@ -244,7 +261,8 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
     EXPECT_EQ(stored["created_at"], SqlValue(addedAt));
 
     auto deleteError = [&](const QString& uuid, const QString& charterUuid) {
-        return test::errorOf([&] { test::taskResult(CharterRecords::deleteCharterApaEntry(service(), uuid, charterUuid)); });
+        return test::errorOf(
+            [&] { test::taskResult(CharterRecords::deleteCharterApaEntry(service(), uuid, charterUuid)); });
     };
     EXPECT_EQ(deleteError("a-1", "c-2"), "Bad state: APA entry not found");
     EXPECT_EQ(backupsAfterDebounce(), 0);
@@ -257,7 +275,8 @@ TEST_F(CharterOperationsTest, ApaEntriesAreCheckedAndBelongToASavedCharter)
 TEST_F(CharterOperationsTest, TheInitialApaIsKeptUnique)
 {
     auto setInitial = [&](const QString& charterUuid, qint64 amount) {
-        return test::errorOf([&] { test::taskResult(CharterRecords::setCharterInitialApa(service(), charterUuid, amount)); });
+        return test::errorOf(
+            [&] { test::taskResult(CharterRecords::setCharterInitialApa(service(), charterUuid, amount)); });
     };
     auto initialEntries = [&] {
         return db().query("SELECT uuid, amount_cents, entry_date, category FROM boat_charter_apa "

@@ -30,7 +30,8 @@ TEST(CharterPassengerForm, NewPassengerStartsFromTheCharter)
     EXPECT_TRUE(form.fullName.isEmpty());
 
     // A stored passenger keeps its own values, empty ones included; only missing ones default.
-    const Row stored{{"uuid", "p-1"}, {"full_name", "Nikos"}, {"sex", "F"}, {"embarkation_port", "Pireas"}, {"notes", ""}};
+    const Row stored{
+        {"uuid", "p-1"}, {"full_name", "Nikos"}, {"sex", "F"}, {"embarkation_port", "Pireas"}, {"notes", ""}};
     const CharterPassengerForm edited = CharterPassengerForm::start(stored, "2025-06-01", "Lavrio");
     EXPECT_EQ(edited.embarkationPort, "Pireas");
     EXPECT_EQ(edited.notes, "");
@@ -51,7 +52,7 @@ void PrintTo(const PassengerFormCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class CharterPassengerFormChecks : public ::testing::TestWithParam<PassengerFormCase> {};
+class CharterPassengerFormChecks : public ::testing::TestWithParam<PassengerFormCase> { };
 
 TEST_P(CharterPassengerFormChecks, FirstFailingCheckWins)
 {
@@ -69,44 +70,47 @@ const QString kCode = QStringLiteral("Use a three-letter nationality code (e.g. 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharterPassengerFormChecks,
-    ::testing::Values(
-        PassengerFormCase{"Complete", [](auto&) {}, {}, {}},
-        PassengerFormCase{"NotesMayBeEmpty", [](auto& f) { f.notes = "  "; }, {}, {}},
-        PassengerFormCase{"MissingInFieldOrder",
-                          [](auto& f) {
-                              f.embarkationPort = " ";
-                              f.fullName.clear();
-                              f.documentNumber = "\t";
-                          },
-                          "Please complete: Full name, ID / Passport, Embarkation port",
-                          "Συμπλήρωσε: Ονοματεπώνυμο, Αρ. ταυτότητας / διαβατηρίου, Λιμένας επιβίβασης"},
-        PassengerFormCase{"UntouchedNewPassenger",
+    ::testing::Values(PassengerFormCase{"Complete", [](auto&) {}, {}, {}},
+                      PassengerFormCase{"NotesMayBeEmpty", [](auto& f) { f.notes = "  "; }, {}, {}},
+                      PassengerFormCase{"MissingInFieldOrder",
+                                        [](auto& f) {
+    f.embarkationPort = " ";
+    f.fullName.clear();
+    f.documentNumber = "\t";
+                                        },
+                                        "Please complete: Full name, ID / Passport, Embarkation port",
+                                        "Συμπλήρωσε: Ονοματεπώνυμο, Αρ. ταυτότητας / διαβατηρίου, Λιμένας επιβίβασης"},
+                      PassengerFormCase{
+                          "UntouchedNewPassenger",
                           [](auto& f) { f = CharterPassengerForm::start(std::nullopt, "2025-06-01", "Lavrio"); },
-                          "Please complete: Full name, ID / Passport, Nationality, Date of birth", {}},
-        PassengerFormCase{"NoCharterStartDate", [](auto& f) { f.embarkationDate.clear(); }, "Please complete: Embarkation date",
-                          "Συμπλήρωσε: Ημ. επιβίβασης"},
-        PassengerFormCase{"NoSuchLeapDay", [](auto& f) { f.birthDate = "1990-02-29"; }, kDates,
-                          "Έλεγξε την ημερομηνία γέννησης και επιβίβασης (YYYY-MM-DD)."},
-        PassengerFormCase{"LeapDay", [](auto& f) { f.birthDate = "2000-02-29"; }, {}, {}},
-        PassengerFormCase{"DayThirty", [](auto& f) { f.embarkationDate = "2024-02-30"; }, kDates, {}},
-        PassengerFormCase{"MonthThirteen", [](auto& f) { f.birthDate = "2024-13-01"; }, kDates, {}},
-        PassengerFormCase{"ShortDate", [](auto& f) { f.birthDate = "1990-5-17"; }, kDates, {}},
-        PassengerFormCase{"DateTrimmed", [](auto& f) { f.birthDate = " 1990-05-17 "; }, {}, {}},
-        PassengerFormCase{"OneDigitHour", [](auto& f) { f.embarkationTime = "7:30"; }, kTime, "Η ώρα επιβίβασης πρέπει να είναι HH:MM."},
-        PassengerFormCase{"MorningTime", [](auto& f) { f.embarkationTime = "07:30"; }, {}, {}},
-        PassengerFormCase{"LastMinute", [](auto& f) { f.embarkationTime = "23:59"; }, {}, {}},
-        PassengerFormCase{"Hour24", [](auto& f) { f.embarkationTime = "24:00"; }, kTime, {}},
-        PassengerFormCase{"LowerCaseCode", [](auto& f) { f.nationality = "grc"; }, {}, {}},
-        PassengerFormCase{"TwoLetterCode", [](auto& f) { f.nationality = "GR"; }, kCode,
-                          "Χρησιμοποίησε τριγράμματο κωδικό ιθαγένειας (π.χ. GRC)."},
-        PassengerFormCase{"GreekLetters", [](auto& f) { f.nationality = "ΕΛΛ"; }, kCode, {}},
-        PassengerFormCase{"DatesBeforeTimeBeforeCode",
-                          [](auto& f) {
-                              f.nationality = "GR";
-                              f.embarkationTime = "7:30";
-                              f.birthDate = "1990-02-29";
-                          },
-                          kDates, {}}),
+                          "Please complete: Full name, ID / Passport, Nationality, Date of birth",
+                          {}},
+                      PassengerFormCase{"NoCharterStartDate", [](auto& f) { f.embarkationDate.clear(); },
+                                        "Please complete: Embarkation date", "Συμπλήρωσε: Ημ. επιβίβασης"},
+                      PassengerFormCase{"NoSuchLeapDay", [](auto& f) { f.birthDate = "1990-02-29"; }, kDates,
+                                        "Έλεγξε την ημερομηνία γέννησης και επιβίβασης (YYYY-MM-DD)."},
+                      PassengerFormCase{"LeapDay", [](auto& f) { f.birthDate = "2000-02-29"; }, {}, {}},
+                      PassengerFormCase{"DayThirty", [](auto& f) { f.embarkationDate = "2024-02-30"; }, kDates, {}},
+                      PassengerFormCase{"MonthThirteen", [](auto& f) { f.birthDate = "2024-13-01"; }, kDates, {}},
+                      PassengerFormCase{"ShortDate", [](auto& f) { f.birthDate = "1990-5-17"; }, kDates, {}},
+                      PassengerFormCase{"DateTrimmed", [](auto& f) { f.birthDate = " 1990-05-17 "; }, {}, {}},
+                      PassengerFormCase{"OneDigitHour", [](auto& f) { f.embarkationTime = "7:30"; }, kTime,
+                                        "Η ώρα επιβίβασης πρέπει να είναι HH:MM."},
+                      PassengerFormCase{"MorningTime", [](auto& f) { f.embarkationTime = "07:30"; }, {}, {}},
+                      PassengerFormCase{"LastMinute", [](auto& f) { f.embarkationTime = "23:59"; }, {}, {}},
+                      PassengerFormCase{"Hour24", [](auto& f) { f.embarkationTime = "24:00"; }, kTime, {}},
+                      PassengerFormCase{"LowerCaseCode", [](auto& f) { f.nationality = "grc"; }, {}, {}},
+                      PassengerFormCase{"TwoLetterCode", [](auto& f) { f.nationality = "GR"; }, kCode,
+                                        "Χρησιμοποίησε τριγράμματο κωδικό ιθαγένειας (π.χ. GRC)."},
+                      PassengerFormCase{"GreekLetters", [](auto& f) { f.nationality = "ΕΛΛ"; }, kCode, {}},
+                      PassengerFormCase{"DatesBeforeTimeBeforeCode",
+                                        [](auto& f) {
+    f.nationality = "GR";
+    f.embarkationTime = "7:30";
+    f.birthDate = "1990-02-29";
+                                        },
+                                        kDates,
+                                        {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharterPassengerForm, RowIsTrimmedWithTheCodeUpperCased)

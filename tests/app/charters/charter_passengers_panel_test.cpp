@@ -61,7 +61,8 @@ protected:
         ScreenTest::TearDown();
     }
 
-    CharterPassengersPanel* openPanel(bool canEdit = true, const QString& language = "en", const QString& charterUuid = "c-1")
+    CharterPassengersPanel* openPanel(bool canEdit = true, const QString& language = "en",
+                                      const QString& charterUuid = "c-1")
     {
         page = new QWidget;
         page->setObjectName("passengerTestPage");
@@ -72,8 +73,7 @@ protected:
         settle();
         return panel;
     }
-    template <typename T>
-    T* shown() const
+    template <typename T> T* shown() const
     {
         ModalOverlay* overlay = page ? ModalOverlay::topmost(page) : nullptr;
         return overlay ? qobject_cast<T*>(overlay->content()) : nullptr;
@@ -123,10 +123,18 @@ protected:
     Rows passengers() { return db().query("SELECT * FROM boat_charter_passengers ORDER BY created_at, full_name"); }
     void storePassenger(const QString& uuid, const QString& name, const QString& nationality)
     {
-        CharterStore::savePassenger(db(), Row{{"uuid", uuid}, {"charter_uuid", "c-1"}, {"full_name", name},
-                                              {"document_number", "X1"}, {"sex", "F"}, {"nationality", nationality},
-                                              {"birth_date", "1980-01-02"}, {"embarkation_date", "2025-06-01"},
-                                              {"embarkation_time", "09:30"}, {"embarkation_port", "Pireas"}, {"notes", ""}});
+        CharterStore::savePassenger(db(),
+                                    Row{{"uuid", uuid},
+                                        {"charter_uuid", "c-1"},
+                                        {"full_name", name},
+                                        {"document_number", "X1"},
+                                        {"sex", "F"},
+                                        {"nationality", nationality},
+                                        {"birth_date", "1980-01-02"},
+                                        {"embarkation_date", "2025-06-01"},
+                                        {"embarkation_time", "09:30"},
+                                        {"embarkation_port", "Pireas"},
+                                        {"notes", ""}});
     }
     QStringList cardTitles() const
     {
@@ -208,7 +216,8 @@ TEST_F(CharterPassengersPanelTest, BirthDateComesFromACalendarUpToToday)
     EXPECT_EQ(field(dialog, "birth_date")->text(), "1984-03-07");
     ASSERT_EQ(Dialogs::requestsForTesting().size(), 1);
     EXPECT_EQ(Dialogs::requestsForTesting().front().title, "Date of birth");
-    EXPECT_EQ(Dialogs::requestsForTesting().front().initialDate, QDate(2025, 6, 14)) << "an empty field starts on today";
+    EXPECT_EQ(Dialogs::requestsForTesting().front().initialDate, QDate(2025, 6, 14))
+        << "an empty field starts on today";
 
     Dialogs::answerNextDateForTesting(std::nullopt);
     test::taskResult(dialog->pickBirthDate());
@@ -275,10 +284,12 @@ TEST_F(CharterPassengersPanelTest, DeleteAsksFirst)
 
     Dialogs::answerNextConfirmForTesting(true);
     panel->findChild<QToolButton*>("deletePassengerButton")->click();
-    EXPECT_TRUE(test::waitUntil([&] {
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
         settle();
         return cardTitles().isEmpty();
-    }, 2000));
+        },
+        2000));
     EXPECT_TRUE(passengers().empty());
     EXPECT_EQ(heading(), "Passengers (0)");
 }
@@ -304,14 +315,16 @@ TEST_F(CharterPassengersPanelTest, MissingNationalityListShowsItsErrorEveryTime)
     ASSERT_TRUE(dialog);
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_EQ(chooseNationality(dialog), nullptr);
-        EXPECT_TRUE(TransientBar::visibleText(dialog).contains("passengers_manifest.xlsx")) << TransientBar::visibleText(dialog).toStdString();
+        EXPECT_TRUE(TransientBar::visibleText(dialog).contains("passengers_manifest.xlsx"))
+            << TransientBar::visibleText(dialog).toStdString();
     }
 }
 
 TEST_F(CharterPassengersPanelTest, EditorStepShowsTheListOfASavedCharterOnly)
 {
     const Row charter = db().query("SELECT * FROM boat_charters WHERE uuid = 'c-1'").front();
-    CharterEditorValues values = CharterEditorOpening::valuesFrom(charter, 1, "crewed", "en", QDate(2025, 6, 14), {}, "unused");
+    CharterEditorValues values = CharterEditorOpening::valuesFrom(charter, 1, "crewed", "en", QDate(2025, 6, 14), {},
+                                                                  "unused");
     values.texts.insert("departure_port", "  Lefkada ");
     CharterEditorDialog saved(service(), values, {true, true}, QSize(1280, 720));
     saved.goToStep(6);
@@ -340,24 +353,28 @@ TEST_F(CharterPassengersPanelTest, PanelAndDialogsSpeakBothLanguagesInBothThemes
         QApplication::setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
         for (const char* language : {"en", "el"}) {
-            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light");
+            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(language),
+                                                             mode == ThemeMode::Dark ? "dark" : "light");
             SCOPED_TRACE(name.toStdString());
             openPanel(true, QLatin1String(language));
             EXPECT_EQ(heading(), pickText(QLatin1String(language), "Επιβάτες (2)", "Passengers (2)"));
             const auto save = [&](QWidget* widget, const char* what) {
                 if (!shots.isEmpty())
-                    widget->grab().save(QDir(shots).filePath(QStringLiteral("passengers_%1_%2.png").arg(QLatin1String(what), name)));
+                    widget->grab().save(
+                        QDir(shots).filePath(QStringLiteral("passengers_%1_%2.png").arg(QLatin1String(what), name)));
             };
             save(&RootNavigator::instance(), "panel");
             CharterPassengerDialog* dialog = openDialog();
             ASSERT_TRUE(dialog);
             dialog->findChild<QPushButton*>("passengerSave")->click();
             settle();
-            EXPECT_TRUE(dialog->errorText().startsWith(pickText(QLatin1String(language), "Συμπλήρωσε: ", "Please complete: ")));
+            EXPECT_TRUE(
+                dialog->errorText().startsWith(pickText(QLatin1String(language), "Συμπλήρωσε: ", "Please complete: ")));
             save(&RootNavigator::instance(), "dialog");
             NationalityChooserDialog* chooser = chooseNationality(dialog);
             ASSERT_TRUE(chooser);
-            chooser->findChild<QLineEdit*>("nationalitySearch")->setText(pickText(QLatin1String(language), "ην", "united"));
+            chooser->findChild<QLineEdit*>("nationalitySearch")
+                ->setText(pickText(QLatin1String(language), "ην", "united"));
             settle();
             save(&RootNavigator::instance(), "chooser");
             RootNavigator::instance().pop();
@@ -380,10 +397,21 @@ TEST_F(CharterPassengersPanelTest, APassengerStoredElsewhereShowsAndOtherWritesR
     settle();
     EXPECT_TRUE(tile) << "read again for the APA";
 
-    test::taskResult(CharterRecords::saveCharterPassenger(
-        service(), Row{{"uuid", "p-2"}, {"charter_uuid", "c-1"}, {"full_name", "Nikos"}, {"document_number", "X2"}, {"sex", "M"},
-                       {"nationality", "GRC"}, {"birth_date", "1981-02-03"}, {"embarkation_date", "2025-06-01"},
-                       {"embarkation_time", "09:30"}, {"embarkation_port", "Lavrio"}, {"notes", ""}}));
-    EXPECT_TRUE(test::waitUntil([&] { settle(); return cardTitles().contains("Nikos"); })) << "never showed the passenger";
+    test::taskResult(CharterRecords::saveCharterPassenger(service(),
+                                                          Row{{"uuid", "p-2"},
+                                                              {"charter_uuid", "c-1"},
+                                                              {"full_name", "Nikos"},
+                                                              {"document_number", "X2"},
+                                                              {"sex", "M"},
+                                                              {"nationality", "GRC"},
+                                                              {"birth_date", "1981-02-03"},
+                                                              {"embarkation_date", "2025-06-01"},
+                                                              {"embarkation_time", "09:30"},
+                                                              {"embarkation_port", "Lavrio"},
+                                                              {"notes", ""}}));
+    EXPECT_TRUE(test::waitUntil([&] {
+        settle();
+        return cardTitles().contains("Nikos");
+    })) << "never showed the passenger";
     EXPECT_EQ(cardTitles().size(), 2);
 }

@@ -28,16 +28,24 @@ protected:
         ScreenTest::SetUp();
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
-        boatId = db().insert("boats", Row{{"uuid", "b-1"}, {"name", "Thalassa"}, {"created_at", "2024-01-01T10:00:00.000Z"},
-                                          {"updated_at", "2024-01-01T10:00:00.000Z"}});
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Thalassa"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
     }
 
     Row addCharter(const char* uuid)
     {
         const int year = Clock::instance().now().date().year();
-        Row row{{"uuid", uuid}, {"boat_id", boatId}, {"booking_date", QDate(year, 5, 1).toString(Qt::ISODate)},
-                {"start_date", QDate(year, 6, 1).toString(Qt::ISODate)}, {"end_date", QDate(year, 6, 3).toString(Qt::ISODate)},
-                {"customer_name", "Μαρία"}, {"charter_days", 2}, {"gross_cents", 100000}};
+        Row row{{"uuid", uuid},
+                {"boat_id", boatId},
+                {"booking_date", QDate(year, 5, 1).toString(Qt::ISODate)},
+                {"start_date", QDate(year, 6, 1).toString(Qt::ISODate)},
+                {"end_date", QDate(year, 6, 3).toString(Qt::ISODate)},
+                {"customer_name", "Μαρία"},
+                {"charter_days", 2},
+                {"gross_cents", 100000}};
         test::addRow(db(), "boat_charters", row);
         return row;
     }
@@ -69,7 +77,9 @@ TEST_F(CharterRecordActionsTest, TheCardsDeleteIconAsksFirstAndCancelKeepsTheCha
     ASSERT_EQ(Dialogs::requestsForTesting().size(), 1);
     const DialogRequest asked = Dialogs::requestsForTesting().front();
     EXPECT_EQ(asked.title, QStringLiteral("Διαγραφή ναύλωσης"));
-    EXPECT_EQ(asked.message, QStringLiteral("Να διαγραφεί οριστικά η ναύλωση του «Μαρία»; Θα αφαιρεθεί από τα οικονομικά αποτελέσματα."));
+    EXPECT_EQ(
+        asked.message,
+        QStringLiteral("Να διαγραφεί οριστικά η ναύλωση του «Μαρία»; Θα αφαιρεθεί από τα οικονομικά αποτελέσματα."));
     EXPECT_EQ(asked.options, QStringList({"Διαγραφή", "Ακύρωση"}));
     EXPECT_TRUE(asked.destructive);
     EXPECT_EQ(charters(), 1);
@@ -111,7 +121,8 @@ TEST_F(CharterRecordActionsTest, TheDamageMarkShowsOnlyForARecordedDamage)
     addCharter("c-1");
     addCharter("c-2");
     addCharter("c-3");
-    db().execute("INSERT INTO bareboat_charter_details (charter_uuid, damage_status) VALUES ('c-1', 'damage'), ('c-2', 'ok')");
+    db().execute(
+        "INSERT INTO bareboat_charter_details (charter_uuid, damage_status) VALUES ('c-1', 'damage'), ('c-2', 'ok')");
     EXPECT_TRUE(BareboatDamageLookup::hasDamage(db(), "c-1"));
     EXPECT_FALSE(BareboatDamageLookup::hasDamage(db(), "c-2"));
     EXPECT_FALSE(BareboatDamageLookup::hasDamage(db(), "c-3"));

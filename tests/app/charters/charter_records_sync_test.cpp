@@ -46,7 +46,8 @@ protected:
         SharedBoatPublisher::resetForTesting();
         signIn(kSyncOwner);
         Preferences::instance().setBool(QStringLiteral("calendar_sync_enabled"), true);
-        boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+        boatId = test::taskResult(
+            BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
     }
@@ -62,8 +63,13 @@ protected:
 
     Row addCharter(const QString& uuid, Row extra = {})
     {
-        Row row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-02"},
-                {"customer_name", "  Ms Nikolaou "}, {"departure_port", " Piraeus "}, {"arrival_port", "Aegina"}};
+        Row row{{"uuid", uuid},
+                {"boat_id", boatId},
+                {"start_date", "2025-06-01"},
+                {"end_date", "2025-06-02"},
+                {"customer_name", "  Ms Nikolaou "},
+                {"departure_port", " Piraeus "},
+                {"arrival_port", "Aegina"}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
         test::addRow(db(), QStringLiteral("boat_charters"), row);
@@ -114,7 +120,8 @@ TEST_F(CharterRecordsSyncTest, TheBookingEventFollowsTheCharterUntilItIsPrivateU
     EXPECT_EQ(listed[0].value("end").value("date").toString(), QStringLiteral("2025-06-03"));
 
     // Two quick saves of one charter update the one event instead of inserting a second.
-    db().execute(QStringLiteral("UPDATE boat_charters SET customer_name = 'Mr Pappas', arrival_port = '  ' WHERE uuid = 'c-1'"));
+    db().execute(
+        QStringLiteral("UPDATE boat_charters SET customer_name = 'Mr Pappas', arrival_port = '  ' WHERE uuid = 'c-1'"));
     auto first = test::startTask(page->syncBookingCalendar("c-1"));
     auto second = test::startTask(page->syncBookingCalendar("c-1"));
     ASSERT_TRUE(test::waitUntil([&] { return first->done && second->done; }));
@@ -137,7 +144,8 @@ TEST_F(CharterRecordsSyncTest, TheBookingEventFollowsTheCharterUntilItIsPrivateU
     EXPECT_EQ(TransientBar::visibleText(page), QString());
     ASSERT_EQ(Dialogs::requestsForTesting().size(), 1);
     EXPECT_EQ(Dialogs::requestsForTesting().front().message,
-              QStringLiteral("Permanently delete the charter for \"  Ms Nikolaou \"? It will be removed from financial results."));
+              QStringLiteral(
+                  "Permanently delete the charter for \"  Ms Nikolaou \"? It will be removed from financial results."));
     EXPECT_TRUE(Dialogs::requestsForTesting().front().destructive);
 }
 
@@ -145,10 +153,12 @@ TEST_F(CharterRecordsSyncTest, TheDescriptionListsTheLogInTimeOrderWithoutCoordi
 {
     addCharter("c-1");
     // Entered out of order: the later arrival first.
-    CharterLogStore::insert(db(), "c-1", "arrival",
-                            CharterLogValues{QDateTime(QDate(2025, 6, 2), QTime(15, 5), Qt::UTC), QString(), {}, {}, {}});
-    CharterLogStore::insert(db(), "c-1", "departure",
-                            CharterLogValues{QDateTime(QDate(2025, 6, 1), QTime(6, 30), Qt::UTC), "Piraeus", 37.94213, 23.64718, 4});
+    CharterLogStore::insert(
+        db(), "c-1", "arrival",
+        CharterLogValues{QDateTime(QDate(2025, 6, 2), QTime(15, 5), Qt::UTC), QString(), {}, {}, {}});
+    CharterLogStore::insert(
+        db(), "c-1", "departure",
+        CharterLogValues{QDateTime(QDate(2025, 6, 1), QTime(6, 30), Qt::UTC), "Piraeus", 37.94213, 23.64718, 4});
     BoatFinancesScreen* page = openPage();
     run(page->syncBookingCalendar("c-1"));
     const std::vector<JsonValue> listed = events();
@@ -240,8 +250,9 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithAnotherAccountSaysWhichAccount
     };
     const std::vector<LanguageCase> cases = {
         {"en", kSyncFailure + QStringLiteral(" Select the Google account used in Pelorin.")},
-        {"el", QStringLiteral("Η αλλαγή αποθηκεύτηκε στην εφαρμογή. Ο συγχρονισμός με το Google Calendar απέτυχε. "
-                              "Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin.")},
+        {"el",
+         QStringLiteral("Η αλλαγή αποθηκεύτηκε στην εφαρμογή. Ο συγχρονισμός με το Google Calendar απέτυχε. "
+                        "Επίλεξε τον λογαριασμό Google που χρησιμοποιείς στο Pelorin.")},
     };
     addCharter("c-1");
     for (const LanguageCase& c : cases) {
@@ -273,18 +284,21 @@ TEST_F(CharterRecordsSyncTest, ConnectCalendarWithAnotherAccountSaysWhichAccount
 TEST_F(CharterRecordsSyncTest, DeletingACharterRepublishesTheBoatsMetersWithoutIt)
 {
     const QString boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();
-    const QString workspace =
-        test::taskResult(CrewAccessService::instance().call(
-                             QStringLiteral("createBoat"),
-                             JsonValue(JsonValue::Members{{"requestId", JsonValue(boatUuid)}, {"name", JsonValue("Thalassa")}})))
-            .value(QStringLiteral("id"))
-            .toString();
+    const QString workspace = test::taskResult(CrewAccessService::instance().call(
+                                                   QStringLiteral("createBoat"),
+                                                   JsonValue(JsonValue::Members{{"requestId", JsonValue(boatUuid)},
+                                                                                {"name", JsonValue("Thalassa")}})))
+                                  .value(QStringLiteral("id"))
+                                  .toString();
     Schema::createBareboatCharterDetailsTable(db());
     addCharter("c-1", Row{{"usage_type", "private_use"}});
-    const Row gone = addCharter("c-2", Row{{"usage_type", "private_use"}, {"start_date", "2025-07-01"}, {"end_date", "2025-07-02"}});
+    const Row gone = addCharter(
+        "c-2", Row{{"usage_type", "private_use"}, {"start_date", "2025-07-01"}, {"end_date", "2025-07-02"}});
     for (const char* uuid : {"c-1", "c-2"})
         db().insert(QStringLiteral("bareboat_charter_details"),
-                    Row{{"charter_uuid", uuid}, {"updated_at", "2025-06-01T10:00:00.000Z"}, {"checkin_engine_hours", R"({"engine_1":"10"})"}});
+                    Row{{"charter_uuid", uuid},
+                        {"updated_at", "2025-06-01T10:00:00.000Z"},
+                        {"checkin_engine_hours", R"({"engine_1":"10"})"}});
     BoatFinancesScreen* page = openPage();
     const int calendarBefore = calendarRequests();
     Dialogs::answerNextConfirmForTesting(true);

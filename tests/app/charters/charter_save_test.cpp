@@ -24,8 +24,9 @@ CharterEditorValues charterValues(qint64 boatId)
     values.language = "en";
     values.uuid = "c-1";
     values.boatId = boatId;
-    values.texts = {{"booking_date", "2025-05-01"}, {"start_date", "2025-06-01"}, {"end_date", "2025-06-08"},
-                    {"charter_days", "7"},          {"charter_hours", "0"},       {"customer_name", " Maria "},
+    values.texts = {{"booking_date", "2025-05-01"}, {"start_date", "2025-06-01"},
+                    {"end_date", "2025-06-08"},     {"charter_days", "7"},
+                    {"charter_hours", "0"},         {"customer_name", " Maria "},
                     {"gross_cents", "1000"},        {"platform_withheld_cents", "0.00"}};
     return values;
 }
@@ -260,7 +261,8 @@ TEST_F(CharterSaveTest, OnASharedBoatOnlyTheCharterRowIsStored)
     values.directCashReceipt = "10";
     save(values, shared.get());
     EXPECT_EQ(projection->query("SELECT uuid FROM boat_charters").size(), 1u);
-    EXPECT_TRUE(CharterSideStore::readOptionalRows(*projection, "charter_extra_receipts", "charter_uuid", "c-1").empty());
+    EXPECT_TRUE(
+        CharterSideStore::readOptionalRows(*projection, "charter_extra_receipts", "charter_uuid", "c-1").empty());
     EXPECT_TRUE(CharterSideStore::readOptionalRows(*projection, "charter_vat_settings", "charter_uuid", "c-1").empty());
     EXPECT_TRUE(snapshot("boat_charters").empty());
     EXPECT_EQ(backupsAfterDebounce(), 0);

@@ -116,11 +116,11 @@ TEST_F(CharterStepsTest, PlatformPaymentAndPayoutDeriveTheDeductions)
         const char* deductions;
         const char* platformNet;
     };
-    for (const Case& c : {Case{"839", "640", "199.00", "199,00 €", "640,00 €"},
-                          Case{"839", "", "839.00", "839,00 €", "0,00 €"},
-                          Case{"839,5", "640.25", "199.25", "199,25 €", "640,25 €"},
-                          Case{"839", "900", "-1", kCheckAmounts, kCheckAmounts},
-                          Case{"839", "640.123", "-1", kCheckAmounts, kCheckAmounts}}) {
+    for (const Case& c :
+         {Case{"839", "640", "199.00", "199,00 €", "640,00 €"}, Case{"839", "", "839.00", "839,00 €", "0,00 €"},
+          Case{"839,5", "640.25", "199.25", "199,25 €", "640,25 €"},
+          Case{"839", "900", "-1", kCheckAmounts, kCheckAmounts},
+          Case{"839", "640.123", "-1", kCheckAmounts, kCheckAmounts}}) {
         SCOPED_TRACE(std::string(c.paid) + " / " + c.net);
         build();
         type(m_platform, QStringLiteral("platform_paid_cents"), QLatin1String(c.paid));
@@ -210,9 +210,9 @@ TEST_F(CharterStepsTest, CleaningCountsInTheCostsUnlessTheChartererPays)
     type(m_payments, QStringLiteral("bank_paid_cents"), QStringLiteral("1000"));
     type(m_costs, QStringLiteral("diesel_cents"), QStringLiteral("120"));
     type(m_costs, QStringLiteral("cleaning_cents"), QStringLiteral("80"));
-    for (const auto& [payer, costs, ownerNet] : {std::tuple{"owner", "200,00 €", "800,00 €"},
-                                                 std::tuple{"charterer", "120,00 €", "880,00 €"},
-                                                 std::tuple{"included", "200,00 €", "800,00 €"}}) {
+    for (const auto& [payer, costs, ownerNet] :
+         {std::tuple{"owner", "200,00 €", "800,00 €"}, std::tuple{"charterer", "120,00 €", "880,00 €"},
+          std::tuple{"included", "200,00 €", "800,00 €"}}) {
         choose(m_costs, "charterCleaningPaidBy", QLatin1String(payer));
         EXPECT_EQ(m_values.cleaningPaidBy, QLatin1String(payer));
         EXPECT_EQ(figure(m_totals, "costs"), QString::fromUtf8(costs)) << payer;
@@ -253,7 +253,8 @@ TEST_F(CharterStepsTest, TypingWritesAtOnceAndTellsTheDialog)
     m_values.texts.insert(QStringLiteral("cleaning_provider"), QStringLiteral("Clean Co"));
     m_values.cleaningPaidBy = QStringLiteral("included");
     m_costs->refresh();
-    EXPECT_EQ(m_costs->findChild<QLineEdit*>(QStringLiteral("charterField_cleaning_cents"))->text(), QStringLiteral("80.00"));
+    EXPECT_EQ(m_costs->findChild<QLineEdit*>(QStringLiteral("charterField_cleaning_cents"))->text(),
+              QStringLiteral("80.00"));
     EXPECT_EQ(m_costs->findChild<QLineEdit*>(QStringLiteral("charterField_cleaning_provider"))->text(),
               QStringLiteral("Clean Co"));
     EXPECT_EQ(m_costs->findChild<QComboBox*>(QStringLiteral("charterCleaningPaidBy"))->currentData().toString(),
@@ -327,7 +328,9 @@ TEST_F(CharterStepsTest, RendersInBothLanguagesAndThemes)
                     show(step);
                     QCoreApplication::processEvents();
                     EXPECT_EQ(step->findChildren<CharterFigureBox*>().size(),
-                              step == m_totals ? 5 : step == m_platform ? 1 : 0);
+                              step == m_totals         ? 5
+                                  : step == m_platform ? 1
+                                                       : 0);
                     if (!shots.isEmpty())
                         m_stack->grab().save(QStringLiteral("%1/%2-%3-%4%5.png")
                                                  .arg(shots, step->objectName(), QLatin1String(language),

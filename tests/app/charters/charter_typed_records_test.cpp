@@ -21,16 +21,27 @@ TEST(CharterTypedRecordsTest, ACharterCardReadsNullsTextNumbersAndMissingColumns
         bool charterUse;
         bool singleDay;
     } cases[] = {
-        {"stored values", Row{{"uuid", "c-1"}, {"boat_id", 7}, {"customer_name", "Eleni"}, {"usage_type", "private_use"},
-                              {"charter_days", 3}, {"charter_hours", 0}},
+        {"stored values",
+         Row{{"uuid", "c-1"},
+             {"boat_id", 7},
+             {"customer_name", "Eleni"},
+             {"usage_type", "private_use"},
+             {"charter_days", 3},
+             {"charter_hours", 0}},
          "c-1", 7, "Eleni", false, false},
-        {"NULLs", Row{{"uuid", nullptr}, {"boat_id", nullptr}, {"customer_name", nullptr}, {"usage_type", nullptr},
-                      {"charter_days", nullptr}, {"charter_hours", nullptr}},
+        {"NULLs",
+         Row{{"uuid", nullptr},
+             {"boat_id", nullptr},
+             {"customer_name", nullptr},
+             {"usage_type", nullptr},
+             {"charter_days", nullptr},
+             {"charter_hours", nullptr}},
          "", std::nullopt, "", true, false},
-        {"numbers held as text", Row{{"boat_id", " 12 "}, {"usage_type", "charter"}, {"charter_days", "0"}, {"charter_hours", "4.5"}},
-         "", 12, "", true, true},
-        {"empty usage is no charter", Row{{"usage_type", ""}, {"charter_days", 0}, {"charter_hours", 6.0}}, "", std::nullopt, "",
-         false, true},
+        {"numbers held as text",
+         Row{{"boat_id", " 12 "}, {"usage_type", "charter"}, {"charter_days", "0"}, {"charter_hours", "4.5"}}, "", 12,
+         "", true, true},
+        {"empty usage is no charter", Row{{"usage_type", ""}, {"charter_days", 0}, {"charter_hours", 6.0}}, "",
+         std::nullopt, "", false, true},
         {"missing columns", Row{}, "", std::nullopt, "", true, false},
     };
     for (const auto& c : cases) {
@@ -61,18 +72,18 @@ TEST(CharterTypedRecordsTest, AnApaEntryKeepsItsTextsAndReadsItsAmountAsAWholeNu
         SqlValue amount;
         qint64 cents;
     } cases[] = {
-        {"integer", qint64(2500), 2500},
-        {"text", QStringLiteral(" 2500 "), 2500},
-        {"real", 12.9, 12},
-        {"NULL", SqlValue(), 0},
-        {"not a number", QStringLiteral("abc"), 0},
+        {"integer", qint64(2500), 2500}, {"text", QStringLiteral(" 2500 "), 2500},   {"real", 12.9, 12},
+        {"NULL", SqlValue(), 0},         {"not a number", QStringLiteral("abc"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CharterApaEntry::fromRow(Row{{"amount_cents", c.amount}}).amountCents, c.cents);
     }
-    const CharterApaEntry entry = CharterApaEntry::fromRow(Row{{"uuid", "a-1"}, {"kind", "expense"}, {"category", nullptr},
-                                                               {"entry_date", "2025-06-02"}, {"location", "  Hydra "},
+    const CharterApaEntry entry = CharterApaEntry::fromRow(Row{{"uuid", "a-1"},
+                                                               {"kind", "expense"},
+                                                               {"category", nullptr},
+                                                               {"entry_date", "2025-06-02"},
+                                                               {"location", "  Hydra "},
                                                                {"receipt_reference", "A-17"}});
     EXPECT_EQ(entry.uuid, QStringLiteral("a-1"));
     EXPECT_EQ(entry.kind, QStringLiteral("expense"));
@@ -82,8 +93,7 @@ TEST(CharterTypedRecordsTest, AnApaEntryKeepsItsTextsAndReadsItsAmountAsAWholeNu
     EXPECT_EQ(entry.description, QString());
     EXPECT_EQ(entry.receiptReference, QStringLiteral("A-17"));
 
-    const std::vector<CharterApaEntry> ledger =
-        CharterApaEntry::fromRows({Row{{"uuid", "a-1"}}, Row{{"uuid", "a-2"}}});
+    const std::vector<CharterApaEntry> ledger = CharterApaEntry::fromRows({Row{{"uuid", "a-1"}}, Row{{"uuid", "a-2"}}});
     ASSERT_EQ(ledger.size(), 2u);
     EXPECT_EQ(ledger[1].uuid, QStringLiteral("a-2"));
 }
@@ -97,12 +107,14 @@ TEST(CharterTypedRecordsTest, SideRecordsCountAFlagOnlyWhenItReadsAsOne)
         bool bareboat;
         bool crewed;
     } modes[] = {
-        {"commercial, both", Row{{"legal_status", "commercial"}, {"bareboat_enabled", 1}, {"crewed_enabled", 1}}, true, true, true},
-        {"flags held as text", Row{{"legal_status", "commercial"}, {"bareboat_enabled", "1"}, {"crewed_enabled", "0"}}, true, true,
-         false},
-        {"a flag of 2 is not set", Row{{"legal_status", "private"}, {"bareboat_enabled", 2}, {"crewed_enabled", 1}}, false, false,
-         true},
-        {"NULLs", Row{{"legal_status", nullptr}, {"bareboat_enabled", nullptr}, {"crewed_enabled", nullptr}}, false, false, false},
+        {"commercial, both", Row{{"legal_status", "commercial"}, {"bareboat_enabled", 1}, {"crewed_enabled", 1}}, true,
+         true, true},
+        {"flags held as text", Row{{"legal_status", "commercial"}, {"bareboat_enabled", "1"}, {"crewed_enabled", "0"}},
+         true, true, false},
+        {"a flag of 2 is not set", Row{{"legal_status", "private"}, {"bareboat_enabled", 2}, {"crewed_enabled", 1}},
+         false, false, true},
+        {"NULLs", Row{{"legal_status", nullptr}, {"bareboat_enabled", nullptr}, {"crewed_enabled", nullptr}}, false,
+         false, false},
     };
     for (const auto& c : modes) {
         SCOPED_TRACE(c.name);
@@ -112,7 +124,8 @@ TEST(CharterTypedRecordsTest, SideRecordsCountAFlagOnlyWhenItReadsAsOne)
         EXPECT_EQ(read.crewedEnabled, c.crewed);
     }
 
-    const CharterVatSetting vat = CharterVatSetting::fromRow(Row{{"vat_rate", "24"}, {"taxable_percent", 62.5}, {"reviewed", 1}});
+    const CharterVatSetting vat = CharterVatSetting::fromRow(
+        Row{{"vat_rate", "24"}, {"taxable_percent", 62.5}, {"reviewed", 1}});
     EXPECT_EQ(vat.vatRate, 24.0);
     EXPECT_EQ(vat.taxablePercent, 62.5);
     EXPECT_TRUE(vat.reviewed);
@@ -162,13 +175,17 @@ TEST(BoatExpenseEntryTest, AnExpenseCardCountsOnlyAmountsThePageCanCountAndIdsSt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(Row{{"boat_id", c.boatId}, {"amount_cents", c.amount}});
+        const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(
+            Row{{"boat_id", c.boatId}, {"amount_cents", c.amount}});
         EXPECT_EQ(expense.boatId, c.boat);
         EXPECT_EQ(expense.amountCents, c.cents);
         EXPECT_EQ(expense.amountText, c.amountText);
     }
-    const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(Row{{"uuid", "e-1"}, {"title", nullptr}, {"receipt_type", "invoice"},
-                                                                   {"expense_date", "2025-03-01"}, {"category", "Καρνάγιο"}});
+    const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(Row{{"uuid", "e-1"},
+                                                                   {"title", nullptr},
+                                                                   {"receipt_type", "invoice"},
+                                                                   {"expense_date", "2025-03-01"},
+                                                                   {"category", "Καρνάγιο"}});
     EXPECT_EQ(expense.uuid, QStringLiteral("e-1"));
     EXPECT_EQ(expense.title, QString());
     EXPECT_EQ(expense.receiptType, QStringLiteral("invoice"));

@@ -22,16 +22,17 @@ namespace {
 
 using Step = CharterStepFailure::Step;
 
-const QString kWorkflowMeterFailure =
-    QStringLiteral("The change was saved. To retry syncing, publish Engine hours from Shared access.");
-const QString kWorkflowCalendarFailure = QStringLiteral("The change was saved in the app. Google Calendar sync failed.");
+const QString kWorkflowMeterFailure = QStringLiteral(
+    "The change was saved. To retry syncing, publish Engine hours from Shared access.");
+const QString kWorkflowCalendarFailure = QStringLiteral(
+    "The change was saved in the app. Google Calendar sync failed.");
 const QString kWorkflowGone = QStringLiteral("Bad state: Charter not found or already deleted");
 
 enum class Action {
-    SaveNew,   // the editor stored a new charter
-    SaveEdit,  // the editor stored an edit of charter c-1
+    SaveNew, // the editor stored a new charter
+    SaveEdit, // the editor stored an edit of charter c-1
     SaveMoved, // the edit moved c-1 from the other boat to this one
-    Delete,    // c-1 deleted
+    Delete, // c-1 deleted
     DeleteGone // c-1 deleted after another action deleted it
 };
 
@@ -39,7 +40,7 @@ struct WorkflowCase {
     const char* name;
     Action action;
     bool calendarOn = true;
-    bool workspace = true;   // the user owns a crew workspace made from the boat
+    bool workspace = true; // the user owns a crew workspace made from the boat
     bool meterFault = false; // the crew function fails the next call
     bool calendarFault = false;
     bool pageShown = true;
@@ -48,9 +49,9 @@ struct WorkflowCase {
     // one step collapse.
     QStringList order = {};
     std::vector<Step> failures = {};
-    int crewCalls = 0;  // each meter sync lists the workspaces, then publishes to the one it owns
-    int published = 0;  // readings the workspace holds after
-    int events = 0;     // booking events in the calendar after
+    int crewCalls = 0; // each meter sync lists the workspaces, then publishes to the one it owns
+    int published = 0; // readings the workspace holds after
+    int events = 0; // booking events in the calendar after
 };
 
 // The steps after a charter's save or deletion, against the crew function and the calendar
@@ -78,8 +79,12 @@ protected:
 
     static Row charterRow(qint64 boat)
     {
-        return Row{{"uuid", "c-1"},          {"boat_id", boat},     {"usage_type", "charter"}, {"start_date", "2025-06-01"},
-                   {"end_date", "2025-06-02"}, {"customer_name", "Ms Nikolaou"}};
+        return Row{{"uuid", "c-1"},
+                   {"boat_id", boat},
+                   {"usage_type", "charter"},
+                   {"start_date", "2025-06-01"},
+                   {"end_date", "2025-06-02"},
+                   {"customer_name", "Ms Nikolaou"}};
     }
 
     static qint64 addBoat(const QString& name)
@@ -90,9 +95,10 @@ protected:
     static QString createWorkspace(qint64 boatId)
     {
         const QString boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();
-        return test::taskResult(CrewAccessService::instance().call(
-                                    QStringLiteral("createBoat"),
-                                    JsonValue(JsonValue::Members{{"requestId", JsonValue(boatUuid)}, {"name", JsonValue("Thalassa")}})))
+        return test::taskResult(
+                   CrewAccessService::instance().call(QStringLiteral("createBoat"),
+                                                      JsonValue(JsonValue::Members{{"requestId", JsonValue(boatUuid)},
+                                                                                   {"name", JsonValue("Thalassa")}})))
             .value(QStringLiteral("id"))
             .toString();
     }
@@ -127,31 +133,76 @@ protected:
 TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
 {
     const std::vector<WorkflowCase> cases = {
-        {.name = "edit with the calendar on, shared with the crew", .action = Action::SaveEdit,
-         .order = {"meters", "calendar"}, .crewCalls = 2, .published = 1, .events = 1},
-        {.name = "edit with the calendar off", .action = Action::SaveEdit, .calendarOn = false,
-         .order = {"meters"}, .crewCalls = 2, .published = 1},
-        {.name = "edit of a boat not shared with a crew", .action = Action::SaveEdit, .workspace = false,
-         .order = {"meters", "calendar"}, .crewCalls = 1, .events = 1},
-        {.name = "a new charter publishes no meters", .action = Action::SaveNew,
-         .order = {"calendar"}, .events = 1},
-        {.name = "the boat it left is republished too", .action = Action::SaveMoved,
-         .order = {"meters", "calendar"}, .crewCalls = 3, .published = 1, .events = 1},
-        {.name = "a failed meter publish", .action = Action::SaveEdit, .meterFault = true,
-         .order = {"meters", "calendar"}, .failures = {Step::Meters}, .crewCalls = 1, .events = 1},
-        {.name = "a failed calendar", .action = Action::SaveEdit, .calendarFault = true,
-         .order = {"meters", "calendar"}, .failures = {Step::BookingCalendar}, .crewCalls = 2, .published = 1},
-        {.name = "the page went away meanwhile", .action = Action::SaveEdit, .pageShown = false,
-         .order = {"meters"}, .crewCalls = 2, .published = 1},
+        {.name = "edit with the calendar on, shared with the crew",
+         .action = Action::SaveEdit,
+         .order = {"meters", "calendar"},
+         .crewCalls = 2,
+         .published = 1,
+         .events = 1},
+        {.name = "edit with the calendar off",
+         .action = Action::SaveEdit,
+         .calendarOn = false,
+         .order = {"meters"},
+         .crewCalls = 2,
+         .published = 1},
+        {.name = "edit of a boat not shared with a crew",
+         .action = Action::SaveEdit,
+         .workspace = false,
+         .order = {"meters", "calendar"},
+         .crewCalls = 1,
+         .events = 1},
+        {.name = "a new charter publishes no meters", .action = Action::SaveNew, .order = {"calendar"}, .events = 1},
+        {.name = "the boat it left is republished too",
+         .action = Action::SaveMoved,
+         .order = {"meters", "calendar"},
+         .crewCalls = 3,
+         .published = 1,
+         .events = 1},
+        {.name = "a failed meter publish",
+         .action = Action::SaveEdit,
+         .meterFault = true,
+         .order = {"meters", "calendar"},
+         .failures = {Step::Meters},
+         .crewCalls = 1,
+         .events = 1},
+        {.name = "a failed calendar",
+         .action = Action::SaveEdit,
+         .calendarFault = true,
+         .order = {"meters", "calendar"},
+         .failures = {Step::BookingCalendar},
+         .crewCalls = 2,
+         .published = 1},
+        {.name = "the page went away meanwhile",
+         .action = Action::SaveEdit,
+         .pageShown = false,
+         .order = {"meters"},
+         .crewCalls = 2,
+         .published = 1},
         {.name = "inside a shared boat", .action = Action::SaveEdit, .insideSharedBoat = true, .order = {}},
         {.name = "delete", .action = Action::Delete, .order = {"calendar", "meters"}, .crewCalls = 2},
-        {.name = "delete with the calendar and the meters failing", .action = Action::Delete, .meterFault = true,
-         .calendarFault = true, .order = {"calendar", "meters"}, .failures = {Step::BookingCalendar, Step::Meters},
-         .crewCalls = 1, .events = 1},
-        {.name = "delete after the page went away", .action = Action::Delete, .pageShown = false,
-         .order = {"meters"}, .crewCalls = 2, .events = 1},
-        {.name = "delete inside a shared boat", .action = Action::Delete, .insideSharedBoat = true, .order = {}, .events = 1},
-        {.name = "delete of a charter already gone", .action = Action::DeleteGone, .order = {}, .failures = {Step::Deletion},
+        {.name = "delete with the calendar and the meters failing",
+         .action = Action::Delete,
+         .meterFault = true,
+         .calendarFault = true,
+         .order = {"calendar", "meters"},
+         .failures = {Step::BookingCalendar, Step::Meters},
+         .crewCalls = 1,
+         .events = 1},
+        {.name = "delete after the page went away",
+         .action = Action::Delete,
+         .pageShown = false,
+         .order = {"meters"},
+         .crewCalls = 2,
+         .events = 1},
+        {.name = "delete inside a shared boat",
+         .action = Action::Delete,
+         .insideSharedBoat = true,
+         .order = {},
+         .events = 1},
+        {.name = "delete of a charter already gone",
+         .action = Action::DeleteGone,
+         .order = {},
+         .failures = {Step::Deletion},
          .events = 1},
     };
     for (const WorkflowCase& c : cases) {
@@ -168,14 +219,17 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
         if (c.action != Action::SaveNew) {
             test::addRow(db(), QStringLiteral("boat_charters"), stored);
             db().insert(QStringLiteral("bareboat_charter_details"),
-                        Row{{"charter_uuid", "c-1"}, {"updated_at", "2025-06-01T10:00:00.000Z"}, {"checkin_engine_hours", R"({"engine_1":"10"})"}});
+                        Row{{"charter_uuid", "c-1"},
+                            {"updated_at", "2025-06-01T10:00:00.000Z"},
+                            {"checkin_engine_hours", R"({"engine_1":"10"})"}});
         }
         // The booking event the charter had before: a deletion removes it.
         if (c.action == Action::Delete || c.action == Action::DeleteGone)
             test::taskResult(CalendarService::instance().syncCharterBooking(
-                JsonValue(JsonValue::Members{{"summary", JsonValue("Charter")},
-                                             {"start", JsonValue(JsonValue::Members{{"date", JsonValue("2025-06-01")}})},
-                                             {"end", JsonValue(JsonValue::Members{{"date", JsonValue("2025-06-03")}})}}),
+                JsonValue(
+                    JsonValue::Members{{"summary", JsonValue("Charter")},
+                                       {"start", JsonValue(JsonValue::Members{{"date", JsonValue("2025-06-01")}})},
+                                       {"end", JsonValue(JsonValue::Members{{"date", JsonValue("2025-06-03")}})}}),
                 QStringLiteral("c-1")));
         if (c.action == Action::DeleteGone)
             db().execute(QStringLiteral("DELETE FROM boat_charters"));
@@ -193,7 +247,9 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
             projection = test::taskResult(AccountDatabase::createSharedProjection());
             sharedData.emplace(*projection);
             shared = AccountDatabase::forProjection(*projection, sharedData->hooks());
-            projection->insert("boats", Row{{"id", boatId}, {"uuid", "boat-s"}, {"name", "Shared"}, {"created_at", "t"}, {"updated_at", "t"}});
+            projection->insert(
+                "boats",
+                Row{{"id", boatId}, {"uuid", "boat-s"}, {"name", "Shared"}, {"created_at", "t"}, {"updated_at", "t"}});
             test::addRow(*projection, QStringLiteral("boat_charters"), stored);
         }
         const qsizetype from = server().requestLog().size();
@@ -220,11 +276,12 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
         for (const CharterStepFailure& failure : failures) {
             steps.push_back(failure.step);
             const QString expected = failure.step == Step::Meters ? kWorkflowMeterFailure
-                : failure.step == Step::BookingCalendar          ? kWorkflowCalendarFailure
+                : failure.step == Step::BookingCalendar           ? kWorkflowCalendarFailure
                                                                   : kWorkflowGone;
             EXPECT_EQ(failure.text, expected);
             // Only the calendar offers its retry, for the charter at hand.
-            EXPECT_EQ(failure.connectRetry, failure.step == Step::BookingCalendar ? std::optional<QString>("c-1") : std::nullopt);
+            EXPECT_EQ(failure.connectRetry,
+                      failure.step == Step::BookingCalendar ? std::optional<QString>("c-1") : std::nullopt);
         }
         EXPECT_EQ(steps, c.failures);
         int crewCalls = 0;
@@ -232,7 +289,8 @@ TEST_F(CharterWorkflowTest, EachStepRunsInItsTurnAndAFailureStopsOnlyItself)
             crewCalls += line.contains(QStringLiteral("/crewAccess")) ? 1 : 0;
         EXPECT_EQ(crewCalls, c.crewCalls);
         if (c.workspace) {
-            EXPECT_EQ(int(cloud::CrewCharterMeters(server().service().store()).readings(workspace).size()), c.published);
+            EXPECT_EQ(int(cloud::CrewCharterMeters(server().service().store()).readings(workspace).size()),
+                      c.published);
         }
         if (c.action == Action::Delete) {
             Database& records = projection ? *projection : db();

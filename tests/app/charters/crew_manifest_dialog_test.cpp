@@ -29,24 +29,23 @@ protected:
         ScreenTest::SetUp();
         RootNavigator::instance().setRoot(page = new QWidget);
         RootNavigator::instance().show();
-        members = crewManifestMembers(JsonValue::parse(
-            R"([{"uid":"m","name":"Maria <b>Pappa</b>","role":"captain","consent":true,"ready":true},)"
-            R"({"uid":"n","name":"Nikos & Sons","role":"crew","consent":true,"ready":true},)"
-            R"({"uid":"i","name":"Ioanna","consent":true,"ready":false},)"
-            R"({"uid":"x","consent":false,"ready":true}])"));
+        members = crewManifestMembers(
+            JsonValue::parse(R"([{"uid":"m","name":"Maria <b>Pappa</b>","role":"captain","consent":true,"ready":true},)"
+                             R"({"uid":"n","name":"Nikos & Sons","role":"crew","consent":true,"ready":true},)"
+                             R"({"uid":"i","name":"Ioanna","consent":true,"ready":false},)"
+                             R"({"uid":"x","consent":false,"ready":true}])"));
     }
 
     ModalOverlay* show(CrewManifestSelection& selection)
     {
-        result = test::awaitInBackground(CrewManifestDialog::ask(page, members, selection,
-                                                         {QStringLiteral("2025-06-01"), QStringLiteral("11:00"), QString()},
-                                                         LanguageController::instance().language()));
+        result = test::awaitInBackground(CrewManifestDialog::ask(
+            page, members, selection, {QStringLiteral("2025-06-01"), QStringLiteral("11:00"), QString()},
+            LanguageController::instance().language()));
         ModalOverlay* overlay = nullptr;
         EXPECT_TRUE(test::waitUntil([&] { return (overlay = ModalOverlay::topmost(page)) != nullptr; }));
         return overlay;
     }
-    template <typename T = QWidget>
-    T* child(ModalOverlay* overlay, const char* name) const
+    template <typename T = QWidget> T* child(ModalOverlay* overlay, const char* name) const
     {
         test::runDeferredDeletes();
         return overlay->findChild<T*>(QString::fromLatin1(name));
@@ -150,8 +149,8 @@ TEST_F(CrewManifestDialogTest, TheDialogReadsInBothLanguagesInLightAndDark)
             // The scroll bars settle once the overlay has been laid out.
             QCoreApplication::processEvents();
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(
-                    QDir(shots).filePath(QStringLiteral("crew_dialog_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
+                RootNavigator::instance().grab().save(QDir(shots).filePath(
+                    QStringLiteral("crew_dialog_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
             ModalOverlay::close(overlay->content());
             ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
         }

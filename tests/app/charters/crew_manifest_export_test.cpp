@@ -70,9 +70,12 @@ protected:
     {
         ScreenTest::SetUp();
         AccountDatabaseCache::instance().setOpenerForTesting(
-            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
+            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
+                co_return DatabaseOpener::openInMemory();
+            });
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
-        channels().setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        channels().setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             const QString path = arguments.toMap().value(QStringLiteral("paths")).toStringList().value(0);
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
@@ -103,20 +106,36 @@ protected:
     void createWorkspace()
     {
         signIn(QStringLiteral("owner@example.com"));
-        workspace = crew(QStringLiteral("createBoat"), crewExportObject({{"requestId", kBoatUuid}, {"name", "Thalassa"}})).value(QStringLiteral("id")).toString();
+        workspace = crew(QStringLiteral("createBoat"),
+                         crewExportObject({{"requestId", kBoatUuid}, {"name", "Thalassa"}}))
+                        .value(QStringLiteral("id"))
+                        .toString();
     }
     // A member who accepted the owner's invitation and saved a profile; answers the uid.
     QString member(const char* email, const char* first, const char* sex)
     {
         signIn(QStringLiteral("owner@example.com"));
-        crew(QStringLiteral("invite"), crewExportObject({{"boatId", workspace}, {"email", email}, {"role", "crew"}, {"crewTitle", "deckhand"}}));
+        crew(QStringLiteral("invite"),
+             crewExportObject({{"boatId", workspace}, {"email", email}, {"role", "crew"}, {"crewTitle", "deckhand"}}));
         const QString uid = signIn(QString::fromUtf8(email)).user->uid;
-        crew(QStringLiteral("acceptInvite"), crewExportObject({{"inviteId", crew(QStringLiteral("listInvites")).value(QStringLiteral("invites")).items().front().value(QStringLiteral("id"))}}));
+        crew(QStringLiteral("acceptInvite"),
+             crewExportObject({{"inviteId",
+                                crew(QStringLiteral("listInvites"))
+                                    .value(QStringLiteral("invites"))
+                                    .items()
+                                    .front()
+                                    .value(QStringLiteral("id"))}}));
         test::taskResult(PlatformCallable(QStringLiteral("privateCrewProfile"))
                              .call(crewExportObject({{"op", "save"},
-                                           {"profile", crewExportObject({{"firstName", first}, {"lastName", "Pappa"}, {"birthDate", "1990-03-05"},
-                                                               {"birthPlace", "Syros"}, {"nationality", "GRC"}, {"documentNumber", "AK123"},
-                                                               {"sex", sex}, {"documentType", "id"}})}})));
+                                                     {"profile",
+                                                      crewExportObject({{"firstName", first},
+                                                                        {"lastName", "Pappa"},
+                                                                        {"birthDate", "1990-03-05"},
+                                                                        {"birthPlace", "Syros"},
+                                                                        {"nationality", "GRC"},
+                                                                        {"documentNumber", "AK123"},
+                                                                        {"sex", sex},
+                                                                        {"documentType", "id"}})}})));
         return uid;
     }
     void consent(const char* email, bool allowed)
@@ -130,10 +149,16 @@ protected:
     {
         signIn(QStringLiteral("owner@example.com"));
         Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
-        const qint64 boat = db.insert(QStringLiteral("boats"), Row{{"name", "Thalassa"}, {"uuid", boatUuid}, {"created_at", "2026-01-01T00:00:00.000Z"},
-                                                                   {"updated_at", "2026-01-01T00:00:00.000Z"}});
+        const qint64 boat = db.insert(QStringLiteral("boats"),
+                                      Row{{"name", "Thalassa"},
+                                          {"uuid", boatUuid},
+                                          {"created_at", "2026-01-01T00:00:00.000Z"},
+                                          {"updated_at", "2026-01-01T00:00:00.000Z"}});
         test::addRow(db, QStringLiteral("boat_charters"),
-                     Row{{"uuid", kCharterUuid}, {"boat_id", boat}, {"start_date", "2026-06-01"}, {"customer_name", "Ms Nikolaou"}});
+                     Row{{"uuid", kCharterUuid},
+                         {"boat_id", boat},
+                         {"start_date", "2026-06-01"},
+                         {"customer_name", "Ms Nikolaou"}});
         auto* screen = new BoatFinancesScreen(boat, false, true, std::nullopt);
         RootNavigator::instance().push(screen);
         EXPECT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
@@ -149,7 +174,9 @@ protected:
             return nullptr;
         button->click();
         ModalOverlay* overlay = nullptr;
-        test::waitUntil([&] { return (overlay = ModalOverlay::topmost(screen)) || !TransientBar::visibleText(screen).isEmpty(); }, 5000);
+        test::waitUntil(
+            [&] { return (overlay = ModalOverlay::topmost(screen)) || !TransientBar::visibleText(screen).isEmpty(); },
+            5000);
         return overlay;
     }
     static QCheckBox* box(ModalOverlay* overlay, const QString& uid)
@@ -166,7 +193,8 @@ protected:
         EXPECT_FALSE(shared.isEmpty());
         if (shared.isEmpty())
             return {};
-        EXPECT_TRUE(shared.last().first.endsWith(QStringLiteral("/crew_manifest.xlsx"))) << shared.last().first.toStdString();
+        EXPECT_TRUE(shared.last().first.endsWith(QStringLiteral("/crew_manifest.xlsx")))
+            << shared.last().first.toStdString();
         const std::vector<WorkbookEntry> entries = readWorkbookEntries(shared.last().second);
         for (const WorkbookEntry& entry : entries) {
             QXmlStreamReader xml(entry.data);
@@ -196,7 +224,8 @@ TEST_F(CrewManifestExportTest, TheOwnerExportsOnlyConsentingCompleteCrewFromTheC
 
     BoatFinancesScreen* screen = openCharters(kBoatUuid);
     QStringList order;
-    for (QPushButton* button : screen->findChild<QWidget*>(QStringLiteral("charterCardButtons"))->findChildren<QPushButton*>())
+    for (QPushButton* button :
+         screen->findChild<QWidget*>(QStringLiteral("charterCardButtons"))->findChildren<QPushButton*>())
         order << button->objectName();
     EXPECT_EQ(order.value(0), QStringLiteral("charterCrewButton"));
     EXPECT_EQ(order.value(1), QStringLiteral("charterPassengersButton"));
@@ -212,7 +241,8 @@ TEST_F(CrewManifestExportTest, TheOwnerExportsOnlyConsentingCompleteCrewFromTheC
     overlay->findChild<QPushButton*>(QStringLiteral("crewManifestToggleAll"))->click();
     overlay->findChild<QLineEdit*>(QStringLiteral("crewManifestPort"))->setText(QStringLiteral(" Lavrio "));
     overlay->findChild<QPushButton*>(QStringLiteral("crewManifestExportButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !shared.isEmpty() || !TransientBar::visibleText(screen).isEmpty(); }, 5000))
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !shared.isEmpty() || !TransientBar::visibleText(screen).isEmpty(); }, 5000))
         << TransientBar::visibleText(screen).toStdString();
     const QByteArray sheet = sharedSheet();
     EXPECT_TRUE(QString::fromUtf8(sheet).contains(QStringLiteral("<t>Maria &amp;lt; Pappa</t>")));
@@ -227,12 +257,15 @@ TEST_F(CrewManifestExportTest, TheOwnerExportsOnlyConsentingCompleteCrewFromTheC
 
     // Nikos withdraws between the saved selection and the export: no row for him.
     RootNavigator::resetForTesting();
-    manifest(QStringLiteral("saveSelection"), {{QStringLiteral("charterId"), JsonValue(QStringLiteral("charter-2"))},
-                                               {QStringLiteral("selected"), JsonValue::parse(QStringLiteral("[\"%1\",\"%2\"]").arg(maria, nikos).toUtf8())}});
+    manifest(
+        QStringLiteral("saveSelection"),
+        {{QStringLiteral("charterId"), JsonValue(QStringLiteral("charter-2"))},
+         {QStringLiteral("selected"), JsonValue::parse(QStringLiteral("[\"%1\",\"%2\"]").arg(maria, nikos).toUtf8())}});
     consent("nikos@example.com", false);
     signIn(QStringLiteral("owner@example.com"));
-    test::taskResult(CrewManifestExport::exportSelected(workspace, QStringLiteral("charter-2"), QStringLiteral("2026-06-01"),
-                                                        QStringLiteral("Lavrio"), QStringLiteral("11:00")));
+    test::taskResult(CrewManifestExport::exportSelected(workspace, QStringLiteral("charter-2"),
+                                                        QStringLiteral("2026-06-01"), QStringLiteral("Lavrio"),
+                                                        QStringLiteral("11:00")));
     const QMap<QString, QString> later = crewExportCells(sharedSheet());
     EXPECT_EQ(later.value(QStringLiteral("A2")), QStringLiteral("Maria &lt; Pappa"));
     EXPECT_FALSE(later.contains(QStringLiteral("A3")));
@@ -247,12 +280,15 @@ TEST_F(CrewManifestExportTest, AStoredSelectionLosesWhoeverWithdrewAndAWrongFiel
     consent("nikos@example.com", true);
     signIn(QStringLiteral("owner@example.com"));
     // Nikos was chosen while he had consent, then withdrew.
-    manifest(QStringLiteral("saveSelection"), {{QStringLiteral("charterId"), JsonValue(kCharterUuid)},
-                                               {QStringLiteral("selected"), JsonValue::parse(QStringLiteral("[\"%1\",\"%2\"]").arg(maria, nikos).toUtf8())}});
+    manifest(
+        QStringLiteral("saveSelection"),
+        {{QStringLiteral("charterId"), JsonValue(kCharterUuid)},
+         {QStringLiteral("selected"), JsonValue::parse(QStringLiteral("[\"%1\",\"%2\"]").arg(maria, nikos).toUtf8())}});
     consent("nikos@example.com", false);
     const auto stored = [this] {
-        const JsonValue selected =
-            manifest(QStringLiteral("getSelection"), {{QStringLiteral("charterId"), JsonValue(kCharterUuid)}}).value(QStringLiteral("selected"));
+        const JsonValue selected = manifest(QStringLiteral("getSelection"),
+                                            {{QStringLiteral("charterId"), JsonValue(kCharterUuid)}})
+                                       .value(QStringLiteral("selected"));
         QStringList ids;
         for (const JsonValue& id : selected.items())
             ids << id.toString();
@@ -269,8 +305,9 @@ TEST_F(CrewManifestExportTest, AStoredSelectionLosesWhoeverWithdrewAndAWrongFiel
     overlay->findChild<QLineEdit*>(QStringLiteral("crewManifestPort"))->setText(QStringLiteral("Lavrio"));
     overlay->findChild<QPushButton*>(QStringLiteral("crewManifestExportButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(screen).isEmpty(); }));
-    EXPECT_EQ(TransientBar::visibleText(screen),
-              QStringLiteral("Crew Manifest failed: Enter a valid embarkation date (YYYY-MM-DD), time (HH:MM) and port."));
+    EXPECT_EQ(
+        TransientBar::visibleText(screen),
+        QStringLiteral("Crew Manifest failed: Enter a valid embarkation date (YYYY-MM-DD), time (HH:MM) and port."));
     EXPECT_TRUE(shared.isEmpty());
     EXPECT_EQ(stored(), (QStringList{maria, nikos})) << "a refused dialog saves nothing";
 
@@ -279,7 +316,8 @@ TEST_F(CrewManifestExportTest, AStoredSelectionLosesWhoeverWithdrewAndAWrongFiel
     ASSERT_TRUE(overlay) << TransientBar::visibleText(screen).toStdString();
     overlay->findChild<QLineEdit*>(QStringLiteral("crewManifestPort"))->setText(QStringLiteral("Lavrio"));
     overlay->findChild<QPushButton*>(QStringLiteral("crewManifestExportButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !shared.isEmpty() || !TransientBar::visibleText(screen).isEmpty(); }, 5000))
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !shared.isEmpty() || !TransientBar::visibleText(screen).isEmpty(); }, 5000))
         << TransientBar::visibleText(screen).toStdString();
     EXPECT_EQ(stored(), QStringList{maria}) << "the next save leaves him out";
     EXPECT_EQ(crewExportCells(sharedSheet()).value(QStringLiteral("A2")), QStringLiteral("Maria Pappa"));
@@ -287,16 +325,17 @@ TEST_F(CrewManifestExportTest, AStoredSelectionLosesWhoeverWithdrewAndAWrongFiel
 
 TEST_F(CrewManifestExportTest, TheWriterTakesFiftyRowsAndRefusesFiftyOne)
 {
-    const CrewManifestRow row{QStringLiteral("Maria Pappa"), QStringLiteral("AK1"), QStringLiteral("F"), QStringLiteral("GRC"),
-                              QStringLiteral("1990-03-05")};
-    test::taskResult(CrewManifestExport::write(std::vector<CrewManifestRow>(50, row), QStringLiteral("2025-06-01"), QStringLiteral("11:00"),
-                                               QStringLiteral("Lavrio")));
+    const CrewManifestRow row{QStringLiteral("Maria Pappa"), QStringLiteral("AK1"), QStringLiteral("F"),
+                              QStringLiteral("GRC"), QStringLiteral("1990-03-05")};
+    test::taskResult(CrewManifestExport::write(std::vector<CrewManifestRow>(50, row), QStringLiteral("2025-06-01"),
+                                               QStringLiteral("11:00"), QStringLiteral("Lavrio")));
     const QMap<QString, QString> cells = crewExportCells(sharedSheet());
     EXPECT_TRUE(cells.contains(QStringLiteral("H51")));
     EXPECT_FALSE(cells.contains(QStringLiteral("A52")));
     EXPECT_FALSE(QFile::exists(shared.last().first)) << "the copy lives only while the share sheet has it";
     // The template's own parts travel unchanged, in its order.
-    const std::vector<WorkbookEntry> original = readWorkbookEntries(AssetBundle::instance().load(QStringLiteral("assets/templates/crew_manifest.xlsx")));
+    const std::vector<WorkbookEntry> original = readWorkbookEntries(
+        AssetBundle::instance().load(QStringLiteral("assets/templates/crew_manifest.xlsx")));
     const std::vector<WorkbookEntry> written = readWorkbookEntries(shared.last().second);
     ASSERT_EQ(written.size(), original.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
@@ -310,8 +349,9 @@ TEST_F(CrewManifestExportTest, TheWriterTakesFiftyRowsAndRefusesFiftyOne)
     EXPECT_THROW(
         {
             try {
-                test::taskResult(CrewManifestExport::write(std::vector<CrewManifestRow>(51, row), QStringLiteral("2025-06-01"),
-                                                           QStringLiteral("11:00"), QStringLiteral("Lavrio")));
+                test::taskResult(CrewManifestExport::write(std::vector<CrewManifestRow>(51, row),
+                                                           QStringLiteral("2025-06-01"), QStringLiteral("11:00"),
+                                                           QStringLiteral("Lavrio")));
             } catch (const AppError& error) {
                 EXPECT_EQ(error.text(), QStringLiteral("Invalid crew list."));
                 throw;
@@ -325,5 +365,6 @@ TEST_F(CrewManifestExportTest, ACharterOfABoatWithoutAWorkspaceSaysWhatToDo)
 {
     BoatFinancesScreen* screen = openCharters(QStringLiteral("a-boat-never-linked"));
     EXPECT_EQ(pressCrew(screen), nullptr);
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Crew Manifest failed: Bad state: Link this boat to Crew Management first."));
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("Crew Manifest failed: Bad state: Link this boat to Crew Management first."));
 }

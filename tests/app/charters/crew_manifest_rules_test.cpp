@@ -8,12 +8,12 @@ namespace {
 
 std::vector<CrewManifestMember> crewManifestRoster()
 {
-    return crewManifestMembers(JsonValue::parse(
-        R"([{"uid":"z","name":"Zoe","role":"captain","consent":true,"ready":true},)"
-        R"({"uid":"a","name":"Ánna","role":"crew","consent":true,"ready":false},)"
-        R"({"uid":"b","consent":"true","ready":true},)"
-        R"({"uid":"c","name":"Anna","consent":true,"ready":true},7,)"
-        R"({"uid":"d","name":"Dimitris","role":"crew","consent":false,"ready":true}])"));
+    return crewManifestMembers(
+        JsonValue::parse(R"([{"uid":"z","name":"Zoe","role":"captain","consent":true,"ready":true},)"
+                         R"({"uid":"a","name":"Ánna","role":"crew","consent":true,"ready":false},)"
+                         R"({"uid":"b","consent":"true","ready":true},)"
+                         R"({"uid":"c","name":"Anna","consent":true,"ready":true},7,)"
+                         R"({"uid":"d","name":"Dimitris","role":"crew","consent":false,"ready":true}])"));
 }
 
 } // namespace
@@ -52,20 +52,17 @@ TEST(CrewManifestRules, EmbarkationNeedsARealDateATimeOfDayAndAPort)
         const char* port;
         bool valid;
     } cases[] = {
-        {"2024-07-01", "11:00", "Lavrio", true},
-        {" 2024-02-29 ", " 23:59 ", " Syros ", true},
-        {"2024-02-30", "11:00", "Lavrio", false},
-        {"2023-02-29", "11:00", "Lavrio", false},
-        {"2024-13-01", "11:00", "Lavrio", false},
-        {"2024-7-01", "11:00", "Lavrio", false},
-        {"2024-07-01", "7:30", "Lavrio", false},
-        {"2024-07-01", "24:00", "Lavrio", false},
-        {"2024-07-01", "11:60", "Lavrio", false},
-        {"2024-07-01", "11:00", "   ", false},
+        {"2024-07-01", "11:00", "Lavrio", true},  {" 2024-02-29 ", " 23:59 ", " Syros ", true},
+        {"2024-02-30", "11:00", "Lavrio", false}, {"2023-02-29", "11:00", "Lavrio", false},
+        {"2024-13-01", "11:00", "Lavrio", false}, {"2024-7-01", "11:00", "Lavrio", false},
+        {"2024-07-01", "7:30", "Lavrio", false},  {"2024-07-01", "24:00", "Lavrio", false},
+        {"2024-07-01", "11:60", "Lavrio", false}, {"2024-07-01", "11:00", "   ", false},
         {"٢٠٢٤-07-01", "11:00", "Lavrio", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(crewManifestEmbarkationValid(QString::fromUtf8(c.date), QString::fromUtf8(c.time), QString::fromUtf8(c.port)), c.valid)
+        EXPECT_EQ(crewManifestEmbarkationValid(QString::fromUtf8(c.date), QString::fromUtf8(c.time),
+                                               QString::fromUtf8(c.port)),
+                  c.valid)
             << c.date << " " << c.time << " [" << c.port << "]";
     }
 }

@@ -63,7 +63,10 @@ protected:
         }
         return writeWorkbookEntries(entries);
     }
-    static QByteArray sheetOf(const QByteArray& workbook) { return workbookEntry(readWorkbookEntries(workbook), kCrewWorkbookSheet).data; }
+    static QByteArray sheetOf(const QByteArray& workbook)
+    {
+        return workbookEntry(readWorkbookEntries(workbook), kCrewWorkbookSheet).data;
+    }
 
     QByteArray m_template;
 };
@@ -94,7 +97,8 @@ TEST_F(CrewManifestWorkbookTest, TheTemplateHoldsEightHeadingsAndADataStyle)
     EXPECT_EQ(QStringList(cells.keys()), headings);
     for (const QString& ref : headings)
         EXPECT_FALSE(cells.value(ref).text.trimmed().isEmpty()) << ref.toStdString();
-    const QString styles = QString::fromUtf8(workbookEntry(readWorkbookEntries(m_template), QStringLiteral("xl/styles.xml")).data);
+    const QString styles = QString::fromUtf8(
+        workbookEntry(readWorkbookEntries(m_template), QStringLiteral("xl/styles.xml")).data);
     QXmlStreamReader reader(styles);
     int dataStyles = 0;
     bool inCellXfs = false;
@@ -111,12 +115,14 @@ TEST_F(CrewManifestWorkbookTest, TheTemplateHoldsEightHeadingsAndADataStyle)
 TEST_F(CrewManifestWorkbookTest, CrewRowsFollowTheHeaderWrittenAsGiven)
 {
     const QByteArray workbook = crewManifestWorkbook(
-        m_template, {crewRow(QStringLiteral(" Maria &lt; \"O'Neil\"\u0001")), crewRow(QStringLiteral("Nikos & <Sons>"))},
+        m_template,
+        {crewRow(QStringLiteral(" Maria &lt; \"O'Neil\"\u0001")), crewRow(QStringLiteral("Nikos & <Sons>"))},
         QStringLiteral("2024-07-01"), QStringLiteral("11:00"), QStringLiteral(" Lavrio "));
     const QByteArray sheet = sheetOf(workbook);
     const QString xml = QString::fromUtf8(sheet);
-    EXPECT_TRUE(xml.contains(QStringLiteral("<row r=\"2\"><c r=\"A2\" s=\"1\" t=\"inlineStr\"><is><t> Maria &amp;lt; &quot;O&apos;Neil&quot;</t></is></c>"
-                                            "<c r=\"B2\" s=\"1\" t=\"inlineStr\"><is><t>AK1</t></is></c>")))
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "<row r=\"2\"><c r=\"A2\" s=\"1\" t=\"inlineStr\"><is><t> Maria &amp;lt; &quot;O&apos;Neil&quot;</t></is></c>"
+        "<c r=\"B2\" s=\"1\" t=\"inlineStr\"><is><t>AK1</t></is></c>")))
         << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"A1:H1\"/>"))) << "the template's dimension stays";
 
@@ -157,12 +163,13 @@ TEST_F(CrewManifestWorkbookTest, TemplateRowsBelowTheHeaderAreDropped)
     QString rows;
     for (int row = 2; row <= 20; ++row)
         rows += QStringLiteral("<row r=\"%1\" s=\"1\"><c r=\"A%1\" s=\"1\"/></row>").arg(row);
-    const QByteArray workbook =
-        templateWithSheet(QStringLiteral("<worksheet><dimension ref=\"A1:H20\"/><sheetData>\n<row r=\"1\" spans=\"1:8\">"
-                                         "<c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>\n%1</sheetData></worksheet>")
-                              .arg(rows));
-    const QString xml = QString::fromUtf8(sheetOf(crewManifestWorkbook(workbook, {crewRow(QStringLiteral("Maria"))}, QStringLiteral("2024-07-01"),
-                                                                       QStringLiteral("11:00"), QStringLiteral("Lavrio"))));
+    const QByteArray workbook = templateWithSheet(
+        QStringLiteral("<worksheet><dimension ref=\"A1:H20\"/><sheetData>\n<row r=\"1\" spans=\"1:8\">"
+                       "<c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>\n%1</sheetData></worksheet>")
+            .arg(rows));
+    const QString xml = QString::fromUtf8(
+        sheetOf(crewManifestWorkbook(workbook, {crewRow(QStringLiteral("Maria"))}, QStringLiteral("2024-07-01"),
+                                     QStringLiteral("11:00"), QStringLiteral("Lavrio"))));
     EXPECT_EQ(xml.count(QStringLiteral("<row ")), 2) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<row r=\"1\" spans=\"1:8\">")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"A1:H20\"/>")));
@@ -176,7 +183,8 @@ TEST_F(CrewManifestWorkbookTest, RefusalsNameTheirCause)
     std::erase_if(entries, [](const WorkbookEntry& entry) { return entry.name == kCrewWorkbookSheet; });
     const QByteArray noSheet = writeWorkbookEntries(entries);
     const QByteArray noSheetData = templateWithSheet(QStringLiteral("<worksheet><dimension ref=\"A1\"/></worksheet>"));
-    const QByteArray noHeader = templateWithSheet(QStringLiteral("<worksheet><sheetData><row r=\"10\"></row></sheetData></worksheet>"));
+    const QByteArray noHeader = templateWithSheet(
+        QStringLiteral("<worksheet><sheetData><row r=\"10\"></row></sheetData></worksheet>"));
     const std::vector<CrewManifestRow> one{crewRow(QStringLiteral("Maria"))};
 
     const struct {
@@ -189,13 +197,22 @@ TEST_F(CrewManifestWorkbookTest, RefusalsNameTheirCause)
         const char* message;
     } cases[] = {
         {"no row", m_template, {}, "2024-07-01", "11:00", "Lavrio", "Invalid crew list."},
-        {"51 rows", m_template, std::vector<CrewManifestRow>(51, one.front()), "2024-07-01", "11:00", "Lavrio", "Invalid crew list."},
+        {"51 rows", m_template, std::vector<CrewManifestRow>(51, one.front()), "2024-07-01", "11:00", "Lavrio",
+         "Invalid crew list."},
         {"a short month", m_template, one, "2024-7-01", "11:00", "Lavrio", "Invalid embarkation date, time or port."},
-        {"an impossible day", m_template, one, "2024-02-30", "11:00", "Lavrio", "Invalid embarkation date, time or port."},
-        {"a one-digit hour", m_template, one, "2024-07-01", "7:30", "Lavrio", "Invalid embarkation date, time or port."},
+        {"an impossible day", m_template, one, "2024-02-30", "11:00", "Lavrio",
+         "Invalid embarkation date, time or port."},
+        {"a one-digit hour", m_template, one, "2024-07-01", "7:30", "Lavrio",
+         "Invalid embarkation date, time or port."},
         {"hour 24", m_template, one, "2024-07-01", "24:00", "Lavrio", "Invalid embarkation date, time or port."},
         {"a blank port", m_template, one, "2024-07-01", "11:00", "   ", "Invalid embarkation date, time or port."},
-        {"an empty detail", m_template, {one.front(), noNationality}, "2024-07-01", "11:00", "Lavrio", "Missing crew details."},
+        {"an empty detail",
+         m_template,
+         {one.front(), noNationality},
+         "2024-07-01",
+         "11:00",
+         "Lavrio",
+         "Missing crew details."},
         {"no sheet data", noSheetData, one, "2024-07-01", "11:00", "Lavrio", "Unexpected workbook template."},
         {"no row 1", noHeader, one, "2024-07-01", "11:00", "Lavrio", "Crew header not found."},
         {"no first sheet", noSheet, one, "2024-07-01", "11:00", "Lavrio", "Bad state: No element"},
@@ -203,7 +220,8 @@ TEST_F(CrewManifestWorkbookTest, RefusalsNameTheirCause)
     for (const auto& c : cases) {
         QString failure;
         try {
-            crewManifestWorkbook(c.workbook, c.rows, QString::fromUtf8(c.date), QString::fromUtf8(c.time), QString::fromUtf8(c.port));
+            crewManifestWorkbook(c.workbook, c.rows, QString::fromUtf8(c.date), QString::fromUtf8(c.time),
+                                 QString::fromUtf8(c.port));
         } catch (const AppError& error) {
             failure = error.text();
         }
@@ -211,6 +229,7 @@ TEST_F(CrewManifestWorkbookTest, RefusalsNameTheirCause)
     }
 
     CrewManifestRow blanks = crewRow(QStringLiteral("  "));
-    EXPECT_NO_THROW(crewManifestWorkbook(m_template, {blanks}, QStringLiteral("2024-02-29"), QStringLiteral("23:59"), QStringLiteral("Lavrio")))
+    EXPECT_NO_THROW(crewManifestWorkbook(m_template, {blanks}, QStringLiteral("2024-02-29"), QStringLiteral("23:59"),
+                                         QStringLiteral("Lavrio")))
         << "a name of blanks and a leap day pass";
 }

@@ -20,12 +20,20 @@ namespace {
 
 const QString kSheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
 
-Row manifestPassenger(const QString& name, const QString& port = QStringLiteral("Lavrio"), const QString& notes = QString())
+Row manifestPassenger(const QString& name, const QString& port = QStringLiteral("Lavrio"),
+                      const QString& notes = QString())
 {
-    return Row{{"uuid", "p-" + name},           {"charter_uuid", "c-1"},          {"full_name", name},
-               {"document_number", "AB123456"}, {"sex", "F"},                     {"nationality", "GRC"},
-               {"birth_date", "1990-05-17"},    {"embarkation_date", "2025-06-01"}, {"embarkation_time", "11:00"},
-               {"embarkation_port", port},      {"notes", notes}};
+    return Row{{"uuid", "p-" + name},
+               {"charter_uuid", "c-1"},
+               {"full_name", name},
+               {"document_number", "AB123456"},
+               {"sex", "F"},
+               {"nationality", "GRC"},
+               {"birth_date", "1990-05-17"},
+               {"embarkation_date", "2025-06-01"},
+               {"embarkation_time", "11:00"},
+               {"embarkation_port", port},
+               {"notes", notes}};
 }
 
 // Each cell of the sheet by reference ("A2"), its inline text as an XML reader gives it back.
@@ -57,7 +65,8 @@ protected:
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         m_template = AssetBundle::instance().load(QStringLiteral("templates/passengers_manifest.xlsx"));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             const QVariantMap map = arguments.toMap();
             m_shares.append(map);
             QFile file(map.value(QStringLiteral("paths")).toStringList().value(0));
@@ -104,14 +113,16 @@ protected:
 
 TEST_F(PassengerManifestExportTest, ThreePassengersFillRowsTwoToFourAndTheDimension)
 {
-    const QByteArray sheet =
-        sheetOf(PassengerManifestExport::workbook(m_template, {manifestPassenger("Anna"), manifestPassenger("Petros", "Pireas", "Skipper's friend"),
-                                                               manifestPassenger("Eleni")}));
+    const QByteArray sheet = sheetOf(PassengerManifestExport::workbook(
+        m_template,
+        {manifestPassenger("Anna"), manifestPassenger("Petros", "Pireas", "Skipper's friend"),
+         manifestPassenger("Eleni")}));
     const QString xml = QString::fromUtf8(sheet);
     EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"A1:I4\"/>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<row r=\"2\"><c r=\"A2\" s=\"2\" t=\"inlineStr\"><is><t>Anna</t></is></c>"
                                             "<c r=\"B2\" s=\"2\" t=\"inlineStr\"><is><t>AB123456</t></is></c>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<c r=\"I2\" s=\"2\" t=\"inlineStr\"><is><t></t></is></c></row><row r=\"3\">")));
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<c r=\"I2\" s=\"2\" t=\"inlineStr\"><is><t></t></is></c></row><row r=\"3\">")));
     EXPECT_FALSE(xml.contains(QStringLiteral("<row r=\"5\"")));
 
     const auto cells = manifestCells(sheet);
@@ -127,7 +138,8 @@ TEST_F(PassengerManifestExportTest, TextsAreWrittenAsStoredAndReadBackExactly)
 {
     const QString name = QStringLiteral(" Smith & <Sons> \"Ltd\" 'Αγ.'");
     const QString notes = QStringLiteral("Line one\nline\ttwo\x01\x1b end\x0b");
-    const QByteArray sheet = sheetOf(PassengerManifestExport::workbook(m_template, {manifestPassenger(name, "Lavrio", notes)}));
+    const QByteArray sheet = sheetOf(
+        PassengerManifestExport::workbook(m_template, {manifestPassenger(name, "Lavrio", notes)}));
     EXPECT_TRUE(QString::fromUtf8(sheet).contains(
         QStringLiteral("<t> Smith &amp; &lt;Sons&gt; &quot;Ltd&quot; &apos;Αγ.&apos;</t>")));
     const auto cells = manifestCells(sheet);
@@ -145,7 +157,8 @@ TEST_F(PassengerManifestExportTest, CharactersXmlForbidsAreDroppedSoTheSheetStil
     name += QStringLiteral("&lt;");
     name += QChar(0xDC00);
     name += QStringLiteral("\U0001F6A2");
-    const QByteArray sheet = sheetOf(PassengerManifestExport::workbook(m_template, {manifestPassenger(name, "Lavrio", name)}));
+    const QByteArray sheet = sheetOf(
+        PassengerManifestExport::workbook(m_template, {manifestPassenger(name, "Lavrio", name)}));
     EXPECT_TRUE(QString::fromUtf8(sheet).contains(QStringLiteral("<t>A&amp;lt;\U0001F6A2</t>")));
     const auto cells = manifestCells(sheet);
     EXPECT_EQ(cells.value("A2"), QStringLiteral("A&lt;\U0001F6A2"));
@@ -155,14 +168,16 @@ TEST_F(PassengerManifestExportTest, CharactersXmlForbidsAreDroppedSoTheSheetStil
 TEST_F(PassengerManifestExportTest, RefusalsNameTheirCause)
 {
     EXPECT_EQ(failureOf(m_template, {}), "No passengers registered for this charter.");
-    EXPECT_EQ(failureOf(m_template, {manifestPassenger("Anna"), manifestPassenger("Nikos", "  ")}), "Incomplete passenger: Nikos");
+    EXPECT_EQ(failureOf(m_template, {manifestPassenger("Anna"), manifestPassenger("Nikos", "  ")}),
+              "Incomplete passenger: Nikos");
     Row noNationality = manifestPassenger(" Maria");
     noNationality.remove("nationality");
     EXPECT_EQ(failureOf(m_template, {noNationality}), "Incomplete passenger:  Maria");
     EXPECT_EQ(failureOf(m_template, {manifestPassenger("Anna", "Lavrio", "   ")}), QString()) << "blank notes pass";
 
-    EXPECT_EQ(failureOf(templateWithSheet("<worksheet><dimension ref=\"A1\"/></worksheet>"), {manifestPassenger("Anna")}),
-              "Unexpected passenger workbook format.");
+    EXPECT_EQ(
+        failureOf(templateWithSheet("<worksheet><dimension ref=\"A1\"/></worksheet>"), {manifestPassenger("Anna")}),
+        "Unexpected passenger workbook format.");
     EXPECT_EQ(failureOf(templateWithSheet("<worksheet><sheetData><row r=\"10\"></row></sheetData></worksheet>"),
                         {manifestPassenger("Anna")}),
               "Passenger workbook header missing.");
@@ -177,7 +192,8 @@ TEST_F(PassengerManifestExportTest, TemplateRowsBelowTheHeaderAreDropped)
         "<worksheet><dimension ref=\"A1:C9\"/><sheetData>\n<row r=\"1\" spans=\"1:9\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>\n"
         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Example</t></is></c></row><row r=\"9\"><c r=\"A9\"><v>1</v></c></row>"
         "</sheetData></worksheet>");
-    const QString xml = QString::fromUtf8(sheetOf(PassengerManifestExport::workbook(workbook, {manifestPassenger("Anna")})));
+    const QString xml = QString::fromUtf8(
+        sheetOf(PassengerManifestExport::workbook(workbook, {manifestPassenger("Anna")})));
     EXPECT_EQ(xml.count(QStringLiteral("<row ")), 2) << xml.toStdString();
     EXPECT_FALSE(xml.contains(QStringLiteral("Example")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"A1:I2\"/>")));
@@ -186,7 +202,8 @@ TEST_F(PassengerManifestExportTest, TemplateRowsBelowTheHeaderAreDropped)
 
 TEST_F(PassengerManifestExportTest, TheWrittenWorkbookReopensAsTheTemplateDid)
 {
-    const QByteArray written = PassengerManifestExport::workbook(m_template, {manifestPassenger("Anna"), manifestPassenger("Nikos")});
+    const QByteArray written = PassengerManifestExport::workbook(
+        m_template, {manifestPassenger("Anna"), manifestPassenger("Nikos")});
     const auto before = readWorkbookEntries(m_template);
     const auto after = readWorkbookEntries(written);
     ASSERT_EQ(after.size(), before.size());
@@ -199,7 +216,8 @@ TEST_F(PassengerManifestExportTest, TheWrittenWorkbookReopensAsTheTemplateDid)
             QXmlStreamReader reader(after[i].data);
             while (!reader.atEnd())
                 reader.readNext();
-            EXPECT_FALSE(reader.hasError()) << after[i].name.toStdString() << ": " << reader.errorString().toStdString();
+            EXPECT_FALSE(reader.hasError())
+                << after[i].name.toStdString() << ": " << reader.errorString().toStdString();
         }
     }
     EXPECT_EQ(ManifestNationalities::read(written).size(), 249u) << "the nationality sheet still loads";
@@ -207,7 +225,8 @@ TEST_F(PassengerManifestExportTest, TheWrittenWorkbookReopensAsTheTemplateDid)
 
 TEST_F(PassengerManifestExportTest, TheManifestGoesToTheShareSheetUnderTheCharterName)
 {
-    test::taskResult(PassengerManifestExport::exportManifest("0b6f1c2e-5a7d-4e21-9c3b-8d2f4a6e1b90", {manifestPassenger("Anna")}, "el"));
+    test::taskResult(PassengerManifestExport::exportManifest("0b6f1c2e-5a7d-4e21-9c3b-8d2f4a6e1b90",
+                                                             {manifestPassenger("Anna")}, "el"));
     ASSERT_EQ(m_shares.size(), 1);
     const QString path = m_shares.front().value("paths").toStringList().value(0);
     EXPECT_TRUE(path.endsWith("/Passengers_0b6f1c2e-5a7d-4e21-9c3b-8d2f4a6e1b90.xlsx")) << path.toStdString();
@@ -216,7 +235,9 @@ TEST_F(PassengerManifestExportTest, TheManifestGoesToTheShareSheetUnderTheCharte
     EXPECT_EQ(manifestCells(sheetOf(m_sharedBytes)).value("A2"), "Anna");
     EXPECT_FALSE(QFile::exists(path)) << "the copy lives only while the share sheet has it";
 
-    EXPECT_THROW(test::taskResult(PassengerManifestExport::exportManifest("c-1", {manifestPassenger("Anna", "")}, "en")), FormatError);
+    EXPECT_THROW(
+        test::taskResult(PassengerManifestExport::exportManifest("c-1", {manifestPassenger("Anna", "")}, "en")),
+        FormatError);
     EXPECT_EQ(m_shares.size(), 1) << "an incomplete passenger shares nothing";
 
     EXPECT_EQ(PassengerManifestExport::fileName("c 1/../ä"), "Passengers_c_1_____.xlsx");

@@ -32,9 +32,11 @@ TEST(StoredKeyLabelsTest, CategoriesAndPaymentMethodsReadInTheScreensLanguage)
         EXPECT_FALSE(hasGreek(english)) << option.greek;
         EXPECT_EQ(BoatExpenseChoices::categoryLabel(option.value, QStringLiteral("el")), option.value);
     }
-    EXPECT_EQ(BoatExpenseChoices::categoryLabel(QStringLiteral("Ελλιμενισμός / Μαρίνα"), QStringLiteral("en")), QStringLiteral("Mooring / Marina"));
+    EXPECT_EQ(BoatExpenseChoices::categoryLabel(QStringLiteral("Ελλιμενισμός / Μαρίνα"), QStringLiteral("en")),
+              QStringLiteral("Mooring / Marina"));
     // A category the user typed is shown as typed.
-    EXPECT_EQ(BoatExpenseChoices::categoryLabel(QStringLiteral("Ψάρεμα"), QStringLiteral("en")), QStringLiteral("Ψάρεμα"));
+    EXPECT_EQ(BoatExpenseChoices::categoryLabel(QStringLiteral("Ψάρεμα"), QStringLiteral("en")),
+              QStringLiteral("Ψάρεμα"));
 
     const struct {
         const char* code;
@@ -48,16 +50,24 @@ TEST(StoredKeyLabelsTest, CategoriesAndPaymentMethodsReadInTheScreensLanguage)
         {"wire", "wire", "wire"},
     };
     for (const auto& m : methods) {
-        EXPECT_EQ(CompanyPaymentRules::methodLabel(QString::fromLatin1(m.code), QStringLiteral("en")), QString::fromUtf8(m.english));
-        EXPECT_EQ(CompanyPaymentRules::methodLabel(QString::fromLatin1(m.code), QStringLiteral("el")), QString::fromUtf8(m.greek));
+        EXPECT_EQ(CompanyPaymentRules::methodLabel(QString::fromLatin1(m.code), QStringLiteral("en")),
+                  QString::fromUtf8(m.english));
+        EXPECT_EQ(CompanyPaymentRules::methodLabel(QString::fromLatin1(m.code), QStringLiteral("el")),
+                  QString::fromUtf8(m.greek));
     }
 }
 
 TEST(StoredKeyLabelsTest, EnglishScreensAndReportsShowNoStoredGreekKey)
 {
     // A company payment by bank transfer.
-    const Row payment{{"uuid", "p1"}, {"expense_uuid", "e1"}, {"payment_date", "2026-12-18"}, {"amount_cents", 30050},
-                      {"payment_method", "bank"}, {"notes", SqlValue()}, {"cancelled_at", SqlValue()}, {"cancellation_reason", SqlValue()}};
+    const Row payment{{"uuid", "p1"},
+                      {"expense_uuid", "e1"},
+                      {"payment_date", "2026-12-18"},
+                      {"amount_cents", 30050},
+                      {"payment_method", "bank"},
+                      {"notes", SqlValue()},
+                      {"cancelled_at", SqlValue()},
+                      {"cancellation_reason", SqlValue()}};
     CompanyPaymentCard card(CompanyExpensePayment::fromRow(payment), QStringLiteral("en"));
     const QString details = card.findChild<QLabel*>(QStringLiteral("paymentDetails"))->text();
     EXPECT_TRUE(details.contains(QStringLiteral("Bank Transfer"))) << details.toStdString();
@@ -75,14 +85,23 @@ TEST(StoredKeyLabelsTest, EnglishScreensAndReportsShowNoStoredGreekKey)
     }
 
     // The expiry report's services and tasks of the default set, named in both languages.
-    const Rows services{Row{{"name_el", "Αλλαγή λαδιών"}, {"name_en", "Oil change"}, {"engine_key", "port"}, {"last_service_date", SqlValue()},
-                            {"interval_months", 12}, {"cost", SqlValue()}, {"company_name", SqlValue()}}};
-    const Rows tasks{Row{{"name_el", "Έλεγχος σεντινών"}, {"name_en", "Bilge check"}, {"role_el", "Ναύτης"}, {"role_en", "Deckhand"},
+    const Rows services{Row{{"name_el", "Αλλαγή λαδιών"},
+                            {"name_en", "Oil change"},
+                            {"engine_key", "port"},
+                            {"last_service_date", SqlValue()},
+                            {"interval_months", 12},
+                            {"cost", SqlValue()},
+                            {"company_name", SqlValue()}}};
+    const Rows tasks{Row{{"name_el", "Έλεγχος σεντινών"},
+                         {"name_en", "Bilge check"},
+                         {"role_el", "Ναύτης"},
+                         {"role_en", "Deckhand"},
                          {"status", "ok"}}};
-    const PdfReportData report =
-        expiryPdfData(QStringLiteral("Aura"), {}, QStringLiteral("all"), QStringLiteral("en"), Clock::instance().now(), services, tasks);
+    const PdfReportData report = expiryPdfData(QStringLiteral("Aura"), {}, QStringLiteral("all"), QStringLiteral("en"),
+                                               Clock::instance().now(), services, tasks);
     ASSERT_EQ(report.services.size(), 1u);
     ASSERT_EQ(report.tasks.size(), 1u);
-    for (const QString& shown : {report.services[0].name, report.services[0].engineLabel, report.tasks[0].name, report.tasks[0].role})
+    for (const QString& shown :
+         {report.services[0].name, report.services[0].engineLabel, report.tasks[0].name, report.tasks[0].role})
         EXPECT_FALSE(hasGreek(shown)) << shown.toStdString();
 }

@@ -36,7 +36,8 @@ protected:
     void SetUp() override
     {
         CloudFixture::SetUp();
-        m_host = std::make_shared<test::TestHost>([this](const test::ReceivedRequest& request) { return answer(request); });
+        m_host = std::make_shared<test::TestHost>(
+            [this](const test::ReceivedRequest& request) { return answer(request); });
         mountHost("pictures.test", m_host);
     }
     void TearDown() override
@@ -104,20 +105,13 @@ TEST_F(CommunityAvatarsTest, OnlyAnHttpsPictureWithinTheLimitsIsShown)
         bool shown;
     };
     const Case cases[] = {
-        {"https://pictures.test/red.png", true},
-        {"https://pictures.test/to-https", true},
-        {"https://pictures.test/relative", true},
-        {"http://pictures.test/red.png", false},
-        {"data:image/png;base64,iVBORw0KGgo=", false},
-        {"HTTPS://pictures.test/red.png", false},
-        {"https://pictures.test/to-http", false},
-        {"https://pictures.test/loop", false},
-        {"https://pictures.test/big.png", false},
-        {"https://pictures.test/limit.png", true},
-        {"https://pictures.test/over.png", false},
-        {"https://pictures.test/text.png", false},
-        {"https://pictures.test/missing", false},
-        {"", false},
+        {"https://pictures.test/red.png", true},       {"https://pictures.test/to-https", true},
+        {"https://pictures.test/relative", true},      {"http://pictures.test/red.png", false},
+        {"data:image/png;base64,iVBORw0KGgo=", false}, {"HTTPS://pictures.test/red.png", false},
+        {"https://pictures.test/to-http", false},      {"https://pictures.test/loop", false},
+        {"https://pictures.test/big.png", false},      {"https://pictures.test/limit.png", true},
+        {"https://pictures.test/over.png", false},     {"https://pictures.test/text.png", false},
+        {"https://pictures.test/missing", false},      {"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);

@@ -24,12 +24,14 @@ JsonValue boardPost(const char* id, const char* category, const char* title, con
 // A crew offer with these body lines before its description.
 JsonValue crewOffer(const QStringList& lines)
 {
-    return boardPost("offer", "crew", "Deckhand for the season", lines + QStringList{QString(), QStringLiteral("Two weeks at sea.")});
+    return boardPost("offer", "crew", "Deckhand for the season",
+                     lines + QStringList{QString(), QStringLiteral("Two weeks at sea.")});
 }
 
 JsonValue seekingWork(const QStringList& lines)
 {
-    return boardPost("seeker", "crew", "Skipper available", QStringList{QStringLiteral("Αγγελία: Αναζητώ εργασία")} + lines);
+    return boardPost("seeker", "crew", "Skipper available",
+                     QStringList{QStringLiteral("Αγγελία: Αναζητώ εργασία")} + lines);
 }
 
 // The availability line of a CV that marks these days.
@@ -68,15 +70,23 @@ TEST(CommunityBoardFilterTest, BodyFieldsMatchTheChosenOptionsByTheirLabelsInEit
         set(f);
         return f;
     };
-    const auto vesselType = [&](const char* key) { return filter([&](CommunityBoardFilter& f) { f.vesselType = key; }); };
-    const auto vesselSize = [&](const char* key) { return filter([&](CommunityBoardFilter& f) { f.vesselSize = key; }); };
+    const auto vesselType = [&](const char* key) {
+        return filter([&](CommunityBoardFilter& f) { f.vesselType = key; });
+    };
+    const auto vesselSize = [&](const char* key) {
+        return filter([&](CommunityBoardFilter& f) { f.vesselSize = key; });
+    };
     const auto area = [&](const char* key) { return filter([&](CommunityBoardFilter& f) { f.area = key; }); };
-    const auto employment = [&](const char* label) { return filter([&](CommunityBoardFilter& f) { f.employment = QString::fromUtf8(label); }); };
+    const auto employment = [&](const char* label) {
+        return filter([&](CommunityBoardFilter& f) { f.employment = QString::fromUtf8(label); });
+    };
 
     const JsonValue greekVessel = crewOffer({QString::fromUtf8("Σκάφος: Ιστιοπλοϊκό / 12\u201318 μ.")});
     const JsonValue englishVessel = crewOffer({QString::fromUtf8("Σκάφος: Sailing yacht / 12\u201318 m")});
     const JsonValue noVessel = crewOffer({QStringLiteral("Περιοχή: Κρήτη")});
-    const auto areaPost = [](const char* value) { return crewOffer({QStringLiteral("Περιοχή: ") + QString::fromUtf8(value)}); };
+    const auto areaPost = [](const char* value) {
+        return crewOffer({QStringLiteral("Περιοχή: ") + QString::fromUtf8(value)});
+    };
 
     const FieldCase cases[] = {
         {"Greek vessel line, its type", greekVessel, vesselType("sailing"), true},
@@ -104,9 +114,12 @@ TEST(CommunityBoardFilterTest, BodyFieldsMatchTheChosenOptionsByTheirLabelsInEit
         {"other: a listed area with a port", areaPost("Crete / Chania"), area("other"), false},
         {"other: no area line", greekVessel, area("other"), false},
 
-        {"employment by its Greek label", crewOffer({QStringLiteral("Απασχόληση: Εποχική")}), employment("Εποχική"), true},
-        {"employment written in English", crewOffer({QStringLiteral("Απασχόληση: Seasonal")}), employment("Εποχική"), false},
-        {"employment compared with case", crewOffer({QStringLiteral("Απασχόληση: εποχική")}), employment("Εποχική"), false},
+        {"employment by its Greek label", crewOffer({QStringLiteral("Απασχόληση: Εποχική")}), employment("Εποχική"),
+         true},
+        {"employment written in English", crewOffer({QStringLiteral("Απασχόληση: Seasonal")}), employment("Εποχική"),
+         false},
+        {"employment compared with case", crewOffer({QStringLiteral("Απασχόληση: εποχική")}), employment("Εποχική"),
+         false},
     };
     for (const FieldCase& c : cases)
         EXPECT_EQ(matchesPost(c.post, c.filter, jobsBoard(), kBoardToday), c.shown) << c.what;
@@ -120,13 +133,13 @@ TEST(CommunityBoardFilterTest, KeywordsAreFoundInTitleOrBodyLowerCasedLetterByLe
     };
     const JsonValue post = crewOffer({QStringLiteral("Περιοχή: Κυκλάδες / Νάξος"), QStringLiteral("Port: Izmir")});
     const KeywordCase cases[] = {
-        {"  DECKHAND ", true},       // the title, trimmed and lower-cased
-        {"season two", false},       // title then body, not words in any order
+        {"  DECKHAND ", true}, // the title, trimmed and lower-cased
+        {"season two", false}, // title then body, not words in any order
         {"season\ntwo", false},
-        {"weeks at sea", true},      // the description
+        {"weeks at sea", true}, // the description
         {"Νάξος", true},
-        {"ναξος", false},            // accents are kept
-        {"\u0130zmir", true},        // one letter to one letter: dotted capital I becomes i
+        {"ναξος", false}, // accents are kept
+        {"\u0130zmir", true}, // one letter to one letter: dotted capital I becomes i
         {"deckhand for the season περιοχή", true}, // title, a space, then the body
         {"   ", true},
     };
@@ -187,8 +200,11 @@ TEST(CommunityBoardFilterTest, ASeekingWorkPostMeetsARangeOnlyByAFutureAvailable
         bool shown;
     };
     const QString pastOnly = availabilityLine({{"2026-12-05", "available"}, {"2026-12-28", "booked"}});
-    const QString future = availabilityLine({{"2026-12-05", "available"}, {"2026-12-27", "booked"}, {"2026-12-28", "available"},
-                                             {"2026-12-29", "available"}, {"2026-12-30", "off"}});
+    const QString future = availabilityLine({{"2026-12-05", "available"},
+                                             {"2026-12-27", "booked"},
+                                             {"2026-12-28", "available"},
+                                             {"2026-12-29", "available"},
+                                             {"2026-12-30", "off"}});
     const QString todayFree = availabilityLine({{"2026-12-19", "available"}});
     const QString covering = QStringLiteral("Ημερομηνίες: 1/12/2026 - 31/12/2026");
 
@@ -199,10 +215,12 @@ TEST(CommunityBoardFilterTest, ASeekingWorkPostMeetsARangeOnlyByAFutureAvailable
         {"range over booked and off days", seekingWork({future}), range({2026, 12, 30}, {2027, 1, 31}), false},
         {"range ending before the free days", seekingWork({future}), range({2026, 12, 20}, {2026, 12, 27}), false},
         {"today itself is not past", seekingWork({todayFree}), range({2026, 12, 19}, {2026, 12, 19}), true},
-        {"an unreadable calendar ignores the dates line", seekingWork({QStringLiteral("Δημόσιες διαθέσιμες ημέρες: garbage"), covering}),
+        {"an unreadable calendar ignores the dates line",
+         seekingWork({QStringLiteral("Δημόσιες διαθέσιμες ημέρες: garbage"), covering}),
          range({2026, 12, 20}, {2026, 12, 31}), false},
         {"no calendar: the dates line decides", seekingWork({covering}), range({2026, 12, 20}, {2026, 12, 31}), true},
-        {"a crew offer is read by its dates line", crewOffer({pastOnly, covering}), range({2026, 12, 20}, {2026, 12, 31}), true},
+        {"a crew offer is read by its dates line", crewOffer({pastOnly, covering}),
+         range({2026, 12, 20}, {2026, 12, 31}), true},
         {"no range", seekingWork({pastOnly}), std::nullopt, true},
     };
     for (const CalendarCase& c : cases) {
@@ -218,7 +236,8 @@ TEST(CommunityBoardFilterTest, TheBoardsModeAndChoicesDecideWhichPostsItShows)
     const JsonValue offer = crewOffer({QStringLiteral("Περιοχή: Κρήτη")});
     const JsonValue seeker = seekingWork({QStringLiteral("Περιοχή: Κρήτη")});
     // The marker line counts wherever it stands; outside crew it marks nothing.
-    const JsonValue lateMarker = boardPost("late", "crew", "Cook", {QStringLiteral("Περιοχή: Κρήτη"), QStringLiteral("Αγγελία: Αναζητώ εργασία")});
+    const JsonValue lateMarker = boardPost(
+        "late", "crew", "Cook", {QStringLiteral("Περιοχή: Κρήτη"), QStringLiteral("Αγγελία: Αναζητώ εργασία")});
     JsonValue technical = boardPost("tech", "technical", "Engine help", {QStringLiteral("Αγγελία: Αναζητώ εργασία")});
     technical.insert(QStringLiteral("specialty"), QStringLiteral("mechanic"));
     const JsonValue discussion = boardPost("talk", "discussion", "Anchoring", {QStringLiteral("Περιοχή: Κρήτη")});
@@ -246,12 +265,19 @@ TEST(CommunityBoardFilterTest, TheBoardsModeAndChoicesDecideWhichPostsItShows)
         {"area on the crew board", jobsBoard(), with([](auto& f) { f.area = "crete"; }), {"offer", "seeker", "late"}},
         {"focused seeker", jobsBoard(true, QStringLiteral("seeker")), {}, {"seeker"}},
         {"focused offer on the seeking-work board", jobsBoard(true, QStringLiteral("offer")), {}, {}},
-        {"focused crew post outside jobs mode", CommunityBoardMode{false, std::nullopt, QStringLiteral("offer")}, {}, {}},
-        {"focused post that fails a filter", jobsBoard(std::nullopt, QStringLiteral("seeker")), with([](auto& f) { f.area = "ionian"; }), {}},
+        {"focused crew post outside jobs mode",
+         CommunityBoardMode{false, std::nullopt, QStringLiteral("offer")},
+         {},
+         {}},
+        {"focused post that fails a filter",
+         jobsBoard(std::nullopt, QStringLiteral("seeker")),
+         with([](auto& f) { f.area = "ionian"; }),
+         {}},
         {"category", CommunityBoardMode{}, with([](auto& f) { f.category = "technical"; }), {"tech"}},
         {"specialty", CommunityBoardMode{}, with([](auto& f) { f.specialty = "mechanic"; }), {"tech"}},
         {"specialty on the crew board", jobsBoard(), with([](auto& f) { f.specialty = "mechanic"; }), {}},
-        {"body filters do not reach other categories", CommunityBoardMode{},
+        {"body filters do not reach other categories",
+         CommunityBoardMode{},
          with([](auto& f) {
              f.keywords = "nothing like this";
              f.area = "ionian";
@@ -265,7 +291,8 @@ TEST(CommunityBoardFilterTest, TheBoardsModeAndChoicesDecideWhichPostsItShows)
         for (const JsonValue& post : posts) {
             if (matcher.matches(CommunityBoardPost::from(post)))
                 shown << post.value(QStringLiteral("id")).toString();
-            EXPECT_EQ(matchesPost(post, c.filter, c.mode, kBoardToday), matcher.matches(CommunityBoardPost::from(post))) << c.what;
+            EXPECT_EQ(matchesPost(post, c.filter, c.mode, kBoardToday), matcher.matches(CommunityBoardPost::from(post)))
+                << c.what;
         }
         EXPECT_EQ(shown, c.shown) << c.what;
     }
@@ -277,14 +304,19 @@ TEST(CommunityBoardFilterTest, SavedListingsFollowOnlyTheModeCategoryAndSpecialt
 {
     auto draft = [](const char* id, const char* category, const char* specialty, const char* body) {
         JsonValue d = JsonValue::object();
-        for (const auto& [key, value] : {std::pair{"id", id}, {"category", category}, {"specialty", specialty}, {"title", "t"}, {"body", body},
+        for (const auto& [key, value] : {std::pair{"id", id},
+                                         {"category", category},
+                                         {"specialty", specialty},
+                                         {"title", "t"},
+                                         {"body", body},
                                          {"updatedAt", "2026-12-01T10:00:00Z"}})
             d.insert(QString::fromLatin1(key), QString::fromUtf8(value));
         return d;
     };
     const std::vector<JsonValue> drafts = {draft("hire", "crew", "deckhand", "Περιοχή: Κρήτη"),
                                            draft("seek", "crew", "skipper", "Αγγελία: Αναζητώ εργασία"),
-                                           draft("fix", "freelancers", "mechanic", ""), draft("chat", "discussion", "", "")};
+                                           draft("fix", "freelancers", "mechanic", ""),
+                                           draft("chat", "discussion", "", "")};
     CommunityBoardFilter everything;
     everything.keywords = QStringLiteral("zzz");
     everything.area = QStringLiteral("ionian");
@@ -309,7 +341,10 @@ TEST(CommunityBoardFilterTest, SavedListingsFollowOnlyTheModeCategoryAndSpecialt
         {"outside jobs mode", CommunityBoardMode{}, {}, {"fix", "chat"}},
         {"seeking work", jobsBoard(true), {}, {"seek"}},
         {"hiring", jobsBoard(false), {}, {"hire"}},
-        {"a focus and the post-only filters pass drafts", jobsBoard(std::nullopt, QStringLiteral("elsewhere")), everything, {"hire", "seek"}},
+        {"a focus and the post-only filters pass drafts",
+         jobsBoard(std::nullopt, QStringLiteral("elsewhere")),
+         everything,
+         {"hire", "seek"}},
         {"category", CommunityBoardMode{}, with([](auto& f) { f.category = "freelancers"; }), {"fix"}},
         {"specialty", jobsBoard(), with([](auto& f) { f.specialty = "skipper"; }), {"seek"}},
     };
@@ -350,20 +385,13 @@ TEST(CommunityBoardFilterTest, CrewDatesAreRealDaysWrittenDayMonthYear)
         std::optional<QDate> date;
     };
     const DateCase cases[] = {
-        {"1/6/2025", QDate(2025, 6, 1)},
-        {" 01/06/2025 ", QDate(2025, 6, 1)},
-        {"29/2/2024", QDate(2024, 2, 29)},
-        {"29/2/2025", std::nullopt},
-        {"31/4/2025", std::nullopt},
-        {"1/13/2025", std::nullopt},
-        {"0/1/2025", std::nullopt},
-        {"1/6", std::nullopt},
-        {"1/6/2025/1", std::nullopt},
-        {"a/6/2025", std::nullopt},
-        {"+1/6/2025", std::nullopt},
-        {"1/ 6/2025", std::nullopt},
-        {"1/6/99999999999", std::nullopt},
-        {"", std::nullopt},
+        {"1/6/2025", QDate(2025, 6, 1)},   {" 01/06/2025 ", QDate(2025, 6, 1)},
+        {"29/2/2024", QDate(2024, 2, 29)}, {"29/2/2025", std::nullopt},
+        {"31/4/2025", std::nullopt},       {"1/13/2025", std::nullopt},
+        {"0/1/2025", std::nullopt},        {"1/6", std::nullopt},
+        {"1/6/2025/1", std::nullopt},      {"a/6/2025", std::nullopt},
+        {"+1/6/2025", std::nullopt},       {"1/ 6/2025", std::nullopt},
+        {"1/6/99999999999", std::nullopt}, {"", std::nullopt},
     };
     for (const DateCase& c : cases)
         EXPECT_EQ(parseCrewDate(QString::fromUtf8(c.text)), c.date) << c.text;
@@ -385,7 +413,9 @@ TEST(CommunityBoardFilterTest, ASharedOptionIsNamedByEitherLabelAnywhereInTheVal
         {"Catamaran", "trimaran", false},
     };
     for (const OptionCase& c : cases)
-        EXPECT_EQ(matchesSharedOption(QString::fromUtf8(c.value), vesselTypeOptions(), QString::fromLatin1(c.key)), c.named) << c.value << " / " << c.key;
+        EXPECT_EQ(matchesSharedOption(QString::fromUtf8(c.value), vesselTypeOptions(), QString::fromLatin1(c.key)),
+                  c.named)
+            << c.value << " / " << c.key;
 }
 
 TEST(CommunityBoardFilterTest, TheDateButtonNamesTheRangeAndThePickerOffersElevenYears)

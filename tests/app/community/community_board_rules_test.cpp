@@ -45,9 +45,12 @@ TEST(CommunityBoardRulesTest, TheTitleFollowsJobsModeAndTheSeekingWorkFlag)
 TEST(CommunityBoardRulesTest, OnlyTheFourCountedTypesCountAndOnlyABooleanTrueIsRead)
 {
     const std::vector<JsonValue> events{
-        boardPost(R"({"type":"newJob","read":false})"),      boardPost(R"({"type":"newCandidate"})"),
-        boardPost(R"({"type":"newListing","read":"true"})"), boardPost(R"({"type":"interest","read":true})"),
-        boardPost(R"({"type":"invite","read":false})"),      boardPost(R"({"type":"newJob","read":1})"),
+        boardPost(R"({"type":"newJob","read":false})"),
+        boardPost(R"({"type":"newCandidate"})"),
+        boardPost(R"({"type":"newListing","read":"true"})"),
+        boardPost(R"({"type":"interest","read":true})"),
+        boardPost(R"({"type":"invite","read":false})"),
+        boardPost(R"({"type":"newJob","read":1})"),
         boardPost(R"({"read":false})"),
     };
     const std::vector<JsonValue> counted = communityBoardEvents(events);
@@ -85,7 +88,8 @@ TEST(CommunityBoardRulesTest, WorkProfileFieldsSplitTheBodyIntoItsLabelledLines)
 TEST(CommunityBoardRulesTest, ThePublishedCardShowsWhatThePostAndTheModeGive)
 {
     const QString own = QStringLiteral("https://photos.test/me.png");
-    const char* seeking = R"({"category":"crew","specialty":"chef","title":"Μάγειρας διαθέσιμος","body":"Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κυκλάδες\nΔημόσιες διαθέσιμες ημέρες: 2025-06-01:AA\nΕμπειρία 5 ετών","authorName":"Ελένη"})";
+    const char* seeking
+        = R"({"category":"crew","specialty":"chef","title":"Μάγειρας διαθέσιμος","body":"Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κυκλάδες\nΔημόσιες διαθέσιμες ημέρες: 2025-06-01:AA\nΕμπειρία 5 ετών","authorName":"Ελένη"})";
     struct Case {
         const char* name;
         const char* post;
@@ -94,39 +98,79 @@ TEST(CommunityBoardRulesTest, ThePublishedCardShowsWhatThePostAndTheModeGive)
         PublishedCardContent card;
     };
     const Case cases[] = {
-        {"jobs mode, member seeking work", seeking, true, "en", {"Find crew", "Μάγειρας διαθέσιμος", true, "Chef", "Κυκλάδες", "", "Ελένη", ""}},
-        {"the same post outside jobs mode", seeking, false, "el",
-         {"Εύρεση πληρώματος", "Μάγειρας διαθέσιμος", false, "", "", "Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κυκλάδες\nΕμπειρία 5 ετών",
-          "Ελένη", ""}},
-        {"a specialty the tables lack, no area", R"({"category":"crew","specialty":"navigator-x","body":"Αγγελία: Αναζητώ εργασία"})", true,
-         "en", {"Find crew", "", true, "navigator-x", "", "", "Member", ""}},
-        {"no author, unknown category", R"({"category":"boats","title":"T","body":"B"})", false, "el",
+        {"jobs mode, member seeking work",
+         seeking,
+         true,
+         "en",
+         {"Find crew", "Μάγειρας διαθέσιμος", true, "Chef", "Κυκλάδες", "", "Ελένη", ""}},
+        {"the same post outside jobs mode",
+         seeking,
+         false,
+         "el",
+         {"Εύρεση πληρώματος", "Μάγειρας διαθέσιμος", false, "", "",
+          "Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κυκλάδες\nΕμπειρία 5 ετών", "Ελένη", ""}},
+        {"a specialty the tables lack, no area",
+         R"({"category":"crew","specialty":"navigator-x","body":"Αγγελία: Αναζητώ εργασία"})",
+         true,
+         "en",
+         {"Find crew", "", true, "navigator-x", "", "", "Member", ""}},
+        {"no author, unknown category",
+         R"({"category":"boats","title":"T","body":"B"})",
+         false,
+         "el",
          {"Γενική συζήτηση", "T", false, "", "", "B", "Μέλος", ""}},
-        {"own post without photo", R"({"category":"discussion","isMine":true,"authorPhotoUrl":"  "})", false, "en",
+        {"own post without photo",
+         R"({"category":"discussion","isMine":true,"authorPhotoUrl":"  "})",
+         false,
+         "en",
          {"General discussion", "", false, "", "", "", "Member", own}},
-        {"another member's post without photo", R"({"category":"discussion","isMine":false})", false, "en",
+        {"another member's post without photo",
+         R"({"category":"discussion","isMine":false})",
+         false,
+         "en",
          {"General discussion", "", false, "", "", "", "Member", ""}},
-        {"an https photo, trimmed", R"({"authorPhotoUrl":" https://photos.test/a.png ","isMine":true})", false, "en",
+        {"an https photo, trimmed",
+         R"({"authorPhotoUrl":" https://photos.test/a.png ","isMine":true})",
+         false,
+         "en",
          {"General discussion", "", false, "", "", "", "Member", "https://photos.test/a.png"}},
-        {"http photo", R"({"authorPhotoUrl":"http://photos.test/a.png","isMine":true})", false, "en",
+        {"http photo",
+         R"({"authorPhotoUrl":"http://photos.test/a.png","isMine":true})",
+         false,
+         "en",
          {"General discussion", "", false, "", "", "", "Member", ""}},
-        {"data photo", R"({"authorPhotoUrl":"data:image/png;base64,AAAA"})", false, "en",
+        {"data photo",
+         R"({"authorPhotoUrl":"data:image/png;base64,AAAA"})",
+         false,
+         "en",
          {"General discussion", "", false, "", "", "", "Member", ""}},
-        {"the other spelling only when the first is missing", R"({"authorPhotoURL":"https://photos.test/b.png"})", false, "en",
+        {"the other spelling only when the first is missing",
+         R"({"authorPhotoURL":"https://photos.test/b.png"})",
+         false,
+         "en",
          {"General discussion", "", false, "", "", "", "Member", "https://photos.test/b.png"}},
-        {"the first spelling wins even when empty", R"({"authorPhotoUrl":"","authorPhotoURL":"https://photos.test/b.png"})", false, "en",
+        {"the first spelling wins even when empty",
+         R"({"authorPhotoUrl":"","authorPhotoURL":"https://photos.test/b.png"})",
+         false,
+         "en",
          {"General discussion", "", false, "", "", "", "Member", ""}},
-        {"markup stays as text", R"({"title":"<b>x</b>","body":"<img src=x>","authorName":"<i>A</i>"})", false, "en",
+        {"markup stays as text",
+         R"({"title":"<b>x</b>","body":"<img src=x>","authorName":"<i>A</i>"})",
+         false,
+         "en",
          {"General discussion", "<b>x</b>", false, "", "", "<img src=x>", "<i>A</i>", ""}},
     };
     for (const Case& c : cases) {
-        const PublishedCardContent card = publishedCardContent(boardPost(c.post), c.shortProfile, own, QString::fromUtf8(c.language));
-        EXPECT_EQ(card, c.card) << c.name << ": " << card.category.toStdString() << " / " << card.specialty.toStdString() << " / "
-                                << card.area.toStdString() << " / " << card.body.toStdString() << " / " << card.author.toStdString()
-                                << " / " << card.avatarAddress.toStdString();
+        const PublishedCardContent card = publishedCardContent(boardPost(c.post), c.shortProfile, own,
+                                                               QString::fromUtf8(c.language));
+        EXPECT_EQ(card, c.card) << c.name << ": " << card.category.toStdString() << " / "
+                                << card.specialty.toStdString() << " / " << card.area.toStdString() << " / "
+                                << card.body.toStdString() << " / " << card.author.toStdString() << " / "
+                                << card.avatarAddress.toStdString();
     }
     const DraftCardContent draft = draftCardContent(
-        boardPost(R"({"category":"technical","title":"Ηλεκτρολόγος","body":"Δημόσιες διαθέσιμες ημέρες: x\nΑγγελία: Αναζητώ εργασία\nΚείμενο"})"),
+        boardPost(
+            R"({"category":"technical","title":"Ηλεκτρολόγος","body":"Δημόσιες διαθέσιμες ημέρες: x\nΑγγελία: Αναζητώ εργασία\nΚείμενο"})"),
         QStringLiteral("en"));
     EXPECT_EQ(draft, (DraftCardContent{"Technical help", "Ηλεκτρολόγος", "Αγγελία: Αναζητώ εργασία\nΚείμενο"}));
 }

@@ -80,8 +80,8 @@ TEST(CommunityCalendarMonthTest, TitlesLettersAndStatusLabelsSpeakTheLanguage)
         const char* english;
     };
     const Case cases[] = {
-        {"available", "Διαθέσιμη", "Available"},   {"booked", "Κλεισμένη", "Booked"},
-        {"off", "Μη διαθέσιμη", "Unavailable"},    {"", "Χωρίς δήλωση", "Not specified"},
+        {"available", "Διαθέσιμη", "Available"},        {"booked", "Κλεισμένη", "Booked"},
+        {"off", "Μη διαθέσιμη", "Unavailable"},         {"", "Χωρίς δήλωση", "Not specified"},
         {"Available", "Χωρίς δήλωση", "Not specified"}, {"maybe", "Χωρίς δήλωση", "Not specified"},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,8 @@ protected:
     }
 
     // The panel at the board's width, shown offscreen.
-    std::unique_ptr<CommunityFilterPanel> shownPanel(const CommunityBoardMode& mode, const CommunityBoardFilter& filter = {})
+    std::unique_ptr<CommunityFilterPanel> shownPanel(const CommunityBoardMode& mode,
+                                                     const CommunityBoardFilter& filter = {})
     {
         auto panel = std::make_unique<CommunityFilterPanel>(mode, filter);
         panel->resize(720, 400);
@@ -37,8 +38,7 @@ protected:
         return panel;
     }
 
-    template <typename T>
-    static T* control(QWidget* panel, const char* name)
+    template <typename T> static T* control(QWidget* panel, const char* name)
     {
         test::runDeferredDeletes();
         return panel->findChild<T*>(QString::fromLatin1(name));
@@ -71,7 +71,8 @@ TEST_F(CommunityFilterPanelTest, OutsideJobsModeTheChipsChooseOneCategoryAndItsR
 {
     auto panel = shownPanel(kListingsBoard);
     QSignalSpy changes(panel.get(), &CommunityFilterPanel::changed);
-    for (const char* absent : {"communitySegment_all", "communityAreaFilter", "communityDateRangeButton", "communityClearFiltersButton"})
+    for (const char* absent :
+         {"communitySegment_all", "communityAreaFilter", "communityDateRangeButton", "communityClearFiltersButton"})
         EXPECT_EQ(control<QWidget>(panel.get(), absent), nullptr) << absent;
     EXPECT_EQ(control<QWidget>(panel.get(), "communityCategoryChip_crew"), nullptr);
     auto* all = control<QPushButton>(panel.get(), "communityCategoryChip_all");
@@ -89,8 +90,8 @@ TEST_F(CommunityFilterPanelTest, OutsideJobsModeTheChipsChooseOneCategoryAndItsR
     };
     const ChipStep steps[] = {
         {freelancers, QStringLiteral("freelancers"), true},
-        {technical, QStringLiteral("technical"), false},  // a category without specialties
-        {technical, std::nullopt, false},                 // the chosen chip again clears it
+        {technical, QStringLiteral("technical"), false}, // a category without specialties
+        {technical, std::nullopt, false}, // the chosen chip again clears it
         {freelancers, QStringLiteral("freelancers"), true},
         {all, std::nullopt, false},
     };
@@ -153,7 +154,8 @@ TEST_F(CommunityFilterPanelTest, InJobsModeEveryControlKeepsItsFieldAndClearingR
     EXPECT_EQ(entries(role).size(), 31);
     EXPECT_EQ(entries(area).first(), QStringLiteral("All areas"));
     EXPECT_EQ(entries(area).size(), 16);
-    EXPECT_EQ(entries(employment), (QStringList{"All types", "Daily", "Short-term", "Freelance", "Seasonal", "Permanent"}));
+    EXPECT_EQ(entries(employment),
+              (QStringList{"All types", "Daily", "Short-term", "Freelance", "Seasonal", "Permanent"}));
     EXPECT_FALSE(moreBox->isVisibleTo(panel.get()));
     EXPECT_TRUE(allSegments->isChecked());
 
@@ -186,7 +188,8 @@ TEST_F(CommunityFilterPanelTest, InJobsModeEveryControlKeepsItsFieldAndClearingR
     EXPECT_EQ(panel->filter().vesselType, QStringLiteral("catamaran"));
     QTest::mouseClick(more, Qt::LeftButton);
     EXPECT_EQ(keywords->text(), QStringLiteral("cook"));
-    EXPECT_EQ(control<QComboBox>(panel.get(), "communityVesselTypeFilter")->currentData().toString(), QStringLiteral("catamaran"));
+    EXPECT_EQ(control<QComboBox>(panel.get(), "communityVesselTypeFilter")->currentData().toString(),
+              QStringLiteral("catamaran"));
 
     QTest::mouseClick(control<QPushButton>(panel.get(), "communityClearFiltersButton"), Qt::LeftButton);
     EXPECT_EQ(panel->filter(), CommunityBoardFilter{});
@@ -254,7 +257,8 @@ TEST_F(CommunityFilterPanelTest, TheRangeDialogTakesTwoDaysInEitherOrderAndGives
     const QDate last(2036, 1, 1);
     auto picked = test::awaitInBackground(CommunityDateRangeDialog::pick(page, first, last, std::nullopt));
     QCoreApplication::processEvents();
-    auto* dialog = RootNavigator::instance().findChild<CommunityDateRangeDialog*>(QStringLiteral("communityDateRangeDialog"));
+    auto* dialog = RootNavigator::instance().findChild<CommunityDateRangeDialog*>(
+        QStringLiteral("communityDateRangeDialog"));
     ASSERT_NE(dialog, nullptr);
     auto* calendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("communityDateRangeCalendar"));
     auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("communityDateRangeConfirm"));
@@ -272,7 +276,7 @@ TEST_F(CommunityFilterPanelTest, TheRangeDialogTakesTwoDaysInEitherOrderAndGives
         {{2026, 7, 10}, CommunityDateRange{{2026, 7, 10}, {2026, 7, 10}}},
         {{2026, 7, 5}, CommunityDateRange{{2026, 7, 5}, {2026, 7, 5}}}, // before the start: a new start
         {{2026, 7, 20}, CommunityDateRange{{2026, 7, 5}, {2026, 7, 20}}},
-        {{2026, 8, 1}, CommunityDateRange{{2026, 8, 1}, {2026, 8, 1}}},  // after a whole range: a new start
+        {{2026, 8, 1}, CommunityDateRange{{2026, 8, 1}, {2026, 8, 1}}}, // after a whole range: a new start
         {{2026, 8, 3}, CommunityDateRange{{2026, 8, 1}, {2026, 8, 3}}},
     };
     for (const Tap& tap : taps) {
@@ -281,8 +285,10 @@ TEST_F(CommunityFilterPanelTest, TheRangeDialogTakesTwoDaysInEitherOrderAndGives
     }
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_EQ(summary->text(), QString::fromUtf8("1/8/2026 \u2013 3/8/2026"));
-    EXPECT_EQ(calendar->dateTextFormat(QDate(2026, 8, 2)).background(), calendar->dateTextFormat(QDate(2026, 8, 1)).background());
-    EXPECT_NE(calendar->dateTextFormat(QDate(2026, 8, 4)).background(), calendar->dateTextFormat(QDate(2026, 8, 1)).background());
+    EXPECT_EQ(calendar->dateTextFormat(QDate(2026, 8, 2)).background(),
+              calendar->dateTextFormat(QDate(2026, 8, 1)).background());
+    EXPECT_NE(calendar->dateTextFormat(QDate(2026, 8, 4)).background(),
+              calendar->dateTextFormat(QDate(2026, 8, 1)).background());
 
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return picked->done; }));
@@ -334,7 +340,8 @@ TEST_F(CommunityFilterPanelTest, BothFormsAndTheDialogFollowTheLanguageAndEveryT
         test::switchTheme(ThemeMode::Dark);
         EXPECT_EQ(test::lightColoursShown(&RootNavigator::instance()), QStringList()) << language.toStdString();
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("community_date_range_%1_dark").arg(language));
-        auto* dialog = RootNavigator::instance().findChild<CommunityDateRangeDialog*>(QStringLiteral("communityDateRangeDialog"));
+        auto* dialog = RootNavigator::instance().findChild<CommunityDateRangeDialog*>(
+            QStringLiteral("communityDateRangeDialog"));
         ASSERT_NE(dialog, nullptr);
         ModalOverlay::close(dialog);
         ASSERT_TRUE(test::waitUntil([&] { return pending->done; }));
@@ -343,10 +350,14 @@ TEST_F(CommunityFilterPanelTest, BothFormsAndTheDialogFollowTheLanguageAndEveryT
 
         // Built again for the switch, the panels still show the filters in force.
         EXPECT_EQ(crew->filter(), chosen);
-        EXPECT_EQ(crew->findChild<QLineEdit*>(QStringLiteral("communityKeywordsField"))->text(), QStringLiteral("skipper"));
-        EXPECT_TRUE(listings->findChild<QPushButton*>(QStringLiteral("communityCategoryChip_freelancers"))->isChecked());
+        EXPECT_EQ(crew->findChild<QLineEdit*>(QStringLiteral("communityKeywordsField"))->text(),
+                  QStringLiteral("skipper"));
+        EXPECT_TRUE(
+            listings->findChild<QPushButton*>(QStringLiteral("communityCategoryChip_freelancers"))->isChecked());
         const QString title = crew->findChild<QLabel*>(QStringLiteral("communityFilterTitle"))->text();
-        EXPECT_EQ(title, language == QLatin1String("el") ? QStringLiteral("Αναζήτηση & φίλτρα") : QStringLiteral("Search & filters"));
+        EXPECT_EQ(title,
+                  language == QLatin1String("el") ? QStringLiteral("Αναζήτηση & φίλτρα")
+                                                  : QStringLiteral("Search & filters"));
         RootNavigator::resetForTesting();
         test::runDeferredDeletes();
     }

@@ -67,14 +67,14 @@ protected:
     static void reload(MyBoatsScreen* fleet)
     {
         bool loaded = false;
-        const QMetaObject::Connection watch = QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet, [&loaded] { loaded = true; });
+        const QMetaObject::Connection watch = QObject::connect(fleet, &MyBoatsScreen::boatsLoaded, fleet,
+                                                               [&loaded] { loaded = true; });
         fleet->_loadBoats();
         EXPECT_TRUE(test::waitUntil([&] { return loaded; }));
         QObject::disconnect(watch);
         settle();
     }
-    template <typename T = QWidget>
-    static T* shown(QWidget* fleet, const QString& name)
+    template <typename T = QWidget> static T* shown(QWidget* fleet, const QString& name)
     {
         for (T* widget : fleet->findChildren<T*>(name)) {
             if (widget->isVisibleTo(fleet))
@@ -98,7 +98,8 @@ protected:
     void saveIdentity()
     {
         JsonValue profile = JsonValue::object();
-        for (const char* key : {"firstName", "lastName", "birthDate", "birthPlace", "nationality", "documentNumber", "sex", "documentType"})
+        for (const char* key : {"firstName", "lastName", "birthDate", "birthPlace", "nationality", "documentNumber",
+                                "sex", "documentType"})
             profile.insert(QString::fromLatin1(key), QString());
         profile.insert(QStringLiteral("firstName"), QStringLiteral("Ann"));
         profile.insert(QStringLiteral("lastName"), QStringLiteral("Lee"));
@@ -108,10 +109,12 @@ protected:
     void seedDocumentCv()
     {
         DocumentDatabase database;
-        test::taskResult(database.set(QStringLiteral("maritime_cv_backups/") + m_uid,
-                                      {{QStringLiteral("schemaVersion"), DocumentValue(1)},
-                                       {QStringLiteral("data"), DocumentValue::fromJson(JsonValue::parse(R"({"crewTitle":"captain","years":0})"))},
-                                       {QStringLiteral("updatedAt"), DocumentValue::serverTimestamp()}}));
+        test::taskResult(
+            database.set(QStringLiteral("maritime_cv_backups/") + m_uid,
+                         {{QStringLiteral("schemaVersion"), DocumentValue(1)},
+                          {QStringLiteral("data"),
+                           DocumentValue::fromJson(JsonValue::parse(R"({"crewTitle":"captain","years":0})"))},
+                          {QStringLiteral("updatedAt"), DocumentValue::serverTimestamp()}}));
     }
 
     QString m_uid;
@@ -130,7 +133,8 @@ TEST_F(CommunityFleetEntryTest, FromTheWelcomesCardThroughRegistrationToTheEmbed
     server().service().faults().failNext({cloud::FirestoreStandin::host, {}, "POST"}, 503);
     shown<QAbstractButton>(fleet, QStringLiteral("enterCommunityButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] {
-        return TransientBar::visibleText(&RootNavigator::instance()) == QStringLiteral("Could not start registration. Check your connection.");
+        return TransientBar::visibleText(&RootNavigator::instance())
+            == QStringLiteral("Could not start registration. Check your connection.");
     }));
     EXPECT_EQ(RootNavigator::instance().depth(), 1);
     EXPECT_EQ(status(), (CommunityOnboardingStatus{false, false}));
@@ -163,7 +167,8 @@ TEST_F(CommunityFleetEntryTest, FromTheWelcomesCardThroughRegistrationToTheEmbed
 
     // Finishing puts the full-page home in its place, and the fleet below embeds it.
     onboarding->findChild<QAbstractButton*>(QStringLiteral("onboardingFinishButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
     EXPECT_FALSE(qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage())->isEmbedded());
     EXPECT_EQ(RootNavigator::instance().depth(), 2);
     ASSERT_TRUE(test::waitUntil([&] { return fleet->snapshot().communityCompleted; }));
@@ -181,10 +186,15 @@ TEST_F(CommunityFleetEntryTest, ACrewMemberSeesTheHomeBelowTheCrewVessels)
 {
     // Another owner's workspace with Ann in its crew.
     server().service().store().withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
-                   {QStringLiteral("w_aura"), QStringLiteral("another-owner"), QStringLiteral("w_aura"), QStringLiteral("Aura"), qint64(1)});
-        db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, ?, '{}', 0)"),
-                   {QStringLiteral("w_aura"), m_uid, QStringLiteral("crew")});
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO crew_workspaces (id, owner_uid, request_id, name, created_ms) VALUES (?, ?, ?, ?, ?)"),
+            {QStringLiteral("w_aura"), QStringLiteral("another-owner"), QStringLiteral("w_aura"),
+             QStringLiteral("Aura"), qint64(1)});
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO crew_members (workspace_id, uid, role, permissions, created_ms) VALUES (?, ?, ?, '{}', 0)"),
+            {QStringLiteral("w_aura"), m_uid, QStringLiteral("crew")});
     });
     MyBoatsScreen* fleet = openFleet();
     QWidget* vessels = shown(fleet, QStringLiteral("crewVessels"));
@@ -200,13 +210,15 @@ TEST_F(CommunityFleetEntryTest, ACrewMemberSeesTheHomeBelowTheCrewVessels)
         const char* language;
         ThemeMode mode;
         const char* shot;
-    } cases[] = {{"en", ThemeMode::Light, "fleet_crew_home_en_light"}, {"el", ThemeMode::Dark, "fleet_crew_home_el_dark"}};
+    } cases[] = {{"en", ThemeMode::Light, "fleet_crew_home_en_light"},
+                 {"el", ThemeMode::Dark, "fleet_crew_home_el_dark"}};
     for (const auto& c : cases) {
         LanguageController::instance().setLanguage(QString::fromLatin1(c.language));
         test::switchTheme(c.mode);
         settle();
         if (c.mode == ThemeMode::Dark) {
-            EXPECT_TRUE(test::lightColoursShown(fleet).isEmpty()) << test::lightColoursShown(fleet).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(test::lightColoursShown(fleet).isEmpty())
+                << test::lightColoursShown(fleet).join(QLatin1Char('\n')).toStdString();
         }
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
     }
@@ -235,7 +247,8 @@ TEST_F(CommunityFleetEntryTest, TheWelcomesCommunityCardInBothLanguagesAndThemes
         ASSERT_TRUE(enter);
         EXPECT_EQ(enter->text(), c.button);
         if (c.mode == ThemeMode::Dark) {
-            EXPECT_TRUE(test::lightColoursShown(fleet).isEmpty()) << test::lightColoursShown(fleet).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(test::lightColoursShown(fleet).isEmpty())
+                << test::lightColoursShown(fleet).join(QLatin1Char('\n')).toStdString();
         }
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
     }

@@ -40,7 +40,8 @@ protected:
 
     static CommunityHomeScreen* openPage()
     {
-        RootNavigator::instance().pushNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{false}.toMap());
+        RootNavigator::instance().pushNamed(QLatin1String(routes::kCommunityHome),
+                                            CommunityHomeArguments{false}.toMap());
         auto* home = qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(home);
         settle(home);
@@ -52,7 +53,8 @@ protected:
         auto* host = new QWidget;
         auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* made = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityHome), CommunityHomeArguments{true}.toMap());
+        QWidget* made = RootNavigator::instance().makeNamed(QLatin1String(routes::kCommunityHome),
+                                                            CommunityHomeArguments{true}.toMap());
         layout->addWidget(made);
         RootNavigator::instance().resize(size);
         RootNavigator::instance().push(host);
@@ -87,7 +89,8 @@ TEST_F(CommunityHomeScreenTest, TheFullPageHasItsBarAndBackgroundAndTheEmbeddedF
     EXPECT_TRUE(page->autoFillBackground());
     EXPECT_EQ(page->findChild<MarineAdsPanel*>()->placement(), QStringLiteral("featured"));
     EXPECT_EQ(titles(page), (QStringList{"Job listings", "My maritime CV", "Availability", "Maritime profile"}));
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("communityHomeTitle"))->text(), QStringLiteral("Welcome to your community!"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("communityHomeTitle"))->text(),
+              QStringLiteral("Welcome to your community!"));
 
     CommunityHomeScreen* embedded = openEmbedded(QSize(1280, 720));
     EXPECT_TRUE(embedded->isEmbedded());
@@ -98,8 +101,10 @@ TEST_F(CommunityHomeScreenTest, TheFullPageHasItsBarAndBackgroundAndTheEmbeddedF
     // A language switch changes every text at the next build.
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     test::runDeferredDeletes();
-    EXPECT_EQ(titles(embedded), (QStringList{"Αγγελίες εργασίας", "Το βιογραφικό μου", "Διαθεσιμότητα", "Ναυτικό προφίλ"}));
-    EXPECT_EQ(embedded->findChild<QLabel*>(QStringLiteral("communityHomeTitle"))->text(), QStringLiteral("Καλώς ήρθες στην κοινότητά σου!"));
+    EXPECT_EQ(titles(embedded),
+              (QStringList{"Αγγελίες εργασίας", "Το βιογραφικό μου", "Διαθεσιμότητα", "Ναυτικό προφίλ"}));
+    EXPECT_EQ(embedded->findChild<QLabel*>(QStringLiteral("communityHomeTitle"))->text(),
+              QStringLiteral("Καλώς ήρθες στην κοινότητά σου!"));
     EXPECT_EQ(page->findChild<NauticalAppBar*>()->title(), QStringLiteral("Η Ναυτική Κοινότητά μου"));
 }
 
@@ -123,7 +128,8 @@ TEST_F(CommunityHomeScreenTest, TilesStayTwoToARowAndCutLongTextsInANarrowHost)
         }
         if (width == 220) {
             // Too narrow for "Your personal details" on two lines: the second ends in an ellipsis.
-            EXPECT_TRUE(tiles[3]->subtitleLines().last().endsWith(QChar(0x2026))) << tiles[3]->subtitleLines().join(u'|').toStdString();
+            EXPECT_TRUE(tiles[3]->subtitleLines().last().endsWith(QChar(0x2026)))
+                << tiles[3]->subtitleLines().join(u'|').toStdString();
         }
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
@@ -147,7 +153,8 @@ TEST_F(CommunityHomeScreenTest, EachTileOpensItsPageByRouteAndTheHomeIsUnchanged
     ASSERT_EQ(tiles.size(), 4);
     for (CommunityHubTile* tile : tiles) {
         QTest::mouseClick(tile, Qt::LeftButton);
-        ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 3; })) << tile->objectName().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 3; }))
+            << tile->objectName().toStdString();
         RootNavigator::instance().pop();
         ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
         EXPECT_EQ(home->tiles(), tiles);
@@ -182,7 +189,8 @@ TEST_F(CommunityHomeScreenTest, BothFormsInBothLanguagesAndThemes)
             test::runDeferredDeletes();
             settle(home);
             if (c.mode == ThemeMode::Dark) {
-                EXPECT_TRUE(test::lightColoursShown(home).isEmpty()) << test::lightColoursShown(home).join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(test::lightColoursShown(home).isEmpty())
+                    << test::lightColoursShown(home).join(QLatin1Char('\n')).toStdString();
             }
             test::saveThemeShot(RootNavigator::instance().window(),
                                 QStringLiteral("community_home_%1_%2").arg(embedded ? "embedded" : "page", c.shot));

@@ -21,10 +21,7 @@ namespace {
 
 class CommunityHubViewTest : public test::UiTest {
 protected:
-    void TearDown() override
-    {
-        UiTest::TearDown();
-    }
+    void TearDown() override { UiTest::TearDown(); }
 };
 
 QStringList hubTitles(const CommunityHubView& hub)
@@ -41,9 +38,12 @@ TEST_F(CommunityHubViewTest, FourSquareTilesStandTwoToARowAtEveryWidth)
 {
     CommunityHubView hub;
     hub.show();
-    EXPECT_EQ(hubTitles(hub), (QStringList{"Marine Services", "Crew job openings", "Crew seeking work", "Listings & Discussions"}));
+    EXPECT_EQ(hubTitles(hub),
+              (QStringList{"Marine Services", "Crew job openings", "Crew seeking work", "Listings & Discussions"}));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
-    EXPECT_EQ(hubTitles(hub), (QStringList{"Τοπικές Υπηρεσίες", "Θέσεις εργασίας", "Μέλη που αναζητούν εργασία", "Αγγελίες & Συζητήσεις"}));
+    EXPECT_EQ(
+        hubTitles(hub),
+        (QStringList{"Τοπικές Υπηρεσίες", "Θέσεις εργασίας", "Μέλη που αναζητούν εργασία", "Αγγελίες & Συζητήσεις"}));
     EXPECT_EQ(hub.tiles()[0]->subtitle(), QStringLiteral("Λιμάνια, μαρίνες και τεχνικοί"));
     EXPECT_EQ(hub.tiles()[1]->subtitle(), QStringLiteral("Αγγελίες από σκάφη που ζητούν πλήρωμα"));
 
@@ -81,7 +81,8 @@ TEST_F(CommunityHubViewTest, EachTileOpensItsListWithoutAFocusedPost)
     hub.resize(600, hub.heightForWidth(600));
     hub.show();
     std::vector<CommunityBoardMode> opened;
-    QObject::connect(&hub, &CommunityHubView::boardChosen, &hub, [&](const CommunityBoardMode& mode) { opened.push_back(mode); });
+    QObject::connect(&hub, &CommunityHubView::boardChosen, &hub,
+                     [&](const CommunityBoardMode& mode) { opened.push_back(mode); });
     for (CommunityHubTile* tile : hub.tiles().mid(1))
         QTest::mouseClick(tile, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 3u);
@@ -199,7 +200,8 @@ TEST_F(CommunityHubViewTest, InAWideLowWindowEveryTileIsInSightAndTheGridStandsC
         int side;
     };
     // 1280 x 720 leaves a view of about 1280 x 560 under the bars; a narrow one keeps (W - 12) / 2.
-    for (const WindowCase c : {WindowCase{QSize(1248, 560), 254}, WindowCase{QSize(500, 900), 244}, WindowCase{QSize(1248, 200), 150}}) {
+    for (const WindowCase c :
+         {WindowCase{QSize(1248, 560), 254}, WindowCase{QSize(500, 900), 244}, WindowCase{QSize(1248, 200), 150}}) {
         SCOPED_TRACE(c.viewport.width() * 10000 + c.viewport.height());
         QScrollArea area;
         area.setWidgetResizable(true);

@@ -38,9 +38,9 @@ TEST(CommunityInterestRules, TheMobileNumberIsCleanedAndRequiredOnlyWithoutAVeri
     } cases[] = {
         {"+30 (69) 12.34-5678", false, true, "+306912345678"},
         {" 69\t1234 5678 ", false, true, "6912345678"},
-        {"12345678", false, true, "12345678"},                // 8 digits
+        {"12345678", false, true, "12345678"}, // 8 digits
         {"+123456789012345", false, true, "+123456789012345"}, // 15 digits
-        {"1234567", true, false, "1234567"},                  // 7 digits
+        {"1234567", true, false, "1234567"}, // 7 digits
         {"1234567890123456", true, false, "1234567890123456"}, // 16 digits
         {"69123456ab", true, false, "69123456ab"},
         {"++306912345678", true, false, "++306912345678"},
@@ -55,15 +55,18 @@ TEST(CommunityInterestRules, TheMobileNumberIsCleanedAndRequiredOnlyWithoutAVeri
         EXPECT_EQ(acceptsInterestMobile(QString::fromUtf8(c.mobile), c.verifiedEmail), c.accepted);
         if (!c.accepted)
             continue;
-        const JsonValue contact = interestContact(QStringLiteral("  Βασίλης "), QString::fromUtf8(c.mobile), email, std::nullopt);
-        EXPECT_EQ(contact.keys(), (QStringList{QStringLiteral("name"), QString::fromLatin1(*c.sent ? "phone" : "email")}));
+        const JsonValue contact = interestContact(QStringLiteral("  Βασίλης "), QString::fromUtf8(c.mobile), email,
+                                                  std::nullopt);
+        EXPECT_EQ(contact.keys(),
+                  (QStringList{QStringLiteral("name"), QString::fromLatin1(*c.sent ? "phone" : "email")}));
         EXPECT_EQ(contact.value(QStringLiteral("name")).toString(), QStringLiteral("Βασίλης"));
         if (*c.sent)
             EXPECT_EQ(contact.value(QStringLiteral("phone")).toString(), QString::fromUtf8(c.sent));
         else
             EXPECT_EQ(contact.value(QStringLiteral("email")).toString(), email);
     }
-    const JsonValue withCv = interestContact(QStringLiteral("B"), QStringLiteral("6912345678"), QString(), interestJson(R"({"role":"Chef"})"));
+    const JsonValue withCv = interestContact(QStringLiteral("B"), QStringLiteral("6912345678"), QString(),
+                                             interestJson(R"({"role":"Chef"})"));
     EXPECT_EQ(withCv.keys(), (QStringList{QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("cv")}));
 }
 
@@ -77,21 +80,26 @@ TEST(CommunityInterestRules, TheCvExtractTakesTheUsableValuesInItsOrder)
         JsonValue extract;
     } cases[] = {
         {"a crew title by its name",
-         interestJson(R"({"crewTitle":" captain ","role":"Skipper","years":7,"experienceHistory":" Aura 2020 ","vessels":"Sailing"})"), "el",
-         interestJson(R"({"role":"Καπετάνιος","years":"7","experience":"Aura 2020","vessels":"Sailing"})")},
+         interestJson(
+             R"({"crewTitle":" captain ","role":"Skipper","years":7,"experienceHistory":" Aura 2020 ","vessels":"Sailing"})"),
+         "el", interestJson(R"({"role":"Καπετάνιος","years":"7","experience":"Aura 2020","vessels":"Sailing"})")},
         {"other sends the free role", interestJson(R"({"crewTitle":"other","role":"  Underwater welder "})"), "en",
          interestJson(R"({"role":"Underwater welder"})")},
-        {"an unknown title as it is", interestJson(R"({"crewTitle":"harpooner"})"), "en", interestJson(R"({"role":"harpooner"})")},
+        {"an unknown title as it is", interestJson(R"({"crewTitle":"harpooner"})"), "en",
+         interestJson(R"({"role":"harpooner"})")},
         {"a certificate ticked and typed once",
          interestJson(R"({"certificateKeys":["sailing","nope","speedboat","sailing"],
                   "customSelections":{"certificates":["  VHF radio ","", 3, "Sailing licence"]},
                   "certificates":"Sailing licence"})"),
          "en", interestJson(R"({"certificates":"Sailing licence; Speedboat licence; VHF radio"})")},
         {"languages and skills in Greek",
-         interestJson(R"({"languageKeys":["en","el"],"languages":"Ιταλικά","customSelections":"none","skillKeys":"cooking","skills":" Ψάρεμα "})"),
+         interestJson(
+             R"({"languageKeys":["en","el"],"languages":"Ιταλικά","customSelections":"none","skillKeys":"cooking","skills":" Ψάρεμα "})"),
          "el", interestJson(R"({"languages":"Αγγλικά; Ελληνικά; Ιταλικά","skills":"Ψάρεμα"})")},
-        {"nothing usable", interestJson(R"({"crewTitle":" ","role":"","years":null,"summary":"   ","pdfName":"cv.pdf","area":"cyclades"})"), "en",
-         JsonValue::object()},
+        {"nothing usable",
+         interestJson(
+             R"({"crewTitle":" ","role":"","years":null,"summary":"   ","pdfName":"cv.pdf","area":"cyclades"})"),
+         "en", JsonValue::object()},
         {"not a map", interestJson(R"(["role"])"), "en", JsonValue::object()},
     };
     for (const auto& c : cases) {
@@ -178,20 +186,61 @@ TEST(CommunityInterestMemberRules, EachMemberShowsItsRowMarkAndContact)
         bool download;
         QStringList cvLabels;
     } cases[] = {
-        {"uid only, third", R"({"uid":"u3"})", 3, QStringLiteral("Member 3"), QStringLiteral("No contact details"),
-         InterestMemberMark::None, false, false, {}},
-        {"e-mail only", R"({"uid":"u1","contact":{"name":"Ελένη","email":"e@example.com"}})", 1, QStringLiteral("Ελένη"),
-         QStringLiteral("e@example.com"), InterestMemberMark::Mail, true, false, {}},
-        {"phone only", R"({"uid":"u1","contact":{"name":"P","phone":"+306912345678","email":null},"cv":null,"pdfName":null})", 1,
-         QStringLiteral("P"), QStringLiteral("+306912345678"), InterestMemberMark::Phone, true, false, {}},
-        {"CV and phone", R"({"uid":"u2","contact":{"phone":"+306912345678","email":"b@example.com"},
+        {"uid only, third",
+         R"({"uid":"u3"})",
+         3,
+         QStringLiteral("Member 3"),
+         QStringLiteral("No contact details"),
+         InterestMemberMark::None,
+         false,
+         false,
+         {}},
+        {"e-mail only",
+         R"({"uid":"u1","contact":{"name":"Ελένη","email":"e@example.com"}})",
+         1,
+         QStringLiteral("Ελένη"),
+         QStringLiteral("e@example.com"),
+         InterestMemberMark::Mail,
+         true,
+         false,
+         {}},
+        {"phone only",
+         R"({"uid":"u1","contact":{"name":"P","phone":"+306912345678","email":null},"cv":null,"pdfName":null})",
+         1,
+         QStringLiteral("P"),
+         QStringLiteral("+306912345678"),
+         InterestMemberMark::Phone,
+         true,
+         false,
+         {}},
+        {"CV and phone",
+         R"({"uid":"u2","contact":{"phone":"+306912345678","email":"b@example.com"},
                             "cv":{"summary":"Hi","odd":"x","role":"Chef","years":3}})",
-         2, QStringLiteral("Member 2"), QStringLiteral("+306912345678"), InterestMemberMark::Document, true, false,
+         2,
+         QStringLiteral("Member 2"),
+         QStringLiteral("+306912345678"),
+         InterestMemberMark::Document,
+         true,
+         false,
          {QStringLiteral("Role"), QStringLiteral("Professional summary")}},
-        {"a PDF without uid", R"({"pdfName":"cv.pdf"})", 1, QStringLiteral("Member 1"), QStringLiteral("No contact details"),
-         InterestMemberMark::Document, true, false, {}},
-        {"a PDF with uid", R"({"uid":"u","pdfName":"cv.pdf","cv":{}})", 1, QStringLiteral("Member 1"),
-         QStringLiteral("No contact details"), InterestMemberMark::Document, true, true, {}},
+        {"a PDF without uid",
+         R"({"pdfName":"cv.pdf"})",
+         1,
+         QStringLiteral("Member 1"),
+         QStringLiteral("No contact details"),
+         InterestMemberMark::Document,
+         true,
+         false,
+         {}},
+        {"a PDF with uid",
+         R"({"uid":"u","pdfName":"cv.pdf","cv":{}})",
+         1,
+         QStringLiteral("Member 1"),
+         QStringLiteral("No contact details"),
+         InterestMemberMark::Document,
+         true,
+         true,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +255,8 @@ TEST(CommunityInterestMemberRules, EachMemberShowsItsRowMarkAndContact)
             labels << entry.first;
         EXPECT_EQ(labels, c.cvLabels);
     }
-    EXPECT_EQ(interestMemberView(interestJson(R"({"uid":"u"})"), 4, QStringLiteral("el")).title, QStringLiteral("Μέλος 4"));
+    EXPECT_EQ(interestMemberView(interestJson(R"({"uid":"u"})"), 4, QStringLiteral("el")).title,
+              QStringLiteral("Μέλος 4"));
 }
 
 TEST(CommunityInterestMemberRules, ContactLinksKeepTheValueInTheirPath)
@@ -216,9 +266,11 @@ TEST(CommunityInterestMemberRules, ContactLinksKeepTheValueInTheirPath)
         QString scheme;
         QString path;
     } cases[] = {
-        {R"({"contact":{"email":"a@b.c?attach=/etc/passwd&body=x"}})", QStringLiteral("mailto"), QStringLiteral("a@b.c?attach=/etc/passwd&body=x")},
+        {R"({"contact":{"email":"a@b.c?attach=/etc/passwd&body=x"}})", QStringLiteral("mailto"),
+         QStringLiteral("a@b.c?attach=/etc/passwd&body=x")},
         {R"({"contact":{"email":"a@b.c#frag"}})", QStringLiteral("mailto"), QStringLiteral("a@b.c#frag")},
-        {R"({"contact":{"phone":"+306912345678","email":"a@b.c"}})", QStringLiteral("tel"), QStringLiteral("+306912345678")},
+        {R"({"contact":{"phone":"+306912345678","email":"a@b.c"}})", QStringLiteral("tel"),
+         QStringLiteral("+306912345678")},
         {R"({"contact":{"phone":"+30 69?x=1"}})", QStringLiteral("tel"), QStringLiteral("+30 69?x=1")},
     };
     for (const auto& c : cases) {
@@ -229,7 +281,8 @@ TEST(CommunityInterestMemberRules, ContactLinksKeepTheValueInTheirPath)
         EXPECT_FALSE(link.hasQuery());
         EXPECT_FALSE(link.hasFragment());
     }
-    EXPECT_FALSE(interestContactLink(interestMemberView(interestJson(R"({"uid":"u"})"), 1, QStringLiteral("en"))).isValid());
+    EXPECT_FALSE(
+        interestContactLink(interestMemberView(interestJson(R"({"uid":"u"})"), 1, QStringLiteral("en"))).isValid());
 }
 
 TEST(CommunityInterestMemberRules, ASentPdfNameIsMadeSafeForTheSaveDialog)
@@ -244,8 +297,10 @@ TEST(CommunityInterestMemberRules, ASentPdfNameIsMadeSafeForTheSaveDialog)
         {QStringLiteral("a:b*c?d\"e<f>g|h.pdf"), QStringLiteral("a_b_c_d_e_f_g_h.pdf")},
         {QStringLiteral("CON.pdf"), QStringLiteral("_CON.pdf")},
         {QStringLiteral(".pdf"), QStringLiteral("_pdf.pdf")},
-        {interestRepeated(QStringLiteral("x"), 200) + QStringLiteral(".pdf"), interestRepeated(QStringLiteral("x"), 86) + QStringLiteral(".pdf")},
-        {interestRepeated(QStringLiteral("y"), 200), interestRepeated(QStringLiteral("y"), 86) + QStringLiteral(".pdf")},
+        {interestRepeated(QStringLiteral("x"), 200) + QStringLiteral(".pdf"),
+         interestRepeated(QStringLiteral("x"), 86) + QStringLiteral(".pdf")},
+        {interestRepeated(QStringLiteral("y"), 200),
+         interestRepeated(QStringLiteral("y"), 86) + QStringLiteral(".pdf")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent.toStdString());

@@ -63,11 +63,13 @@ protected:
         registerCommunityRoutes();
         registerMarineServicesRoutes();
         registerMaritimeCvRoutes();
-        RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
+        RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings),
+                                                &NotificationSettingsScreen::fromRoute);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         LanguageController::instance().setLanguage(QStringLiteral("en"));
-        channels().setHandler(channels::kFilePicker, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        channels().setHandler(channels::kFilePicker,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             const QVariantMap map = arguments.toMap();
             suggestedNames << map.value(QStringLiteral("fileName")).toString();
             QString path = QDir(root()).filePath(QStringLiteral("saved-%1.pdf").arg(suggestedNames.size()));
@@ -86,7 +88,8 @@ protected:
 
     Json callAs(const QString& uid, const QString& email, Json data)
     {
-        const std::optional<cloud::RegisteredFunction> function = server().service().functions().find("marineCommunity");
+        const std::optional<cloud::RegisteredFunction> function = server().service().functions().find(
+            "marineCommunity");
         cloud::VerifiedCaller caller;
         caller.uid = uid;
         caller.email = email;
@@ -97,8 +100,13 @@ protected:
     QString publishAsAnn(const char* title, const char* body)
     {
         time().advance(std::chrono::seconds(61));
-        const Json answer = callAs(annUid, kOwner, Json{{"op", "publish"}, {"category", "crew"}, {"specialty", "chef"}, {"title", title},
-                                                        {"body", body}, {"requestId", "request-" + std::to_string(++requests)}});
+        const Json answer = callAs(annUid, kOwner,
+                                   Json{{"op", "publish"},
+                                        {"category", "crew"},
+                                        {"specialty", "chef"},
+                                        {"title", title},
+                                        {"body", body},
+                                        {"requestId", "request-" + std::to_string(++requests)}});
         return QString::fromStdString(answer.at("id").get<std::string>());
     }
     Json interestsOfAnn(const QString& postId)
@@ -110,11 +118,13 @@ protected:
     void signInBobWithCv(const QString& driveEmail)
     {
         signIn(QString::fromLatin1(kInterestBob));
-        const QString fileId =
-            test::taskResult(FeatureDriveFiles::uploadMaritimeCvPdf(std::nullopt, bobPdf, QStringLiteral("Βιογραφικό Bob.pdf")));
-        const JsonValue cv = JsonValue::parse(QByteArray(R"({"crewTitle":"chef","years":"6","summary":"Cook on sailing yachts.",
+        const QString fileId = test::taskResult(
+            FeatureDriveFiles::uploadMaritimeCvPdf(std::nullopt, bobPdf, QStringLiteral("Βιογραφικό Bob.pdf")));
+        const JsonValue cv = JsonValue::parse(
+            QByteArray(R"({"crewTitle":"chef","years":"6","summary":"Cook on sailing yachts.",
             "certificateKeys":["stcw_basic"],"certificates":"STCW Basic Safety","pdfName":"Βιογραφικό Bob.pdf",
-            "pdfDriveId":")") + fileId.toUtf8() + QByteArray(R"(","pdfDriveEmail":")") + driveEmail.toUtf8() + QByteArray("\"}"));
+            "pdfDriveId":")")
+            + fileId.toUtf8() + QByteArray(R"(","pdfDriveEmail":")") + driveEmail.toUtf8() + QByteArray("\"}"));
         test::taskResult(MaritimeCvStorage::save(cv, std::nullopt, std::nullopt));
     }
     MarineCommunityScreen* openBoard()
@@ -135,8 +145,7 @@ protected:
         return post;
     }
 
-    template <typename T>
-    static T* shownChild(const char* name)
+    template <typename T> static T* shownChild(const char* name)
     {
         QCoreApplication::processEvents();
         for (T* widget : RootNavigator::instance().findChildren<T*>(QString::fromLatin1(name))) {
@@ -145,8 +154,7 @@ protected:
         }
         return nullptr;
     }
-    template <typename T>
-    static T* waitFor(const char* name)
+    template <typename T> static T* waitFor(const char* name)
     {
         T* found = nullptr;
         test::waitUntil([&] { return (found = shownChild<T>(name)) != nullptr; });
@@ -245,7 +253,8 @@ protected:
     test::FakeUrlLauncher launcher;
     QStringList suggestedNames;
     QString annUid;
-    const QByteArray bobPdf = QByteArray("%PDF-1.4\n% Bob's maritime CV\n") + QByteArray(3000, '\x7f') + QByteArray("\n%%EOF\n");
+    const QByteArray bobPdf = QByteArray("%PDF-1.4\n% Bob's maritime CV\n") + QByteArray(3000, '\x7f')
+        + QByteArray("\n%%EOF\n");
     int requests = 0;
 };
 
@@ -266,7 +275,8 @@ TEST_F(CommunityInterestTest, BobsInterestWithPhoneCvAndPdfReachesAnnOnHerBoardA
     auto* shareCv = dialog->findChild<QCheckBox*>(QStringLiteral("interestShareCv"));
     ASSERT_TRUE(shareCv);
     mobile->clear();
-    EXPECT_EQ(shownTexts(dialog, "interestContactEmail"), QStringList{QStringLiteral("Contact email: ") + kInterestBob});
+    EXPECT_EQ(shownTexts(dialog, "interestContactEmail"),
+              QStringList{QStringLiteral("Contact email: ") + kInterestBob});
     const QPoint boxAt = shareCv->mapTo(dialog, QPoint());
     mobile->setText(QStringLiteral("69"));
     EXPECT_TRUE(shownTexts(dialog, "interestContactEmail").isEmpty());
@@ -279,13 +289,15 @@ TEST_F(CommunityInterestTest, BobsInterestWithPhoneCvAndPdfReachesAnnOnHerBoardA
     confirm(QStringLiteral("Βασίλης"), QStringLiteral("+30 (69) 12.34-5678"), true, true);
     ASSERT_TRUE(test::waitUntil([&] { return sending->done; }));
     EXPECT_FALSE(sending->error);
-    EXPECT_EQ(lastResult(), (QStringList{"Interest registered", "The author can see you in the list of interested members."}));
+    EXPECT_EQ(lastResult(),
+              (QStringList{"Interest registered", "The author can see you in the list of interested members."}));
     EXPECT_TRUE(board->busyPostIds().isEmpty());
 
     const Json members = interestsOfAnn(postId);
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].at("contact").at("phone"), "+306912345678");
-    EXPECT_EQ(members[0].at("cv").dump(), R"({"role":"Chef","years":"6","certificates":"STCW Basic Safety","summary":"Cook on sailing yachts."})");
+    EXPECT_EQ(members[0].at("cv").dump(),
+              R"({"role":"Chef","years":"6","certificates":"STCW Basic Safety","summary":"Cook on sailing yachts."})");
     EXPECT_EQ(members[0].at("pdfName"), "Βιογραφικό Bob.pdf");
 
     // Ann's own post on her board: the interested members, never the confirmation.
@@ -321,7 +333,10 @@ TEST_F(CommunityInterestTest, TheCentreSaysWhenTheMembersCannotOpenAndWhenTheTil
     annUid = signIn(kOwner).user->uid;
     const QString postId = publishAsAnn("Deckhand wanted", kInterestOfferBody);
     callAs(QStringLiteral("bob-uid"), QString::fromLatin1(kInterestBob),
-           Json{{"op", "interestWithContact"}, {"postId", postId.toStdString()}, {"name", "Bob"}, {"phone", "+306912345678"}});
+           Json{{"op", "interestWithContact"},
+                {"postId", postId.toStdString()},
+                {"name", "Bob"},
+                {"phone", "+306912345678"}});
     const cloud::FaultTarget community{server().functionsHost().toStdString(), "/marineCommunity"};
 
     RootNavigator::instance().pushNamed(QLatin1String(routes::kNotificationSettings),
@@ -372,8 +387,9 @@ TEST_F(CommunityInterestTest, APdfUnderAnotherDriveAccountOrASignOutWhileTheDial
     auto mismatch = test::startTask(postAction(*board, post(postId, kInterestOfferBody)));
     confirm(QStringLiteral("Bob"), QStringLiteral("6912345678"), true, true);
     ASSERT_TRUE(test::waitUntil([&] { return mismatch->done; }));
-    EXPECT_EQ(lastResult(), (QStringList{"Could not register interest",
-                                         "Could not read the PDF. Check that you are signed into the CV’s Google Drive account."}));
+    EXPECT_EQ(lastResult(),
+              (QStringList{"Could not register interest",
+                           "Could not read the PDF. Check that you are signed into the CV’s Google Drive account."}));
     EXPECT_TRUE(interestsOfAnn(postId).empty());
 
     // Signed out while the confirmation is open: Send then sends and says nothing.
@@ -446,7 +462,8 @@ TEST_F(CommunityInterestTest, EachAnswerOfTheServerGivesItsResultDialog)
 {
     test::ScriptedFunction community(server(), "marineCommunity");
     signIn(QString::fromLatin1(kInterestBob));
-    const JsonValue plain = interestContact(QStringLiteral("Bob"), QStringLiteral("6912345678"), QString(), std::nullopt);
+    const JsonValue plain = interestContact(QStringLiteral("Bob"), QStringLiteral("6912345678"), QString(),
+                                            std::nullopt);
     const JsonValue withCv = interestContact(QStringLiteral("Bob"), QStringLiteral("6912345678"), QString(),
                                              JsonValue::parse(QByteArray(R"({"role":"Chef"})")));
     const struct {
@@ -455,19 +472,33 @@ TEST_F(CommunityInterestTest, EachAnswerOfTheServerGivesItsResultDialog)
         JsonValue contact;
         QStringList result;
     } cases[] = {
-        {"registered", [&] { community.answer(Json::object()); }, plain,
+        {"registered",
+         [&] { community.answer(Json::object()); },
+         plain,
          {"Interest registered", "The author can see you in the list of interested members."}},
-        {"gone", [&] { community.fail(cloud::CallableStatus::NotFound, "Post not found."); }, plain,
+        {"gone",
+         [&] { community.fail(cloud::CallableStatus::NotFound, "Post not found."); },
+         plain,
          {"Could not register interest", "This listing is no longer available."}},
-        {"own post", [&] { community.fail(cloud::CallableStatus::FailedPrecondition, "Own post."); }, plain,
+        {"own post",
+         [&] { community.fail(cloud::CallableStatus::FailedPrecondition, "Own post."); },
+         plain,
          {"Could not register interest", "You cannot express interest in your own listing."}},
-        {"refused contact", [&] { community.fail(cloud::CallableStatus::InvalidArgument, "Invalid phone number."); }, plain,
+        {"refused contact",
+         [&] { community.fail(cloud::CallableStatus::InvalidArgument, "Invalid phone number."); },
+         plain,
          {"Could not register interest", "Check your name, phone number or verified email and try again."}},
-        {"an older server", [&] { community.fail(cloud::CallableStatus::InvalidArgument, "Unknown operation."); }, withCv,
+        {"an older server",
+         [&] { community.fail(cloud::CallableStatus::InvalidArgument, "Unknown operation."); },
+         withCv,
          {"Could not register interest", "Sharing your CV or PDF requires a server update."}},
-        {"CV not confirmed", [&] { community.answer(Json{{"cvShared", false}}); }, withCv,
+        {"CV not confirmed",
+         [&] { community.answer(Json{{"cvShared", false}}); },
+         withCv,
          {"Could not register interest", "Sharing your CV or PDF requires a server update."}},
-        {"busy", [&] { community.fail(cloud::CallableStatus::ResourceExhausted, "Slow down."); }, plain,
+        {"busy",
+         [&] { community.fail(cloud::CallableStatus::ResourceExhausted, "Slow down."); },
+         plain,
          {"Could not register interest", "Please try again in a moment."}},
     };
     QWidget* over = RootNavigator::instance().currentPage();
@@ -501,7 +532,8 @@ TEST_F(CommunityInterestTest, TheMembersDialogShowsEachMemberAndItsContact)
                                    "cv":{"skills":"Ψάρεμα","role":"Ναύτης","unknown":"x"}})",
                                R"({"uid":"u3"})", R"({"pdfName":"cv.pdf","contact":{"name":"Χωρίς uid"}})"})
         members.push_back(JsonValue::parse(QByteArray(member)));
-    auto shown = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(), QStringLiteral("el"), members, QStringLiteral("p1")));
+    auto shown = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(),
+                                                              QStringLiteral("el"), members, QStringLiteral("p1")));
     auto* dialog = waitFor<QWidget>("interestMembersDialog");
     ASSERT_TRUE(dialog);
     const QList<ListTile*> rows = dialog->findChildren<ListTile*>(QStringLiteral("interestMemberRow"));
@@ -586,7 +618,8 @@ TEST_F(CommunityInterestTest, TheMembersDialogShowsEachMemberAndItsContact)
     ASSERT_TRUE(test::waitUntil([&] { return shown->done; }));
 
     // Nobody yet.
-    auto empty = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(), QStringLiteral("en"), {}, QStringLiteral("p1")));
+    auto empty = test::startTask(showCommunityInterestMembers(RootNavigator::instance().currentPage(),
+                                                              QStringLiteral("en"), {}, QStringLiteral("p1")));
     auto* none = waitFor<QWidget>("interestMembersDialog");
     ASSERT_TRUE(none);
     EXPECT_EQ(shownTexts(none, "interestMembersEmpty"), QStringList{"No interested members."});
@@ -623,7 +656,8 @@ TEST_F(CommunityInterestTest, TheDialogsFollowTheLanguageAndAThemeSwitchWhileOpe
             test::switchTheme(ThemeMode::Light);
         };
 
-        InterestDialogValues values{QStringLiteral("Βασίλης"), QString(), QString::fromLatin1(kInterestBob), true, QStringLiteral("Βιογραφικό.pdf")};
+        InterestDialogValues values{QStringLiteral("Βασίλης"), QString(), QString::fromLatin1(kInterestBob), true,
+                                    QStringLiteral("Βιογραφικό.pdf")};
         auto asked = test::startTask(CommunityInterestDialog::ask(over, values, suffix));
         auto* confirmation = waitFor<QWidget>("interestDialog");
         ASSERT_TRUE(confirmation);
@@ -636,8 +670,8 @@ TEST_F(CommunityInterestTest, TheDialogsFollowTheLanguageAndAThemeSwitchWhileOpe
         ASSERT_TRUE(test::waitUntil([&] { return asked->done; }));
         test::runDeferredDeletes();
 
-        auto result = test::startTask(showInterestResult(over, suffix, false,
-                                                         interestFailureText(InterestPdfDriveUnavailable(), suffix)));
+        auto result = test::startTask(
+            showInterestResult(over, suffix, false, interestFailureText(InterestPdfDriveUnavailable(), suffix)));
         QCoreApplication::processEvents();
         shoot(QStringLiteral("interest_result"));
         ModalOverlay::topmost(over)->finish(QVariant());
@@ -678,12 +712,16 @@ TEST_F(CommunityInterestTest, EachFieldOfTheConfirmationRefusesABadValueAtTheFie
         {"a name cut at 100 characters", QString(120, u'β'), QString(), bob, "", ""},
         {"no mobile with a verified e-mail", QStringLiteral("Bob"), QString(), bob, "", ""},
         {"no mobile without one", QStringLiteral("Bob"), QString(), QString(), "", "Enter a valid phone number."},
-        {"a mobile written with signs", QStringLiteral("Bob"), QStringLiteral("+30 (69) 12.34-5678"), QString(), "", ""},
+        {"a mobile written with signs", QStringLiteral("Bob"), QStringLiteral("+30 (69) 12.34-5678"), QString(), "",
+         ""},
         {"seven digits", QStringLiteral("Bob"), QStringLiteral("6912345"), bob, "", "Enter a valid phone number."},
-        {"sixteen digits", QStringLiteral("Bob"), QStringLiteral("1234567890123456"), bob, "", "Enter a valid phone number."},
+        {"sixteen digits", QStringLiteral("Bob"), QStringLiteral("1234567890123456"), bob, "",
+         "Enter a valid phone number."},
         {"letters", QStringLiteral("Bob"), QStringLiteral("69x12345678"), bob, "", "Enter a valid phone number."},
-        {"a plus sign inside", QStringLiteral("Bob"), QStringLiteral("69+12345678"), bob, "", "Enter a valid phone number."},
-        {"both wrong", QStringLiteral(""), QStringLiteral("12"), QString(), "Enter your name.", "Enter a valid phone number."},
+        {"a plus sign inside", QStringLiteral("Bob"), QStringLiteral("69+12345678"), bob, "",
+         "Enter a valid phone number."},
+        {"both wrong", QStringLiteral(""), QStringLiteral("12"), QString(), "Enter your name.",
+         "Enter a valid phone number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -701,7 +739,8 @@ TEST_F(CommunityInterestTest, EachFieldOfTheConfirmationRefusesABadValueAtTheFie
         mobile->setText(c.mobile);
         dialog.findChild<QPushButton*>(QStringLiteral("interestSendButton"))->click();
         const QStringList nameMessage = *c.nameMessage ? QStringList{QString::fromUtf8(c.nameMessage)} : QStringList{};
-        const QStringList mobileMessage = *c.mobileMessage ? QStringList{QString::fromUtf8(c.mobileMessage)} : QStringList{};
+        const QStringList mobileMessage = *c.mobileMessage ? QStringList{QString::fromUtf8(c.mobileMessage)}
+                                                           : QStringList{};
         EXPECT_EQ(shownTexts(&dialog, "interestNameFieldMessage"), nameMessage);
         EXPECT_EQ(shownTexts(&dialog, "interestMobileFieldMessage"), mobileMessage);
         const bool sent = nameMessage.isEmpty() && mobileMessage.isEmpty();

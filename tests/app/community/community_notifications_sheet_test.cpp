@@ -38,11 +38,13 @@ protected:
             if (!postId.isEmpty())
                 test::seedPublishedCommunityPost(server(), postId);
             server().service().store().withDatabase([&](Database& db) {
-                db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, read, created_ms)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {QString::fromUtf8(event.id), uid, QString::fromUtf8(event.type),
-                            postId.isEmpty() ? SqlValue() : SqlValue(postId), QString::fromUtf8(event.postTitle),
-                            qint64(event.read ? 1 : 0), created--});
+                db.execute(
+                    QStringLiteral(
+                        "INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, read, created_ms)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {QString::fromUtf8(event.id), uid, QString::fromUtf8(event.type),
+                     postId.isEmpty() ? SqlValue() : SqlValue(postId), QString::fromUtf8(event.postTitle),
+                     qint64(event.read ? 1 : 0), created--});
             });
         }
     }
@@ -77,13 +79,14 @@ protected:
 TEST_F(CommunityNotificationsSheetTest, EachEventShowsItsRowAndATapMarksItReadThenOpensWhatItIsAbout)
 {
     const QString uid = signIn(kOwner).user->uid;
-    seedEvents(uid, {{"e-job", "newJob", "job-1", "Deckhand <b>wanted</b>", false},
-                     {"e-cand", "newCandidate", "cand-1", "Μάγειρας διαθέσιμος", true},
-                     {"e-post", "newListing", "post-1", "Θέση στη Σύρο", false},
-                     {"e-int-new", "interest", "mine-1", "Δική μου", false},
-                     {"e-int-read", "interest", "mine-2", "Δική μου", true},
-                     {"e-none", "newListing", nullptr, "", false},
-                     {"e-message", "message", "post-1", "Μήνυμα", false}});
+    seedEvents(uid,
+               {{"e-job", "newJob", "job-1", "Deckhand <b>wanted</b>", false},
+                {"e-cand", "newCandidate", "cand-1", "Μάγειρας διαθέσιμος", true},
+                {"e-post", "newListing", "post-1", "Θέση στη Σύρο", false},
+                {"e-int-new", "interest", "mine-1", "Δική μου", false},
+                {"e-int-read", "interest", "mine-2", "Δική μου", true},
+                {"e-none", "newListing", nullptr, "", false},
+                {"e-message", "message", "post-1", "Μήνυμα", false}});
     MarineCommunityScreen* board = openBoard();
     ASSERT_TRUE(test::waitUntil([&] { return bellCount(board) == 4; }));
     EXPECT_EQ(child<CommunityBell>(board, "communityBell")->cursor().shape(), Qt::PointingHandCursor);
@@ -114,9 +117,11 @@ TEST_F(CommunityNotificationsSheetTest, EachEventShowsItsRowAndATapMarksItReadTh
     };
     const Tap taps[] = {
         // Already read: marked again all the same.
-        {1, "e-cand", MarineCommunityArguments::forPublication(QStringLiteral("cand-1"), QStringLiteral("newCandidate")), 4},
+        {1, "e-cand",
+         MarineCommunityArguments::forPublication(QStringLiteral("cand-1"), QStringLiteral("newCandidate")), 4},
         {0, "e-job", MarineCommunityArguments::forPublication(QStringLiteral("job-1"), QStringLiteral("newJob")), 3},
-        {2, "e-post", MarineCommunityArguments::forPublication(QStringLiteral("post-1"), QStringLiteral("newListing")), 2},
+        {2, "e-post", MarineCommunityArguments::forPublication(QStringLiteral("post-1"), QStringLiteral("newListing")),
+         2},
         // No post named: marked read and nothing opens.
         {5, "e-none", std::nullopt, 1},
     };
@@ -204,10 +209,12 @@ TEST_F(CommunityNotificationsSheetTest, TheSheetFollowsTheLanguageAndAThemeSwitc
 {
     // A moderator's board, so the pictures show the moderation entry beside the bell.
     const QString uid = signIn(kModerator).user->uid;
-    seedEvents(uid, {{"e-job", "newJob", "job-1", "Deckhand wanted for the summer season in the Cyclades, catamaran 45 ft", false},
-                     {"e-cand", "newCandidate", "cand-1", "Μάγειρας διαθέσιμος", true},
-                     {"e-post", "newListing", "post-1", "Ψάχνω θέση ελλιμενισμού στη Σύρο", false},
-                     {"e-int", "interest", "mine-1", "Δική μου", false}});
+    seedEvents(
+        uid,
+        {{"e-job", "newJob", "job-1", "Deckhand wanted for the summer season in the Cyclades, catamaran 45 ft", false},
+         {"e-cand", "newCandidate", "cand-1", "Μάγειρας διαθέσιμος", true},
+         {"e-post", "newListing", "post-1", "Ψάχνω θέση ελλιμενισμού στη Σύρο", false},
+         {"e-int", "interest", "mine-1", "Δική μου", false}});
     const struct {
         const char* shot;
         const char* language;
@@ -234,7 +241,8 @@ TEST_F(CommunityNotificationsSheetTest, TheSheetFollowsTheLanguageAndAThemeSwitc
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_light"));
         test::switchTheme(ThemeMode::Dark);
         test::runDeferredDeletes();
-        EXPECT_TRUE(test::lightColoursShown(sheet).isEmpty()) << test::lightColoursShown(sheet).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(test::lightColoursShown(sheet).isEmpty())
+            << test::lightColoursShown(sheet).join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(rows(sheet).size(), 4u);
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark"));
         QSignalSpy counted(&board->model(), &CommunityBoardModel::unreadChanged);
@@ -247,7 +255,8 @@ TEST_F(CommunityNotificationsSheetTest, TheSheetFollowsTheLanguageAndAThemeSwitc
 TEST_F(CommunityNotificationsSheetTest, AnInterestRowOpensTheMembersInterestedInTheUsersPost)
 {
     const QString aUid = signIn(QStringLiteral("a@example.com")).user->uid;
-    const QString post = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "Ζητείται ναύτης", "Για τη σεζόν"));
+    const QString post = QString::fromStdString(
+        publishAs(aUid, QStringLiteral("a@example.com"), "Ζητείται ναύτης", "Για τη σεζόν"));
     signIn(QStringLiteral("b@example.com"));
     JsonValue contact = JsonValue::object();
     contact.insert(QStringLiteral("name"), QStringLiteral("Βασίλης"));
@@ -268,7 +277,9 @@ TEST_F(CommunityNotificationsSheetTest, AnInterestRowOpensTheMembersInterestedIn
     ASSERT_TRUE(test::waitUntil([&] {
         QCoreApplication::processEvents();
         ModalOverlay* overlay = ModalOverlay::topmost(board);
-        members = overlay && overlay->content()->objectName() == QLatin1String("interestMembersDialog") ? overlay->content() : nullptr;
+        members = overlay && overlay->content()->objectName() == QLatin1String("interestMembersDialog")
+            ? overlay->content()
+            : nullptr;
         return members != nullptr;
     }));
     ASSERT_EQ(sent("markNotificationRead").size(), 1u);

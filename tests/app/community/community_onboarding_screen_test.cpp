@@ -49,7 +49,8 @@ protected:
     static void saveIdentity(const QString& first, const QString& last)
     {
         JsonValue profile = JsonValue::object();
-        for (const char* key : {"firstName", "lastName", "birthDate", "birthPlace", "nationality", "documentNumber", "sex", "documentType"})
+        for (const char* key : {"firstName", "lastName", "birthDate", "birthPlace", "nationality", "documentNumber",
+                                "sex", "documentType"})
             profile.insert(QString::fromLatin1(key), QString());
         profile.insert(QStringLiteral("firstName"), first);
         profile.insert(QStringLiteral("lastName"), last);
@@ -57,7 +58,8 @@ protected:
     }
     static void saveCv(const char* json)
     {
-        Preferences::instance().set(PreferenceKeys::maritimeCvDraft(CurrentUser::instance().uid()), QString::fromUtf8(json));
+        Preferences::instance().set(PreferenceKeys::maritimeCvDraft(CurrentUser::instance().uid()),
+                                    QString::fromUtf8(json));
     }
     // Signed in with both steps done.
     void readyAccount()
@@ -76,8 +78,7 @@ protected:
         QCoreApplication::processEvents();
         return screen;
     }
-    template <typename T = QWidget>
-    static T* child(QWidget* screen, const QString& name)
+    template <typename T = QWidget> static T* child(QWidget* screen, const QString& name)
     {
         for (T* widget : screen->findChildren<T*>(name)) {
             if (widget->isVisibleTo(screen))
@@ -85,7 +86,10 @@ protected:
         }
         return nullptr;
     }
-    static QPushButton* finishButton(QWidget* screen) { return child<QPushButton>(screen, QStringLiteral("onboardingFinishButton")); }
+    static QPushButton* finishButton(QWidget* screen)
+    {
+        return child<QPushButton>(screen, QStringLiteral("onboardingFinishButton"));
+    }
     static QPushButton* stepButton(QWidget* screen, const char* card)
     {
         QWidget* step = child(screen, QString::fromLatin1(card));
@@ -140,7 +144,8 @@ TEST_F(CommunityOnboardingScreenTest, CompletionIsMergedWithTheServersTimeAndNee
     signIn(QStringLiteral("ann@example.com"));
     const QString ann = CurrentUser::instance().uid();
     DocumentDatabase database;
-    test::taskResult(database.set(CommunityOnboardingService::documentPath(ann), {{QStringLiteral("note"), DocumentValue("kept")}}));
+    test::taskResult(
+        database.set(CommunityOnboardingService::documentPath(ann), {{QStringLiteral("note"), DocumentValue("kept")}}));
     // Straight from nothing to completed: started comes with it.
     test::taskResult(CommunityOnboardingService::complete());
     EXPECT_EQ(test::taskResult(CommunityOnboardingService::status()), (CommunityOnboardingStatus{true, true}));
@@ -180,17 +185,21 @@ TEST_F(CommunityOnboardingScreenTest, StepsFollowTheSavedIdentityAndCv)
         const char* missing; // what the CV step says the saved CV lacks; null: nothing said
     } cases[] = {
         {"nothing saved", {}, {}, "", false, false, nullptr},
-        {"a blank last name", QStringLiteral("Ann"), QStringLiteral("  "), R"({"crewTitle":"captain","years":0})", false, true, nullptr},
-        {"a summary of blanks", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","summary":"   "})", true, false,
+        {"a blank last name", QStringLiteral("Ann"), QStringLiteral("  "), R"({"crewTitle":"captain","years":0})",
+         false, true, nullptr},
+        {"a summary of blanks", QStringLiteral("Ann"), QStringLiteral("Lee"),
+         R"({"crewTitle":"captain","summary":"   "})", true, false,
          "Your saved CV still needs years of experience, work history or a professional summary."},
         {"an empty CV as the editor saves it", QStringLiteral("Ann"), QStringLiteral("Lee"),
-         R"({"role":"","years":"","summary":"","experienceHistory":"","crewTitle":"other","rateUnit":"day"})", true, false,
-         "Your saved CV still needs years of experience, work history or a professional summary."},
-        {"an empty title", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"","summary":"Twelve seasons"})", true, false,
+         R"({"role":"","years":"","summary":"","experienceHistory":"","crewTitle":"other","rateUnit":"day"})", true,
+         false, "Your saved CV still needs years of experience, work history or a professional summary."},
+        {"an empty title", QStringLiteral("Ann"), QStringLiteral("Lee"),
+         R"({"crewTitle":"","summary":"Twelve seasons"})", true, false,
          "Your saved CV still needs a professional role."},
         {"neither", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":""})", true, false,
          "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
-        {"both done", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","years":0})", true, true, nullptr},
+        {"both done", QStringLiteral("Ann"), QStringLiteral("Lee"), R"({"crewTitle":"captain","years":0})", true, true,
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,14 +208,17 @@ TEST_F(CommunityOnboardingScreenTest, StepsFollowTheSavedIdentityAndCv)
         CommunityOnboardingScreen* screen = open();
         EXPECT_EQ(screen->identityDone(), c.identity);
         EXPECT_EQ(screen->cvDone(), c.cvDone);
-        EXPECT_EQ(stepButton(screen, "onboardingStepIdentity")->text(), c.identity ? QStringLiteral("Edit") : QStringLiteral("Complete"));
-        EXPECT_EQ(stepButton(screen, "onboardingStepCv")->text(), c.cvDone ? QStringLiteral("Edit") : QStringLiteral("Complete"));
+        EXPECT_EQ(stepButton(screen, "onboardingStepIdentity")->text(),
+                  c.identity ? QStringLiteral("Edit") : QStringLiteral("Complete"));
+        EXPECT_EQ(stepButton(screen, "onboardingStepCv")->text(),
+                  c.cvDone ? QStringLiteral("Edit") : QStringLiteral("Complete"));
         EXPECT_EQ(finishButton(screen)->isEnabled(), c.identity && c.cvDone);
         EXPECT_FALSE(child(screen, QStringLiteral("onboardingError")));
         auto* missing = child<QLabel>(screen, QStringLiteral("onboardingCvMissing"));
         EXPECT_EQ(missing ? missing->text() : QString(), c.missing ? QString::fromUtf8(c.missing) : QString());
         if (missing) {
-            EXPECT_TRUE(child(screen, QStringLiteral("onboardingStepCv"))->isAncestorOf(missing)) << "said in the CV step";
+            EXPECT_TRUE(child(screen, QStringLiteral("onboardingStepCv"))->isAncestorOf(missing))
+                << "said in the CV step";
         }
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
@@ -227,7 +239,9 @@ TEST_F(CommunityOnboardingScreenTest, ReturningFromAStepPageReadsTheStepsAgain)
     CommunityOnboardingScreen* screen = open();
     ASSERT_FALSE(screen->identityDone());
     stepButton(screen, "onboardingStepIdentity")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().currentPage()->objectName() == QStringLiteral("maritimeIdentityScreen"); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return RootNavigator::instance().currentPage()->objectName() == QStringLiteral("maritimeIdentityScreen");
+    }));
     saveIdentity(QStringLiteral("Ann"), QStringLiteral("Lee"));
     RootNavigator::instance().pop();
     ASSERT_TRUE(test::waitUntil([&] { return screen->identityDone() && !screen->isLoading(); }));
@@ -240,8 +254,9 @@ TEST_F(CommunityOnboardingScreenTest, ReturningFromAStepPageReadsTheStepsAgain)
     saveCv(R"({"crewTitle":"","years":"3"})");
     RootNavigator::instance().pop();
     // Read again: the step now says what the saved CV lacks (the CV was not done before either).
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return !screen->isLoading() && child<QLabel>(screen, QStringLiteral("onboardingCvMissing")) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !screen->isLoading() && child<QLabel>(screen, QStringLiteral("onboardingCvMissing")) != nullptr;
+    }));
     EXPECT_FALSE(screen->cvDone());
     ASSERT_TRUE(finishButton(screen));
     EXPECT_FALSE(finishButton(screen)->isEnabled());
@@ -274,7 +289,8 @@ TEST_F(CommunityOnboardingScreenTest, OnlyASavedCompletionPutsTheHomeInThePagesP
     EXPECT_FALSE(child(screen, QStringLiteral("onboardingError")));
     test::taskResult(screen->finish());
     server().service().faults().releaseHeld();
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
     auto* home = qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage());
     EXPECT_FALSE(home->isEmbedded());
     EXPECT_EQ(RootNavigator::instance().depth(), 2);
@@ -338,7 +354,8 @@ TEST_F(CommunityOnboardingScreenTest, EachStateInBothLanguagesAndThemes)
         test::runDeferredDeletes();
         QCoreApplication::processEvents();
         if (c.mode == ThemeMode::Dark) {
-            EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(test::lightColoursShown(screen).isEmpty())
+                << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(), c.title);
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot));
@@ -348,7 +365,8 @@ TEST_F(CommunityOnboardingScreenTest, EachStateInBothLanguagesAndThemes)
     LanguageController::instance().setLanguage(QStringLiteral("en"));
     test::switchTheme(ThemeMode::Light);
     saveCv(R"({"crewTitle":"captain","years":"12"})");
-    server().service().faults().delayNext({server().functionsHost().toStdString(), "/privateCrewProfile"}, std::chrono::seconds(30));
+    server().service().faults().delayNext({server().functionsHost().toStdString(), "/privateCrewProfile"},
+                                          std::chrono::seconds(30));
     auto refreshing = test::startTask(screen->refresh());
     ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
     QCoreApplication::processEvents();
@@ -376,7 +394,8 @@ TEST_F(CommunityOnboardingScreenTest, EachStateInBothLanguagesAndThemes)
     QCoreApplication::processEvents();
     test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("onboarding_finishing_en_dark"));
     server().service().faults().releaseHeld();
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return qobject_cast<CommunityHomeScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
 }
 
 // What the saved CV still lacks, in the CV step's card, whole, in each language and theme.
@@ -390,16 +409,19 @@ TEST_F(CommunityOnboardingScreenTest, WhatTheSavedCvLacksIsShownWholeInBothLangu
         ThemeMode mode;
         const char* missing;
     } looks[] = {
-        {"en", ThemeMode::Light, "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+        {"en", ThemeMode::Light,
+         "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
         {"el", ThemeMode::Dark,
          "Το αποθηκευμένο βιογραφικό δεν έχει ακόμα: ειδικότητα και έτη εμπειρίας, προϋπηρεσία ή επαγγελματική παρουσίαση."},
         {"el", ThemeMode::Light,
          "Το αποθηκευμένο βιογραφικό δεν έχει ακόμα: ειδικότητα και έτη εμπειρίας, προϋπηρεσία ή επαγγελματική παρουσίαση."},
-        {"en", ThemeMode::Dark, "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
+        {"en", ThemeMode::Dark,
+         "Your saved CV still needs a professional role and years of experience, work history or a professional summary."},
     };
     CommunityOnboardingScreen* screen = open();
     for (const auto& look : looks) {
-        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language),
+                                                         look.mode == ThemeMode::Dark ? "dark" : "light");
         SCOPED_TRACE(name.toStdString());
         LanguageController::instance().setLanguage(QString::fromLatin1(look.language));
         test::switchTheme(look.mode);
@@ -411,7 +433,8 @@ TEST_F(CommunityOnboardingScreenTest, WhatTheSavedCvLacksIsShownWholeInBothLangu
         EXPECT_TRUE(missing->isVisible());
         EXPECT_GE(missing->height(), missing->heightForWidth(missing->width())) << "every line of it";
         QWidget* card = child(screen, QStringLiteral("onboardingStepCv"));
-        EXPECT_TRUE(QRect(QPoint(0, 0), card->size()).contains(QRect(missing->mapTo(card, QPoint(0, 0)), missing->size())));
+        EXPECT_TRUE(
+            QRect(QPoint(0, 0), card->size()).contains(QRect(missing->mapTo(card, QPoint(0, 0)), missing->size())));
         if (look.mode == ThemeMode::Dark) {
             EXPECT_EQ(test::lightColoursShown(screen), QStringList());
         }

@@ -8,7 +8,7 @@ using namespace pelorin;
 
 namespace {
 
-class CommunityOnboardingServiceTest : public test::CloudFixture {};
+class CommunityOnboardingServiceTest : public test::CloudFixture { };
 
 } // namespace
 
@@ -36,7 +36,8 @@ TEST_F(CommunityOnboardingServiceTest, StartIsMergedIntoTheAccountsRecordAndRead
     EXPECT_EQ(stored.field(QStringLiteral("note"))->toString(), QStringLiteral("kept"));
 
     // Only the boolean true counts.
-    test::taskResult(database.set(path, {{QStringLiteral("started"), DocumentValue("true")},
-                                         {QStringLiteral("completed"), DocumentValue(true)}}));
+    test::taskResult(database.set(
+        path,
+        {{QStringLiteral("started"), DocumentValue("true")}, {QStringLiteral("completed"), DocumentValue(true)}}));
     EXPECT_EQ(test::taskResult(CommunityOnboardingService::status()), (CommunityOnboardingStatus{true, false}));
 }

@@ -107,8 +107,7 @@ protected:
         test::runDeferredDeletes();
     }
     // The widgets of that name shown now; a rebuilt section's old ones wait hidden for deletion.
-    template <typename T>
-    static QList<T*> shown(QWidget* root, const QString& name = {})
+    template <typename T> static QList<T*> shown(QWidget* root, const QString& name = {})
     {
         QCoreApplication::processEvents();
         QList<T*> out;
@@ -126,8 +125,7 @@ protected:
         return texts;
     }
     // The shown card with that title.
-    template <typename Card>
-    static Card* card(QWidget* root, const QString& title, const char* titleName)
+    template <typename Card> static Card* card(QWidget* root, const QString& title, const char* titleName)
     {
         for (Card* candidate : shown<Card>(root)) {
             for (QLabel* label : candidate->template findChildren<QLabel*>(QString::fromLatin1(titleName))) {
@@ -157,13 +155,13 @@ protected:
     }
     static bool said(const QString& text)
     {
-        const bool seen = test::waitUntil([&] { return TransientBar::visibleText(&RootNavigator::instance()) == text; });
+        const bool seen = test::waitUntil(
+            [&] { return TransientBar::visibleText(&RootNavigator::instance()) == text; });
         if (seen)
             TransientBar::find(&RootNavigator::instance())->dismiss();
         return seen;
     }
-    template <typename Dialog>
-    static Dialog* dialogShown()
+    template <typename Dialog> static Dialog* dialogShown()
     {
         Dialog* dialog = nullptr;
         test::waitUntil([&] { return (dialog = RootNavigator::instance().window()->findChild<Dialog*>()) != nullptr; });
@@ -198,7 +196,7 @@ protected:
     static Json scriptedPost(const std::string& title, std::optional<std::string> phone, bool mine)
     {
         Json post{{"id", "p-" + title}, {"category", "discussion"}, {"specialty", ""}, {"title", title},
-                  {"body", "Κείμενο"}, {"authorName", "Άννα"}, {"isMine", mine}};
+                  {"body", "Κείμενο"},  {"authorName", "Άννα"},     {"isMine", mine}};
         if (phone)
             post["authorPhone"] = *phone;
         return post;
@@ -211,8 +209,9 @@ protected:
     qint64 stored(const char* table)
     {
         qint64 count = 0;
-        server().service().store().withDatabase(
-            [&](Database& db) { count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt(); });
+        server().service().store().withDatabase([&](Database& db) {
+            count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
+        });
         return count;
     }
     cloud::FaultTarget communityOp(const char* op) const
@@ -239,23 +238,66 @@ TEST_F(CommunityPostActionsTest, TheRowOffersWhatThePostAllowsAndItsLinksCarryTh
         bool mine;
         const char* language;
         std::vector<Action> actions;
-        const char* callText;    // "" without a call button
+        const char* callText; // "" without a call button
         const char* telPath;
-        const char* chatPath;    // "" without a chat button
-        const char* message;     // "" when not checked
+        const char* chatPath; // "" without a chat button
+        const char* message; // "" when not checked
     };
     const Case cases[] = {
-        {"A&B «x» ?# 1+1=2", "69 1234 5678", false, "en", {Action::Call, Action::WhatsApp, Action::Report, Action::Block},
-         "Call 69 1234 5678", "69 1234 5678", "/6912345678",
+        {"A&B «x» ?# 1+1=2",
+         "69 1234 5678",
+         false,
+         "en",
+         {Action::Call, Action::WhatsApp, Action::Report, Action::Block},
+         "Call 69 1234 5678",
+         "69 1234 5678",
+         "/6912345678",
          "Hello! I am interested in your listing \"A&B «x» ?# 1+1=2\" on Pelorin. Is it still available?"},
-        {"Query", "123456789?x=1#y", false, "en", {Action::Call, Action::WhatsApp, Action::Report, Action::Block},
-         "Call 123456789?x=1#y", "123456789?x=1#y", "/1234567891", ""},
-        {"  Σκάφος  ", "+30 69 1234 5678", false, "el", {Action::Call, Action::WhatsApp, Action::Report, Action::Block},
-         "Κλήση +30 69 1234 5678", "+30 69 1234 5678", "/306912345678",
+        {"Query",
+         "123456789?x=1#y",
+         false,
+         "en",
+         {Action::Call, Action::WhatsApp, Action::Report, Action::Block},
+         "Call 123456789?x=1#y",
+         "123456789?x=1#y",
+         "/1234567891",
+         ""},
+        {"  Σκάφος  ",
+         "+30 69 1234 5678",
+         false,
+         "el",
+         {Action::Call, Action::WhatsApp, Action::Report, Action::Block},
+         "Κλήση +30 69 1234 5678",
+         "+30 69 1234 5678",
+         "/306912345678",
          "Καλησπέρα! Ενδιαφέρομαι για την αγγελία «Σκάφος» στο Pelorin. Είναι ακόμη διαθέσιμη;"},
-        {"Seven", "123 4567", false, "en", {Action::Call, Action::Interested, Action::Report, Action::Block}, "Call 123 4567", "123 4567", "", ""},
-        {"Blank", "   ", false, "en", {Action::NoPhone, Action::Interested, Action::Report, Action::Block}, "", "", "", ""},
-        {"None", std::nullopt, false, "el", {Action::NoPhone, Action::Interested, Action::Report, Action::Block}, "", "", "", ""},
+        {"Seven",
+         "123 4567",
+         false,
+         "en",
+         {Action::Call, Action::Interested, Action::Report, Action::Block},
+         "Call 123 4567",
+         "123 4567",
+         "",
+         ""},
+        {"Blank",
+         "   ",
+         false,
+         "en",
+         {Action::NoPhone, Action::Interested, Action::Report, Action::Block},
+         "",
+         "",
+         "",
+         ""},
+        {"None",
+         std::nullopt,
+         false,
+         "el",
+         {Action::NoPhone, Action::Interested, Action::Report, Action::Block},
+         "",
+         "",
+         "",
+         ""},
         {"Mine", "69 1234 5678", true, "en", {Action::Edit, Action::Delete, Action::InterestedMembers}, "", "", "", ""},
     };
     signInAs(kOwner);
@@ -267,12 +309,14 @@ TEST_F(CommunityPostActionsTest, TheRowOffersWhatThePostAllowsAndItsLinksCarryTh
         ASSERT_TRUE(actions);
         EXPECT_EQ(actions->actions(), c.actions);
         if (auto* note = qobject_cast<QLabel*>(actions->control(Action::NoPhone))) {
-            EXPECT_EQ(note->text(), QString::fromLatin1(c.language) == QLatin1String("el")
-                                        ? QStringLiteral("Δεν έχει δημοσιευτεί τηλέφωνο επικοινωνίας.")
-                                        : QStringLiteral("No public contact phone."));
+            EXPECT_EQ(note->text(),
+                      QString::fromLatin1(c.language) == QLatin1String("el")
+                          ? QStringLiteral("Δεν έχει δημοσιευτεί τηλέφωνο επικοινωνίας.")
+                          : QStringLiteral("No public contact phone."));
         }
         if (*c.callText) {
-            EXPECT_EQ(qobject_cast<QPushButton*>(actions->control(Action::Call))->text(), QString::fromUtf8(c.callText));
+            EXPECT_EQ(qobject_cast<QPushButton*>(actions->control(Action::Call))->text(),
+                      QString::fromUtf8(c.callText));
             const qsizetype before = launcher.launched.size();
             press(actions, Action::Call);
             ASSERT_TRUE(test::waitUntil([&] { return launcher.launched.size() == before + 1; }));
@@ -294,12 +338,14 @@ TEST_F(CommunityPostActionsTest, TheRowOffersWhatThePostAllowsAndItsLinksCarryTh
             const QString query = chat.query(QUrl::FullyEncoded);
             ASSERT_TRUE(query.startsWith(QStringLiteral("text="))) << query.toStdString();
             const QString value = query.mid(5);
-            EXPECT_FALSE(value.contains(QLatin1Char(' ')) || value.contains(QStringLiteral("%20")) || value.contains(QLatin1Char('&'))
-                         || value.contains(QLatin1Char('#')) || value.contains(QLatin1Char('=')))
+            EXPECT_FALSE(value.contains(QLatin1Char(' ')) || value.contains(QStringLiteral("%20"))
+                         || value.contains(QLatin1Char('&')) || value.contains(QLatin1Char('#'))
+                         || value.contains(QLatin1Char('=')))
                 << value.toStdString();
             if (*c.message) {
-                EXPECT_EQ(QUrl::fromPercentEncoding(QString(value).replace(QLatin1Char('+'), QLatin1Char(' ')).toLatin1()),
-                          QString::fromUtf8(c.message));
+                EXPECT_EQ(
+                    QUrl::fromPercentEncoding(QString(value).replace(QLatin1Char('+'), QLatin1Char(' ')).toLatin1()),
+                    QString::fromUtf8(c.message));
             }
         }
         close();
@@ -320,7 +366,8 @@ TEST_F(CommunityPostActionsTest, ALinkNobodyOpenedOffersItsNumberOrLinkToCopyAsP
     auto* phone = dialogShown<CommunityCopyDialog>();
     ASSERT_TRUE(phone);
     EXPECT_EQ(dialogText(phone, "copyDialogTitle"), QStringLiteral("Contact phone"));
-    EXPECT_EQ(dialogText(phone, "copyDialogExplanation"), QStringLiteral("No calling app opened. You can copy the number."));
+    EXPECT_EQ(dialogText(phone, "copyDialogExplanation"),
+              QStringLiteral("No calling app opened. You can copy the number."));
     EXPECT_EQ(dialogText(phone, "copyDialogValue"), QStringLiteral("69 1234 5678"));
     // Close copies nothing.
     QTest::mouseClick(phone->findChild<QPushButton*>(QStringLiteral("copyDialogClose")), Qt::LeftButton);
@@ -368,7 +415,8 @@ TEST_F(CommunityPostActionsTest, AChatAddressThatCouldNotCarryTheLinkSafelyGives
     for (const auto& c : cases) {
         SCOPED_TRACE(c.used);
         if (c.setting)
-            Preferences::instance().setString(PreferenceKeys::communityChatAddress.name, QString::fromLatin1(*c.setting));
+            Preferences::instance().setString(PreferenceKeys::communityChatAddress.name,
+                                              QString::fromLatin1(*c.setting));
         else
             Preferences::instance().remove(PreferenceKeys::communityChatAddress.name);
         EXPECT_EQ(communityChatAddress(), QString::fromLatin1(c.used));
@@ -380,7 +428,9 @@ TEST_F(CommunityPostActionsTest, AChatAddressThatCouldNotCarryTheLinkSafelyGives
 TEST_F(CommunityPostActionsTest, PublishingSaysWhatBecameOfTheDraftAndAlwaysKeepsIt)
 {
     const QString uid = signInAs(kOwner);
-    seedDrafts(uid, {actionsDraft("1766138400000002", "technical", "Πρώτη"), actionsDraft("1766138400000001", "technical", "Δεύτερη")});
+    seedDrafts(uid,
+               {actionsDraft("1766138400000002", "technical", "Πρώτη"),
+                actionsDraft("1766138400000001", "technical", "Δεύτερη")});
     MarineCommunityScreen* screen = open();
 
     // Cancelled: nothing is sent.
@@ -441,7 +491,9 @@ TEST_F(CommunityPostActionsTest, PublishingSaysWhatBecameOfTheDraftAndAlwaysKeep
 TEST_F(CommunityPostActionsTest, AnotherMemberReportsAndBlocksAndTheOwnersDeletionLeavesTheirList)
 {
     const QString ann = signInAs(kOwner);
-    seedDrafts(ann, {actionsDraft("1766138400000002", "technical", "Κινητήρας"), actionsDraft("1766138400000001", "discussion", "Λιμάνι")});
+    seedDrafts(ann,
+               {actionsDraft("1766138400000002", "technical", "Κινητήρας"),
+                actionsDraft("1766138400000001", "discussion", "Λιμάνι")});
     MarineCommunityScreen* owner = open();
     for (const char* title : {"Κινητήρας", "Λιμάνι"}) {
         time().advance(std::chrono::seconds(61));
@@ -456,7 +508,8 @@ TEST_F(CommunityPostActionsTest, AnotherMemberReportsAndBlocksAndTheOwnersDeleti
     MarineCommunityScreen* other = open();
     EXPECT_EQ(titles(other, "postTitle"), (QStringList{"Λιμάνι", "Κινητήρας"}));
     // Ann published no phone.
-    EXPECT_EQ(row(other, QStringLiteral("Λιμάνι"))->actions(), (std::vector<Action>{Action::NoPhone, Action::Interested, Action::Report, Action::Block}));
+    EXPECT_EQ(row(other, QStringLiteral("Λιμάνι"))->actions(),
+              (std::vector<Action>{Action::NoPhone, Action::Interested, Action::Report, Action::Block}));
 
     // A blank reason and a cancelled dialog send nothing; the reason stops at 300 characters.
     press(row(other, QStringLiteral("Λιμάνι")), Action::Report);
@@ -539,7 +592,9 @@ TEST_F(CommunityPostActionsTest, ADeletedDraftStaysDeletedAfterTheSecondMachineS
     // The first machine's board puts both drafts on the drive; the second's brings them there.
     moveToFreshDataFolder(QStringLiteral("first"));
     const QString uid = signInAs(kOwner);
-    seedDrafts(uid, {actionsDraft("1766138400000002", "technical", "Κινητήρας"), actionsDraft("1766138400000001", "technical", "<i>Λιμάνι</i>")});
+    seedDrafts(uid,
+               {actionsDraft("1766138400000002", "technical", "Κινητήρας"),
+                actionsDraft("1766138400000001", "technical", "<i>Λιμάνι</i>")});
     open();
     close();
     moveToFreshDataFolder(QStringLiteral("second"));
@@ -616,7 +671,8 @@ TEST_F(CommunityPostActionsTest, TheRowsAndTheDraftButtonsFollowTheLanguageTheTh
             test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_light"));
             test::switchTheme(ThemeMode::Dark);
             test::runDeferredDeletes();
-            EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(test::lightColoursShown(screen).isEmpty())
+                << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
             test::saveThemeShot(RootNavigator::instance().window(), shot + QStringLiteral("_dark"));
             auto* scroll = shown<QScrollArea>(screen, QStringLiteral("boardScroll")).value(0);
             ASSERT_TRUE(scroll);
@@ -632,7 +688,9 @@ TEST_F(CommunityPostActionsTest, TheRowsAndTheDraftButtonsFollowTheLanguageTheTh
 TEST_F(CommunityPostActionsTest, WhatABoardOpenedOverAnotherChangesShowsOnTheOneUnderneathWithoutItsRefresh)
 {
     const QString ann = signInAs(kOwner);
-    seedDrafts(ann, {actionsDraft("1766138400000002", "technical", "Κινητήρας"), actionsDraft("1766138400000001", "discussion", "Λιμάνι")});
+    seedDrafts(ann,
+               {actionsDraft("1766138400000002", "technical", "Κινητήρας"),
+                actionsDraft("1766138400000001", "discussion", "Λιμάνι")});
     MarineCommunityScreen* under = open();
     EXPECT_TRUE(titles(under, "postTitle").isEmpty());
     // A second board over the first, as a notification opens one.
@@ -681,13 +739,18 @@ TEST_F(CommunityPostActionsTest, AnotherAccountSignedInWhileAnActionAsksGetsNoth
     const auto published = [&] {
         qint64 count = 0;
         server().service().store().withDatabase([&](Database& db) {
-            count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_posts WHERE status = 'published'")).toInt();
+            count
+                = db.scalar(QStringLiteral("SELECT COUNT(*) FROM community_posts WHERE status = 'published'")).toInt();
         });
         return count;
     };
     const auto confirmShown = [] {
         QPushButton* confirm = nullptr;
-        test::waitUntil([&] { return (confirm = RootNavigator::instance().window()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"))) != nullptr; });
+        test::waitUntil([&] {
+            return (confirm = RootNavigator::instance().window()->findChild<QPushButton*>(
+                        QStringLiteral("dialogConfirmButton")))
+                != nullptr;
+        });
         return confirm;
     };
     struct Case {
@@ -757,7 +820,8 @@ TEST_F(CommunityPostActionsTest, AnEditedPostReachesTheOtherMemberAndItsDraftSta
         composer = RootNavigator::instance().window()->findChild<QWidget*>(QStringLiteral("listingComposerDialog"));
         return composer != nullptr;
     }));
-    EXPECT_EQ(composer->findChild<QLineEdit*>(QStringLiteral("composerTitleField"))->text(), QStringLiteral("Μηχανικός"));
+    EXPECT_EQ(composer->findChild<QLineEdit*>(QStringLiteral("composerTitleField"))->text(),
+              QStringLiteral("Μηχανικός"));
     QTest::mouseClick(composer->findChild<QPushButton*>(QStringLiteral("composerCancel")), Qt::LeftButton);
     ASSERT_TRUE(dialogGone("listingComposerDialog"));
 

@@ -77,8 +77,7 @@ protected:
     }
 
     // The shown widget of that name: a rebuilt part's old widgets wait hidden for deletion.
-    template <typename T>
-    static T* child(QWidget* root, const char* name)
+    template <typename T> static T* child(QWidget* root, const char* name)
     {
         QCoreApplication::processEvents();
         for (T* widget : root->findChildren<T*>(QString::fromLatin1(name))) {
@@ -135,8 +134,12 @@ protected:
         // One publication a minute per author.
         time().advance(std::chrono::seconds(61));
         const cloud::Json answer = callAs(uid, email,
-            cloud::Json{{"op", "publish"}, {"category", "discussion"}, {"specialty", ""}, {"title", title}, {"body", body},
-                {"requestId", "request-" + std::to_string(++m_requests)}});
+                                          cloud::Json{{"op", "publish"},
+                                                      {"category", "discussion"},
+                                                      {"specialty", ""},
+                                                      {"title", title},
+                                                      {"body", body},
+                                                      {"requestId", "request-" + std::to_string(++m_requests)}});
         return answer.at("id").get<std::string>();
     }
 

@@ -47,8 +47,7 @@ PublishedCalendar decodedCalendar(QDate first, std::initializer_list<std::pair<Q
     return *ListingAvailability::decode(calendarLine(first, days).section(QStringLiteral(": "), 1));
 }
 
-template <typename T>
-QList<T*> shown(QWidget* root, const char* name)
+template <typename T> QList<T*> shown(QWidget* root, const char* name)
 {
     QList<T*> widgets;
     for (T* widget : root->findChildren<T*>(QString::fromLatin1(name))) {
@@ -76,7 +75,7 @@ QToolButton* calendarButton(CommunityAvailabilityCalendar* calendar, const char*
     return calendar->findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
-class CommunityAvailabilityCalendarTest : public test::UiTest {};
+class CommunityAvailabilityCalendarTest : public test::UiTest { };
 
 } // namespace
 
@@ -134,7 +133,8 @@ TEST_F(CommunityAvailabilityCalendarTest, TheGridHasTheWeekdayLettersTheBlanksBe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         time().setNow(QDateTime(c.today, QTime(8, 0)));
-        CommunityAvailabilityCalendar view(decodedCalendar(c.first, {{c.first.addDays(2), "booked"}}), QStringLiteral("el"));
+        CommunityAvailabilityCalendar view(decodedCalendar(c.first, {{c.first.addDays(2), "booked"}}),
+                                           QStringLiteral("el"));
         QStringList letters;
         for (QLabel* letter : view.findChildren<QLabel*>(QStringLiteral("calendarWeekday")))
             letters << letter->text();
@@ -150,11 +150,12 @@ TEST_F(CommunityAvailabilityCalendarTest, DaysKeepTheirStatusAcrossASummerTimeCh
     // 00:30 on 1 April in Athens is still 31 March in UTC: the view opens on the local month.
     time().setNow(QDateTime::fromString(QStringLiteral("2026-03-31T21:30:00Z"), Qt::ISODate).toLocalTime());
     // Summer time starts in Athens in the night of 29 March 2026.
-    CommunityAvailabilityCalendar view(decodedCalendar(QDate(2026, 3, 1), {{QDate(2026, 3, 28), "available"},
-                                                                          {QDate(2026, 3, 29), "booked"},
-                                                                          {QDate(2026, 3, 30), "off"},
-                                                                          {QDate(2026, 10, 25), "booked"},
-                                                                          {QDate(2026, 10, 26), "available"}}),
+    CommunityAvailabilityCalendar view(decodedCalendar(QDate(2026, 3, 1),
+                                                       {{QDate(2026, 3, 28), "available"},
+                                                        {QDate(2026, 3, 29), "booked"},
+                                                        {QDate(2026, 3, 30), "off"},
+                                                        {QDate(2026, 10, 25), "booked"},
+                                                        {QDate(2026, 10, 26), "available"}}),
                                        QStringLiteral("en"));
     EXPECT_EQ(calendarTitle(&view), QStringLiteral("April 2026"));
     const auto statusOf = [&](int day) {
@@ -218,8 +219,8 @@ protected:
         EXPECT_TRUE(screen);
         EXPECT_TRUE(test::waitUntil([&] {
             QCoreApplication::processEvents();
-            return !screen->model().loadingPosts() && !screen->model().loadingDrafts() && !screen->model().syncingDrafts()
-                && !shown<QPushButton>(screen, "viewProfileButton").isEmpty();
+            return !screen->model().loadingPosts() && !screen->model().loadingDrafts()
+                && !screen->model().syncingDrafts() && !shown<QPushButton>(screen, "viewProfileButton").isEmpty();
         }));
         return screen;
     }
@@ -252,11 +253,17 @@ protected:
     test::FakeUrlLauncher launcher;
 };
 
-Json seekingPost(const std::string& id, const std::string& title, const QString& body, const std::string& phone, bool mine)
+Json seekingPost(const std::string& id, const std::string& title, const QString& body, const std::string& phone,
+                 bool mine)
 {
-    return Json{{"id", id}, {"category", "crew"}, {"specialty", "chef"}, {"title", title},
-                {"body", ("Αγγελία: Αναζητώ εργασία\n" + body).toStdString()}, {"authorName", "<b>Άννα</b> & Co"},
-                {"authorPhone", phone}, {"isMine", mine}};
+    return Json{{"id", id},
+                {"category", "crew"},
+                {"specialty", "chef"},
+                {"title", title},
+                {"body", ("Αγγελία: Αναζητώ εργασία\n" + body).toStdString()},
+                {"authorName", "<b>Άννα</b> & Co"},
+                {"authorPhone", phone},
+                {"isMine", mine}};
 }
 
 } // namespace
@@ -268,8 +275,10 @@ TEST_F(CommunityWorkProfileSheetTest, ViewProfileOpensTheSheetWithTheFieldsInOrd
     const Json posts = Json::array({
         // A repeated label keeps its first place with the later value; a line starting with ": "
         // and a label the body does not know stay in the summary; an empty field is left out.
-        seekingPost("chat", "Μάγειρας", QStringLiteral("Περιοχή: Κυκλάδες\nΓλώσσες: Αγγλικά\nΠεριοχή: Ιόνιο: Κέρκυρα\n: όχι ετικέτα\n"
-                                                       "Ώρες: 8\nΑμοιβή: \n") + calendar + QStringLiteral("\nΜαγειρεύω για 12 άτομα."),
+        seekingPost("chat", "Μάγειρας",
+                    QStringLiteral("Περιοχή: Κυκλάδες\nΓλώσσες: Αγγλικά\nΠεριοχή: Ιόνιο: Κέρκυρα\n: όχι ετικέτα\n"
+                                   "Ώρες: 8\nΑμοιβή: \n")
+                        + calendar + QStringLiteral("\nΜαγειρεύω για 12 άτομα."),
                     "+30 694 123 4567", false),
         seekingPost("interest", "Ναύτης", QStringLiteral("Περιοχή: Σαρωνικός\nΈμπειρος ναύτης"), "1234567", false),
         seekingPost("own", "Δική μου", QStringLiteral("Εμπειρία: 5 χρόνια"), "6941234567", true),
@@ -283,12 +292,25 @@ TEST_F(CommunityWorkProfileSheetTest, ViewProfileOpensTheSheetWithTheFieldsInOrd
         bool calendar;
     };
     const Case cases[] = {
-        {"en", "Μάγειρας", {"Περιοχή", "Γλώσσες", "Professional summary"},
-         {"Ιόνιο: Κέρκυρα", "Αγγλικά", ": όχι ετικέτα\nΏρες: 8\nΜαγειρεύω για 12 άτομα."}, "WhatsApp", true},
-        {"el", "Μάγειρας", {"Περιοχή", "Γλώσσες", "Επαγγελματική παρουσίαση"},
-         {"Ιόνιο: Κέρκυρα", "Αγγλικά", ": όχι ετικέτα\nΏρες: 8\nΜαγειρεύω για 12 άτομα."}, "WhatsApp", true},
+        {"en",
+         "Μάγειρας",
+         {"Περιοχή", "Γλώσσες", "Professional summary"},
+         {"Ιόνιο: Κέρκυρα", "Αγγλικά", ": όχι ετικέτα\nΏρες: 8\nΜαγειρεύω για 12 άτομα."},
+         "WhatsApp",
+         true},
+        {"el",
+         "Μάγειρας",
+         {"Περιοχή", "Γλώσσες", "Επαγγελματική παρουσίαση"},
+         {"Ιόνιο: Κέρκυρα", "Αγγλικά", ": όχι ετικέτα\nΏρες: 8\nΜαγειρεύω για 12 άτομα."},
+         "WhatsApp",
+         true},
         {"en", "Ναύτης", {"Περιοχή", "Professional summary"}, {"Σαρωνικός", "Έμπειρος ναύτης"}, "Interested", false},
-        {"el", "Ναύτης", {"Περιοχή", "Επαγγελματική παρουσίαση"}, {"Σαρωνικός", "Έμπειρος ναύτης"}, "Ενδιαφέρομαι", false},
+        {"el",
+         "Ναύτης",
+         {"Περιοχή", "Επαγγελματική παρουσίαση"},
+         {"Σαρωνικός", "Έμπειρος ναύτης"},
+         "Ενδιαφέρομαι",
+         false},
         {"en", "Δική μου", {"Εμπειρία"}, {"5 χρόνια"}, "", false},
     };
     signIn(kOwner);
@@ -304,7 +326,8 @@ TEST_F(CommunityWorkProfileSheetTest, ViewProfileOpensTheSheetWithTheFieldsInOrd
         EXPECT_EQ(texts(sheet, "workProfileAuthor"), QStringList{"<b>Άννα</b> & Co"});
         for (QLabel* label : sheet->findChildren<QLabel*>())
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
-        EXPECT_EQ(texts(sheet, "workProfileSpecialty"), QStringList{c.language == std::string("el") ? "Μάγειρας" : "Chef"});
+        EXPECT_EQ(texts(sheet, "workProfileSpecialty"),
+                  QStringList{c.language == std::string("el") ? "Μάγειρας" : "Chef"});
         EXPECT_EQ(texts(sheet, "workProfileLabel"), c.labels);
         EXPECT_EQ(texts(sheet, "workProfileValue"), c.values);
         EXPECT_EQ(shown<CommunityAvailabilityCalendar>(sheet, "availabilityCalendar").size(), c.calendar ? 1 : 0);
@@ -340,8 +363,12 @@ TEST_F(CommunityWorkProfileSheetTest, ViewProfileOpensTheSheetWithTheFieldsInOrd
                     ModalOverlay* top = ModalOverlay::topmost(screen);
                     return top && top->content()->objectName() == QStringLiteral("interestDialog");
                 }));
-                test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("work_profile_interest_") + QLatin1String(c.language));
-                ModalOverlay::topmost(screen)->content()->findChild<QPushButton*>(QStringLiteral("interestCancelButton"))->click();
+                test::saveThemeShot(RootNavigator::instance().window(),
+                                    QStringLiteral("work_profile_interest_") + QLatin1String(c.language));
+                ModalOverlay::topmost(screen)
+                    ->content()
+                    ->findChild<QPushButton*>(QStringLiteral("interestCancelButton"))
+                    ->click();
                 ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(screen)->content() == sheet; }));
             }
         } else {
@@ -356,14 +383,20 @@ TEST_F(CommunityWorkProfileSheetTest, ViewProfileOpensTheSheetWithTheFieldsInOrd
 TEST_F(CommunityWorkProfileSheetTest, TheSheetFollowsTheLanguageAndAThemeSwitchWhileOpenInAWideAndANarrowWindow)
 {
     time().setNow(QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
-    const QString calendar = calendarLine(QDate(2026, 12, 1), {{QDate(2026, 12, 1), "booked"},  {QDate(2026, 12, 2), "booked"},
-                                                               {QDate(2026, 12, 21), "available"}, {QDate(2026, 12, 22), "available"},
-                                                               {QDate(2026, 12, 23), "available"}, {QDate(2026, 12, 24), "off"},
-                                                               {QDate(2026, 12, 25), "off"}});
-    const QString profile = QStringLiteral("Περιοχή: Κυκλάδες\nΣκάφος: Ιστιοφόρο 14 μ.\nΑπασχόληση: Εποχική\nΕμπειρία: 6 χρόνια\n"
-                                           "Γλώσσες: Αγγλικά, Ιταλικά\nΕπιπλέον περιοχές: Δωδεκάνησα, Σαρωνικός\n");
+    const QString calendar = calendarLine(QDate(2026, 12, 1),
+                                          {{QDate(2026, 12, 1), "booked"},
+                                           {QDate(2026, 12, 2), "booked"},
+                                           {QDate(2026, 12, 21), "available"},
+                                           {QDate(2026, 12, 22), "available"},
+                                           {QDate(2026, 12, 23), "available"},
+                                           {QDate(2026, 12, 24), "off"},
+                                           {QDate(2026, 12, 25), "off"}});
+    const QString profile = QStringLiteral(
+        "Περιοχή: Κυκλάδες\nΣκάφος: Ιστιοφόρο 14 μ.\nΑπασχόληση: Εποχική\nΕμπειρία: 6 χρόνια\n"
+        "Γλώσσες: Αγγλικά, Ιταλικά\nΕπιπλέον περιοχές: Δωδεκάνησα, Σαρωνικός\n");
     const Json posts = Json::array({
-        seekingPost("with", "Με ημερολόγιο", profile + calendar + QStringLiteral("\nΜαγειρεύω μεσογειακή κουζίνα για πληρώματα και επισκέπτες."),
+        seekingPost("with", "Με ημερολόγιο",
+                    profile + calendar + QStringLiteral("\nΜαγειρεύω μεσογειακή κουζίνα για πληρώματα και επισκέπτες."),
                     "6941234567", false),
         seekingPost("without", "Χωρίς ημερολόγιο", profile + QStringLiteral("Ναύτης με δίπλωμα ταχυπλόου."), "", false),
     });
@@ -396,11 +429,13 @@ TEST_F(CommunityWorkProfileSheetTest, TheSheetFollowsTheLanguageAndAThemeSwitchW
             EXPECT_LE(widget->width(), sheet->width());
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_light"));
         test::switchTheme(ThemeMode::Dark);
-        EXPECT_TRUE(test::lightColoursShown(sheet).isEmpty()) << test::lightColoursShown(sheet).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(test::lightColoursShown(sheet).isEmpty())
+            << test::lightColoursShown(sheet).join(QLatin1Char('\n')).toStdString();
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark"));
         auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("workProfileScroll"));
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark_end"));
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QString::fromLatin1(c.shot) + QStringLiteral("_dark_end"));
         ModalOverlay::close(sheet);
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
@@ -417,12 +452,14 @@ TEST_F(CommunityWorkProfileSheetTest, PullingTheHandleFarEnoughDownClosesTheShee
     QWidget* handle = sheet->findChild<QWidget*>(QStringLiteral("dragHandle"));
     const auto pull = [&](int by) {
         const QPointF start(handle->width() / 2.0, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                          {});
         QCoreApplication::sendEvent(handle, &press);
         const QPointF end = start + QPointF(0, by);
         QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(handle, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                            {});
         QCoreApplication::sendEvent(handle, &release);
         QCoreApplication::processEvents();
     };

@@ -34,10 +34,7 @@ protected:
         AppForeground::instance().setForeground(true);
     }
 
-    void setEnabled(bool enabled)
-    {
-        test::taskResult(JobNotificationSound::instance().setEnabled(kUid, enabled));
-    }
+    void setEnabled(bool enabled) { test::taskResult(JobNotificationSound::instance().setEnabled(kUid, enabled)); }
     // Observes the events and waits until the chain has run the check.
     void observe(std::vector<JsonValue> events, const QString& uid = kUid)
     {
@@ -68,12 +65,16 @@ TEST_F(JobNotificationSoundTest, OneTonePerBatchOfNewUnreadJobs)
         {"one new job", {soundJob("a"), soundJob("b"), soundJob("c"), soundJob("d")}, 1, R"(["a","b","c","d"])"},
         {"two new jobs, one tone", {soundJob("e"), soundJob("f"), soundJob("d")}, 2, R"(["a","b","c","d","e","f"])"},
         {"a read new job is silent but stored", {soundJob("g", true)}, 2, R"(["a","b","c","d","e","f","g"])"},
-        {"other kinds and ids that are not text", {soundJobEvent(QStringLiteral("interest"), QStringLiteral("h")),
-                                                   soundJobEvent(QStringLiteral("newListing"), QStringLiteral("i")),
-                                                   soundJobEvent(QStringLiteral("newCandidate"), QStringLiteral("j")),
-                                                   soundJobEvent(QStringLiteral("newJob"), 42)},
-         2, R"(["a","b","c","d","e","f","g"])"},
-        {"a job listed twice is stored once, with its later flag", {soundJob("k", true), soundJob("k")}, 3,
+        {"other kinds and ids that are not text",
+         {soundJobEvent(QStringLiteral("interest"), QStringLiteral("h")),
+          soundJobEvent(QStringLiteral("newListing"), QStringLiteral("i")),
+          soundJobEvent(QStringLiteral("newCandidate"), QStringLiteral("j")),
+          soundJobEvent(QStringLiteral("newJob"), 42)},
+         2,
+         R"(["a","b","c","d","e","f","g"])"},
+        {"a job listed twice is stored once, with its later flag",
+         {soundJob("k", true), soundJob("k")},
+         3,
          R"(["a","b","c","d","e","f","g","k"])"},
     };
     for (const auto& step : steps) {

@@ -9,7 +9,6 @@ using namespace pelorin;
 
 namespace {
 
-
 constexpr auto kDayAvailable = AvailabilityStatus::Available;
 constexpr auto kDayBooked = AvailabilityStatus::Booked;
 constexpr auto kDayOff = AvailabilityStatus::Off;
@@ -53,22 +52,27 @@ TEST(ListingAvailabilityTest, TheCvsDatesBecomeTheLineOfTheWindowThatStartsThisM
         QString expected;
     };
     const EncodeCase cases[] = {
-        {"day 0 available and day 1 booked", availabilityCv({{"2026-12-01", "available"}, {"2026-12-02", "booked"}}), QDate(2026, 12, 19),
-         QStringLiteral("2026-12-01/v2:CQ==")},
+        {"day 0 available and day 1 booked", availabilityCv({{"2026-12-01", "available"}, {"2026-12-02", "booked"}}),
+         QDate(2026, 12, 19), QStringLiteral("2026-12-01/v2:CQ==")},
         {"days outside the window and unknown states count for nothing",
-         availabilityCv({{"2026-11-30", "available"}, {"2027-12-01", "booked"}, {"2026-12-05", "maybe"}, {"2026-12-06", "off"}}),
+         availabilityCv(
+             {{"2026-11-30", "available"}, {"2027-12-01", "booked"}, {"2026-12-05", "maybe"}, {"2026-12-06", "off"}}),
          QDate(2026, 12, 1), QStringLiteral("2026-12-01/v2:AAw=")},
         {"nothing known in the window", availabilityCv({{"2026-11-30", "available"}}), QDate(2026, 12, 31), QString()},
         {"no dates map", JsonValue::object(), QDate(2026, 12, 1), QString()},
     };
     for (const EncodeCase& c : cases)
         EXPECT_EQ(ListingAvailability::fromCv(c.cv, c.today), c.expected) << c.what;
-    EXPECT_EQ(ListingAvailability::decode(QStringLiteral("2026-12-01/v2:AAw=")), availabilityCalendar(QDate(2026, 12, 1), {{QDate(2026, 12, 6), kDayOff}}));
+    EXPECT_EQ(ListingAvailability::decode(QStringLiteral("2026-12-01/v2:AAw=")),
+              availabilityCalendar(QDate(2026, 12, 1), {{QDate(2026, 12, 6), kDayOff}}));
 
     // A window over a leap day holds 366 days: its last one sits in the 92nd byte.
-    const QString leap = ListingAvailability::fromCv(availabilityCv({{"2027-03-01", "available"}, {"2028-02-29", "booked"}}), QDate(2027, 3, 10));
+    const QString leap = ListingAvailability::fromCv(
+        availabilityCv({{"2027-03-01", "available"}, {"2028-02-29", "booked"}}), QDate(2027, 3, 10));
     EXPECT_EQ(leap.size(), qsizetype(QStringLiteral("2027-03-01/v2:").size() + 124));
-    EXPECT_EQ(ListingAvailability::decode(leap), availabilityCalendar(QDate(2027, 3, 1), {{QDate(2027, 3, 1), kDayAvailable}, {QDate(2028, 2, 29), kDayBooked}}));
+    EXPECT_EQ(ListingAvailability::decode(leap),
+              availabilityCalendar(QDate(2027, 3, 1),
+                                   {{QDate(2027, 3, 1), kDayAvailable}, {QDate(2028, 2, 29), kDayBooked}}));
 }
 
 TEST(ListingAvailabilityTest, OnlyAWellFormedLineGivesACalendar)
@@ -84,26 +88,39 @@ TEST(ListingAvailabilityTest, OnlyAWellFormedLineGivesACalendar)
     };
     const QDate december(2026, 12, 1);
     const DecodeCase cases[] = {
-        {"worked example", QStringLiteral("2026-12-01/v2:CQ=="), availabilityCalendar(december, {{december, kDayAvailable}, {december.addDays(1), kDayBooked}})},
+        {"worked example", QStringLiteral("2026-12-01/v2:CQ=="),
+         availabilityCalendar(december, {{december, kDayAvailable}, {december.addDays(1), kDayBooked}})},
         {"a third part", QStringLiteral("2026-12-01/v2:CQ==/x"), std::nullopt},
         {"no separator", QStringLiteral("2026-12-01"), std::nullopt},
         {"month without its zero", QStringLiteral("2025-7-01/v2:CQ=="), std::nullopt},
         {"an impossible day does not roll over", QStringLiteral("2025-02-30/v2:CQ=="), std::nullopt},
         {"a space before the date", QStringLiteral(" 2026-12-01/v2:CQ=="), std::nullopt},
-        {"124 characters", QStringLiteral("2026-12-01/v2:") + availabilityPayload(full), availabilityCalendar(december, {{december.addDays(364), kDayAvailable}})},
-        {"125 characters", QStringLiteral("2026-12-01/v2:") + availabilityPayload(full) + QLatin1Char('A'), std::nullopt},
+        {"124 characters", QStringLiteral("2026-12-01/v2:") + availabilityPayload(full),
+         availabilityCalendar(december, {{december.addDays(364), kDayAvailable}})},
+        {"125 characters", QStringLiteral("2026-12-01/v2:") + availabilityPayload(full) + QLatin1Char('A'),
+         std::nullopt},
         {"93 bytes", QStringLiteral("2026-12-01/v2:") + availabilityPayload(tooMany), std::nullopt},
         {"padding left out", QStringLiteral("2026-12-01/v2:CQ"), std::nullopt},
-        {"standard alphabet", QStringLiteral("2026-12-01/v2:") + availabilityPayload(QByteArray("\xfb\xef", 2), QByteArray::Base64Encoding), std::nullopt},
+        {"standard alphabet",
+         QStringLiteral("2026-12-01/v2:") + availabilityPayload(QByteArray("\xfb\xef", 2), QByteArray::Base64Encoding),
+         std::nullopt},
         {"url alphabet", QStringLiteral("2026-12-01/v2:") + availabilityPayload(QByteArray("\xfb\xef", 2)),
-         availabilityCalendar(december, {{december, kDayOff}, {december.addDays(1), kDayBooked}, {december.addDays(2), kDayOff},
-                                         {december.addDays(3), kDayOff}, {december.addDays(4), kDayOff}, {december.addDays(5), kDayOff},
-                                         {december.addDays(6), kDayBooked}, {december.addDays(7), kDayOff}})},
+         availabilityCalendar(december,
+                              {{december, kDayOff},
+                               {december.addDays(1), kDayBooked},
+                               {december.addDays(2), kDayOff},
+                               {december.addDays(3), kDayOff},
+                               {december.addDays(4), kDayOff},
+                               {december.addDays(5), kDayOff},
+                               {december.addDays(6), kDayBooked},
+                               {december.addDays(7), kDayOff}})},
         {"bits past the last byte's use", QStringLiteral("2026-12-01/v2:CR=="), std::nullopt},
         {"no day marked", QStringLiteral("2026-12-01/v2:AA=="), std::nullopt},
         {"empty payload", QStringLiteral("2026-12-01/v2:"), std::nullopt},
         {"older form", QStringLiteral("2026-12-01/0,5,89,90,x"),
-         availabilityCalendar(december, {{december, kDayAvailable}, {december.addDays(5), kDayAvailable}, {december.addDays(89), kDayAvailable}})},
+         availabilityCalendar(
+             december,
+             {{december, kDayAvailable}, {december.addDays(5), kDayAvailable}, {december.addDays(89), kDayAvailable}})},
         {"older form without a day", QStringLiteral("2026-12-01/90,-1"), std::nullopt},
     };
     for (const DecodeCase& c : cases)
@@ -122,7 +139,9 @@ TEST(ListingAvailabilityTest, BitsPastTheWindowsEndAreIgnored)
     EXPECT_EQ(calendar->status(QDate(2026, 11, 30)), AvailabilityStatus::None);
 
     JsonValue post = JsonValue::object();
-    post.insert(QStringLiteral("body"), QStringLiteral("Αγγελία: Αναζητώ εργασία\n") + ListingBody::kAvailabilityLabel + QStringLiteral(": ") + text);
+    post.insert(QStringLiteral("body"),
+                QStringLiteral("Αγγελία: Αναζητώ εργασία\n") + ListingBody::kAvailabilityLabel + QStringLiteral(": ")
+                    + text);
     EXPECT_EQ(ListingAvailability::publishedCalendar(post), calendar);
     EXPECT_EQ(ListingAvailability::publishedCalendar(JsonValue::object()), std::nullopt);
 }

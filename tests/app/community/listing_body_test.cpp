@@ -67,10 +67,13 @@ TEST(ListingBodyTest, EveryKindOfListingReadsBackIntoTheValuesItWasWrittenFrom)
 
     ListingComposerValues englishOffer = crewOffer();
     englishOffer.vessel = QString::fromUtf8("Sailing yacht / 18\u201324 m");
-    cases.push_back({"crew offer, English writer, area without port", "en", englishOffer,
-                     {QStringLiteral("Περιοχή: Attica / Piraeus"), QString::fromUtf8("Σκάφος: Sailing yacht / 18\u201324 m"),
-                      QStringLiteral("Απασχόληση: Εποχική"), QStringLiteral("Ημερομηνίες: 3/7/2025 - 15/8/2025"),
-                      QStringLiteral("Αμοιβή: 2500 € / month"), QStringLiteral("Απαιτούμενα πιστοποιητικά: STCW Basic Safety; First Aid"),
+    cases.push_back({"crew offer, English writer, area without port",
+                     "en",
+                     englishOffer,
+                     {QStringLiteral("Περιοχή: Attica / Piraeus"),
+                      QString::fromUtf8("Σκάφος: Sailing yacht / 18\u201324 m"), QStringLiteral("Απασχόληση: Εποχική"),
+                      QStringLiteral("Ημερομηνίες: 3/7/2025 - 15/8/2025"), QStringLiteral("Αμοιβή: 2500 € / month"),
+                      QStringLiteral("Απαιτούμενα πιστοποιητικά: STCW Basic Safety; First Aid"),
                       QStringLiteral("Απαιτούμενες γλώσσες: Greek; English"), QStringLiteral("Αριθμός θέσεων: 2"),
                       QStringLiteral("Είδος εμπειρίας: Mediterranean charters"), QString(),
                       QStringLiteral("Two deckhands for the season."), QStringLiteral("Start in June.")}});
@@ -79,10 +82,13 @@ TEST(ListingBodyTest, EveryKindOfListingReadsBackIntoTheValuesItWasWrittenFrom)
     greekOffer.location = QStringLiteral("Vouliagmeni");
     greekOffer.vessel = QString::fromUtf8("Ιστιοπλοϊκό / 18\u201324 μ.");
     greekOffer.description = QStringLiteral("Σεζόν.");
-    cases.push_back({"crew offer, Greek writer, attica with a port", "el", greekOffer,
-                     {QStringLiteral("Περιοχή: Αττική / Πειραιάς / Vouliagmeni"), QString::fromUtf8("Σκάφος: Ιστιοπλοϊκό / 18\u201324 μ."),
-                      QStringLiteral("Απασχόληση: Εποχική"), QStringLiteral("Ημερομηνίες: 3/7/2025 - 15/8/2025"),
-                      QStringLiteral("Αμοιβή: 2500 € / month"), QStringLiteral("Απαιτούμενα πιστοποιητικά: STCW Βασικός Κύκλος; Πρώτες Βοήθειες"),
+    cases.push_back({"crew offer, Greek writer, attica with a port",
+                     "el",
+                     greekOffer,
+                     {QStringLiteral("Περιοχή: Αττική / Πειραιάς / Vouliagmeni"),
+                      QString::fromUtf8("Σκάφος: Ιστιοπλοϊκό / 18\u201324 μ."), QStringLiteral("Απασχόληση: Εποχική"),
+                      QStringLiteral("Ημερομηνίες: 3/7/2025 - 15/8/2025"), QStringLiteral("Αμοιβή: 2500 € / month"),
+                      QStringLiteral("Απαιτούμενα πιστοποιητικά: STCW Βασικός Κύκλος; Πρώτες Βοήθειες"),
                       QStringLiteral("Απαιτούμενες γλώσσες: Ελληνικά; Αγγλικά"), QStringLiteral("Αριθμός θέσεων: 2"),
                       QStringLiteral("Είδος εμπειρίας: Mediterranean charters"), QString(), QStringLiteral("Σεζόν.")}});
 
@@ -90,7 +96,9 @@ TEST(ListingBodyTest, EveryKindOfListingReadsBackIntoTheValuesItWasWrittenFrom)
     otherArea.areaKey = QStringLiteral("other");
     otherArea.location = QStringLiteral("Galaxidi");
     otherArea.description = QStringLiteral("Day skipper wanted.");
-    cases.push_back({"crew offer, other area with a port", "en", otherArea,
+    cases.push_back({"crew offer, other area with a port",
+                     "en",
+                     otherArea,
                      {QStringLiteral("Περιοχή: Galaxidi"), QString(), QStringLiteral("Day skipper wanted.")}});
 
     ListingComposerValues seeking = openedComposer(QStringLiteral("crew"));
@@ -102,25 +110,32 @@ TEST(ListingBodyTest, EveryKindOfListingReadsBackIntoTheValuesItWasWrittenFrom)
     seeking.details[QStringLiteral("Εμπειρία")] = QStringLiteral("5 years of experience");
     seeking.details[QStringLiteral("Επιπλέον περιοχές")] = QStringLiteral("Ionian");
     seeking.description = QStringLiteral("Available at short notice.");
-    cases.push_back({"seeking work, English writer read by anyone", "en", seeking,
-                     {QStringLiteral("Αγγελία: Αναζητώ εργασία"), QStringLiteral("Δημόσιες διαθέσιμες ημέρες: 2026-12-01/v2:CQ=="),
-                      QStringLiteral("Περιοχή: Crete / Chania"), QStringLiteral("Απασχόληση: Ημερήσια"),
-                      QStringLiteral("Εμπειρία: 5 years of experience"), QStringLiteral("Επιπλέον περιοχές: Ionian"), QString(),
-                      QStringLiteral("Available at short notice.")}});
+    cases.push_back(
+        {"seeking work, English writer read by anyone",
+         "en",
+         seeking,
+         {QStringLiteral("Αγγελία: Αναζητώ εργασία"), QStringLiteral("Δημόσιες διαθέσιμες ημέρες: 2026-12-01/v2:CQ=="),
+          QStringLiteral("Περιοχή: Crete / Chania"), QStringLiteral("Απασχόληση: Ημερήσια"),
+          QStringLiteral("Εμπειρία: 5 years of experience"), QStringLiteral("Επιπλέον περιοχές: Ionian"), QString(),
+          QStringLiteral("Available at short notice.")}});
 
     ListingComposerValues freelancers = openedComposer(QStringLiteral("freelancers"));
     freelancers.location = QStringLiteral("Lavrio");
     freelancers.dates = QStringLiteral("1/5/2026 - 1/6/2026");
     freelancers.pay = QStringLiteral("40 €/h");
     freelancers.description = QStringLiteral("Marine electrician.");
-    cases.push_back({"freelancers", "el", freelancers,
+    cases.push_back({"freelancers",
+                     "el",
+                     freelancers,
                      {QStringLiteral("Περιοχή: Lavrio"), QStringLiteral("Ημερομηνίες: 1/5/2026 - 1/6/2026"),
                       QStringLiteral("Αμοιβή: 40 €/h"), QString(), QStringLiteral("Marine electrician.")}});
 
     ListingComposerValues technical = openedComposer(QStringLiteral("technical"));
     technical.location = QStringLiteral("Πειραιάς");
     technical.description = QStringLiteral("Generator will not start.");
-    cases.push_back({"technical with a port: three parts", "el", technical,
+    cases.push_back({"technical with a port: three parts",
+                     "el",
+                     technical,
                      {QStringLiteral("Περιοχή: Πειραιάς"), QString(), QStringLiteral("Generator will not start.")}});
 
     ListingComposerValues charters = openedComposer(QStringLiteral("charters"));
@@ -130,13 +145,17 @@ TEST(ListingBodyTest, EveryKindOfListingReadsBackIntoTheValuesItWasWrittenFrom)
     charters.vesselSizeKey = QStringLiteral("12to18");
     charters.pay = QStringLiteral("300 € / day");
     charters.description = QStringLiteral("Day trips.");
-    cases.push_back({"charters", "en", charters,
-                     {QStringLiteral("Περιοχή: Paros"), QString::fromUtf8("Σκάφος: RIB / 12\u201318 m"), QStringLiteral("Αμοιβή: 300 € / day"),
-                      QString(), QStringLiteral("Day trips.")}});
+    cases.push_back({"charters",
+                     "en",
+                     charters,
+                     {QStringLiteral("Περιοχή: Paros"), QString::fromUtf8("Σκάφος: RIB / 12\u201318 m"),
+                      QStringLiteral("Αμοιβή: 300 € / day"), QString(), QStringLiteral("Day trips.")}});
 
     ListingComposerValues discussion = openedComposer(QStringLiteral("discussion"));
     discussion.description = QStringLiteral("Which antifouling lasts?\nAsking for a friend.");
-    cases.push_back({"discussion: the description only", "en", discussion,
+    cases.push_back({"discussion: the description only",
+                     "en",
+                     discussion,
                      {QStringLiteral("Which antifouling lasts?"), QStringLiteral("Asking for a friend.")}});
 
     for (const RoundTrip& c : cases) {
@@ -175,22 +194,22 @@ TEST(ListingBodyTest, WritingTrimsValuesLeavesEmptyOnesOutAndKeepsFieldsToTheirC
 
 TEST(ListingBodyTest, ReadingBackKeepsWhatNoFieldTakesInTheDescription)
 {
-    const QString body = QStringLiteral(
-        "Απαιτούμενες γλώσσες: Greek; Ελληνικά; Klingon\n"
-        "Απαιτούμενα πιστοποιητικά: RYA Day Skipper\n"
-        ": not a field\n"
-        "Note: bring deck shoes\n"
-        "Απαιτούμενη εμπειρία / πιστοποιητικά: two seasons\n"
-        "Αμοιβή: 100\n"
-        "Αμοιβή: 120\n"
-        "Απασχόληση: Seasonal\n"
-        "Σκάφος: Catamaran / 12-18 m\n"
-        "\n"
-        "Description.");
+    const QString body = QStringLiteral("Απαιτούμενες γλώσσες: Greek; Ελληνικά; Klingon\n"
+                                        "Απαιτούμενα πιστοποιητικά: RYA Day Skipper\n"
+                                        ": not a field\n"
+                                        "Note: bring deck shoes\n"
+                                        "Απαιτούμενη εμπειρία / πιστοποιητικά: two seasons\n"
+                                        "Αμοιβή: 100\n"
+                                        "Αμοιβή: 120\n"
+                                        "Απασχόληση: Seasonal\n"
+                                        "Σκάφος: Catamaran / 12-18 m\n"
+                                        "\n"
+                                        "Description.");
     const ListingComposerValues read = ListingBody::read(body, openedComposer(QStringLiteral("crew")));
     EXPECT_EQ(read.languageKeys, QStringList{QStringLiteral("el")});
     EXPECT_EQ(read.certificateKeys, QStringList{QStringLiteral("rya_day")});
-    EXPECT_EQ(read.description, QStringLiteral("Απαιτούμενες γλώσσες: Klingon\n: not a field\nNote: bring deck shoes\n\nDescription."));
+    EXPECT_EQ(read.description,
+              QStringLiteral("Απαιτούμενες γλώσσες: Klingon\n: not a field\nNote: bring deck shoes\n\nDescription."));
     EXPECT_EQ(read.details.value(QStringLiteral("Είδος εμπειρίας")), QStringLiteral("two seasons"));
     EXPECT_EQ(read.pay, QStringLiteral("120"));
     // Only the Greek label is an employment type; the size was written with a hyphen.
@@ -200,13 +219,14 @@ TEST(ListingBodyTest, ReadingBackKeepsWhatNoFieldTakesInTheDescription)
     EXPECT_EQ(read.vessel, QStringLiteral("Catamaran / 12-18 m"));
 
     // Outside the crew pages selection lines and unknown fields are description.
-    const ListingComposerValues charter = ListingBody::read(QStringLiteral("Απαιτούμενες γλώσσες: Greek\nΣκάφος: Yacht"),
-                                                            openedComposer(QStringLiteral("charters")));
+    const ListingComposerValues charter = ListingBody::read(
+        QStringLiteral("Απαιτούμενες γλώσσες: Greek\nΣκάφος: Yacht"), openedComposer(QStringLiteral("charters")));
     EXPECT_TRUE(charter.languageKeys.isEmpty());
     EXPECT_EQ(charter.description, QStringLiteral("Απαιτούμενες γλώσσες: Greek"));
     EXPECT_EQ(charter.vesselTypeKey, QString());
     // A discussion's whole body is its description.
-    EXPECT_EQ(ListingBody::read(QStringLiteral("Περιοχή: Syros\n\nHi"), openedComposer(QStringLiteral("discussion"))).description,
+    EXPECT_EQ(ListingBody::read(QStringLiteral("Περιοχή: Syros\n\nHi"), openedComposer(QStringLiteral("discussion")))
+                  .description,
               QStringLiteral("Περιοχή: Syros\n\nHi"));
 }
 
@@ -214,9 +234,9 @@ TEST(ListingBodyTest, ListedAreasMatchWholeLabelsInEitherLanguage)
 {
     struct AreaCase {
         const char* location;
-        const char* key;      // "" when no area matches
+        const char* key; // "" when no area matches
         const char* label;
-        const char* port;     // what the composer's location becomes
+        const char* port; // what the composer's location becomes
     };
     const AreaCase cases[] = {
         {"Paros / Antiparos", "paros", "Paros / Antiparos", ""},
@@ -232,7 +252,8 @@ TEST(ListingBodyTest, ListedAreasMatchWholeLabelsInEitherLanguage)
         const auto area = ListingBody::listedArea(location);
         EXPECT_EQ(area ? area->key : QString(), QString::fromUtf8(c.key)) << c.location;
         EXPECT_EQ(area ? area->label : QString(), QString::fromUtf8(c.label)) << c.location;
-        const ListingComposerValues read = ListingBody::read(QStringLiteral("Περιοχή: ") + location, openedComposer(QStringLiteral("crew")));
+        const ListingComposerValues read = ListingBody::read(QStringLiteral("Περιοχή: ") + location,
+                                                             openedComposer(QStringLiteral("crew")));
         EXPECT_EQ(read.areaKey, area ? area->key : QStringLiteral("other")) << c.location;
         EXPECT_EQ(read.location, QString::fromUtf8(c.port)) << c.location;
     }

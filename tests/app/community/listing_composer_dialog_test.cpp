@@ -25,14 +25,11 @@ namespace {
 
 // The form built on its own, as the composer opens it, with the result it closes with.
 struct ComposerForm {
-    std::shared_ptr<std::optional<ListingComposerSaved>> result = std::make_shared<std::optional<ListingComposerSaved>>();
+    std::shared_ptr<std::optional<ListingComposerSaved>> result
+        = std::make_shared<std::optional<ListingComposerSaved>>();
     std::unique_ptr<ListingComposerDialog> dialog;
 
-    template <typename T = QWidget>
-    T* child(const QString& name) const
-    {
-        return dialog->findChild<T*>(name);
-    }
+    template <typename T = QWidget> T* child(const QString& name) const { return dialog->findChild<T*>(name); }
     bool shows(const char* row) const
     {
         return child(QStringLiteral("composerRow_") + QLatin1String(row))->isVisibleTo(dialog.get());
@@ -95,8 +92,9 @@ protected:
 
 TEST_F(ListingComposerDialogTest, EveryFormShowsItsRowsAndLabelsUnderTheirConditions)
 {
-    const QStringList rows = {"listingType", "category", "noCv", "specialty", "area", "vessel", "employment", "areaPort", "dates",
-                              "availability", "pay", "crewOfferDetails", "seekingWorkDetails", "requirements", "title", "description"};
+    const QStringList rows = {"listingType",        "category",     "noCv",  "specialty",    "area", "vessel",
+                              "employment",         "areaPort",     "dates", "availability", "pay",  "crewOfferDetails",
+                              "seekingWorkDetails", "requirements", "title", "description"};
     struct Case {
         const char* name;
         ListingComposerBoard board;
@@ -112,31 +110,99 @@ TEST_F(ListingComposerDialogTest, EveryFormShowsItsRowsAndLabelsUnderTheirCondit
     const QString listingTitle = QStringLiteral("Listing title");
     const QString description = QStringLiteral("Description");
     const Case cases[] = {
-        {"jobs, both views: a crew offer with the type selector", {true, std::nullopt, std::nullopt}, {}, false,
-         {"listingType", "specialty", "area", "vessel", "employment", "dates", "pay", "crewOfferDetails", "requirements", "title", "description"},
-         "Job title", "Job description", "Employment dates", "Offered pay (optional)", "Create listing"},
-        {"jobs, seeking work without a CV: the no-CV row and the switch", {true, true, std::nullopt}, {}, false,
-         {"noCv", "specialty", "area", "vessel", "employment", "dates", "availability", "pay", "seekingWorkDetails", "title", "description"},
-         listingTitle, "Professional summary", "Availability dates", "Expected pay (optional)", "Create listing"},
-        {"jobs, seeking crew", {true, false, std::nullopt}, {}, false,
-         {"specialty", "area", "vessel", "employment", "dates", "pay", "crewOfferDetails", "requirements", "title", "description"},
-         "Job title", "Job description", "Employment dates", "Offered pay (optional)", "Create listing"},
-        {"freelancers", {false, std::nullopt, QStringLiteral("freelancers")}, {}, false,
-         {"category", "specialty", "areaPort", "dates", "pay", "title", "description"}, listingTitle, description, "Dates / duration",
-         "Price or budget (optional)", "Create listing"},
-        {"technical", {false, std::nullopt, QStringLiteral("technical")}, {}, false, {"category", "areaPort", "title", "description"},
-         listingTitle, description, "Dates / duration", "Price or budget (optional)", "Create listing"},
-        {"charters", {false, std::nullopt, QStringLiteral("charters")}, {}, false,
-         {"category", "vessel", "areaPort", "dates", "pay", "title", "description"}, listingTitle, description, "Dates / duration",
-         "Price or budget (optional)", "Create listing"},
-        {"discussion", {false, std::nullopt, std::nullopt}, {}, false, {"category", "title", "description"}, listingTitle, description,
-         "Dates / duration", "Price or budget (optional)", "Create listing"},
-        {"a published seeking-work listing: no no-CV row", {true, true, std::nullopt},
-         composerDraft("crew", QStringLiteral("Αγγελία: Αναζητώ εργασία\n\nText")), true,
-         {"specialty", "area", "vessel", "employment", "dates", "availability", "pay", "seekingWorkDetails", "title", "description"},
-         listingTitle, "Professional summary", "Availability dates", "Expected pay (optional)", "Edit listing"},
-        {"a draft is still created", {false, std::nullopt, std::nullopt}, composerDraft("technical", QStringLiteral("Text")), false,
-         {"category", "areaPort", "title", "description"}, listingTitle, description, "Dates / duration", "Price or budget (optional)",
+        {"jobs, both views: a crew offer with the type selector",
+         {true, std::nullopt, std::nullopt},
+         {},
+         false,
+         {"listingType", "specialty", "area", "vessel", "employment", "dates", "pay", "crewOfferDetails",
+          "requirements", "title", "description"},
+         "Job title",
+         "Job description",
+         "Employment dates",
+         "Offered pay (optional)",
+         "Create listing"},
+        {"jobs, seeking work without a CV: the no-CV row and the switch",
+         {true, true, std::nullopt},
+         {},
+         false,
+         {"noCv", "specialty", "area", "vessel", "employment", "dates", "availability", "pay", "seekingWorkDetails",
+          "title", "description"},
+         listingTitle,
+         "Professional summary",
+         "Availability dates",
+         "Expected pay (optional)",
+         "Create listing"},
+        {"jobs, seeking crew",
+         {true, false, std::nullopt},
+         {},
+         false,
+         {"specialty", "area", "vessel", "employment", "dates", "pay", "crewOfferDetails", "requirements", "title",
+          "description"},
+         "Job title",
+         "Job description",
+         "Employment dates",
+         "Offered pay (optional)",
+         "Create listing"},
+        {"freelancers",
+         {false, std::nullopt, QStringLiteral("freelancers")},
+         {},
+         false,
+         {"category", "specialty", "areaPort", "dates", "pay", "title", "description"},
+         listingTitle,
+         description,
+         "Dates / duration",
+         "Price or budget (optional)",
+         "Create listing"},
+        {"technical",
+         {false, std::nullopt, QStringLiteral("technical")},
+         {},
+         false,
+         {"category", "areaPort", "title", "description"},
+         listingTitle,
+         description,
+         "Dates / duration",
+         "Price or budget (optional)",
+         "Create listing"},
+        {"charters",
+         {false, std::nullopt, QStringLiteral("charters")},
+         {},
+         false,
+         {"category", "vessel", "areaPort", "dates", "pay", "title", "description"},
+         listingTitle,
+         description,
+         "Dates / duration",
+         "Price or budget (optional)",
+         "Create listing"},
+        {"discussion",
+         {false, std::nullopt, std::nullopt},
+         {},
+         false,
+         {"category", "title", "description"},
+         listingTitle,
+         description,
+         "Dates / duration",
+         "Price or budget (optional)",
+         "Create listing"},
+        {"a published seeking-work listing: no no-CV row",
+         {true, true, std::nullopt},
+         composerDraft("crew", QStringLiteral("Αγγελία: Αναζητώ εργασία\n\nText")),
+         true,
+         {"specialty", "area", "vessel", "employment", "dates", "availability", "pay", "seekingWorkDetails", "title",
+          "description"},
+         listingTitle,
+         "Professional summary",
+         "Availability dates",
+         "Expected pay (optional)",
+         "Edit listing"},
+        {"a draft is still created",
+         {false, std::nullopt, std::nullopt},
+         composerDraft("technical", QStringLiteral("Text")),
+         false,
+         {"category", "areaPort", "title", "description"},
+         listingTitle,
+         description,
+         "Dates / duration",
+         "Price or budget (optional)",
          "Create listing"},
     };
     for (const Case& c : cases) {
@@ -167,14 +233,16 @@ TEST_F(ListingComposerDialogTest, PickingSeekingWorkFillsTheFormFromTheCvAndEver
     QTest::keyClicks(form.detail("Καθήκοντα"), QStringLiteral("Deck cleaning"));
     form.choose("composerListingType", QStringLiteral("work"));
 
-    EXPECT_EQ(form.child<QLineEdit>(QStringLiteral("composerTitleField"))->text(), QStringLiteral("Seeking work as Deckhand"));
+    EXPECT_EQ(form.child<QLineEdit>(QStringLiteral("composerTitleField"))->text(),
+              QStringLiteral("Seeking work as Deckhand"));
     EXPECT_EQ(form.child<QComboBox>(QStringLiteral("composerSpecialty"))->currentData(), QStringLiteral("deckhand"));
     EXPECT_EQ(form.child<QComboBox>(QStringLiteral("composerArea"))->currentData(), QStringLiteral("paros"));
     EXPECT_EQ(form.child<QComboBox>(QStringLiteral("composerVesselType"))->currentData(), QStringLiteral("sailing"));
     EXPECT_EQ(form.child<QComboBox>(QStringLiteral("composerVesselSize"))->currentData(), QStringLiteral("under12"));
     EXPECT_EQ(form.child<QComboBox>(QStringLiteral("composerEmployment"))->currentText(), QStringLiteral("Seasonal"));
     EXPECT_EQ(form.detail("Δεξιότητες")->text(), QStringLiteral("Knots"));
-    EXPECT_EQ(form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))->toPlainText(), QStringLiteral("Five seasons on charter yachts."));
+    EXPECT_EQ(form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))->toPlainText(),
+              QStringLiteral("Five seasons on charter yachts."));
     EXPECT_FALSE(form.shows("noCv"));
     EXPECT_FALSE(form.shows("requirements"));
 
@@ -196,7 +264,8 @@ TEST_F(ListingComposerDialogTest, PickingSeekingWorkFillsTheFormFromTheCvAndEver
     typed.choose("composerListingType", QStringLiteral("work"));
     EXPECT_EQ(typed.child<QLineEdit>(QStringLiteral("composerTitleField"))->text(), QStringLiteral("Mine"));
     EXPECT_EQ(typed.child<QComboBox>(QStringLiteral("composerSpecialty"))->currentData(), QStringLiteral("deckhand"));
-    const ComposerForm edited = composerForm({true, std::nullopt, std::nullopt}, composerDraft("crew", QStringLiteral("Text")), false, composerCv());
+    const ComposerForm edited = composerForm({true, std::nullopt, std::nullopt},
+                                             composerDraft("crew", QStringLiteral("Text")), false, composerCv());
     edited.choose("composerListingType", QStringLiteral("work"));
     EXPECT_EQ(edited.child<QLineEdit>(QStringLiteral("composerTitleField"))->text(), QStringLiteral("Old title"));
     EXPECT_EQ(edited.child<QComboBox>(QStringLiteral("composerArea"))->currentData(), QString());
@@ -238,7 +307,8 @@ TEST_F(ListingComposerDialogTest, NumbersTakeDigitsWithinTheirLimitAndAReadBackV
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ship);
     QApplication::sendEvent(title, &typed);
     EXPECT_EQ(title->text(), QString(99, QLatin1Char('t')));
-    form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))->setPlainText(QString(1999, QLatin1Char('d')) + ship);
+    form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))
+        ->setPlainText(QString(1999, QLatin1Char('d')) + ship);
     EXPECT_EQ(form.dialog->values().description, QString(1999, QLatin1Char('d')));
     form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))->setPlainText(QString(2100, QLatin1Char('d')));
     EXPECT_EQ(form.dialog->values().description.size(), 2000);
@@ -284,8 +354,8 @@ TEST_F(ListingComposerDialogTest, TheCategoryClearsTheSpecialtyTheAreaNamesThePo
     EXPECT_EQ(crew.child<QLabel>(QStringLiteral("composerLanguagesCount"))->text(), QStringLiteral("0 επιλεγμένες"));
 
     // A vessel read back that matches no option shows as a line under the selectors.
-    const ComposerForm charter = composerForm({false, std::nullopt, std::nullopt},
-                                              composerDraft("charters", QStringLiteral("Σκάφος: Γολέτα 30 μ.\n\nText")));
+    const ComposerForm charter = composerForm(
+        {false, std::nullopt, std::nullopt}, composerDraft("charters", QStringLiteral("Σκάφος: Γολέτα 30 μ.\n\nText")));
     EXPECT_TRUE(charter.child(QStringLiteral("composerVesselText"))->isVisibleTo(charter.dialog.get()));
     charter.choose("composerVesselType", QStringLiteral("motor"));
     EXPECT_EQ(charter.dialog->values().vessel, QStringLiteral("Motor yacht"));

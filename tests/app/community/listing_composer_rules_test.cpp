@@ -23,7 +23,8 @@ JsonValue composerListing(const char* category, const QString& body, const char*
 }
 
 const QString kCrewBody = QStringLiteral("Περιοχή: Κυκλάδες\nΑριθμός θέσεων: 2\n\nΔύο ναύτες για τη σεζόν.");
-const QString kSeekingBody = QStringLiteral("Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κρήτη / Χανιά\nΕμπειρία: 5 χρόνια\n\nΔιαθέσιμος.");
+const QString kSeekingBody = QStringLiteral(
+    "Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κρήτη / Χανιά\nΕμπειρία: 5 χρόνια\n\nΔιαθέσιμος.");
 
 // A crew listing opened on the crew page, as the composer holds it.
 ListingComposerValues composerCrew(ListingType type = ListingType::Crew)
@@ -44,7 +45,8 @@ ListingComposerBoard board(bool jobsMode, std::optional<bool> seekingWork, std::
 
 ListingComposerValues composerPlain(const char* category)
 {
-    ListingComposerValues values = ListingComposerRules::opening(std::nullopt, {false, std::nullopt, QString::fromUtf8(category)});
+    ListingComposerValues values = ListingComposerRules::opening(std::nullopt,
+                                                                 {false, std::nullopt, QString::fromUtf8(category)});
     values.title = QStringLiteral("Τίτλος");
     values.description = QStringLiteral("Περιγραφή");
     return values;
@@ -67,31 +69,37 @@ TEST(ListingComposerRulesTest, OpeningPicksTheCategoryReadsTheBodyBackAndKeepsOn
     };
     const QString whole = kCrewBody;
     const Case cases[] = {
-        {"a crew draft outside jobs mode is a discussion with the whole body", composerListing("crew", kCrewBody, "deckhand"),
-         board(false, std::nullopt, QStringLiteral("technical")), "discussion", ListingType::Crew, "", whole, "", false},
-        {"a new listing outside jobs mode takes the category filter", std::nullopt, board(false, std::nullopt, QStringLiteral("charters")),
-         "charters", ListingType::Crew, "", "", "", false},
-        {"without a filter it is a discussion", std::nullopt, board(false, std::nullopt, std::nullopt), "discussion", ListingType::Crew, "", "",
-         "", false},
-        {"the crew filter outside jobs mode gives a discussion", std::nullopt, board(false, std::nullopt, QStringLiteral("crew")), "discussion",
+        {"a crew draft outside jobs mode is a discussion with the whole body",
+         composerListing("crew", kCrewBody, "deckhand"), board(false, std::nullopt, QStringLiteral("technical")),
+         "discussion", ListingType::Crew, "", whole, "", false},
+        {"a new listing outside jobs mode takes the category filter", std::nullopt,
+         board(false, std::nullopt, QStringLiteral("charters")), "charters", ListingType::Crew, "", "", "", false},
+        {"without a filter it is a discussion", std::nullopt, board(false, std::nullopt, std::nullopt), "discussion",
          ListingType::Crew, "", "", "", false},
-        {"an unknown category gives a discussion", composerListing("boats", QStringLiteral("x")), board(false, std::nullopt, std::nullopt),
-         "discussion", ListingType::Crew, "", "x", "", false},
-        {"a crew specialty on a freelancer listing is dropped", composerListing("freelancers", QStringLiteral("Περιοχή: Πάρος\n\nΚείμενο"), "deckhand"),
+        {"the crew filter outside jobs mode gives a discussion", std::nullopt,
+         board(false, std::nullopt, QStringLiteral("crew")), "discussion", ListingType::Crew, "", "", "", false},
+        {"an unknown category gives a discussion", composerListing("boats", QStringLiteral("x")),
+         board(false, std::nullopt, std::nullopt), "discussion", ListingType::Crew, "", "x", "", false},
+        {"a crew specialty on a freelancer listing is dropped",
+         composerListing("freelancers", QStringLiteral("Περιοχή: Πάρος\n\nΚείμενο"), "deckhand"),
          board(false, std::nullopt, std::nullopt), "freelancers", ListingType::Crew, "", "Κείμενο", "", false},
         {"a freelancer specialty is kept", composerListing("freelancers", QStringLiteral("Κείμενο"), "electrician"),
-         board(false, std::nullopt, std::nullopt), "freelancers", ListingType::Crew, "electrician", "Κείμενο", "", false},
+         board(false, std::nullopt, std::nullopt), "freelancers", ListingType::Crew, "electrician", "Κείμενο", "",
+         false},
         {"technical keeps no specialty", composerListing("technical", QStringLiteral("Κείμενο"), "electrician"),
          board(false, std::nullopt, std::nullopt), "technical", ListingType::Crew, "", "Κείμενο", "", false},
-        {"jobs mode makes any listing crew and reads its marker line", composerListing("discussion", kSeekingBody, "chef"),
-         board(true, false, std::nullopt), "crew", ListingType::Work, "chef", "Διαθέσιμος.", "crete", false},
-        {"a new listing in the seeking-work view is work and reads the CV", std::nullopt, board(true, true, std::nullopt), "crew",
-         ListingType::Work, "", "", "", true},
-        {"the seeking-crew view reads no CV", std::nullopt, board(true, false, std::nullopt), "crew", ListingType::Crew, "", "", "", false},
-        {"the view of both starts as crew and reads the CV", std::nullopt, board(true, std::nullopt, std::nullopt), "crew", ListingType::Crew, "",
-         "", "", true},
-        {"an edited listing on the crew page reads no CV", composerListing("crew", kCrewBody), board(true, std::nullopt, std::nullopt), "crew",
-         ListingType::Crew, "", "Δύο ναύτες για τη σεζόν.", "cyclades", false},
+        {"jobs mode makes any listing crew and reads its marker line",
+         composerListing("discussion", kSeekingBody, "chef"), board(true, false, std::nullopt), "crew",
+         ListingType::Work, "chef", "Διαθέσιμος.", "crete", false},
+        {"a new listing in the seeking-work view is work and reads the CV", std::nullopt,
+         board(true, true, std::nullopt), "crew", ListingType::Work, "", "", "", true},
+        {"the seeking-crew view reads no CV", std::nullopt, board(true, false, std::nullopt), "crew", ListingType::Crew,
+         "", "", "", false},
+        {"the view of both starts as crew and reads the CV", std::nullopt, board(true, std::nullopt, std::nullopt),
+         "crew", ListingType::Crew, "", "", "", true},
+        {"an edited listing on the crew page reads no CV", composerListing("crew", kCrewBody),
+         board(true, std::nullopt, std::nullopt), "crew", ListingType::Crew, "", "Δύο ναύτες για τη σεζόν.", "cyclades",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +204,8 @@ TEST(ListingComposerRulesTest, SavesChecksRunInOrderAndTheFirstFailureNamesTheFi
     EXPECT_EQ(ListingComposerRules::check(composerCrew(), QStringLiteral("el")).body, QStringLiteral("Για τη σεζόν."));
     ListingComposerValues greek = composerCrew();
     greek.details[openings] = QStringLiteral("0");
-    EXPECT_EQ(ListingComposerRules::check(greek, QStringLiteral("el")).error, QStringLiteral("Βάλε αριθμό θέσεων από 1 έως 999."));
+    EXPECT_EQ(ListingComposerRules::check(greek, QStringLiteral("el")).error,
+              QStringLiteral("Βάλε αριθμό θέσεων από 1 έως 999."));
 }
 
 TEST(ListingComposerRulesTest, SwitchingTheListingTypeKeepsBothSetsOfDetailsAndWritesOnlyTheChosenOne)
@@ -225,7 +234,8 @@ TEST(ListingComposerRulesTest, ChoicesClearTheSpecialtyWriteTheVesselTextAndKeep
     EXPECT_EQ(values.category, QStringLiteral("technical"));
     EXPECT_TRUE(values.specialty.isEmpty());
 
-    ListingComposerRules::chooseVessel(values, QStringLiteral("catamaran"), QStringLiteral("12to18"), QStringLiteral("en"));
+    ListingComposerRules::chooseVessel(values, QStringLiteral("catamaran"), QStringLiteral("12to18"),
+                                       QStringLiteral("en"));
     EXPECT_EQ(values.vessel, QStringLiteral("Catamaran / 12\u201318 m"));
     ListingComposerRules::chooseVessel(values, QString(), QStringLiteral("any"), QStringLiteral("el"));
     EXPECT_EQ(values.vessel, QStringLiteral("Οποιοδήποτε μέγεθος"));
@@ -233,7 +243,8 @@ TEST(ListingComposerRulesTest, ChoicesClearTheSpecialtyWriteTheVesselTextAndKeep
     EXPECT_TRUE(values.vessel.isEmpty());
 
     QStringList keys;
-    for (const auto& [key, on] : std::vector<std::pair<const char*, bool>>{{"b", true}, {"a", true}, {"b", false}, {"b", true}, {"a", true}})
+    for (const auto& [key, on] :
+         std::vector<std::pair<const char*, bool>>{{"b", true}, {"a", true}, {"b", false}, {"b", true}, {"a", true}})
         ListingComposerRules::tick(keys, QLatin1String(key), on);
     EXPECT_EQ(keys, (QStringList{"a", "b"}));
 }
@@ -302,8 +313,10 @@ TEST(ListingComposerRulesTest, SelectionCountsAgreeWithTheirNounInGreek)
         {3, "3 επιλεγμένα", "3 επιλεγμένες", "3 selected"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ListingComposerRules::certificatesCount(c.count, QStringLiteral("el")), QString::fromUtf8(c.certificatesGreek));
-        EXPECT_EQ(ListingComposerRules::languagesCount(c.count, QStringLiteral("el")), QString::fromUtf8(c.languagesGreek));
+        EXPECT_EQ(ListingComposerRules::certificatesCount(c.count, QStringLiteral("el")),
+                  QString::fromUtf8(c.certificatesGreek));
+        EXPECT_EQ(ListingComposerRules::languagesCount(c.count, QStringLiteral("el")),
+                  QString::fromUtf8(c.languagesGreek));
         EXPECT_EQ(ListingComposerRules::certificatesCount(c.count, QStringLiteral("en")), QString::fromUtf8(c.english));
         EXPECT_EQ(ListingComposerRules::languagesCount(c.count, QStringLiteral("en")), QString::fromUtf8(c.english));
     }

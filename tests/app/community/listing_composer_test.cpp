@@ -48,8 +48,12 @@ const QString kOther = QStringLiteral("bob@example.com");
 JsonValue composerTestDraft(const char* id, const char* category, const char* title)
 {
     JsonValue draft = JsonValue::object();
-    for (const auto& [key, value] : {std::pair{"id", id}, {"category", category}, {"specialty", ""}, {"title", title},
-                                     {"body", "Κείμενο"}, {"updatedAt", "2026-12-01T10:00:00.000"}})
+    for (const auto& [key, value] : {std::pair{"id", id},
+                                     {"category", category},
+                                     {"specialty", ""},
+                                     {"title", title},
+                                     {"body", "Κείμενο"},
+                                     {"updatedAt", "2026-12-01T10:00:00.000"}})
         draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     return draft;
 }
@@ -102,8 +106,7 @@ protected:
     {
         return test::waitUntil([] { return shownComposer() == nullptr; });
     }
-    template <typename T = QWidget>
-    static T* part(ListingComposerDialog* dialog, const char* name)
+    template <typename T = QWidget> static T* part(ListingComposerDialog* dialog, const char* name)
     {
         return dialog->findChild<T*>(QLatin1String(name));
     }
@@ -140,7 +143,8 @@ protected:
     // A CV of a deckhand with three available days from tomorrow on, or none when days is false.
     static JsonValue deckhandCv(bool days)
     {
-        JsonValue cv = JsonValue::parse(R"({"crewTitle":"deckhand","area":"cyclades","summary":"Three seasons on sailing yachts."})");
+        JsonValue cv = JsonValue::parse(
+            R"({"crewTitle":"deckhand","area":"cyclades","summary":"Three seasons on sailing yachts."})");
         if (days) {
             JsonValue dates = JsonValue::object();
             const QDate today = Clock::instance().now().date();
@@ -157,8 +161,9 @@ protected:
 TEST_F(ListingComposerTest, TheNewListingButtonSavesADraftFirstAnEditedDraftInPlaceAndBringsItsCategoryIntoView)
 {
     const QString uid = signIn(kOwner).user->uid;
-    test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {composerTestDraft("1765000000000000", "discussion", "Δεύτερο"),
-                                                             composerTestDraft("1764000000000000", "charters", "Πρώτο")}));
+    test::taskResult(ListingDraftStorage::saveLocal(uid, {},
+                                                    {composerTestDraft("1765000000000000", "discussion", "Δεύτερο"),
+                                                     composerTestDraft("1764000000000000", "charters", "Πρώτο")}));
     MarineCommunityScreen* screen = open(test::boardList(), false);
     auto* button = screen->findChild<QPushButton*>(QStringLiteral("newListingButton"));
     ASSERT_TRUE(button);
@@ -218,13 +223,15 @@ TEST_F(ListingComposerTest, TheButtonIsNamedByTheViewAndTheHubHasNone)
         std::optional<bool> seekingWork;
         const char* label;
     } cases[] = {
-        {"en", true, true, "I’m seeking work"},   {"en", true, false, "I’m hiring crew"}, {"el", true, true, "Αναζητώ εργασία"},
-        {"el", true, false, "Αναζητώ πλήρωμα"}, {"el", true, std::nullopt, "Νέα αγγελία"},
+        {"en", true, true, "I’m seeking work"},    {"en", true, false, "I’m hiring crew"},
+        {"el", true, true, "Αναζητώ εργασία"},     {"el", true, false, "Αναζητώ πλήρωμα"},
+        {"el", true, std::nullopt, "Νέα αγγελία"},
     };
     for (const auto& c : cases) {
         LanguageController::instance().setLanguage(QLatin1String(c.language));
         MarineCommunityScreen* screen = open(test::boardList(c.jobsMode, c.seekingWork));
-        EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("newListingButton"))->text().trimmed(), QString::fromUtf8(c.label));
+        EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("newListingButton"))->text().trimmed(),
+                  QString::fromUtf8(c.label));
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }
@@ -252,9 +259,12 @@ TEST_F(ListingComposerTest, TheSeekingWorkViewIsFilledFromTheSavedCvAndTheSwitch
     ASSERT_FALSE(calendar.isEmpty());
     EXPECT_EQ(dialog->values().availability, calendar);
     part<QPushButton>(dialog, "composerSave")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->model().drafts().size() == 1 && !screen->model().syncingDrafts(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return screen->model().drafts().size() == 1 && !screen->model().syncingDrafts(); }));
     const QString body = screen->model().drafts().front().value(QStringLiteral("body")).toString();
-    EXPECT_TRUE(body.startsWith(ListingBody::kSeekingWorkLine + QStringLiteral("\nΔημόσιες διαθέσιμες ημέρες: ") + calendar)) << body.toStdString();
+    EXPECT_TRUE(
+        body.startsWith(ListingBody::kSeekingWorkLine + QStringLiteral("\nΔημόσιες διαθέσιμες ημέρες: ") + calendar))
+        << body.toStdString();
     // Jobs mode leaves the filters alone.
     EXPECT_EQ(screen->filter().category, std::nullopt);
 
@@ -266,7 +276,8 @@ TEST_F(ListingComposerTest, TheSeekingWorkViewIsFilledFromTheSavedCvAndTheSwitch
     share->click();
     ASSERT_TRUE(test::waitUntil([&] { return !dialog->availabilityLoading(); }));
     EXPECT_FALSE(share->isChecked());
-    EXPECT_EQ(part<QLabel>(dialog, "composerError")->text(), QStringLiteral("Mark days in your CV calendar and save it first."));
+    EXPECT_EQ(part<QLabel>(dialog, "composerError")->text(),
+              QStringLiteral("Mark days in your CV calendar and save it first."));
     EXPECT_TRUE(part(dialog, "composerError")->isVisibleTo(dialog));
     part<QPushButton>(dialog, "composerCancel")->click();
     ASSERT_TRUE(composerGone());
@@ -294,20 +305,24 @@ TEST_F(ListingComposerTest, WithoutASavedCvTheNoCvRowOpensTheEditorAndTheCvSaved
     EXPECT_TRUE(part<QLineEdit>(dialog, "composerTitleField")->text().isEmpty());
 
     part<ListTile>(dialog, "composerNoCv")->click();
-    ASSERT_TRUE(test::waitUntil([] { return qobject_cast<MaritimeCvScreen*>(RootNavigator::instance().currentPage()); }));
+    ASSERT_TRUE(
+        test::waitUntil([] { return qobject_cast<MaritimeCvScreen*>(RootNavigator::instance().currentPage()); }));
     saveCv(uid, deckhandCv(false));
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return part<QLineEdit>(dialog, "composerTitleField")->text() == QStringLiteral("Seeking work as Deckhand"); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return part<QLineEdit>(dialog, "composerTitleField")->text() == QStringLiteral("Seeking work as Deckhand");
+    }));
     EXPECT_FALSE(part(dialog, "composerRow_noCv")->isVisibleTo(dialog));
     EXPECT_EQ(part<QComboBox>(dialog, "composerSpecialty")->currentData(), QStringLiteral("deckhand"));
-    EXPECT_EQ(part<QPlainTextEdit>(dialog, "composerDescription")->toPlainText(), QStringLiteral("Three seasons on sailing yachts."));
+    EXPECT_EQ(part<QPlainTextEdit>(dialog, "composerDescription")->toPlainText(),
+              QStringLiteral("Three seasons on sailing yachts."));
 }
 
 TEST_F(ListingComposerTest, EditingAPublishedListingUpdatesItForEveryoneAndAFailedUpdateSaysSo)
 {
     signIn(kOwner);
-    const CommunityPublishResult published =
-        test::taskResult(MarineCommunityService::instance().publish(composerTestDraft("3000", "technical", "Ηλεκτρολόγος")));
+    const CommunityPublishResult published = test::taskResult(
+        MarineCommunityService::instance().publish(composerTestDraft("3000", "technical", "Ηλεκτρολόγος")));
     MarineCommunityScreen* screen = open(test::boardList());
     ASSERT_EQ(screen->model().posts().size(), 1u);
     const JsonValue post = screen->model().posts().front();
@@ -316,12 +331,14 @@ TEST_F(ListingComposerTest, EditingAPublishedListingUpdatesItForEveryoneAndAFail
     ListingComposerDialog* dialog = composer();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(part<QLabel>(dialog, "composerHeading")->text(), QStringLiteral("Edit listing"));
-    EXPECT_EQ(part<QLabel>(dialog, "composerNote")->text(), QStringLiteral("Changes will appear on the published listing."));
+    EXPECT_EQ(part<QLabel>(dialog, "composerNote")->text(),
+              QStringLiteral("Changes will appear on the published listing."));
     write(dialog, QStringLiteral("Ηλεκτρολόγος αύριο"), QStringLiteral("Νέο κείμενο"));
     part<QPushButton>(dialog, "composerSave")->click();
     ASSERT_TRUE(messageShown(QStringLiteral("Listing updated.")));
     ASSERT_TRUE(test::waitUntil([&] { return editing->done; }));
-    EXPECT_EQ(screen->model().posts().front().value(QStringLiteral("title")).toString(), QStringLiteral("Ηλεκτρολόγος αύριο"));
+    EXPECT_EQ(screen->model().posts().front().value(QStringLiteral("title")).toString(),
+              QStringLiteral("Ηλεκτρολόγος αύριο"));
     EXPECT_TRUE(screen->model().drafts().empty());
 
     // Another member's next load shows the change.
@@ -344,15 +361,16 @@ TEST_F(ListingComposerTest, EditingAPublishedListingUpdatesItForEveryoneAndAFail
     EXPECT_EQ(refusing.lastCall().value("op", ""), "update");
     EXPECT_EQ(refusing.lastCall().value("postId", ""), published.id.toStdString());
     EXPECT_EQ(refusing.lastCall().value("title", ""), "Ηλεκτρολόγος αύριο");
-    EXPECT_EQ(screen->model().posts().front().value(QStringLiteral("title")).toString(), QStringLiteral("Ηλεκτρολόγος αύριο"));
+    EXPECT_EQ(screen->model().posts().front().value(QStringLiteral("title")).toString(),
+              QStringLiteral("Ηλεκτρολόγος αύριο"));
 }
 
 TEST_F(ListingComposerTest, EveryFormOfTheComposerFollowsTheLanguageAndAThemeSwitchWhileOpen)
 {
     const QString uid = signIn(kOwner).user->uid;
     saveCv(uid, deckhandCv(true));
-    const CommunityPublishResult published =
-        test::taskResult(MarineCommunityService::instance().publish(composerTestDraft("4000", "charters", "Catamaran 42 for July")));
+    const CommunityPublishResult published = test::taskResult(
+        MarineCommunityService::instance().publish(composerTestDraft("4000", "charters", "Catamaran 42 for July")));
     const struct {
         const char* shot;
         bool jobsMode;
@@ -457,7 +475,8 @@ TEST_F(ListingComposerTest, AnEditOfAPublishedListingConfirmedAfterAnotherAccoun
     ASSERT_TRUE(dialog);
     write(dialog, QStringLiteral("Ηλεκτρολόγος, αλλαγμένο"), QStringLiteral("Κείμενο"));
     signIn(QStringLiteral("bob@example.com"));
-    server().service().store().withDatabase([](Database& db) { db.execute(QStringLiteral("DELETE FROM community_members")); });
+    server().service().store().withDatabase(
+        [](Database& db) { db.execute(QStringLiteral("DELETE FROM community_members")); });
     part<QPushButton>(dialog, "composerSave")->click();
     ASSERT_TRUE(test::waitUntil([&] { return editing->done; }));
     for (int i = 0; i < 5; ++i)

@@ -38,17 +38,22 @@ TEST(ListingCvFillTest, TitleAndSpecialtyComeFromTheCrewTitleOrTheRole)
         QString title;
     };
     const TitleCase cases[] = {
-        {"crew title", fillCv(R"({"crewTitle":" deckhand "})"), "en", "", "deckhand", QStringLiteral("Seeking work as Deckhand")},
+        {"crew title", fillCv(R"({"crewTitle":" deckhand "})"), "en", "", "deckhand",
+         QStringLiteral("Seeking work as Deckhand")},
         {"role in capitals names a crew title", fillCv(R"({"crewTitle":"","role":"DECKHAND"})"), "en", "", "deckhand",
          QStringLiteral("Seeking work as Deckhand")},
-        {"Greek role, Greek screen", fillCv(R"({"role":"ναύτης"})"), "el", "", "deckhand", QStringLiteral("Αναζητώ εργασία ως Ναύτης")},
-        {"role of no crew title", fillCv(R"({"role":"Harbour pilot"})"), "en", "", "", QStringLiteral("Seeking work as Harbour pilot")},
-        {"other uses the role's lines", fillCv(R"({"crewTitle":"other","role":"Yacht photographer\r\n\nDrone pilot"})"), "en", "", "other",
-         QStringLiteral("Seeking work as Yacht photographer; Drone pilot")},
+        {"Greek role, Greek screen", fillCv(R"({"role":"ναύτης"})"), "el", "", "deckhand",
+         QStringLiteral("Αναζητώ εργασία ως Ναύτης")},
+        {"role of no crew title", fillCv(R"({"role":"Harbour pilot"})"), "en", "", "",
+         QStringLiteral("Seeking work as Harbour pilot")},
+        {"other uses the role's lines", fillCv(R"({"crewTitle":"other","role":"Yacht photographer\r\n\nDrone pilot"})"),
+         "en", "", "other", QStringLiteral("Seeking work as Yacht photographer; Drone pilot")},
         {"other without a role", fillCv(R"({"crewTitle":"other"})"), "en", "", "other", QString()},
         {"unknown crew title", fillCv(R"({"crewTitle":"harbour_master"})"), "en", "", "", QString()},
-        {"a typed title stays", fillCv(R"({"crewTitle":"chef"})"), "en", "Chef for August", "chef", QStringLiteral("Chef for August")},
-        {"a blank title is replaced", fillCv(R"({"crewTitle":"chef"})"), "el", "   ", "chef", QStringLiteral("Αναζητώ εργασία ως Μάγειρας")},
+        {"a typed title stays", fillCv(R"({"crewTitle":"chef"})"), "en", "Chef for August", "chef",
+         QStringLiteral("Chef for August")},
+        {"a blank title is replaced", fillCv(R"({"crewTitle":"chef"})"), "el", "   ", "chef",
+         QStringLiteral("Αναζητώ εργασία ως Μάγειρας")},
     };
     for (const TitleCase& c : cases) {
         ListingComposerValues values;
@@ -61,7 +66,8 @@ TEST(ListingCvFillTest, TitleAndSpecialtyComeFromTheCrewTitleOrTheRole)
     // The label is cut to 100 code points, never inside a surrogate pair.
     JsonValue cv = JsonValue::object();
     cv.insert(QStringLiteral("role"), repeatedCodePoint(U'\U0001F6A2', 150));
-    EXPECT_EQ(filled(cv, QStringLiteral("en")).title, QStringLiteral("Seeking work as ") + repeatedCodePoint(U'\U0001F6A2', 100));
+    EXPECT_EQ(filled(cv, QStringLiteral("en")).title,
+              QStringLiteral("Seeking work as ") + repeatedCodePoint(U'\U0001F6A2', 100));
 }
 
 TEST(ListingCvFillTest, OneEmploymentTypeIsChosenOnlyWhenExactlyOneIsCollected)
@@ -71,18 +77,16 @@ TEST(ListingCvFillTest, OneEmploymentTypeIsChosenOnlyWhenExactlyOneIsCollected)
         const char* employment;
     };
     const EmploymentCase cases[] = {
-        {R"({"seasonal":true})", "Εποχική"},
-        {R"({"freelance":true,"permanent":false})", "Συνεργασία freelance"},
-        {R"({"permanent":true})", "Μόνιμη"},
-        {R"({"freelance":true,"seasonal":true})", "Ημερήσια"},
-        {R"({"shortTerm":true})", "Ημερήσια"},
-        {R"({"seasonal":"true"})", "Ημερήσια"},
+        {R"({"seasonal":true})", "Εποχική"},   {R"({"freelance":true,"permanent":false})", "Συνεργασία freelance"},
+        {R"({"permanent":true})", "Μόνιμη"},   {R"({"freelance":true,"seasonal":true})", "Ημερήσια"},
+        {R"({"shortTerm":true})", "Ημερήσια"}, {R"({"seasonal":"true"})", "Ημερήσια"},
         {R"({"role":""})", "Ημερήσια"},
     };
     for (const EmploymentCase& c : cases) {
         ListingComposerValues values;
         values.employment = QStringLiteral("Ημερήσια");
-        EXPECT_EQ(filled(fillCv(c.cv), QStringLiteral("en"), values).employment, QString::fromUtf8(c.employment)) << c.cv;
+        EXPECT_EQ(filled(fillCv(c.cv), QStringLiteral("en"), values).employment, QString::fromUtf8(c.employment))
+            << c.cv;
     }
 }
 
@@ -100,11 +104,14 @@ TEST(ListingCvFillTest, ExperienceJoinsYearsAndHistoryAndIsCutTo250CodePoints)
     const ExperienceCase cases[] = {
         {"years alone", JsonValue("5"), QString(), "en", QStringLiteral("5 years of experience")},
         {"zero years as a number are kept", JsonValue(0), QString(), "en", QStringLiteral("0 years of experience")},
-        {"years and history", JsonValue(7), QStringLiteral("Mate on Lady M\nSkipper"), "el", QStringLiteral("7 έτη εμπειρίας · Mate on Lady M; Skipper")},
+        {"years and history", JsonValue(7), QStringLiteral("Mate on Lady M\nSkipper"), "el",
+         QStringLiteral("7 έτη εμπειρίας · Mate on Lady M; Skipper")},
         {"300 characters", JsonValue(), x300, "en", QString(249, QLatin1Char('x')) + QStringLiteral("…")},
         {"exactly 250 characters stay", JsonValue(), x300.left(250), "en", x300.left(250)},
-        {"the cut drops trailing spaces", JsonValue(), spaceAt249, "en", QString(248, QLatin1Char('a')) + QStringLiteral("…")},
-        {"code points, not units", JsonValue(), repeatedCodePoint(U'\U0001F30A', 300), "en", repeatedCodePoint(U'\U0001F30A', 249) + QStringLiteral("…")},
+        {"the cut drops trailing spaces", JsonValue(), spaceAt249, "en",
+         QString(248, QLatin1Char('a')) + QStringLiteral("…")},
+        {"code points, not units", JsonValue(), repeatedCodePoint(U'\U0001F30A', 300), "en",
+         repeatedCodePoint(U'\U0001F30A', 249) + QStringLiteral("…")},
         {"nothing", JsonValue(), QString(), "en", QString()},
     };
     for (const ExperienceCase& c : cases) {
@@ -115,7 +122,9 @@ TEST(ListingCvFillTest, ExperienceJoinsYearsAndHistoryAndIsCutTo250CodePoints)
         cv.insert(QStringLiteral("experienceHistory"), c.history);
         ListingComposerValues values;
         values.details[QStringLiteral("Εμπειρία")] = QStringLiteral("typed before");
-        EXPECT_EQ(filled(cv, QString::fromUtf8(c.language), values).details.value(QStringLiteral("Εμπειρία")), c.expected) << c.what;
+        EXPECT_EQ(filled(cv, QString::fromUtf8(c.language), values).details.value(QStringLiteral("Εμπειρία")),
+                  c.expected)
+            << c.what;
     }
 }
 
@@ -138,11 +147,13 @@ TEST(ListingCvFillTest, SelectedDetailsListEveryChoiceOnceInOrder)
          "Πρώτες Βοήθειες; Άδεια Χειριστή Ταχύπλοου; Ναυαγοσώστης; Δίπλωμα ταχυπλόου"},
         {"values of the wrong kind add nothing",
          R"({"certificateKeys":"stcw_basic","customSelections":{"certificates":[" ",7,"GMDSS"]}})", "en", "GMDSS"},
-        {"custom selections not a map", R"({"certificateKeys":[3,"gmdss_goc"],"customSelections":["x"]})", "en", "GMDSS GOC"},
+        {"custom selections not a map", R"({"certificateKeys":[3,"gmdss_goc"],"customSelections":["x"]})", "en",
+         "GMDSS GOC"},
     };
     for (const DetailCase& c : cases)
-        EXPECT_EQ(ListingCvFill::selectedDetails(fillCv(c.cv), QStringLiteral("certificates"), QStringLiteral("certificateKeys"),
-                                                 certificateOptions(), QString::fromUtf8(c.language)),
+        EXPECT_EQ(ListingCvFill::selectedDetails(fillCv(c.cv), QStringLiteral("certificates"),
+                                                 QStringLiteral("certificateKeys"), certificateOptions(),
+                                                 QString::fromUtf8(c.language)),
                   QString::fromUtf8(c.expected))
             << c.what;
 
@@ -167,7 +178,8 @@ TEST(ListingCvFillTest, PayCarriesTheRateAndItsUnit)
     for (const PayCase& c : cases) {
         ListingComposerValues values;
         values.pay = QStringLiteral("typed before");
-        EXPECT_EQ(filled(fillCv(c.cv), QString::fromUtf8(c.language), values).pay, QString::fromUtf8(c.pay)) << c.cv << " " << c.language;
+        EXPECT_EQ(filled(fillCv(c.cv), QString::fromUtf8(c.language), values).pay, QString::fromUtf8(c.pay))
+            << c.cv << " " << c.language;
     }
 }
 
@@ -182,7 +194,8 @@ TEST(ListingCvFillTest, AFillReplacesTheChoicesAndDetailsAndAnEmptyCvChangesNoth
     before.details[QStringLiteral("Επιπλέον περιοχές")] = QStringLiteral("typed");
     EXPECT_EQ(filled(JsonValue::object(), QStringLiteral("en"), before), before);
 
-    const JsonValue cv = fillCv(R"({"area":"paros","vesselType":"catamaran","vesselSize":"12to18","basePort":"Naousa\nParos",
+    const JsonValue cv = fillCv(
+        R"({"area":"paros","vesselType":"catamaran","vesselSize":"12to18","basePort":"Naousa\nParos",
         "vessels":"Lagoon 42\nBali 4.1","languageKeys":["en","el"],"skillKeys":["navigation"],"traitKeys":["teamwork"],
         "summary":"  Reliable deckhand.  "})");
     const ListingComposerValues after = filled(cv, QStringLiteral("el"), before);
@@ -205,7 +218,8 @@ TEST(ListingCvFillTest, AFillReplacesTheChoicesAndDetailsAndAnEmptyCvChangesNoth
     EXPECT_EQ(after.details, details);
 
     // Keys no table holds leave the choices and the vessel text empty.
-    const ListingComposerValues unknown = filled(fillCv(R"({"area":"atlantis","vesselType":"ark","vesselSize":"huge"})"), QStringLiteral("en"), before);
+    const ListingComposerValues unknown = filled(
+        fillCv(R"({"area":"atlantis","vesselType":"ark","vesselSize":"huge"})"), QStringLiteral("en"), before);
     EXPECT_EQ(unknown.areaKey, QString());
     EXPECT_EQ(unknown.vesselTypeKey, QString());
     EXPECT_EQ(unknown.vessel, QString());

@@ -8,7 +8,6 @@
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/support/task_result.h"
 
-
 using namespace pelorin;
 
 namespace {
@@ -77,7 +76,8 @@ protected:
     // The drive snapshot's entries as text, "" when there is no snapshot.
     QByteArray driveEntries(const QString& uid)
     {
-        const auto snapshot = test::taskResult(PrivateSnapshotFiles::readMaritimeCvData(std::nullopt, kOwner, uid, true));
+        const auto snapshot = test::taskResult(
+            PrivateSnapshotFiles::readMaritimeCvData(std::nullopt, kOwner, uid, true));
         return snapshot ? snapshot->data.value(QStringLiteral("entries")).serialize() : QByteArray();
     }
     QString snapshotId()
@@ -107,37 +107,45 @@ TEST_F(ListingDraftStorageTest, LocalDraftsKeepTheirOrderTheirChangeTimesAndThei
     save(guest, both, {listingDraft("1766138400000000", "B edited"), listingDraft("1766138300000000", "A")});
     time().setNow(kDraftsStart.addSecs(60));
     const qint64 deleted = nowMicros();
-    EXPECT_EQ(draftTitles(save(guest, test::taskResult(ListingDraftStorage::readLocal(guest)), {listingDraft("1766138400000000", "B edited")})),
+    EXPECT_EQ(draftTitles(save(guest, test::taskResult(ListingDraftStorage::readLocal(guest)),
+                               {listingDraft("1766138400000000", "B edited")})),
               QStringList{"B edited"});
     // A draft the board never had stays as stored.
     save(guest, {}, {});
-    EXPECT_EQ(stored(guest),
-              QStringLiteral(R"({"1766138400000000":{"changedAt":%1,"draft":%2},"1766138300000000":{"changedAt":%3,"draft":null}})")
-                  .arg(first + 1)
-                  .arg(QString::fromUtf8(listingDraft("1766138400000000", "B edited").serialize()))
-                  .arg(deleted));
+    EXPECT_EQ(
+        stored(guest),
+        QStringLiteral(
+            R"({"1766138400000000":{"changedAt":%1,"draft":%2},"1766138300000000":{"changedAt":%3,"draft":null}})")
+            .arg(first + 1)
+            .arg(QString::fromUtf8(listingDraft("1766138400000000", "B edited").serialize()))
+            .arg(deleted));
     EXPECT_FALSE(CurrentUser::instance().isSignedIn());
 }
 
 TEST_F(ListingDraftStorageTest, TheLegacyListIsReadOnlyWhileTheCurrentKeyIsAbsent)
 {
-    const PreferenceKey<std::optional<QString>> legacyKey = PreferenceKeys::legacyListingDrafts(QStringLiteral("guest"));
+    const PreferenceKey<std::optional<QString>> legacyKey = PreferenceKeys::legacyListingDrafts(
+        QStringLiteral("guest"));
     const QString legacy = QStringLiteral(R"([{"id":"5","title":"old"},{"title":"no id"}])");
     Preferences::instance().set(legacyKey, legacy);
-    EXPECT_EQ(draftTitles(test::taskResult(ListingDraftStorage::readLocal(QStringLiteral("guest")))), QStringList{"old"});
+    EXPECT_EQ(draftTitles(test::taskResult(ListingDraftStorage::readLocal(QStringLiteral("guest")))),
+              QStringList{"old"});
     save(QStringLiteral("guest"), {}, {listingDraft("9", "new")});
-    EXPECT_EQ(stored(QStringLiteral("guest")),
-              QStringLiteral(R"({"5":{"changedAt":0,"draft":{"id":"5","title":"old"}},"9":{"changedAt":%1,"draft":%2}})")
-                  .arg(nowMicros())
-                  .arg(QString::fromUtf8(listingDraft("9", "new").serialize())));
+    EXPECT_EQ(
+        stored(QStringLiteral("guest")),
+        QStringLiteral(R"({"5":{"changedAt":0,"draft":{"id":"5","title":"old"}},"9":{"changedAt":%1,"draft":%2}})")
+            .arg(nowMicros())
+            .arg(QString::fromUtf8(listingDraft("9", "new").serialize())));
     EXPECT_EQ(Preferences::instance().get(legacyKey), legacy);
 
     // Once the current key exists, the legacy list is not read again.
     Preferences::instance().set(legacyKey, QStringLiteral("[7]"));
-    EXPECT_EQ(draftTitles(test::taskResult(ListingDraftStorage::readLocal(QStringLiteral("guest")))), (QStringList{"new", "old"}));
+    EXPECT_EQ(draftTitles(test::taskResult(ListingDraftStorage::readLocal(QStringLiteral("guest")))),
+              (QStringList{"new", "old"}));
     EXPECT_EQ(errorOf(ListingDraftStorage::readLocal(QStringLiteral("another"))), QString());
     Preferences::instance().set(PreferenceKeys::legacyListingDrafts(QStringLiteral("another")), QStringLiteral("[7]"));
-    EXPECT_EQ(errorOf(ListingDraftStorage::readLocal(QStringLiteral("another"))), QStringLiteral("Invalid listing draft."));
+    EXPECT_EQ(errorOf(ListingDraftStorage::readLocal(QStringLiteral("another"))),
+              QStringLiteral("Invalid listing draft."));
 }
 
 TEST_F(ListingDraftStorageTest, AnInvalidStoredValueFailsEveryOperationAndIsNeverOverwritten)
@@ -161,7 +169,9 @@ TEST_F(ListingDraftStorageTest, AnInvalidStoredValueFailsEveryOperationAndIsNeve
     for (const InvalidCase& c : cases) {
         store(uid, QString::fromUtf8(c.stored));
         EXPECT_EQ(errorOf(ListingDraftStorage::readLocal(uid)), QString::fromUtf8(c.error)) << c.stored;
-        EXPECT_EQ(errorOf(ListingDraftStorage::saveLocal(uid, {}, {listingDraft("3", "new")})), QString::fromUtf8(c.error)) << c.stored;
+        EXPECT_EQ(errorOf(ListingDraftStorage::saveLocal(uid, {}, {listingDraft("3", "new")})),
+                  QString::fromUtf8(c.error))
+            << c.stored;
         EXPECT_EQ(syncError(uid), QString::fromUtf8(c.error)) << c.stored;
         EXPECT_EQ(stored(uid), QString::fromUtf8(c.stored)) << c.stored;
     }
@@ -238,7 +248,8 @@ TEST_F(ListingDraftStorageTest, AVersionConflictIsRetriedAndTheThirdGivesUpWithT
     EXPECT_EQ(draftTitles(sync(uid)), (QStringList{"B", "A"}));
     EXPECT_TRUE(driveEntries(uid).contains("\"title\":\"B\""));
 
-    save(uid, {listingDraft("1", "A"), listingDraft("2", "B")}, {listingDraft("1", "A"), listingDraft("2", "B"), listingDraft("3", "C")});
+    save(uid, {listingDraft("1", "A"), listingDraft("2", "B")},
+         {listingDraft("1", "A"), listingDraft("2", "B"), listingDraft("3", "C")});
     const std::optional<QString> before = stored(uid);
     bumpBeforeEachSave(3);
     EXPECT_EQ(syncError(uid), QStringLiteral("The saved copy changed on another device."));
@@ -261,9 +272,11 @@ TEST_F(ListingDraftStorageTest, AnUnusableDriveSnapshotFailsTheSyncAndLeavesTheL
     };
     const QByteArray padded = frame + "{\"entries\":{},\"pad\":\"";
     const SnapshotCase cases[] = {
-        {"1 MiB and one byte", padded + QByteArray(limit + 1 - padded.size() - 3, 'x') + "\"}}", "Maritime CV backup is too large."},
+        {"1 MiB and one byte", padded + QByteArray(limit + 1 - padded.size() - 3, 'x') + "\"}}",
+         "Maritime CV backup is too large."},
         {"entries not a map", frame + "{\"entries\":[]}}", "Invalid listing drafts."},
-        {"an entry named after another draft", frame + R"({"entries":{"1":{"changedAt":9,"draft":{"id":"4"}}}}})", "Invalid listing draft ID."},
+        {"an entry named after another draft", frame + R"({"entries":{"1":{"changedAt":9,"draft":{"id":"4"}}}}})",
+         "Invalid listing draft ID."},
     };
     for (const SnapshotCase& c : cases) {
         DriveNewFile file;

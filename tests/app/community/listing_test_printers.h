@@ -15,12 +15,22 @@ inline void PrintTo(const ListingComposerValues& v, std::ostream* os)
         if (!it.value().isEmpty())
             details << it.key() + QLatin1Char('=') + it.value();
     }
-    const QStringList parts = {v.category, v.listingType == ListingComposerValues::ListingType::Work ? "work" : "crew",
-                               "title=" + v.title, "specialty=" + v.specialty, "availability=" + v.availability,
-                               "area=" + v.areaKey, "location=" + v.location, "type=" + v.vesselTypeKey,
-                               "size=" + v.vesselSizeKey, "vessel=" + v.vessel, "employment=" + v.employment,
-                               "dates=" + v.dates, "pay=" + v.pay, "certificates=" + v.certificateKeys.join(','),
-                               "languages=" + v.languageKeys.join(','), "details{" + details.join(", ") + "}",
+    const QStringList parts = {v.category,
+                               v.listingType == ListingComposerValues::ListingType::Work ? "work" : "crew",
+                               "title=" + v.title,
+                               "specialty=" + v.specialty,
+                               "availability=" + v.availability,
+                               "area=" + v.areaKey,
+                               "location=" + v.location,
+                               "type=" + v.vesselTypeKey,
+                               "size=" + v.vesselSizeKey,
+                               "vessel=" + v.vessel,
+                               "employment=" + v.employment,
+                               "dates=" + v.dates,
+                               "pay=" + v.pay,
+                               "certificates=" + v.certificateKeys.join(','),
+                               "languages=" + v.languageKeys.join(','),
+                               "details{" + details.join(", ") + "}",
                                "description=" + v.description};
     *os << parts.join(QStringLiteral(" | ")).toStdString();
 }

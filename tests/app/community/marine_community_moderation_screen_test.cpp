@@ -80,9 +80,12 @@ protected:
 TEST_F(MarineCommunityModerationScreenTest, OnlyTheModeratorGetsTheEntryAndHidingDismissingAndADoubleTapResolveAsSent)
 {
     const QString aUid = signIn(QStringLiteral("a@example.com")).user->uid;
-    const QString hidden = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "Hide me", "Spam <b>here</b>"));
-    const QString kept = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "Keep me", "A fair post"));
-    const QString twice = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "Twice", "Tapped twice"));
+    const QString hidden = QString::fromStdString(
+        publishAs(aUid, QStringLiteral("a@example.com"), "Hide me", "Spam <b>here</b>"));
+    const QString kept = QString::fromStdString(
+        publishAs(aUid, QStringLiteral("a@example.com"), "Keep me", "A fair post"));
+    const QString twice = QString::fromStdString(
+        publishAs(aUid, QStringLiteral("a@example.com"), "Twice", "Tapped twice"));
     signIn(QStringLiteral("b@example.com"));
     for (const QString& post : {hidden, kept, twice})
         test::taskResult(MarineCommunityService::instance().report(post, QStringLiteral("Spam")));
@@ -157,7 +160,8 @@ TEST_F(MarineCommunityModerationScreenTest, OnlyTheModeratorGetsTheEntryAndHidin
         EXPECT_TRUE(request.message.isEmpty());
         EXPECT_EQ(request.options, (QStringList{"Confirm", "Cancel"}));
     }
-    EXPECT_EQ(titles, (QStringList{"Dismiss this report?", "Hide this post?", "Dismiss this report?", "Hide this post?"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Dismiss this report?", "Hide this post?", "Dismiss this report?", "Hide this post?"}));
     closePage();
     closePage();
 
@@ -196,8 +200,16 @@ TEST_F(MarineCommunityModerationScreenTest, ACardShowsWhatTheReportHoldsAndOffer
 {
     signIn(kModerator);
     scriptReports(Json::array({
-        Json{{"postId", "p1"}, {"title", "Published"}, {"body", "Body"}, {"reportCount", 3}, {"postStatus", "published"}},
-        Json{{"postId", "p2"}, {"title", "Hidden already"}, {"body", ""}, {"reportCount", 1.0}, {"postStatus", "hidden"}},
+        Json{{"postId", "p1"},
+             {"title", "Published"},
+             {"body", "Body"},
+             {"reportCount", 3},
+             {"postStatus", "published"}},
+        Json{{"postId", "p2"},
+             {"title", "Hidden already"},
+             {"body", ""},
+             {"reportCount", 1.0},
+             {"postStatus", "hidden"}},
         Json{{"postId", "p3"}, {"title", "Capitalised"}, {"reportCount", 2}, {"postStatus", "Published"}},
         Json{{"postId", 4}},
     }));
@@ -260,7 +272,9 @@ TEST_F(MarineCommunityModerationScreenTest, FailedLoadsRetryByTheRefreshButtonAn
     EXPECT_EQ(shownTexts(screen, "noReports"), QStringList{"Δεν υπάρχουν εκκρεμείς αναφορές."});
     EXPECT_TRUE(shownTexts(screen, "reportsError").isEmpty());
 
-    scriptReports(Json::array({Json{{"postId", "p1"}, {"title", "Τίτλος"}, {"reportCount", 1}, {"postStatus", "published"}}}), false, true);
+    scriptReports(
+        Json::array({Json{{"postId", "p1"}, {"title", "Τίτλος"}, {"reportCount", 1}, {"postStatus", "published"}}}),
+        false, true);
     refresh->click();
     ASSERT_TRUE(loaded(screen));
     ASSERT_EQ(cards(screen).size(), 1u);
@@ -278,10 +292,17 @@ TEST_F(MarineCommunityModerationScreenTest, EveryViewFollowsTheLanguageAndATheme
 {
     signIn(kModerator);
     const Json reports = Json::array({
-        Json{{"postId", "p1"}, {"title", "Πωλείται φουσκωτό με μηχανή 40 ίππων, τηλέφωνο στο προφίλ"},
-             {"body", "Κάλεσε τώρα για την καλύτερη τιμή στην αγορά!!! Μόνο σήμερα, δεν θα ξαναβρείς τέτοια ευκαιρία σε όλες τις Κυκλάδες."},
-             {"reportCount", 4}, {"postStatus", "published"}},
-        Json{{"postId", "p2"}, {"title", "Deckhand wanted"}, {"body", "Full season, accommodation on board."}, {"reportCount", 1},
+        Json{
+            {"postId", "p1"},
+            {"title", "Πωλείται φουσκωτό με μηχανή 40 ίππων, τηλέφωνο στο προφίλ"},
+            {"body",
+             "Κάλεσε τώρα για την καλύτερη τιμή στην αγορά!!! Μόνο σήμερα, δεν θα ξαναβρείς τέτοια ευκαιρία σε όλες τις Κυκλάδες."},
+            {"reportCount", 4},
+            {"postStatus", "published"}},
+        Json{{"postId", "p2"},
+             {"title", "Deckhand wanted"},
+             {"body", "Full season, accommodation on board."},
+             {"reportCount", 1},
              {"postStatus", "hidden"}},
     });
     const struct {
@@ -307,17 +328,20 @@ TEST_F(MarineCommunityModerationScreenTest, EveryViewFollowsTheLanguageAndATheme
         ASSERT_TRUE(screen);
         EXPECT_TRUE(child<QWidget>(screen, c.view));
         EXPECT_EQ(screen->findChild<NauticalAppBar*>()->title(),
-                  QString::fromLatin1(c.language) == QLatin1String("el") ? QStringLiteral("Διαχείριση αναφορών") : QStringLiteral("Moderation reports"));
+                  QString::fromLatin1(c.language) == QLatin1String("el") ? QStringLiteral("Διαχείριση αναφορών")
+                                                                         : QStringLiteral("Moderation reports"));
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_light"));
         test::switchTheme(ThemeMode::Dark);
         test::runDeferredDeletes();
         EXPECT_TRUE(child<QWidget>(screen, c.view));
-        EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(test::lightColoursShown(screen).isEmpty())
+            << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark"));
         if (!c.empty && !c.listFails) {
             // The confirmation over the page.
             child<QPushButton>(cards(screen).front(), "hidePostButton")->click();
-            test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_confirm_dark"));
+            test::saveThemeShot(RootNavigator::instance().window(),
+                                QString::fromLatin1(c.shot) + QStringLiteral("_confirm_dark"));
         }
         closePage();
     }
@@ -335,7 +359,9 @@ TEST_F(MarineCommunityModerationScreenTest, AHideConfirmedAfterAnotherAccountSig
     child<QPushButton>(cardTitled(screen, QStringLiteral("Hide me")), "hidePostButton")->click();
     QPushButton* confirm = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
-        return (confirm = RootNavigator::instance().window()->findChild<QPushButton*>(QStringLiteral("dialogConfirmButton"))) != nullptr;
+        return (confirm = RootNavigator::instance().window()->findChild<QPushButton*>(
+                    QStringLiteral("dialogConfirmButton")))
+            != nullptr;
     }));
     // The moderator signs out and another member in while the question is open.
     signIn(QStringLiteral("b@example.com"));

@@ -54,12 +54,15 @@ namespace {
 
 using cloud::Json;
 
-constexpr const char* kSeekingBody = "Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κυκλάδες\nΔημόσιες διαθέσιμες ημέρες: 2026-12-20:AAAA\nΜάγειρας με εμπειρία";
+constexpr const char* kSeekingBody
+    = "Αγγελία: Αναζητώ εργασία\nΠεριοχή: Κυκλάδες\nΔημόσιες διαθέσιμες ημέρες: 2026-12-20:AAAA\nΜάγειρας με εμπειρία";
 
-Json boardPostJson(const std::string& id, const std::string& category, const std::string& title, const std::string& body = "")
+Json boardPostJson(const std::string& id, const std::string& category, const std::string& title,
+                   const std::string& body = "")
 {
-    return Json{{"id", id}, {"category", category}, {"specialty", category == "crew" ? "chef" : ""}, {"title", title}, {"body", body},
-                {"authorName", "Άννα"}, {"isMine", false}};
+    return Json{{"id", id},       {"category", category}, {"specialty", category == "crew" ? "chef" : ""},
+                {"title", title}, {"body", body},         {"authorName", "Άννα"},
+                {"isMine", false}};
 }
 
 // The board's loop run until the list stops changing: the layout requests, a scroll bar that
@@ -69,7 +72,8 @@ void settleBoard(QWidget* screen)
     const auto shape = [screen] {
         auto* column = screen->findChild<CommunityCardColumn*>(QStringLiteral("cardColumn"));
         auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("boardScroll"));
-        return std::tuple{column ? column->built() : -1, scroll->widget()->size(), scroll->verticalScrollBar()->value()};
+        return std::tuple{column ? column->built() : -1, scroll->widget()->size(),
+                          scroll->verticalScrollBar()->value()};
     };
     for (auto last = shape();;) {
         QCoreApplication::processEvents();
@@ -98,7 +102,8 @@ void expectBuiltForView(const CommunityCardColumn* column, const QScrollArea* sc
     const int reach = viewport->height() + viewport->height() / 4;
     EXPECT_LE(cards.back()->mapTo(viewport, QPoint(0, 0)).y(), reach + 10) << column->built() << " cards built";
     if (column->built() < column->count()) {
-        EXPECT_GE(column->mapTo(viewport, QPoint(0, column->height())).y(), viewport->height()) << column->built() << " cards built";
+        EXPECT_GE(column->mapTo(viewport, QPoint(0, column->height())).y(), viewport->height())
+            << column->built() << " cards built";
     }
 }
 
@@ -112,7 +117,8 @@ std::vector<int> cardTabStops(const CommunityCardColumn* column)
     QWidget* widget = start;
     do {
         if (widget->focusPolicy() & Qt::TabFocus) {
-            const auto card = std::find_if(cards.begin(), cards.end(), [widget](QWidget* c) { return c == widget || c->isAncestorOf(widget); });
+            const auto card = std::find_if(cards.begin(), cards.end(),
+                                           [widget](QWidget* c) { return c == widget || c->isAncestorOf(widget); });
             stops.push_back(card == cards.end() ? -1 : int(card - cards.begin()));
         }
         widget = widget->nextInFocusChain();
@@ -173,8 +179,7 @@ protected:
         return texts;
     }
     // The shown widget of that name: a rebuilt section's old widgets wait hidden for deletion.
-    template <typename T>
-    static T* child(QWidget* root, const char* name)
+    template <typename T> static T* child(QWidget* root, const char* name)
     {
         // A rebuilt section's widgets are shown on the next pass of the loop.
         QCoreApplication::processEvents();
@@ -192,21 +197,26 @@ protected:
     // The community function in process, as the account uid calls it.
     Json callAs(const QString& uid, const QString& email, Json data)
     {
-        const std::optional<cloud::RegisteredFunction> function = server().service().functions().find("marineCommunity");
+        const std::optional<cloud::RegisteredFunction> function = server().service().functions().find(
+            "marineCommunity");
         cloud::VerifiedCaller caller;
         caller.uid = uid;
         caller.email = email;
         caller.emailVerified = true;
         return function->handler(cloud::CallContext{"marineCommunity", caller, std::move(data)});
     }
-    std::string publishAs(const QString& uid, const QString& email, const std::string& category, const std::string& title,
-                          const std::string& body)
+    std::string publishAs(const QString& uid, const QString& email, const std::string& category,
+                          const std::string& title, const std::string& body)
     {
         // One publication a minute per author.
         time().advance(std::chrono::seconds(61));
         const Json answer = callAs(uid, email,
-                                   Json{{"op", "publish"}, {"category", category}, {"specialty", category == "crew" ? "chef" : ""},
-                                        {"title", title}, {"body", body}, {"requestId", "request-" + std::to_string(++m_requests)}});
+                                   Json{{"op", "publish"},
+                                        {"category", category},
+                                        {"specialty", category == "crew" ? "chef" : ""},
+                                        {"title", title},
+                                        {"body", body},
+                                        {"requestId", "request-" + std::to_string(++m_requests)}});
         return answer.at("id").get<std::string>();
     }
 
@@ -293,9 +303,10 @@ protected:
 TEST_F(MarineCommunityScreenTest, OfTwoOverlappingRefreshesTheLaterStartedListIsShownEvenWhenItEndsFirst)
 {
     signIn(kOwner);
-    scriptBoard({{Json::array({boardPostJson("p0", "discussion", "Πρώτη")})},
-                 {Json::array({boardPostJson("old", "discussion", "Παλιά")}), true},
-                 {Json::array({boardPostJson("new", "discussion", "Νέα"), boardPostJson("p0", "discussion", "Πρώτη")})}});
+    scriptBoard(
+        {{Json::array({boardPostJson("p0", "discussion", "Πρώτη")})},
+         {Json::array({boardPostJson("old", "discussion", "Παλιά")}), true},
+         {Json::array({boardPostJson("new", "discussion", "Νέα"), boardPostJson("p0", "discussion", "Πρώτη")})}});
     MarineCommunityScreen* screen = open(test::boardList());
     ASSERT_EQ(shownTexts(screen, "postTitle"), QStringList{"Πρώτη"});
 
@@ -387,11 +398,16 @@ TEST_F(MarineCommunityScreenTest, EveryFilterChangeNarrowsThePostsAndTheDraftsAt
 {
     const QString uid = signIn(kOwner).user->uid;
     JsonValue draft = JsonValue::object();
-    for (const auto& [key, value] : {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""},
-                                     {"title", "Πρόχειρο"}, {"body", ""}, {"updatedAt", ""}})
+    for (const auto& [key, value] : {std::pair{"id", "1766138400000000"},
+                                     {"category", "technical"},
+                                     {"specialty", ""},
+                                     {"title", "Πρόχειρο"},
+                                     {"body", ""},
+                                     {"updatedAt", ""}})
         draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
-    scriptBoard({{Json::array({boardPostJson("t1", "technical", "Μηχανικός"), boardPostJson("d1", "discussion", "Συζήτηση για λιμάνια")})}});
+    scriptBoard({{Json::array(
+        {boardPostJson("t1", "technical", "Μηχανικός"), boardPostJson("d1", "discussion", "Συζήτηση για λιμάνια")})}});
     MarineCommunityScreen* screen = open(test::boardList());
     ASSERT_EQ(shownTexts(screen, "postTitle"), (QStringList{"Μηχανικός", "Συζήτηση για λιμάνια"}));
     const int calls = listCalls();
@@ -586,8 +602,12 @@ TEST_F(MarineCommunityScreenTest, DraftsLoadPerAccountAndTheSyncButtonSaysHowThe
 
     const QString uid = signIn(kOwner).user->uid;
     JsonValue draft = JsonValue::object();
-    for (const auto& [key, value] : {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""},
-                                     {"title", "Ηλεκτρολόγος"}, {"body", "Δημόσιες διαθέσιμες ημέρες: x\nΚείμενο"}, {"updatedAt", ""}})
+    for (const auto& [key, value] : {std::pair{"id", "1766138400000000"},
+                                     {"category", "technical"},
+                                     {"specialty", ""},
+                                     {"title", "Ηλεκτρολόγος"},
+                                     {"body", "Δημόσιες διαθέσιμες ημέρες: x\nΚείμενο"},
+                                     {"updatedAt", ""}})
         draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
     MarineCommunityScreen* screen = open(test::boardList());
@@ -629,10 +649,12 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     test::taskResult(MarineCommunityService::instance().list());
     const UserCredential a = signIn(QStringLiteral("a@example.com"));
     const QString aUid = a.user->uid;
-    const QString offer = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Ζητείται ναύτης", "Σκάφος: Ιστιοφόρο"));
+    const QString offer = QString::fromStdString(
+        publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Ζητείται ναύτης", "Σκάφος: Ιστιοφόρο"));
     signIn(QStringLiteral("b@example.com"));
     // The dashboard's entry: the hub with the boat, whose second tile lists the boats hiring.
-    MarineCommunityScreen* hub = open(MarineCommunityArguments{7, QStringLiteral("Αύρα"), false, false, std::nullopt, std::nullopt});
+    MarineCommunityScreen* hub = open(
+        MarineCommunityArguments{7, QStringLiteral("Αύρα"), false, false, std::nullopt, std::nullopt});
     EXPECT_FALSE(child<QWidget>(hub, "publishedSection"));
     EXPECT_FALSE(child<QWidget>(hub, "draftsSection"));
     auto* tiles = child<CommunityHubView>(hub, "communityHubView");
@@ -643,14 +665,16 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     auto* openings = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(openings && openings != hub);
     ASSERT_TRUE(test::boardSettled(openings));
-    EXPECT_EQ(openings->arguments(), (MarineCommunityArguments{7, QStringLiteral("Αύρα"), true, true, false, std::nullopt}));
+    EXPECT_EQ(openings->arguments(),
+              (MarineCommunityArguments{7, QStringLiteral("Αύρα"), true, true, false, std::nullopt}));
     EXPECT_EQ(openings->findChild<NauticalAppBar*>()->title(), QStringLiteral("Crew job openings"));
     EXPECT_EQ(shownTexts(openings, "postTitle"), QStringList{"Ζητείται ναύτης"});
     auto* bell = child<CommunityBell>(openings, "communityBell");
     const int before = bell->count();
     EXPECT_EQ(bell->cursor().shape(), Qt::PointingHandCursor);
 
-    const QString seeking = QString::fromStdString(publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Μάγειρας διαθέσιμος", kSeekingBody));
+    const QString seeking = QString::fromStdString(
+        publishAs(aUid, QStringLiteral("a@example.com"), "crew", "Μάγειρας διαθέσιμος", kSeekingBody));
     child<QToolButton>(openings, "refreshPostsButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return bell->count() == before + 1; }));
     // The count and the list load side by side: the list may still be on its way.
@@ -663,7 +687,8 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
     test::runDeferredDeletes();
     EXPECT_FALSE(offer.isEmpty());
 
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings), &NotificationSettingsScreen::fromRoute);
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kNotificationSettings),
+                                            &NotificationSettingsScreen::fromRoute);
     RootNavigator::instance().pushNamed(QLatin1String(routes::kNotificationSettings),
                                         NotificationSettingsArguments{false, QStringLiteral("en")}.toMap());
     QWidget* centre = RootNavigator::instance().currentPage();
@@ -704,12 +729,15 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
 TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLanguageAndAThemeSwitchWhileOpen)
 {
     Json full = Json::array();
-    full.push_back(boardPostJson("d1", "discussion", "Ψάχνω θέση ελλιμενισμού στη Σύρο",
-                                 "Χειμερινή θέση για ιστιοφόρο 11 μέτρων, από Νοέμβριο έως Μάρτιο.\nΠροτιμώ Ερμούπολη ή Φοίνικα."));
-    full.push_back(boardPostJson("t1", "technical", "Mechanic for Volvo Penta D2-40",
-                                 "Engine overheats after an hour at cruising speed. Looking for someone in Lavrio this week."));
+    full.push_back(boardPostJson(
+        "d1", "discussion", "Ψάχνω θέση ελλιμενισμού στη Σύρο",
+        "Χειμερινή θέση για ιστιοφόρο 11 μέτρων, από Νοέμβριο έως Μάρτιο.\nΠροτιμώ Ερμούπολη ή Φοίνικα."));
+    full.push_back(
+        boardPostJson("t1", "technical", "Mechanic for Volvo Penta D2-40",
+                      "Engine overheats after an hour at cruising speed. Looking for someone in Lavrio this week."));
     full.push_back(boardPostJson("c1", "crew", "Μάγειρας διαθέσιμος", kSeekingBody));
-    full.push_back(boardPostJson("c2", "crew", "Deckhand wanted for the season", "Σκάφος: Catamaran 45\nΠεριοχή: Ιόνιο\nFull season, accommodation on board."));
+    full.push_back(boardPostJson("c2", "crew", "Deckhand wanted for the season",
+                                 "Σκάφος: Catamaran 45\nΠεριοχή: Ιόνιο\nFull season, accommodation on board."));
     struct Case {
         const char* shot;
         const char* language;
@@ -732,11 +760,16 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
     };
     const QString uid = signIn(kOwner).user->uid;
     JsonValue draft = JsonValue::object();
-    for (const auto& [key, value] :
-         {std::pair{"id", "1766138400000000"}, {"category", "technical"}, {"specialty", ""}, {"title", "Ηλεκτρολόγος για γεννήτρια"},
-          {"body", "Η γεννήτρια σβήνει μετά από λίγα λεπτά λειτουργίας.\nΈχει αλλαχτεί το φίλτρο καυσίμου.\nΤο σκάφος είναι στη Λευκάδα.\n"
-                   "Χρειάζεται επίσκεψη αυτή την εβδομάδα.\nΠληρωμή με την ολοκλήρωση."},
-          {"updatedAt", ""}})
+    for (
+        const auto& [key, value] :
+        {std::pair{"id", "1766138400000000"},
+         {"category", "technical"},
+         {"specialty", ""},
+         {"title", "Ηλεκτρολόγος για γεννήτρια"},
+         {"body",
+          "Η γεννήτρια σβήνει μετά από λίγα λεπτά λειτουργίας.\nΈχει αλλαχτεί το φίλτρο καυσίμου.\nΤο σκάφος είναι στη Λευκάδα.\n"
+          "Χρειάζεται επίσκεψη αυτή την εβδομάδα.\nΠληρωμή με την ολοκλήρωση."},
+         {"updatedAt", ""}})
         draft.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     test::taskResult(ListingDraftStorage::saveLocal(uid, {}, {draft}));
     for (const Case& c : cases) {
@@ -755,7 +788,8 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_light"));
         test::switchTheme(ThemeMode::Dark);
         test::runDeferredDeletes();
-        EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(test::lightColoursShown(screen).isEmpty())
+            << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(bool(child<QWidget>(screen, "noPostsCard")), c.empty);
         test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark"));
         if (!hub && !c.jobsMode) {
@@ -767,7 +801,8 @@ TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLan
             EXPECT_TRUE(body.endsWith(QStringLiteral("…"))) << body.toStdString();
             auto* scroll = child<QScrollArea>(screen, "boardScroll");
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-            test::saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_dark_end"));
+            test::saveThemeShot(RootNavigator::instance().window(),
+                                QString::fromLatin1(c.shot) + QStringLiteral("_dark_end"));
         }
         RootNavigator::instance().pop();
         test::runDeferredDeletes();

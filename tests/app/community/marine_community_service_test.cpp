@@ -17,18 +17,19 @@ namespace {
 
 class MarineCommunityServiceTest : public test::CloudFixture {
 protected:
-    void seed(const QString& id, const QString& recipient, const QString& type, const SqlValue& interestUid, qint64 createdMs)
+    void seed(const QString& id, const QString& recipient, const QString& type, const SqlValue& interestUid,
+              qint64 createdMs)
     {
         test::seedPublishedCommunityPost(server(), QStringLiteral("p1"));
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
-                                      " read, created_ms) VALUES (?, ?, ?, 'p1', 'Deckhand <b>wanted</b>', ?, 0, ?)"),
+            db.execute(QStringLiteral(
+                           "INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
+                           " read, created_ms) VALUES (?, ?, ?, 'p1', 'Deckhand <b>wanted</b>', ?, 0, ?)"),
                        {id, recipient, type, interestUid, createdMs});
         });
     }
 
-    template <typename T>
-    static std::shared_ptr<test::TaskProbe<T>> finished(QCoro::Task<T> task)
+    template <typename T> static std::shared_ptr<test::TaskProbe<T>> finished(QCoro::Task<T> task)
     {
         auto probe = test::startTask(std::move(task));
         EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
@@ -77,7 +78,10 @@ TEST_F(MarineCommunityServiceTest, NotificationsAreTheUsersOwnWithoutTheirOwnInt
                          R"("read":false,"interestUid":null})"));
 
     EXPECT_FALSE(finished(MarineCommunityService::instance().markNotificationRead(QStringLiteral("listing")))->error);
-    EXPECT_TRUE(finished(MarineCommunityService::instance().notifications())->value->at(2).value(QStringLiteral("read")).toBool());
+    EXPECT_TRUE(finished(MarineCommunityService::instance().notifications())
+                    ->value->at(2)
+                    .value(QStringLiteral("read"))
+                    .toBool());
 
     const auto foreign = finished(MarineCommunityService::instance().markNotificationRead(QStringLiteral("for-bob")));
     EXPECT_EQ(codeOf(foreign->error), QStringLiteral("not-found"));
@@ -145,17 +149,14 @@ TEST_F(MarineCommunityServiceTest, AnAnswerOfTheWrongShapeFails)
 {
     signIn(QStringLiteral("ann@example.com"));
     const char* answers[] = {
-        R"({"result": [1, 2]})",
-        R"({"result": null})",
-        R"({"result": {"events": {"id": "e1"}}})",
-        R"({"result": {"events": [1]}})",
-        R"({"result": {}})",
-        "not json",
+        R"({"result": [1, 2]})",          R"({"result": null})", R"({"result": {"events": {"id": "e1"}}})",
+        R"({"result": {"events": [1]}})", R"({"result": {}})",   "not json",
     };
     for (const char* answer : answers) {
         SCOPED_TRACE(answer);
         server().service().faults().answerNext(communityTarget(), 200, answer);
         const auto events = finished(MarineCommunityService::instance().notifications());
-        EXPECT_EQ(test::errorTextOf(events->error), QStringLiteral("The community service answered in an unexpected form."));
+        EXPECT_EQ(test::errorTextOf(events->error),
+                  QStringLiteral("The community service answered in an unexpected form."));
     }
 }

@@ -39,8 +39,7 @@ protected:
         RootNavigator::instance().show();
     }
 
-    template <typename T = QWidget>
-    static T* child(const QWidget* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QWidget* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
@@ -85,14 +84,17 @@ protected:
     {
         auto* screen = new MyCompaniesScreen;
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return child(screen, "companyLookupCard") || child(screen, "loadFailure"); }));
+        EXPECT_TRUE(
+            test::waitUntil([&] { return child(screen, "companyLookupCard") || child(screen, "loadFailure"); }));
         settle();
         return screen;
     }
-    static CompanyDialog* dialog() { return RootNavigator::instance().findChild<CompanyDialog*>(QStringLiteral("companyDialog")); }
+    static CompanyDialog* dialog()
+    {
+        return RootNavigator::instance().findChild<CompanyDialog*>(QStringLiteral("companyDialog"));
+    }
     // The dialog's field, or none once the dialog has closed.
-    template <typename T = QLineEdit>
-    static QPointer<T> dialogField(const char* column)
+    template <typename T = QLineEdit> static QPointer<T> dialogField(const char* column)
     {
         CompanyDialog* open = dialog();
         return open ? child<T>(open, (QByteArray("companyField_") + column).constData()) : nullptr;
@@ -125,9 +127,15 @@ protected:
     }
 
     Rows storedCompanies() { return test::taskResult(CompanyRecords::list(AccountDatabase::instance())); }
-    qint64 addCompany(const CompanyTexts& company) { return test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), company)); }
+    qint64 addCompany(const CompanyTexts& company)
+    {
+        return test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), company));
+    }
     cloud::FaultTarget vies() const { return {cloud::ViesStandin::host, cloud::ViesStandin::checkPath}; }
-    void failUploads() { server().service().faults().failNext({"www.googleapis.com", "/upload/drive/v3/files"}, 503, 100); }
+    void failUploads()
+    {
+        server().service().faults().failNext({"www.googleapis.com", "/upload/drive/v3/files"}, 503, 100);
+    }
 
     // Waits for the screen's backup to be verified; the drive then holds the text.
     void waitForVerifiedBackupWith(const QByteArray& text)
@@ -141,10 +149,11 @@ protected:
 };
 
 const QString kSaved = QStringLiteral("Company saved on this device.");
-const QString kBackupFailed =
-    QStringLiteral("The company was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
-const CompanyTexts kComplete{{"name", "Aegean Charters"}, {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"}, {"tax_office", "Α' Πειραιά"},
-                             {"address", "Ακτή Μιαούλη 10"}, {"country", "Ελλάδα"}, {"postal_code", "18538"}, {"city", "Πειραιάς"}};
+const QString kBackupFailed = QStringLiteral(
+    "The company was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
+const CompanyTexts kComplete{
+    {"name", "Aegean Charters"},    {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"},  {"tax_office", "Α' Πειραιά"},
+    {"address", "Ακτή Μιαούλη 10"}, {"country", "Ελλάδα"}, {"postal_code", "18538"}, {"city", "Πειραιάς"}};
 
 } // namespace
 
@@ -171,7 +180,8 @@ TEST_F(CompaniesScreensTest, ARegisteredGreekNumberPrefillsANewCompanyThatIsSave
     ASSERT_NO_FATAL_FAILURE(click(dialog(), "companySaveButton"));
     settle();
     ASSERT_NE(dialog(), nullptr) << "the dialog closed although fields were missing";
-    EXPECT_EQ(shown(dialog(), "companyMissingMessage"), QStringLiteral("Missing: Legal form (PC, NEPA, etc.), Tax office"));
+    EXPECT_EQ(shown(dialog(), "companyMissingMessage"),
+              QStringLiteral("Missing: Legal form (PC, NEPA, etc.), Tax office"));
     ASSERT_NO_FATAL_FAILURE(chooseLegalForm(1));
     EXPECT_EQ(shown(dialog(), "companyMissingMessage"), QStringLiteral("Missing: Tax office"));
     ASSERT_NO_FATAL_FAILURE(fill("tax_office", QStringLiteral("Α' Πειραιά")));
@@ -200,12 +210,14 @@ TEST_F(CompaniesScreensTest, RegisteredNumbersWithWithheldDetails)
 
     lookUp(lookup, QStringLiteral("997000000"));
     click(lookup, "useViesCompanyButton");
-    EXPECT_EQ(TransientBar::visibleText(lookup), QStringLiteral("VIES did not return enough information to prefill a company."));
+    EXPECT_EQ(TransientBar::visibleText(lookup),
+              QStringLiteral("VIES did not return enough information to prefill a company."));
     EXPECT_EQ(RootNavigator::instance().currentPage(), lookup);
 
     lookUp(lookup, QStringLiteral("000000000"));
     EXPECT_EQ(shown(lookup, "viesStatus"), QStringLiteral("Not valid in VIES"))
-        << child<QLineEdit>(lookup, "vatNumberField")->text().toStdString() << " " << shown(lookup, "viesNumber").toStdString();
+        << child<QLineEdit>(lookup, "vatNumberField")->text().toStdString() << " "
+        << shown(lookup, "viesNumber").toStdString();
     EXPECT_EQ(child(lookup, "useViesCompanyButton"), nullptr);
 }
 
@@ -220,7 +232,9 @@ TEST_F(CompaniesScreensTest, ANumberThatFailsTheLocalCheckIsNeverSent)
 TEST_F(CompaniesScreensTest, RegisterAndFunctionFailuresShowTheirMessages)
 {
     const auto wrapped = [](const char* code) {
-        return cloud::Json{{"actionSucceed", false}, {"errorWrappers", cloud::Json::array({cloud::Json{{"error", code}}})}}.dump();
+        return cloud::Json{{"actionSucceed", false},
+                           {"errorWrappers", cloud::Json::array({cloud::Json{{"error", code}}})}}
+            .dump();
     };
     struct Case {
         cloud::FaultTarget target;
@@ -263,7 +277,10 @@ TEST_F(CompaniesScreensTest, AnAnswerHeldPastAMinuteEndsTheCall)
 
 TEST_F(CompaniesScreensTest, UpdateViaViesChangesTheSameCompany)
 {
-    const qint64 id = addCompany({{"name", "Old name"}, {"tax_id", "123456783"}, {"legal_form", "ΙΚΕ"}, {"tax_office", "Α' Πειραιά"},
+    const qint64 id = addCompany({{"name", "Old name"},
+                                  {"tax_id", "123456783"},
+                                  {"legal_form", "ΙΚΕ"},
+                                  {"tax_office", "Α' Πειραιά"},
                                   {"phone", "210 4000000"}});
     MyCompaniesScreen* screen = openCompanies();
     click(child(screen, "companyCard0"), "updateViaViesButton");
@@ -316,7 +333,8 @@ TEST_F(CompaniesScreensTest, ALinkedCompanyIsKeptAndOnlyTwoConfirmationsDelete)
     const qint64 linked = addCompany(kComplete);
     AccountDatabase& records = AccountDatabase::instance();
     Database& db = *test::taskResult(records.databaseForTesting());
-    db.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS owner_company_boats (boat_id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL)"));
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS owner_company_boats (boat_id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL)"));
     db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (1, ?)"), {linked});
     MyCompaniesScreen* screen = openCompanies();
     click(child(screen, "companyCard0"), "deleteCompanyButton");
@@ -363,9 +381,11 @@ TEST_F(CompaniesScreensTest, AFailedBackupAfterASaveSaysSoAndKeepsTheCompany)
 TEST_F(CompaniesScreensTest, AFailedLoadCanBeTriedAgain)
 {
     Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
-    db.executeScript(QStringLiteral("DROP TABLE IF EXISTS owner_companies; CREATE TABLE owner_companies (id INTEGER PRIMARY KEY)"));
+    db.executeScript(
+        QStringLiteral("DROP TABLE IF EXISTS owner_companies; CREATE TABLE owner_companies (id INTEGER PRIMARY KEY)"));
     MyCompaniesScreen* screen = openCompanies();
-    EXPECT_TRUE(shown(screen, "loadError").contains(QStringLiteral("name"))) << shown(screen, "loadError").toStdString();
+    EXPECT_TRUE(shown(screen, "loadError").contains(QStringLiteral("name")))
+        << shown(screen, "loadError").toStdString();
     db.executeScript(QStringLiteral("DROP TABLE owner_companies"));
     ColumnRepair::ensureDatabaseColumns(db); // as the next open does
     click(screen, "retryButton");

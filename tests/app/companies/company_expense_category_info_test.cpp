@@ -23,12 +23,14 @@ struct SubcategoryCase {
 TEST(CompanyExpenseCategoryInfoTest, EveryCodeFoldsIntoOneOfTheSixGroups)
 {
     const GroupCase cases[] = {
-        {"registry", "taxes"},    {"operations", "other"},        {"custom_1", "other"},
-        {"", "other"},            {"taxes", "taxes"},             {"finance_costs", "finance_costs"},
+        {"registry", "taxes"},      {"operations", "other"},
+        {"custom_1", "other"},      {"", "other"},
+        {"taxes", "taxes"},         {"finance_costs", "finance_costs"},
         {"personnel", "personnel"}, {"Taxes", "other"},
     };
     for (const GroupCase& c : cases)
-        EXPECT_EQ(CompanyExpenseCategoryInfo::groupCode(QString::fromUtf8(c.code)), QString::fromUtf8(c.group)) << c.code;
+        EXPECT_EQ(CompanyExpenseCategoryInfo::groupCode(QString::fromUtf8(c.code)), QString::fromUtf8(c.group))
+            << c.code;
 }
 
 TEST(CompanyExpenseCategoryInfoTest, NamesComeFromTheVocabularyAndOnlyUnknownCodesTakeTheFallback)
@@ -37,8 +39,9 @@ TEST(CompanyExpenseCategoryInfoTest, NamesComeFromTheVocabularyAndOnlyUnknownCod
               QStringLiteral("Registry & Company Obligations (legacy)"));
     EXPECT_EQ(CompanyExpenseCategoryInfo::label(QStringLiteral("other"), QStringLiteral("el"), QStringLiteral("x")),
               QStringLiteral("Λειτουργικά & Λοιπά Έξοδα"));
-    EXPECT_EQ(CompanyExpenseCategoryInfo::label(QStringLiteral("custom_17"), QStringLiteral("el"), QStringLiteral("Μαρίνα")),
-              QStringLiteral("Μαρίνα"));
+    EXPECT_EQ(
+        CompanyExpenseCategoryInfo::label(QStringLiteral("custom_17"), QStringLiteral("el"), QStringLiteral("Μαρίνα")),
+        QStringLiteral("Μαρίνα"));
     // Any language code but "el" reads English.
     EXPECT_EQ(CompanyExpenseCategoryInfo::label(QStringLiteral("personnel"), QStringLiteral("de"), {}),
               QStringLiteral("Payroll & Social Insurance"));
@@ -55,8 +58,8 @@ TEST(CompanyExpenseCategoryInfoTest, SubcategoriesAreNamedOnlyWithinTheirCategor
         {"custom_1", "travel", "el", "travel"},
     };
     for (const SubcategoryCase& c : cases)
-        EXPECT_EQ(CompanyExpenseCategoryInfo::subcategoryLabel(QString::fromUtf8(c.category), QString::fromUtf8(c.subcategory),
-                                                               QString::fromUtf8(c.language)),
+        EXPECT_EQ(CompanyExpenseCategoryInfo::subcategoryLabel(
+                      QString::fromUtf8(c.category), QString::fromUtf8(c.subcategory), QString::fromUtf8(c.language)),
                   QString::fromUtf8(c.label))
             << c.category << " " << c.subcategory;
 }
@@ -64,11 +67,12 @@ TEST(CompanyExpenseCategoryInfoTest, SubcategoriesAreNamedOnlyWithinTheirCategor
 TEST(CompanyExpenseCategoryInfoTest, OnlyFiveCodesHaveAnExplanation)
 {
     QStringList explained;
-    for (const char* code : {"taxes", "registry", "professional_fees", "third_party_services", "finance_costs", "personnel",
-                             "operations", "other", "custom_1"}) {
+    for (const char* code : {"taxes", "registry", "professional_fees", "third_party_services", "finance_costs",
+                             "personnel", "operations", "other", "custom_1"}) {
         if (CompanyExpenseCategoryInfo::description(QString::fromUtf8(code), QStringLiteral("en")))
             explained << QString::fromUtf8(code);
     }
     EXPECT_EQ(explained, (QStringList{"taxes", "registry", "personnel", "operations", "other"}));
-    EXPECT_TRUE(CompanyExpenseCategoryInfo::description(QStringLiteral("other"), QStringLiteral("el"))->startsWith(QStringLiteral("Μετακινήσεις")));
+    EXPECT_TRUE(CompanyExpenseCategoryInfo::description(QStringLiteral("other"), QStringLiteral("el"))
+                    ->startsWith(QStringLiteral("Μετακινήσεις")));
 }

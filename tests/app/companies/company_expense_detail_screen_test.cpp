@@ -38,17 +38,28 @@ protected:
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         test::addRow(db(), QStringLiteral("company_expenses"),
-                     Row{{"uuid", "e1"}, {"category_code", "taxes"}, {"title", "Annual fee"}, {"expense_date", "2025-01-10"},
-                         {"amount_cents", 100000}, {"recurrence", "none"}, {"description", "Chamber"}, {"notes", "Pay by June"}});
+                     Row{{"uuid", "e1"},
+                         {"category_code", "taxes"},
+                         {"title", "Annual fee"},
+                         {"expense_date", "2025-01-10"},
+                         {"amount_cents", 100000},
+                         {"recurrence", "none"},
+                         {"description", "Chamber"},
+                         {"notes", "Pay by June"}});
         addPayment("p1", 30000, "2025-02-01", "bank");
         addPayment("p2", 20000, "2025-02-02", "cash", "duplicate");
     }
 
-    void addPayment(const char* uuid, qint64 cents, const char* date, const char* method, const char* cancelledFor = nullptr)
+    void addPayment(const char* uuid, qint64 cents, const char* date, const char* method,
+                    const char* cancelledFor = nullptr)
     {
         test::addRow(db(), QStringLiteral("company_expense_payments"),
-                     Row{{"uuid", uuid}, {"expense_uuid", "e1"}, {"payment_date", date}, {"amount_cents", cents},
-                         {"payment_method", method}, {"notes", SqlValue()},
+                     Row{{"uuid", uuid},
+                         {"expense_uuid", "e1"},
+                         {"payment_date", date},
+                         {"amount_cents", cents},
+                         {"payment_method", method},
+                         {"notes", SqlValue()},
                          {"cancelled_at", cancelledFor ? SqlValue("2025-02-03T10:00:00Z") : SqlValue()},
                          {"cancellation_reason", cancelledFor ? SqlValue(cancelledFor) : SqlValue()}});
     }
@@ -73,8 +84,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));
         settle();
     }
-    template <typename T = QWidget>
-    static T* child(const QObject* parent, const QString& name)
+    template <typename T = QWidget> static T* child(const QObject* parent, const QString& name)
     {
         if (!parent)
             throw std::runtime_error("no page left to find \"" + name.toStdString() + "\" in");
@@ -84,7 +94,10 @@ protected:
     {
         return test::requiredChild<QLabel>(parent, QLatin1String(name))->text();
     }
-    static QWidget* card(const QWidget* screen, const char* uuid) { return child(screen, QStringLiteral("paymentCard_") + QLatin1String(uuid)); }
+    static QWidget* card(const QWidget* screen, const char* uuid)
+    {
+        return child(screen, QStringLiteral("paymentCard_") + QLatin1String(uuid));
+    }
     static QStringList actionsOf(const QWidget* card)
     {
         QStringList names;
@@ -116,8 +129,14 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !form->isSaving(); }));
         settle();
     }
-    static bool shownInColour(const QLabel* label, const QColor& colour) { return label->styleSheet().contains(colour.name(QColor::HexArgb)); }
-    qint64 count(const char* table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
+    static bool shownInColour(const QLabel* label, const QColor& colour)
+    {
+        return label->styleSheet().contains(colour.name(QColor::HexArgb));
+    }
+    qint64 count(const char* table)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
 };
 
 } // namespace
@@ -129,7 +148,8 @@ TEST_F(CompanyExpenseDetailTest, FiguresCountOnlyActivePaymentsAndListBoth)
     EXPECT_EQ(labelText(detail.screen, "chargeAmount"), QStringLiteral("1000,00 €"));
     EXPECT_EQ(labelText(detail.screen, "paidAmount"), QStringLiteral("300,00 €"));
     EXPECT_EQ(labelText(detail.screen, "balanceAmount"), QStringLiteral("700,00 €"));
-    EXPECT_TRUE(shownInColour(child<QLabel>(detail.screen, QStringLiteral("balanceAmount")), AppTheme::current().scheme.error));
+    EXPECT_TRUE(
+        shownInColour(child<QLabel>(detail.screen, QStringLiteral("balanceAmount")), AppTheme::current().scheme.error));
     EXPECT_EQ(labelText(detail.screen, "expenseNotes"), QStringLiteral("Pay by June"));
 
     QWidget* active = card(detail.screen, "p1");
@@ -138,7 +158,8 @@ TEST_F(CompanyExpenseDetailTest, FiguresCountOnlyActivePaymentsAndListBoth)
     EXPECT_EQ(actionsOf(active), (QStringList{"editPaymentAction", "paymentHistoryAction", "cancelPaymentAction"}));
     QWidget* cancelled = card(detail.screen, "p2");
     EXPECT_TRUE(child<QLabel>(cancelled, QStringLiteral("paymentAmount"))->font().strikeOut());
-    EXPECT_EQ(labelText(cancelled, "paymentDetails"), QStringLiteral("02/02/2025 · Cash\nCancelled\nReason: duplicate"));
+    EXPECT_EQ(labelText(cancelled, "paymentDetails"),
+              QStringLiteral("02/02/2025 · Cash\nCancelled\nReason: duplicate"));
     EXPECT_EQ(actionsOf(cancelled), QStringList{"paymentHistoryAction"});
     EXPECT_TRUE(child<QPushButton>(detail.screen, QStringLiteral("addPaymentButton"))->isEnabled());
 }
@@ -162,7 +183,8 @@ TEST_F(CompanyExpenseDetailTest, APaymentMayTakeTheWholeBalanceAndNoMore)
     EXPECT_EQ(button->text(), QStringLiteral("Fully Paid"));
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(labelText(detail.screen, "balanceAmount"), QStringLiteral("0,00 €"));
-    EXPECT_TRUE(shownInColour(child<QLabel>(detail.screen, QStringLiteral("balanceAmount")), financeGreen(AppTheme::current())));
+    EXPECT_TRUE(shownInColour(child<QLabel>(detail.screen, QStringLiteral("balanceAmount")),
+                              financeGreen(AppTheme::current())));
     EXPECT_EQ(count("company_expense_payments"), 3);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
@@ -182,7 +204,8 @@ TEST_F(CompanyExpenseDetailTest, ACorrectionMayTakeTheBalancePlusItsOwnAmount)
     EXPECT_EQ(labelText(paymentForm(), "paymentAmountError"), QStringLiteral("Amount exceeds balance"));
     savePayment(QStringLiteral("400,00"), QStringLiteral("raised"));
     waitFor(detail.screen);
-    EXPECT_EQ(TransientBar::visibleText(detail.screen), QStringLiteral("Payment updated and recorded in audit history."));
+    EXPECT_EQ(TransientBar::visibleText(detail.screen),
+              QStringLiteral("Payment updated and recorded in audit history."));
     EXPECT_EQ(labelText(detail.screen, "balanceAmount"), QStringLiteral("0,00 €"));
 }
 
@@ -193,14 +216,16 @@ TEST_F(CompanyExpenseDetailTest, RefusedSavesSayWhy)
     trigger(card(detail.screen, "p1"), "editPaymentAction");
     savePayment(QStringLiteral("300,00"), QStringLiteral("no change"));
     ASSERT_NE(paymentForm(), nullptr) << "an unchanged payment was saved";
-    EXPECT_EQ(TransientBar::visibleText(paymentForm()), QStringLiteral("Nothing changed: edit the amount, date, method or notes."));
+    EXPECT_EQ(TransientBar::visibleText(paymentForm()),
+              QStringLiteral("Nothing changed: edit the amount, date, method or notes."));
     EXPECT_TRUE(debug.contains(QStringLiteral("Company payment save error: Bad state: No payment changes to save.")));
 
     // Cancelled elsewhere while the form was open.
     db().execute(QStringLiteral("UPDATE company_expense_payments SET cancelled_at = 'x' WHERE uuid = 'p1'"));
     savePayment(QStringLiteral("310,00"), QStringLiteral("raised"));
     ASSERT_NE(paymentForm(), nullptr) << "a payment cancelled meanwhile was edited";
-    EXPECT_EQ(TransientBar::visibleText(paymentForm()), QStringLiteral("Payment not saved: Bad state: Cancelled payments cannot be edited."));
+    EXPECT_EQ(TransientBar::visibleText(paymentForm()),
+              QStringLiteral("Payment not saved: Bad state: Cancelled payments cannot be edited."));
     RootNavigator::instance().goBack();
     settle();
 
@@ -210,7 +235,8 @@ TEST_F(CompanyExpenseDetailTest, RefusedSavesSayWhy)
     addPayment("p4", 100000, "2025-02-06", "bank");
     savePayment(QStringLiteral("10,00"));
     ASSERT_NE(paymentForm(), nullptr) << "a payment beyond the balance paid meanwhile was saved";
-    EXPECT_EQ(TransientBar::visibleText(paymentForm()), QStringLiteral("Payment not saved. Check the remaining balance."));
+    EXPECT_EQ(TransientBar::visibleText(paymentForm()),
+              QStringLiteral("Payment not saved. Check the remaining balance."));
     EXPECT_EQ(child<QLineEdit>(paymentForm(), QStringLiteral("paymentAmountField"))->text(), QStringLiteral("10,00"));
 }
 
@@ -218,11 +244,13 @@ TEST_F(CompanyExpenseDetailTest, ANotesOnlyCorrectionLeavesOneAuditRowListingOnl
 {
     Opened detail = open();
     trigger(card(detail.screen, "p1"), "editPaymentAction");
-    child<QPlainTextEdit>(paymentForm(), QStringLiteral("paymentNotesField"))->setPlainText(QStringLiteral("receipt 17"));
+    child<QPlainTextEdit>(paymentForm(), QStringLiteral("paymentNotesField"))
+        ->setPlainText(QStringLiteral("receipt 17"));
     savePayment(QStringLiteral("300,00"), QStringLiteral("added the receipt"));
     waitFor(detail.screen);
     EXPECT_EQ(count("company_expense_payment_audit"), 1);
-    EXPECT_EQ(labelText(card(detail.screen, "p1"), "paymentDetails"), QStringLiteral("01/02/2025 · Bank Transfer\nreceipt 17"));
+    EXPECT_EQ(labelText(card(detail.screen, "p1"), "paymentDetails"),
+              QStringLiteral("01/02/2025 · Bank Transfer\nreceipt 17"));
 
     trigger(card(detail.screen, "p1"), "paymentHistoryAction");
     QWidget* history = dialog("companyPaymentHistoryDialog");
@@ -248,7 +276,8 @@ TEST_F(CompanyExpenseDetailTest, ACancelledPaymentStaysStruckWithItsReasonAndFre
     trigger(card(detail.screen, "p1"), "cancelPaymentAction");
     QWidget* asking = dialog("companyPaymentCancelDialog");
     ASSERT_NE(asking, nullptr);
-    EXPECT_EQ(labelText(asking, "cancelPaymentMessage"), QStringLiteral("The payment of 300,00 € will remain in history as cancelled."));
+    EXPECT_EQ(labelText(asking, "cancelPaymentMessage"),
+              QStringLiteral("The payment of 300,00 € will remain in history as cancelled."));
     child<QPushButton>(asking, QStringLiteral("confirmCancellationButton"))->click();
     EXPECT_EQ(labelText(asking, "cancelReasonError"), QStringLiteral("Reason is required"));
     child<QPlainTextEdit>(asking, QStringLiteral("cancelReasonField"))->setPlainText(QStringLiteral("  bounced  "));
@@ -258,7 +287,8 @@ TEST_F(CompanyExpenseDetailTest, ACancelledPaymentStaysStruckWithItsReasonAndFre
     EXPECT_EQ(TransientBar::visibleText(detail.screen), QStringLiteral("Payment cancelled."));
     QWidget* cancelled = card(detail.screen, "p1");
     EXPECT_TRUE(child<QLabel>(cancelled, QStringLiteral("paymentAmount"))->font().strikeOut());
-    EXPECT_EQ(labelText(cancelled, "paymentDetails"), QStringLiteral("01/02/2025 · Bank Transfer\nCancelled\nReason: bounced"));
+    EXPECT_EQ(labelText(cancelled, "paymentDetails"),
+              QStringLiteral("01/02/2025 · Bank Transfer\nCancelled\nReason: bounced"));
     EXPECT_EQ(actionsOf(cancelled), QStringList{"paymentHistoryAction"});
     EXPECT_TRUE(child<QPushButton>(detail.screen, QStringLiteral("addPaymentButton"))->isEnabled());
     EXPECT_EQ(labelText(detail.screen, "paidAmount"), QStringLiteral("0,00 €"));
@@ -277,7 +307,9 @@ TEST_F(CompanyExpenseDetailTest, BackingOutOfTheCancellationChangesNothing)
     child<QPushButton>(dialog("companyPaymentCancelDialog"), QStringLiteral("cancelPaymentBackButton"))->click();
     settle();
     EXPECT_TRUE(db().query(QStringLiteral("SELECT cancelled_at FROM company_expense_payments WHERE uuid = 'p1'"))
-                    .front().value(QStringLiteral("cancelled_at")).isNull());
+                    .front()
+                    .value(QStringLiteral("cancelled_at"))
+                    .isNull());
     detail.screen->findChild<QToolButton*>(QStringLiteral("backButton"))->click();
     settle();
     ASSERT_TRUE(detail.result->done);
@@ -294,8 +326,11 @@ TEST_F(CompanyExpenseDetailTest, AnUnknownStoredMethodSurvivesACorrection)
     EXPECT_EQ(method->count(), 5);
     savePayment(QStringLiteral("310,00"), QStringLiteral("fee added"));
     waitFor(detail.screen);
-    EXPECT_EQ(db().query(QStringLiteral("SELECT payment_method, amount_cents FROM company_expense_payments WHERE uuid = 'p1'"))
-                  .front().value(QStringLiteral("payment_method")).toText(),
+    EXPECT_EQ(db().query(QStringLiteral(
+                             "SELECT payment_method, amount_cents FROM company_expense_payments WHERE uuid = 'p1'"))
+                  .front()
+                  .value(QStringLiteral("payment_method"))
+                  .toText(),
               QStringLiteral("wire"));
 }
 
@@ -318,7 +353,8 @@ TEST_F(CompanyExpenseDetailTest, AnExpenseEditRefreshesTheFigures)
     settle();
     QWidget* form = RootNavigator::instance().currentPage();
     ASSERT_EQ(form->objectName(), QStringLiteral("companyExpenseFormScreen"));
-    EXPECT_TRUE(test::waitUntil([&] { return form->findChild<QPushButton*>(QStringLiteral("saveExpenseButton")) != nullptr; }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return form->findChild<QPushButton*>(QStringLiteral("saveExpenseButton")) != nullptr; }));
     auto* amount = child<QLineEdit>(form, QStringLiteral("expenseAmountField"));
     amount->setText(QStringLiteral("1200"));
     emit amount->textEdited(amount->text());

@@ -35,8 +35,13 @@ protected:
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         test::addRow(db(), QStringLiteral("company_expense_categories"),
-                     Row{{"code", "custom_1"}, {"name_el", "Δικό μου"}, {"name_en", "Mine"}, {"is_custom", 1}, {"is_active", 1}});
-        db().execute(QStringLiteral("UPDATE company_expense_categories SET is_active = 0 WHERE code = 'finance_costs'"));
+                     Row{{"code", "custom_1"},
+                         {"name_el", "Δικό μου"},
+                         {"name_en", "Mine"},
+                         {"is_custom", 1},
+                         {"is_active", 1}});
+        db().execute(
+            QStringLiteral("UPDATE company_expense_categories SET is_active = 0 WHERE code = 'finance_costs'"));
         addBoat(QStringLiteral("b1"));
     }
 
@@ -55,8 +60,7 @@ protected:
         settle();
         return {screen, result};
     }
-    template <typename T = QWidget>
-    static T* child(const QObject* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QObject* parent, const char* name)
     {
         return test::requiredChild<T>(parent, QLatin1String(name));
     }
@@ -99,16 +103,27 @@ protected:
     }
     Row expenseRow(const char* uuid)
     {
-        return db().query(QStringLiteral("SELECT * FROM company_expenses WHERE uuid = ?"), {QString::fromLatin1(uuid)}).front();
+        return db()
+            .query(QStringLiteral("SELECT * FROM company_expenses WHERE uuid = ?"), {QString::fromLatin1(uuid)})
+            .front();
     }
     void addExpense(const char* uuid, const char* code, const char* boat = nullptr, const char* subcategory = nullptr)
     {
         test::addRow(db(), QStringLiteral("company_expenses"),
-                     Row{{"uuid", uuid}, {"category_code", code}, {"title", "Old"}, {"expense_date", "2024-11-02"},
-                         {"amount_cents", 12550}, {"recurrence", "quarterly"}, {"notes", "kept"},
-                         {"boat_uuid", boat ? SqlValue(boat) : SqlValue()}, {"subcategory_code", subcategory ? SqlValue(subcategory) : SqlValue()}});
+                     Row{{"uuid", uuid},
+                         {"category_code", code},
+                         {"title", "Old"},
+                         {"expense_date", "2024-11-02"},
+                         {"amount_cents", 12550},
+                         {"recurrence", "quarterly"},
+                         {"notes", "kept"},
+                         {"boat_uuid", boat ? SqlValue(boat) : SqlValue()},
+                         {"subcategory_code", subcategory ? SqlValue(subcategory) : SqlValue()}});
     }
-    qint64 count(const char* table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
+    qint64 count(const char* table)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
 };
 
 } // namespace
@@ -123,8 +138,9 @@ TEST_F(CompanyExpenseFormTest, ANewExpenseForACompanyIsOneWriteWithItsAssignment
     ASSERT_TRUE(form.result->done);
     EXPECT_EQ(form.result->value, QVariant(true));
     EXPECT_EQ(writes, 1);
-    const Rows assigned = db().query(QStringLiteral("SELECT a.company_id, e.amount_cents, e.expense_date FROM company_expenses e "
-                                                    "JOIN company_expense_assignments a ON a.expense_uuid = e.uuid"));
+    const Rows assigned = db().query(
+        QStringLiteral("SELECT a.company_id, e.amount_cents, e.expense_date FROM company_expenses e "
+                       "JOIN company_expense_assignments a ON a.expense_uuid = e.uuid"));
     ASSERT_EQ(assigned.size(), 1u);
     EXPECT_EQ(assigned.front().value(QStringLiteral("company_id")).toInt(), company);
     EXPECT_EQ(assigned.front().value(QStringLiteral("amount_cents")).toInt(), 12550);
@@ -202,7 +218,8 @@ TEST_F(CompanyExpenseFormTest, ACategoryChangeClearsTheSubcategory)
     addExpense("e1", "personnel", nullptr, "salary");
     Opened form = open(expenseRow("e1"));
     ASSERT_NE(child(form.screen, "expenseSubcategoryField"), nullptr);
-    EXPECT_EQ(child<QComboBox>(form.screen, "expenseSubcategoryField")->currentData().toString(), QStringLiteral("salary"));
+    EXPECT_EQ(child<QComboBox>(form.screen, "expenseSubcategoryField")->currentData().toString(),
+              QStringLiteral("salary"));
     choose(form.screen, "expenseCategoryField", QStringLiteral("taxes"));
     auto* subcategory = child<QComboBox>(form.screen, "expenseSubcategoryField");
     ASSERT_NE(subcategory, nullptr);
@@ -246,7 +263,8 @@ TEST_F(CompanyExpenseFormTest, AnUntouchedEditSavesTheStoredValues)
     Opened form = open(expenseRow("e1"));
     EXPECT_EQ(child<QLineEdit>(form.screen, "expenseAmountField")->text(), QStringLiteral("125,50"));
     EXPECT_EQ(child<QPushButton>(form.screen, "expenseDateButton")->text().trimmed(), QStringLiteral("02/11/2024"));
-    EXPECT_EQ(child<QComboBox>(form.screen, "expenseRecurrenceField")->currentData().toString(), QStringLiteral("quarterly"));
+    EXPECT_EQ(child<QComboBox>(form.screen, "expenseRecurrenceField")->currentData().toString(),
+              QStringLiteral("quarterly"));
     save(form.screen);
     EXPECT_EQ(form.result->value, QVariant(true));
     const Row saved = expenseRow("e1");
@@ -268,7 +286,8 @@ TEST_F(CompanyExpenseFormTest, AnInvalidFormShowsItsFieldMessagesAndWritesNothin
     ASSERT_TRUE(form.screen);
     EXPECT_EQ(child<QLabel>(form.screen, "expenseCategoryError")->text(), QStringLiteral("Select a category"));
     EXPECT_EQ(child<QLabel>(form.screen, "expenseTitleError")->text(), QStringLiteral("Enter a title"));
-    EXPECT_EQ(child<QLabel>(form.screen, "expenseAmountError")->text(), QStringLiteral("Enter a positive amount with up to 2 decimals"));
+    EXPECT_EQ(child<QLabel>(form.screen, "expenseAmountError")->text(),
+              QStringLiteral("Enter a positive amount with up to 2 decimals"));
     EXPECT_EQ(count("company_expenses"), 0);
     EXPECT_FALSE(form.result->done);
 }

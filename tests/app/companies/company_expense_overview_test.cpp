@@ -14,8 +14,9 @@ namespace {
 
 Row overviewExpense(const QString& uuid, const QString& code, const QString& date, qint64 amount)
 {
-    return Row{{"uuid", uuid}, {"category_code", code}, {"subcategory_code", nullptr}, {"title", "Expense " + uuid},
-               {"expense_date", date}, {"amount_cents", amount}};
+    return Row{
+        {"uuid", uuid},         {"category_code", code}, {"subcategory_code", nullptr}, {"title", "Expense " + uuid},
+        {"expense_date", date}, {"amount_cents", amount}};
 }
 
 Row overviewVehicleRow(const QString& date, qint64 amount, qint64 paid)
@@ -78,7 +79,8 @@ TEST_F(CompanyExpenseOverviewTest, PaymentsDecideStatusBalanceAndTheOutstandingT
 
 TEST_F(CompanyExpenseOverviewTest, TheStatusFilterKeepsMatchingExpensesAndEveryVehicleRow)
 {
-    data.expenses = {overviewExpense("paid", "taxes", "2025-03-03", 100), overviewExpense("part", "taxes", "2025-03-02", 100),
+    data.expenses = {overviewExpense("paid", "taxes", "2025-03-03", 100),
+                     overviewExpense("part", "taxes", "2025-03-02", 100),
                      overviewExpense("none", "taxes", "2025-03-01", 100)};
     data.paidByExpense = {{"paid", 100}, {"part", 40}};
     data.vehicleExpenses = {overviewVehicleRow("2025-02-01", 5000, 5000), overviewVehicleRow("2025-02-02", 700, 0)};
@@ -122,7 +124,8 @@ TEST_F(CompanyExpenseOverviewTest, LegacyAndUnknownCodesAreCountedInTheirGroups)
 {
     data.categoryRows = {overviewCategory("registry", "ΓΕΜΗ", "Registry"), overviewCategory("taxes", "Φόροι", "Taxes"),
                          overviewCategory("other", "Λοιπά", "Other")};
-    data.expenses = {overviewExpense("reg", "registry", "2025-03-02", 300), overviewExpense("gone", "custom_5", "2025-03-01", 50)};
+    data.expenses = {overviewExpense("reg", "registry", "2025-03-02", 300),
+                     overviewExpense("gone", "custom_5", "2025-03-01", 50)};
     const CompanyOverview view = derive();
     EXPECT_EQ(view.categoryOptions, (QStringList{"other", "taxes"}));
     EXPECT_EQ(view.totals.perGroup.value("taxes"), 300);
@@ -175,7 +178,8 @@ TEST_F(CompanyExpenseOverviewTest, TheCountLineCountsFilteredExpensesOfAllInScop
     filters.category = QStringLiteral("personnel");
     const CompanyOverview view = derive();
     EXPECT_EQ(CompanyExpenseOverview::countLine(view, data, QStringLiteral("en")), QStringLiteral("Showing 3 / 12"));
-    EXPECT_EQ(CompanyExpenseOverview::countLine(view, data, QStringLiteral("el")), QStringLiteral("Εμφανίζονται 3 / 12"));
+    EXPECT_EQ(CompanyExpenseOverview::countLine(view, data, QStringLiteral("el")),
+              QStringLiteral("Εμφανίζονται 3 / 12"));
 }
 
 TEST_F(CompanyExpenseOverviewTest, NamesPreferTheVocabularyThenTheStoredNameThenTheCode)
@@ -197,17 +201,20 @@ TEST(CompanyExpenseOverviewCardsTest, TheDefaultRowsGiveTheGroupCardsInGreekName
     CompanyOverviewData data;
     data.categoryRows = CompanyCategoryStore::all(db);
     const CompanyOverview view = CompanyExpenseOverview::derive(data, {}, 2026, QStringLiteral("en"));
-    EXPECT_EQ(view.groupCards, (QStringList{"professional_fees", "other", "third_party_services", "personnel",
-                                            "finance_costs", "taxes"}));
+    EXPECT_EQ(
+        view.groupCards,
+        (QStringList{"professional_fees", "other", "third_party_services", "personnel", "finance_costs", "taxes"}));
 }
 
 TEST(CompanyExpensesLoadBuildTest, ScopeCancelledPaymentsAndSumsThatDoNotFit)
 {
-    const Rows expenses = {overviewExpense("mine", "taxes", "2025-03-01", 10000), overviewExpense("theirs", "taxes", "2025-03-01", 500),
+    const Rows expenses = {overviewExpense("mine", "taxes", "2025-03-01", 10000),
+                           overviewExpense("theirs", "taxes", "2025-03-01", 500),
                            overviewExpense("nobody", "other", "2025-03-01", 700)};
     const QHash<QString, qint64> assignments = {{"mine", 1}, {"theirs", 2}};
-    const Rows payments = {Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(4000)}, {"cancelled_at", nullptr}},
-                           Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(6000)}, {"cancelled_at", "2025-03-02T10:00:00Z"}}};
+    const Rows payments = {
+        Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(4000)}, {"cancelled_at", nullptr}},
+        Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(6000)}, {"cancelled_at", "2025-03-02T10:00:00Z"}}};
     const Rows vehicles = {overviewVehicleRow("2025-01-01", 300, 300),
                            Row{{"company_id", qint64(2)}, {"amount_cents", qint64(900)}, {"paid_cents", qint64(0)}}};
 
@@ -220,18 +227,21 @@ TEST(CompanyExpensesLoadBuildTest, ScopeCancelledPaymentsAndSumsThatDoNotFit)
     EXPECT_EQ(mine.vehicleExpenses.size(), 1u);
     EXPECT_EQ(mine.unassignedCount, 1);
 
-    const CompanyOverviewData none = CompanyExpensesLoad::build(expenses, assignments, {}, payments, vehicles, std::nullopt);
+    const CompanyOverviewData none = CompanyExpensesLoad::build(expenses, assignments, {}, payments, vehicles,
+                                                                std::nullopt);
     ASSERT_EQ(none.expenses.size(), 1u);
     EXPECT_EQ(none.expenses.front().value("uuid").toText(), QStringLiteral("nobody"));
     EXPECT_TRUE(none.vehicleExpenses.empty());
 
     const qint64 huge = std::numeric_limits<qint64>::max() - 10;
-    const Rows overflowing = {overviewExpense("a", "taxes", "2025-03-01", huge), overviewExpense("b", "taxes", "2025-03-01", 20)};
+    const Rows overflowing = {overviewExpense("a", "taxes", "2025-03-01", huge),
+                              overviewExpense("b", "taxes", "2025-03-01", 20)};
     EXPECT_EQ(test::errorOf([&] { CompanyExpensesLoad::build(overflowing, {}, {}, {}, {}, std::nullopt); }),
               QStringLiteral("Invalid amount: amount_cents"));
     // Charges that fit alone but not beside the vehicle costs.
     const Rows vehicleHuge = {Row{{"company_id", qint64(1)}, {"amount_cents", huge}, {"paid_cents", qint64(0)}}};
-    EXPECT_FALSE(test::errorOf([&] { CompanyExpensesLoad::build(expenses, assignments, {}, {}, vehicleHuge, 1); }).isEmpty());
+    EXPECT_FALSE(
+        test::errorOf([&] { CompanyExpensesLoad::build(expenses, assignments, {}, {}, vehicleHuge, 1); }).isEmpty());
 }
 
 TEST(CompanyExpenseOverviewLayoutTest, ThreeTilesARowFrom660Pixels)

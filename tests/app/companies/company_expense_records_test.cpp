@@ -27,13 +27,18 @@ protected:
     void addExpense(const char* uuid, qint64 amount = 10000)
     {
         test::addRow(db(), QStringLiteral("company_expenses"),
-                     Row{{"uuid", uuid}, {"category_code", "taxes"}, {"expense_date", "2025-03-01"}, {"amount_cents", amount},
+                     Row{{"uuid", uuid},
+                         {"category_code", "taxes"},
+                         {"expense_date", "2025-03-01"},
+                         {"amount_cents", amount},
                          {"recurrence", "none"}});
     }
     void addPayment(const char* expense, const SqlValue& cancelledAt)
     {
         test::addRow(db(), QStringLiteral("company_expense_payments"),
-                     Row{{"expense_uuid", expense}, {"payment_date", "2025-03-02"}, {"amount_cents", qint64(100)},
+                     Row{{"expense_uuid", expense},
+                         {"payment_date", "2025-03-02"},
+                         {"amount_cents", qint64(100)},
                          {"cancelled_at", cancelledAt}});
     }
     QStringList uuidsOf(std::optional<qint64> company)
@@ -56,12 +61,13 @@ protected:
 TEST_F(CompanyExpenseRecordsTest, WithoutCompaniesTheExpensesOfNoCompanyShowAndNoVehicleRows)
 {
     addExpense("e1");
-    db().executeScript("DROP TABLE personal_vehicles; DROP TABLE personal_vehicle_obligations;"
-                       "CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, make TEXT, model TEXT, owner_company_id INTEGER);"
-                       "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
-                       "due_date TEXT, amount REAL, paid INTEGER);"
-                       "INSERT INTO personal_vehicles VALUES (1, 'Fiat', 'Panda', 7);"
-                       "INSERT INTO personal_vehicle_obligations VALUES (1, 1, 'inspection', '2025-05-01', 60, 1);");
+    db().executeScript(
+        "DROP TABLE personal_vehicles; DROP TABLE personal_vehicle_obligations;"
+        "CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, make TEXT, model TEXT, owner_company_id INTEGER);"
+        "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
+        "due_date TEXT, amount REAL, paid INTEGER);"
+        "INSERT INTO personal_vehicles VALUES (1, 'Fiat', 'Panda', 7);"
+        "INSERT INTO personal_vehicle_obligations VALUES (1, 1, 'inspection', '2025-05-01', 60, 1);");
     EXPECT_TRUE(companies().empty());
     const CompanyOverviewData data = test::taskResult(CompanyExpensesLoad::overview(std::nullopt));
     ASSERT_EQ(data.expenses.size(), 1u);
@@ -119,7 +125,8 @@ TEST_F(CompanyExpenseRecordsTest, AnExpenseWithAnyPaymentHistoryIsKept)
     const Rows expenses = snapshot(QStringLiteral("company_expenses"));
     const Rows assignments = snapshot(QStringLiteral("company_expense_assignments"));
 
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e1"))), CompanyExpenseRemoval::HasPaymentHistory);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e1"))),
+              CompanyExpenseRemoval::HasPaymentHistory);
     EXPECT_EQ(snapshot(QStringLiteral("company_expenses")), expenses);
     EXPECT_EQ(snapshot(QStringLiteral("company_expense_assignments")), assignments);
     EXPECT_EQ(backupsAfterDebounce(), 0);
@@ -134,27 +141,32 @@ TEST_F(CompanyExpenseRecordsTest, AnExpenseWithoutPaymentsGoesWithItsAssignment)
     companies();
     backupsAfterDebounce();
 
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e1"))), CompanyExpenseRemoval::Removed);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e1"))),
+              CompanyExpenseRemoval::Removed);
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_EQ(uuidsOf(company), QStringList{"e2"});
     EXPECT_EQ(count("company_expense_assignments"), 1);
 
     // Deleted elsewhere meanwhile: nothing is written and the assignment stays.
     db().execute(QStringLiteral("DELETE FROM company_expenses WHERE uuid = 'e2'"));
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e2"))), CompanyExpenseRemoval::NotFound);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::removeExpense(service(), QStringLiteral("e2"))),
+              CompanyExpenseRemoval::NotFound);
     EXPECT_EQ(count("company_expense_assignments"), 1);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 }
 
 TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedOnce)
 {
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), QStringLiteral("λοιπά έξοδα"))), CompanyCategoryAddition::Duplicate);
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), QStringLiteral("other EXPENSES"))), CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), QStringLiteral("λοιπά έξοδα"))),
+              CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), QStringLiteral("other EXPENSES"))),
+              CompanyCategoryAddition::Duplicate);
     EXPECT_EQ(backupsAfterDebounce(), 0);
 
     // Three seconds on from the fake now: the debounce above moved the clock.
     const QString longest = QStringLiteral("Μ").repeated(80);
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), "  " + longest + " ")), CompanyCategoryAddition::Added);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), "  " + longest + " ")),
+              CompanyCategoryAddition::Added);
     EXPECT_EQ(backupsAfterDebounce(), 1);
     const Rows custom = db().query(QStringLiteral("SELECT * FROM company_expense_categories WHERE is_custom = 1"));
     ASSERT_EQ(custom.size(), 1u);
@@ -165,7 +177,8 @@ TEST_F(CompanyExpenseRecordsTest, CustomCategoriesRefuseTakenNamesAndAreDeletedO
     EXPECT_EQ(row.value("is_active").toInt(), 1);
     EXPECT_EQ(row.value("created_at").toText(), QStringLiteral("2025-03-05T12:03:25.125Z"));
     // The new name now counts in the duplicate check, whatever its case.
-    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), longest.toLower())), CompanyCategoryAddition::Duplicate);
+    EXPECT_EQ(test::taskResult(CompanyExpenseRecords::addCategory(service(), longest.toLower())),
+              CompanyCategoryAddition::Duplicate);
 
     EXPECT_TRUE(CompanyCategoryStore::isDeletable(row));
     EXPECT_EQ(test::taskResult(CompanyExpenseRecords::deleteCategory(service(), CompanyCategory::fromRow(row))), 1);
@@ -199,10 +212,12 @@ TEST(CompanyCategoryStoreTest, StoredRowsReadAsTheirCategoriesAndPayments)
         bool deletable;
     };
     const CategoryCase categories[] = {
-        {"custom", Row{{"id", qint64(9)}, {"code", "custom_1"}, {"is_custom", qint64(1)}, {"is_active", qint64(1)}}, true, true, true},
+        {"custom", Row{{"id", qint64(9)}, {"code", "custom_1"}, {"is_custom", qint64(1)}, {"is_active", qint64(1)}},
+         true, true, true},
         {"a flag held as text shows as custom but may not be deleted",
          Row{{"id", qint64(9)}, {"code", "custom_1"}, {"is_custom", "1"}, {"is_active", "0"}}, true, false, false},
-        {"default", Row{{"id", qint64(2)}, {"code", "taxes"}, {"is_custom", qint64(0)}, {"is_active", qint64(1)}}, false, true, false},
+        {"default", Row{{"id", qint64(2)}, {"code", "taxes"}, {"is_custom", qint64(0)}, {"is_active", qint64(1)}},
+         false, true, false},
         {"missing columns", Row{}, false, false, false},
     };
     for (const CategoryCase& c : categories) {
@@ -211,7 +226,8 @@ TEST(CompanyCategoryStoreTest, StoredRowsReadAsTheirCategoriesAndPayments)
         EXPECT_EQ(category.active, c.active) << c.name;
         EXPECT_EQ(category.deletable, c.deletable) << c.name;
     }
-    const CompanyCategory named = CompanyCategory::fromRow(Row{{"code", "custom_1"}, {"name_el", "Μαρίνα"}, {"name_en", SqlValue()}});
+    const CompanyCategory named = CompanyCategory::fromRow(
+        Row{{"code", "custom_1"}, {"name_el", "Μαρίνα"}, {"name_en", SqlValue()}});
     EXPECT_EQ(named.nameEl, QStringLiteral("Μαρίνα"));
     EXPECT_TRUE(named.nameEn.isEmpty());
 
@@ -220,8 +236,8 @@ TEST(CompanyCategoryStoreTest, StoredRowsReadAsTheirCategoriesAndPayments)
     EXPECT_EQ(active.amountCents, 2500);
     EXPECT_TRUE(active.paymentMethod.isEmpty());
     EXPECT_FALSE(active.cancelled());
-    const CompanyExpensePayment cancelled =
-        CompanyExpensePayment::fromRow(Row{{"uuid", "p2"}, {"cancelled_at", "2025-03-01T10:00:00Z"}, {"cancellation_reason", "typo"}});
+    const CompanyExpensePayment cancelled = CompanyExpensePayment::fromRow(
+        Row{{"uuid", "p2"}, {"cancelled_at", "2025-03-01T10:00:00Z"}, {"cancellation_reason", "typo"}});
     EXPECT_TRUE(cancelled.cancelled());
     EXPECT_EQ(cancelled.cancellationReason, QStringLiteral("typo"));
     EXPECT_FALSE(CompanyExpensePayment::fromRow(Row{{"cancelled_at", ""}}).cancelled());

@@ -41,11 +41,13 @@ protected:
         LanguageController::instance().setLanguage(QStringLiteral("en"));
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             m_shares.append(arguments.toMap());
             reply(QVariantMap{{QStringLiteral("status"), QStringLiteral("success")}});
         });
-        m_registry.setHandler(channels::kPrinting, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kPrinting,
+                              [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             m_prints.append(arguments.toMap());
             m_printMethods.append(method);
             reply(QVariant(true));
@@ -61,8 +63,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    template <typename T = QWidget>
-    static T* child(const QObject* parent, const char* name)
+    template <typename T = QWidget> static T* child(const QObject* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
@@ -70,8 +71,12 @@ protected:
     void addExpense(const char* uuid, const char* date, qint64 amount, std::optional<qint64> company = std::nullopt)
     {
         test::addRow(db(), QStringLiteral("company_expenses"),
-                     Row{{"uuid", uuid}, {"category_code", "taxes"}, {"title", QStringLiteral("Expense ") + QLatin1String(uuid)},
-                         {"expense_date", date}, {"amount_cents", amount}, {"recurrence", "none"}});
+                     Row{{"uuid", uuid},
+                         {"category_code", "taxes"},
+                         {"title", QStringLiteral("Expense ") + QLatin1String(uuid)},
+                         {"expense_date", date},
+                         {"amount_cents", amount},
+                         {"recurrence", "none"}});
         if (company) {
             CompanyExpenseAssignmentStore::assign(db(), QString::fromLatin1(uuid), *company);
         }
@@ -96,8 +101,10 @@ protected:
     // The text of the PDF the printing channel got last, its line breaks made blanks.
     QString printedText()
     {
-        const test::ReadPdf pdf = test::readPdf(m_prints.back().value(QStringLiteral("bytes")).toByteArray(), m_dir.path());
-        return pdf.pages.join(QLatin1Char(' ')).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        const test::ReadPdf pdf = test::readPdf(m_prints.back().value(QStringLiteral("bytes")).toByteArray(),
+                                                m_dir.path());
+        return pdf.pages.join(QLatin1Char(' '))
+            .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     }
 
     engine::MethodChannelRegistry m_registry;
@@ -127,8 +134,10 @@ TEST_F(CompanyExpensesExportTest, DownloadAndEmailHandTheReportToTheirChannels)
     test::taskResult(screen->exportCompanyPdf(true));
     ASSERT_EQ(m_shares.size(), 1);
     EXPECT_EQ(m_shares.front().value(QStringLiteral("subject")).toString(), QStringLiteral("Company expenses - Acme"));
-    EXPECT_EQ(m_shares.front().value(QStringLiteral("text")).toString(), QStringLiteral("Company expense report attached.\n\nTo: "));
-    EXPECT_TRUE(m_shares.front().value(QStringLiteral("paths")).toStringList().value(0).endsWith(QLatin1Char('/') + fileName));
+    EXPECT_EQ(m_shares.front().value(QStringLiteral("text")).toString(),
+              QStringLiteral("Company expense report attached.\n\nTo: "));
+    EXPECT_TRUE(
+        m_shares.front().value(QStringLiteral("paths")).toStringList().value(0).endsWith(QLatin1Char('/') + fileName));
     EXPECT_EQ(m_prints.size(), 1);
     EXPECT_TRUE(TransientBar::visibleText(screen).isEmpty());
 
@@ -158,7 +167,8 @@ TEST_F(CompanyExpensesExportTest, AYearHeldFromAnotherCompanyIsNotApplied)
 
     test::taskResult(screen->exportCompanyPdf(false));
     ASSERT_EQ(m_prints.size(), 1);
-    EXPECT_EQ(m_prints.front().value(QStringLiteral("filename")).toString(), QStringLiteral("Pelorin_CompanyExpenses_%1_all_all.pdf").arg(beta));
+    EXPECT_EQ(m_prints.front().value(QStringLiteral("filename")).toString(),
+              QStringLiteral("Pelorin_CompanyExpenses_%1_all_all.pdf").arg(beta));
     const QString text = printedText();
     EXPECT_TRUE(text.contains(QStringLiteral("Beta All years · All months"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Expense new"))) << text.toStdString();
@@ -171,7 +181,8 @@ TEST_F(CompanyExpensesExportTest, AnOverviewThatDidNotLoadIsNotReported)
     CurrentUser::instance().setSignedOut();
     CompanyExpensesScreen* screen = open();
     test::taskResult(screen->exportCompanyPdf(false));
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Export failed: Bad state: Sign in before accessing account data."));
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("Export failed: Bad state: Sign in before accessing account data."));
     EXPECT_TRUE(m_prints.isEmpty());
 }
 
@@ -184,7 +195,8 @@ TEST_F(CompanyExpensesExportTest, FailuresShowExportFailedAndHandNothingOver)
     AssetBundle::instance().setRoot(empty.path());
     for (const bool email : {false, true}) {
         test::taskResult(screen->exportCompanyPdf(email));
-        EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Export failed: "))) << TransientBar::visibleText(screen).toStdString();
+        EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Export failed: ")))
+            << TransientBar::visibleText(screen).toStdString();
     }
     EXPECT_TRUE(m_prints.isEmpty());
     EXPECT_TRUE(m_shares.isEmpty());
@@ -195,7 +207,8 @@ TEST_F(CompanyExpensesExportTest, FailuresShowExportFailedAndHandNothingOver)
         reply(engine::ChannelFailure{QStringLiteral("save_failed"), QStringLiteral("Disk full")});
     });
     test::taskResult(screen->exportCompanyPdf(false));
-    EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Export failed: "))) << TransientBar::visibleText(screen).toStdString();
+    EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Export failed: ")))
+        << TransientBar::visibleText(screen).toStdString();
 }
 
 TEST_F(CompanyExpensesExportTest, TheButtonsStandUnderTheCompanySelector)
@@ -217,14 +230,18 @@ TEST_F(CompanyExpensesExportTest, TheButtonsStandUnderTheCompanySelector)
             auto* download = child<QPushButton>(screen, "companyDownloadPdfButton");
             auto* email = child<QPushButton>(screen, "companyEmailPdfButton");
             ASSERT_TRUE(download && email);
-            EXPECT_EQ(download->text(), language == QLatin1String("el") ? QStringLiteral("Λήψη PDF") : QStringLiteral("Download PDF"));
+            EXPECT_EQ(download->text(),
+                      language == QLatin1String("el") ? QStringLiteral("Λήψη PDF") : QStringLiteral("Download PDF"));
             EXPECT_EQ(email->text(),
-                      language == QLatin1String("el") ? QStringLiteral("Εξαγωγή PDF σε email") : QStringLiteral("Email PDF report"));
+                      language == QLatin1String("el") ? QStringLiteral("Εξαγωγή PDF σε email")
+                                                      : QStringLiteral("Email PDF report"));
             EXPECT_TRUE(download->isVisible() && download->isEnabled());
-            EXPECT_GT(download->mapTo(screen, QPoint()).y(), child(screen, "companySelector")->mapTo(screen, QPoint()).y());
+            EXPECT_GT(download->mapTo(screen, QPoint()).y(),
+                      child(screen, "companySelector")->mapTo(screen, QPoint()).y());
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QStringLiteral("%1/company-export-%2-%3.png")
-                                                          .arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light"));
+                RootNavigator::instance().grab().save(
+                    QStringLiteral("%1/company-export-%2-%3.png")
+                        .arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light"));
         }
     }
 }

@@ -43,8 +43,7 @@ protected:
         settle();
         return screen;
     }
-    template <typename T = QWidget>
-    static T* child(const QObject* parent, const QString& name)
+    template <typename T = QWidget> static T* child(const QObject* parent, const QString& name)
     {
         return parent->findChild<T*>(name);
     }
@@ -71,7 +70,8 @@ TEST_F(CompanyExpensesHooksTest, ANewExpenseIsFiledForTheShownCompanyAndListedOn
     auto* category = child<QComboBox>(form, QStringLiteral("expenseCategoryField"));
     category->setCurrentIndex(category->findData(QStringLiteral("taxes")));
     emit category->activated(category->currentIndex());
-    for (const auto& [field, value] : {std::pair{"expenseTitleField", "Road tax"}, std::pair{"expenseAmountField", "80"}}) {
+    for (const auto& [field, value] :
+         {std::pair{"expenseTitleField", "Road tax"}, std::pair{"expenseAmountField", "80"}}) {
         auto* edit = child<QLineEdit>(form, QLatin1String(field));
         edit->setText(QLatin1String(value));
         emit edit->textEdited(edit->text());
@@ -87,8 +87,12 @@ TEST_F(CompanyExpensesHooksTest, ANewExpenseIsFiledForTheShownCompanyAndListedOn
 TEST_F(CompanyExpensesHooksTest, ATappedTileOpensTheDetailAndTheOverviewReloadsOnReturn)
 {
     test::addRow(db(), QStringLiteral("company_expenses"),
-                 Row{{"uuid", "e1"}, {"category_code", "taxes"}, {"title", "Road tax"}, {"expense_date", "2025-03-01"},
-                     {"amount_cents", 8000}, {"recurrence", "none"}});
+                 Row{{"uuid", "e1"},
+                     {"category_code", "taxes"},
+                     {"title", "Road tax"},
+                     {"expense_date", "2025-03-01"},
+                     {"amount_cents", 8000},
+                     {"recurrence", "none"}});
     CompanyExpensesScreen* screen = open();
     QWidget* card = child(screen, QStringLiteral("groupCard_taxes"));
     child<QToolButton>(card, QStringLiteral("groupCardHeader"))->click();
@@ -106,8 +110,12 @@ TEST_F(CompanyExpensesHooksTest, ATappedTileOpensTheDetailAndTheOverviewReloadsO
     // Paid elsewhere meanwhile; leaving by the system's way back gives nothing, and still the
     // overview reads again.
     test::addRow(db(), QStringLiteral("company_expense_payments"),
-                 Row{{"uuid", "p1"}, {"expense_uuid", "e1"}, {"payment_date", "2025-03-02"}, {"amount_cents", 8000},
-                     {"payment_method", "bank"}, {"cancelled_at", SqlValue()}});
+                 Row{{"uuid", "p1"},
+                     {"expense_uuid", "e1"},
+                     {"payment_date", "2025-03-02"},
+                     {"amount_cents", 8000},
+                     {"payment_method", "bank"},
+                     {"cancelled_at", SqlValue()}});
     RootNavigator::instance().goBack();
     waitForTop(screen);
     EXPECT_TRUE(test::waitUntil([&] { return !screen->isLoading(); }));

@@ -44,17 +44,21 @@ protected:
         RootNavigator::instance().show();
     }
 
-    template <typename T = QWidget>
-    static T* child(const QObject* parent, const QString& name)
+    template <typename T = QWidget> static T* child(const QObject* parent, const QString& name)
     {
         return parent->findChild<T*>(name);
     }
     qint64 addCompany(const char* name) { return CompanyStore::insert(db(), {{"name", QString::fromUtf8(name)}}); }
-    void addExpense(const char* uuid, const char* code = "taxes", const char* date = "2025-03-01", qint64 amount = 10000)
+    void addExpense(const char* uuid, const char* code = "taxes", const char* date = "2025-03-01",
+                    qint64 amount = 10000)
     {
         test::addRow(db(), QStringLiteral("company_expenses"),
-                     Row{{"uuid", uuid}, {"category_code", code}, {"title", QStringLiteral("Expense ") + QLatin1String(uuid)},
-                         {"expense_date", date}, {"amount_cents", amount}, {"recurrence", "none"}});
+                     Row{{"uuid", uuid},
+                         {"category_code", code},
+                         {"title", QStringLiteral("Expense ") + QLatin1String(uuid)},
+                         {"expense_date", date},
+                         {"amount_cents", amount},
+                         {"recurrence", "none"}});
     }
     CompanyExpensesScreen* open(const QString& language = QStringLiteral("en"))
     {
@@ -83,7 +87,10 @@ protected:
         emit box->activated(index);
         settle();
     }
-    static QString countLine(const QWidget* screen) { return child<QLabel>(screen, QStringLiteral("expenseCountLine"))->text(); }
+    static QString countLine(const QWidget* screen)
+    {
+        return child<QLabel>(screen, QStringLiteral("expenseCountLine"))->text();
+    }
     // Opens the group card unless it is open.
     static QWidget* openCard(QWidget* screen, const QString& code)
     {
@@ -93,7 +100,10 @@ protected:
         settle();
         return card;
     }
-    static QWidget* tile(QWidget* screen, const char* uuid) { return child(screen, QStringLiteral("expenseTile_") + QLatin1String(uuid)); }
+    static QWidget* tile(QWidget* screen, const char* uuid)
+    {
+        return child(screen, QStringLiteral("expenseTile_") + QLatin1String(uuid));
+    }
     static void styleFor(ThemeMode mode)
     {
         ThemeController::instance().setMode(mode);
@@ -108,7 +118,10 @@ protected:
         if (!shots.isEmpty())
             RootNavigator::instance().grab().save(QStringLiteral("%1/%2.png").arg(shots, name));
     }
-    qint64 count(const char* table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
+    qint64 count(const char* table)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
 };
 
 } // namespace
@@ -148,7 +161,10 @@ TEST_F(CompanyExpensesScreenTest, TheFirstCompanyByNameIsShownAndAnExpenseOfNoCo
     waitFor(screen);
     EXPECT_EQ(countLine(screen), QStringLiteral("Showing 0 / 0"));
     EXPECT_EQ(Dialogs::requestsForTesting().back().title, QStringLiteral("Select company"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT company_id FROM company_expense_assignments WHERE expense_uuid = 'loose'")).toInt(), beta);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT company_id FROM company_expense_assignments WHERE expense_uuid = 'loose'"))
+            .toInt(),
+        beta);
     EXPECT_EQ(backupsAfterDebounce(), 1);
     EXPECT_TRUE(TransientBar::visibleText(screen).isEmpty());
     // With no expense of no company left, the entry goes once another company is chosen.
@@ -164,7 +180,9 @@ TEST_F(CompanyExpensesScreenTest, DeletingAnExpenseAsksThenRemovesItOrSaysWhyNot
     addExpense("free");
     addExpense("paid", "taxes", "2025-02-01");
     test::addRow(db(), QStringLiteral("company_expense_payments"),
-                 Row{{"expense_uuid", "paid"}, {"payment_date", "2025-02-02"}, {"amount_cents", qint64(100)},
+                 Row{{"expense_uuid", "paid"},
+                     {"payment_date", "2025-02-02"},
+                     {"amount_cents", qint64(100)},
                      {"cancelled_at", "2025-02-03T10:00:00Z"}});
     CompanyExpensesScreen* screen = open();
     backupsAfterDebounce();
@@ -175,12 +193,14 @@ TEST_F(CompanyExpensesScreenTest, DeletingAnExpenseAsksThenRemovesItOrSaysWhyNot
     Dialogs::answerNextConfirmForTesting(true);
     child<QToolButton>(tile(screen, "paid"), QStringLiteral("deleteExpenseButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(screen).isEmpty(); }));
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("This expense has payment history and cannot be deleted."));
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("This expense has payment history and cannot be deleted."));
     EXPECT_EQ(Dialogs::requestsForTesting().back().message, QStringLiteral("Permanently delete \"Expense paid\"?"));
 
     Dialogs::answerNextConfirmForTesting(true);
     child<QToolButton>(tile(screen, "free"), QStringLiteral("deleteExpenseButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Expense deleted."); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Expense deleted."); }));
     waitFor(screen);
     EXPECT_EQ(countLine(screen), QStringLiteral("Showing 1 / 1"));
     EXPECT_EQ(count("company_expenses"), 1);
@@ -207,8 +227,13 @@ TEST_F(CompanyExpensesScreenTest, DeletingWhatIsAlreadyGoneSaysSoInEitherLanguag
         db().execute("DELETE FROM company_expenses");
         db().execute("DELETE FROM company_expense_categories WHERE is_custom = 1");
         test::addRow(db(), QStringLiteral("company_expense_categories"),
-                     Row{{"code", "custom_1"}, {"name_el", "Λιμάνι"}, {"name_en", "Harbour"}, {"is_custom", 1}, {"is_active", 1},
-                         {"created_at", "2025-03-01T10:00:00.000Z"}, {"updated_at", "2025-03-01T10:00:00.000Z"}});
+                     Row{{"code", "custom_1"},
+                         {"name_el", "Λιμάνι"},
+                         {"name_en", "Harbour"},
+                         {"is_custom", 1},
+                         {"is_active", 1},
+                         {"created_at", "2025-03-01T10:00:00.000Z"},
+                         {"updated_at", "2025-03-01T10:00:00.000Z"}});
         addExpense("gone");
         CompanyExpensesScreen* screen = open(QString::fromLatin1(c.language));
         openCard(screen, QStringLiteral("taxes"));
@@ -221,12 +246,14 @@ TEST_F(CompanyExpensesScreenTest, DeletingWhatIsAlreadyGoneSaysSoInEitherLanguag
 
         Dialogs::answerNextConfirmForTesting(true);
         removeCategory->click();
-        EXPECT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QString::fromUtf8(c.categoryGone); }))
-            << TransientBar::visibleText(screen).toStdString();
+        EXPECT_TRUE(test::waitUntil([&] {
+            return TransientBar::visibleText(screen) == QString::fromUtf8(c.categoryGone);
+        })) << TransientBar::visibleText(screen).toStdString();
         Dialogs::answerNextConfirmForTesting(true);
         removeExpense->click();
-        EXPECT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QString::fromUtf8(c.expenseGone); }))
-            << TransientBar::visibleText(screen).toStdString();
+        EXPECT_TRUE(test::waitUntil([&] {
+            return TransientBar::visibleText(screen) == QString::fromUtf8(c.expenseGone);
+        })) << TransientBar::visibleText(screen).toStdString();
         RootNavigator::instance().pop();
         settle();
     }
@@ -238,15 +265,18 @@ TEST_F(CompanyExpensesScreenTest, FiltersRedrawFromTheLoadedDataAndResetClearsTh
     addExpense("march", "taxes", "2025-03-01");
     addExpense("old", "personnel", "2024-06-01");
     CompanyExpensesScreen* screen = open();
-    choose(screen, "yearFilter", child<QComboBox>(screen, QStringLiteral("yearFilter"))->findData(QStringLiteral("2024")));
+    choose(screen, "yearFilter",
+           child<QComboBox>(screen, QStringLiteral("yearFilter"))->findData(QStringLiteral("2024")));
     EXPECT_EQ(countLine(screen), QStringLiteral("Showing 1 / 2"));
     EXPECT_EQ(screen->filters().year, QStringLiteral("2024"));
     auto* months = child<QComboBox>(screen, QStringLiteral("monthFilter"));
     EXPECT_EQ(months->count(), 2);
     EXPECT_EQ(months->itemText(1), QStringLiteral("2024-06"));
     // The group filtered on opens its card.
-    choose(screen, "categoryFilter", child<QComboBox>(screen, QStringLiteral("categoryFilter"))->findData(QStringLiteral("personnel")));
-    EXPECT_TRUE(child(child(screen, QStringLiteral("groupCard_personnel")), QStringLiteral("groupCardContent"))->isVisible());
+    choose(screen, "categoryFilter",
+           child<QComboBox>(screen, QStringLiteral("categoryFilter"))->findData(QStringLiteral("personnel")));
+    EXPECT_TRUE(
+        child(child(screen, QStringLiteral("groupCard_personnel")), QStringLiteral("groupCardContent"))->isVisible());
     EXPECT_EQ(child(screen, QStringLiteral("groupTile_taxes")), nullptr);
 
     child<QPushButton>(screen, QStringLiteral("resetFiltersButton"))->click();
@@ -279,7 +309,8 @@ TEST_F(CompanyExpensesScreenTest, CustomCategoriesAreAddedOnlyWithANameAndDelete
     CompanyExpensesScreen* screen = open();
     child<QPushButton>(screen, QStringLiteral("addCategoryButton"))->click();
     QWidget* dialog = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (dialog = child(&RootNavigator::instance(), QStringLiteral("companyCategoryDialog"))); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return (dialog = child(&RootNavigator::instance(), QStringLiteral("companyCategoryDialog"))); }));
     auto* field = child<QLineEdit>(dialog, QStringLiteral("categoryNameField"));
     QTest::keyClicks(field, QStringLiteral("   "));
     EXPECT_FALSE(child<QPushButton>(dialog, QStringLiteral("categorySaveButton"))->isEnabled());
@@ -289,7 +320,8 @@ TEST_F(CompanyExpensesScreenTest, CustomCategoriesAreAddedOnlyWithANameAndDelete
     field->setText(QStringLiteral("Μ").repeated(85));
     EXPECT_EQ(field->text().size(), 80);
     child<QPushButton>(dialog, QStringLiteral("categorySaveButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Category saved."); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Category saved."); }));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     settle();
     auto* remove = child<QPushButton>(screen, QStringLiteral("deleteCategoryButton"));
@@ -297,9 +329,11 @@ TEST_F(CompanyExpensesScreenTest, CustomCategoriesAreAddedOnlyWithANameAndDelete
 
     Dialogs::answerNextConfirmForTesting(true);
     remove->click();
-    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Category deleted."); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Category deleted."); }));
     EXPECT_EQ(Dialogs::requestsForTesting().back().message,
-              QStringLiteral("Do you want to delete the category \"") + QStringLiteral("Μ").repeated(80) + QStringLiteral("\"?"));
+              QStringLiteral("Do you want to delete the category \"") + QStringLiteral("Μ").repeated(80)
+                  + QStringLiteral("\"?"));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     settle();
     EXPECT_EQ(child(screen, QStringLiteral("deleteCategoryButton")), nullptr);
@@ -332,20 +366,30 @@ TEST_F(CompanyExpensesScreenTest, AnAmountSumBeyondTheRangeFailsTheLoadAsAFormat
     auto* screen = new CompanyExpensesScreen(QStringLiteral("en"));
     RootNavigator::instance().push(screen);
     ASSERT_TRUE(test::waitUntil([&] { return child(screen, "overviewLoadFailure") != nullptr; }));
-    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("overviewLoadError"))->text(), QStringLiteral("Invalid amount: amount_cents"));
+    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("overviewLoadError"))->text(),
+              QStringLiteral("Invalid amount: amount_cents"));
 }
 
 TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidths)
 {
     const qint64 company = addCompany("Αιγαίο Ναυτιλιακή ΙΚΕ");
-    const qint64 boat = db().insert(QStringLiteral("boats"), Row{{"uuid", "b"}, {"name", "Θάλασσα"}, {"created_at", "2025-01-01T00:00:00.000Z"},
-                                                                 {"updated_at", "2025-01-01T00:00:00.000Z"}});
+    const qint64 boat = db().insert(QStringLiteral("boats"),
+                                    Row{{"uuid", "b"},
+                                        {"name", "Θάλασσα"},
+                                        {"created_at", "2025-01-01T00:00:00.000Z"},
+                                        {"updated_at", "2025-01-01T00:00:00.000Z"}});
     CompanyLinkStore::linkBoat(db(), boat, company);
-    const qint64 van = db().insert(QStringLiteral("personal_vehicles"), Row{{"type", "Van"}, {"make", "Ford"}, {"model", "Transit"},
-                                                                          {"registration", "ΙΚΧ-1234"}, {"owner_company_id", company}});
-    db().execute(QStringLiteral("INSERT INTO personal_vehicle_services (vehicle_id, service_date, description, cost, payment_status) "
-                                "VALUES (?, '2025-02-10', 'Oil change', 180.5, 'paid')"),
-                 {van});
+    const qint64 van = db().insert(QStringLiteral("personal_vehicles"),
+                                   Row{{"type", "Van"},
+                                       {"make", "Ford"},
+                                       {"model", "Transit"},
+                                       {"registration", "ΙΚΧ-1234"},
+                                       {"owner_company_id", company}});
+    db().execute(
+        QStringLiteral(
+            "INSERT INTO personal_vehicle_services (vehicle_id, service_date, description, cost, payment_status) "
+            "VALUES (?, '2025-02-10', 'Oil change', 180.5, 'paid')"),
+        {van});
     addExpense("fee", "professional_fees", "2025-03-01", 45000);
     addExpense("tax", "taxes", "2025-02-15", 120000);
     db().execute(QStringLiteral("UPDATE company_expenses SET subcategory_code = 'company_fees' WHERE uuid = 'tax'"));
@@ -356,16 +400,20 @@ TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidt
         LanguageController::instance().setLanguage(QLatin1String(language));
         for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
             styleFor(mode);
-            const QString suffix = QStringLiteral("%1-%2").arg(QLatin1String(language), QLatin1String(mode == ThemeMode::Dark ? "dark" : "light"));
+            const QString suffix = QStringLiteral("%1-%2").arg(
+                QLatin1String(language), QLatin1String(mode == ThemeMode::Dark ? "dark" : "light"));
             for (const int width : {1280, 650}) {
                 RootNavigator::instance().resize(width, 720);
                 CompanyExpensesScreen* screen = open();
                 for (const char* code : {"taxes", "professional_fees"})
                     openCard(screen, QLatin1String(code));
-                child<QToolButton>(child(screen, QStringLiteral("vehicleExpensesCard")), QStringLiteral("groupCardHeader"))->click();
+                child<QToolButton>(child(screen, QStringLiteral("vehicleExpensesCard")),
+                                   QStringLiteral("groupCardHeader"))
+                    ->click();
                 settle();
                 EXPECT_EQ(child<QLabel>(tile(screen, "tax"), QStringLiteral("expenseDateLine"))->text(),
-                          QStringLiteral("15/02/2025 · ") + pickText(QLatin1String(language), "Εταιρικά τέλη", "Company fees"));
+                          QStringLiteral("15/02/2025 · ")
+                              + pickText(QLatin1String(language), "Εταιρικά τέλη", "Company fees"));
                 EXPECT_EQ(child<QLabel>(tile(screen, "tax"), QStringLiteral("expenseBalance"))->text(),
                           pickText(QLatin1String(language), "Υπόλοιπο", "Balance") + QStringLiteral(": 800,00 €"));
                 shoot(QStringLiteral("company-expenses-%1-%2").arg(suffix).arg(width));
@@ -380,10 +428,13 @@ TEST_F(CompanyExpensesScreenTest, BothScreensFollowTheLanguageAndThemeAtBothWidt
 
                 auto* links = new CompanyLedgerScreen(company, QStringLiteral("Αιγαίο Ναυτιλιακή ΙΚΕ"));
                 RootNavigator::instance().push(links);
-                ASSERT_TRUE(test::waitUntil([&] { return child(links, QStringLiteral("linkedVehicle%1").arg(van)) != nullptr; }));
+                ASSERT_TRUE(test::waitUntil(
+                    [&] { return child(links, QStringLiteral("linkedVehicle%1").arg(van)) != nullptr; }));
                 settle();
-                EXPECT_EQ(child<QLabel>(child(links, QStringLiteral("linkedVehicle%1").arg(van)), QStringLiteral("linkLabel"))->text(),
-                          QStringLiteral("Ford Transit · ΙΚΧ-1234"));
+                EXPECT_EQ(
+                    child<QLabel>(child(links, QStringLiteral("linkedVehicle%1").arg(van)), QStringLiteral("linkLabel"))
+                        ->text(),
+                    QStringLiteral("Ford Transit · ΙΚΧ-1234"));
                 shoot(QStringLiteral("company-links-%1-%2").arg(suffix).arg(width));
                 RootNavigator::instance().pop();
                 settle();
@@ -396,13 +447,17 @@ TEST_F(CompanyExpensesScreenTest, TheCategoryInformationOpensOnlyForCodesWithAnE
 {
     CompanyExpensesScreen* screen = open();
     for (const char* code : {"finance_costs", "professional_fees", "third_party_services", "custom_1"})
-        EXPECT_FALSE(test::taskResult(CompanyCategoryInfoDialog::show(screen, QLatin1String(code), QStringLiteral("en")))) << code;
+        EXPECT_FALSE(
+            test::taskResult(CompanyCategoryInfoDialog::show(screen, QLatin1String(code), QStringLiteral("en"))))
+            << code;
     EXPECT_TRUE(Dialogs::requestsForTesting().isEmpty());
 
     Dialogs::answerNextChoiceForTesting(0);
-    EXPECT_TRUE(test::taskResult(CompanyCategoryInfoDialog::show(screen, QStringLiteral("registry"), QStringLiteral("el"))));
+    EXPECT_TRUE(
+        test::taskResult(CompanyCategoryInfoDialog::show(screen, QStringLiteral("registry"), QStringLiteral("el"))));
     const DialogRequest request = Dialogs::requestsForTesting().back();
     EXPECT_EQ(request.title, QStringLiteral("ΓΕΜΗ & Εταιρικές Υποχρεώσεις (παλιά κατηγορία)"));
-    EXPECT_EQ(request.message, QStringLiteral("Τέλη ΓΕΜΗ, επιμελητηρίου και λοιπές εταιρικές υποχρεώσεις ή καταχωρίσεις."));
+    EXPECT_EQ(request.message,
+              QStringLiteral("Τέλη ΓΕΜΗ, επιμελητηρίου και λοιπές εταιρικές υποχρεώσεις ή καταχωρίσεις."));
     EXPECT_EQ(request.options, QStringList{"Κλείσιμο"});
 }

@@ -27,12 +27,15 @@ protected:
         return fields;
     }
 
-    QString createExpense(qint64 amountCents) { return test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), expense(amountCents))); }
+    QString createExpense(qint64 amountCents)
+    {
+        return test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), expense(amountCents)));
+    }
 
     QString pay(const QString& expenseUuid, qint64 amountCents)
     {
-        return test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(service(), 
-            CompanyPaymentFields{amountCents, expenseUuid, "", "2024-03-05", "bank"}));
+        return test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(
+            service(), CompanyPaymentFields{amountCents, expenseUuid, "", "2024-03-05", "bank"}));
     }
 
     QString payError(const QString& expenseUuid, qint64 amountCents)
@@ -42,17 +45,21 @@ protected:
 
     QString editError(const CompanyPaymentEdit& edit)
     {
-        return test::errorOf([&] { test::taskResult(CompanyLedgerRecords::updateCompanyExpensePayment(service(), edit)); });
+        return test::errorOf(
+            [&] { test::taskResult(CompanyLedgerRecords::updateCompanyExpensePayment(service(), edit)); });
     }
 
     QString cancelError(const QString& paymentUuid, const QString& reason = "duplicate")
     {
-        return test::errorOf([&] { test::taskResult(CompanyLedgerRecords::cancelCompanyExpensePayment(service(), paymentUuid, reason)); });
+        return test::errorOf([&] {
+            test::taskResult(CompanyLedgerRecords::cancelCompanyExpensePayment(service(), paymentUuid, reason));
+        });
     }
 
     QString updateExpenseError(const QString& uuid, const CompanyExpenseFields& fields)
     {
-        return test::errorOf([&] { test::taskResult(CompanyLedgerRecords::updateCompanyExpense(service(), uuid, fields)); });
+        return test::errorOf(
+            [&] { test::taskResult(CompanyLedgerRecords::updateCompanyExpense(service(), uuid, fields)); });
     }
 };
 
@@ -64,16 +71,34 @@ TEST(CompanyFinancialDate, OnlyRealCalendarDaysInTheExactForm)
         const char* date;
         bool valid;
     } cases[] = {
-        {"2024-02-29", true},  {"2023-02-28", true},  {"2000-02-29", true},  {"0000-02-29", true},
-        {"2024-02-30", false}, {"2023-02-29", false}, {"1900-02-29", false}, {"2024-2-9", false},
-        {"2024-04-31", false}, {"2024-13-01", false}, {"2024-00-10", false}, {"2024-01-00", false},
-        {" 2024-02-01", false}, {"2024-02-01 ", false}, {"2024/02/01", false}, {"2024-02-01T10:00", false},
-        {"", false},           {"２０２４-02-01", false},
+        {"2024-02-29", true},
+        {"2023-02-28", true},
+        {"2000-02-29", true},
+        {"0000-02-29", true},
+        {"2024-02-30", false},
+        {"2023-02-29", false},
+        {"1900-02-29", false},
+        {"2024-2-9", false},
+        {"2024-04-31", false},
+        {"2024-13-01", false},
+        {"2024-00-10", false},
+        {"2024-01-00", false},
+        {" 2024-02-01", false},
+        {"2024-02-01 ", false},
+        {"2024/02/01", false},
+        {"2024-02-01T10:00", false},
+        {"", false},
+        {"２０２４-02-01", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
-        const QString error = test::errorOf([&] { CompanyLedgerRules::validateCompanyFinancialDate(QString::fromUtf8(c.date)); });
-        EXPECT_EQ(error, c.valid ? QString() : QStringLiteral("Invalid argument (date): Invalid ISO date: \"%1\"").arg(QString::fromUtf8(c.date)));
+        const QString error = test::errorOf(
+            [&] { CompanyLedgerRules::validateCompanyFinancialDate(QString::fromUtf8(c.date)); });
+        EXPECT_EQ(
+            error,
+            c.valid
+                ? QString()
+                : QStringLiteral("Invalid argument (date): Invalid ISO date: \"%1\"").arg(QString::fromUtf8(c.date)));
     }
 }
 
@@ -90,27 +115,42 @@ TEST_F(CompanyLedgerTest, CreateChecksInOrderAndWritesNothingOnFailure)
         CompanyExpenseFields fields;
         const char* error;
     } cases[] = {
-        {"blank title before everything",
-         with([](auto& f) { f.title = "  "; f.amountCents = 0; f.expenseDate = "x"; }), "Category and title are required."},
+        {"blank title before everything", with([](auto& f) {
+             f.title = "  ";
+             f.amountCents = 0;
+             f.expenseDate = "x";
+         }),
+         "Category and title are required."},
         {"blank category", with([](auto& f) { f.categoryCode = " "; }), "Category and title are required."},
-        {"amount before date", with([](auto& f) { f.amountCents = 0; f.expenseDate = "x"; }),
+        {"amount before date", with([](auto& f) {
+             f.amountCents = 0;
+             f.expenseDate = "x";
+         }),
          "Invalid argument (amountCents): Expense amount must be positive.: 0"},
-        {"impossible date", with([](auto& f) { f.expenseDate = "2024-02-30"; f.recurrence = "weekly"; }),
+        {"impossible date", with([](auto& f) {
+             f.expenseDate = "2024-02-30";
+             f.recurrence = "weekly";
+         }),
          "Invalid argument (date): Invalid ISO date: \"2024-02-30\""},
         {"short date", with([](auto& f) { f.expenseDate = "2024-2-9"; }),
          "Invalid argument (date): Invalid ISO date: \"2024-2-9\""},
-        {"recurrence before boat", with([](auto& f) { f.recurrence = "weekly"; f.boatUuid = ""; }),
+        {"recurrence before boat", with([](auto& f) {
+             f.recurrence = "weekly";
+             f.boatUuid = "";
+         }),
          "Invalid argument (recurrence): \"weekly\""},
         {"empty boat uuid", with([](auto& f) { f.boatUuid = ""; }), "Invalid argument (boatUuid): \"\""},
-        {"boat uuid with blanks", with([](auto& f) { f.boatUuid = " boat-1"; }), "Invalid argument (boatUuid): \" boat-1\""},
+        {"boat uuid with blanks", with([](auto& f) { f.boatUuid = " boat-1"; }),
+         "Invalid argument (boatUuid): \" boat-1\""},
         {"unknown boat", with([](auto& f) { f.boatUuid = "boat-2"; }), "Bad state: Selected boat does not exist."},
         {"unknown category", with([](auto& f) { f.categoryCode = "yachts"; }),
          "Bad state: Unknown or inactive company expense category."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::errorOf([&] { test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), c.fields)); }),
-                  QString::fromUtf8(c.error));
+        EXPECT_EQ(
+            test::errorOf([&] { test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), c.fields)); }),
+            QString::fromUtf8(c.error));
     }
     EXPECT_TRUE(snapshot("company_expenses").empty());
 }
@@ -162,8 +202,8 @@ TEST_F(CompanyLedgerTest, PaymentsNeverExceedTheExpense)
     EXPECT_EQ(payError(" ", 10), "Expense UUID is required.");
     EXPECT_EQ(payError("nope", 10), "Bad state: Company expense not found.");
     EXPECT_EQ(test::errorOf([&] {
-                  test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(service(), 
-                      CompanyPaymentFields{10, expenseUuid, "", "2024-02-30", "bank"}));
+                  test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(
+                      service(), CompanyPaymentFields{10, expenseUuid, "", "2024-02-30", "bank"}));
               }),
               "Invalid argument (date): Invalid ISO date: \"2024-02-30\"");
     EXPECT_EQ(snapshot("company_expense_payments"), before);
@@ -184,7 +224,8 @@ TEST_F(CompanyLedgerTest, PaymentsNeverExceedTheExpense)
     EXPECT_EQ(updateExpenseError(expenseUuid, lower), "Bad state: Expense amount cannot be below active payments.");
     EXPECT_EQ(cancelError(second), QString());
     EXPECT_EQ(updateExpenseError(expenseUuid, expense(6000)), QString());
-    EXPECT_EQ(updateExpenseError(expenseUuid, expense(5999)), "Bad state: Expense amount cannot be below active payments.");
+    EXPECT_EQ(updateExpenseError(expenseUuid, expense(5999)),
+              "Bad state: Expense amount cannot be below active payments.");
 }
 
 TEST_F(CompanyLedgerTest, EditLeavesOneAuditRowWithTheWholeRowBeforeAndAfter)
@@ -194,7 +235,8 @@ TEST_F(CompanyLedgerTest, EditLeavesOneAuditRowWithTheWholeRowBeforeAndAfter)
     const Row before = snapshot("company_expense_payments").front();
     time().advance(90s);
 
-    test::taskResult(CompanyLedgerRecords::updateCompanyExpensePayment(service(), {7000, " corrected ", "2024-03-06", " card ", payment, " wrong amount "}));
+    test::taskResult(CompanyLedgerRecords::updateCompanyExpensePayment(
+        service(), {7000, " corrected ", "2024-03-06", " card ", payment, " wrong amount "}));
 
     const Row after = snapshot("company_expense_payments").front();
     EXPECT_EQ(after["amount_cents"], SqlValue(7000));
@@ -241,7 +283,9 @@ TEST_F(CompanyLedgerTest, EditAndCancelChecks)
     } edits[] = {
         {"no uuid", {0, "", "x", "", " ", ""}, "Payment UUID is required."},
         {"no reason", {0, "", "x", "", payment, "  "}, "Edit reason is required."},
-        {"amount", {0, "", "x", "", payment, "r"}, "Invalid argument (amountCents): Payment amount must be positive.: 0"},
+        {"amount",
+         {0, "", "x", "", payment, "r"},
+         "Invalid argument (amountCents): Payment amount must be positive.: 0"},
         {"date", {10, "", "2024-2-9", "", payment, "r"}, "Invalid argument (date): Invalid ISO date: \"2024-2-9\""},
         {"unknown", {10, "", "2024-02-09", "", "nope", "r"}, "Bad state: Company expense payment not found."},
     };
@@ -260,7 +304,8 @@ TEST_F(CompanyLedgerTest, EditAndCancelChecks)
     EXPECT_TRUE(snapshot("company_expense_payment_audit").empty());
 
     EXPECT_EQ(cancelError(payment), "Bad state: Company expense payment already cancelled.");
-    EXPECT_EQ(editError({5000, "", "2024-03-05", "bank", payment, "r"}), "Bad state: Cancelled payments cannot be edited.");
+    EXPECT_EQ(editError({5000, "", "2024-03-05", "bank", payment, "r"}),
+              "Bad state: Cancelled payments cannot be edited.");
     // A cancelled payment no longer counts: the whole amount can be paid again.
     EXPECT_EQ(payError(expenseUuid, 10000), QString());
 }
@@ -270,8 +315,9 @@ TEST_F(CompanyLedgerTest, UpdateExpenseKeepsADeactivatedCategoryButOffersNoOther
     const QString expenseUuid = createExpense(1000);
     db().execute("UPDATE company_expense_categories SET is_active = 0 WHERE code IN ('taxes', 'registry')");
 
-    EXPECT_EQ(test::errorOf([&] { test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), expense(1000))); }),
-              "Bad state: Unknown or inactive company expense category.");
+    EXPECT_EQ(
+        test::errorOf([&] { test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), expense(1000))); }),
+        "Bad state: Unknown or inactive company expense category.");
     CompanyExpenseFields kept = expense(1200);
     kept.title = "Renamed";
     EXPECT_EQ(updateExpenseError(expenseUuid, kept), QString());

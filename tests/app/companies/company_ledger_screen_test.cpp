@@ -39,8 +39,7 @@ protected:
     }
 
     static Database& db() { return *test::taskResult(AccountDatabase::instance().databaseForTesting()); }
-    template <typename T = QWidget>
-    static T* child(const QObject* parent, const QString& name)
+    template <typename T = QWidget> static T* child(const QObject* parent, const QString& name)
     {
         return parent->findChild<T*>(name);
     }
@@ -60,7 +59,8 @@ protected:
         child<QToolButton>(screen, QLatin1String(button))->click();
         ASSERT_TRUE(test::waitUntil([] { return choice() != nullptr; }));
         settle();
-        const QString name = entry < 0 ? QStringLiteral("companyLinkChoiceCancel") : QStringLiteral("companyLinkChoice%1").arg(entry);
+        const QString name = entry < 0 ? QStringLiteral("companyLinkChoiceCancel")
+                                       : QStringLiteral("companyLinkChoice%1").arg(entry);
         auto* target = child<QPushButton>(choice(), name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         target->click();
@@ -85,8 +85,8 @@ protected:
     test::DebugCapture m_debug;
 };
 
-const QString kLinkBackupFailed =
-    QStringLiteral("The change was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
+const QString kLinkBackupFailed = QStringLiteral(
+    "The change was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
 
 } // namespace
 
@@ -112,7 +112,8 @@ TEST_F(CompanyLedgerScreenTest, LinkingABoatShowsItAndBacksUpAndRelinkingAddsNot
     EXPECT_EQ(verifiedBackups(), 2);
 
     Dialogs::answerNextConfirmForTesting(true);
-    child<QToolButton>(child(screen, QStringLiteral("linkedBoat%1").arg(m_boat)), QStringLiteral("unlinkButton"))->click();
+    child<QToolButton>(child(screen, QStringLiteral("linkedBoat%1").arg(m_boat)), QStringLiteral("unlinkButton"))
+        ->click();
     waitForBackups(3);
     settle();
     EXPECT_EQ(links(), 0);
@@ -129,8 +130,11 @@ TEST_F(CompanyLedgerScreenTest, ABoatOrVehicleOfAnotherCompanyIsRefusedWithItsMe
 
     CompanyLedgerScreen* screen = open(m_alpha, QStringLiteral("Alpha Yachting"));
     pick(screen, "linkBoatButton", 0);
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("This boat belongs to another company link. Unlink it there first."));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {m_boat}).toInt(), m_beta);
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("This boat belongs to another company link. Unlink it there first."));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {m_boat}).toInt(),
+        m_beta);
 
     Schema::ensurePersonalVehicleTables(db());
     addVehicle("Van", "Ford", "ΙΚΧ-1", m_beta);
@@ -227,5 +231,6 @@ TEST_F(CompanyLedgerScreenTest, TheCompanyCardOpensTheLinksOfItsCompanyUnderItsN
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return child(screen, "linkBoatButton") != nullptr; }));
     EXPECT_EQ(child<QLabel>(screen, QStringLiteral("companyLedgerName"))->text(), QStringLiteral("Beta Marine"));
-    EXPECT_EQ(child<QToolButton>(screen, QStringLiteral("linkBoatButton"))->toolTip(), QStringLiteral("Σύνδεση υπάρχοντος σκάφους"));
+    EXPECT_EQ(child<QToolButton>(screen, QStringLiteral("linkBoatButton"))->toolTip(),
+              QStringLiteral("Σύνδεση υπάρχοντος σκάφους"));
 }

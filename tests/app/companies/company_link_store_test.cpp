@@ -17,17 +17,24 @@ namespace {
 class CompanyLinkStoreTest : public test::FinanceTest {
 protected:
     qint64 addCompany(const char* name) { return CompanyStore::insert(db(), {{"name", QString::fromUtf8(name)}}); }
-    qint64 addVehicle(const char* type, const char* make, const char* model, const char* registration, const SqlValue& company)
+    qint64 addVehicle(const char* type, const char* make, const char* model, const char* registration,
+                      const SqlValue& company)
     {
-        return db().insert(QStringLiteral("personal_vehicles"), Row{{"type", type}, {"make", make}, {"model", model},
-                                                                    {"registration", registration}, {"owner_company_id", company}});
+        return db().insert(QStringLiteral("personal_vehicles"),
+                           Row{{"type", type},
+                               {"make", make},
+                               {"model", model},
+                               {"registration", registration},
+                               {"owner_company_id", company}});
     }
     // A boat the boat records can read back.
     qint64 addNamedBoat(const char* name)
     {
-        return db().insert(QStringLiteral("boats"), Row{{"uuid", QStringLiteral("uuid-") + QLatin1String(name)}, {"name", name},
-                                                        {"created_at", "2025-01-01T00:00:00.000Z"},
-                                                        {"updated_at", "2025-01-01T00:00:00.000Z"}});
+        return db().insert(QStringLiteral("boats"),
+                           Row{{"uuid", QStringLiteral("uuid-") + QLatin1String(name)},
+                               {"name", name},
+                               {"created_at", "2025-01-01T00:00:00.000Z"},
+                               {"updated_at", "2025-01-01T00:00:00.000Z"}});
     }
     CompanyLinks load(qint64 company) { return test::taskResult(CompanyLinkRecords::load(service(), company)); }
     QStringList boatNames(qint64 company)
@@ -95,8 +102,9 @@ TEST_F(CompanyLinkStoreTest, AnOlderVehicleTableListsNoVehiclesUntilTheOpenAddsO
     EXPECT_TRUE(db().tableColumns(QStringLiteral("personal_vehicles")).contains(QStringLiteral("owner_company_id")));
 
     // An older table without the ownership column lists no vehicles until the repair at open adds it.
-    db().executeScript("DROP TABLE personal_vehicles; CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, type TEXT NOT NULL, "
-                       "make TEXT, model TEXT, registration TEXT); INSERT INTO personal_vehicles VALUES (1, 'Car', 'Fiat', 'Panda', '');");
+    db().executeScript(
+        "DROP TABLE personal_vehicles; CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, type TEXT NOT NULL, "
+        "make TEXT, model TEXT, registration TEXT); INSERT INTO personal_vehicles VALUES (1, 'Car', 'Fiat', 'Panda', '');");
     EXPECT_TRUE(load(alpha).vehicles.empty());
     EXPECT_FALSE(db().tableColumns(QStringLiteral("personal_vehicles")).contains(QStringLiteral("owner_company_id")));
     EXPECT_EQ(test::taskResult(CompanyLinkRecords::vehicleChoice(service())).size(), 1u);
@@ -121,12 +129,16 @@ TEST_F(CompanyLinkStoreTest, UnlinkingAVehicleLeavesOneThatMovedMeanwhileAndKeep
     EXPECT_EQ(ids, (std::vector<qint64>{car, van}));
 
     test::taskResult(CompanyLinkRecords::unlinkVehicle(service(), van, alpha));
-    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT owner_company_id FROM personal_vehicles WHERE id = ?"), {van}).isNull());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM personal_vehicle_services WHERE vehicle_id = ?"), {van}).toInt(), 1);
+    EXPECT_TRUE(
+        db().scalar(QStringLiteral("SELECT owner_company_id FROM personal_vehicles WHERE id = ?"), {van}).isNull());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM personal_vehicle_services WHERE vehicle_id = ?"), {van})
+                  .toInt(),
+              1);
 
     test::taskResult(CompanyLinkRecords::linkVehicle(service(), car, beta));
     test::taskResult(CompanyLinkRecords::unlinkVehicle(service(), car, alpha));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT owner_company_id FROM personal_vehicles WHERE id = ?"), {car}).toInt(), beta);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT owner_company_id FROM personal_vehicles WHERE id = ?"), {car}).toInt(),
+              beta);
 }
 
 TEST(CompanyLinkRecordsLabelTest, MakeAndModelElseTheStoredTypeThenTheRegistration)
@@ -136,7 +148,8 @@ TEST(CompanyLinkRecordsLabelTest, MakeAndModelElseTheStoredTypeThenTheRegistrati
         const char* label;
     };
     const Case cases[] = {
-        {Row{{"type", "Car"}, {"make", "Ford"}, {"model", "Transit"}, {"registration", "ABC-1234"}}, "Ford Transit · ABC-1234"},
+        {Row{{"type", "Car"}, {"make", "Ford"}, {"model", "Transit"}, {"registration", "ABC-1234"}},
+         "Ford Transit · ABC-1234"},
         {Row{{"type", "Car"}, {"make", ""}, {"model", " "}, {"registration", "ABC-1234"}}, "Car · ABC-1234"},
         {Row{{"type", "Motorbike"}, {"make", nullptr}, {"model", ""}, {"registration", ""}}, "Motorbike"},
         {Row{{"type", "Car"}, {"make", ""}, {"model", "Panda"}, {"registration", "  "}}, "Panda"},

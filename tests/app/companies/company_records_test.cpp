@@ -11,7 +11,10 @@ namespace {
 
 class CompanyRecordsTest : public test::DriveBackupFixture {
 protected:
-    void failUploads() { server().service().faults().failNext({"www.googleapis.com", "/upload/drive/v3/files"}, 503, 100); }
+    void failUploads()
+    {
+        server().service().faults().failNext({"www.googleapis.com", "/upload/drive/v3/files"}, 503, 100);
+    }
 };
 
 } // namespace
@@ -19,12 +22,15 @@ protected:
 TEST_F(CompanyRecordsTest, ASaveLeavesAVerifiedBackupThatHoldsTheCompany)
 {
     const DriveFile seeded = prepareRestoredMachine();
-    const qint64 id = test::taskResult(CompanyRecords::insert(AccountDatabase::instance(), {{"name", "Aegean Charters IKE"}, {"tax_id", "123456783"}}));
+    const qint64 id = test::taskResult(CompanyRecords::insert(
+        AccountDatabase::instance(), {{"name", "Aegean Charters IKE"}, {"tax_id", "123456783"}}));
     EXPECT_TRUE(test::taskResult(AccountDatabase::instance().awaitBackup(kCompanyBackupSubject)));
     const QByteArray backup = driveContent(seeded.id);
     EXPECT_TRUE(backup.contains("Aegean Charters IKE")) << backup.left(400).toStdString();
     EXPECT_TRUE(test::taskResult(CompanyRecords::taxIdTaken(AccountDatabase::instance(), QStringLiteral("123456783"))));
-    EXPECT_EQ(test::taskResult(CompanyRecords::list(AccountDatabase::instance())).front().value(QStringLiteral("id")).toInt(), id);
+    EXPECT_EQ(
+        test::taskResult(CompanyRecords::list(AccountDatabase::instance())).front().value(QStringLiteral("id")).toInt(),
+        id);
 }
 
 TEST_F(CompanyRecordsTest, AFailedBackupKeepsTheChangeAndSaysSo)

@@ -39,7 +39,9 @@ protected:
             "CREATE TABLE company_expense_assignments (id INTEGER PRIMARY KEY, company_id INTEGER);"));
         for (const char* table : {"personal_vehicles", "owner_company_finances", "company_expense_assignments"}) {
             const char* column = QByteArray(table) == "personal_vehicles" ? "owner_company_id" : "company_id";
-            db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(table), QLatin1String(column)), {id});
+            db.execute(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(table), QLatin1String(column)),
+                {id});
         }
         db.execute(QStringLiteral("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (1, ?)"), {id});
     }
@@ -48,7 +50,8 @@ protected:
 // Refuses every read of one table, as a database the program may not read would.
 int companyDenyTable(void* table, int action, const char* first, const char*, const char*, const char*)
 {
-    return action == SQLITE_READ && first && QByteArray(first) == *static_cast<QByteArray*>(table) ? SQLITE_DENY : SQLITE_OK;
+    return action == SQLITE_READ && first && QByteArray(first) == *static_cast<QByteArray*>(table) ? SQLITE_DENY
+                                                                                                   : SQLITE_OK;
 }
 
 } // namespace
@@ -83,7 +86,8 @@ TEST_F(CompanyStoreTest, CompaniesAreListedByNameWithoutRegardToCaseAndUpdatedIn
     for (const Row& row : CompanyStore::list(db))
         names << row.value(QStringLiteral("name")).toText();
     EXPECT_EQ(names, (QStringList{"Alpha", "beta", "Zeta Yachts"}));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT city FROM owner_companies WHERE id = ?"), {zeta}).toText(), QStringLiteral("Πειραιάς"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT city FROM owner_companies WHERE id = ?"), {zeta}).toText(),
+              QStringLiteral("Πειραιάς"));
 }
 
 TEST_F(CompanyStoreTest, TheTaxIdLookupIsExact)
@@ -128,13 +132,15 @@ TEST_F(CompanyStoreTest, AGuardWhoseTableOrColumnIsMissingPasses)
 TEST_F(CompanyStoreTest, AnyOtherDatabaseErrorOfAGuardStopsWithItsText)
 {
     const qint64 id = addCompany(QStringLiteral("Aegean"));
-    db.executeScript(QStringLiteral("CREATE TABLE company_expense_assignments (id INTEGER PRIMARY KEY, company_id INTEGER)"));
+    db.executeScript(
+        QStringLiteral("CREATE TABLE company_expense_assignments (id INTEGER PRIMARY KEY, company_id INTEGER)"));
     db.execute(QStringLiteral("INSERT INTO company_expense_assignments (company_id) VALUES (?)"), {id});
     QByteArray denied("company_expense_assignments");
     sqlite3_set_authorizer(db.handle(), &companyDenyTable, &denied);
     const QString error = guardError(id);
     sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("company_expense_assignments.company_id is prohibited"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("company_expense_assignments.company_id is prohibited")))
+        << error.toStdString();
 }
 
 TEST(CompanyRules, TheMissingListFollowsTheDialogOrderAndShrinksAsFieldsAreFilled)
@@ -146,31 +152,40 @@ TEST(CompanyRules, TheMissingListFollowsTheDialogOrderAndShrinksAsFieldsAreFille
     company.insert(QStringLiteral("name"), QStringLiteral("Aegean"));
     company.insert(QStringLiteral("country"), QStringLiteral("   "));
     company.insert(QStringLiteral("city"), QStringLiteral("Πειραιάς"));
-    EXPECT_EQ(companyMissingLabels(company, QStringLiteral("el")),
-              (QStringList{"Νομική μορφή (ΙΚΕ, ΝΕΠΑ κ.λπ.)", "ΑΦΜ", "ΔΟΥ", "Διεύθυνση", "Χώρα", "Ταχυδρομικός κώδικας"}));
+    EXPECT_EQ(
+        companyMissingLabels(company, QStringLiteral("el")),
+        (QStringList{"Νομική μορφή (ΙΚΕ, ΝΕΠΑ κ.λπ.)", "ΑΦΜ", "ΔΟΥ", "Διεύθυνση", "Χώρα", "Ταχυδρομικός κώδικας"}));
 }
 
 TEST(CompanyRules, BillingDetailsOfANameOnlyCompanyHaveFourLines)
 {
-    const Company company = Company::fromRow(Row{{"id", 1}, {"name", " Aegean IKE "}, {"tax_id", "   "}, {"website", "aegean.gr"}});
+    const Company company = Company::fromRow(
+        Row{{"id", 1}, {"name", " Aegean IKE "}, {"tax_id", "   "}, {"website", "aegean.gr"}});
     EXPECT_EQ(companyBillingText(company, QStringLiteral("en")),
               QStringLiteral("BILLING DETAILS\n────────────────\n\nCompany name: Aegean IKE"));
-    EXPECT_EQ(companyBillingSubject(company, QStringLiteral("el")), QStringLiteral("Στοιχεία τιμολόγησης - Aegean IKE"));
+    EXPECT_EQ(companyBillingSubject(company, QStringLiteral("el")),
+              QStringLiteral("Στοιχεία τιμολόγησης - Aegean IKE"));
 
-    const Company full =
-        Company::fromRow(Row{{"name", "Aegean"}, {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}, {"phone", "210"}});
-    EXPECT_EQ(companyBillingText(full, QStringLiteral("en")).split(QLatin1Char('\n')).mid(3),
-              (QStringList{"Company name: Aegean", "Tax ID: 123456783", "Legal form: ΙΚΕ", "City: Πειραιάς", "Phone: 210"}));
+    const Company full = Company::fromRow(Row{
+        {"name", "Aegean"}, {"legal_form", "ΙΚΕ"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}, {"phone", "210"}});
+    EXPECT_EQ(
+        companyBillingText(full, QStringLiteral("en")).split(QLatin1Char('\n')).mid(3),
+        (QStringList{"Company name: Aegean", "Tax ID: 123456783", "Legal form: ΙΚΕ", "City: Πειραιάς", "Phone: 210"}));
 }
 
 TEST(CompanyRules, TheIconFollowsTheLegalForm)
 {
     const std::pair<const char*, CompanyIconKind> cases[] = {
-        {"ΝΕΠΑ", CompanyIconKind::Boat},          {"ΝΕ", CompanyIconKind::Boat},
-        {"Shipping Co", CompanyIconKind::Boat},   {"ΟΕ", CompanyIconKind::Group},
-        {"ΕΕ", CompanyIconKind::Group}, {"ΚοινΣΕπ", CompanyIconKind::Group},
-        {"Συνεταιρισμός", CompanyIconKind::Group}, {"Ατομική Επιχείρηση", CompanyIconKind::Briefcase},
-        {"sole trader", CompanyIconKind::Briefcase}, {"ΙΚΕ", CompanyIconKind::Building},
+        {"ΝΕΠΑ", CompanyIconKind::Boat},
+        {"ΝΕ", CompanyIconKind::Boat},
+        {"Shipping Co", CompanyIconKind::Boat},
+        {"ΟΕ", CompanyIconKind::Group},
+        {"ΕΕ", CompanyIconKind::Group},
+        {"ΚοινΣΕπ", CompanyIconKind::Group},
+        {"Συνεταιρισμός", CompanyIconKind::Group},
+        {"Ατομική Επιχείρηση", CompanyIconKind::Briefcase},
+        {"sole trader", CompanyIconKind::Briefcase},
+        {"ΙΚΕ", CompanyIconKind::Building},
         {"", CompanyIconKind::Building},
     };
     for (const auto& [form, kind] : cases)
@@ -189,10 +204,11 @@ TEST(CompanyRules, AStoredRowReadsAsItsCompanyAndTheDialogStartsFromIt)
         QString city;
     };
     const Case cases[] = {
-        {"plain", Row{{"id", 4}, {"name", "Aegean IKE"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}}, 4, "Aegean IKE", "123456783",
-         "Πειραιάς"},
+        {"plain", Row{{"id", 4}, {"name", "Aegean IKE"}, {"tax_id", "123456783"}, {"city", "Πειραιάς"}}, 4,
+         "Aegean IKE", "123456783", "Πειραιάς"},
         {"NULL texts read empty", Row{{"id", 5}, {"name", SqlValue()}, {"tax_id", SqlValue()}}, 5, "", "", ""},
-        {"numbers held as numbers read as text", Row{{"id", "6"}, {"tax_id", qint64(123456783)}}, 6, "", "123456783", ""},
+        {"numbers held as numbers read as text", Row{{"id", "6"}, {"tax_id", qint64(123456783)}}, 6, "", "123456783",
+         ""},
         {"blanks are kept for the rules to trim", Row{{"name", " Aegean "}}, 0, " Aegean ", "", ""},
         {"missing columns", Row{}, 0, "", "", ""},
     };
@@ -204,8 +220,10 @@ TEST(CompanyRules, AStoredRowReadsAsItsCompanyAndTheDialogStartsFromIt)
         EXPECT_EQ(company.city, c.city) << c.name;
     }
 
-    const Company stored = Company::fromRow(Row{{"id", 4}, {"name", "Aegean"}, {"phone", "210"}, {"email", SqlValue()}});
-    const CompanyTexts texts = companyStartingTexts(stored, CompanyTexts{{QStringLiteral("phone"), QStringLiteral("211")}});
+    const Company stored = Company::fromRow(
+        Row{{"id", 4}, {"name", "Aegean"}, {"phone", "210"}, {"email", SqlValue()}});
+    const CompanyTexts texts = companyStartingTexts(stored,
+                                                    CompanyTexts{{QStringLiteral("phone"), QStringLiteral("211")}});
     EXPECT_EQ(texts.size(), 13);
     EXPECT_EQ(texts.value(QStringLiteral("name")), QStringLiteral("Aegean"));
     EXPECT_EQ(texts.value(QStringLiteral("phone")), QStringLiteral("211")); // the prefill wins

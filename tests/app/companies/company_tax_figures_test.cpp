@@ -38,7 +38,8 @@ protected:
     }
     void boatExpense(qint64 boat, SqlValue date, SqlValue cents)
     {
-        test::addRow(db(), "boat_finance_expenses", Row{{"boat_id", boat}, {"expense_date", date}, {"amount_cents", cents}});
+        test::addRow(db(), "boat_finance_expenses",
+                     Row{{"boat_id", boat}, {"expense_date", date}, {"amount_cents", cents}});
     }
     void charter(qint64 boat, const char* start, const Row& amounts = {})
     {
@@ -47,11 +48,14 @@ protected:
             row.set(name, value);
         test::addRow(db(), "boat_charters", row);
     }
-    void companyExpense(const char* uuid, const char* date, qint64 cents, SqlValue boatUuid = {}, std::optional<qint64> company = {})
+    void companyExpense(const char* uuid, const char* date, qint64 cents, SqlValue boatUuid = {},
+                        std::optional<qint64> company = {})
     {
-        test::addRow(db(), "company_expenses", Row{{"uuid", uuid}, {"expense_date", date}, {"amount_cents", cents}, {"boat_uuid", boatUuid}});
+        test::addRow(db(), "company_expenses",
+                     Row{{"uuid", uuid}, {"expense_date", date}, {"amount_cents", cents}, {"boat_uuid", boatUuid}});
         if (company)
-            db().execute("INSERT INTO company_expense_assignments (expense_uuid, company_id) VALUES (?, ?)", {uuid, *company});
+            db().execute("INSERT INTO company_expense_assignments (expense_uuid, company_id) VALUES (?, ?)",
+                         {uuid, *company});
     }
     static QStringList categories(const std::vector<CompanyTaxCategory>& list)
     {
@@ -81,27 +85,28 @@ TEST_F(CompanyTaxFiguresTest, EachDateCountsWhereItsParsedDayAndTheCutPutIt)
 {
     // Today is 15 June 2026 in Athens.
     const DateCase cases[] = {
-        {"2026-06-15", 2026, true, 6},   // today counts
-        {"2026-06-16", 2026, true, -1},  // tomorrow does not
-        {"2026-06-16", 2026, false, 6},  // without the switch the whole year counts
+        {"2026-06-15", 2026, true, 6}, // today counts
+        {"2026-06-16", 2026, true, -1}, // tomorrow does not
+        {"2026-06-16", 2026, false, 6}, // without the switch the whole year counts
         {"2026-01-01T00:00:00", 2026, true, 1},
-        {"2025-06-15", 2026, true, 0},   // the year before is cut on the same day
+        {"2025-06-15", 2026, true, 0}, // the year before is cut on the same day
         {"2025-06-16", 2026, true, -1},
         {"2025-12-31", 2026, false, 0},
         {"2024-12-31", 2026, false, -1}, // two years back
-        {"2027-01-05", 2027, true, -1},  // a future year's own records stay out
-        {"2026-12-31", 2027, true, 0},   // and the whole current year is its year before
+        {"2027-01-05", 2027, true, -1}, // a future year's own records stay out
+        {"2026-12-31", 2027, true, 0}, // and the whole current year is its year before
         {"2027-01-05", 2027, false, 1},
-        {"2024-08-01", 2024, true, 8},   // for a past year the switch changes nothing
-        {"2025-03-31T23:30:00Z", 2025, true, 3},      // 02:30 on 1 April in Athens, but March in UTC
+        {"2024-08-01", 2024, true, 8}, // for a past year the switch changes nothing
+        {"2025-03-31T23:30:00Z", 2025, true, 3}, // 02:30 on 1 April in Athens, but March in UTC
         {"2025-04-01T00:30:00+03:00", 2025, true, 3}, // 21:30 UTC on 31 March
-        {"2025-03-31T23:30:00", 2025, true, 3},       // local time without a zone
+        {"2025-03-31T23:30:00", 2025, true, 3}, // local time without a zone
         {"2025-04-01 00:30:00", 2025, true, 4},
         {"31/03/2025", 2025, false, -1}, // does not parse
         {"", 2025, false, -1},
     };
     for (const DateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.date) + " in " + std::to_string(c.year) + (c.onlyThroughToday ? " through today" : ""));
+        SCOPED_TRACE(std::string(c.date) + " in " + std::to_string(c.year)
+                     + (c.onlyThroughToday ? " through today" : ""));
         db().execute("DELETE FROM boat_finance_expenses");
         boatExpense(m_alphaBoat, c.date, 100);
         const CompanyTaxFigures figures = gather(c.year, c.onlyThroughToday);
@@ -120,8 +125,8 @@ TEST_F(CompanyTaxFiguresTest, ACharterWithEmptyCostsAddsRevenueAndTheSixCharterC
     const CompanyTaxFigures figures = gather(2026);
     EXPECT_EQ(figures.monthlyRevenue[4], 250000);
     EXPECT_EQ(figures.revenueTotal, 250000);
-    EXPECT_EQ(categories(figures.categories), (QStringList{"Commissions=0", "Provisions=0", "Fuel=0", "Laundry=0", "Crew=0",
-                                                           "Other charter costs=0"}));
+    EXPECT_EQ(categories(figures.categories),
+              (QStringList{"Commissions=0", "Provisions=0", "Fuel=0", "Laundry=0", "Crew=0", "Other charter costs=0"}));
     EXPECT_EQ(figures.expenseTotal, 0);
 
     // Greek labels come from the language of the load.
@@ -131,31 +136,41 @@ TEST_F(CompanyTaxFiguresTest, ACharterWithEmptyCostsAddsRevenueAndTheSixCharterC
 TEST_F(CompanyTaxFiguresTest, CharterCostsCommissionAndEveryOtherSourceLandInTheirCategories)
 {
     charter(m_alphaBoat, "2026-03-10",
-            Row{{"gross_cents", 100000}, {"commission_bps", 1000}, {"supermarket_cents", 3000}, {"diesel_cents", 2000},
-                {"laundry_cents", 500}, {"sailor_cents", 4000}, {"skipper_cents", 6000}, {"other_cents", 700}, {"cleaning_cents", 9900}});
+            Row{{"gross_cents", 100000},
+                {"commission_bps", 1000},
+                {"supermarket_cents", 3000},
+                {"diesel_cents", 2000},
+                {"laundry_cents", 500},
+                {"sailor_cents", 4000},
+                {"skipper_cents", 6000},
+                {"other_cents", 700},
+                {"cleaning_cents", 9900}});
     boatExpense(m_alphaBoat, "2026-02-01", 12.99); // a real amount is cut to whole cents
     boatExpense(m_betaBoat, "2026-02-01", 5000);
     Schema::ensurePersonalVehicleTables(db());
-    const qint64 van = test::addRow(db(), "personal_vehicles", Row{{"type", "Car"}, {"model", "Transit"}, {"owner_company_id", m_alpha}});
+    const qint64 van = test::addRow(db(), "personal_vehicles",
+                                    Row{{"type", "Car"}, {"model", "Transit"}, {"owner_company_id", m_alpha}});
     test::addRow(db(), "personal_vehicle_services",
                  Row{{"vehicle_id", van}, {"service_date", "2026-04-01"}, {"cost", 80.0}, {"payment_status", "paid"}});
     const CompanyTaxFigures figures = gather(2026);
     // The cleaning amount is not counted; crew is sailor and skipper together.
     EXPECT_EQ(categories(figures.categories),
-              (QStringList{"Commissions=10000", "Provisions=3000", "Fuel=2000", "Laundry=500", "Crew=10000", "Other charter costs=700",
-                           "Boat expenses=12", "Vehicles=8000"}));
+              (QStringList{"Commissions=10000", "Provisions=3000", "Fuel=2000", "Laundry=500", "Crew=10000",
+                           "Other charter costs=700", "Boat expenses=12", "Vehicles=8000"}));
     EXPECT_EQ(figures.expenseTotal, 10000 + 3000 + 2000 + 500 + 10000 + 700 + 12 + 8000);
     EXPECT_EQ(figures.monthlyExpenses[1], 12);
     EXPECT_EQ(figures.monthlyExpenses[3], 8000);
     // Largest first; the two equal amounts keep the order they were met in.
-    EXPECT_EQ(categories(figures.breakdown()).mid(0, 3), (QStringList{"Commissions=10000", "Crew=10000", "Vehicles=8000"}));
+    EXPECT_EQ(categories(figures.breakdown()).mid(0, 3),
+              (QStringList{"Commissions=10000", "Crew=10000", "Vehicles=8000"}));
 }
 
 TEST_F(CompanyTaxFiguresTest, CompanyExpensesCountByAssignmentAndBoat)
 {
     companyExpense("mine", "2026-01-10", 100, {}, m_alpha);
     companyExpense("mine-on-my-boat", "2026-01-11", 200, uuidOf(m_alphaBoat), m_alpha);
-    companyExpense("mine-on-their-boat", "2026-01-12", 400, uuidOf(m_betaBoat), m_alpha); // Beta's overhead, not Alpha's
+    companyExpense("mine-on-their-boat", "2026-01-12", 400, uuidOf(m_betaBoat),
+                   m_alpha); // Beta's overhead, not Alpha's
     companyExpense("mine-empty-boat", "2026-01-13", 800, "", m_alpha);
     companyExpense("theirs", "2026-01-14", 1600, {}, m_beta);
     companyExpense("nobodys", "2026-01-15", 3200);
@@ -171,8 +186,8 @@ TEST_F(CompanyTaxFiguresTest, ACompanyWithNothingLinkedHasNoFigures)
 {
     const qint64 gamma = CompanyStore::insert(db(), {{"name", "Gamma"}});
     boatExpense(m_alphaBoat, "2026-01-01", 100);
-    const CompanyTaxFigures figures = gatherCompanyTaxFigures(CompanyTaxSources::read(db(), gamma), gamma, {2026, true, QDate(2026, 6, 15)},
-                                                              QStringLiteral("en"));
+    const CompanyTaxFigures figures = gatherCompanyTaxFigures(CompanyTaxSources::read(db(), gamma), gamma,
+                                                              {2026, true, QDate(2026, 6, 15)}, QStringLiteral("en"));
     EXPECT_EQ(figures.revenueTotal, 0);
     EXPECT_EQ(figures.expenseTotal, 0);
     EXPECT_EQ(figures.previousExpenses, 0);

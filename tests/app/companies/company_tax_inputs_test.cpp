@@ -12,9 +12,9 @@ TEST(CompanyTaxInputsTest, FieldsReadAsOneDecimalNumberWithCommaOrPoint)
         double value;
         bool readable;
     } cases[] = {
-        {"12,5", 12.5, true},  {" 22 ", 22, true}, {"100", 100, true}, {"5.", 5, true},  {".5", 0.5, true},
-        {"", 0, true},         {"  ", 0, true},    {"1.234,5", 0, false}, {"1,2,3", 0, false}, {".", 0, false},
-        {",", 0, false},
+        {"12,5", 12.5, true}, {" 22 ", 22, true}, {"100", 100, true}, {"5.", 5, true},
+        {".5", 0.5, true},    {"", 0, true},      {"  ", 0, true},    {"1.234,5", 0, false},
+        {"1,2,3", 0, false},  {".", 0, false},    {",", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -45,12 +45,22 @@ TEST(CompanyTaxInputsTest, StoredRowsFillTheFieldsAndASavedOffsetOutlivesTheCarr
         CompanyTaxInputs expected;
     } cases[] = {
         {"nothing stored", {}, {}},
-        {"rates as shortest decimals", {CompanyTaxEstimateRow{22, 80.5, 0}, std::nullopt, std::nullopt}, {"22.0", "80.5", "", "", "", ""}},
+        {"rates as shortest decimals",
+         {CompanyTaxEstimateRow{22, 80.5, 0}, std::nullopt, std::nullopt},
+         {"22.0", "80.5", "", "", "", ""}},
         {"carried advance without a row", {std::nullopt, std::nullopt, 300.0}, {"", "", "300.00", "", "", ""}},
-        {"carried advance over an empty offset", {CompanyTaxEstimateRow{22, 0, 0}, std::nullopt, 300.0}, {"22.0", "", "300.00", "", "", ""}},
-        {"saved offset kept over a carried 0", {CompanyTaxEstimateRow{22, 0, 150}, std::nullopt, 0.0}, {"22.0", "", "150.0", "", "", ""}},
-        {"saved offset kept over a carried amount", {CompanyTaxEstimateRow{0, 0, 150}, std::nullopt, 300.0}, {"", "", "150.0", "", "", ""}},
-        {"assessment", {std::nullopt, CompanyTaxActualsRow{1200, 0, 650.5}, std::nullopt}, {"", "", "", "1200.00", "", "650.50"}},
+        {"carried advance over an empty offset",
+         {CompanyTaxEstimateRow{22, 0, 0}, std::nullopt, 300.0},
+         {"22.0", "", "300.00", "", "", ""}},
+        {"saved offset kept over a carried 0",
+         {CompanyTaxEstimateRow{22, 0, 150}, std::nullopt, 0.0},
+         {"22.0", "", "150.0", "", "", ""}},
+        {"saved offset kept over a carried amount",
+         {CompanyTaxEstimateRow{0, 0, 150}, std::nullopt, 300.0},
+         {"", "", "150.0", "", "", ""}},
+        {"assessment",
+         {std::nullopt, CompanyTaxActualsRow{1200, 0, 650.5}, std::nullopt},
+         {"", "", "", "1200.00", "", "650.50"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +116,8 @@ TEST(CompanyTaxEstimateTest, SaveNeedsRatesInRangeAndEveryFieldReadable)
         {{"22", "", "1.5.0", "", "", ""}, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.inputs.taxRate.toStdString() + "|" + c.inputs.advanceRate.toStdString() + "|" + c.inputs.fees.toStdString());
+        SCOPED_TRACE(c.inputs.taxRate.toStdString() + "|" + c.inputs.advanceRate.toStdString() + "|"
+                     + c.inputs.fees.toStdString());
         EXPECT_EQ(estimateCompanyTax(0, 0, c.inputs).validRates, c.validRates);
         EXPECT_EQ(companyTaxSaveable(c.inputs), c.saveable);
     }

@@ -67,8 +67,7 @@ protected:
         settle();
         return screen;
     }
-    template <typename T = QWidget>
-    static T* find(const QWidget* parent, const char* name)
+    template <typename T = QWidget> static T* find(const QWidget* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
@@ -99,7 +98,8 @@ protected:
     {
         const qint64 boat = BoatStore::insert(db(), test::sampleBoat(QLatin1String(uuid)));
         db().execute("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)", {boat, companyId});
-        test::addRow(db(), "boat_finance_expenses", Row{{"boat_id", boat}, {"expense_date", date}, {"amount_cents", cents}});
+        test::addRow(db(), "boat_finance_expenses",
+                     Row{{"boat_id", boat}, {"expense_date", date}, {"amount_cents", cents}});
     }
 
     // A company with its settings stored for 2026 (rate in percent).
@@ -119,8 +119,8 @@ protected:
     static bool fieldsEnabled(const QWidget* screen)
     {
         bool any = false;
-        for (const char* field : {"taxRateField", "taxPrepaymentRateField", "taxOffsetField", "taxIncomeTaxField", "taxNewAdvanceField",
-                                  "taxFeesField"})
+        for (const char* field : {"taxRateField", "taxPrepaymentRateField", "taxOffsetField", "taxIncomeTaxField",
+                                  "taxNewAdvanceField", "taxFeesField"})
             any = any || find<QLineEdit>(screen, field)->isEnabled();
         return any;
     }
@@ -187,7 +187,8 @@ TEST_F(CompanyTaxReportScreenTest, TypingUpdatesTheEstimateAndUnreadableFieldsKe
     const qint64 alpha = company("Alpha");
     const qint64 boat = BoatStore::insert(db(), test::sampleBoat(QStringLiteral("Meltemi")));
     db().execute("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)", {boat, alpha});
-    test::addRow(db(), "boat_charters", Row{{"boat_id", boat}, {"start_date", "2026-05-01"}, {"gross_cents", 1'000'000}});
+    test::addRow(db(), "boat_charters",
+                 Row{{"boat_id", boat}, {"start_date", "2026-05-01"}, {"gross_cents", 1'000'000}});
     CompanyTaxReportScreen* screen = open();
     EXPECT_TRUE(shown(screen, "taxRateHint"));
     EXPECT_FALSE(find(screen, "taxEstimatedTaxRow"));
@@ -260,9 +261,10 @@ TEST_F(CompanyTaxReportScreenTest, OfficialSourcesOpenThroughTheLauncherAndARefu
         find<QPushButton>(screen, link)->click();
         settle();
     }
-    EXPECT_EQ(m_launcher.launched, (QStringList{"https://www.aade.gr/diloseis-fpa-vies", "https://www.aade.gr/mydata-ilektronika-biblia",
-                                                "https://www.aade.gr/dilosi-forologias-eisodimatos-nomikon-prosopon-ontotiton",
-                                                "https://www.businessportal.gr/"}));
+    EXPECT_EQ(m_launcher.launched,
+              (QStringList{"https://www.aade.gr/diloseis-fpa-vies", "https://www.aade.gr/mydata-ilektronika-biblia",
+                           "https://www.aade.gr/dilosi-forologias-eisodimatos-nomikon-prosopon-ontotiton",
+                           "https://www.businessportal.gr/"}));
     EXPECT_EQ(TransientBar::visibleText(screen), QString());
     m_launcher.opens = false;
     find<QPushButton>(screen, "taxLinkVat")->click();
@@ -295,7 +297,8 @@ TEST_F(CompanyTaxReportScreenTest, TheCompanyCardAndTheSideMenuOpenIt)
     EXPECT_EQ(tile->position, 6);
     EXPECT_TRUE(tile->personalOnly);
     EXPECT_TRUE(tile->arguments.isEmpty());
-    auto* fromMenu = qobject_cast<CompanyTaxReportScreen*>(RootNavigator::instance().makeNamed(tile->route, tile->arguments));
+    auto* fromMenu = qobject_cast<CompanyTaxReportScreen*>(
+        RootNavigator::instance().makeNamed(tile->route, tile->arguments));
     ASSERT_TRUE(fromMenu);
     RootNavigator::instance().push(fromMenu);
     ASSERT_TRUE(test::waitUntil([&] { return !fromMenu->isBusy(); }));
@@ -311,12 +314,19 @@ TEST_F(CompanyTaxReportScreenTest, RendersWithTheChartInBothLanguagesLightAndDar
     const qint64 boat = BoatStore::insert(db(), test::sampleBoat(QStringLiteral("Meltemi")));
     db().execute("INSERT INTO owner_company_boats (boat_id, company_id) VALUES (?, ?)", {boat, alpha});
     for (int month = 1; month <= 6; ++month) {
-        test::addRow(db(), "boat_charters", Row{{"boat_id", boat}, {"start_date", QStringLiteral("2026-%1-03").arg(month, 2, 10, QLatin1Char('0'))},
-                                                {"gross_cents", 300000 * month}, {"commission_bps", 1500}, {"diesel_cents", 40000 + 9000 * month}});
+        test::addRow(db(), "boat_charters",
+                     Row{{"boat_id", boat},
+                         {"start_date", QStringLiteral("2026-%1-03").arg(month, 2, 10, QLatin1Char('0'))},
+                         {"gross_cents", 300000 * month},
+                         {"commission_bps", 1500},
+                         {"diesel_cents", 40000 + 9000 * month}});
         test::addRow(db(), "boat_finance_expenses",
-                     Row{{"boat_id", boat}, {"expense_date", QStringLiteral("2025-%1-10").arg(month, 2, 10, QLatin1Char('0'))}, {"amount_cents", 150000}});
+                     Row{{"boat_id", boat},
+                         {"expense_date", QStringLiteral("2025-%1-10").arg(month, 2, 10, QLatin1Char('0'))},
+                         {"amount_cents", 150000}});
     }
-    test::addRow(db(), "boat_finance_expenses", Row{{"boat_id", boat}, {"expense_date", "2026-03-20"}, {"amount_cents", 1500000}});
+    test::addRow(db(), "boat_finance_expenses",
+                 Row{{"boat_id", boat}, {"expense_date", "2026-03-20"}, {"amount_cents", 1500000}});
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         ThemeController::instance().setMode(mode);
         const AppTheme theme = AppTheme::current();
@@ -330,7 +340,8 @@ TEST_F(CompanyTaxReportScreenTest, RendersWithTheChartInBothLanguagesLightAndDar
             find<QToolButton>(screen, "taxMonthlyDetailsToggle")->click();
             find<QToolButton>(screen, "taxOfficialSourcesToggle")->click();
             settle();
-            const QString name = QStringLiteral("%1/tax-%2-%3").arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light");
+            const QString name
+                = QStringLiteral("%1/tax-%2-%3").arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light");
             auto* list = screen->findChild<QScrollArea*>("companyTaxReportList");
             QScrollBar* scroll = list->verticalScrollBar();
             for (int part = 0; part == 0 || scroll->value() < scroll->maximum(); ++part) {
@@ -351,7 +362,9 @@ TEST_F(CompanyTaxReportScreenTest, AFailedSettingsReadKeepsTheFormClosedUntilTry
     db().execute("ALTER TABLE company_tax_actuals RENAME COLUMN fee TO fee_away");
     CompanyTaxReportScreen* screen = open(alpha);
     EXPECT_TRUE(shown(screen, "taxSettingsFailure"));
-    EXPECT_TRUE(find<QLabel>(screen, "taxSettingsError")->text().startsWith(QStringLiteral("Could not load the tax settings: ")));
+    EXPECT_TRUE(find<QLabel>(screen, "taxSettingsError")
+                    ->text()
+                    .startsWith(QStringLiteral("Could not load the tax settings: ")));
     EXPECT_EQ(find<QPushButton>(screen, "taxSettingsRetryButton")->text(), QStringLiteral("Try again"));
     EXPECT_FALSE(fieldsEnabled(screen));
     EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QString());
@@ -381,7 +394,8 @@ TEST_F(CompanyTaxReportScreenTest, APendingSettingsReadKeepsSaveOff)
     const Rows stored = taxRows();
     CompanyTaxReportScreen* screen = open(alpha);
     ASSERT_TRUE(saveButton(screen)->isEnabled());
-    screen->delaySettingsReadsForTesting([](qint64, int) { return TimerSource::instance().delay(std::chrono::milliseconds(100)); });
+    screen->delaySettingsReadsForTesting(
+        [](qint64, int) { return TimerSource::instance().delay(std::chrono::milliseconds(100)); });
     find<QToolButton>(screen, "taxNextYearButton")->click();
     settle();
     EXPECT_FALSE(saveButton(screen)->isEnabled());
@@ -419,7 +433,8 @@ TEST_F(CompanyTaxReportScreenTest, OnlyTheNewestSettingsLoadMayFillTheFields)
     time().advance(std::chrono::milliseconds(150));
     settle();
     EXPECT_EQ(screen->selectedCompany(), alpha);
-    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QStringLiteral("22.0")) << "Beta's late answer is dropped";
+    EXPECT_EQ(find<QLineEdit>(screen, "taxRateField")->text(), QStringLiteral("22.0"))
+        << "Beta's late answer is dropped";
     EXPECT_TRUE(saveButton(screen)->isEnabled());
 }
 
@@ -442,7 +457,8 @@ TEST_F(CompanyTaxReportScreenTest, RendersAFailedSettingsReadInBothLanguagesLigh
             list->ensureWidgetVisible(find(screen, "taxSettingsFailure"));
             settle();
             RootNavigator::instance().grab().save(
-                QStringLiteral("%1/tax-unread-%2-%3.png").arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light"));
+                QStringLiteral("%1/tax-unread-%2-%3.png")
+                    .arg(shots, language, mode == ThemeMode::Dark ? "dark" : "light"));
             RootNavigator::instance().popPage(screen);
             settle();
         }

@@ -9,10 +9,7 @@ namespace {
 
 class CompanyTaxStoreTest : public test::FinanceTest {
 protected:
-    void SetUp() override
-    {
-        FinanceTest::SetUp();
-    }
+    void SetUp() override { FinanceTest::SetUp(); }
 };
 
 } // namespace
@@ -22,16 +19,18 @@ TEST_F(CompanyTaxStoreTest, MakingTheTablesAgainKeepsThemAndTheirRows)
     CompanyTaxStore::save(db(), 1, 2026, {22, 80, 0, 1, 2, 3});
     Schema::createCompanyTaxTables(db());
     EXPECT_EQ(db().tableColumns("company_tax_estimates"),
-              (QStringList{"company_id", "tax_year", "income", "expenses", "adjustments", "tax_rate", "withheld", "advance_rate", "credits",
-                           "vat_output", "vat_input"}));
-    EXPECT_EQ(db().tableColumns("company_tax_actuals"), (QStringList{"company_id", "tax_year", "income_tax", "advance", "fee"}));
+              (QStringList{"company_id", "tax_year", "income", "expenses", "adjustments", "tax_rate", "withheld",
+                           "advance_rate", "credits", "vat_output", "vat_input"}));
+    EXPECT_EQ(db().tableColumns("company_tax_actuals"),
+              (QStringList{"company_id", "tax_year", "income_tax", "advance", "fee"}));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM company_tax_estimates").toInt(), 1);
 }
 
 TEST_F(CompanyTaxStoreTest, SavingTwiceLeavesOneRowPerTableAndNeverTouchesTheReservedColumns)
 {
     // A row from another program version with values in the reserved columns.
-    db().execute("INSERT INTO company_tax_estimates (company_id, tax_year, income, vat_input, tax_rate) VALUES (7, 2026, 5, 6, 10)");
+    db().execute(
+        "INSERT INTO company_tax_estimates (company_id, tax_year, income, vat_input, tax_rate) VALUES (7, 2026, 5, 6, 10)");
     CompanyTaxStore::save(db(), 7, 2026, {22, 80, 150, 1200, 900, 650.5});
     CompanyTaxStore::save(db(), 7, 2026, {25, 0, 0, 0, 0, 0});
     CompanyTaxStore::save(db(), 8, 2026, {10, 0, 0, 0, 0, 0});

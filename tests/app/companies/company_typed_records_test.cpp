@@ -35,16 +35,27 @@ TEST(CompanyTypedRecordsTest, AnExpenseReadsNullsEmptyCodesTextNumbersAndMissing
         QString date;
     } cases[] = {
         {"every column stored",
-         Row{{"uuid", "e1"}, {"category_code", "fuel"}, {"subcategory_code", "diesel"}, {"boat_uuid", "b1"}, {"title", "Fill"},
-             {"amount_cents", 12550}, {"expense_date", "2025-03-01"}},
+         Row{{"uuid", "e1"},
+             {"category_code", "fuel"},
+             {"subcategory_code", "diesel"},
+             {"boat_uuid", "b1"},
+             {"title", "Fill"},
+             {"amount_cents", 12550},
+             {"expense_date", "2025-03-01"}},
          "e1", code("fuel"), code("diesel"), code("b1"), "Fill", 12550, "2025-03-01"},
         {"NULLs read as empty and unset",
-         Row{{"uuid", SqlValue()}, {"category_code", SqlValue()}, {"subcategory_code", SqlValue()}, {"boat_uuid", SqlValue()},
-             {"title", SqlValue()}, {"amount_cents", SqlValue()}, {"expense_date", SqlValue()}},
+         Row{{"uuid", SqlValue()},
+             {"category_code", SqlValue()},
+             {"subcategory_code", SqlValue()},
+             {"boat_uuid", SqlValue()},
+             {"title", SqlValue()},
+             {"amount_cents", SqlValue()},
+             {"expense_date", SqlValue()}},
          "", kUnset, kUnset, kUnset, "", 0, ""},
-        {"empty codes are unset", Row{{"category_code", ""}, {"subcategory_code", ""}, {"boat_uuid", ""}}, "", kUnset, kUnset, kUnset, "",
-         0, ""},
-        {"a text-held amount counts by its value", Row{{"amount_cents", " 4500 "}}, "", kUnset, kUnset, kUnset, "", 4500, ""},
+        {"empty codes are unset", Row{{"category_code", ""}, {"subcategory_code", ""}, {"boat_uuid", ""}}, "", kUnset,
+         kUnset, kUnset, "", 0, ""},
+        {"a text-held amount counts by its value", Row{{"amount_cents", " 4500 "}}, "", kUnset, kUnset, kUnset, "",
+         4500, ""},
         {"missing columns", Row{{"title", "Only a title"}}, "", kUnset, kUnset, kUnset, "Only a title", 0, ""},
     };
     for (const auto& c : cases) {
@@ -71,10 +82,10 @@ TEST(CompanyTypedRecordsTest, TheFormStartsFromTheStoredExpenseAndKeepsItsDefaul
         QString amountText;
     } cases[] = {
         {"a stored date with a time keeps its day",
-         Row{{"expense_date", "2024-11-02T09:30:00"}, {"recurrence", "quarterly"}, {"amount_cents", 12550}}, QDate(2024, 11, 2),
-         "quarterly", "125,50"},
-        {"no date and no recurrence", Row{{"expense_date", SqlValue()}, {"recurrence", ""}, {"amount_cents", 100}}, today, "none",
-         "1,00"},
+         Row{{"expense_date", "2024-11-02T09:30:00"}, {"recurrence", "quarterly"}, {"amount_cents", 12550}},
+         QDate(2024, 11, 2), "quarterly", "125,50"},
+        {"no date and no recurrence", Row{{"expense_date", SqlValue()}, {"recurrence", ""}, {"amount_cents", 100}},
+         today, "none", "1,00"},
         {"an unreadable date", Row{{"expense_date", "soon"}, {"amount_cents", 5}}, today, "none", "0,05"},
     };
     for (const auto& c : cases) {
@@ -89,8 +100,8 @@ TEST(CompanyTypedRecordsTest, TheFormStartsFromTheStoredExpenseAndKeepsItsDefaul
 TEST(CompanyTypedRecordsTest, AClosedGroupOpensWithTheExpensesItWasDrawnFromAfterTheDataChanged)
 {
     const auto expenseRow = [](const char* uuid, const char* title, qint64 cents) {
-        return Row{{"uuid", uuid}, {"category_code", "taxes"}, {"subcategory_code", SqlValue()}, {"title", title},
-                   {"expense_date", "2025-03-01"}, {"amount_cents", cents}};
+        return Row{{"uuid", uuid},   {"category_code", "taxes"},     {"subcategory_code", SqlValue()},
+                   {"title", title}, {"expense_date", "2025-03-01"}, {"amount_cents", cents}};
     };
     CompanyOverviewData data;
     data.categoryRows = {Row{{"code", "taxes"}, {"name_el", "Φόροι"}, {"name_en", "Taxes"}, {"is_custom", qint64(0)}}};

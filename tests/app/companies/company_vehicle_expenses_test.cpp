@@ -18,18 +18,29 @@ protected:
     }
     qint64 vehicle(const char* make, const char* model, SqlValue company)
     {
-        return db().insert("personal_vehicles", Row{{"type", "Car"}, {"make", make}, {"model", model}, {"owner_company_id", company}});
+        return db().insert("personal_vehicles",
+                           Row{{"type", "Car"}, {"make", make}, {"model", model}, {"owner_company_id", company}});
     }
-    void service(qint64 vehicleId, SqlValue cost, SqlValue description, const char* status, const char* date = "2026-03-01")
+    void service(qint64 vehicleId, SqlValue cost, SqlValue description, const char* status,
+                 const char* date = "2026-03-01")
     {
-        db().insert("personal_vehicle_services", Row{{"vehicle_id", vehicleId}, {"service_date", date}, {"description", description},
-                                                     {"cost", cost}, {"payment_status", status}});
+        db().insert("personal_vehicle_services",
+                    Row{{"vehicle_id", vehicleId},
+                        {"service_date", date},
+                        {"description", description},
+                        {"cost", cost},
+                        {"payment_status", status}});
     }
     void obligation(qint64 vehicleId, const char* kind, double amount, int paid, SqlValue paidDate)
     {
-        db().insert("personal_vehicle_obligations", Row{{"vehicle_id", vehicleId}, {"kind", kind}, {"due_date", "2026-05-01"},
-                                                        {"amount", amount}, {"paid", paid}, {"paid_date", paidDate},
-                                                        {"created_at", "c"}});
+        db().insert("personal_vehicle_obligations",
+                    Row{{"vehicle_id", vehicleId},
+                        {"kind", kind},
+                        {"due_date", "2026-05-01"},
+                        {"amount", amount},
+                        {"paid", paid},
+                        {"paid_date", paidDate},
+                        {"created_at", "c"}});
     }
     static QStringList describe(const Rows& rows)
     {
@@ -61,11 +72,12 @@ TEST_F(CompanyVehicleExpensesTest, AMissingTableOrColumnGivesNothingAndCreatesNo
 TEST_F(CompanyVehicleExpensesTest, CostlyEntriesThenPaidObligationsPerCompanyVehicle)
 {
     // Older shapes allowed a service without a description.
-    db().executeScript("CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, type TEXT, make TEXT, model TEXT, owner_company_id INTEGER);"
-                       "CREATE TABLE personal_vehicle_services (id INTEGER PRIMARY KEY, vehicle_id INTEGER, service_date TEXT, "
-                       "description TEXT, cost REAL, payment_status TEXT);"
-                       "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
-                       "due_date TEXT, amount REAL, paid INTEGER, paid_date TEXT, created_at TEXT);");
+    db().executeScript(
+        "CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, type TEXT, make TEXT, model TEXT, owner_company_id INTEGER);"
+        "CREATE TABLE personal_vehicle_services (id INTEGER PRIMARY KEY, vehicle_id INTEGER, service_date TEXT, "
+        "description TEXT, cost REAL, payment_status TEXT);"
+        "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
+        "due_date TEXT, amount REAL, paid INTEGER, paid_date TEXT, created_at TEXT);");
     const qint64 van = vehicle("Ford", "Transit", 3);
     const qint64 bare = vehicle("", "", 99); // its company no longer exists
     const qint64 own = vehicle("Fiat", "Panda", SqlValue());
@@ -101,11 +113,12 @@ TEST_F(CompanyVehicleExpensesTest, CostlyEntriesThenPaidObligationsPerCompanyVeh
 
 TEST_F(CompanyVehicleExpensesTest, WithoutTheEntriesTableOnlyPaidObligationsCount)
 {
-    db().executeScript("CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, make TEXT, model TEXT, owner_company_id INTEGER);"
-                       "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
-                       "due_date TEXT, amount REAL, paid INTEGER, paid_date TEXT);"
-                       "INSERT INTO personal_vehicles VALUES (1, 'Fiat', 'Panda', 2);"
-                       "INSERT INTO personal_vehicle_obligations VALUES (1, 1, 'inspection', '2026-05-01', 60, 1, NULL);");
+    db().executeScript(
+        "CREATE TABLE personal_vehicles (id INTEGER PRIMARY KEY, make TEXT, model TEXT, owner_company_id INTEGER);"
+        "CREATE TABLE personal_vehicle_obligations (id INTEGER PRIMARY KEY, vehicle_id INTEGER, kind TEXT, "
+        "due_date TEXT, amount REAL, paid INTEGER, paid_date TEXT);"
+        "INSERT INTO personal_vehicles VALUES (1, 'Fiat', 'Panda', 2);"
+        "INSERT INTO personal_vehicle_obligations VALUES (1, 1, 'inspection', '2026-05-01', 60, 1, NULL);");
     EXPECT_EQ(describe(CompanyVehicleExpenses::load(db())), QStringList{"2|1|Fiat Panda · ΚΤΕΟ|2026-05-01|6000|6000"});
 }
 

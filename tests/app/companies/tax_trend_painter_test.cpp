@@ -29,7 +29,7 @@ int taxTrendX(int month)
 bool taxTrendNear(QColor seen, QColor wanted)
 {
     return std::abs(seen.red() - wanted.red()) < 40 && std::abs(seen.green() - wanted.green()) < 40
-           && std::abs(seen.blue() - wanted.blue()) < 40;
+        && std::abs(seen.blue() - wanted.blue()) < 40;
 }
 
 } // namespace

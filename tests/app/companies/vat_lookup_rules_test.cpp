@@ -9,8 +9,9 @@ TEST(VatLookupRules, TheGreekTaxNumberCheck)
 {
     for (const char* valid : {"123456783", "000000000", "000000050", "094014201", "997000000", "099999999"})
         EXPECT_TRUE(validAfm(QString::fromUtf8(valid))) << valid;
-    for (const char* invalid : {"123456789", "123456780", "012345678", "12345678", "1234567830", "12345 783", " 123456783",
-                                "123456783 ", "EL123456783", "12345678A", "１２３４５６７８３", "١٢٣٤٥٦٧٨٣", ""})
+    for (const char* invalid :
+         {"123456789", "123456780", "012345678", "12345678", "1234567830", "12345 783", " 123456783", "123456783 ",
+          "EL123456783", "12345678A", "１２３４５６７８３", "١٢٣٤٥٦٧٨٣", ""})
         EXPECT_FALSE(validAfm(QString::fromUtf8(invalid))) << invalid;
 }
 
@@ -44,7 +45,7 @@ TEST(VatLookupRules, AddressesSplitOnlyAroundAFiveDigitCodeAndADash)
 
 namespace {
 
-class VatLookupDates : public test::TestEnvironment {};
+class VatLookupDates : public test::TestEnvironment { };
 
 } // namespace
 
@@ -70,20 +71,26 @@ TEST(VatLookupRules, AValidResultBecomesTheCompanyColumns)
     const JsonValue greek = JsonValue::parse(R"({"countryCode":"EL","vatNumber":"123456783","valid":true,
         "name":" ΑΙΓΑΙΟ ΙΚΕ ","address":"ΑΚΤΗ ΜΙΑΟΥΛΗ 10\n18538 - ΠΕΙΡΑΙΑΣ"})");
     EXPECT_EQ(viesCompany(greek, QStringLiteral("EL")),
-              (CompanyTexts{{"name", "ΑΙΓΑΙΟ ΙΚΕ"}, {"country", "Ελλάδα"}, {"tax_id", "123456783"},
-                            {"address", "ΑΚΤΗ ΜΙΑΟΥΛΗ 10"}, {"postal_code", "18538"}, {"city", "ΠΕΙΡΑΙΑΣ"}}));
+              (CompanyTexts{{"name", "ΑΙΓΑΙΟ ΙΚΕ"},
+                            {"country", "Ελλάδα"},
+                            {"tax_id", "123456783"},
+                            {"address", "ΑΚΤΗ ΜΙΑΟΥΛΗ 10"},
+                            {"postal_code", "18538"},
+                            {"city", "ΠΕΙΡΑΙΑΣ"}}));
 
     const JsonValue german = JsonValue::parse(R"({"vatNumber":"811569869","valid":true,"name":"Nordsee GmbH"})");
     EXPECT_EQ(viesCompany(german, QStringLiteral("DE")),
               (CompanyTexts{{"name", "Nordsee GmbH"}, {"country", "DE"}, {"tax_id", "DE811569869"}, {"address", ""}}));
 
-    EXPECT_EQ(viesCompany(JsonValue::parse(R"({"countryCode":"EL","vatNumber":"997000000","valid":true})"), "EL"), std::nullopt);
+    EXPECT_EQ(viesCompany(JsonValue::parse(R"({"countryCode":"EL","vatNumber":"997000000","valid":true})"), "EL"),
+              std::nullopt);
     EXPECT_EQ(viesCompany(JsonValue::parse(R"({"countryCode":"EL","name":"X","valid":true})"), "EL"), std::nullopt);
 }
 
 TEST(VatLookupRules, AnUpdateIsAcceptedOnlyForTheSameNumber)
 {
-    const JsonValue response = JsonValue::parse(R"({"countryCode":"EL","vatNumber":"123456783","valid":true,"name":"Aegean"})");
+    const JsonValue response = JsonValue::parse(
+        R"({"countryCode":"EL","vatNumber":"123456783","valid":true,"name":"Aegean"})");
     const CompanyTexts lookedUp = *viesCompany(response, QStringLiteral("EL"));
     for (const char* accepted : {"123456783", " el123456783 ", "EL123456783"})
         EXPECT_TRUE(viesMatchesStoredTaxId(QString::fromUtf8(accepted), lookedUp, response, "EL")) << accepted;

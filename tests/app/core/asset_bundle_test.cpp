@@ -44,7 +44,8 @@ TEST_F(AssetBundleTest, KeysWithOrWithoutTheAssetsFolderNameReadTheSameFile)
     EXPECT_EQ(bundle.load(QStringLiteral("assets/icon/app_icon.png")), QByteArray("\x89PNG bytes"));
     EXPECT_EQ(bundle.load(QStringLiteral("icon/app_icon.png")), QByteArray("\x89PNG bytes"));
     EXPECT_EQ(bundle.loadText(QStringLiteral("assets/templates/notes.txt")), QStringLiteral("Καλημέρα\n"));
-    EXPECT_EQ(bundle.filePath(QStringLiteral("assets/templates/notes.txt")), assets + QStringLiteral("/templates/notes.txt"));
+    EXPECT_EQ(bundle.filePath(QStringLiteral("assets/templates/notes.txt")),
+              assets + QStringLiteral("/templates/notes.txt"));
     EXPECT_TRUE(bundle.contains(QStringLiteral("assets/icon/app_icon.png")));
     EXPECT_FALSE(bundle.contains(QStringLiteral("assets/icon")));
 }

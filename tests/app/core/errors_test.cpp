@@ -19,7 +19,8 @@ TEST(ErrorText, EachKindRendersWhatTheUserSees)
         {[] { throw FormatError("File too small"); }, "File too small"},
         {[] { throw TimeoutError("Timed out"); }, "Timed out"},
         {[] { throw AuthError("Sign in again"); }, "Sign in again"},
-        {[] { throw DatabaseError("UNIQUE constraint failed: boats.uuid", 2067); }, "UNIQUE constraint failed: boats.uuid"},
+        {[] { throw DatabaseError("UNIQUE constraint failed: boats.uuid", 2067); },
+         "UNIQUE constraint failed: boats.uuid"},
         {[] { throw std::runtime_error("plain"); }, "plain"},
     };
     for (const Case& c : cases) {
@@ -49,7 +50,8 @@ TEST(ErrorText, AGreekScreenShowsTheGreekWordingWhereThereIsOne)
         {[] { throw StateError("Drive is busy."); }, "Bad state: Drive is busy.",
          "Η ενέργεια δεν είναι δυνατή αυτή τη στιγμή."},
         {[] { throw FormatError("File too small"); }, "File too small", "Τα δεδομένα δεν έχουν την αναμενόμενη μορφή."},
-        {[] { throw DatabaseError("disk I/O error", 10); }, "disk I/O error", "Σφάλμα της βάσης δεδομένων αυτής της συσκευής."},
+        {[] { throw DatabaseError("disk I/O error", 10); }, "disk I/O error",
+         "Σφάλμα της βάσης δεδομένων αυτής της συσκευής."},
         {[] { throw TransportError("Network request failed: the connection was refused."); },
          "Network request failed: the connection was refused.", "Η σύνδεση με το δίκτυο απέτυχε."},
         {[] { throw std::runtime_error("plain"); }, "plain", "Παρουσιάστηκε απρόσμενο σφάλμα."},

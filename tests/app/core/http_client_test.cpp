@@ -12,7 +12,7 @@ using namespace pelorin;
 
 namespace {
 
-class HttpClientTest : public test::CloudFixture {};
+class HttpClientTest : public test::CloudFixture { };
 
 // Whether a shared library of that name is mapped into this process.
 bool httpClientLibraryLoaded(const QByteArray& name)
@@ -103,6 +103,7 @@ TEST_F(HttpClientTest, ARefusedConnectionIsATransportError)
 
 TEST(HttpFormTest, EncodesEveryReservedCharacter)
 {
-    EXPECT_EQ(formEncode({{QStringLiteral("a b"), QStringLiteral("x+y&z=1/2")}, {QStringLiteral("e"), QStringLiteral("Ωμέγα~.-_")}}),
+    EXPECT_EQ(formEncode({{QStringLiteral("a b"), QStringLiteral("x+y&z=1/2")},
+                          {QStringLiteral("e"), QStringLiteral("Ωμέγα~.-_")}}),
               QByteArray("a%20b=x%2By%26z%3D1%2F2&e=%CE%A9%CE%BC%CE%AD%CE%B3%CE%B1~.-_"));
 }

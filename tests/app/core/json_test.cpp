@@ -130,15 +130,14 @@ TEST(Json, RejectsMalformedTextWithItsByteOffset)
 
 TEST(Json, NestedObjectsKeepMemberOrderThroughEdits)
 {
-    const QByteArray source =
-        R"({"zeta":{"b":[3,{"y":null,"x":false}],"a":"Ζ"},"alpha":-0.5,"mid":{},"n":7})";
+    const QByteArray source = R"({"zeta":{"b":[3,{"y":null,"x":false}],"a":"Ζ"},"alpha":-0.5,"mid":{},"n":7})";
     JsonValue root = JsonValue::parse(source);
     EXPECT_EQ(text(root), source.toStdString());
     EXPECT_EQ(root.keys(), (QStringList{"zeta", "alpha", "mid", "n"}));
     EXPECT_EQ(root.value("zeta").value("b").at(1).keys(), (QStringList{"y", "x"}));
 
-    root.insert("alpha", 2);        // replaced in place
-    root.insert("beta", "new");     // appended
+    root.insert("alpha", 2); // replaced in place
+    root.insert("beta", "new"); // appended
     EXPECT_TRUE(root.remove("mid"));
     EXPECT_FALSE(root.remove("mid"));
     EXPECT_EQ(text(root), R"({"zeta":{"b":[3,{"y":null,"x":false}],"a":"Ζ"},"alpha":2,"n":7,"beta":"new"})");
@@ -198,7 +197,8 @@ TEST(Json, PlainAsciiTextIsAStringHeldAsItsBytes)
     EXPECT_EQ(held.serialize(), '"' + base64 + '"');
     EXPECT_EQ(JsonValue::fromPlainAscii(" ~!/").serialize(), "\" ~!/\"");
 
-    for (const QByteArray& refused : {QByteArray("a\"b"), QByteArray("a\\b"), QByteArray("a\nb"), QByteArray("caf\xc3\xa9")})
+    for (const QByteArray& refused :
+         {QByteArray("a\"b"), QByteArray("a\\b"), QByteArray("a\nb"), QByteArray("caf\xc3\xa9")})
         EXPECT_THROW(JsonValue::fromPlainAscii(refused), ArgumentError);
     // Every byte at the edges of the plain set, at every place of a text checked eight bytes at
     // a time and then one by one, and beside bytes that are far from the edges.
@@ -346,10 +346,10 @@ TEST(Json, APlainStringIsReadInPlaceAndAnyOtherValueIsLeftWhole)
         {"\"" + longPlain + "\"", true},
         {R"("ab")", true},
         {R"("")", true},
-        {R"("a\u0041")", false},  // an escape: only a whole read decodes it
-        {R"("a\"b")", false},     // the first quote is escaped, not the end
+        {R"("a\u0041")", false}, // an escape: only a whole read decodes it
+        {R"("a\"b")", false}, // the first quote is escaped, not the end
         {"\"\xce\xb1\"", false}, // UTF-8 beyond ASCII
-        {"\"a\tb\"", false},     // a control character is refused by the whole read
+        {"\"a\tb\"", false}, // a control character is refused by the whole read
         {"12", false},
         {"null", false},
         {R"({"a":"b"})", false},

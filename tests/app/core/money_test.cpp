@@ -12,11 +12,23 @@ TEST(Money, TypedTextIsReadWithOneRule)
         std::optional<qint64> cents;
     };
     const Case cases[] = {
-        {"125,50", 12550}, {"125.50", 12550}, {" 7 ", 700}, {"007", 700}, {"0,005", 1},
+        {"125,50", 12550},
+        {"125.50", 12550},
+        {" 7 ", 700},
+        {"007", 700},
+        {"0,005", 1},
         // Counted in double precision: 1.005 × 100 lands just below the half, the others on it.
-        {"1,005", 100}, {"0,015", 2}, {"2,675", 268},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"-5", std::nullopt}, {"1.234,56", std::nullopt},
-        {"1e5", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {",", std::nullopt},
+        {"1,005", 100},
+        {"0,015", 2},
+        {"2,675", 268},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-5", std::nullopt},
+        {"1.234,56", std::nullopt},
+        {"1e5", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {",", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {

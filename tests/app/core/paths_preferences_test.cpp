@@ -7,11 +7,12 @@
 
 using namespace pelorin;
 
-class PathsPreferencesTest : public test::TestEnvironment {};
+class PathsPreferencesTest : public test::TestEnvironment { };
 
 TEST_F(PathsPreferencesTest, EveryFolderLivesUnderTheTestRoot)
 {
-    for (const QString& path : {AppPaths::localAppData(), AppPaths::documents(), AppPaths::temp(), AppPaths::preferencesFile()})
+    for (const QString& path :
+         {AppPaths::localAppData(), AppPaths::documents(), AppPaths::temp(), AppPaths::preferencesFile()})
         EXPECT_TRUE(path.startsWith(root())) << path.toStdString();
 }
 

@@ -36,14 +36,14 @@ protected:
     // The plugin on channel answers with answer once the test has moved past the time-out.
     void answerLate(const QLatin1String& channel, QVariant answer)
     {
-        registry.setHandler(channel, [this, answer](const QString& method, const QVariant& arguments,
-                                                    engine::ChannelReply reply) {
-            calls.emplace_back(method, arguments.toMap());
-            QTimer::singleShot(0, [this, reply, answer] {
-                time().advance(PlatformChannels::kReplyTimeout * 2);
-                reply(answer);
+        registry.setHandler(
+            channel, [this, answer](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+                calls.emplace_back(method, arguments.toMap());
+                QTimer::singleShot(0, [this, reply, answer] {
+                    time().advance(PlatformChannels::kReplyTimeout * 2);
+                    reply(answer);
+                });
             });
-        });
     }
 
     engine::MethodChannelRegistry registry;
@@ -57,8 +57,8 @@ TEST_F(PlatformFacadesTest, FilePickerAsksForOneFileAndReadsTheAnswer)
         std::optional<QString> picked;
     } cases[] = {
         {QStringList{QStringLiteral("/home/ann/a.pdf")}, QStringLiteral("/home/ann/a.pdf")},
-        {QVariant(), std::nullopt},        // cancelled
-        {QStringList{}, std::nullopt},     // nothing chosen
+        {QVariant(), std::nullopt}, // cancelled
+        {QStringList{}, std::nullopt}, // nothing chosen
         {QStringList{QString()}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -68,7 +68,8 @@ TEST_F(PlatformFacadesTest, FilePickerAsksForOneFileAndReadsTheAnswer)
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].first, channels::file_picker::kPickFiles);
         EXPECT_EQ(calls[0].second.value(QStringLiteral("allowMultiple")), QVariant(false));
-        EXPECT_EQ(calls[0].second.value(QStringLiteral("extensions")).toStringList(), QStringList{QStringLiteral("pdf")});
+        EXPECT_EQ(calls[0].second.value(QStringLiteral("extensions")).toStringList(),
+                  QStringList{QStringLiteral("pdf")});
     }
 }
 
@@ -99,8 +100,8 @@ TEST_F(PlatformFacadesTest, EachKindOfFileStartsInItsLastFolderElseInDocuments)
         calls.clear();
         answerLate(channels::kFilePicker, c.save ? QVariant(c.answer) : QVariant(QStringList{c.answer}));
         if (c.save)
-            test::taskResult(FilePicker::saveFile(QByteArray("x"), QStringLiteral("Aura.boatbackup"), QStringLiteral("Save"),
-                                                  QLatin1String(c.kind)));
+            test::taskResult(FilePicker::saveFile(QByteArray("x"), QStringLiteral("Aura.boatbackup"),
+                                                  QStringLiteral("Save"), QLatin1String(c.kind)));
         else
             test::taskResult(FilePicker::pickFile({QStringLiteral("pdf")}, QLatin1String(c.kind)));
         ASSERT_EQ(calls.size(), 1u) << c.what;
@@ -134,11 +135,13 @@ TEST_F(PlatformFacadesTest, PicturesStartInPicturesAndAMissingStandardFolderGive
         {"a PDF without Documents", false, true, {QStringLiteral("pdf")}, home},
     };
     for (const StandardCase& c : cases) {
-        for (const auto& [folder, exists] : {std::pair{documents, c.documentsExist}, std::pair{pictures, c.picturesExist}})
+        for (const auto& [folder, exists] :
+             {std::pair{documents, c.documentsExist}, std::pair{pictures, c.picturesExist}})
             ASSERT_TRUE(exists ? QDir().mkpath(folder) : QDir(folder).removeRecursively()) << c.what;
         calls.clear();
         answerLate(channels::kFilePicker, QVariant());
-        EXPECT_EQ(test::taskResult(FilePicker::pickFile(c.extensions, QStringLiteral("never chosen"))), std::nullopt) << c.what;
+        EXPECT_EQ(test::taskResult(FilePicker::pickFile(c.extensions, QStringLiteral("never chosen"))), std::nullopt)
+            << c.what;
         ASSERT_EQ(calls.size(), 1u) << c.what;
         EXPECT_EQ(calls[0].second.value(QStringLiteral("initialDirectory")).toString(), c.startsIn) << c.what;
     }
@@ -146,7 +149,8 @@ TEST_F(PlatformFacadesTest, PicturesStartInPicturesAndAMissingStandardFolderGive
     ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(documents));
     calls.clear();
     answerLate(channels::kFilePicker, QVariant());
-    test::taskResult(FilePicker::saveFile(QByteArray("x"), QStringLiteral("chart.png"), QString(), QStringLiteral("charts")));
+    test::taskResult(
+        FilePicker::saveFile(QByteArray("x"), QStringLiteral("chart.png"), QString(), QStringLiteral("charts")));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].second.value(QStringLiteral("initialDirectory")).toString(), pictures);
 }
@@ -162,7 +166,10 @@ TEST_F(PlatformFacadesTest, ASavedSharedCopyIsWhereTheNextShareAndSharedPdfStart
         QString startsIn;
     } cases[] = {
         {"first share", {{QStringLiteral("status"), QStringLiteral("dismissed")}}, documents},
-        {"a copy saved", {{QStringLiteral("status"), QStringLiteral("success")}, {QStringLiteral("savedTo"), QStringList{chosen.filePath(QStringLiteral("a.pdf"))}}}, documents},
+        {"a copy saved",
+         {{QStringLiteral("status"), QStringLiteral("success")},
+          {QStringLiteral("savedTo"), QStringList{chosen.filePath(QStringLiteral("a.pdf"))}}},
+         documents},
         {"after the copy", {{QStringLiteral("status"), QStringLiteral("success")}}, chosen.path()},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,7 @@ using namespace pelorin;
 
 namespace {
 
-class PreferenceKeysTest : public test::TestEnvironment {};
+class PreferenceKeysTest : public test::TestEnvironment { };
 
 // A key as the table gives it: its spelling and its default as text ("none" for no default).
 struct PreferenceKeyRow {
@@ -19,13 +19,26 @@ struct PreferenceKeyRow {
     QString fallback;
 };
 
-PreferenceKeyRow keyRow(const PreferenceKey<QString>& key) { return {key.name, key.fallback}; }
-PreferenceKeyRow keyRow(const PreferenceKey<bool>& key) { return {key.name, key.fallback ? QStringLiteral("true") : QStringLiteral("false")}; }
-PreferenceKeyRow keyRow(const PreferenceKey<qint64>& key) { return {key.name, QString::number(key.fallback)}; }
-PreferenceKeyRow keyRow(const PreferenceKey<std::optional<QString>>& key) { return {key.name, key.fallback.value_or(QStringLiteral("none"))}; }
+PreferenceKeyRow keyRow(const PreferenceKey<QString>& key)
+{
+    return {key.name, key.fallback};
+}
+PreferenceKeyRow keyRow(const PreferenceKey<bool>& key)
+{
+    return {key.name, key.fallback ? QStringLiteral("true") : QStringLiteral("false")};
+}
+PreferenceKeyRow keyRow(const PreferenceKey<qint64>& key)
+{
+    return {key.name, QString::number(key.fallback)};
+}
+PreferenceKeyRow keyRow(const PreferenceKey<std::optional<QString>>& key)
+{
+    return {key.name, key.fallback.value_or(QStringLiteral("none"))};
+}
 PreferenceKeyRow keyRow(const PreferenceKey<std::optional<bool>>& key)
 {
-    return {key.name, key.fallback ? (*key.fallback ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("none")};
+    return {key.name,
+            key.fallback ? (*key.fallback ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("none")};
 }
 
 const QString kUid = QStringLiteral("uid-1");
@@ -83,23 +96,34 @@ TEST_F(PreferenceKeysTest, EveryKeyKeepsTheSpellingUsersFilesHoldAndItsDefault)
         {keyRow(PreferenceKeys::reminderEmailEnabled), "expiry_email_enabled", "false"},
         {keyRow(PreferenceKeys::calendarSyncEnabled), "calendar_sync_enabled", "false"},
         {keyRow(PreferenceKeys::communityChatAddress), "community/chatAddress", "https://wa.me"},
-        {keyRow(PreferenceKeys::mapSearchAddress), "directory/mapSearchAddress", "https://www.openstreetmap.org/search?query="},
+        {keyRow(PreferenceKeys::mapSearchAddress), "directory/mapSearchAddress",
+         "https://www.openstreetmap.org/search?query="},
         {keyRow(PreferenceKeys::cloudApiKey), "cloud/apiKey", ""},
         {keyRow(PreferenceKeys::cloudAppId), "cloud/appId", ""},
         {keyRow(PreferenceKeys::cloudMessagingSenderId), "cloud/messagingSenderId", ""},
         {keyRow(PreferenceKeys::cloudProjectId), "cloud/projectId", ""},
         {keyRow(PreferenceKeys::cloudAuthDomain), "cloud/authDomain", ""},
         {keyRow(PreferenceKeys::cloudStorageBucket), "cloud/storageBucket", ""},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::OAuthAuthorize)), "cloud/endpoint/oauthAuthorize", "https://accounts.google.com/o/oauth2/v2/auth"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::OAuthToken)), "cloud/endpoint/oauthToken", "https://oauth2.googleapis.com/token"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::OAuthTokenInfo)), "cloud/endpoint/oauthTokenInfo", "https://oauth2.googleapis.com/tokeninfo"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Identity)), "cloud/endpoint/identity", "https://identitytoolkit.googleapis.com/v1"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::SecureToken)), "cloud/endpoint/secureToken", "https://securetoken.googleapis.com/v1"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Drive)), "cloud/endpoint/drive", "https://www.googleapis.com/drive/v3"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::DriveUpload)), "cloud/endpoint/driveUpload", "https://www.googleapis.com/upload/drive/v3"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Calendar)), "cloud/endpoint/calendar", "https://www.googleapis.com/calendar/v3"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::DocumentDatabase)), "cloud/endpoint/documentDatabase", "https://firestore.googleapis.com/v1"},
-        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Functions)), "cloud/endpoint/functions", "https://europe-west1-{project}.cloudfunctions.net"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::OAuthAuthorize)), "cloud/endpoint/oauthAuthorize",
+         "https://accounts.google.com/o/oauth2/v2/auth"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::OAuthToken)), "cloud/endpoint/oauthToken",
+         "https://oauth2.googleapis.com/token"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::OAuthTokenInfo)), "cloud/endpoint/oauthTokenInfo",
+         "https://oauth2.googleapis.com/tokeninfo"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Identity)), "cloud/endpoint/identity",
+         "https://identitytoolkit.googleapis.com/v1"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::SecureToken)), "cloud/endpoint/secureToken",
+         "https://securetoken.googleapis.com/v1"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Drive)), "cloud/endpoint/drive",
+         "https://www.googleapis.com/drive/v3"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::DriveUpload)), "cloud/endpoint/driveUpload",
+         "https://www.googleapis.com/upload/drive/v3"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Calendar)), "cloud/endpoint/calendar",
+         "https://www.googleapis.com/calendar/v3"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::DocumentDatabase)), "cloud/endpoint/documentDatabase",
+         "https://firestore.googleapis.com/v1"},
+        {keyRow(PreferenceKeys::cloudEndpoint(CloudEndpoint::Functions)), "cloud/endpoint/functions",
+         "https://europe-west1-{project}.cloudfunctions.net"},
         {keyRow(PreferenceKeys::filePickerFolder(QStringLiteral("maritime_cv"))), "file_folder_maritime_cv", ""},
         {keyRow(PreferenceKeys::defaultBoat(kUid)), "default_boat_uuid_uid-1", ""},
         {keyRow(PreferenceKeys::jobSoundEnabled(kUid)), "new_job_sound_enabled_uid-1", "false"},
@@ -111,16 +135,22 @@ TEST_F(PreferenceKeysTest, EveryKeyKeepsTheSpellingUsersFilesHoldAndItsDefault)
         {keyRow(PreferenceKeys::vhfChannels(QString())), "pelorin_vhf_custom_v2", "none"},
         {keyRow(PreferenceKeys::vhfOutbox(kUid)), "pelorin_vhf_pending_v2_uid-1", "none"},
         {keyRow(PreferenceKeys::vhfOutbox(QString())), "pelorin_vhf_pending_v2", "none"},
-        {keyRow(PreferenceKeys::listingDrafts(QStringLiteral("guest"))), "marine_community_draft_backup_v1_guest", "none"},
+        {keyRow(PreferenceKeys::listingDrafts(QStringLiteral("guest"))), "marine_community_draft_backup_v1_guest",
+         "none"},
         {keyRow(PreferenceKeys::legacyListingDrafts(kUid)), "marine_community_local_drafts_v1_uid-1", "none"},
-        {keyRow(PreferenceKeys::backupSyncState(kAccount, kEmail)), "backup_sync_state_v1_Ym9AZXhhbXBsZS5jb20_dWlkLTE", "none"},
-        {keyRow(PreferenceKeys::pendingDriveUpload(kAccount, kEmail)), "drive_pending_upload_Ym9AZXhhbXBsZS5jb20=_dWlkLTE", "none"},
+        {keyRow(PreferenceKeys::backupSyncState(kAccount, kEmail)), "backup_sync_state_v1_Ym9AZXhhbXBsZS5jb20_dWlkLTE",
+         "none"},
+        {keyRow(PreferenceKeys::pendingDriveUpload(kAccount, kEmail)),
+         "drive_pending_upload_Ym9AZXhhbXBsZS5jb20=_dWlkLTE", "none"},
         {keyRow(PreferenceKeys::soloOuting(kUid, QStringLiteral("boat-uuid"))), "solo_outing_uid-1_boat-uuid", "0"},
-        {keyRow(PreferenceKeys::soloOuting(QString(), QStringLiteral("boat-uuid"))), "solo_outing_local_boat-uuid", "0"},
+        {keyRow(PreferenceKeys::soloOuting(QString(), QStringLiteral("boat-uuid"))), "solo_outing_local_boat-uuid",
+         "0"},
         {keyRow(PreferenceKeys::musterDuty(kUid, 7, QStringLiteral("fire"))), "muster_v1_uid-1_7_fire", ""},
         {keyRow(PreferenceKeys::musterDuty(QString(), 7, QStringLiteral("fire"))), "muster_v1_local_7_fire", ""},
-        {keyRow(PreferenceKeys::musterAssignees(kUid, 7, QStringLiteral("fire"))), "muster_v1_uid-1_7_assignees_fire", "none"},
-        {keyRow(PreferenceKeys::musterAssignee(kUid, 7, QStringLiteral("fire"))), "muster_v1_uid-1_7_assignee_fire", "none"},
+        {keyRow(PreferenceKeys::musterAssignees(kUid, 7, QStringLiteral("fire"))), "muster_v1_uid-1_7_assignees_fire",
+         "none"},
+        {keyRow(PreferenceKeys::musterAssignee(kUid, 7, QStringLiteral("fire"))), "muster_v1_uid-1_7_assignee_fire",
+         "none"},
         {keyRow(PreferenceKeys::musterCrew(kUid, 7)), "muster_v1_uid-1_7_crew_cache", "none"},
         {keyRow(PreferenceKeys::musterCrewUpdated(kUid, 7)), "muster_v1_uid-1_7_crew_updated", "none"},
         {keyRow(PreferenceKeys::musterVesselType(kUid, 7)), "muster_v1_uid-1_7_vessel_type", ""},
@@ -136,7 +166,8 @@ TEST_F(PreferenceKeysTest, AMissingOrUnreadableValueReadsAsTheDefault)
 {
     Preferences& preferences = Preferences::instance();
     EXPECT_EQ(preferences.get(PreferenceKeys::themeMode), QStringLiteral("light"));
-    EXPECT_EQ(preferences.get(PreferenceKeys::mapSearchAddress), QStringLiteral("https://www.openstreetmap.org/search?query="));
+    EXPECT_EQ(preferences.get(PreferenceKeys::mapSearchAddress),
+              QStringLiteral("https://www.openstreetmap.org/search?query="));
     EXPECT_FALSE(preferences.get(PreferenceKeys::jobSoundSeen(kUid)));
     EXPECT_FALSE(preferences.get(PreferenceKeys::driveDatabaseReady(kUid)));
 
@@ -178,7 +209,8 @@ void writeThroughTheTable()
     preferences.set(PreferenceKeys::driveDatabaseReady(kUid), true);
     preferences.set(PreferenceKeys::pendingDriveUpload(kAccount, kEmail), QStringLiteral(R"({"fileId":"f1"})"));
     preferences.set(PreferenceKeys::soloOuting(QString(), QStringLiteral("boat-uuid")), 2);
-    preferences.set(PreferenceKeys::musterDuty(kUid, 7, QStringLiteral("fire")), QStringLiteral("Skipper: extinguisher\n"));
+    preferences.set(PreferenceKeys::musterDuty(kUid, 7, QStringLiteral("fire")),
+                    QStringLiteral("Skipper: extinguisher\n"));
 }
 
 TEST_F(PreferenceKeysTest, AFileWrittenBeforeTheTableReadsTheSameAndIsWrittenTheSame)
@@ -192,19 +224,25 @@ TEST_F(PreferenceKeysTest, AFileWrittenBeforeTheTableReadsTheSameAndIsWrittenThe
     EXPECT_FALSE(preferences.get(PreferenceKeys::calendarSyncEnabled));
     EXPECT_FALSE(preferences.get(PreferenceKeys::reminderEmailEnabled));
     EXPECT_EQ(preferences.get(PreferenceKeys::cloudProjectId), QStringLiteral("pelorin-test"));
-    EXPECT_EQ(preferences.get(PreferenceKeys::cloudEndpoint(CloudEndpoint::Drive)), QStringLiteral("https://drive.example/v3"));
-    EXPECT_EQ(preferences.get(PreferenceKeys::cloudEndpoint(CloudEndpoint::Calendar)), QStringLiteral("https://www.googleapis.com/calendar/v3"));
+    EXPECT_EQ(preferences.get(PreferenceKeys::cloudEndpoint(CloudEndpoint::Drive)),
+              QStringLiteral("https://drive.example/v3"));
+    EXPECT_EQ(preferences.get(PreferenceKeys::cloudEndpoint(CloudEndpoint::Calendar)),
+              QStringLiteral("https://www.googleapis.com/calendar/v3"));
     EXPECT_EQ(preferences.get(PreferenceKeys::communityChatAddress), QStringLiteral("https://chat.example"));
-    EXPECT_EQ(preferences.get(PreferenceKeys::filePickerFolder(QStringLiteral("documents"))), QStringLiteral("/home/ann/Έγγραφα"));
+    EXPECT_EQ(preferences.get(PreferenceKeys::filePickerFolder(QStringLiteral("documents"))),
+              QStringLiteral("/home/ann/Έγγραφα"));
     EXPECT_EQ(preferences.get(PreferenceKeys::defaultBoat(kUid)), QStringLiteral("boat-uuid"));
     EXPECT_TRUE(preferences.get(PreferenceKeys::jobSoundEnabled(kUid)));
     EXPECT_EQ(preferences.get(PreferenceKeys::jobSoundSeen(kUid)), QStringLiteral(R"(["j1","j2"])"));
-    EXPECT_EQ(preferences.get(PreferenceKeys::vhfChannels(QString())), QStringLiteral(R"([{"id":"3","name":"Μαρίνα"}])"));
+    EXPECT_EQ(preferences.get(PreferenceKeys::vhfChannels(QString())),
+              QStringLiteral(R"([{"id":"3","name":"Μαρίνα"}])"));
     EXPECT_FALSE(preferences.get(PreferenceKeys::vhfChannels(kUid)));
     EXPECT_EQ(preferences.get(PreferenceKeys::driveDatabaseReady(kUid)), true);
-    EXPECT_EQ(preferences.get(PreferenceKeys::pendingDriveUpload(kAccount, kEmail)), QStringLiteral(R"({"fileId":"f1"})"));
+    EXPECT_EQ(preferences.get(PreferenceKeys::pendingDriveUpload(kAccount, kEmail)),
+              QStringLiteral(R"({"fileId":"f1"})"));
     EXPECT_EQ(preferences.get(PreferenceKeys::soloOuting(QString(), QStringLiteral("boat-uuid"))), 2);
-    EXPECT_EQ(preferences.get(PreferenceKeys::musterDuty(kUid, 7, QStringLiteral("fire"))), QStringLiteral("Skipper: extinguisher\n"));
+    EXPECT_EQ(preferences.get(PreferenceKeys::musterDuty(kUid, 7, QStringLiteral("fire"))),
+              QStringLiteral("Skipper: extinguisher\n"));
     EXPECT_EQ(preferences.get(PreferenceKeys::musterDuty(QString(), 7, QStringLiteral("fire"))), QString());
 
     // The same values written through the table give the same file.

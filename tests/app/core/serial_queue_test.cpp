@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class SerialQueueTest : public test::TestEnvironment {};
+class SerialQueueTest : public test::TestEnvironment { };
 
 QCoro::Task<int> job(QStringList& log, QString name, std::chrono::milliseconds length, bool fail, int value)
 {
@@ -27,7 +27,8 @@ QCoro::Task<int> job(QStringList& log, QString name, std::chrono::milliseconds l
 QCoro::Task<> collect(SerialQueue& queue, QStringList& log, QString name, std::chrono::milliseconds length, bool fail)
 {
     try {
-        const int value = co_await queue.run<int>([&log, name, length, fail] { return job(log, name, length, fail, 7); });
+        const int value = co_await queue.run<int>(
+            [&log, name, length, fail] { return job(log, name, length, fail, 7); });
         log << name + QStringLiteral(" -> ") + QString::number(value);
     } catch (const AppError& error) {
         log << name + QStringLiteral(" -> ") + error.text();

@@ -17,8 +17,8 @@ class CrewAccessFixture : public CrewBoatFixture {
 public:
     CrewAccessScreen* openAccess(const QString& uuid, const QString& name)
     {
-        auto* screen = qobject_cast<CrewAccessScreen*>(
-            RootNavigator::instance().makeNamed(QLatin1String(routes::kCrewAccess), CrewAccessArguments{uuid, name}.toMap()));
+        auto* screen = qobject_cast<CrewAccessScreen*>(RootNavigator::instance().makeNamed(
+            QLatin1String(routes::kCrewAccess), CrewAccessArguments{uuid, name}.toMap()));
         EXPECT_TRUE(screen);
         closed = awaitInBackground(RootNavigator::instance().push(screen));
         EXPECT_TRUE(screen->isBusy());
@@ -33,8 +33,7 @@ public:
         runDeferredDeletes();
     }
 
-    template <typename T = QWidget>
-    static T* shownIn(QWidget* screen, const QString& name)
+    template <typename T = QWidget> static T* shownIn(QWidget* screen, const QString& name)
     {
         for (T* widget : screen->findChildren<T*>(name)) {
             if (widget->isVisibleTo(screen))

@@ -21,10 +21,11 @@ QString accessGranted(const JsonValue& map)
 // A roster member with a permission map that holds values other than true.
 JsonValue accessMember(const char* title = "deckhand")
 {
-    return JsonValue::parse(QByteArray(R"({"id":"uid-b","revision":4,"email":"b@example.com","firstName":" Νίκος ","lastName":"Π",)"
-                                       R"("phone":"+30 69","role":"crew","crewTitle":")")
-                            + title + R"(","customCrewTitle":null,)"
-                            + R"("permissions":{"maintenance.read":true,"maintenance.update":"true","documents.read":1,"boat.sink":true}})");
+    return JsonValue::parse(
+        QByteArray(R"({"id":"uid-b","revision":4,"email":"b@example.com","firstName":" Νίκος ","lastName":"Π",)"
+                   R"("phone":"+30 69","role":"crew","crewTitle":")")
+        + title + R"(","customCrewTitle":null,)"
+        + R"("permissions":{"maintenance.read":true,"maintenance.update":"true","documents.read":1,"boat.sink":true}})");
 }
 
 } // namespace
@@ -36,18 +37,26 @@ TEST(CrewAccessFormTest, SwitchesCoupleReadWithTheModulesActionsAndTheDownload)
         std::vector<std::pair<const char*, bool>> flips;
         const char* granted;
     } rows[] = {
-        {"an action turns its read on", {{"finances.delete", true}}, "maintenance.read maintenance.create maintenance.update finances.read finances.delete"},
+        {"an action turns its read on",
+         {{"finances.delete", true}},
+         "maintenance.read maintenance.create maintenance.update finances.read finances.delete"},
         {"read off turns the module off", {{"maintenance.read", false}}, ""},
         {"documents read off turns the download off",
          {{"documents.update", true}, {"documents.download", true}, {"documents.read", false}},
          "maintenance.read maintenance.create maintenance.update"},
-        {"download on turns documents read on", {{"documents.download", true}},
+        {"download on turns documents read on",
+         {{"documents.download", true}},
          "maintenance.read maintenance.create maintenance.update documents.read documents.download"},
-        {"download off leaves read", {{"documents.download", true}, {"documents.download", false}},
+        {"download off leaves read",
+         {{"documents.download", true}, {"documents.download", false}},
          "maintenance.read maintenance.create maintenance.update documents.read"},
-        {"export stands alone", {{"data.export", true}}, "maintenance.read maintenance.create maintenance.update data.export"},
+        {"export stands alone",
+         {{"data.export", true}},
+         "maintenance.read maintenance.create maintenance.update data.export"},
         {"an action off keeps read", {{"maintenance.create", false}}, "maintenance.read maintenance.update"},
-        {"directory read alone", {{"directory.read", true}, {"directory.read", false}}, "maintenance.read maintenance.create maintenance.update"},
+        {"directory read alone",
+         {{"directory.read", true}, {"directory.read", false}},
+         "maintenance.read maintenance.create maintenance.update"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -65,8 +74,10 @@ TEST(CrewAccessFormTest, ATitleBringsItsDefaultsOnlyToANewInvitationAndClearsThe
     CrewAccessForm invite = CrewAccessForm::newInvite();
     invite.customCrewTitle = QStringLiteral("Σεφ");
     invite.chooseTitle(QStringLiteral("chef"));
-    EXPECT_EQ(accessGranted(invite.permissions()),
-              QStringLiteral("inventory.read inventory.create inventory.update maintenance.read maintenance.create maintenance.update"));
+    EXPECT_EQ(
+        accessGranted(invite.permissions()),
+        QStringLiteral(
+            "inventory.read inventory.create inventory.update maintenance.read maintenance.create maintenance.update"));
     EXPECT_EQ(invite.customCrewTitle, QString());
     invite.customCrewTitle = QStringLiteral("Σεφ");
     invite.chooseTitle(QStringLiteral("other"));
@@ -89,8 +100,8 @@ TEST(CrewAccessFormTest, ARecordOpensWithExactlyTrueValuesOrItsRolesDefaults)
     EXPECT_EQ(member.permissions().keys(), crewRoleDefaults(QStringLiteral("crew")).keys());
     EXPECT_EQ(member.firstName, QStringLiteral(" Νίκος "));
 
-    CrewAccessForm captain = CrewAccessForm::fromRecord(
-        JsonValue::parse(R"({"id":"inv-1","pendingInvite":true,"role":"captain","crewTitle":"ship_cat","customCrewTitle":"Ναύκληρος"})"));
+    CrewAccessForm captain = CrewAccessForm::fromRecord(JsonValue::parse(
+        R"({"id":"inv-1","pendingInvite":true,"role":"captain","crewTitle":"ship_cat","customCrewTitle":"Ναύκληρος"})"));
     EXPECT_EQ(captain.kind(), CrewAccessForm::Kind::Invite);
     EXPECT_EQ(captain.permissions(), crewRoleDefaults(QStringLiteral("captain")));
     EXPECT_EQ(captain.crewTitle, QStringLiteral("other"));
@@ -121,11 +132,14 @@ TEST(CrewAccessFormTest, EachKindSavesItsOwnArgumentsInTheFunctionsOrder)
         const char* keys;
         const char* fields;
     } rows[] = {
-        {"a new invitation", invite, "invite", "boatId email role firstName lastName phone crewTitle customCrewTitle permissions",
+        {"a new invitation", invite, "invite",
+         "boatId email role firstName lastName phone crewTitle customCrewTitle permissions",
          R"("email":"chef@example.com","role":"crew","firstName":"","lastName":"","phone":"","crewTitle":"chef","customCrewTitle":"")"},
-        {"an invitation", pending, "updateInvite", "boatId inviteId role firstName lastName phone crewTitle customCrewTitle permissions",
+        {"an invitation", pending, "updateInvite",
+         "boatId inviteId role firstName lastName phone crewTitle customCrewTitle permissions",
          R"("inviteId":"inv-1","role":"crew","firstName":"","lastName":"","phone":"","crewTitle":"bosun","customCrewTitle":"")"},
-        {"a member", member, "updateMember", "boatId memberId revision role firstName lastName phone crewTitle customCrewTitle permissions",
+        {"a member", member, "updateMember",
+         "boatId memberId revision role firstName lastName phone crewTitle customCrewTitle permissions",
          R"("memberId":"uid-b","revision":4,"role":"crew","firstName":"Νίκος","lastName":"Π","phone":"+30 69","crewTitle":"deckhand","customCrewTitle":"")"},
         {"an unknown title", unknownTitle, "updateMember",
          "boatId memberId revision role firstName lastName phone crewTitle customCrewTitle permissions",

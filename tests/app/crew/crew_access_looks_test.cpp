@@ -24,8 +24,9 @@ protected:
         switchTheme(mode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark);
         runDeferredDeletes();
         if (mode == ThemeMode::Light) {
-            EXPECT_TRUE(lightColoursShown(window()).isEmpty()) << shot.toStdString() << "\n"
-                                                                 << lightColoursShown(window()).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lightColoursShown(window()).isEmpty())
+                << shot.toStdString() << "\n"
+                << lightColoursShown(window()).join(QLatin1Char('\n')).toStdString();
         }
         saveThemeShot(window(), shot + QStringLiteral("_switched"));
         switchTheme(mode);
@@ -41,7 +42,8 @@ TEST_F(CrewAccessLooksTest, TheAccessPageItsDialogsAndTheHubFollowTheThemeAndLan
     JsonValue everything = crewRoleDefaults(QStringLiteral("captain"));
     for (const QString& key : everything.keys())
         everything.insert(key, true);
-    inviteTo(meltemi, kCrewMemberB, crewObject({{"role", "captain"}, {"crewTitle", "skipper"}, {"permissions", everything}}));
+    inviteTo(meltemi, kCrewMemberB,
+             crewObject({{"role", "captain"}, {"crewTitle", "skipper"}, {"permissions", everything}}));
     signIn(kCrewMemberB);
     CrewAccessScreen* screen = openAccess(QStringLiteral("uuid-local"), QStringLiteral("Καλλιόπη"));
     ASSERT_EQ(inviteCards(screen).size(), 1);
@@ -65,9 +67,11 @@ TEST_F(CrewAccessLooksTest, TheAccessPageItsDialogsAndTheHubFollowTheThemeAndLan
         switchTheme(c.mode);
         runDeferredDeletes();
         if (c.mode == ThemeMode::Dark) {
-            EXPECT_TRUE(lightColoursShown(screen).isEmpty()) << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lightColoursShown(screen).isEmpty())
+                << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         }
-        EXPECT_EQ(shownIn<QPushButton>(screen, QStringLiteral("crewAccessEnable"))->text(), QString::fromUtf8(c.enable));
+        EXPECT_EQ(shownIn<QPushButton>(screen, QStringLiteral("crewAccessEnable"))->text(),
+                  QString::fromUtf8(c.enable));
         shootBothThemes(c.mode, shot);
 
         // The error card above the lists.
@@ -108,8 +112,9 @@ TEST_F(CrewAccessLooksTest, TheAccessPageItsDialogsAndTheHubFollowTheThemeAndLan
         EXPECT_TRUE(takeOps().empty());
 
         auto& navigator = RootNavigator::instance();
-        navigator.pushNamed(QLatin1String(routes::kCrewWorkspace),
-                            CrewWorkspaceArguments{crewObject({{"id", workspaceId}, {"name", "Αύρα"}, {"owner", true}}), 3}.toMap());
+        navigator.pushNamed(
+            QLatin1String(routes::kCrewWorkspace),
+            CrewWorkspaceArguments{crewObject({{"id", workspaceId}, {"name", "Αύρα"}, {"owner", true}}), 3}.toMap());
         ASSERT_TRUE(qobject_cast<CrewWorkspaceScreen*>(navigator.currentPage()));
         runDeferredDeletes();
         if (c.mode == ThemeMode::Dark) {

@@ -15,14 +15,16 @@ TEST(CrewAccessRulesTest, AWorkspaceRowNamesTheOwnerOrTheMembersPosition)
         {R"({"owner":true,"role":"owner"})", "el", "Ιδιοκτήτης / Διαχειριστής"},
         // Only the JSON value true makes an owner.
         {R"({"owner":"true","role":"crew","crewTitle":"chef"})", "en", "Chef"},
-        {R"({"owner":false,"role":"captain","crewTitle":"other","customCrewTitle":"  Navigator on watch "})", "en", "Navigator on watch"},
+        {R"({"owner":false,"role":"captain","crewTitle":"other","customCrewTitle":"  Navigator on watch "})", "en",
+         "Navigator on watch"},
         {R"({"owner":false,"role":"crew","crewTitle":"other","customCrewTitle":" "})", "en", "Other / Custom title"},
         {R"({"owner":false,"role":"crew","crewTitle":"deckhand"})", "el", "Ναύτης"},
         {R"({"owner":false,"role":"crew","crewTitle":"no-such-title"})", "en", "Other / Custom title"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(crewWorkspacePosition(JsonValue::parse(c.row), QString::fromLatin1(c.language)), QString::fromUtf8(c.position));
+        EXPECT_EQ(crewWorkspacePosition(JsonValue::parse(c.row), QString::fromLatin1(c.language)),
+                  QString::fromUtf8(c.position));
     }
 }
 
@@ -35,10 +37,17 @@ TEST(CrewAccessRulesTest, AnInvitationListsItsTrueKeysInMapOrderAndItsSenderAsSe
         const char* sender;
     } cases[] = {
         {R"({"ownerEmail":"a@example.com","role":"captain","permissions":{"documents.download":true,"maintenance.read":true,"inventory.read":false,"data.export":true}})",
-         "en", {"Download documents", "Maintenance & tasks: View", "Data export"}, "a@example.com · captain"},
+         "en",
+         {"Download documents", "Maintenance & tasks: View", "Data export"},
+         "a@example.com · captain"},
         {R"({"ownerEmail":"a@example.com","role":"crew","permissions":{"maintenance.read":true,"documents.read":"true","medical.read":1}})",
-         "el", {"Συντήρηση & εργασίες: Προβολή"}, "a@example.com · crew"},
-        {R"({"ownerEmail":"a@example.com","role":"Crew <b>","permissions":{"maintenance.read":false}})", "en", {}, "a@example.com · Crew <b>"},
+         "el",
+         {"Συντήρηση & εργασίες: Προβολή"},
+         "a@example.com · crew"},
+        {R"({"ownerEmail":"a@example.com","role":"Crew <b>","permissions":{"maintenance.read":false}})",
+         "en",
+         {},
+         "a@example.com · Crew <b>"},
         {R"({"role":"crew","permissions":["maintenance.read"]})", "en", {}, " · crew"},
         {R"({})", "en", {}, " · "},
     };

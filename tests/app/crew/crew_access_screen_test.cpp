@@ -69,17 +69,24 @@ TEST_F(CrewAccessScreenTest, InvitationsShowTheirSenderAndPermissionsAndAreAnswe
 {
     const QString meltemi = ownerWorkspace("boat-meltemi", "Μελτέμι <b>");
     inviteTo(workspaceId, kCrewNewcomerD,
-             crewObject({{"role", "captain"}, {"crewTitle", "other"}, {"customCrewTitle", "Navigator on watch"},
-                         {"permissions", crewObject({{"documents.download", true}, {"maintenance.read", true}, {"inventory.read", false},
-                                                     {"inventory.update", true}})}}));
+             crewObject({{"role", "captain"},
+                         {"crewTitle", "other"},
+                         {"customCrewTitle", "Navigator on watch"},
+                         {"permissions",
+                          crewObject({{"documents.download", true},
+                                      {"maintenance.read", true},
+                                      {"inventory.read", false},
+                                      {"inventory.update", true}})}}));
     inviteTo(meltemi, kCrewNewcomerD,
-             crewObject({{"role", "crew"}, {"crewTitle", "deckhand"},
+             crewObject({{"role", "crew"},
+                         {"crewTitle", "deckhand"},
                          {"permissions", crewObject({{"maintenance.read", false}, {"documents.read", false}})}}));
     numberCreations();
     signIn(kCrewNewcomerD);
     CrewAccessScreen* screen = openAccess(QString(), QString());
     EXPECT_EQ(inviteCards(screen),
-              (QStringList{QStringLiteral("Αύρα | owner-a@example.com · captain"), QStringLiteral("Μελτέμι <b> | owner-a@example.com · crew")}));
+              (QStringList{QStringLiteral("Αύρα | owner-a@example.com · captain"),
+                           QStringLiteral("Μελτέμι <b> | owner-a@example.com · crew")}));
     EXPECT_EQ(shownIn<QLabel>(screen, QStringLiteral("inviteBoatName"))->textFormat(), Qt::PlainText);
 
     // The true values in the map's order as the server keeps it; an all-false map gives an empty list.
@@ -128,14 +135,16 @@ TEST_F(CrewAccessScreenTest, InvitationsShowTheirSenderAndPermissionsAndAreAnswe
     EXPECT_EQ(workspaceRows(crewView), QStringList{QStringLiteral("Αύρα | Ναύτης")});
     signIn(kCrewOwnerA);
     CrewAccessScreen* ownerView = openAccess(QString(), QString());
-    EXPECT_EQ(workspaceRows(ownerView), (QStringList{QStringLiteral("Αύρα | Ιδιοκτήτης / Διαχειριστής"),
-                                                     QStringLiteral("Μελτέμι <b> | Ιδιοκτήτης / Διαχειριστής")}));
+    EXPECT_EQ(workspaceRows(ownerView),
+              (QStringList{QStringLiteral("Αύρα | Ιδιοκτήτης / Διαχειριστής"),
+                           QStringLiteral("Μελτέμι <b> | Ιδιοκτήτης / Διαχειριστής")}));
 }
 
 TEST_F(CrewAccessScreenTest, AFailureKeepsTheListsUnderTheErrorCardUntilALoadSucceeds)
 {
     const QString meltemi = ownerWorkspace("boat-meltemi", "Μελτέμι");
-    inviteTo(meltemi, kCrewMemberB, crewObject({{"role", "crew"}, {"crewTitle", "chef"}, {"permissions", crewObject({})}}));
+    inviteTo(meltemi, kCrewMemberB,
+             crewObject({{"role", "crew"}, {"crewTitle", "chef"}, {"permissions", crewObject({})}}));
     numberCreations();
     signIn(kCrewMemberB);
     CrewAccessScreen* screen = openAccess(QString(), QString());
@@ -164,7 +173,8 @@ TEST_F(CrewAccessScreenTest, AFailureKeepsTheListsUnderTheErrorCardUntilALoadSuc
             press(screen, QString::fromLatin1(f.button));
         settleAccess(screen);
         EXPECT_EQ(takeLoadOps(), f.ops);
-        EXPECT_EQ(shownText(screen, QStringLiteral("crewAccessErrorText")), QStringLiteral("Bad state: The task list is resting."));
+        EXPECT_EQ(shownText(screen, QStringLiteral("crewAccessErrorText")),
+                  QStringLiteral("Bad state: The task list is resting."));
         QStringList items;
         for (const char* name : {"crewAccessProfileFrame", "crewAccessError", "crewAccessInfo"}) {
             if (shownIn(screen, QLatin1String(name)))
@@ -182,7 +192,8 @@ TEST_F(CrewAccessScreenTest, AFailureKeepsTheListsUnderTheErrorCardUntilALoadSuc
     fireDueTimers();
     settleAccess(screen);
     EXPECT_FALSE(shownIn(screen, QStringLiteral("crewAccessError")));
-    EXPECT_EQ(workspaceRows(screen), (QStringList{QStringLiteral("Αύρα | Deckhand"), QStringLiteral("Μελτέμι | Chef")}));
+    EXPECT_EQ(workspaceRows(screen),
+              (QStringList{QStringLiteral("Αύρα | Deckhand"), QStringLiteral("Μελτέμι | Chef")}));
     EXPECT_TRUE(inviteCards(screen).isEmpty());
 
     // Signed out, the crew client's own refusal shows in its text form.
@@ -204,8 +215,10 @@ TEST_F(CrewAccessScreenTest, EnablingAsksFirstAndTheBoatsUuidMakesOneWorkspaceHo
     ASSERT_EQ(Dialogs::requestsForTesting().size(), 1);
     const DialogRequest asked = Dialogs::requestsForTesting().last();
     EXPECT_EQ(asked.title, QStringLiteral("Shared crew workspace"));
-    EXPECT_EQ(asked.message, QStringLiteral("Create a workspace for Μελτέμι. Then open Shared access on your personal boat card and choose "
-                                            "which records to publish. Create only as the owner or authorized administrator."));
+    EXPECT_EQ(
+        asked.message,
+        QStringLiteral("Create a workspace for Μελτέμι. Then open Shared access on your personal boat card and choose "
+                       "which records to publish. Create only as the owner or authorized administrator."));
     EXPECT_EQ(asked.options, (QStringList{QStringLiteral("Create"), QStringLiteral("Cancel")}));
 
     // Once made, the button goes; a second request (a press that raced the reload) makes none.
@@ -221,10 +234,13 @@ TEST_F(CrewAccessScreenTest, EnablingAsksFirstAndTheBoatsUuidMakesOneWorkspaceHo
         EXPECT_EQ(takeLoadOps(), (std::vector<std::string>{"createBoat", "listBoats", "listInvites"}));
         QStringList rows = workspaceRows(screen);
         rows.sort();
-        EXPECT_EQ(rows, (QStringList{QStringLiteral("Αύρα | Owner / Administrator"), QStringLiteral("Μελτέμι | Owner / Administrator")}));
+        EXPECT_EQ(rows,
+                  (QStringList{QStringLiteral("Αύρα | Owner / Administrator"),
+                               QStringLiteral("Μελτέμι | Owner / Administrator")}));
     }
     const qint64 made = server().service().store().withDatabase([](Database& db) {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM crew_workspaces WHERE request_id = 'uuid-meltemi'")).toInt();
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM crew_workspaces WHERE request_id = 'uuid-meltemi'"))
+            .toInt();
     });
     EXPECT_EQ(made, 1);
 }
@@ -238,7 +254,8 @@ TEST_F(CrewAccessScreenTest, AWorkspaceRowOpensTheSharedBoatAndLoadsOnReturnWhil
                 + (shared.previewMemberId ? QStringLiteral(" preview") : QString());
         return new QWidget;
     });
-    RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeIdentity), [&opened](const QVariant& arguments) {
+    RootNavigator::instance().registerRoute(QLatin1String(routes::kMaritimeIdentity),
+                                            [&opened](const QVariant& arguments) {
         opened << QStringLiteral("identity") + (arguments.isValid() ? QStringLiteral(" with arguments") : QString());
         return new QWidget;
     });
@@ -268,7 +285,8 @@ TEST_F(CrewAccessScreenTest, AWorkspaceRowOpensTheSharedBoatAndLoadsOnReturnWhil
 // does not list read nothing.
 TEST_F(CrewAccessScreenTest, AnInvitationAcceptedElsewhereShowsItsWorkspaceAndOtherNoticesReadNothing)
 {
-    inviteTo(workspaceId, kCrewNewcomerD, crewObject({{"role", "crew"}, {"crewTitle", "chef"}, {"permissions", crewObject({})}}));
+    inviteTo(workspaceId, kCrewNewcomerD,
+             crewObject({{"role", "crew"}, {"crewTitle", "chef"}, {"permissions", crewObject({})}}));
     signIn(kCrewNewcomerD);
     CrewAccessScreen* screen = openAccess(QString(), QString());
     ASSERT_EQ(inviteCards(screen).size(), 1);
@@ -278,7 +296,8 @@ TEST_F(CrewAccessScreenTest, AnInvitationAcceptedElsewhereShowsItsWorkspaceAndOt
         const char* what;
         RecordsChanged change;
     } unrelated[] = {
-        {"the answers to the user's own invitations", {{QString::fromLatin1(CrewInvitations::kResponsesNotice)}, std::nullopt, nullptr}},
+        {"the answers to the user's own invitations",
+         {{QString::fromLatin1(CrewInvitations::kResponsesNotice)}, std::nullopt, nullptr}},
         {"a boat's expenses", {{QStringLiteral("boat_finance_expenses")}, 1, nullptr}},
     };
     for (const auto& n : unrelated) {
@@ -295,7 +314,8 @@ TEST_F(CrewAccessScreenTest, AnInvitationAcceptedElsewhereShowsItsWorkspaceAndOt
     auto pending = startTask(CrewInvitations::pendingInvites());
     ASSERT_TRUE(waitUntil([&] { return pending->done; }));
     ASSERT_TRUE(pending->value && pending->value->size() == 1u);
-    auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
+    auto answered = startTask(
+        CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
     ASSERT_TRUE(waitUntil([&] { return answered->done; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(takeLoadOps(), (std::vector<std::string>{"listInvites", "acceptInvite"}));

@@ -46,9 +46,11 @@ protected:
     void addMember(const QString& workspaceId, const QString& uid, const QString& role)
     {
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title, custom_crew_title,"
-                                      " created_ms) VALUES (?, ?, ?, ?, ?, NULL, 0)"),
-                       {workspaceId, uid, role, QStringLiteral(R"({"maintenance.read":true})"), QStringLiteral("deckhand")});
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title, custom_crew_title,"
+                    " created_ms) VALUES (?, ?, ?, ?, ?, NULL, 0)"),
+                {workspaceId, uid, role, QStringLiteral(R"({"maintenance.read":true})"), QStringLiteral("deckhand")});
         });
     }
 };
@@ -91,7 +93,8 @@ TEST_F(CrewAccessServiceTest, OwnerCreatesListsAndDeletesAWorkspaceOthersCannotD
               QStringLiteral("Bad state: Only the owner can delete the shared boat."));
     signIn(kStranger);
     EXPECT_TRUE(listBoats().empty());
-    EXPECT_EQ(outcome(QStringLiteral("deleteBoat"), arguments({{"boatId", id}})), QStringLiteral("Bad state: Shared boat not found."));
+    EXPECT_EQ(outcome(QStringLiteral("deleteBoat"), arguments({{"boatId", id}})),
+              QStringLiteral("Bad state: Shared boat not found."));
     // The same request id from another account is another workspace.
     JsonValue strangers;
     ASSERT_EQ(outcome(QStringLiteral("createBoat"), create, &strangers), QString());
@@ -120,12 +123,15 @@ TEST_F(CrewAccessServiceTest, RefusedArgumentsAndUnusableAnswersBecomeTheirMessa
         const char* contentType;
         const char* expected;
     } answers[] = {
-        {500, R"({"error":{"message":"Workspace store offline."}})", "application/json", "Bad state: Workspace store offline."},
-        {200, R"({"error":{"message":"Workspace store offline."}})", "application/json", "Bad state: Workspace store offline."},
+        {500, R"({"error":{"message":"Workspace store offline."}})", "application/json",
+         "Bad state: Workspace store offline."},
+        {200, R"({"error":{"message":"Workspace store offline."}})", "application/json",
+         "Bad state: Workspace store offline."},
         {403, R"({"error":{"status":"PERMISSION_DENIED"}})", "application/json", "Bad state: Crew request failed."},
         {200, R"({"result":42})", "application/json", "Bad state: Crew service unavailable (200)."},
         {502, R"({"message":"bad gateway"})", "application/json", "Bad state: Crew service unavailable (502)."},
-        {200, "<html><body>Deploying</body></html>", "text/html", "Bad state: Crew service unavailable. Check server deployment."},
+        {200, "<html><body>Deploying</body></html>", "text/html",
+         "Bad state: Crew service unavailable. Check server deployment."},
         {200, "[1,2]", "application/json", "Bad state: Crew service unavailable. Check server deployment."},
     };
     for (const auto& answer : answers) {
@@ -146,6 +152,7 @@ TEST_F(CrewAccessServiceTest, AnAccountChangeWhileTheTokenIsFetchedSendsNothing)
     ASSERT_FALSE(probe->done);
     CloudAuthentication::instance().signOut();
     ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
-    EXPECT_EQ(test::errorTextOf(probe->error), QStringLiteral("Bad state: The signed-in account changed. Open the boat again."));
+    EXPECT_EQ(test::errorTextOf(probe->error),
+              QStringLiteral("Bad state: The signed-in account changed. Open the boat again."));
     EXPECT_EQ(server().requestLog().filter(QStringLiteral("/crewAccess")).size(), before);
 }

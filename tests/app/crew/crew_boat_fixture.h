@@ -68,16 +68,17 @@ public:
         auto original = server().service().functions().find("crewAccess");
         ASSERT_TRUE(original);
         server().service().functions().replaceForTesting(
-            "crewAccess", [log = opLog, handler = original->handler](const cloud::CallContext& call) {
-                const auto op = call.data.find("op");
-                const std::string name = op != call.data.end() && op->is_string() ? op->get<std::string>() : std::string();
-                {
-                    std::lock_guard lock(log->mutex);
-                    log->ops.push_back(name);
-                    if (log->failing.contains(name))
-                        throw cloud::CallableError(cloud::CallableStatus::FailedPrecondition, "The task list is resting.");
-                }
-                return handler(call);
+            "crewAccess",
+            [log = opLog, handler = original->handler](const cloud::CallContext& call) {
+            const auto op = call.data.find("op");
+            const std::string name = op != call.data.end() && op->is_string() ? op->get<std::string>() : std::string();
+            {
+                std::lock_guard lock(log->mutex);
+                log->ops.push_back(name);
+                if (log->failing.contains(name))
+                    throw cloud::CallableError(cloud::CallableStatus::FailedPrecondition, "The task list is resting.");
+            }
+            return handler(call);
             });
         auto& root = RootNavigator::instance();
         home = new QWidget;
@@ -129,13 +130,20 @@ public:
     void inviteAndJoin(const QString& email, const char* firstName, const char* title)
     {
         crewOk(QStringLiteral("invite"),
-               onBoat(crewObject({{"email", email}, {"role", "crew"}, {"firstName", firstName}, {"lastName", "Παπάς"}, {"phone", "+30 690"},
-                                  {"crewTitle", title}, {"customCrewTitle", ""}, {"permissions", crewObject({{"maintenance.read", true}})}})));
+               onBoat(crewObject({{"email", email},
+                                  {"role", "crew"},
+                                  {"firstName", firstName},
+                                  {"lastName", "Παπάς"},
+                                  {"phone", "+30 690"},
+                                  {"crewTitle", title},
+                                  {"customCrewTitle", ""},
+                                  {"permissions", crewObject({{"maintenance.read", true}})}})));
         signIn(email);
         auto pending = startTask(CrewInvitations::pendingInvites());
         ASSERT_TRUE(waitUntil([&] { return pending->done; }));
         ASSERT_TRUE(pending->value && pending->value->size() == 1u) << errorTextOf(pending->error).toStdString();
-        auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
+        auto answered = startTask(
+            CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
         ASSERT_TRUE(waitUntil([&] { return answered->done; }));
         signIn(kCrewOwnerA);
     }
@@ -164,7 +172,8 @@ public:
     CrewBoatScreen* openScreen(bool members, bool tasks)
     {
         const CrewBoatArguments arguments{crewObject({{"id", workspaceId}, {"name", "Αύρα"}}), members, tasks};
-        auto* screen = qobject_cast<CrewBoatScreen*>(RootNavigator::instance().makeNamed(QLatin1String(routes::kCrewBoat), arguments.toMap()));
+        auto* screen = qobject_cast<CrewBoatScreen*>(
+            RootNavigator::instance().makeNamed(QLatin1String(routes::kCrewBoat), arguments.toMap()));
         EXPECT_TRUE(screen);
         closed = awaitInBackground(RootNavigator::instance().push(screen));
         EXPECT_TRUE(screen->isLoading());
@@ -187,7 +196,8 @@ public:
             if (tile->objectName().startsWith(prefix) && tile->isVisibleTo(screen))
                 found.push_back(tile);
         }
-        std::sort(found.begin(), found.end(), [](ListTile* a, ListTile* b) { return a->objectName() < b->objectName(); });
+        std::sort(found.begin(), found.end(),
+                  [](ListTile* a, ListTile* b) { return a->objectName() < b->objectName(); });
         return found;
     }
 

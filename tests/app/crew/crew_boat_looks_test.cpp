@@ -18,24 +18,32 @@ namespace {
 
 class CrewBoatLooksTest : public CrewBoatFixture {
 protected:
-    void TearDown() override
-    {
-        CrewBoatFixture::TearDown();
-    }
+    void TearDown() override { CrewBoatFixture::TearDown(); }
 };
 
 } // namespace
 
 TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhileOpen)
 {
-    crewOk(QStringLiteral("invite"), onBoat(crewObject({{"email", "cook@example.com"}, {"role", "crew"}, {"crewTitle", "chef"},
-                                                        {"permissions", crewObject({{"maintenance.read", true}})}})));
+    crewOk(QStringLiteral("invite"),
+           onBoat(crewObject({{"email", "cook@example.com"},
+                              {"role", "crew"},
+                              {"crewTitle", "chef"},
+                              {"permissions", crewObject({{"maintenance.read", true}})}})));
     crewOk(QStringLiteral("createTask"),
-           onBoat(crewObject({{"task", crewObject({{"title", "Αλλαγή λαδιών <b>μηχανής</b>"}, {"notes", "10W-40, δύο φίλτρα"},
-                                                    {"status", "in_progress"}, {"dueDate", "2026-05-03"}, {"assigneeUid", memberUid}})}})));
+           onBoat(crewObject({{"task",
+                               crewObject({{"title", "Αλλαγή λαδιών <b>μηχανής</b>"},
+                                           {"notes", "10W-40, δύο φίλτρα"},
+                                           {"status", "in_progress"},
+                                           {"dueDate", "2026-05-03"},
+                                           {"assigneeUid", memberUid}})}})));
     crewOk(QStringLiteral("createTask"),
-           onBoat(crewObject({{"task", crewObject({{"title", "Έλεγχος σωσιβίων"}, {"notes", ""}, {"status", "done"}, {"dueDate", ""},
-                                                    {"assigneeUid", ""}})}})));
+           onBoat(crewObject({{"task",
+                               crewObject({{"title", "Έλεγχος σωσιβίων"},
+                                           {"notes", ""},
+                                           {"status", "done"},
+                                           {"dueDate", ""},
+                                           {"assigneeUid", ""}})}})));
     CrewBoatScreen* screen = openScreen(true, true);
     ASSERT_EQ(errorCard(screen), QString());
     const struct {
@@ -58,7 +66,8 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
         // Leaving an editor unsaved reads nothing again.
         ASSERT_FALSE(screen->isLoading());
         if (c.mode == ThemeMode::Dark) {
-            EXPECT_TRUE(lightColoursShown(screen).isEmpty()) << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lightColoursShown(screen).isEmpty())
+                << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(screen->findChild<QPushButton*>(QStringLiteral("inviteByEmail"))->text().toLower(),
                   QString::fromUtf8(c.inviteButton).toLower());
@@ -80,14 +89,17 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
         saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_access"));
         QScrollBar* scroll = access->findChild<QScrollArea*>()->verticalScrollBar();
         scroll->setValue(scroll->maximum() / 2);
-        saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_access_switches"));
+        saveThemeShot(RootNavigator::instance().window(),
+                      QString::fromLatin1(c.shot) + QStringLiteral("_access_switches"));
         // Opened in one theme, the editor follows a switch to the other.
         switchTheme(c.mode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark);
         runDeferredDeletes();
         if (c.mode == ThemeMode::Light) {
-            EXPECT_TRUE(lightColoursShown(access).isEmpty()) << lightColoursShown(access).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lightColoursShown(access).isEmpty())
+                << lightColoursShown(access).join(QLatin1Char('\n')).toStdString();
         }
-        saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_access_switched"));
+        saveThemeShot(RootNavigator::instance().window(),
+                      QString::fromLatin1(c.shot) + QStringLiteral("_access_switched"));
         switchTheme(c.mode);
         RootNavigator::instance().pop();
         runDeferredDeletes();
@@ -106,12 +118,14 @@ TEST_F(CrewBoatLooksTest, BothSectionsAndBothEditorsFollowTheThemeAndLanguageWhi
             const auto reason = [&] { return task->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")); };
             ASSERT_TRUE(waitUntil([&] { return reason() && !reason()->visibleRegion().isEmpty(); }));
             EXPECT_TRUE(reason()->text().startsWith(pickText(language, "Η αποθήκευση απέτυχε: ", "Saving failed: ")));
-            saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_task_refused"));
+            saveThemeShot(RootNavigator::instance().window(),
+                          QString::fromLatin1(c.shot) + QStringLiteral("_task_refused"));
         }
         switchTheme(c.mode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark);
         runDeferredDeletes();
         if (c.mode == ThemeMode::Light) {
-            EXPECT_TRUE(lightColoursShown(task).isEmpty()) << lightColoursShown(task).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lightColoursShown(task).isEmpty())
+                << lightColoursShown(task).join(QLatin1Char('\n')).toStdString();
         }
         switchTheme(c.mode);
         RootNavigator::instance().pop();

@@ -88,8 +88,10 @@ TEST_F(CrewBoatMembersTest, EachViewerSeesTheLocksOfItsRoleAndCrewSeeNoMembersAn
         const std::vector<ListTile*> members = cards(screen, QStringLiteral("memberCard"));
         ASSERT_EQ(members.size(), 3u);
         const auto locked = [&](ListTile* card) {
-            const bool sign = !card->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lockedMember"))).isEmpty();
-            const bool remove = !card->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^removeMember"))).isEmpty();
+            const bool sign
+                = !card->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lockedMember"))).isEmpty();
+            const bool remove
+                = !card->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^removeMember"))).isEmpty();
             EXPECT_NE(sign, remove) << card->title().toStdString();
             return sign;
         };
@@ -121,8 +123,11 @@ TEST_F(CrewBoatMembersTest, EachViewerSeesTheLocksOfItsRoleAndCrewSeeNoMembersAn
 
 TEST_F(CrewBoatMembersTest, RemovingAndCancellingGoThroughTheConfirmationAndARevokedMemberIsToldSo)
 {
-    crewOk(QStringLiteral("invite"), onBoat(crewObject({{"email", "cook@example.com"}, {"role", "crew"}, {"crewTitle", "chef"},
-                                                        {"permissions", crewObject({{"maintenance.read", true}})}})));
+    crewOk(QStringLiteral("invite"),
+           onBoat(crewObject({{"email", "cook@example.com"},
+                              {"role", "crew"},
+                              {"crewTitle", "chef"},
+                              {"permissions", crewObject({{"maintenance.read", true}})}})));
     signIn(kCrewMemberB);
     CrewBoatScreen* crewView = openScreen(false, true);
     EXPECT_EQ(errorCard(crewView), QString());
@@ -130,7 +135,8 @@ TEST_F(CrewBoatMembersTest, RemovingAndCancellingGoThroughTheConfirmationAndARev
     signIn(kCrewOwnerA);
     CrewBoatScreen* screen = openScreen(true, false);
     ASSERT_EQ(cards(screen, QStringLiteral("inviteCard")).size(), 1u);
-    EXPECT_EQ(cards(screen, QStringLiteral("inviteCard"))[0]->subtitle(), QStringLiteral("Pending acceptance (up to 7 days) • Chef"));
+    EXPECT_EQ(cards(screen, QStringLiteral("inviteCard"))[0]->subtitle(),
+              QStringLiteral("Pending acceptance (up to 7 days) • Chef"));
     takeOps();
     // Cancelled confirmations send nothing.
     Dialogs::answerNextConfirmForTesting(false);
@@ -193,7 +199,8 @@ TEST_F(CrewBoatMembersTest, TheEditorInvitesEditsAndKeepsItsValuesWhenTheFunctio
     takeOps();
     editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
     settle(screen);
-    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Details saved successfully."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Details saved successfully."); }));
     EXPECT_EQ(takeOps(), (std::vector<std::string>{"invite", "listBoats", "roster", "listTasks"}));
     EXPECT_EQ(RootNavigator::instance().currentPage(), screen);
     JsonValue invite = rosterEntry("invites", QStringLiteral("cook@example.com"));
@@ -216,7 +223,9 @@ TEST_F(CrewBoatMembersTest, TheEditorInvitesEditsAndKeepsItsValuesWhenTheFunctio
         << TransientBar::visibleText(editor).toStdString();
     settle(screen);
     EXPECT_EQ(takeOps().front(), "updateInvite");
-    EXPECT_EQ(rosterEntry("invites", QStringLiteral("cook@example.com")).value(QStringLiteral("permissions")).value(QStringLiteral("documents.download")),
+    EXPECT_EQ(rosterEntry("invites", QStringLiteral("cook@example.com"))
+                  .value(QStringLiteral("permissions"))
+                  .value(QStringLiteral("documents.download")),
               JsonValue(false));
 
     // A member whose title the table does not know saves it as `other` with the custom text;
@@ -233,10 +242,13 @@ TEST_F(CrewBoatMembersTest, TheEditorInvitesEditsAndKeepsItsValuesWhenTheFunctio
     EXPECT_EQ(editor->form().crewTitle, QStringLiteral("other"));
     type(editor, "accessCustomTitle", QStringLiteral("Γάτα "));
     takeOps();
-    server().service().faults().answerNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 400,
+    server().service().faults().answerNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"),
+                                           400,
                                            R"({"error":{"status":"FAILED_PRECONDITION","message":"Stale revision."}})");
     editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
-    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(editor) == QStringLiteral("Saving failed: Bad state: Stale revision."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return TransientBar::visibleText(editor) == QStringLiteral("Saving failed: Bad state: Stale revision.");
+    }));
     EXPECT_EQ(editorOnTop(), editor);
     EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->isEnabled());
     EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("accessCustomTitle"))->text(), QStringLiteral("Γάτα "));
@@ -265,15 +277,20 @@ TEST_F(CrewBoatMembersTest, TheOwnersListFollowsAnsweredInvitationsWithoutARefre
 {
     const auto invite = [&](const char* email) {
         signIn(kCrewOwnerA);
-        crewOk(QStringLiteral("invite"), onBoat(crewObject({{"email", email}, {"role", "crew"}, {"firstName", "Μάγειρας"}, {"crewTitle", "chef"},
-                                                            {"permissions", crewObject({{"maintenance.read", true}})}})));
+        crewOk(QStringLiteral("invite"),
+               onBoat(crewObject({{"email", email},
+                                  {"role", "crew"},
+                                  {"firstName", "Μάγειρας"},
+                                  {"crewTitle", "chef"},
+                                  {"permissions", crewObject({{"maintenance.read", true}})}})));
     };
     const auto answer = [&](const char* email, bool accept) {
         signIn(QString::fromLatin1(email));
         auto pending = startTask(CrewInvitations::pendingInvites());
         ASSERT_TRUE(waitUntil([&] { return pending->done; }));
         ASSERT_TRUE(pending->value && pending->value->size() == 1u);
-        auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), accept));
+        auto answered = startTask(
+            CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), accept));
         ASSERT_TRUE(waitUntil([&] { return answered->done; }));
         signIn(kCrewOwnerA);
     };
@@ -324,7 +341,8 @@ TEST_F(CrewBoatMembersTest, TheOwnersListFollowsAnsweredInvitationsWithoutARefre
         bool accept;
         const char* told;
     } gone[] = {
-        {"cook3@example.com", true, "The invitation was already accepted: cook3@example.com is a member now. Your changes were not saved."},
+        {"cook3@example.com", true,
+         "The invitation was already accepted: cook3@example.com is a member now. Your changes were not saved."},
         {"cook4@example.com", false,
          "The invitation to cook4@example.com is no longer pending (declined, cancelled or expired). Your changes were not saved."},
     };
@@ -373,12 +391,14 @@ TEST_F(CrewBoatMembersTest, ARefusedInvitationMarksTheFieldItNames)
         type(editor, "accessFirstName", QStringLiteral("Μαρία"));
         type(editor, row.field, QString::fromUtf8(row.text));
         if (std::string_view(row.field) == "accessPhone")
-            server().service().faults().answerNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 400,
-                                                   R"({"error":{"status":"INVALID_ARGUMENT","message":"phone is too long."}})");
+            server().service().faults().answerNext(
+                cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"), 400,
+                R"({"error":{"status":"INVALID_ARGUMENT","message":"phone is too long."}})");
         editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
         auto* field = editor->findChild<QLineEdit*>(QLatin1String(row.field));
-        ASSERT_TRUE(waitUntil([&] { return fieldMessageLabel(field) && fieldMessageLabel(field)->isVisibleTo(editor); }))
-            << TransientBar::visibleText(editor).toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return fieldMessageLabel(field) && fieldMessageLabel(field)->isVisibleTo(editor);
+        })) << TransientBar::visibleText(editor).toStdString();
         if (*row.shown) {
             EXPECT_EQ(fieldMessageLabel(field)->text(), QString::fromUtf8(row.shown));
         }
@@ -449,8 +469,12 @@ TEST_F(CrewBoatMembersTest, TheRosterFollowsCrewNoticesOnlyAndReadsAnAnswerMadeU
     }
 
     signIn(kCrewOwnerA);
-    crewOk(QStringLiteral("invite"), onBoat(crewObject({{"email", "cook5@example.com"}, {"role", "crew"}, {"firstName", "Μάγειρας"},
-                                                        {"crewTitle", "chef"}, {"permissions", crewObject({{"maintenance.read", true}})}})));
+    crewOk(QStringLiteral("invite"),
+           onBoat(crewObject({{"email", "cook5@example.com"},
+                              {"role", "crew"},
+                              {"firstName", "Μάγειρας"},
+                              {"crewTitle", "chef"},
+                              {"permissions", crewObject({{"maintenance.read", true}})}})));
     screen->findChild<QToolButton*>(QStringLiteral("crewBoatRefresh"))->click();
     settle(screen);
     cardTitled(screen, QStringLiteral("memberCard"), QStringLiteral("Βασίλης Παπάς"))->click();
@@ -460,7 +484,8 @@ TEST_F(CrewBoatMembersTest, TheRosterFollowsCrewNoticesOnlyAndReadsAnAnswerMadeU
     auto pending = startTask(CrewInvitations::pendingInvites());
     ASSERT_TRUE(waitUntil([&] { return pending->done; }));
     ASSERT_TRUE(pending->value && pending->value->size() == 1u);
-    auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
+    auto answered = startTask(
+        CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
     ASSERT_TRUE(waitUntil([&] { return answered->done; }));
     signIn(kCrewOwnerA);
     auto fetched = startTask(CrewInvitations::responses());

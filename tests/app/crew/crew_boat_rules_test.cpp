@@ -13,12 +13,12 @@ TEST(CrewBoatRulesTest, CardsAreTitledByTheNamesOrTheEmailAndSubtitledByContactA
         const char* member;
         const char* invite;
     } rows[] = {
-        {R"({"email":"b@example.com","firstName":" Νίκος ","lastName":" Παππάς","phone":"+30 69","crewTitle":"chef"})", "Νίκος Παππάς",
-         "b@example.com • +30 69 • Chef", "Pending acceptance (up to 7 days) • Chef"},
+        {R"({"email":"b@example.com","firstName":" Νίκος ","lastName":" Παππάς","phone":"+30 69","crewTitle":"chef"})",
+         "Νίκος Παππάς", "b@example.com • +30 69 • Chef", "Pending acceptance (up to 7 days) • Chef"},
         {R"({"email":"b@example.com","firstName":"  ","lastName":"Παππάς","phone":"","crewTitle":"other","customCrewTitle":" Σεφ "})",
          "Παππάς", "b@example.com • Σεφ", "Pending acceptance (up to 7 days) • Σεφ"},
-        {R"({"email":"<b>b@example.com</b>","firstName":null,"role":"owner","crewTitle":"chef"})", "<b>b@example.com</b>",
-         "<b>b@example.com</b> • Owner", "Pending acceptance (up to 7 days) • Owner"},
+        {R"({"email":"<b>b@example.com</b>","firstName":null,"role":"owner","crewTitle":"chef"})",
+         "<b>b@example.com</b>", "<b>b@example.com</b> • Owner", "Pending acceptance (up to 7 days) • Owner"},
         {R"({"id":7})", "", "Other / Custom title", "Pending acceptance (up to 7 days) • Other / Custom title"},
     };
     for (const auto& row : rows) {
@@ -50,8 +50,10 @@ TEST(CrewBoatRulesTest, CardsAreTitledByTheNamesOrTheEmailAndSubtitledByContactA
 TEST(CrewBoatRulesTest, ManagersTaskRightsAndLocksFollowOwnerRoleAndExactlyTrueKeys)
 {
     const JsonValue owner = JsonValue::parse(R"({"owner":true,"role":"owner","permissions":{}})");
-    const JsonValue captain = JsonValue::parse(R"({"owner":false,"role":"captain","permissions":{"maintenance.read":true}})");
-    const JsonValue reader = JsonValue::parse(R"({"owner":"true","role":"crew","permissions":{"maintenance.read":true,"maintenance.delete":1}})");
+    const JsonValue captain = JsonValue::parse(
+        R"({"owner":false,"role":"captain","permissions":{"maintenance.read":true}})");
+    const JsonValue reader = JsonValue::parse(
+        R"({"owner":"true","role":"crew","permissions":{"maintenance.read":true,"maintenance.delete":1}})");
     const JsonValue damaged = JsonValue::parse(R"({"role":"Captain","permissions":["maintenance.read"]})");
     EXPECT_TRUE(crewManager(owner));
     EXPECT_TRUE(crewManager(captain));
@@ -84,8 +86,11 @@ TEST(CrewBoatRulesTest, StatusLabelsAndTheTitleBar)
         const char* status;
         const char* greek;
         const char* english;
-    } statuses[] = {{"open", "Εκκρεμεί", "Open"}, {"in_progress", "Σε εξέλιξη", "In progress"}, {"done", "Ολοκληρώθηκε", "Done"},
-                    {"DONE", "Εκκρεμεί", "Open"}, {"", "Εκκρεμεί", "Open"}};
+    } statuses[] = {{"open", "Εκκρεμεί", "Open"},
+                    {"in_progress", "Σε εξέλιξη", "In progress"},
+                    {"done", "Ολοκληρώθηκε", "Done"},
+                    {"DONE", "Εκκρεμεί", "Open"},
+                    {"", "Εκκρεμεί", "Open"}};
     for (const auto& row : statuses) {
         SCOPED_TRACE(row.status);
         EXPECT_EQ(crewTaskStatusLabel(QLatin1String(row.status), QStringLiteral("el")), QString::fromUtf8(row.greek));

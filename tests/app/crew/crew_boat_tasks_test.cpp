@@ -28,9 +28,12 @@ protected:
     void ownerTask(const char* title)
     {
         signIn(kCrewOwnerA);
-        crewOk(QStringLiteral("createTask"),
-               onBoat(crewObject({{"task", crewObject({{"title", title}, {"notes", ""}, {"status", "open"}, {"dueDate", ""},
-                                                        {"assigneeUid", ""}})}})));
+        crewOk(
+            QStringLiteral("createTask"),
+            onBoat(crewObject(
+                {{"task",
+                  crewObject(
+                      {{"title", title}, {"notes", ""}, {"status", "open"}, {"dueDate", ""}, {"assigneeUid", ""}})}})));
     }
 
     std::vector<JsonValue> ownerTasks()
@@ -71,12 +74,13 @@ TEST_F(CrewBoatTasksTest, TheMaintenanceRightsDecideButtonsCardsAndWhetherTasksA
         bool remove;
     } rows[] = {
         {"read only", kCrewMemberB, R"({"maintenance.read":true})", true, false, false, false},
-        {"update without delete", kCrewMemberB, R"({"maintenance.read":true,"maintenance.update":true})", true, false, true, false},
+        {"update without delete", kCrewMemberB, R"({"maintenance.read":true,"maintenance.update":true})", true, false,
+         true, false},
         {"every right", kCrewMemberB,
-         R"({"maintenance.read":true,"maintenance.create":true,"maintenance.update":true,"maintenance.delete":true})", true, true,
-         true, true},
-        {"no read", kCrewMemberB, R"({"maintenance.create":true,"maintenance.update":true,"documents.read":true})", false, true,
-         false, false},
+         R"({"maintenance.read":true,"maintenance.create":true,"maintenance.update":true,"maintenance.delete":true})",
+         true, true, true, true},
+        {"no read", kCrewMemberB, R"({"maintenance.create":true,"maintenance.update":true,"documents.read":true})",
+         false, true, false, false},
         {"the owner", kCrewOwnerA, R"({})", true, true, true, true},
     };
     for (const auto& row : rows) {
@@ -159,7 +163,8 @@ TEST_F(CrewBoatTasksTest, TheEditorSendsWhatWasTypedAndPickedAndTheOwnerAssigns)
     EXPECT_EQ(tasks.at(0).value(QStringLiteral("dueDate")), JsonValue(""));
     EXPECT_EQ(tasks.at(0).value(QStringLiteral("status")), JsonValue("in_progress"));
     EXPECT_EQ(tasks.at(0).value(QStringLiteral("assigneeUid")), JsonValue(memberUid));
-    EXPECT_EQ(cards(screen, QStringLiteral("taskCard")).at(0)->subtitle(), QStringLiteral("In progress\n\n  10W-40 \n"));
+    EXPECT_EQ(cards(screen, QStringLiteral("taskCard")).at(0)->subtitle(),
+              QStringLiteral("In progress\n\n  10W-40 \n"));
 }
 
 TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouched)
@@ -248,7 +253,7 @@ TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListSta
     const QString notes = QStringLiteral("Φίλτρο λαδιού και 4 λίτρα 10W-40");
     const struct {
         const char* name;
-        bool member;      // crew B edits the owner's task instead of the owner making one
+        bool member; // crew B edits the owner's task instead of the owner making one
         const char* title; // typed over the title; null keeps it
         const char* shown;
         bool titleMarked;
@@ -285,9 +290,14 @@ TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListSta
             setMemberRights(memberUid, R"({"maintenance.read":true})");
         } else if (name == "the task changed meanwhile") {
             crewOk(QStringLiteral("updateTask"),
-                   onBoat(crewObject({{"taskId", taskId}, {"revision", ownerTasks().back().value(QStringLiteral("revision"))},
-                                      {"task", crewObject({{"title", "Αλλαγμένη"}, {"notes", ""}, {"status", "done"}, {"dueDate", ""},
-                                                           {"assigneeUid", ""}})}})));
+                   onBoat(crewObject({{"taskId", taskId},
+                                      {"revision", ownerTasks().back().value(QStringLiteral("revision"))},
+                                      {"task",
+                                       crewObject({{"title", "Αλλαγμένη"},
+                                                   {"notes", ""},
+                                                   {"status", "done"},
+                                                   {"dueDate", ""},
+                                                   {"assigneeUid", ""}})}})));
         } else if (name == "the server stopped") {
             cloudUrl = qgetenv("PELORIN_CLOUD_URL");
             QTcpServer closed;
@@ -297,7 +307,8 @@ TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListSta
             qputenv("PELORIN_CLOUD_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
         }
         saveEditor(editor);
-        ASSERT_TRUE(waitUntil([&] { return editor->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return editor->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
         const QString reason = child<QLabel>(QStringLiteral("taskSaveFailureText"))->text();
         EXPECT_TRUE(reason.startsWith(QStringLiteral("Saving failed: "))) << reason.toStdString();
         EXPECT_TRUE(reason.endsWith(QString::fromUtf8(row.shown))) << reason.toStdString();
@@ -336,8 +347,9 @@ TEST_F(CrewBoatTasksTest, ARefusedSaveKeepsTheEditorAndWhatWasTypedAndTheListSta
         runDeferredDeletes();
         signIn(kCrewOwnerA);
         for (const JsonValue& task : ownerTasks())
-            crewOk(QStringLiteral("deleteTask"), onBoat(crewObject({{"taskId", task.value(QStringLiteral("id"))},
-                                                                    {"revision", task.value(QStringLiteral("revision"))}})));
+            crewOk(QStringLiteral("deleteTask"),
+                   onBoat(crewObject({{"taskId", task.value(QStringLiteral("id"))},
+                                      {"revision", task.value(QStringLiteral("revision"))}})));
     }
 }
 
@@ -347,7 +359,8 @@ TEST_F(CrewBoatTasksTest, AFailedTaskListShowsItsLineOnEitherPage)
     for (const bool members : {true, false}) {
         SCOPED_TRACE(members ? "members page" : "tasks page");
         CrewBoatScreen* screen = openScreen(members, !members);
-        EXPECT_EQ(errorCard(screen), QStringLiteral("Shared tasks could not be loaded: Bad state: The task list is resting."));
+        EXPECT_EQ(errorCard(screen),
+                  QStringLiteral("Shared tasks could not be loaded: Bad state: The task list is resting."));
         EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewMembersSection")));
         EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("crewTasksSection")));
         RootNavigator::instance().pop();

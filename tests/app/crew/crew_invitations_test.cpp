@@ -14,8 +14,7 @@ const QString kInvitee = QStringLiteral("deckhand@example.com");
 
 class CrewInvitationsTest : public test::CloudFixture {
 protected:
-    template <typename T>
-    static std::shared_ptr<test::TaskProbe<T>> finished(QCoro::Task<T> task)
+    template <typename T> static std::shared_ptr<test::TaskProbe<T>> finished(QCoro::Task<T> task)
     {
         auto probe = test::startTask(std::move(task));
         EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
@@ -73,14 +72,16 @@ TEST_F(CrewInvitationsTest, AcceptingJoinsTheWorkspaceAndTheOwnerSeesTheAnswer)
     signIn(kInvitingOwner);
     const auto responses = finished(CrewInvitations::responses());
     ASSERT_EQ(responses->value->size(), 1u);
-    EXPECT_EQ(responses->value->front().serialize(),
-              QByteArray(R"({"status":"accepted","email":"deckhand@example.com","boatName":"Αύρα","crewTitle":"deckhand"})"));
+    EXPECT_EQ(
+        responses->value->front().serialize(),
+        QByteArray(R"({"status":"accepted","email":"deckhand@example.com","boatName":"Αύρα","crewTitle":"deckhand"})"));
 }
 
 TEST_F(CrewInvitationsTest, ADeclinedInvitationGrantsNothingAndSignedOutListsAreEmpty)
 {
     inviteDeckhand();
-    const QString inviteId = finished(CrewInvitations::pendingInvites())->value->front().value(QStringLiteral("id")).toString();
+    const QString inviteId
+        = finished(CrewInvitations::pendingInvites())->value->front().value(QStringLiteral("id")).toString();
     EXPECT_FALSE(finished(CrewInvitations::respond(inviteId, false))->error);
     EXPECT_TRUE(crewResult(QStringLiteral("listBoats")).value(QStringLiteral("boats")).items().empty());
     signIn(kInvitingOwner);

@@ -32,10 +32,8 @@ TEST(RoleLabelTest, NamesOwnerCaptainAndEveryOtherRoleAsCrew)
         const char* greek;
         const char* english;
     } rows[] = {
-        {"owner", "Ιδιοκτήτης", "Owner"},
-        {"captain", "Καπετάνιος", "Captain"},
-        {"crew", "Πλήρωμα / Ναύτης", "Crew"},
-        {"OWNER", "Πλήρωμα / Ναύτης", "Crew"},
+        {"owner", "Ιδιοκτήτης", "Owner"},     {"captain", "Καπετάνιος", "Captain"},
+        {"crew", "Πλήρωμα / Ναύτης", "Crew"}, {"OWNER", "Πλήρωμα / Ναύτης", "Crew"},
         {"", "Πλήρωμα / Ναύτης", "Crew"},
     };
     for (const auto& row : rows) {
@@ -102,7 +100,8 @@ TEST(CrewPermissionDefaultsTest, EveryMapIsAFreshMapOfAllThirtyFiveKeysInOrder)
         order << crewPermissionKey(permission);
     std::vector<std::pair<QString, JsonValue>> maps;
     for (const char* role : {"owner", "captain", "crew", ""})
-        maps.emplace_back(QStringLiteral("role ") + QString::fromLatin1(role), crewRoleDefaults(QString::fromLatin1(role)));
+        maps.emplace_back(QStringLiteral("role ") + QString::fromLatin1(role),
+                          crewRoleDefaults(QString::fromLatin1(role)));
     for (const CrewTitleLabel& title : crewTitleLabels())
         maps.emplace_back(QStringLiteral("title ") + title.id, crewTitleDefaults(title.id));
     for (const auto& [label, map] : maps) {
@@ -157,7 +156,8 @@ TEST(CrewPositionLabelTest, NamesTheOwnerTheCustomTitleOrTheTitle)
         {R"({"crewTitle":"other","customCrewTitle":"   "})", "Άλλο / Προσαρμοσμένη ειδικότητα", "Other / Custom title"},
         {R"({})", "Άλλο / Προσαρμοσμένη ειδικότητα", "Other / Custom title"},
         {R"({"crewTitle":null,"customCrewTitle":"Cook"})", "Cook", "Cook"},
-        {R"({"crewTitle":"pilot","customCrewTitle":"Pilot"})", "Άλλο / Προσαρμοσμένη ειδικότητα", "Other / Custom title"},
+        {R"({"crewTitle":"pilot","customCrewTitle":"Pilot"})", "Άλλο / Προσαρμοσμένη ειδικότητα",
+         "Other / Custom title"},
         {R"({"role":"OWNER","crewTitle":"eto"})", "Ηλεκτρολόγος / Ηλεκτρονικός", "ETO / Electrician"},
         {R"({"crewTitle":7})", "Άλλο / Προσαρμοσμένη ειδικότητα", "Other / Custom title"},
     };

@@ -61,7 +61,9 @@ protected:
     // The shared boat view of the workspace for whoever is signed in, once its first load ended.
     UnifiedSharedBoatScreen* openView()
     {
-        const SharedBoatArguments arguments{crewObject({{"id", workspaceId}, {"name", "Αύρα"}, {"localBoatUuid", "local-boat"}}), std::nullopt, std::nullopt};
+        const SharedBoatArguments arguments{
+            crewObject({{"id", workspaceId}, {"name", "Αύρα"}, {"localBoatUuid", "local-boat"}}), std::nullopt,
+            std::nullopt};
         auto* view = qobject_cast<UnifiedSharedBoatScreen*>(
             RootNavigator::instance().makeNamed(QLatin1String(routes::kSharedBoat), arguments.toMap()));
         EXPECT_TRUE(view);
@@ -91,7 +93,8 @@ protected:
             return nullptr;
         RootNavigator& pages = RootNavigator::of(dashboard);
         pageWaits.push_back(awaitInBackground(pages.pushNamed(
-            QLatin1String(routes::kBoatConfig), BoatPageArguments{dashboard->boatId(), dashboard->boatName(), QStringLiteral("en")}.toMap())));
+            QLatin1String(routes::kBoatConfig),
+            BoatPageArguments{dashboard->boatId(), dashboard->boatName(), QStringLiteral("en")}.toMap())));
         QWidget* settings = pages.currentPage();
         QAbstractButton* details = nullptr;
         EXPECT_TRUE(waitUntil([&] {
@@ -117,8 +120,9 @@ protected:
     {
         arguments.insert(QStringLiteral("op"), op);
         const QString token = server().issueIdToken(ownerUid, kCrewOwnerA);
-        auto probe = startTask(callCallable(callableRequest(QStringLiteral("crewAccess"), arguments, token, std::chrono::seconds(60)),
-                                            CallableFailureTexts{QStringLiteral("timed out"), QStringLiteral("unreadable"), QStringLiteral("failed")}));
+        auto probe = startTask(callCallable(
+            callableRequest(QStringLiteral("crewAccess"), arguments, token, std::chrono::seconds(60)),
+            CallableFailureTexts{QStringLiteral("timed out"), QStringLiteral("unreadable"), QStringLiteral("failed")}));
         EXPECT_TRUE(waitUntil([&] { return probe->done; }));
         EXPECT_EQ(errorTextOf(probe->error), QString()) << op.toStdString();
         return probe->value.value_or(JsonValue());
@@ -135,26 +139,28 @@ protected:
     {
         auto original = server().service().functions().find("marivoChat");
         ASSERT_TRUE(original);
-        server().service().functions().replaceForTesting(
-            "marivoChat", [log = inboxLog, workspace = workspaceId.toStdString(), handler = original->handler](const cloud::CallContext& call) {
-                const auto op = call.data.find("op");
-                const auto boat = call.data.find("boatId");
-                const bool watched = op != call.data.end() && *op == "listMySosInbox" && boat != call.data.end() && *boat == workspace;
-                try {
-                    cloud::Json answer = handler(call);
-                    if (watched) {
-                        std::lock_guard lock(log->mutex);
-                        log->refused.push_back(false);
-                    }
-                    return answer;
-                } catch (...) {
-                    if (watched) {
-                        std::lock_guard lock(log->mutex);
-                        log->refused.push_back(true);
-                    }
-                    throw;
+        server().service().functions().replaceForTesting("marivoChat",
+                                                         [log = inboxLog, workspace = workspaceId.toStdString(),
+                                                          handler = original->handler](const cloud::CallContext& call) {
+            const auto op = call.data.find("op");
+            const auto boat = call.data.find("boatId");
+            const bool watched = op != call.data.end() && *op == "listMySosInbox" && boat != call.data.end()
+                && *boat == workspace;
+            try {
+                cloud::Json answer = handler(call);
+                if (watched) {
+                    std::lock_guard lock(log->mutex);
+                    log->refused.push_back(false);
                 }
-            });
+                return answer;
+            } catch (...) {
+                if (watched) {
+                    std::lock_guard lock(log->mutex);
+                    log->refused.push_back(true);
+                }
+                throw;
+            }
+        });
     }
 
     struct InboxLog {
@@ -166,11 +172,7 @@ protected:
     std::vector<std::shared_ptr<Awaited<QVariant>>> views;
     std::vector<std::shared_ptr<Awaited<QVariant>>> pageWaits;
     std::shared_ptr<InboxLog> inboxLog = std::make_shared<InboxLog>();
-    template <typename T>
-    static T* onTop()
-    {
-        return qobject_cast<T*>(RootNavigator::instance().currentPage());
-    }
+    template <typename T> static T* onTop() { return qobject_cast<T*>(RootNavigator::instance().currentPage()); }
 
     // Every switch of the editor to exactly the keys given.
     static void grantOnly(CrewAccessEditorScreen* editor, const QSet<QString>& keys)
@@ -269,16 +271,18 @@ TEST_F(CrewSharingTwoAccountsTest, AnInvitedMemberJoinsIsHeldToTheRightsGivenAnd
     }
     ASSERT_TRUE(entry.isObject());
     crewOk(QStringLiteral("updateMember"),
-           onBoat(crewObject({{"memberId", entry.value(QStringLiteral("id"))},
-                              {"revision", entry.value(QStringLiteral("revision"))},
-                              {"role", "crew"},
-                              {"firstName", "Νίκος"},
-                              {"lastName", "Ζάχος"},
-                              {"phone", ""},
-                              {"crewTitle", "other"},
-                              {"customCrewTitle", ""},
-                              {"permissions", CrewAccessForm::fromRecord(crewObject({{"permissions", crewObject({{"maintenance.read", true}})}}))
-                                                  .permissions()}})));
+           onBoat(crewObject(
+               {{"memberId", entry.value(QStringLiteral("id"))},
+                {"revision", entry.value(QStringLiteral("revision"))},
+                {"role", "crew"},
+                {"firstName", "Νίκος"},
+                {"lastName", "Ζάχος"},
+                {"phone", ""},
+                {"crewTitle", "other"},
+                {"customCrewTitle", ""},
+                {"permissions",
+                 CrewAccessForm::fromRecord(crewObject({{"permissions", crewObject({{"maintenance.read", true}})}}))
+                     .permissions()}})));
     signIn(kDeckhand);
     task->findChild<QPushButton*>(QStringLiteral("taskSave"))->click();
     ASSERT_TRUE(waitUntil([&] { return task->findChild<QLabel*>(QStringLiteral("taskSaveFailureText")) != nullptr; }));
@@ -296,7 +300,8 @@ TEST_F(CrewSharingTwoAccountsTest, AnInvitedMemberJoinsIsHeldToTheRightsGivenAnd
     ASSERT_TRUE(card);
     Dialogs::answerNextConfirmForTesting(true);
     card->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^removeMember"))).at(0)->click();
-    ASSERT_TRUE(waitUntil([&] { return !members->isLoading() && !cardByEmail(members, kDeckhand); })) << errorCard(members).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !members->isLoading() && !cardByEmail(members, kDeckhand); }))
+        << errorCard(members).toStdString();
     RootNavigator::instance().popPage(members);
     QCoreApplication::processEvents();
     ASSERT_EQ(onTop<CrewTaskEditorScreen>(), task);
@@ -446,8 +451,10 @@ TEST_F(CrewSharingTwoAccountsTest, ReInvitingAMemberIsRefusedOnTheEditorThatStay
     grantOnly(invite, {QStringLiteral("maintenance.read")});
     takeOps();
     invite->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
-    const QString refused = QStringLiteral("Saving failed: Bad state: This e-mail already belongs to a member of this boat.");
-    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(invite) == refused; })) << TransientBar::visibleText(invite).toStdString();
+    const QString refused = QStringLiteral(
+        "Saving failed: Bad state: This e-mail already belongs to a member of this boat.");
+    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(invite) == refused; }))
+        << TransientBar::visibleText(invite).toStdString();
     EXPECT_EQ(takeOps(), std::vector<std::string>{"invite"});
     EXPECT_EQ(onTop<CrewAccessEditorScreen>(), invite);
     auto* email = invite->findChild<QLineEdit*>(QStringLiteral("accessEmail"));
@@ -467,7 +474,8 @@ TEST_F(CrewSharingTwoAccountsTest, ReInvitingAMemberIsRefusedOnTheEditorThatStay
     signIn(kCrewMemberB);
     const JsonValue listed = crewOk(QStringLiteral("listBoats")).value(QStringLiteral("boats"));
     ASSERT_EQ(listed.size(), 1);
-    EXPECT_EQ(listed.at(0).value(QStringLiteral("permissions")).value(QStringLiteral("maintenance.read")), JsonValue(true));
+    EXPECT_EQ(listed.at(0).value(QStringLiteral("permissions")).value(QStringLiteral("maintenance.read")),
+              JsonValue(true));
     EXPECT_EQ(listed.at(0).value(QStringLiteral("crewTitle")), JsonValue(QStringLiteral("deckhand")));
 }
 
@@ -536,7 +544,8 @@ TEST_F(CrewSharingTwoAccountsTest, AfterTheRevokeTheMembersSharedBoatSaysSoAndIt
     UnifiedSharedBoatScreen* view = openView();
     ASSERT_EQ(view->error(), std::nullopt);
     int polls = 0;
-    QObject::connect(&MarivoAlerts::instance(), &MarivoAlerts::loadEnded, &MarivoAlerts::instance(), [&polls] { ++polls; });
+    QObject::connect(&MarivoAlerts::instance(), &MarivoAlerts::loadEnded, &MarivoAlerts::instance(),
+                     [&polls] { ++polls; });
     AppForeground::instance().setForeground(true);
     MarivoAlerts::instance().start();
     ASSERT_TRUE(waitUntil([&] { return !inboxReadsOfWorkspace().empty(); }));
@@ -552,13 +561,15 @@ TEST_F(CrewSharingTwoAccountsTest, AfterTheRevokeTheMembersSharedBoatSaysSoAndIt
             entry = member;
     }
     ASSERT_TRUE(entry.isObject());
-    ownerProgramCalls(QStringLiteral("revokeMember"),
-                      onBoat(crewObject({{"memberId", memberUid}, {"revision", entry.value(QStringLiteral("revision"))}})));
+    ownerProgramCalls(
+        QStringLiteral("revokeMember"),
+        onBoat(crewObject({{"memberId", memberUid}, {"revision", entry.value(QStringLiteral("revision"))}})));
 
     // A form's save.
     form->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
     ASSERT_TRUE(waitUntil([&] { return !TransientBar::visibleText(form).isEmpty(); }));
-    EXPECT_EQ(TransientBar::visibleText(form), QStringLiteral("Could not save the boat: Bad state: Your access was revoked."));
+    EXPECT_EQ(TransientBar::visibleText(form),
+              QStringLiteral("Could not save the boat: Bad state: Your access was revoked."));
     EXPECT_EQ(view->pages()->currentPage(), form);
     EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("callSignField"))->text(), QStringLiteral("SV9999"));
 

@@ -39,10 +39,7 @@ protected:
         navigatorWithRoot(new QWidget, QSize(1280, 720));
     }
 
-    void TearDown() override
-    {
-        UiTest::TearDown();
-    }
+    void TearDown() override { UiTest::TearDown(); }
 
     std::vector<OpenedPage> opened;
 };
@@ -55,13 +52,16 @@ TEST_F(CrewWorkspaceScreenTest, OwnersAndCrewGetTheSameThreeEntriesAndReturningL
         const char* record;
         const char* bannerName;
     } records[] = {
-        {R"({"id":"w1","name":"Αύρα","owner":true,"role":"owner","permissions":{},"localBoatUuid":"u-1","crewTitle":null})", "Αύρα"},
+        {R"({"id":"w1","name":"Αύρα","owner":true,"role":"owner","permissions":{},"localBoatUuid":"u-1","crewTitle":null})",
+         "Αύρα"},
         {R"({"id":"w2","name":"Thalassa <i>","owner":false,"role":"crew","permissions":{"maintenance.read":true},"crewTitle":"chef"})",
          "Thalassa <i>"},
         {R"({"id":"w3","owner":false,"role":"captain"})", ""},
     };
-    const QStringList titles{QStringLiteral("Members & permissions"), QStringLiteral("Shared tasks"), QStringLiteral("Shared boat data")};
-    const QStringList descriptions{QStringLiteral("Invitations, roles and crew access"), QStringLiteral("Create and track crew tasks"),
+    const QStringList titles{QStringLiteral("Members & permissions"), QStringLiteral("Shared tasks"),
+                             QStringLiteral("Shared boat data")};
+    const QStringList descriptions{QStringLiteral("Invitations, roles and crew access"),
+                                   QStringLiteral("Create and track crew tasks"),
                                    QStringLiteral("Boat data and sharing settings")};
     const QStringList cardNames{QStringLiteral("crewWorkspaceMembers"), QStringLiteral("crewWorkspaceTasks"),
                                 QStringLiteral("crewWorkspaceSharedData")};
@@ -77,8 +77,10 @@ TEST_F(CrewWorkspaceScreenTest, OwnersAndCrewGetTheSameThreeEntriesAndReturningL
         auto* name = hub->findChild<QLabel*>(QStringLiteral("crewWorkspaceName"));
         EXPECT_EQ(name->text(), QString::fromUtf8(r.bannerName));
         EXPECT_EQ(name->textFormat(), Qt::PlainText);
-        EXPECT_EQ(hub->findChild<QLabel*>(QStringLiteral("crewWorkspaceTagline"))->text(), QStringLiteral("Team, tasks and shared data"));
-        EXPECT_EQ(hub->findChild<QLabel*>(QStringLiteral("crewWorkspaceHeading"))->text(), QStringLiteral("Boat management"));
+        EXPECT_EQ(hub->findChild<QLabel*>(QStringLiteral("crewWorkspaceTagline"))->text(),
+                  QStringLiteral("Team, tasks and shared data"));
+        EXPECT_EQ(hub->findChild<QLabel*>(QStringLiteral("crewWorkspaceHeading"))->text(),
+                  QStringLiteral("Boat management"));
 
         const std::vector<OpenedPage> expected{
             {QLatin1String(routes::kCrewBoat), CrewBoatArguments{record, true, false}.toMap()},
@@ -119,8 +121,10 @@ TEST_F(CrewWorkspaceScreenTest, TheHubFollowsTheLanguageWhileOpen)
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     runDeferredDeletes();
     EXPECT_EQ(hub->findChild<NauticalAppBar*>()->title(), QStringLiteral("Πλήρωμα & Κοινή χρήση"));
-    EXPECT_EQ(hub->findChild<QLabel*>(QStringLiteral("crewWorkspaceTagline"))->text(), QStringLiteral("Ομάδα, εργασίες και κοινά δεδομένα"));
-    EXPECT_EQ(hub->findChild<ListTile*>(QStringLiteral("crewWorkspaceSharedData"))->title(), QStringLiteral("Κοινή χρήση δεδομένων"));
+    EXPECT_EQ(hub->findChild<QLabel*>(QStringLiteral("crewWorkspaceTagline"))->text(),
+              QStringLiteral("Ομάδα, εργασίες και κοινά δεδομένα"));
+    EXPECT_EQ(hub->findChild<ListTile*>(QStringLiteral("crewWorkspaceSharedData"))->title(),
+              QStringLiteral("Κοινή χρήση δεδομένων"));
     EXPECT_EQ(hub->findChild<ListTile*>(QStringLiteral("crewWorkspaceMembers"))->subtitle(),
               QStringLiteral("Προσκλήσεις, ρόλοι και πρόσβαση πληρώματος"));
 }

@@ -80,14 +80,26 @@ TEST(AttentionListTest, MedicalShortagesAndTasks)
     input.today = attentionToday;
     input.language = QStringLiteral("en");
     input.medical = ExpiringRecord::fromRows({
-        Row{{"code", "bandage"}, {"expiry_date", SqlValue()}, {"quantity", 0}, {"required_quantity", 2},
-            {"name_el", "Επίδεσμος"}, {"name_en", "Bandage"}},
-        Row{{"code", "gauze"}, {"expiry_date", isoIn(100)}, {"quantity", 2.5}, {"required_quantity", 3},
-            {"name_el", "Γάζα"}, {"name_en", ""}},
+        Row{{"code", "bandage"},
+            {"expiry_date", SqlValue()},
+            {"quantity", 0},
+            {"required_quantity", 2},
+            {"name_el", "Επίδεσμος"},
+            {"name_en", "Bandage"}},
+        Row{{"code", "gauze"},
+            {"expiry_date", isoIn(100)},
+            {"quantity", 2.5},
+            {"required_quantity", 3},
+            {"name_el", "Γάζα"},
+            {"name_en", ""}},
     });
     input.tasks = ServiceTaskStatus::fromRows({
         Row{{"task_key", "oil"}, {"name_el", "Λάδια"}, {"name_en", "Oil"}, {"status", "soon"}, {"days_left", 2}},
-        Row{{"task_key", "belts"}, {"name_el", "Ιμάντες"}, {"name_en", "Belts"}, {"status", "OVERDUE"}, {"days_left", -3.0}},
+        Row{{"task_key", "belts"},
+            {"name_el", "Ιμάντες"},
+            {"name_en", "Belts"},
+            {"status", "OVERDUE"},
+            {"days_left", -3.0}},
         Row{{"task_key", "hull"}, {"name_el", "Γάστρα"}, {"name_en", "Hull"}, {"status", "ok"}, {"days_left", 50}},
         Row{{"task_key", "log"}, {"name_en", "Log"}, {"status", "never"}},
     });
@@ -118,15 +130,20 @@ TEST(AttentionListTest, OrderIsRankThenDaysThenLabel)
     input.today = attentionToday;
     input.language = QStringLiteral("en");
     input.documents = ExpiringRecord::fromRows({documentDue("tepai", isoIn(3)), documentDue("nationality", isoIn(-2)),
-                                                documentDue("insurance", isoIn(-2)), documentDue("e_registry", isoIn(-5))});
-    input.medical = ExpiringRecord::fromRows({Row{{"code", "m"}, {"expiry_date", isoIn(200)}, {"quantity", 0},
-                                                  {"required_quantity", 1}, {"name_en", "Aspirin"}}});
+                                                documentDue("insurance", isoIn(-2)),
+                                                documentDue("e_registry", isoIn(-5))});
+    input.medical = ExpiringRecord::fromRows({Row{{"code", "m"},
+                                                  {"expiry_date", isoIn(200)},
+                                                  {"quantity", 0},
+                                                  {"required_quantity", 1},
+                                                  {"name_en", "Aspirin"}}});
     input.tasks = ServiceTaskStatus::fromRows({Row{{"task_key", "t1"}, {"name_en", "Zinc"}, {"status", "overdue"}}});
     QStringList labels;
     for (const AttentionItem& item : attention_list::summarize(input).items)
         labels << item.label;
-    EXPECT_EQ(labels, (QStringList{"e-Registry Registration", "Certificate of Nationality", "Insurance Policy", "Zinc",
-                                   "Aspirin", "TEPAI"}));
+    EXPECT_EQ(labels,
+              (QStringList{"e-Registry Registration", "Certificate of Nationality", "Insurance Policy", "Zinc",
+                           "Aspirin", "TEPAI"}));
 }
 
 TEST(AttentionListTest, FiltersAndHeadings)
@@ -139,7 +156,8 @@ TEST(AttentionListTest, FiltersAndHeadings)
     EXPECT_TRUE(attention_list::matchesFilter(expired, std::nullopt));
     EXPECT_EQ(attention_list::toggledFilter(QStringLiteral("expired"), QStringLiteral("expired")), std::nullopt);
     EXPECT_EQ(attention_list::toggledFilter(std::nullopt, QStringLiteral("shortage")), QStringLiteral("shortage"));
-    EXPECT_EQ(attention_list::filterLabel(QStringLiteral("expiring"), 60, QStringLiteral("el")), "Λήξεις εντός 60 ημερών");
+    EXPECT_EQ(attention_list::filterLabel(QStringLiteral("expiring"), 60, QStringLiteral("el")),
+              "Λήξεις εντός 60 ημερών");
     EXPECT_EQ(attention_list::filterLabel(QStringLiteral("service"), 30, QStringLiteral("en")),
               "Upcoming and overdue service");
 }

@@ -133,20 +133,23 @@ TEST_F(CrewProfileNoticeTest, AnIncompleteProfileShowsTheNoticeAndACompleteOneNo
 {
     saveProfile(crewProfile({{"sex", "X"}}));
     DashboardScreen* dashboard = openShared(kMemberRecord);
-    ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() != DashboardScreen::CrewProfileState::Pending; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return dashboard->crewProfileState() != DashboardScreen::CrewProfileState::Pending; }));
     EXPECT_TRUE(noticeShown(dashboard));
 
     saveProfile(crewProfile({}));
     DashboardScreen* again = openShared(kMemberRecord);
-    ASSERT_TRUE(test::waitUntil([&] { return again->crewProfileState() == DashboardScreen::CrewProfileState::Complete; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return again->crewProfileState() == DashboardScreen::CrewProfileState::Complete; }));
     EXPECT_FALSE(noticeShown(again));
 }
 
 TEST_F(CrewProfileNoticeTest, AnOwnerPreviewingAMembersViewNeverSeesTheNotice)
 {
-    DashboardScreen* dashboard =
-        openShared(R"({"owner":true,"previewMemberId":"member-1","permissions":{"documents.read":true}})");
-    ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
+    DashboardScreen* dashboard = openShared(
+        R"({"owner":true,"previewMemberId":"member-1","permissions":{"documents.read":true}})");
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
     EXPECT_FALSE(noticeShown(dashboard));
 }
 
@@ -160,7 +163,8 @@ TEST_F(CrewProfileNoticeTest, AFailingCheckShowsNothingAndTheNextBuildAsksAgain)
     EXPECT_FALSE(noticeShown(dashboard));
 
     test::taskResult(dashboard->reload());
-    ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
     EXPECT_TRUE(noticeShown(dashboard));
 }
 
@@ -171,17 +175,20 @@ TEST_F(CrewProfileNoticeTest, ATapOpensTheIdentityScreenAndItsCloseChecksTheProf
     registerMaritimeCvRoutes();
     saveProfile(crewProfile({{"documentNumber", ""}}));
     DashboardScreen* dashboard = openShared(kMemberRecord);
-    ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Incomplete; }));
     ASSERT_TRUE(noticeShown(dashboard));
     QWidget* dashboardPage = RootNavigator::instance().currentPage();
 
     auto* notice = dashboard->findChild<QWidget*>(QStringLiteral("crewProfileNotice"));
     QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(notice->width() / 2, notice->height() / 2));
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<MaritimeIdentityScreen*>(RootNavigator::instance().currentPage()); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return qobject_cast<MaritimeIdentityScreen*>(RootNavigator::instance().currentPage()); }));
 
     saveProfile(crewProfile({}));
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Complete; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return dashboard->crewProfileState() == DashboardScreen::CrewProfileState::Complete; }));
     EXPECT_FALSE(noticeShown(dashboard));
     EXPECT_EQ(RootNavigator::instance().currentPage(), dashboardPage);
 }

@@ -52,18 +52,27 @@ protected:
     void saveExpiredDocument(qint64 boatId, const QString& key)
     {
         const QDate today = Clock::instance().now().date();
-        test::taskResult(DocumentRecords::saveDocumentRecord(
-            service(), Row{{"boat_id", boatId}, {"document_key", key}, {"category_id", "documents"},
-                           {"expiry_date", today.addDays(-3).toString(Qt::ISODate)}, {"no_expiry", 0}, {"enabled", 1},
-                           {"updated_at", "2026-01-01T00:00:00.000Z"}}));
+        test::taskResult(
+            DocumentRecords::saveDocumentRecord(service(),
+                                                Row{{"boat_id", boatId},
+                                                    {"document_key", key},
+                                                    {"category_id", "documents"},
+                                                    {"expiry_date", today.addDays(-3).toString(Qt::ISODate)},
+                                                    {"no_expiry", 0},
+                                                    {"enabled", 1},
+                                                    {"updated_at", "2026-01-01T00:00:00.000Z"}}));
     }
     void saveExpense(qint64 boatId, qint64 cents)
     {
         test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(
             service(), QStringLiteral("boat_finance_expenses"),
-            Row{{"uuid", QStringLiteral("expense-%1").arg(++m_expenses)}, {"boat_id", boatId},
-                {"expense_date", Clock::instance().now().date().toString(Qt::ISODate)}, {"title", "Mooring"},
-                {"category", "Mooring"}, {"receipt_type", "receipt"}, {"amount_cents", cents}}));
+            Row{{"uuid", QStringLiteral("expense-%1").arg(++m_expenses)},
+                {"boat_id", boatId},
+                {"expense_date", Clock::instance().now().date().toString(Qt::ISODate)},
+                {"title", "Mooring"},
+                {"category", "Mooring"},
+                {"receipt_type", "receipt"},
+                {"amount_cents", cents}}));
     }
     static QScrollBar* scrollBar(DashboardScreen* screen)
     {
@@ -102,7 +111,8 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
     }));
     settle();
     // The boat's first dashboard wrote its default tasks, and that write read nothing again.
-    EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM maintenance_tasks WHERE boat_id = ?"), {m_boatId}).toInt(), 0);
+    EXPECT_GT(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM maintenance_tasks WHERE boat_id = ?"), {m_boatId}).toInt(), 0);
     EXPECT_EQ(screen->model().loadGeneration(), 1);
 
     // The reader opens the expired list in full and scrolls down it.
@@ -118,7 +128,8 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
 
     bool showedLoading = false;
     QObject receiver;
-    QObject::connect(&screen->model(), &DashboardModel::changed, &receiver, [&] { showedLoading = showedLoading || screen->model().loading(); });
+    QObject::connect(&screen->model(), &DashboardModel::changed, &receiver,
+                     [&] { showedLoading = showedLoading || screen->model().loading(); });
 
     // Another page saves an expired document of this boat and an expense.
     saveExpiredDocument(m_boatId, QStringLiteral("expired_new"));
@@ -128,7 +139,8 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
     EXPECT_EQ(screen->model().loadGeneration(), 1);
     ASSERT_TRUE(test::waitUntil([&] {
         settle();
-        return screen->model().summary().expired == 9 && screen->model().overview() && screen->model().overview()->costs == 24580;
+        return screen->model().summary().expired == 9 && screen->model().overview()
+            && screen->model().overview()->costs == 24580;
     }));
     settle();
     EXPECT_EQ(screen->model().loadGeneration(), 2) << "two writes in one turn read once";
@@ -149,11 +161,13 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
     const std::vector<QuietCase> quiet{
         {"another boat's document", [&] { saveExpiredDocument(m_otherBoatId, QStringLiteral("other_doc")); }},
         {"another boat's expense", [&] { saveExpense(m_otherBoatId, 1000); }},
-        {"a personal expense", [] {
-             test::taskResult(PersonalFinanceRecords::insert(
-                 service(), {QStringLiteral("2026-06-10"), QStringLiteral("expense"), QStringLiteral("Groceries"), 700, QString()}));
+        {"a personal expense",
+         [] {
+        test::taskResult(PersonalFinanceRecords::insert(
+            service(),
+            {QStringLiteral("2026-06-10"), QStringLiteral("expense"), QStringLiteral("Groceries"), 700, QString()}));
          }},
-    };
+        };
     for (const QuietCase& c : quiet) {
         SCOPED_TRACE(c.what);
         const int generation = screen->model().loadGeneration();
@@ -174,7 +188,8 @@ TEST_F(DashboardFollowsRecordsTest, TheFirstLoadReadsOnceAndAWriteElsewhereShows
         return screen->model().loadGeneration() == generation + 1 && !screen->model().loading();
     }));
     const std::vector<Boat>& boats = screen->model().boats();
-    EXPECT_TRUE(std::any_of(boats.begin(), boats.end(), [](const Boat& boat) { return boat.name() == QStringLiteral("Meltemi"); }));
+    EXPECT_TRUE(std::any_of(boats.begin(), boats.end(),
+                            [](const Boat& boat) { return boat.name() == QStringLiteral("Meltemi"); }));
 }
 
 TEST_F(DashboardFollowsRecordsTest, ASoloOutingStartedElsewhereIsReadAgainAndAPageClosingReadsNothing)

@@ -24,18 +24,25 @@ protected:
         m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
         const QDate today = Clock::instance().now().date();
         test::addRow(db(), QStringLiteral("document_records"),
-                     Row{{"boat_id", m_boatId}, {"document_key", "insurance"}, {"category_id", "documents"},
-                         {"expiry_date", today.addDays(5).toString(Qt::ISODate)}, {"no_expiry", 0}, {"enabled", 1}});
+                     Row{{"boat_id", m_boatId},
+                         {"document_key", "insurance"},
+                         {"category_id", "documents"},
+                         {"expiry_date", today.addDays(5).toString(Qt::ISODate)},
+                         {"no_expiry", 0},
+                         {"enabled", 1}});
         test::addRow(db(), QStringLiteral("boat_finance_expenses"),
-                     Row{{"boat_id", m_boatId}, {"expense_date", today.toString(Qt::ISODate)}, {"title", "Diesel"},
-                         {"category", ""}, {"amount_cents", 4200}});
+                     Row{{"boat_id", m_boatId},
+                         {"expense_date", today.toString(Qt::ISODate)},
+                         {"title", "Diesel"},
+                         {"category", ""},
+                         {"amount_cents", 4200}});
     }
 
     // The screen that a shared boat's page would hold, with the member's permissions.
     QObject* sharedScreen(const QByteArray& permissions)
     {
-        BoatDatabaseScope::place(&m_host, test::scopeFields(test::boatRecord(
-                                              R"({"owner":false,"permissions":)" + permissions + "}")));
+        BoatDatabaseScope::place(
+            &m_host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":)" + permissions + "}")));
         auto* screen = new QObject(&m_host);
         return screen;
     }

@@ -68,8 +68,12 @@ protected:
         const QDate today = Clock::instance().now().date();
         for (int i = 0; i < count; ++i)
             test::addRow(db(), QStringLiteral("document_records"),
-                         Row{{"boat_id", m_boatId}, {"document_key", keys[i]}, {"category_id", "documents"},
-                             {"expiry_date", today.addDays(-3).toString(Qt::ISODate)}, {"no_expiry", 0}, {"enabled", 1}});
+                         Row{{"boat_id", m_boatId},
+                             {"document_key", keys[i]},
+                             {"category_id", "documents"},
+                             {"expiry_date", today.addDays(-3).toString(Qt::ISODate)},
+                             {"no_expiry", 0},
+                             {"enabled", 1}});
     }
 
     DashboardScreen* open()
@@ -81,7 +85,10 @@ protected:
         settle();
         return screen;
     }
-    static QScrollArea* body(QWidget* screen) { return screen->findChild<QScrollArea*>(QStringLiteral("dashboardBody")); }
+    static QScrollArea* body(QWidget* screen)
+    {
+        return screen->findChild<QScrollArea*>(QStringLiteral("dashboardBody"));
+    }
     static void click(QWidget* screen, const QString& name)
     {
         auto* button = screen->findChild<QAbstractButton*>(name);
@@ -112,7 +119,8 @@ TEST_F(DashboardNavigationTest, ACounterTapBringsTheListIntoViewAndViewAllKeepsT
     click(screen, QStringLiteral("counter_expired"));
     ASSERT_TRUE(screen->findChild<QLabel*>(QStringLiteral("attentionHeading")));
     // Below the fold at first; the tap scrolls it up (animated).
-    ASSERT_TRUE(test::waitUntil([&] { return headingInView(screen) && !screen->findChild<QObject*>(QStringLiteral("attentionScroll")); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return headingInView(screen) && !screen->findChild<QObject*>(QStringLiteral("attentionScroll")); }));
     const int place = body(screen)->verticalScrollBar()->value();
     EXPECT_GT(place, 0);
 
@@ -121,8 +129,10 @@ TEST_F(DashboardNavigationTest, ACounterTapBringsTheListIntoViewAndViewAllKeepsT
         ASSERT_TRUE(button);
         EXPECT_EQ(button->text(), QLatin1String(toggle));
         click(screen, QStringLiteral("viewAllButton"));
-        ASSERT_TRUE(test::waitUntil([&] { return body(screen) && body(screen)->verticalScrollBar()->value() == place; }))
-            << toggle << " " << body(screen)->verticalScrollBar()->value() << " != " << place;
+        ASSERT_TRUE(test::waitUntil([&] {
+            return body(screen) && body(screen)->verticalScrollBar()->value() == place;
+        })) << toggle
+            << " " << body(screen)->verticalScrollBar()->value() << " != " << place;
     }
 }
 
@@ -151,7 +161,8 @@ TEST_F(DashboardNavigationTest, TheFleetOpenedFromTheMenuHasAWayBack)
         else if (QLatin1String(way) == QLatin1String("escape"))
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleet, Qt::Key_Escape);
         else
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleet, Qt::Key_Left, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleet, Qt::Key_Left,
+                            Qt::AltModifier);
         settle();
         EXPECT_EQ(navigator.currentPage(), screen) << way;
         EXPECT_EQ(navigator.depth(), 1) << way;
@@ -171,12 +182,14 @@ TEST_F(DashboardNavigationTest, NotificationsInTheAccountMenuOpenTheNotification
     ASSERT_TRUE(overlay);
     QAbstractButton* notifications = nullptr;
     for (auto* entry : overlay->content()->findChildren<QAbstractButton*>()) {
-        if (entry->objectName().startsWith(QStringLiteral("accountSheetEntry")) && entry->toolTip() == QStringLiteral("Notifications"))
+        if (entry->objectName().startsWith(QStringLiteral("accountSheetEntry"))
+            && entry->toolTip() == QStringLiteral("Notifications"))
             notifications = entry;
     }
     ASSERT_TRUE(notifications);
     notifications->click();
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<NotificationSettingsScreen*>(RootNavigator::instance().currentPage()); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return qobject_cast<NotificationSettingsScreen*>(RootNavigator::instance().currentPage()); }));
     EXPECT_TRUE(qobject_cast<NotificationSettingsScreen*>(RootNavigator::instance().currentPage())->isSettingsMode());
 }
 
@@ -213,15 +226,21 @@ TEST_F(DashboardNavigationTest, TheMedicalKitOpensFromItsSideMenuTileAndAMedical
     // Nothing is on board, so the catalogue's items are listed as shortages.
     click(screen, QStringLiteral("counter_shortage"));
     const std::vector<AttentionItem> items = screen->model().visibleItems();
-    const auto medical = std::find_if(items.begin(), items.end(), [](const AttentionItem& item) { return item.itemType == "medical"; });
+    const auto medical = std::find_if(items.begin(), items.end(),
+                                      [](const AttentionItem& item) { return item.itemType == "medical"; });
     ASSERT_NE(medical, items.end());
     auto* row = screen->findChild<QAbstractButton*>(QStringLiteral("attentionRow%1").arg(medical - items.begin()));
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->findChild<QLabel*>(QStringLiteral("attentionChevron")));
     row->click();
-    ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().currentPage()->objectName() == "medicineDetailsScreen"; }));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return RootNavigator::instance().currentPage()->objectName() == "medicineDetailsScreen"; }));
     EXPECT_EQ(RootNavigator::instance().depth(), 3);
-    EXPECT_EQ(RootNavigator::instance().currentPage()->findChild<NauticalAppBar*>()->findChild<QLabel*>(QStringLiteral("appBarOverline"))->text(),
+    EXPECT_EQ(RootNavigator::instance()
+                  .currentPage()
+                  ->findChild<NauticalAppBar*>()
+                  ->findChild<QLabel*>(QStringLiteral("appBarOverline"))
+                  ->text(),
               medical->code);
     // Closing the editor closes the kit under it too.
     RootNavigator::instance().pop();
@@ -245,7 +264,8 @@ TEST_F(DashboardNavigationTest, TheBoatReportTileOpensTheReportAndComingBackDoes
 
     // A member who may read none of the report's records still sees the group, without its tile.
     QWidget host;
-    BoatDatabaseScope::place(&host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})")));
+    BoatDatabaseScope::place(
+        &host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"finances.read":true}})")));
     auto* member = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), &host);
     EXPECT_TRUE(test::waitUntil([&] { return !member->model().loading(); }));
     settle();
@@ -265,7 +285,8 @@ TEST_F(DashboardNavigationTest, ListingsAndDiscussionsOpensTheCommunityHubWithTh
     ASSERT_TRUE(test::waitUntil([&] { return RootNavigator::instance().depth() == 2; }));
     auto* board = qobject_cast<MarineCommunityScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(board);
-    EXPECT_EQ(board->arguments(), (MarineCommunityArguments{m_boatId, QStringLiteral("Aura"), false, false, std::nullopt, std::nullopt}));
+    EXPECT_EQ(board->arguments(),
+              (MarineCommunityArguments{m_boatId, QStringLiteral("Aura"), false, false, std::nullopt, std::nullopt}));
     RootNavigator::instance().pop();
     settle();
 
@@ -460,7 +481,8 @@ TEST_F(DashboardNavigationTest, QuickAddListsItsShortcutsInMenuOrderAndOpensAPer
     EXPECT_EQ(shortcuts.first(), QStringLiteral("New refueling"));
     EXPECT_EQ(shortcuts.last(), QStringLiteral("New personal expense"));
     click(screen, QStringLiteral("quickAdd_newPersonalExpense"));
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<PersonalFinancesScreen*>(RootNavigator::instance().currentPage()); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return qobject_cast<PersonalFinancesScreen*>(RootNavigator::instance().currentPage()); }));
     EXPECT_TRUE(test::waitUntil([&] {
         return RootNavigator::instance().findChild<QWidget*>(QStringLiteral("personalEntryDialog")) != nullptr;
     }));
@@ -471,7 +493,8 @@ TEST_F(DashboardNavigationTest, QuickAddOpensTheChartersWithTheCharterEditor)
     DashboardScreen* screen = open();
     click(screen, QStringLiteral("quickAddButton"));
     click(screen, QStringLiteral("quickAdd_newCharter"));
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<BoatFinancesScreen*>(RootNavigator::instance().currentPage()); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return qobject_cast<BoatFinancesScreen*>(RootNavigator::instance().currentPage()); }));
     auto* finances = qobject_cast<BoatFinancesScreen*>(RootNavigator::instance().currentPage());
     EXPECT_TRUE(finances->chartersMode());
     EXPECT_TRUE(test::waitUntil([&] {
@@ -583,11 +606,13 @@ TEST_F(DashboardNavigationTest, LeavingTheBackupScreenAfterItRemovedTheBoatOpens
         ASSERT_TRUE(overlay);
         QAbstractButton* backup = nullptr;
         for (auto* entry : overlay->content()->findChildren<QAbstractButton*>())
-            if (entry->objectName().startsWith(QStringLiteral("accountSheetEntry")) && entry->toolTip() == QStringLiteral("Backup"))
+            if (entry->objectName().startsWith(QStringLiteral("accountSheetEntry"))
+                && entry->toolTip() == QStringLiteral("Backup"))
                 backup = entry;
         ASSERT_TRUE(backup);
         backup->click();
-        ASSERT_TRUE(test::waitUntil([&] { return navigator.currentPage()->objectName() == QStringLiteral("backupStandIn"); }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return navigator.currentPage()->objectName() == QStringLiteral("backupStandIn"); }));
         if (removed)
             db().execute(QStringLiteral("DELETE FROM boats WHERE id = ?"), {m_boatId});
         navigator.pop();
@@ -614,11 +639,13 @@ TEST_F(DashboardNavigationTest, TheSosButtonStandsBetweenTheBellAndTheAccountAnd
     ASSERT_GE(placeOf("notificationCenterButton"), 0);
     EXPECT_LT(placeOf("notificationCenterButton"), placeOf("dashboardSosButton"));
     EXPECT_LT(placeOf("dashboardSosButton"), placeOf("accountMenuButton"));
-    EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(), QStringLiteral("SOS & Marivo"));
+    EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(),
+              QStringLiteral("SOS & Marivo"));
     test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("dashboard_sos_en_light"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     settle();
-    EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(), QStringLiteral("SOS & Βοήθεια σκάφους"));
+    EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("dashboardSosButton"))->toolTip(),
+              QStringLiteral("SOS & Βοήθεια σκάφους"));
 
     const int generation = screen->model().loadGeneration();
     click(screen, QStringLiteral("dashboardSosButton"));
@@ -659,8 +686,10 @@ TEST_F(DashboardNavigationTest, TheSosButtonStandsBetweenTheBellAndTheAccountAnd
         EXPECT_EQ(sos != nullptr, c.button) << c.record;
         if (sos) {
             sos->click();
-            ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<BoatSosScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
-            EXPECT_EQ(qobject_cast<BoatSosScreen*>(RootNavigator::instance().currentPage())->networkBoatId(), QStringLiteral("w_shared"));
+            ASSERT_TRUE(test::waitUntil(
+                [&] { return qobject_cast<BoatSosScreen*>(RootNavigator::instance().currentPage()) != nullptr; }));
+            EXPECT_EQ(qobject_cast<BoatSosScreen*>(RootNavigator::instance().currentPage())->networkBoatId(),
+                      QStringLiteral("w_shared"));
             RootNavigator::instance().pop();
             settle();
         }

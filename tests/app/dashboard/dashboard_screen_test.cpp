@@ -57,8 +57,12 @@ protected:
     {
         const QDate today = Clock::instance().now().date();
         test::addRow(db(), QStringLiteral("document_records"),
-                     Row{{"boat_id", m_boatId}, {"document_key", key}, {"category_id", "documents"},
-                         {"expiry_date", today.addDays(daysFromToday).toString(Qt::ISODate)}, {"no_expiry", 0}, {"enabled", 1}});
+                     Row{{"boat_id", m_boatId},
+                         {"document_key", key},
+                         {"category_id", "documents"},
+                         {"expiry_date", today.addDays(daysFromToday).toString(Qt::ISODate)},
+                         {"no_expiry", 0},
+                         {"enabled", 1}});
     }
 
     // The dashboard as the root page, after its first load.
@@ -75,8 +79,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return !screen->model().loading(); }));
         test::runDeferredDeletes();
     }
-    template <typename T = QAbstractButton>
-    static T* child(QWidget* screen, const QString& name)
+    template <typename T = QAbstractButton> static T* child(QWidget* screen, const QString& name)
     {
         return screen->findChild<T*>(name);
     }
@@ -166,7 +169,8 @@ TEST_F(DashboardScreenTest, AFailedLoadShowsTheCardAndTryAgainRecovers)
     taskResult(screen->reload());
     test::runDeferredDeletes();
     ASSERT_TRUE(child<QLabel>(screen, QStringLiteral("loadErrorText")));
-    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("loadErrorText"))->text(), "Could not load the dashboard. Please try again.");
+    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("loadErrorText"))->text(),
+              "Could not load the dashboard. Please try again.");
     EXPECT_FALSE(child(screen, QStringLiteral("counter_expired")));
 
     CurrentUser::instance().setSignedIn(uid, email);
@@ -220,8 +224,10 @@ TEST_F(DashboardScreenTest, ADocumentItemOpensItsDocumentAndItsRenewalThereShows
     // Renewed on the page opened there: the write is announced, the dashboard follows it under
     // the pages on top, and leaving them reads nothing more.
     taskResult(DocumentRecords::saveDocumentRecord(
-        service(), Row{{"boat_id", m_boatId}, {"document_key", "insurance"},
-                       {"expiry_date", Clock::instance().now().date().addYears(1).toString(Qt::ISODate)}}));
+        service(),
+        Row{{"boat_id", m_boatId},
+            {"document_key", "insurance"},
+            {"expiry_date", Clock::instance().now().date().addYears(1).toString(Qt::ISODate)}}));
     ASSERT_TRUE(test::waitUntil([&] {
         test::fireDueTimers();
         return screen->model().summary().expired == 1 && !screen->model().loading();
@@ -247,7 +253,8 @@ TEST_F(DashboardScreenTest, TheSideMenuOffersTheDocumentCategoriesItMayRead)
     EXPECT_FALSE(screen->sideMenuOpen());
 
     QWidget host;
-    BoatDatabaseScope::place(&host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"maintenance.read":true}})")));
+    BoatDatabaseScope::place(
+        &host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"maintenance.read":true}})")));
     auto* member = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), &host);
     settle(member);
     EXPECT_FALSE(child<QWidget>(member, QStringLiteral("group_boatManagement")));
@@ -257,7 +264,8 @@ TEST_F(DashboardScreenTest, TheSideMenuOffersTheDocumentCategoriesItMayRead)
 
 TEST_F(DashboardScreenTest, TheRouteAndColumnsFollowTheArguments)
 {
-    const QVariantMap arguments{{QStringLiteral("boatId"), m_boatId}, {QStringLiteral("boatName"), QStringLiteral("Aura")},
+    const QVariantMap arguments{{QStringLiteral("boatId"), m_boatId},
+                                {QStringLiteral("boatName"), QStringLiteral("Aura")},
                                 {QStringLiteral("language"), QStringLiteral("el")}};
     std::unique_ptr<QWidget> page(DashboardScreen::fromRoute(arguments));
     auto* screen = qobject_cast<DashboardScreen*>(page.get());
@@ -272,8 +280,11 @@ TEST_F(DashboardScreenTest, TheOverviewCardOpensOnePanelAtATimeAndChangesYear)
 {
     const QDate today = Clock::instance().now().date();
     test::addRow(db(), QStringLiteral("boat_finance_expenses"),
-                 Row{{"boat_id", m_boatId}, {"expense_date", today.toString(Qt::ISODate)}, {"title", "Diesel"},
-                     {"category", ""}, {"amount_cents", 4200}});
+                 Row{{"boat_id", m_boatId},
+                     {"expense_date", today.toString(Qt::ISODate)},
+                     {"title", "Diesel"},
+                     {"category", ""},
+                     {"amount_cents", 4200}});
     DashboardScreen* screen = open();
     ASSERT_TRUE(test::waitUntil([&] { return screen->findChild<QLabel*>(QStringLiteral("overviewCosts")); }));
     EXPECT_EQ(child<QLabel>(screen, QStringLiteral("overviewCosts"))->text(), "42 €");
@@ -325,14 +336,16 @@ TEST_F(DashboardScreenTest, InsideASharedBoatTheMenuLeadsHomeAndAPreviewHasNoAct
     // The bell is the first action.
     QWidget* bell = child(own, QStringLiteral("notificationCenterButton"));
     ASSERT_TRUE(bell);
-    EXPECT_LT(bell->mapTo(own, QPoint()).x(), child(own, QStringLiteral("accountMenuButton"))->mapTo(own, QPoint()).x());
+    EXPECT_LT(bell->mapTo(own, QPoint()).x(),
+              child(own, QStringLiteral("accountMenuButton"))->mapTo(own, QPoint()).x());
 
     struct Case {
         const char* record;
         bool actions;
     };
-    for (const Case& c : {Case{R"({"owner":false,"previewMemberId":null,"permissions":{"documents.read":true}})", true},
-                          Case{R"({"owner":true,"previewMemberId":"member-1","permissions":{"documents.read":true}})", false}}) {
+    for (const Case& c :
+         {Case{R"({"owner":false,"previewMemberId":null,"permissions":{"documents.read":true}})", true},
+          Case{R"({"owner":true,"previewMemberId":"member-1","permissions":{"documents.read":true}})", false}}) {
         auto* host = new QWidget;
         BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(c.record)));
         auto* shared = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"), host);
@@ -361,7 +374,8 @@ TEST_F(DashboardScreenTest, ADamagedPermissionMapGrantsNothingInsteadOfBreakingT
     shared->setSideMenuOpen(true);
     EXPECT_TRUE(child(shared, QStringLiteral("returnHomeButton")));
 
-    auto* documents = new DocumentsSetupScreen(QStringLiteral("en"), m_boatId, QStringLiteral("Aura"), std::nullopt, std::nullopt, host);
+    auto* documents = new DocumentsSetupScreen(QStringLiteral("en"), m_boatId, QStringLiteral("Aura"), std::nullopt,
+                                               std::nullopt, host);
     QCoreApplication::processEvents();
     EXPECT_TRUE(documents->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^categoryCard_"))).isEmpty());
     EXPECT_TRUE(capture.contains(QStringLiteral("Invalid shared boat permissions.")));

@@ -16,12 +16,15 @@ TEST(DashboardTypedRecordsTest, AnExpiringItemReadsItsFlagDateAndQuantitiesLenie
         std::optional<QDate> expiry;
         std::optional<double> quantity;
     } cases[] = {
-        {"stored values", Row{{"no_expiry", 0}, {"expiry_date", "2026-03-10"}, {"quantity", 3}}, false, QDate(2026, 3, 10), 3.0},
-        {"text flag, time after the day", Row{{"no_expiry", "1"}, {"expiry_date", "2026-03-10 10:30"}, {"quantity", "2,5"}}, true,
-         QDate(2026, 3, 10), 2.5},
-        {"real flag, a day that does not exist", Row{{"no_expiry", 1.0}, {"expiry_date", "2025-02-30"}, {"quantity", "abc"}}, true,
-         std::nullopt, std::nullopt},
-        {"NULLs", Row{{"no_expiry", nullptr}, {"expiry_date", nullptr}, {"quantity", nullptr}}, false, std::nullopt, std::nullopt},
+        {"stored values", Row{{"no_expiry", 0}, {"expiry_date", "2026-03-10"}, {"quantity", 3}}, false,
+         QDate(2026, 3, 10), 3.0},
+        {"text flag, time after the day",
+         Row{{"no_expiry", "1"}, {"expiry_date", "2026-03-10 10:30"}, {"quantity", "2,5"}}, true, QDate(2026, 3, 10),
+         2.5},
+        {"real flag, a day that does not exist",
+         Row{{"no_expiry", 1.0}, {"expiry_date", "2025-02-30"}, {"quantity", "abc"}}, true, std::nullopt, std::nullopt},
+        {"NULLs", Row{{"no_expiry", nullptr}, {"expiry_date", nullptr}, {"quantity", nullptr}}, false, std::nullopt,
+         std::nullopt},
         {"a text flag that is no number", Row{{"no_expiry", "yes"}}, false, std::nullopt, std::nullopt},
         {"missing columns", Row{}, false, std::nullopt, std::nullopt},
     };
@@ -38,8 +41,11 @@ TEST(DashboardTypedRecordsTest, AnExpiringItemReadsItsFlagDateAndQuantitiesLenie
 
 TEST(DashboardTypedRecordsTest, NamesAndTaskStatusKeepTextAndDropBinaryValues)
 {
-    const AttentionNames names = AttentionNames::fromRow(
-        Row{{"name_el", "Λάδια"}, {"name_en", QByteArray("\x01\x02")}, {"title", nullptr}, {"code", 5}, {"task_key", "oil"}});
+    const AttentionNames names = AttentionNames::fromRow(Row{{"name_el", "Λάδια"},
+                                                             {"name_en", QByteArray("\x01\x02")},
+                                                             {"title", nullptr},
+                                                             {"code", 5},
+                                                             {"task_key", "oil"}});
     EXPECT_EQ(names.nameEl, QStringLiteral("Λάδια"));
     EXPECT_EQ(names.nameEn, QString());
     EXPECT_EQ(names.title, QString());
@@ -84,9 +90,13 @@ TEST(DashboardTypedRecordsTest, OverviewAmountsRoundAndUnreadableOnesCountAsZero
         EXPECT_EQ(OverviewCharter::fromRow(Row{{"gross_cents", c.amount}}).grossCents, c.cents);
     }
 
-    const OverviewCharter charter = OverviewCharter::fromRow(
-        Row{{"boat_id", "7"}, {"uuid", nullptr}, {"diesel_cents", 300}, {"supermarket_cents", "200"}, {"other_cents", 50.4},
-            {"cleaning_cents", 100}, {"cleaning_paid_by", "charterer"}});
+    const OverviewCharter charter = OverviewCharter::fromRow(Row{{"boat_id", "7"},
+                                                                 {"uuid", nullptr},
+                                                                 {"diesel_cents", 300},
+                                                                 {"supermarket_cents", "200"},
+                                                                 {"other_cents", 50.4},
+                                                                 {"cleaning_cents", 100},
+                                                                 {"cleaning_paid_by", "charterer"}});
     EXPECT_EQ(charter.boatId, 7.0);
     EXPECT_EQ(charter.uuid, std::nullopt);
     EXPECT_EQ(charter.dieselCents, 300);
@@ -95,7 +105,8 @@ TEST(DashboardTypedRecordsTest, OverviewAmountsRoundAndUnreadableOnesCountAsZero
     EXPECT_EQ(charter.cleaningPaidBy, QStringLiteral("charterer"));
     EXPECT_EQ(OverviewCharter::fromRow(Row{{"boat_id", "boat seven"}}).boatId, std::nullopt);
 
-    const OverviewFuel fuel = OverviewFuel::fromRow(Row{{"fuel_date", "2025-05-05"}, {"liters", "40"}, {"price_per_liter", 1.85}});
+    const OverviewFuel fuel = OverviewFuel::fromRow(
+        Row{{"fuel_date", "2025-05-05"}, {"liters", "40"}, {"price_per_liter", 1.85}});
     EXPECT_EQ(fuel.fuelDate, QStringLiteral("2025-05-05"));
     EXPECT_EQ(fuel.totalCost, std::nullopt);
     EXPECT_EQ(fuel.liters, 40.0);

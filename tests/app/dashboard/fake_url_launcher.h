@@ -15,7 +15,8 @@ struct FakeUrlLauncher {
 
     void install(engine::ChannelRegistry& registry)
     {
-        registry.setHandler(channels::kUrlLauncher, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        registry.setHandler(channels::kUrlLauncher,
+                            [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             launched << arguments.toMap().value(QStringLiteral("url")).toString();
             reply(QVariant(opens));
         });

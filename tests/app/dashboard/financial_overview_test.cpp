@@ -27,7 +27,7 @@ protected:
 
     void addCharter(const QString& uuid, qint64 boatId, const QString& start, Row extra = {})
     {
-        Row row{{"uuid", uuid}, {"boat_id", boatId}, {"booking_date", "2025-01-01"}, {"start_date", start},
+        Row row{{"uuid", uuid},      {"boat_id", boatId},    {"booking_date", "2025-01-01"}, {"start_date", start},
                 {"end_date", start}, {"customer_name", "C"}, {"gross_cents", 100000}};
         for (const auto& [column, value] : extra)
             row.set(column, value);
@@ -38,7 +38,10 @@ protected:
                         const QString& category = QStringLiteral(""))
     {
         test::addRow(db(), QStringLiteral("boat_finance_expenses"),
-                     Row{{"boat_id", m_boatId}, {"expense_date", date}, {"title", title}, {"category", category},
+                     Row{{"boat_id", m_boatId},
+                         {"expense_date", date},
+                         {"title", title},
+                         {"category", category},
                          {"amount_cents", amount}});
     }
 
@@ -46,8 +49,8 @@ protected:
                                int year = 2025)
     {
         AccountDatabase& service = AccountDatabase::instance();
-        FinancialOverviewSources sources =
-            taskResult(financial_overview::readSources(service, m_boatId, year, charters, expenses));
+        FinancialOverviewSources sources = taskResult(
+            financial_overview::readSources(service, m_boatId, year, charters, expenses));
         return taskResult(financial_overview::compute(service, std::move(sources), m_boatId, year, language));
     }
 
@@ -69,8 +72,11 @@ qint64 centsOf(const FinancialOverview& overview, const QString& label)
 TEST_F(FinancialOverviewTest, ChartersGiveIncomeReceivedCashAndCosts)
 {
     addCharter("c1", m_boatId, "2025-06-01",
-               Row{{"diesel_cents", 5000}, {"supermarket_cents", 1000}, {"cleaning_cents", 3000},
-                   {"cleaning_paid_by", "charterer"}, {"deposit_cents", 20000}});
+               Row{{"diesel_cents", 5000},
+                   {"supermarket_cents", 1000},
+                   {"cleaning_cents", 3000},
+                   {"cleaning_paid_by", "charterer"},
+                   {"deposit_cents", 20000}});
     addCharter("c2", m_boatId, "2025-07-01", Row{{"cleaning_cents", 3000}, {"cleaning_paid_by", "owner"}});
     addCharter("c3", m_boatId, "2024-07-01");
     addCharter("c4", m_otherBoatId, "2025-07-01");
@@ -78,8 +84,8 @@ TEST_F(FinancialOverviewTest, ChartersGiveIncomeReceivedCashAndCosts)
     db().execute(QStringLiteral("INSERT INTO charter_extra_receipts VALUES ('c1', 250), ('c5', 100), ('c3', 999)"));
 
     const FinancialOverview result = overview(true, false);
-    EXPECT_EQ(result.income, 200000);            // c1 + c2; c5's start is not a real day
-    EXPECT_EQ(result.received, 20500);           // the deposits of c1 and c5
+    EXPECT_EQ(result.income, 200000); // c1 + c2; c5's start is not a real day
+    EXPECT_EQ(result.received, 20500); // the deposits of c1 and c5
     EXPECT_EQ(result.cashInHand, 350);
     EXPECT_EQ(centsOf(result, "Fuel"), 5000);
     EXPECT_EQ(centsOf(result, "Charter expenses"), 1000 + 3000); // c1's cleaning is the charterer's
@@ -91,8 +97,12 @@ TEST_F(FinancialOverviewTest, PermissionsDecideWhatIsRead)
     addCharter("c1", m_boatId, "2025-06-01", Row{{"diesel_cents", 1000}});
     addBoatExpense("berth in Lavrio", 4000, "2025-03-01");
     test::addRow(db(), QStringLiteral("fuel_records"),
-                 Row{{"boat_id", m_boatId}, {"fuel_date", "2025-05-05"}, {"liters", 40.0}, {"price_per_liter", 1.85},
-                     {"total_cost", SqlValue()}, {"created_at", "t"}});
+                 Row{{"boat_id", m_boatId},
+                     {"fuel_date", "2025-05-05"},
+                     {"liters", 40.0},
+                     {"price_per_liter", 1.85},
+                     {"total_cost", SqlValue()},
+                     {"created_at", "t"}});
 
     const FinancialOverview chartersOnly = overview(true, false);
     EXPECT_EQ(chartersOnly.income, 100000);
@@ -114,11 +124,17 @@ TEST_F(FinancialOverviewTest, OnlyTheBoatsOwnRowsCountAlsoWhenItsIdIsStoredAsARe
     addCharter("c3", m_boatId, "2025-07-01", Row{{"boat_id", double(m_boatId) + 0.25}, {"gross_cents", 30000}});
     addBoatExpense("berth", 4000, "2025-03-01");
     test::addRow(db(), QStringLiteral("boat_finance_expenses"),
-                 Row{{"boat_id", m_otherBoatId}, {"expense_date", "2025-03-01"}, {"title", "berth"}, {"category", ""},
+                 Row{{"boat_id", m_otherBoatId},
+                     {"expense_date", "2025-03-01"},
+                     {"title", "berth"},
+                     {"category", ""},
                      {"amount_cents", 9}});
     test::addRow(db(), QStringLiteral("boat_finance_expenses"),
-                 Row{{"boat_id", double(m_boatId) + 0.5}, {"expense_date", "2025-03-02"}, {"title", "berth"},
-                     {"category", ""}, {"amount_cents", 600}});
+                 Row{{"boat_id", double(m_boatId) + 0.5},
+                     {"expense_date", "2025-03-02"},
+                     {"title", "berth"},
+                     {"category", ""},
+                     {"amount_cents", 600}});
 
     const FinancialOverview result = overview(true, true);
     EXPECT_EQ(result.income, 130000);
@@ -152,19 +168,22 @@ TEST_F(FinancialOverviewTest, ExpensesAreSortedIntoCategoriesInFirstSeenOrder)
 TEST_F(FinancialOverviewTest, CompanyExpensesOfTheBoatOutsideASharedBoatOnly)
 {
     test::addRow(db(), QStringLiteral("company_expenses"),
-                 Row{{"boat_uuid", "boat-a"}, {"title", "Insurance renewal"}, {"expense_date", "2025-02-02"},
+                 Row{{"boat_uuid", "boat-a"},
+                     {"title", "Insurance renewal"},
+                     {"expense_date", "2025-02-02"},
                      {"amount_cents", 9000}});
-    test::addRow(db(), QStringLiteral("company_expenses"),
-                 Row{{"boat_uuid", "boat-b"}, {"title", "Insurance"}, {"expense_date", "2025-02-02"},
-                     {"amount_cents", 1}});
+    test::addRow(
+        db(), QStringLiteral("company_expenses"),
+        Row{{"boat_uuid", "boat-b"}, {"title", "Insurance"}, {"expense_date", "2025-02-02"}, {"amount_cents", 1}});
     EXPECT_EQ(centsOf(overview(false, true), "Boat insurance"), 9000);
 
     const std::unique_ptr<Database> projection = taskResult(AccountDatabase::createSharedProjection());
-    test::addRow(*projection, QStringLiteral("company_expenses"),
-                 Row{{"boat_uuid", "boat-a"}, {"title", "Insurance"}, {"expense_date", "2025-02-02"},
-                     {"amount_cents", 9000}});
+    test::addRow(
+        *projection, QStringLiteral("company_expenses"),
+        Row{{"boat_uuid", "boat-a"}, {"title", "Insurance"}, {"expense_date", "2025-02-02"}, {"amount_cents", 9000}});
     const std::unique_ptr<AccountDatabase> shared = test::projectionService(*projection);
-    FinancialOverviewSources sources = taskResult(financial_overview::readSources(*shared, m_boatId, 2025, false, true));
+    FinancialOverviewSources sources = taskResult(
+        financial_overview::readSources(*shared, m_boatId, 2025, false, true));
     EXPECT_TRUE(sources.companyExpenses.empty());
 }
 
@@ -180,13 +199,13 @@ TEST(ExpenseCategoryTest, DisplayedCategories)
     EXPECT_EQ(financial_overview::displayExpenseCategory("Καρνάγιο", "el"), "Καρνάγιο");
     EXPECT_EQ(financial_overview::displayExpenseCategory("other", "en"), "other");
     const auto classified = [](const Row& expense, const char* language) {
-        return financial_overview::classifyExpenseCategory(OverviewExpense::fromRow(expense), QString::fromLatin1(language));
+        return financial_overview::classifyExpenseCategory(OverviewExpense::fromRow(expense),
+                                                           QString::fromLatin1(language));
     };
     EXPECT_EQ(classified(Row{{"category", "  "}, {"title", "Λιμάνι"}}, "el"), "Ελλιμενισμός / Μαρίνα");
     EXPECT_EQ(classified(Row{{"title", "x"}, {"notes", "ΤΈΛΗ"}}, "en"), "Fees / Permits");
     EXPECT_EQ(classified(Row{{"title", "Ασφάλιση"}}, "en"), "Other");
-    EXPECT_EQ(classified(Row{{"title", "x"}, {"vendor", "Marina Zeas"}}, "el"),
-              "Ελλιμενισμός / Μαρίνα");
+    EXPECT_EQ(classified(Row{{"title", "x"}, {"vendor", "Marina Zeas"}}, "el"), "Ελλιμενισμός / Μαρίνα");
 }
 
 TEST_F(FinancialOverviewTest, SourcesHoldTheBoatsRowsOfTheYearAndEveryOddlyStoredBoat)
@@ -203,8 +222,8 @@ TEST_F(FinancialOverviewTest, SourcesHoldTheBoatsRowsOfTheYearAndEveryOddlyStore
         test::addRow(db(), QStringLiteral("fuel_records"),
                      Row{{"boat_id", m_boatId}, {"fuel_date", day}, {"liters", 40.0}, {"created_at", "t"}});
 
-    const FinancialOverviewSources sources =
-        taskResult(financial_overview::readSources(AccountDatabase::instance(), m_boatId, 2025, true, true));
+    const FinancialOverviewSources sources = taskResult(
+        financial_overview::readSources(AccountDatabase::instance(), m_boatId, 2025, true, true));
     QStringList charters;
     for (const OverviewCharter& charter : sources.charters)
         charters << charter.uuid.value_or(QString());

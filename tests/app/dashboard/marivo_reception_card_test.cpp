@@ -82,14 +82,19 @@ protected:
     bool optedIn(const QString& boatId)
     {
         return server().service().store().withDatabase([&](Database& db) {
-            return db.scalar(QStringLiteral("SELECT enabled FROM marivo_alert_preferences WHERE boat_id = ? AND uid = ?"), {boatId, uid})
-                       .toInt() != 0;
+            return db.scalar(
+                         QStringLiteral("SELECT enabled FROM marivo_alert_preferences WHERE boat_id = ? AND uid = ?"),
+                         {boatId, uid})
+                       .toInt()
+                != 0;
         });
     }
     bool hasPosition(const QString& boatId)
     {
         return server().service().store().withDatabase([&](Database& db) {
-            return !db.scalar(QStringLiteral("SELECT 1 FROM marivo_positions WHERE boat_id = ? AND uid = ?"), {boatId, uid}).isNull();
+            return !db.scalar(QStringLiteral("SELECT 1 FROM marivo_positions WHERE boat_id = ? AND uid = ?"),
+                              {boatId, uid})
+                        .isNull();
         });
     }
     std::optional<QString> sharedBoat() const
@@ -126,7 +131,8 @@ TEST_F(MarivoReceptionCardTest, OneSwitchPerWorkspaceInTheCrewOrderAndAFailedRea
     // Tapping the failed one reads again and saves nothing.
     toggleOf(card, failed[0])->click();
     ASSERT_TRUE(test::waitUntil([&] { return card->preferencesSettled(); }));
-    const auto* subtitle = toggleOf(card, failed[0])->parentWidget()->findChild<QLabel*>(QStringLiteral("marivoReceptionSubtitle"));
+    const auto* subtitle
+        = toggleOf(card, failed[0])->parentWidget()->findChild<QLabel*>(QStringLiteral("marivoReceptionSubtitle"));
     const QStringList names{QStringLiteral("Aura"), QStringLiteral("Boreas"), QStringLiteral("Calypso")};
     EXPECT_EQ(subtitle->text(), names.at(boats.indexOf(failed[0])));
     EXPECT_FALSE(optedIn(failed[0]));
@@ -180,16 +186,18 @@ TEST_F(MarivoReceptionCardTest, AFailedSwitchOnStoresNothingAndTheMessageGivesTh
         bool networkFails;
         const char* shown;
     } cases[] = {
-        {"location off", "en", false, std::nullopt, true, false, "Could not save the Marivo setting. Location is disabled."},
+        {"location off", "en", false, std::nullopt, true, false,
+         "Could not save the Marivo setting. Location is disabled."},
         {"location off, Greek", "el", false, std::nullopt, true, false,
          "Δεν αποθηκεύτηκε η ρύθμιση Marivo. Το GPS είναι απενεργοποιημένο."},
         {"receiver does not open", "en", true,
          engine::ChannelFailure{QStringLiteral("position-unavailable"),
                                 QStringLiteral("Cannot open the GPS receiver on /dev/ttyUSB0: there is no such port.")},
-         true, false, "Could not save the Marivo setting. Cannot open the GPS receiver on /dev/ttyUSB0: there is no such port."},
+         true, false,
+         "Could not save the Marivo setting. Cannot open the GPS receiver on /dev/ttyUSB0: there is no such port."},
         {"no fix in time", "en", true,
-         engine::ChannelFailure{QStringLiteral("timeout"), QStringLiteral("No position was received in time.")}, true, false,
-         "Could not save the Marivo setting. No position was received in time."},
+         engine::ChannelFailure{QStringLiteral("timeout"), QStringLiteral("No position was received in time.")}, true,
+         false, "Could not save the Marivo setting. No position was received in time."},
         {"a fix the network does not store", "en", true, std::nullopt, false, false,
          "Could not save the Marivo setting. The vessel position changed. Get a fresh GPS fix."},
         {"the network fails", "en", true, std::nullopt, true, true, "Could not save the Marivo setting."},

@@ -81,12 +81,16 @@ TEST_F(NotificationCentreRulesTest, ListingTilesByKind)
         ListingSign sign;
         bool unread;
     } cases[] = {
-        {centreEvent("newJob", "Deckhand <b>wanted</b>", false), "en", "New job listing", "Deckhand <b>wanted</b>", ListingSign::Work, true},
-        {centreEvent("newJob", "   ", true), "en", "New job listing", "View interested members", ListingSign::Work, false},
+        {centreEvent("newJob", "Deckhand <b>wanted</b>", false), "en", "New job listing", "Deckhand <b>wanted</b>",
+         ListingSign::Work, true},
+        {centreEvent("newJob", "   ", true), "en", "New job listing", "View interested members", ListingSign::Work,
+         false},
         {centreEvent("newCandidate", JsonValue(), false), "el", "Νέο μέλος αναζητά εργασία", "Άνοιγμα ενδιαφερομένων",
          ListingSign::PersonSearch, true},
-        {centreEvent("newListing", "  Skipper  ", false), "en", "New community post", "  Skipper  ", ListingSign::Forum, true},
-        {centreEvent("interest", "Cook", false), "el", "Νέο ενδιαφέρον για αγγελία", "Cook", ListingSign::PersonAdd, true},
+        {centreEvent("newListing", "  Skipper  ", false), "en", "New community post", "  Skipper  ", ListingSign::Forum,
+         true},
+        {centreEvent("interest", "Cook", false), "el", "Νέο ενδιαφέρον για αγγελία", "Cook", ListingSign::PersonAdd,
+         true},
         {centreEvent("interest", "Cook", true), "en", "New listing interest", "Cook", ListingSign::Person, false},
     };
     for (const auto& c : cases) {

@@ -56,8 +56,7 @@ protected:
     }
 
     // The widgets of that name the screen shows now, in the order they were made.
-    template <typename T>
-    static QList<T*> shown(QWidget* root, const QString& name)
+    template <typename T> static QList<T*> shown(QWidget* root, const QString& name)
     {
         QCoreApplication::processEvents();
         QList<T*> out;
@@ -109,12 +108,14 @@ protected:
     {
         return {server().functionsHost().toStdString(), std::string("/") + function};
     }
-    void seedEvent(const QString& id, const QString& recipient, const QString& type, const QString& title, bool read, qint64 createdMs)
+    void seedEvent(const QString& id, const QString& recipient, const QString& type, const QString& title, bool read,
+                   qint64 createdMs)
     {
         test::seedPublishedCommunityPost(server(), QStringLiteral("p1"));
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
-                                      " read, created_ms) VALUES (?, ?, ?, 'p1', ?, NULL, ?, ?)"),
+            db.execute(QStringLiteral(
+                           "INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
+                           " read, created_ms) VALUES (?, ?, ?, 'p1', ?, NULL, ?, ?)"),
                        {id, recipient, type, title, qint64(read), createdMs});
         });
     }
@@ -181,17 +182,22 @@ TEST_F(NotificationCentreTest, IncidentCardsOfferOnlySafeLinks)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(expected[i].boat);
         QFrame* card = cards[i];
-        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoBoatName")), QStringList{QString::fromLatin1(expected[i].boat)});
-        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoDetails")), QStringList{QStringLiteral("<b>Taking water</b>")});
+        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoBoatName")),
+                  QStringList{QString::fromLatin1(expected[i].boat)});
+        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoDetails")),
+                  QStringList{QStringLiteral("<b>Taking water</b>")});
         EXPECT_EQ(shown<QLabel>(card, QStringLiteral("marivoDetails")).front()->textFormat(), Qt::PlainText);
         EXPECT_EQ(card->property("urgent").toBool(), expected[i].urgent);
         EXPECT_EQ(shownTexts(card, QStringLiteral("marivoUrgentLine")).size(), expected[i].urgent ? 1 : 0);
-        EXPECT_EQ(shown<QPushButton>(card, QStringLiteral("marivoAcknowledgeButton")).size(), expected[i].urgent ? 1 : 0);
+        EXPECT_EQ(shown<QPushButton>(card, QStringLiteral("marivoAcknowledgeButton")).size(),
+                  expected[i].urgent ? 1 : 0);
         const QString position = QString::fromLatin1(expected[i].position);
-        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoPosition")), position.isEmpty() ? QStringList() : QStringList{position});
+        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoPosition")),
+                  position.isEmpty() ? QStringList() : QStringList{position});
         EXPECT_EQ(shown<QPushButton>(card, QStringLiteral("marivoMapButton")).size(), position.isEmpty() ? 0 : 1);
         const QString phone = QString::fromLatin1(expected[i].phone);
-        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoPhone")), phone.isEmpty() ? QStringList() : QStringList{phone});
+        EXPECT_EQ(shownTexts(card, QStringLiteral("marivoPhone")),
+                  phone.isEmpty() ? QStringList() : QStringList{phone});
         EXPECT_EQ(shown<QPushButton>(card, QStringLiteral("marivoCallButton")).size(), phone.isEmpty() ? 0 : 1);
     }
 
@@ -201,14 +207,17 @@ TEST_F(NotificationCentreTest, IncidentCardsOfferOnlySafeLinks)
     EXPECT_EQ(launcher.launched[0], QStringLiteral("tel:+306912345678"));
     const QUrl map(launcher.launched[1]);
     EXPECT_EQ(map.scheme(), QStringLiteral("https"));
-    EXPECT_EQ(map.path() + QLatin1Char('?') + map.query(QUrl::FullyEncoded), QStringLiteral("/maps/search/?api=1&query=37.9421,23.6465"));
+    EXPECT_EQ(map.path() + QLatin1Char('?') + map.query(QUrl::FullyEncoded),
+              QStringLiteral("/maps/search/?api=1&query=37.9421,23.6465"));
     EXPECT_EQ(TransientBar::visibleText(screen), QString());
 
     launcher.opens = false;
     QTest::mouseClick(shown<QPushButton>(cards[0], QStringLiteral("marivoCallButton")).front(), Qt::LeftButton);
-    EXPECT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Could not open the dialer."); }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return TransientBar::visibleText(screen) == QStringLiteral("Could not open the dialer."); }));
     QTest::mouseClick(shown<QPushButton>(cards[3], QStringLiteral("marivoMapButton")).front(), Qt::LeftButton);
-    EXPECT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Could not open Google Maps."); }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return TransientBar::visibleText(screen) == QStringLiteral("Could not open Google Maps."); }));
 }
 
 TEST_F(NotificationCentreTest, APartialFailureWithoutIncidentsIsTold)
@@ -219,7 +228,8 @@ TEST_F(NotificationCentreTest, APartialFailureWithoutIncidentsIsTold)
     auto* screen = openCentre();
     ASSERT_TRUE(test::waitUntil([&] { return counts(screen, "0+", "0", "0"); }));
     QTest::mouseClick(tile(screen, "assistanceTile"), Qt::LeftButton);
-    EXPECT_EQ(shownTexts(screen, QStringLiteral("marivoPartialFailure")), QStringList{"Some Marivo requests could not be loaded."});
+    EXPECT_EQ(shownTexts(screen, QStringLiteral("marivoPartialFailure")),
+              QStringList{"Some Marivo requests could not be loaded."});
     EXPECT_TRUE(shownTexts(screen, QStringLiteral("marivoNoRequests")).isEmpty());
 }
 
@@ -246,11 +256,12 @@ TEST_F(NotificationCentreTest, AnUrgentRequestIsAcknowledgedOnceAndStopsTheAlarm
 
     signIn(QStringLiteral("sender@example.com"));
     auto& chat = MarivoChatService::instance();
-    auto draft = test::startTask(chat.createSosDraft(senderBoat, QStringLiteral("+306912345678"), QStringLiteral("Taking water"),
-                                                     chat.createRequestId()));
+    auto draft = test::startTask(chat.createSosDraft(senderBoat, QStringLiteral("+306912345678"),
+                                                     QStringLiteral("Taking water"), chat.createRequestId()));
     ASSERT_TRUE(test::waitUntil([&] { return draft->done; }));
     ASSERT_FALSE(draft->error) << test::errorTextOf(draft->error).toStdString();
-    auto sent = test::startTask(chat.dispatchMySos(senderBoat, draft->value->value(QStringLiteral("incidentId")).toString()));
+    auto sent = test::startTask(
+        chat.dispatchMySos(senderBoat, draft->value->value(QStringLiteral("incidentId")).toString()));
     ASSERT_TRUE(test::waitUntil([&] { return sent->done; }));
     ASSERT_FALSE(sent->error) << test::errorTextOf(sent->error).toStdString();
 
@@ -283,7 +294,8 @@ TEST_F(NotificationCentreTest, AnUrgentRequestIsAcknowledgedOnceAndStopsTheAlarm
     EXPECT_FALSE(shownAgain->isEnabled());
     QTest::mouseClick(shownAgain, Qt::LeftButton);
     server().service().faults().releaseHeld();
-    ASSERT_TRUE(test::waitUntil([&] { return shown<QPushButton>(screen, QStringLiteral("marivoAcknowledgeButton")).isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return shown<QPushButton>(screen, QStringLiteral("marivoAcknowledgeButton")).isEmpty(); }));
     EXPECT_TRUE(test::waitUntil([&] { return functionCalls("marivoChat") == callsBefore + 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(functionCalls("marivoChat"), callsBefore + 1);
@@ -318,7 +330,8 @@ TEST_F(NotificationCentreTest, AcceptingAnInvitationJoinsTheWorkspace)
     const int responseLoads = functionCalls("crewAccess");
 
     QTest::mouseClick(shown<QPushButton>(invites.front(), QStringLiteral("crewInviteAccept")).front(), Qt::LeftButton);
-    EXPECT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Invitation accepted"); }));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return TransientBar::visibleText(screen) == QStringLiteral("Invitation accepted"); }));
     ASSERT_TRUE(test::waitUntil([&] { return counts(screen, "0", "0", "0"); }));
     // The answer and one new invitation list: the responses are not asked for again.
     EXPECT_TRUE(test::waitUntil([&] { return functionCalls("crewAccess") == responseLoads + 2; }));
@@ -330,8 +343,8 @@ TEST_F(NotificationCentreTest, AcceptingAnInvitationJoinsTheWorkspace)
     ASSERT_EQ(boats.size(), 1u);
     EXPECT_EQ(boats.front().value(QStringLiteral("id")).toString(), boatId);
     signIn(QStringLiteral("owner@example.com"));
-    const std::vector<JsonValue> responses =
-        crewResult(QStringLiteral("listInviteResponses")).value(QStringLiteral("responses")).items();
+    const std::vector<JsonValue> responses
+        = crewResult(QStringLiteral("listInviteResponses")).value(QStringLiteral("responses")).items();
     ASSERT_EQ(responses.size(), 1u);
     EXPECT_EQ(responses.front().value(QStringLiteral("status")).toString(), QStringLiteral("accepted"));
 }
@@ -339,7 +352,8 @@ TEST_F(NotificationCentreTest, AcceptingAnInvitationJoinsTheWorkspace)
 TEST_F(NotificationCentreTest, ListingsKeepTheServersOrderAndTheirOwnTexts)
 {
     const QString ann = signIn(QStringLiteral("ann@example.com")).user->uid;
-    seedEvent(QStringLiteral("listing"), ann, QStringLiteral("newListing"), QStringLiteral("<b>Skipper</b> wanted"), false, 5);
+    seedEvent(QStringLiteral("listing"), ann, QStringLiteral("newListing"), QStringLiteral("<b>Skipper</b> wanted"),
+              false, 5);
     seedEvent(QStringLiteral("message"), ann, QStringLiteral("message"), QStringLiteral("Hello"), false, 4);
     seedEvent(QStringLiteral("interest"), ann, QStringLiteral("interest"), QStringLiteral("  "), true, 3);
 
@@ -387,7 +401,9 @@ TEST_F(NotificationCentreTest, AListingThatCannotBeMarkedReadIsSaidUnavailableAn
     const int listings = functionCalls("marineCommunity");
     server().service().faults().failNext(functionTarget("marineCommunity"), 503);
     tiles[0]->click();
-    ASSERT_TRUE(test::waitUntil([] { return TransientBar::visibleText(&RootNavigator::instance()) == QStringLiteral("The listing is unavailable."); }));
+    ASSERT_TRUE(test::waitUntil([] {
+        return TransientBar::visibleText(&RootNavigator::instance()) == QStringLiteral("The listing is unavailable.");
+    }));
     // The failed mark, then the list read again; the board never opened.
     EXPECT_TRUE(test::waitUntil([&] { return functionCalls("marineCommunity") == listings + 2; }));
     EXPECT_EQ(RootNavigator::instance().currentPage(), screen);

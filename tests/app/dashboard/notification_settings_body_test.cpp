@@ -75,8 +75,12 @@ protected:
     void addDocument(const char* key, const char* expiry)
     {
         test::addRow(db(), QStringLiteral("document_records"),
-                     Row{{"boat_id", boat}, {"document_key", key}, {"category_id", "documents"}, {"expiry_date", expiry},
-                         {"no_expiry", 0}, {"enabled", 1}});
+                     Row{{"boat_id", boat},
+                         {"document_key", key},
+                         {"category_id", "documents"},
+                         {"expiry_date", expiry},
+                         {"no_expiry", 0},
+                         {"enabled", 1}});
     }
     static QString shown() { return TransientBar::visibleText(&RootNavigator::instance()); }
 
@@ -115,7 +119,8 @@ TEST_F(NotificationSettingsBodyTest, SwitchingRemindersOnShowsTheReplansCountAnd
     EXPECT_EQ(channel.pending.size(), 10);
     ASSERT_TRUE(child(body, "immediateTestButton"));
     qobject_cast<QPushButton*>(child(body, "scheduledTestButton"))->click();
-    EXPECT_TRUE(test::waitUntil([&] { return shown() == QStringLiteral("Test scheduled for approximately 2 minutes from now."); }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return shown() == QStringLiteral("Test scheduled for approximately 2 minutes from now."); }));
 
     flip(body, "expiryRemindersSwitch");
     EXPECT_FALSE(switchOf(body, "expiryRemindersSwitch")->isChecked());
@@ -142,7 +147,8 @@ TEST_F(NotificationSettingsBodyTest, AFailedReadShowsTheErrorAndTryAgainRecovers
     channel.unavailable = QStringLiteral("Notifications are unavailable.");
     NotificationSettingsBody* body = open();
     ASSERT_TRUE(test::waitUntil([&] { return child(body, "settingsRetryButton") != nullptr; }));
-    EXPECT_TRUE(qobject_cast<QLabel*>(child(body, "settingsLoadError"))->text().contains(QStringLiteral("unavailable")));
+    EXPECT_TRUE(
+        qobject_cast<QLabel*>(child(body, "settingsLoadError"))->text().contains(QStringLiteral("unavailable")));
     EXPECT_FALSE(switchOf(body, "expiryRemindersSwitch")->isEnabled());
 
     channel.unavailable.reset();
@@ -183,9 +189,12 @@ TEST_F(NotificationSettingsBodyTest, TheJobSoundSwitchDecidesWhetherNewJobsSound
     // Runs a check of the fetched jobs and waits until the chain has done it.
     auto fetched = [&](std::vector<JsonValue> events) {
         JobNotificationSound::instance().observe(uid, std::move(events));
-        test::taskResult(JobNotificationSound::instance().setEnabled(uid, JobNotificationSound::instance().isEnabled(uid)));
+        test::taskResult(
+            JobNotificationSound::instance().setEnabled(uid, JobNotificationSound::instance().isEnabled(uid)));
     };
-    auto jobSound = [](NotificationSettingsBody* body) { return qobject_cast<QAbstractButton*>(child(body, "jobSoundSwitch")); };
+    auto jobSound = [](NotificationSettingsBody* body) {
+        return qobject_cast<QAbstractButton*>(child(body, "jobSoundSwitch"));
+    };
     // Clicks the switch and waits until the setting is stored and the switch usable again.
     auto toggle = [&](NotificationSettingsBody* body, bool wanted) {
         jobSound(body)->click();

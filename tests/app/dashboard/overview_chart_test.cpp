@@ -19,8 +19,12 @@ FinancialOverview overviewWith(std::vector<std::pair<QString, qint64>> categorie
 
 TEST(OverviewChart, SixCategoriesMakeFourSlicesAndOther)
 {
-    const FinancialOverview overview = overviewWith({{"Cleaning", 1000}, {"Fuel", 5000}, {"Marina", 4000}, {"Fees", 500},
-                                                    {"Insurance", 3000}, {"Spare parts", 2000}});
+    const FinancialOverview overview = overviewWith({{"Cleaning", 1000},
+                                                     {"Fuel", 5000},
+                                                     {"Marina", 4000},
+                                                     {"Fees", 500},
+                                                     {"Insurance", 3000},
+                                                     {"Spare parts", 2000}});
     const std::vector<OverviewSlice> slices = overview_chart::expenseSlices(overview, QStringLiteral("en"));
     ASSERT_EQ(slices.size(), 5u);
     const QStringList labels{"Fuel", "Marina", "Insurance", "Spare parts", "Other (2)"};
@@ -36,7 +40,8 @@ TEST(OverviewChart, SixCategoriesMakeFourSlicesAndOther)
 
 TEST(OverviewChart, TiesKeepLoadOrderAndEmptyCategoriesDrop)
 {
-    const auto slices = overview_chart::expenseSlices(overviewWith({{"B", 700}, {"A", 700}, {"Z", 0}, {"C", 900}}), QStringLiteral("en"));
+    const auto slices = overview_chart::expenseSlices(overviewWith({{"B", 700}, {"A", 700}, {"Z", 0}, {"C", 900}}),
+                                                      QStringLiteral("en"));
     ASSERT_EQ(slices.size(), 3u);
     EXPECT_EQ(slices[0].label, "C");
     EXPECT_EQ(slices[1].label, "B");
@@ -55,7 +60,7 @@ TEST(OverviewChart, IncomeSlicesAndArcs)
         {10000, 2500, {7500, 2500}, 2},
         {10000, 0, {10000}, 1},
         {5000, 9000, {0, 5000}, 1}, // more in hand than income: one slice fills the ring but a gap
-        {0, 3000, {0, 0}, 0},       // no income: an empty ring even with money in hand
+        {0, 3000, {0, 0}, 0}, // no income: an empty ring even with money in hand
     };
     for (const Case& c : cases) {
         FinancialOverview overview;
@@ -79,7 +84,7 @@ TEST(OverviewChart, IncomeSlicesAndArcs)
 
 TEST(OverviewChart, SharesIconsAndYears)
 {
-    EXPECT_EQ(overview_chart::sharePercent(1, 8), 13);  // 12.5 rounds away from zero
+    EXPECT_EQ(overview_chart::sharePercent(1, 8), 13); // 12.5 rounds away from zero
     EXPECT_EQ(overview_chart::sharePercent(1, 3), 33);
     EXPECT_EQ(overview_chart::sharePercent(0, 0), 0);
     struct Case {
@@ -87,11 +92,16 @@ TEST(OverviewChart, SharesIconsAndYears)
         ExpenseCategoryIcon icon;
     };
     const Case cases[] = {
-        {"Diesel fuel", ExpenseCategoryIcon::FuelPump}, {"Καύσιμα", ExpenseCategoryIcon::FuelPump},
-        {"Marina fees", ExpenseCategoryIcon::Anchor},   {"Boat insurance", ExpenseCategoryIcon::Shield},
-        {"Boatyard", ExpenseCategoryIcon::Construction}, {"Συντήρηση", ExpenseCategoryIcon::Wrench},
-        {"Laundry", ExpenseCategoryIcon::Cleaning},     {"Lifesaving gear", ExpenseCategoryIcon::HealthSafety},
-        {"Permit", ExpenseCategoryIcon::Fee},           {"Μπαταρίες", ExpenseCategoryIcon::Bolt},
+        {"Diesel fuel", ExpenseCategoryIcon::FuelPump},
+        {"Καύσιμα", ExpenseCategoryIcon::FuelPump},
+        {"Marina fees", ExpenseCategoryIcon::Anchor},
+        {"Boat insurance", ExpenseCategoryIcon::Shield},
+        {"Boatyard", ExpenseCategoryIcon::Construction},
+        {"Συντήρηση", ExpenseCategoryIcon::Wrench},
+        {"Laundry", ExpenseCategoryIcon::Cleaning},
+        {"Lifesaving gear", ExpenseCategoryIcon::HealthSafety},
+        {"Permit", ExpenseCategoryIcon::Fee},
+        {"Μπαταρίες", ExpenseCategoryIcon::Bolt},
         {"Crew food", ExpenseCategoryIcon::Receipt},
     };
     for (const Case& c : cases)

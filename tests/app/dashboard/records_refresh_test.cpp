@@ -77,7 +77,8 @@ protected:
     VehicleServicePage* openVehicle(qint64 vehicleId)
     {
         auto* screen = new VehicleServicePage(
-            PersonalVehicle::fromRow(db().query("SELECT * FROM personal_vehicles WHERE id = ?", {vehicleId}).front()), QStringLiteral("en"));
+            PersonalVehicle::fromRow(db().query("SELECT * FROM personal_vehicles WHERE id = ?", {vehicleId}).front()),
+            QStringLiteral("en"));
         RootNavigator::instance().setRoot(screen);
         EXPECT_TRUE(test::waitUntil([screen] { return !screen->isLoading(); }));
         return screen;
@@ -105,12 +106,13 @@ TEST_F(RecordsRefreshTest, APageFollowsRecordsChangedElsewhereOnceWithoutPolling
          [this]() -> std::function<qint64()> {
              auto* screen = new DashboardScreen(m_boatId, QStringLiteral("Aura"), QStringLiteral("en"));
              RootNavigator::instance().setRoot(screen);
-             EXPECT_TRUE(test::waitUntil([screen] { return !screen->model().loading() && screen->model().overview(); }));
+             EXPECT_TRUE(
+                 test::waitUntil([screen] { return !screen->model().loading() && screen->model().overview(); }));
              const QPointer<DashboardScreen> page(screen);
              return [page] { return page && page->model().overview() ? page->model().overview()->costs : -1; };
          },
          [this] {
-             test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense(24580)));
+        test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense(24580)));
          }},
         {"boat finances",
          [this]() -> std::function<qint64()> {
@@ -121,7 +123,7 @@ TEST_F(RecordsRefreshTest, APageFollowsRecordsChangedElsewhereOnceWithoutPolling
              return [page] { return page && !page->loading() ? qint64(page->data().expenses.size()) : -1; };
          },
          [this] {
-             test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense(24580)));
+        test::taskResult(BoatFinanceRecords::saveBoatFinanceRow(service(), "boat_finance_expenses", expense(24580)));
          }},
         {"vehicle",
          [this, &vehicleId]() -> std::function<qint64()> {
@@ -130,10 +132,11 @@ TEST_F(RecordsRefreshTest, APageFollowsRecordsChangedElsewhereOnceWithoutPolling
              return [page] { return page ? qint64(page->services().size()) : -1; };
          },
          [&vehicleId] {
-             test::taskResult(VehicleRecords::saveService(service(), std::nullopt, vehicleId,
-                                                          Row{{"service_date", "2026-12-16"}, {"description", "Oil"}, {"reading", 45000.0}, {"cost", 80.0}}));
+        test::taskResult(VehicleRecords::saveService(
+            service(), std::nullopt, vehicleId,
+            Row{{"service_date", "2026-12-16"}, {"description", "Oil"}, {"reading", 45000.0}, {"cost", 80.0}}));
          }},
-    };
+        };
     for (const RefreshCase& c : cases) {
         SCOPED_TRACE(c.page);
         const std::function<qint64()> figure = c.open();
@@ -155,8 +158,9 @@ TEST_F(RecordsRefreshTest, TheVehicleHeaderShowsTheReadingOfTheLatestEntry)
     settle();
     auto reading = [screen] { return screen->findChild<QLabel*>(QStringLiteral("vehicleParticularsReading"))->text(); };
     EXPECT_TRUE(reading().startsWith(QStringLiteral("Reading: 0"))) << reading().toStdString();
-    test::taskResult(VehicleRecords::saveService(service(), std::nullopt, vehicleId,
-                                                 Row{{"service_date", "2026-12-16"}, {"description", "Oil"}, {"reading", 45000.0}, {"cost", 80.0}}));
+    test::taskResult(VehicleRecords::saveService(
+        service(), std::nullopt, vehicleId,
+        Row{{"service_date", "2026-12-16"}, {"description", "Oil"}, {"reading", 45000.0}, {"cost", 80.0}}));
     time().advance(std::chrono::milliseconds(0));
     ASSERT_TRUE(test::waitUntil([&] { return screen->services().size() == 1; }));
     settle();
@@ -167,7 +171,8 @@ TEST_F(RecordsRefreshTest, ManyNoticesInOneTurnGiveOneReloadAndOtherBoatsNone)
 {
     QObject page;
     int reloads = 0;
-    RecordsWatch watch(RecordsScope{nullptr, m_boatId, {QStringLiteral("boat_finance_expenses")}}, [&reloads] { ++reloads; }, &page);
+    RecordsWatch watch(
+        RecordsScope{nullptr, m_boatId, {QStringLiteral("boat_finance_expenses")}}, [&reloads] { ++reloads; }, &page);
     // The page lists the fleet's names too.
     watch.addScope(RecordsScope{nullptr, std::nullopt, {QStringLiteral("boats")}});
     struct NoticeCase {
@@ -176,12 +181,18 @@ TEST_F(RecordsRefreshTest, ManyNoticesInOneTurnGiveOneReloadAndOtherBoatsNone)
         int reloads;
     };
     const std::vector<NoticeCase> cases{
-        {"three writes of the boat in one turn", {{{"boat_finance_expenses"}, m_boatId}, {{"boat_finance_expenses"}, m_boatId}, {{"boat_finance_expenses"}, m_boatId}}, 1},
+        {"three writes of the boat in one turn",
+         {{{"boat_finance_expenses"}, m_boatId},
+          {{"boat_finance_expenses"}, m_boatId},
+          {{"boat_finance_expenses"}, m_boatId}},
+         1},
         {"an account-wide write of the table", {{{"boat_finance_expenses"}, std::nullopt}}, 1},
         {"another boat", {{{"boat_finance_expenses"}, m_boatId + 1}}, 0},
         {"a table the page does not show", {{{"fuel_log"}, m_boatId}}, 0},
         {"another boat's name", {{{"boats"}, m_boatId + 1}}, 1},
-        {"the boat's expense and another boat's name in one turn", {{{"boat_finance_expenses"}, m_boatId}, {{"boats"}, m_boatId + 1}}, 1},
+        {"the boat's expense and another boat's name in one turn",
+         {{{"boat_finance_expenses"}, m_boatId}, {{"boats"}, m_boatId + 1}},
+         1},
         {"another boat's expenses and fuel in one notice", {{{"boat_finance_expenses", "fuel_log"}, m_boatId + 1}}, 0},
     };
     for (const NoticeCase& c : cases) {

@@ -42,7 +42,6 @@
 #include <QTest>
 #include <functional>
 
-
 // Owner A's workspace seen through the shared boat view, for the view's tests.
 namespace pelorin::test {
 
@@ -76,8 +75,8 @@ public:
         AccountDatabase::resetForTesting();
         AutoBackupScheduler::resetForTesting();
         registerAppRoutes();
-        channels().setHandler(pelorin::channels::kFilePicker, [this](const QString& method, const QVariant& arguments,
-                                                            engine::ChannelReply reply) {
+        channels().setHandler(pelorin::channels::kFilePicker,
+                              [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             if (method == pelorin::channels::file_picker::kSaveFile) {
                 saved.push_back(arguments.toMap());
                 reply(QDir(root()).filePath(QStringLiteral("saved")));
@@ -148,20 +147,23 @@ public:
     // The owner's shared document of that key; gives its record id.
     QString commitDocument(const QString& workspace, const QString& key)
     {
-        const JsonValue change = viewObject({{"table", "document_records"}, {"action", "create"}, {"requestId", key},
+        const JsonValue change = viewObject({{"table", "document_records"},
+                                             {"action", "create"},
+                                             {"requestId", key},
                                              {"data", viewObject({{"document_key", key}, {"category_id", "safety"}})}});
         JsonValue changes = JsonValue::array();
         changes.append(change);
-        const JsonValue answer = crew(QStringLiteral("commitRecords"),
-                                      viewObject({{"boatId", workspace}, {"requestId", QStringLiteral("set-") + key}, {"changes", changes}}));
+        const JsonValue answer = crew(
+            QStringLiteral("commitRecords"),
+            viewObject({{"boatId", workspace}, {"requestId", QStringLiteral("set-") + key}, {"changes", changes}}));
         return answer.value(QStringLiteral("records")).at(0).value(QStringLiteral("id")).toString();
     }
 
     // The document's record as the owner lists it.
     JsonValue documentRecord()
     {
-        const JsonValue listing =
-            crew(QStringLiteral("listRecords"), viewObject({{"boatId", workspaceId}, {"table", "document_records"}}));
+        const JsonValue listing = crew(QStringLiteral("listRecords"),
+                                       viewObject({{"boatId", workspaceId}, {"table", "document_records"}}));
         const JsonValue records = listing.value(QStringLiteral("records"));
         for (const JsonValue& record : records.items()) {
             if (record.value(QStringLiteral("id")).toString() == documentId)
@@ -234,6 +236,5 @@ inline QCoro::Task<bool> viewSheet(QWidget* screen)
     co_await std::move(sheet);
     co_return true;
 }
-
 
 } // namespace pelorin::test

@@ -41,8 +41,8 @@ TEST_F(SharedBoatViewTest, EveryPageOpenedFromTheSharedDashboardWorksOnTheShared
         destinations.emplace_back(QLatin1String(route), QVariantMap());
     ASSERT_GT(destinations.size(), 10u);
 
-    const auto pushAndCheck = [](QWidget* from, const QString& route, QVariantMap arguments, AccountDatabase* expected,
-                                 bool sharedBoat) {
+    const auto pushAndCheck =
+        [](QWidget* from, const QString& route, QVariantMap arguments, AccountDatabase* expected, bool sharedBoat) {
         SCOPED_TRACE(route.toStdString() + (sharedBoat ? " shared" : " own"));
         RootNavigator& stack = RootNavigator::of(from);
         BoatPageArguments{1, QString::fromUtf8(kViewBoatName), QStringLiteral("en")}.addTo(arguments);
@@ -53,7 +53,8 @@ TEST_F(SharedBoatViewTest, EveryPageOpenedFromTheSharedDashboardWorksOnTheShared
         EXPECT_EQ(&AccountDatabase::forContext(page), expected);
         EXPECT_EQ(BoatAccess::shared(page), sharedBoat);
         // A dialog over the page sits in the same stack and scope.
-        auto asked = test::awaitInBackground(Dialogs::confirm(page, QStringLiteral("?"), QString(), QStringLiteral("OK"), QString()));
+        auto asked = test::awaitInBackground(
+            Dialogs::confirm(page, QStringLiteral("?"), QString(), QStringLiteral("OK"), QString()));
         ModalOverlay* overlay = ModalOverlay::topmost(page);
         ASSERT_TRUE(overlay);
         EXPECT_EQ(&AccountDatabase::forContext(overlay->content()), expected);
@@ -121,7 +122,8 @@ TEST_F(SharedBoatViewTest, AReloadClosesThePagesAboveAndShowsANewDashboardAndBac
         ASSERT_TRUE(before);
         const int count = view->reloadCount();
         auto opened = test::awaitInBackground(RootNavigator::of(before).pushNamed(
-            QLatin1String(routes::kMaintenance), BoatPageArguments{1, QString::fromUtf8(kViewBoatName), QStringLiteral("en")}.toMap()));
+            QLatin1String(routes::kMaintenance),
+            BoatPageArguments{1, QString::fromUtf8(kViewBoatName), QStringLiteral("en")}.toMap()));
         QPointer<QWidget> page = view->pages()->currentPage();
         ASSERT_NE(page.data(), before.data());
 
@@ -155,7 +157,8 @@ TEST_F(SharedBoatViewTest, TheFleetCardOpensTheViewAndTheFleetReloadsWhenItIsLef
     RootNavigator::instance().setRoot(myBoats);
     ASSERT_TRUE(test::waitUntil([&] { return !myBoats->isLoading(); }));
     test::runDeferredDeletes();
-    QPointer<QAbstractButton> card = myBoats->findChild<QAbstractButton*>(QStringLiteral("openSharedBoat_") + workspaceId);
+    QPointer<QAbstractButton> card = myBoats->findChild<QAbstractButton*>(QStringLiteral("openSharedBoat_")
+                                                                          + workspaceId);
     ASSERT_TRUE(card);
     bool reloaded = false;
     QObject::connect(myBoats, &MyBoatsScreen::boatsLoaded, myBoats, [&reloaded] { reloaded = true; });
@@ -174,7 +177,8 @@ TEST_F(SharedBoatViewTest, AccessChangedBetweenTheTwoReadsShowsTheErrorPageAndRe
 {
     signIn(kViewMember);
     server().service().faults().afterNext(crewFunction(), [this] {
-        setMemberRights(R"({"documents.read":true,"documents.download":true,"maintenance.read":true,"maintenance.update":true})");
+        setMemberRights(
+            R"({"documents.read":true,"documents.download":true,"maintenance.read":true,"maintenance.update":true})");
     });
     UnifiedSharedBoatScreen* view = openView();
     EXPECT_EQ(view->error(), QStringLiteral("Bad state: Access changed. Refresh again."));
@@ -182,7 +186,8 @@ TEST_F(SharedBoatViewTest, AccessChangedBetweenTheTwoReadsShowsTheErrorPageAndRe
     auto* page = view->findChild<QWidget*>(QStringLiteral("sharedBoatError"));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->findChild<NauticalAppBar*>()->title(), QString::fromUtf8(kViewBoatName));
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("loadError"))->text(), QStringLiteral("Bad state: Access changed. Refresh again."));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("loadError"))->text(),
+              QStringLiteral("Bad state: Access changed. Refresh again."));
     auto* retry = page->findChild<QAbstractButton*>(QStringLiteral("retryButton"));
     ASSERT_TRUE(retry);
     EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
@@ -261,7 +266,8 @@ TEST_F(SharedBoatViewTest, TheAdministratorsPreviewAsksWhichBoatOrSaysThereIsNon
 
     Dialogs::answerNextChoiceForTesting(1);
     auto previewing = test::startTask(admins->_previewCrew(viewObject({{"uid", memberUid}, {"email", kViewMember}})));
-    ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<UnifiedSharedBoatScreen*>(RootNavigator::instance().currentPage()); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return qobject_cast<UnifiedSharedBoatScreen*>(RootNavigator::instance().currentPage()); }));
     auto* view = qobject_cast<UnifiedSharedBoatScreen*>(RootNavigator::instance().currentPage());
     settle(view);
     // The choice came first, in the order the boats were listed; the second one is shown.
@@ -278,7 +284,8 @@ TEST_F(SharedBoatViewTest, TheAdministratorsPreviewAsksWhichBoatOrSaysThereIsNon
 
     // Nobody's crew: the message, and no view.
     test::taskResult(admins->_previewCrew(viewObject({{"uid", "nobody-at-all"}, {"email", "nobody@example.com"}})));
-    EXPECT_EQ(TransientBar::visibleText(admins), QStringLiteral("Ο λογαριασμός δεν συμμετέχει ως πλήρωμα σε ενεργό κοινό σκάφος."));
+    EXPECT_EQ(TransientBar::visibleText(admins),
+              QStringLiteral("Ο λογαριασμός δεν συμμετέχει ως πλήρωμα σε ενεργό κοινό σκάφος."));
     EXPECT_EQ(RootNavigator::instance().currentPage(), admins);
 }
 
@@ -297,15 +304,22 @@ TEST_F(SharedBoatViewTest, TheAttachmentSheetOffersWhatTheMembersRightsAllow)
         {download, false, {}},
         {update, true, {QStringLiteral("Choose PDF / image"), QStringLiteral("Remove attachment")}},
         {update, false, {QStringLiteral("Choose PDF / image")}},
-        {both, true, {QStringLiteral("Open / download"), QStringLiteral("Choose PDF / image"), QStringLiteral("Remove attachment")}},
+        {both,
+         true,
+         {QStringLiteral("Open / download"), QStringLiteral("Choose PDF / image"),
+          QStringLiteral("Remove attachment")}},
         {both, false, {QStringLiteral("Choose PDF / image")}},
         {neither, true, {}},
         {neither, false, {}},
     };
     const JsonValue record = documentRecord();
-    crew(QStringLiteral("putAttachment"), viewObject({{"boatId", workspaceId}, {"table", "document_records"}, {"recordId", documentId},
-                                                      {"revision", record.value(QStringLiteral("revision"))}, {"name", "epirb.pdf"},
-                                                      {"base64", "JVBERi0x"}}));
+    crew(QStringLiteral("putAttachment"),
+         viewObject({{"boatId", workspaceId},
+                     {"table", "document_records"},
+                     {"recordId", documentId},
+                     {"revision", record.value(QStringLiteral("revision"))},
+                     {"name", "epirb.pdf"},
+                     {"base64", "JVBERi0x"}}));
     const QString bare = commitDocument(workspaceId, QStringLiteral("liferaft"));
     ASSERT_FALSE(bare.isEmpty());
     signIn(kViewMember);
@@ -360,7 +374,8 @@ TEST_F(SharedBoatViewTest, AttachmentsUpToTheLimitAreSentAndEverythingElseIsRefu
     askAttachments(dashboardOf(view), QStringLiteral("epirb"));
     settle(view);
     EXPECT_EQ(view->reloadCount(), 2);
-    EXPECT_EQ(documentRecord().value(QStringLiteral("attachment")).value(QStringLiteral("name")).toString(), QStringLiteral("limit.pdf"));
+    EXPECT_EQ(documentRecord().value(QStringLiteral("attachment")).value(QStringLiteral("name")).toString(),
+              QStringLiteral("limit.pdf"));
 
     // Cancelling the picker sends nothing and says nothing.
     pickedPath.clear();
@@ -371,7 +386,8 @@ TEST_F(SharedBoatViewTest, AttachmentsUpToTheLimitAreSentAndEverythingElseIsRefu
     // A download named by another member is offered under a safe name. The function itself
     // refuses such a name, so its answer is put in after the listing.
     server().service().faults().afterNext(crewFunction(), [this] {
-        server().service().faults().answerNext(crewFunction(), 200, R"({"result":{"name":"..\\..\\con:a*?.pdf","base64":"JVBERi0x"}})");
+        server().service().faults().answerNext(crewFunction(), 200,
+                                               R"({"result":{"name":"..\\..\\con:a*?.pdf","base64":"JVBERi0x"}})");
     });
     Dialogs::answerNextChoiceForTesting(0);
     askAttachments(dashboardOf(view), QStringLiteral("epirb"));
@@ -407,11 +423,13 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
         LanguageController::instance().setLanguage(QLatin1String(language));
         const auto shots = [&](UnifiedSharedBoatScreen* view, const QString& state) {
             test::switchTheme(ThemeMode::Light);
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("shared_%1_%2_light").arg(state, QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("shared_%1_%2_light").arg(state, QLatin1String(language)));
             test::switchTheme(ThemeMode::Dark);
             const QStringList left = test::lightColoursShown(view);
             EXPECT_TRUE(left.isEmpty()) << state.toStdString() << ": " << qPrintable(left.join(QLatin1Char('\n')));
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("shared_%1_%2_dark").arg(state, QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("shared_%1_%2_dark").arg(state, QLatin1String(language)));
             test::switchTheme(ThemeMode::Light);
         };
 
@@ -429,7 +447,8 @@ TEST_F(SharedBoatViewTest, TheViewsPagesFollowTheLanguageAndAThemeSwitchWhileOpe
         setMemberRights(R"({"documents.read":true,"documents.download":true,"documents.update":true})");
         UnifiedSharedBoatScreen* view = openView();
         // The dashboard reads its own rows after the view's load: pictured once its counters show.
-        ASSERT_TRUE(test::waitUntil([&] { return dashboardOf(view) && dashboardOf(view)->findChild<QWidget*>(QStringLiteral("counters")); }));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return dashboardOf(view) && dashboardOf(view)->findChild<QWidget*>(QStringLiteral("counters")); }));
         shots(view, QStringLiteral("dashboard"));
         auto sheet = test::awaitInBackground(viewSheet(dashboardOf(view)));
         ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(dashboardOf(view)) != nullptr; }));
@@ -484,7 +503,8 @@ TEST_F(SharedBoatViewTest, SharedTasksOpensTheWorkspacesTasksAboveTheDashboardOr
         const char* shown;
     } failures[] = {
         {"a listing without a list", R"({"result":{"boats":{"id":"x"}}})", "No shared boats returned"},
-        {"no entry of this workspace", R"({"result":{"boats":[{"id":"another"}]}})", "Shared boat membership not found"},
+        {"no entry of this workspace", R"({"result":{"boats":[{"id":"another"}]}})",
+         "Shared boat membership not found"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
@@ -501,7 +521,8 @@ TEST_F(SharedBoatViewTest, SharedTasksOpensTheWorkspacesTasksAboveTheDashboardOr
     ASSERT_TRUE(test::waitUntil([&] { return stack.depth() == 2; }));
     auto* tasks = stack.currentPage();
     EXPECT_EQ(tasks->objectName(), QStringLiteral("crewBoatScreen"));
-    ASSERT_TRUE(test::waitUntil([&] { return tasks->findChild<QWidget*>(QStringLiteral("crewTasksSection")) != nullptr; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return tasks->findChild<QWidget*>(QStringLiteral("crewTasksSection")) != nullptr; }));
     EXPECT_FALSE(tasks->findChild<QWidget*>(QStringLiteral("crewMembersSection")));
     EXPECT_EQ(tasks->findChild<NauticalAppBar*>()->title(), QStringLiteral("Shared tasks"));
     EXPECT_EQ(RootNavigator::instance().currentPage(), view);
@@ -516,8 +537,11 @@ TEST_F(SharedBoatViewTest, SharedTasksInAPreviewOpensTheMembersViewReadOnly)
 {
     signIn(kViewOwner);
     crew(QStringLiteral("createTask"),
-         viewObject({{"boatId", workspaceId},
-                     {"task", viewObject({{"title", "Λάδια"}, {"notes", ""}, {"status", "open"}, {"dueDate", ""}, {"assigneeUid", ""}})}}));
+         viewObject(
+             {{"boatId", workspaceId},
+              {"task",
+               viewObject(
+                   {{"title", "Λάδια"}, {"notes", ""}, {"status", "open"}, {"dueDate", ""}, {"assigneeUid", ""}})}}));
     UnifiedSharedBoatScreen* view = openView(memberUid, kViewMember);
     ASSERT_TRUE(view);
     DashboardScreen* dashboard = dashboardOf(view);

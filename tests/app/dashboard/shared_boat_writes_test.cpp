@@ -47,10 +47,15 @@ public:
     // The owner's maintenance task of that key.
     void commitTask(const QString& key)
     {
-        const JsonValue data = viewObject({{"category", "engine"}, {"task_key", key}, {"name_el", "Λάδια"}, {"name_en", "Oil"},
-                                           {"role_el", "Μηχανικός"}, {"role_en", "Engineer"}});
+        const JsonValue data = viewObject({{"category", "engine"},
+                                           {"task_key", key},
+                                           {"name_el", "Λάδια"},
+                                           {"name_en", "Oil"},
+                                           {"role_el", "Μηχανικός"},
+                                           {"role_en", "Engineer"}});
         JsonValue changes = JsonValue::array();
-        changes.append(viewObject({{"table", "maintenance_tasks"}, {"action", "create"}, {"requestId", key}, {"data", data}}));
+        changes.append(
+            viewObject({{"table", "maintenance_tasks"}, {"action", "create"}, {"requestId", key}, {"data", data}}));
         crew(QStringLiteral("commitRecords"),
              viewObject({{"boatId", workspaceId}, {"requestId", QStringLiteral("set-") + key}, {"changes", changes}}));
     }
@@ -58,8 +63,8 @@ public:
     // The document's details pushed on the view's stack, once read; closed records its result.
     DocumentDetailsScreen* openDocument(UnifiedSharedBoatScreen* view, const QString& key)
     {
-        documentClosed = test::awaitInBackground(
-            DocumentDetailsScreen::open(dashboardOf(view), 1, key, QStringLiteral("EPIRB"), QStringLiteral("safety"), QStringLiteral("en")));
+        documentClosed = test::awaitInBackground(DocumentDetailsScreen::open(
+            dashboardOf(view), 1, key, QStringLiteral("EPIRB"), QStringLiteral("safety"), QStringLiteral("en")));
         auto* screen = qobject_cast<DocumentDetailsScreen*>(view->pages()->currentPage());
         EXPECT_TRUE(screen);
         if (screen) {
@@ -81,7 +86,9 @@ public:
         EXPECT_TRUE(screen);
         if (screen) {
             EXPECT_TRUE(test::waitUntil([&] {
-                return crewTasks ? screen->tasksTab() != nullptr : screen->page<InventoryScreen>(MaintenanceTab::Parts) && !screen->page<InventoryScreen>(MaintenanceTab::Parts)->loading();
+                return crewTasks ? screen->tasksTab() != nullptr
+                                 : screen->page<InventoryScreen>(MaintenanceTab::Parts)
+                        && !screen->page<InventoryScreen>(MaintenanceTab::Parts)->loading();
             }));
         }
         QCoreApplication::processEvents();
@@ -204,7 +211,7 @@ TEST_F(SharedBoatWritesTest, ADocumentTakesTypingOnlyWhenItsSaveIsAllowedAndThen
     const struct {
         const char* who;
         const char* rights; // null: the owner
-        const char* key;    // "epirb" has a shared record, "liferaft" none yet
+        const char* key; // "epirb" has a shared record, "liferaft" none yet
         bool editable;
     } cases[] = {
         {"create only, the record exists", create, "epirb", false},
@@ -236,9 +243,11 @@ TEST_F(SharedBoatWritesTest, ADocumentTakesTypingOnlyWhenItsSaveIsAllowedAndThen
         test::switchTheme(ThemeMode::Dark);
         const QStringList left = test::lightColoursShown(screen);
         EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
-        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("shared_document_%1_%2_dark").arg(c.key).arg(c.editable));
+        test::saveThemeShot(&RootNavigator::instance(),
+                            QStringLiteral("shared_document_%1_%2_dark").arg(c.key).arg(c.editable));
         test::switchTheme(ThemeMode::Light);
-        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("shared_document_%1_%2_light").arg(c.key).arg(c.editable));
+        test::saveThemeShot(&RootNavigator::instance(),
+                            QStringLiteral("shared_document_%1_%2_light").arg(c.key).arg(c.editable));
         if (c.editable) {
             const QString notes = QStringLiteral("Serviced %1").arg(++saves);
             auto* company = screen->findChild<QLineEdit*>(QStringLiteral("companyField"));

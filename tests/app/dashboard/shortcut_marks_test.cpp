@@ -127,15 +127,18 @@ TEST_F(ShortcutMarksTest, SideMenuCardsAndAppBarsKeepTheirAmpersands)
         dashboard->setSideMenuOpen(true);
         settle();
         // Every group and tile of the side menu, the cards and the app bar.
-        for (QAbstractButton* header : dashboard->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^groupHeader_"))))
+        for (QAbstractButton* header :
+             dashboard->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^groupHeader_"))))
             header->setChecked(true);
         settle();
         EXPECT_EQ(shortcutMarks(dashboard), QStringList());
-        EXPECT_EQ(shownText(dashboard, QStringLiteral("groupHeader_maintenanceService")), QString::fromUtf8(c.maintenanceGroup));
+        EXPECT_EQ(shownText(dashboard, QStringLiteral("groupHeader_maintenanceService")),
+                  QString::fromUtf8(c.maintenanceGroup));
 
         auto* companies = new MyCompaniesScreen;
         RootNavigator::instance().push(companies);
-        ASSERT_TRUE(test::waitUntil([&] { return companies->findChild<QWidget*>(QStringLiteral("companyLinksButton")); }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return companies->findChild<QWidget*>(QStringLiteral("companyLinksButton")); }));
         settle();
         EXPECT_EQ(shortcutMarks(companies), QStringList());
         EXPECT_EQ(shownText(companies, QStringLiteral("companyLinksButton")), QString::fromUtf8(c.companyLinks));

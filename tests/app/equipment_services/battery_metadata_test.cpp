@@ -96,19 +96,22 @@ TEST(BatteryMetadataTest, DerivedDatesRollOverflowingDaysForward)
         std::optional<QDate> replace;
     };
     const Case cases[] = {
-        {R"({"battery_type":"Flooded","install_date":"2024-08-31"})", batteryDate(2024, 12, 1), batteryDate(2028, 8, 31)},
-        {R"({"battery_type":"AGM","install_date":"2020-01-01","last_check_date":"2023-08-31"})", batteryDate(2024, 3, 2),
-         batteryDate(2026, 1, 1)},
-        {R"({"battery_type":"LiFePO4","install_date":"2024-02-29"})", batteryDate(2025, 3, 1),
-         batteryDate(2034, 3, 1)},
-        {R"({"battery_type":"Flooded","install_date":"2024-02-29T09:30:00"})", batteryDate(2024, 5, 29), batteryDate(2028, 2, 29)},
+        {R"({"battery_type":"Flooded","install_date":"2024-08-31"})", batteryDate(2024, 12, 1),
+         batteryDate(2028, 8, 31)},
+        {R"({"battery_type":"AGM","install_date":"2020-01-01","last_check_date":"2023-08-31"})",
+         batteryDate(2024, 3, 2), batteryDate(2026, 1, 1)},
+        {R"({"battery_type":"LiFePO4","install_date":"2024-02-29"})", batteryDate(2025, 3, 1), batteryDate(2034, 3, 1)},
+        {R"({"battery_type":"Flooded","install_date":"2024-02-29T09:30:00"})", batteryDate(2024, 5, 29),
+         batteryDate(2028, 2, 29)},
         {R"({"battery_type":"EFB","install_date":"2024-01-31"})", batteryDate(2024, 7, 31), batteryDate(2029, 1, 31)},
         // An unreadable set last check blocks the derivation instead of falling back.
-        {R"({"battery_type":"AGM","install_date":"2024-01-01","last_check_date":"soon"})", std::nullopt, batteryDate(2030, 1, 1)},
+        {R"({"battery_type":"AGM","install_date":"2024-01-01","last_check_date":"soon"})", std::nullopt,
+         batteryDate(2030, 1, 1)},
         // Types outside the table and no type derive nothing; entered dates still count.
-        {R"({"battery_type":"Άλλο","install_date":"2024-01-01","next_check_date":"2024-06-01"})", batteryDate(2024, 6, 1),
-         std::nullopt},
-        {R"({"install_date":"2024-01-01","expected_replace_date":"2027-01-01"})", std::nullopt, batteryDate(2027, 1, 1)},
+        {R"({"battery_type":"Άλλο","install_date":"2024-01-01","next_check_date":"2024-06-01"})",
+         batteryDate(2024, 6, 1), std::nullopt},
+        {R"({"install_date":"2024-01-01","expected_replace_date":"2027-01-01"})", std::nullopt,
+         batteryDate(2027, 1, 1)},
         {R"({"battery_type":"agm","install_date":"2024-01-01"})", std::nullopt, std::nullopt},
         // A set but unreadable entered date wins over the derivation.
         {R"({"battery_type":"GEL","install_date":"2024-01-01","next_check_date":"","expected_replace_date":"x"})",
@@ -128,8 +131,8 @@ TEST(BatteryMetadataTest, TypeTables)
         const char* type;
         std::optional<int> months;
         std::optional<int> years;
-    } cases[] = {{"Flooded", 3, 4}, {"AGM", 6, 6}, {"GEL", 6, 6}, {"EFB", 6, 5}, {"LiFePO4", 12, 10},
-                 {"Άλλο", std::nullopt, std::nullopt}};
+    } cases[] = {{"Flooded", 3, 4}, {"AGM", 6, 6},       {"GEL", 6, 6},
+                 {"EFB", 6, 5},     {"LiFePO4", 12, 10}, {"Άλλο", std::nullopt, std::nullopt}};
     for (const auto& c : cases) {
         BatteryMetadata sheet;
         sheet.batteryType = QString::fromUtf8(c.type);
@@ -157,7 +160,8 @@ TEST_F(BatteryPreviewTest, SummaryAndMakerLines)
 {
     const QDateTime now(QDate(2025, 3, 30), QTime(12, 0));
     const std::optional<BatteryPreview> full = BatteryPreview::of(
-        SqlValue(R"({"battery_type":"AGM","voltage":12,"capacity_ah":95,"cca":850,"quantity":2,"manufacturer":"Varta","model":"LA95"})"),
+        SqlValue(
+            R"({"battery_type":"AGM","voltage":12,"capacity_ah":95,"cca":850,"quantity":2,"manufacturer":"Varta","model":"LA95"})"),
         now, "en");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->summary, QStringLiteral("🔋 AGM • 12V • 95Ah • 850CCA • ×2"));
@@ -165,13 +169,14 @@ TEST_F(BatteryPreviewTest, SummaryAndMakerLines)
     EXPECT_EQ(full->warning, QString());
     EXPECT_EQ(full->state, BatteryPreview::State::Calm);
 
-    const std::optional<BatteryPreview> maker = BatteryPreview::of(SqlValue(R"({"manufacturer":"Varta","quantity":1})"), now, "en");
+    const std::optional<BatteryPreview> maker = BatteryPreview::of(SqlValue(R"({"manufacturer":"Varta","quantity":1})"),
+                                                                   now, "en");
     ASSERT_TRUE(maker);
     EXPECT_EQ(maker->summary, QString());
     EXPECT_EQ(maker->makerLine, QStringLiteral("Varta"));
 
-    for (const char* nothing : {R"({"quantity":1})", R"({"model":"LA95"})", R"({"install_date":"2020-01-01"})", "{}",
-                                "garbage"}) {
+    for (const char* nothing :
+         {R"({"quantity":1})", R"({"model":"LA95"})", R"({"install_date":"2020-01-01"})", "{}", "garbage"}) {
         SCOPED_TRACE(nothing);
         EXPECT_FALSE(BatteryPreview::of(SqlValue(nothing), now, "en").has_value());
     }
@@ -221,7 +226,8 @@ TEST_F(BatteryPreviewTest, WarningsAtTheirBoundariesAtNoon)
 TEST_F(BatteryPreviewTest, DerivedCheckDateAndColours)
 {
     const std::optional<BatteryPreview> preview = BatteryPreview::of(
-        SqlValue(R"({"battery_type":"Flooded","install_date":"2024-08-31"})"), QDateTime(QDate(2024, 11, 20), QTime(12, 0)), "en");
+        SqlValue(R"({"battery_type":"Flooded","install_date":"2024-08-31"})"),
+        QDateTime(QDate(2024, 11, 20), QTime(12, 0)), "en");
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->warning, QStringLiteral("🟡 Check in 10d"));
     EXPECT_EQ(preview->summary, QStringLiteral("🔋 Flooded"));
@@ -253,8 +259,8 @@ TEST(BatteryDetailsFormTest, StartsFromTheStoredSheet)
     EXPECT_FALSE(none.unreadable);
     EXPECT_EQ(none.sheet().toJsonString(), batteryQuantityOne().toJsonString());
 
-    const BatteryDetailsForm stored = BatteryDetailsForm::fromStored(
-        SqlValue(R"({"battery_type":"GEL","voltage":24,"capacity_ah":100,"install_date":"2024-01-05","last_check_date":"bad"})"));
+    const BatteryDetailsForm stored = BatteryDetailsForm::fromStored(SqlValue(
+        R"({"battery_type":"GEL","voltage":24,"capacity_ah":100,"install_date":"2024-01-05","last_check_date":"bad"})"));
     EXPECT_EQ(stored.batteryType, QStringLiteral("GEL"));
     EXPECT_EQ(stored.voltage, 24);
     EXPECT_EQ(stored.capacity, QStringLiteral("100"));

@@ -18,7 +18,10 @@ class BoatConfigOperationsTest : public test::MaintenanceTest {
 protected:
     QByteArray storedIdentities(qint64 boatId)
     {
-        return db().scalar("SELECT equipment_identities FROM boat_config WHERE boat_id = ?", {boatId}).toText().toUtf8();
+        return db()
+            .scalar("SELECT equipment_identities FROM boat_config WHERE boat_id = ?", {boatId})
+            .toText()
+            .toUtf8();
     }
 };
 
@@ -30,7 +33,8 @@ TEST_F(BoatConfigOperationsTest, ABoatWithoutARowReadsAsNothingAndGetsTableDefau
     EXPECT_FALSE(taskResult(BoatConfigRecords::getBoatConfig(service(), boat)).has_value());
     EXPECT_EQ(taskResult(BoatConfigRecords::getEquipmentIdentities(service(), boat)).size(), 0);
 
-    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port", {{"manufacturer", "Volvo"}, {"serial", "A1"}}));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port",
+                                                        {{"manufacturer", "Volvo"}, {"serial", "A1"}}));
     const Row config = *taskResult(BoatConfigRecords::getBoatConfig(service(), boat));
     EXPECT_EQ(config.value("engine_count"), SqlValue(1));
     EXPECT_EQ(config.value("generator_count"), SqlValue(0));
@@ -42,13 +46,16 @@ TEST_F(BoatConfigOperationsTest, ABoatWithoutARowReadsAsNothingAndGetsTableDefau
 TEST_F(BoatConfigOperationsTest, IdentitiesKeepMemberOrderAndAnEntryIsReplacedWhole)
 {
     const qint64 boat = addBoat("Ναυσικά");
-    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port", {{"manufacturer", "Volvo"}, {"model", "D6"}}));
-    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "tender_settings", {{"tender_count", "1"}, {"outboard_count", "0"}}));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port",
+                                                        {{"manufacturer", "Volvo"}, {"model", "D6"}}));
+    taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "tender_settings",
+                                                        {{"tender_count", "1"}, {"outboard_count", "0"}}));
     taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "port", {{"serial", "77"}}));
     taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), boat, "gen1", {{"has_battery", "false"}}));
 
-    EXPECT_EQ(storedIdentities(boat), QByteArray(R"({"port":{"serial":"77"},"tender_settings":{"tender_count":"1",)"
-                                                 R"("outboard_count":"0"},"gen1":{"has_battery":"false"}})"));
+    EXPECT_EQ(storedIdentities(boat),
+              QByteArray(R"({"port":{"serial":"77"},"tender_settings":{"tender_count":"1",)"
+                         R"("outboard_count":"0"},"gen1":{"has_battery":"false"}})"));
     const JsonValue identities = taskResult(BoatConfigRecords::getEquipmentIdentities(service(), boat));
     EXPECT_EQ(identities.keys(), QStringList({"port", "tender_settings", "gen1"}));
 }
@@ -88,9 +95,8 @@ TEST_F(BoatConfigOperationsTest, SavingTheConfigurationKeepsIdentitiesAndCharter
     EXPECT_EQ(storedIdentities(boat), QByteArray(R"({"gen1":{"has_battery":"false"}})"));
 
     // The defaults of the new configuration follow the save, with the generator's battery left out.
-    ASSERT_TRUE(test::waitUntil([&] {
-        return db().scalar("SELECT COUNT(*) FROM service_records WHERE boat_id = ?", {boat}).toInt() > 0;
-    }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return db().scalar("SELECT COUNT(*) FROM service_records WHERE boat_id = ?", {boat}).toInt() > 0; }));
     const Rows services = taskResult(ServiceRecords::getServiceRecords(service(), boat));
     QStringList keys;
     for (const Row& row : services)
@@ -119,7 +125,8 @@ TEST_F(BoatConfigOperationsTest, SavesOfOneBoatRunOneAfterAnotherAndOtherBoatsDo
     test::FakeSharedBoat shared;
     shared.delayMs = 100;
     Database& projection = shared.projection();
-    projection.execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't'), (2, 'b', 't', 't')");
+    projection.execute(
+        "INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't'), (2, 'b', 't', 't')");
     AccountDatabase& boatService = shared.service();
 
     int finished = 0;

@@ -37,8 +37,8 @@ namespace {
 
 const QByteArray kOwnerAccess = R"({"owner":true})";
 const QByteArray kEditorAccess = R"({"owner":false,"permissions":{"configuration.update":true}})";
-const QByteArray kEditorWhoMayDeleteHours =
-    R"({"owner":false,"permissions":{"configuration.update":true,"engine_fuel.delete":true}})";
+const QByteArray kEditorWhoMayDeleteHours
+    = R"({"owner":false,"permissions":{"configuration.update":true,"engine_fuel.delete":true}})";
 const QByteArray kReaderAccess = R"({"owner":false,"permissions":{"configuration.read":true}})";
 
 class BoatConfigScreenTest : public test::ScreenTest<test::MaintenanceTest> {
@@ -73,15 +73,13 @@ protected:
     }
 
     // The live widget of that name; rebuilt lists leave their old widgets for deletion first.
-    template <typename T>
-    T* find(const char* name)
+    template <typename T> T* find(const char* name)
     {
         settle();
         return m_screen->findChild<T*>(QString::fromLatin1(name));
     }
 
-    template <typename T>
-    T* shown(const char* name)
+    template <typename T> T* shown(const char* name)
     {
         T* widget = find<T>(name);
         return widget && widget->isVisibleTo(m_host.get()) ? widget : nullptr;
@@ -122,7 +120,10 @@ protected:
         return keys;
     }
 
-    JsonValue storedIdentities() { return test::taskResult(BoatConfigRecords::getEquipmentIdentities(service(), m_boat)); }
+    JsonValue storedIdentities()
+    {
+        return test::taskResult(BoatConfigRecords::getEquipmentIdentities(service(), m_boat));
+    }
 
     qint64 m_boat = 0;
     std::unique_ptr<QWidget> m_host;
@@ -132,9 +133,9 @@ protected:
 TEST_F(BoatConfigScreenTest, ABoatWithoutARowShowsTwoEnginesAndOneGeneratorAndTheFirstSaveCreatesIt)
 {
     open(std::nullopt);
-    for (const char* card : {"equipmentCard_port", "equipmentCard_starboard", "equipmentCard_starter_port",
-                             "equipmentCard_battery_engine_starboard", "equipmentCard_gen1",
-                             "equipmentCard_battery_gen1"})
+    for (const char* card :
+         {"equipmentCard_port", "equipmentCard_starboard", "equipmentCard_starter_port",
+          "equipmentCard_battery_engine_starboard", "equipmentCard_gen1", "equipmentCard_battery_gen1"})
         EXPECT_NE(find<ConfigCard>(card), nullptr) << card;
     for (const char* card : {"equipmentCard_center", "equipmentCard_gen2", "equipmentCard_tender_1",
                              "equipmentCard_outboard_1", "equipmentCard_watermaker"})
@@ -180,7 +181,8 @@ TEST_F(BoatConfigScreenTest, GoingFromThreeEnginesToTwoRemovesTheCenterHoursOnly
         EXPECT_EQ(find<ConfigCard>("equipmentCard_center"), nullptr);
         saveAndWait();
         EXPECT_EQ(message(), "Saved!");
-        EXPECT_EQ(test::taskResult(BoatConfigRecords::getBoatConfig(service(), m_boat))->value("engine_count").toInt(), 2);
+        EXPECT_EQ(test::taskResult(BoatConfigRecords::getBoatConfig(service(), m_boat))->value("engine_count").toInt(),
+                  2);
         EXPECT_EQ(engineHourKeys(), c.hoursLeft);
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM engine_meter_history").toInt(), history);
     }
@@ -194,8 +196,8 @@ TEST_F(BoatConfigScreenTest, StoredTenderCountsAreKeptToWhatTheScreenOffers)
     } cases[] = {{"5", 2}, {"1", 1}, {"-1", 0}, {"two", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "tender_settings",
-                                                         {{"tender_count", c.count}, {"outboard_count", c.count}}));
+        test::taskResult(BoatConfigRecords::saveEquipmentIdentity(
+            service(), m_boat, "tender_settings", {{"tender_count", c.count}, {"outboard_count", c.count}}));
         open(kOwnerAccess);
         for (int n = 1; n <= 3; ++n) {
             const QByteArray tender = "equipmentCard_tender_" + QByteArray::number(n);
@@ -209,9 +211,10 @@ TEST_F(BoatConfigScreenTest, StoredTenderCountsAreKeptToWhatTheScreenOffers)
 
 TEST_F(BoatConfigScreenTest, TheEditorStoresTrimmedFieldsAndKeepsMembersItDoesNotShow)
 {
-    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "tender_settings", {{"tender_count", "0"}, {"outboard_count", "1"}}));
-    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), 
-        m_boat, "outboard_1",
+    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "tender_settings",
+                                                              {{"tender_count", "0"}, {"outboard_count", "1"}}));
+    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(
+        service(), m_boat, "outboard_1",
         {{"has_starter", "true"}, {"manufacturer", "Yamaha"}, {"kva", "from another kind"}, {"fuel_type", "petrol"}}));
     open(kEditorAccess);
     EXPECT_NE(find<ConfigCard>("equipmentCard_starter_outboard_1"), nullptr);
@@ -237,7 +240,8 @@ TEST_F(BoatConfigScreenTest, TheEditorStoresTrimmedFieldsAndKeepsMembersItDoesNo
     EXPECT_EQ(entry.value("manufacturer").toString(), "Suzuki");
     EXPECT_EQ(entry.value("serial").toString(), "");
     EXPECT_EQ(entry.value("notes").toString(), "");
-    EXPECT_EQ(find<ConfigCard>("equipmentCard_outboard_1")->subtitle(), "Suzuki DF20\nS/N: —\nComplete equipment details");
+    EXPECT_EQ(find<ConfigCard>("equipmentCard_outboard_1")->subtitle(),
+              "Suzuki DF20\nS/N: —\nComplete equipment details");
     EXPECT_NE(find<ConfigCard>("equipmentCard_starter_outboard_1"), nullptr);
 }
 
@@ -259,7 +263,10 @@ TEST_F(BoatConfigScreenTest, ATenderCraneShowsItsOwnFields)
     EXPECT_EQ(dialog->findChild<QLineEdit*>("identityField_product_number"), nullptr);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("identityField_power"), nullptr);
     dialog->findChild<QPushButton*>("identityCancelButton")->click();
-    ASSERT_TRUE(test::waitUntil([this] { return m_host->findChild<EquipmentIdentityDialog*>() == nullptr || !m_host->findChild<EquipmentIdentityDialog*>()->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil([this] {
+        return m_host->findChild<EquipmentIdentityDialog*>() == nullptr
+            || !m_host->findChild<EquipmentIdentityDialog*>()->isVisible();
+    }));
     EXPECT_FALSE(storedIdentities().contains("tender_crane"));
 }
 
@@ -307,7 +314,8 @@ TEST_F(BoatConfigScreenTest, AGeneratorBatterySwitchWritesAtOnceAndAFailedWriteT
 TEST_F(BoatConfigScreenTest, AFailedEditorWriteShowsTheErrorAndKeepsTheCard)
 {
     // A row made by an identity write holds the table's one engine.
-    test::taskResult(BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "center", {{"manufacturer", "Volvo"}}));
+    test::taskResult(
+        BoatConfigRecords::saveEquipmentIdentity(service(), m_boat, "center", {{"manufacturer", "Volvo"}}));
     open(kOwnerAccess);
     db().execute("ALTER TABLE boat_config RENAME TO boat_config_away");
     EquipmentIdentityDialog* dialog = editorOf("equipmentCard_center");
@@ -358,7 +366,8 @@ TEST_F(BoatConfigScreenTest, BoatDetailsOpenTheSetUpScreenToEditAndTheTitleFollo
     for (const auto& c : cases) {
         click("boatDetailsCard");
         ASSERT_TRUE(test::waitUntil([&] { return navigator.depth() == 2; }));
-        EXPECT_EQ(asked, QVariantMap({{"language", "en"}, {"isEditing", true}, {"boatId", m_boat}, {"returnBoatId", true}}));
+        EXPECT_EQ(asked,
+                  QVariantMap({{"language", "en"}, {"isEditing", true}, {"boatId", m_boat}, {"returnBoatId", true}}));
         db().execute(c.sql);
         navigator.pop(QStringLiteral("whatever it answers"));
         EXPECT_TRUE(test::waitUntil([&] { return bar->title() == c.title; })) << bar->title().toStdString();
@@ -410,8 +419,11 @@ TEST_F(BoatConfigScreenTest, TheMaintenanceRoutesOpenItInEitherLanguageAndItRepa
 TEST_F(BoatConfigScreenTest, OnASharedBoatTheSaveIsOneChangeSet)
 {
     test::FakeSharedBoat shared;
-    shared.projection().insert("boats", Row{{"id", m_boat}, {"name", "Aura"}, {"created_at", "2026-01-01T00:00:00.000"},
-                                            {"updated_at", "2026-01-01T00:00:00.000"}});
+    shared.projection().insert("boats",
+                               Row{{"id", m_boat},
+                                   {"name", "Aura"},
+                                   {"created_at", "2026-01-01T00:00:00.000"},
+                                   {"updated_at", "2026-01-01T00:00:00.000"}});
     open(kEditorWhoMayDeleteHours, &shared.service());
     click("engineCount_1");
     click("tenderCount_1");

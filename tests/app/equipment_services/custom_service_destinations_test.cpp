@@ -40,16 +40,19 @@ TEST(CustomServiceDestinationsTest, EnginesTabOffersEnginesThenGenerators)
         {customServiceConfig(SqlValue(), SqlValue()), {"engine center"}},
         {customServiceConfig(1, 0), {"engine center"}},
         {customServiceConfig(2, 1), {"engine port", "engine starboard", "generator gen1"}},
-        {customServiceConfig(3, 2), {"engine port", "engine starboard", "engine center", "generator gen1", "generator gen2"}},
+        {customServiceConfig(3, 2),
+         {"engine port", "engine starboard", "engine center", "generator gen1", "generator gen2"}},
         {customServiceConfig(2000000000, 2000000000),
          {"engine port", "engine starboard", "engine center", "engine engine_4", "engine engine_5", "generator gen1",
           "generator gen2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.places.join(',')));
-        EXPECT_EQ(customServicePlaces(CustomServiceDestinations::forTab(engines, c.config, JsonValue::object(), "en")), c.places);
+        EXPECT_EQ(customServicePlaces(CustomServiceDestinations::forTab(engines, c.config, JsonValue::object(), "en")),
+                  c.places);
     }
-    const auto labels = CustomServiceDestinations::forTab(engines, customServiceConfig(1, 0), JsonValue::object(), "en");
+    const auto labels = CustomServiceDestinations::forTab(engines, customServiceConfig(1, 0), JsonValue::object(),
+                                                          "en");
     EXPECT_FALSE(labels.front().label.isEmpty());
 }
 
@@ -85,15 +88,16 @@ TEST(CustomServiceDestinationsTest, OutboardsFollowTheirFlagsAndABoundedCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identities);
-        QStringList places =
-            customServicePlaces(CustomServiceDestinations::forTab(service, customServiceConfig(1, 0), customServiceIdentities(c.identities), "en"));
+        QStringList places = customServicePlaces(CustomServiceDestinations::forTab(
+            service, customServiceConfig(1, 0), customServiceIdentities(c.identities), "en"));
         EXPECT_EQ(places.mid(0, 3), (QStringList{"custom center", "starter center", "alternator center"}));
         EXPECT_EQ(places.last(), QStringLiteral("custom -"));
         EXPECT_EQ(places.mid(3, places.size() - 4), c.outboardPlaces);
     }
     const auto greek = CustomServiceDestinations::forTab(
         service, customServiceConfig(1, 0),
-        customServiceIdentities(R"({"tender_settings":{"outboard_count":"1"},"outboard_1":{"has_starter":"true"}})"), "el");
+        customServiceIdentities(R"({"tender_settings":{"outboard_count":"1"},"outboard_1":{"has_starter":"true"}})"),
+        "el");
     EXPECT_EQ(greek[3].label, QStringLiteral("Εξωλέμβια 1"));
     EXPECT_EQ(greek[4].label, QStringLiteral("Εξωλέμβια 1 · Μίζα"));
 }

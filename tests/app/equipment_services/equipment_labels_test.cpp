@@ -10,7 +10,8 @@ namespace {
 QStringList equipmentLines(const QString& key, const char* identity, const char* language = "en")
 {
     QStringList lines;
-    for (const EquipmentSummaryLine& line : EquipmentLabels::equipmentSummary(key, JsonValue::parse(identity), QLatin1String(language)))
+    for (const EquipmentSummaryLine& line :
+         EquipmentLabels::equipmentSummary(key, JsonValue::parse(identity), QLatin1String(language)))
         lines << (line.warning ? QStringLiteral("[warning] ") : QString()) + line.text;
     return lines;
 }
@@ -40,7 +41,8 @@ TEST(EquipmentLabelsTest, EveryKeyReadsAsItsLabelInBothLanguages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(EquipmentLabels::engineLabel(QLatin1String(c.key), QStringLiteral("en")), QString::fromUtf8(c.english));
+        EXPECT_EQ(EquipmentLabels::engineLabel(QLatin1String(c.key), QStringLiteral("en")),
+                  QString::fromUtf8(c.english));
         EXPECT_EQ(EquipmentLabels::engineLabel(QLatin1String(c.key), QStringLiteral("el")), QString::fromUtf8(c.greek));
     }
     EXPECT_TRUE(EquipmentLabels::engineLabel(QStringLiteral("cat_ac"), QStringLiteral("en")).contains(QChar(0xFE0F)));
@@ -58,13 +60,17 @@ TEST(EquipmentLabelsTest, SummaryLinesFollowTheStoredIdentity)
 {
     EXPECT_EQ(equipmentLines("port", R"({"manufacturer":"Volvo","model":"D6","serial":"S1","power":"330 hp"})"),
               QStringList{"Volvo D6 | S/N: S1 | 330 hp"});
-    EXPECT_EQ(equipmentLines("port", R"({"power":"330 hp"})"), QStringList{"[warning] ⚠ Complete equipment details · Settings"});
+    EXPECT_EQ(equipmentLines("port", R"({"power":"330 hp"})"),
+              QStringList{"[warning] ⚠ Complete equipment details · Settings"});
     EXPECT_EQ(equipmentLines("gen1", R"({"manufacturer":"Onan","gearbox_model":"ZF"})"),
               (QStringList{"Onan", "[warning] ⚠ Complete equipment details · Settings"}));
     EXPECT_EQ(equipmentLines("port", R"({"manufacturer":"Volvo","model":"D6","serial":"S1","gearbox_serial":"G9"})"),
               (QStringList{"Volvo D6 | S/N: S1", "Gearbox: — | S/N: G9"}));
-    EXPECT_EQ(equipmentLines("outboard_1", R"({"manufacturer":"Yamaha","model":"F40","serial":"7","lower_unit_oil_spec":" ","lower_unit_oil_ml":"450","impeller_part_number":"6H3"})"),
-              (QStringList{"Yamaha F40 | S/N: 7", "Impeller · Part No.: 6H3", "Lower-unit gear oil: — · 450 ml"}));
+    EXPECT_EQ(
+        equipmentLines(
+            "outboard_1",
+            R"({"manufacturer":"Yamaha","model":"F40","serial":"7","lower_unit_oil_spec":" ","lower_unit_oil_ml":"450","impeller_part_number":"6H3"})"),
+        (QStringList{"Yamaha F40 | S/N: 7", "Impeller · Part No.: 6H3", "Lower-unit gear oil: — · 450 ml"}));
     EXPECT_EQ(equipmentLines("port", "[]", "el"), QStringList{"[warning] ⚠ Συμπλήρωσε τα στοιχεία · Ρυθμίσεις"});
 }
 

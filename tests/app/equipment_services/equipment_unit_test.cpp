@@ -48,17 +48,20 @@ TEST(EquipmentUnitTest, EditorFieldsFollowTheKind)
     };
     EXPECT_EQ(fieldsOf("tender_crane"),
               "manufacturer,model,serial,year,name,length,material,voltage,equipment_type,notes");
-    EXPECT_EQ(fieldsOf("watermaker"), "manufacturer,model,serial,product_number,power,year,voltage,equipment_type,notes");
-    EXPECT_EQ(fieldsOf("port"), "manufacturer,model,serial,product_number,power,year,gearbox_manufacturer,"
-                                "gearbox_model,gearbox_serial,gearbox_ratio,gearbox_oil,notes");
+    EXPECT_EQ(fieldsOf("watermaker"),
+              "manufacturer,model,serial,product_number,power,year,voltage,equipment_type,notes");
+    EXPECT_EQ(fieldsOf("port"),
+              "manufacturer,model,serial,product_number,power,year,gearbox_manufacturer,"
+              "gearbox_model,gearbox_serial,gearbox_ratio,gearbox_oil,notes");
     EXPECT_EQ(fieldsOf("gen1"),
               "manufacturer,model,serial,product_number,power,year,generator_serial,voltage,frequency,kva,notes");
     EXPECT_EQ(fieldsOf("starter_gen1"), "manufacturer,model,serial,power,year,notes");
     EXPECT_EQ(fieldsOf("battery_engine_port"),
               "manufacturer,model,serial,year,battery_type,capacity_ah,voltage,cca,installation_date,notes");
     EXPECT_EQ(fieldsOf("tender_2"), "manufacturer,model,serial,year,name,length,material,notes");
-    EXPECT_EQ(fieldsOf("outboard_1"), "manufacturer,model,serial,product_number,power,year,engine_type,fuel_type,"
-                                      "impeller_part_number,lower_unit_oil_spec,lower_unit_oil_ml,notes");
+    EXPECT_EQ(fieldsOf("outboard_1"),
+              "manufacturer,model,serial,product_number,power,year,engine_type,fuel_type,"
+              "impeller_part_number,lower_unit_oil_spec,lower_unit_oil_ml,notes");
     // With its switch off a crane key reads as a tender.
     EXPECT_EQ(EquipmentUnit::kind(QStringLiteral("tender_crane"), {}), EquipmentUnit::Kind::Tender);
     EXPECT_EQ(EquipmentUnit::choices(EquipmentUnit::Kind::Outboard, QStringLiteral("fuel_type")).size(), 3u);
@@ -90,9 +93,8 @@ TEST(EquipmentUnitTest, AnEditKeepsMembersTheFormDoesNotShowAndTrimsWhatItDoes)
         R"({"has_starter":"true","manufacturer":"Yamaha","kva":"9","has_battery":false,"power":40})");
     const EquipmentIdentities::Fields edited = EquipmentUnit::edited(
         stored, {{"manufacturer", "  Honda "}, {"model", "   "}, {"power", "40"}, {"notes", "\tfront\n"}});
-    const EquipmentIdentities::Fields expected = {{"has_starter", "true"}, {"manufacturer", "Honda"},
-                                                  {"kva", "9"},           {"has_battery", "false"},
-                                                  {"power", "40"},        {"model", ""},
+    const EquipmentIdentities::Fields expected = {{"has_starter", "true"},  {"manufacturer", "Honda"}, {"kva", "9"},
+                                                  {"has_battery", "false"}, {"power", "40"},           {"model", ""},
                                                   {"notes", "front"}};
     EXPECT_EQ(edited, expected);
 }

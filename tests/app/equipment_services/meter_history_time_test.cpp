@@ -30,13 +30,13 @@ const char* const kMeterTimeTexts[] = {
     "2025-12-31T23:30:00Z",
     "2025-07-01T20:59:00+00:00",
     "2025-07-01T20:59:00-04:30",
-    "2025-03-30T02:59:59.999",  // Athens: just before the hour that does not exist
-    "2025-03-30T03:30:00.000",  // Athens: inside it
+    "2025-03-30T02:59:59.999", // Athens: just before the hour that does not exist
+    "2025-03-30T03:30:00.000", // Athens: inside it
     "2025-03-30T04:00:00.000",
     "2025-10-26T00:00:00.000",
-    "2025-03-09T02:30:00.000",  // New York: inside its missing hour
+    "2025-03-09T02:30:00.000", // New York: inside its missing hour
     "2024-02-29T12:00:00.000",
-    "2025-02-29T12:00:00.000",  // rolls over into March
+    "2025-02-29T12:00:00.000", // rolls over into March
     "2025-01-32",
     "2025-13-01T10:00:00.000",
     "2025-05-01T24:00:00.000",
@@ -52,7 +52,7 @@ const char* const kMeterTimeTexts[] = {
     "",
 };
 
-class MeterHistoryTimeTest : public test::TestEnvironment {};
+class MeterHistoryTimeTest : public test::TestEnvironment { };
 
 } // namespace
 
@@ -71,7 +71,8 @@ TEST_F(MeterHistoryTimeTest, InstantsAndLocalDatesAgreeWithTheFullReadingInEvery
                 EXPECT_EQ(times.micros(SqlValue::fromUtf8(stored.toUtf8())), expected);
                 EXPECT_EQ(times.micros(SqlValue(stored)), expected);
                 if (expected) {
-                    EXPECT_EQ(times.localDate(*expected), IsoTimestamp::tryParse(stored)->dateTime().toLocalTime().date());
+                    EXPECT_EQ(times.localDate(*expected),
+                              IsoTimestamp::tryParse(stored)->dateTime().toLocalTime().date());
                 }
             }
         }
@@ -96,8 +97,10 @@ TEST_F(MeterHistoryTimeTest, AnHourThatHappensTwiceIsOneOfItsTwoInstants)
         qint64 earlierUtcMs; // the instant under the summer offset
     };
     const TwiceCase cases[] = {
-        {"Europe/Athens", "2025-10-26T03:30:00.000", QDateTime(QDate(2025, 10, 26), QTime(0, 30), Qt::UTC).toMSecsSinceEpoch()},
-        {"America/New_York", "2025-11-02T01:30:00.000", QDateTime(QDate(2025, 11, 2), QTime(5, 30), Qt::UTC).toMSecsSinceEpoch()},
+        {"Europe/Athens", "2025-10-26T03:30:00.000",
+         QDateTime(QDate(2025, 10, 26), QTime(0, 30), Qt::UTC).toMSecsSinceEpoch()},
+        {"America/New_York", "2025-11-02T01:30:00.000",
+         QDateTime(QDate(2025, 11, 2), QTime(5, 30), Qt::UTC).toMSecsSinceEpoch()},
     };
     for (const TwiceCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -89,25 +89,28 @@ protected:
         db().execute("INSERT INTO service_records (boat_id, service_key, category, engine_key, name_el, name_en, "
                      "interval_hours, interval_months, is_custom, updated_at) VALUES (?, ?, 'engine', ?, 'Λάδια', "
                      "'Oil change', ?, ?, ?, 't')",
-                     {boat, key, engineKey ? SqlValue(QString::fromLatin1(engineKey)) : SqlValue(), hours ? SqlValue(*hours) : SqlValue(),
-                      months ? SqlValue(*months) : SqlValue(), custom ? 1 : 0});
+                     {boat, key, engineKey ? SqlValue(QString::fromLatin1(engineKey)) : SqlValue(),
+                      hours ? SqlValue(*hours) : SqlValue(), months ? SqlValue(*months) : SqlValue(), custom ? 1 : 0});
         return service(key);
     }
     Row service(const char* key)
     {
-        const Rows rows = db().query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = ?", {boat, key});
+        const Rows rows = db().query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = ?",
+                                     {boat, key});
         return rows.empty() ? Row() : rows.front();
     }
     Rows history(const char* key)
     {
-        return db().query("SELECT * FROM service_history WHERE boat_id = ? AND service_key = ? ORDER BY id", {boat, key});
+        return db().query("SELECT * FROM service_history WHERE boat_id = ? AND service_key = ? ORDER BY id",
+                          {boat, key});
     }
     QString boatUuid() { return taskResult(BoatRecords::getBoat(records(), boat))->uuid().value_or(QString()); }
     // An event for the service, as a recording on lastDate would have left it, its id stored.
     QString scheduleStored(const char* key, const char* engineKey, QDate due)
     {
         const std::optional<QString> id = taskResult(CalendarService::instance().scheduleService(
-            "Αύρα", boatUuid(), due, engineKey ? std::optional<QString>(engineKey) : std::nullopt, std::nullopt, QStringLiteral("en"), key, "Oil change"));
+            "Αύρα", boatUuid(), due, engineKey ? std::optional<QString>(engineKey) : std::nullopt, std::nullopt,
+            QStringLiteral("en"), key, "Oil change"));
         EXPECT_TRUE(id.has_value());
         taskResult(ServiceRecords::saveCalendarEventId(records(), boat, id.value_or(QString()), key));
         return id.value_or(QString());
@@ -119,14 +122,12 @@ protected:
     }
     static QString start(const JsonValue& event) { return event.value("start").value("dateTime").toString(); }
 
-    template <typename T>
-    static T* overlay()
+    template <typename T> static T* overlay()
     {
         ModalOverlay* top = ModalOverlay::topmost(&RootNavigator::instance());
         return top ? qobject_cast<T*>(top->content()) : nullptr;
     }
-    template <typename T>
-    static T* field(QWidget* dialog, const char* name)
+    template <typename T> static T* field(QWidget* dialog, const char* name)
     {
         return test::requiredChild<T>(dialog, QLatin1String(name));
     }
@@ -135,7 +136,8 @@ protected:
     // Records the service through the dialog, filled in by fill; gives what the action gave.
     bool record(const Row& row, const std::function<void(ServiceRecordDialog*)>& fill)
     {
-        auto result = test::awaitInBackground(ServiceCardActions::recordService(page, context(), PlannedService::fromRow(row)));
+        auto result = test::awaitInBackground(
+            ServiceCardActions::recordService(page, context(), PlannedService::fromRow(row)));
         EXPECT_TRUE(test::waitUntil([] { return overlay<ServiceRecordDialog>() != nullptr; }));
         ServiceRecordDialog* dialog = overlay<ServiceRecordDialog>();
         fill(dialog);
@@ -151,7 +153,8 @@ protected:
     // Opens the interval dialog, types both fields and saves; the dialog stays for a look.
     std::shared_ptr<test::Awaited<bool>> editInterval(const Row& row, const char* hours, const char* months)
     {
-        auto result = test::awaitInBackground(ServiceCardActions::editServiceInterval(page, context(), PlannedService::fromRow(row)));
+        auto result = test::awaitInBackground(
+            ServiceCardActions::editServiceInterval(page, context(), PlannedService::fromRow(row)));
         EXPECT_TRUE(test::waitUntil([] { return overlay<ServiceIntervalDialog>() != nullptr; }));
         ServiceIntervalDialog* dialog = overlay<ServiceIntervalDialog>();
         field<QLineEdit>(dialog, "intervalHoursField")->setText(QString::fromLatin1(hours));
@@ -197,7 +200,8 @@ TEST_F(ServiceCardActionsTest, RecordingStoresTheVisitRaisesTheEngineAndMovesThe
     EXPECT_EQ(stored.value("last_service_date").toText(), QStringLiteral("2025-01-31"));
     EXPECT_EQ(stored.value("last_service_hours"), SqlValue(1001));
     EXPECT_EQ(stored.value("company_name").toText(), QStringLiteral("Marine Co"));
-    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(records(), boat, "port"))->value("hours"), SqlValue(1001));
+    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(records(), boat, "port"))->value("hours"),
+              SqlValue(1001));
 
     // 31 January + 1 month is 3 March, at the event's time of day in Athens.
     const auto listed = events();
@@ -251,7 +255,8 @@ TEST_F(ServiceCardActionsTest, ACalendarThatRefusesOnlyChangesTheMessage)
     const Row row = addService("watermaker_filter", nullptr, std::nullopt, 3);
     server().service().faults().failNext({"www.googleapis.com", "/calendar/v3/", "POST"}, 503);
     ASSERT_TRUE(record(row, [](ServiceRecordDialog*) {}));
-    EXPECT_EQ(bar(), QStringLiteral("Service saved. Google Calendar was not updated. Check connection and permissions."));
+    EXPECT_EQ(bar(),
+              QStringLiteral("Service saved. Google Calendar was not updated. Check connection and permissions."));
     EXPECT_EQ(history("watermaker_filter").size(), 1u);
     EXPECT_EQ(service("watermaker_filter").value("calendar_event_id"), SqlValue());
 }
@@ -266,7 +271,8 @@ TEST_F(ServiceCardActionsTest, AFailedWriteLeavesHistoryRecordAndHoursAsTheyWere
     EXPECT_FALSE(record(oil, [](ServiceRecordDialog* dialog) { typeHours(dialog, "1500"); }));
     EXPECT_TRUE(history("engine_oil_port").empty());
     EXPECT_EQ(service("engine_oil_port"), before);
-    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(records(), boat, "port"))->value("hours"), SqlValue(1000));
+    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(records(), boat, "port"))->value("hours"),
+              SqlValue(1000));
     EXPECT_TRUE(bar().contains(QStringLiteral("disk is full"))) << bar().toStdString();
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(backups, 0);
@@ -274,7 +280,8 @@ TEST_F(ServiceCardActionsTest, AFailedWriteLeavesHistoryRecordAndHoursAsTheyWere
 
 TEST_F(ServiceCardActionsTest, ChoosingTheCrewClearsTheLabourCostAndRenamesTheContact)
 {
-    auto result = test::awaitInBackground(ServiceCardActions::recordService(page, context("el"), PlannedService::fromRow(addService("x", nullptr, 1, 1))));
+    auto result = test::awaitInBackground(ServiceCardActions::recordService(
+        page, context("el"), PlannedService::fromRow(addService("x", nullptr, 1, 1))));
     ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceRecordDialog>() != nullptr; }));
     ServiceRecordDialog* dialog = overlay<ServiceRecordDialog>();
     EXPECT_EQ(field<QLabel>(dialog, "serviceRecordTitle")->text(), QStringLiteral("ΚΑΤΑΓΡΑΦΗ: Λάδια"));
@@ -366,7 +373,8 @@ TEST_F(ServiceCardActionsTest, DeletingACustomServiceRemovesRecordHistoryAndEven
     scheduleStored("custom_1", nullptr, QDate(2025, 7, 10));
 
     Dialogs::answerNextConfirmForTesting(true);
-    auto result = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
+    auto result = test::awaitInBackground(
+        ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
     ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     EXPECT_TRUE(result->value);
     const DialogRequest asked = Dialogs::requestsForTesting().back();
@@ -386,10 +394,12 @@ TEST_F(ServiceCardActionsTest, AFailedDeleteKeepsRecordHistoryAndEventAndSaysWhy
     visit.serviceDate = QStringLiteral("2025-01-10");
     taskResult(ServiceRecords::addServiceHistory(records(), boat, visit, "custom_1"));
     scheduleStored("custom_1", nullptr, QDate(2025, 7, 10));
-    db().execute("CREATE TRIGGER refuse_delete BEFORE DELETE ON service_history BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    db().execute(
+        "CREATE TRIGGER refuse_delete BEFORE DELETE ON service_history BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
 
     Dialogs::answerNextConfirmForTesting(true);
-    auto result = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
+    auto result = test::awaitInBackground(
+        ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
     ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     EXPECT_FALSE(result->value);
     EXPECT_FALSE(service("custom_1").isEmpty());
@@ -399,7 +409,8 @@ TEST_F(ServiceCardActionsTest, AFailedDeleteKeepsRecordHistoryAndEventAndSaysWhy
 
     // Answering no deletes nothing either.
     Dialogs::answerNextConfirmForTesting(false);
-    auto declined = test::awaitInBackground(ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
+    auto declined = test::awaitInBackground(
+        ServiceCardActions::deleteCustomService(page, context(), PlannedService::fromRow(pump)));
     ASSERT_TRUE(test::waitUntil([&] { return declined->done; }));
     EXPECT_FALSE(declined->value);
     EXPECT_FALSE(service("custom_1").isEmpty());
@@ -414,8 +425,9 @@ TEST_F(ServiceCardActionsTest, TheAdjustmentAfterAHistoryDeleteFollowsTheEntries
     ExpiryNotificationService::instance().setCalendarEnabled(false);
 
     const Row newest{{QStringLiteral("service_date"), SqlValue(QStringLiteral("2024-08-31"))}};
-    EXPECT_EQ(taskResult(ServiceCalendar::adjustAfterDelete(records(), scope, "engine_oil_port", "Oil change", {newest})),
-              std::nullopt);
+    EXPECT_EQ(
+        taskResult(ServiceCalendar::adjustAfterDelete(records(), scope, "engine_oil_port", "Oil change", {newest})),
+        std::nullopt);
     ASSERT_EQ(events().size(), 1u);
     EXPECT_TRUE(start(events()[0]).startsWith(QStringLiteral("2025-03-03")));
 
@@ -442,7 +454,8 @@ TEST_F(ServiceCardActionsTest, InsideASharedBoatNeitherRoutineTouchesTheCalendar
     taskResult(ServiceCalendar::resyncAfterEdit(records(), scope, "engine_oil_port"));
     EXPECT_EQ(taskResult(ServiceCalendar::adjustAfterDelete(records(), scope, "engine_oil_port", "Oil change", {})),
               std::nullopt);
-    EXPECT_EQ(taskResult(ServiceCalendar::afterRecording(records(), scope, PlannedService::fromRow(service("engine_oil_port")), QDate(2025, 1, 31))),
+    EXPECT_EQ(taskResult(ServiceCalendar::afterRecording(
+                  records(), scope, PlannedService::fromRow(service("engine_oil_port")), QDate(2025, 1, 31))),
               QString());
     EXPECT_TRUE(events().empty());
 }
@@ -460,16 +473,19 @@ TEST_F(ServiceCardActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
         qApp->setStyleSheet(theme.styleSheet());
         for (const char* language : {"en", "el"}) {
             const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
-            auto recording = test::awaitInBackground(ServiceCardActions::recordService(page, context(language), PlannedService::fromRow(row)));
+            auto recording = test::awaitInBackground(
+                ServiceCardActions::recordService(page, context(language), PlannedService::fromRow(row)));
             ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceRecordDialog>() != nullptr; }));
             EXPECT_EQ(field<QLabel>(overlay<ServiceRecordDialog>(), "serviceRecordTitle")->text(),
                       pickText(QLatin1String(language), "ΚΑΤΑΓΡΑΦΗ: Λάδια", "RECORD: Oil change"));
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("record_") + name + QStringLiteral(".png")));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("record_") + name + QStringLiteral(".png")));
             field<QPushButton>(overlay<ServiceRecordDialog>(), "serviceRecordCancel")->click();
             ASSERT_TRUE(test::waitUntil([&] { return recording->done; }));
 
-            auto interval = test::awaitInBackground(ServiceCardActions::editServiceInterval(page, context(language), PlannedService::fromRow(row)));
+            auto interval = test::awaitInBackground(
+                ServiceCardActions::editServiceInterval(page, context(language), PlannedService::fromRow(row)));
             ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceIntervalDialog>() != nullptr; }));
             ServiceIntervalDialog* dialog = overlay<ServiceIntervalDialog>();
             EXPECT_EQ(field<QLabel>(dialog, "serviceIntervalTitle")->text(),
@@ -479,7 +495,8 @@ TEST_F(ServiceCardActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
             field<QLineEdit>(dialog, "intervalHoursField")->setText("12h");
             field<QPushButton>(dialog, "intervalSave")->click();
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("interval_") + name + QStringLiteral(".png")));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("interval_") + name + QStringLiteral(".png")));
             field<QPushButton>(dialog, "intervalCancel")->click();
             ASSERT_TRUE(test::waitUntil([&] { return interval->done; }));
         }

@@ -27,9 +27,12 @@ QStringList serviceKeys(const Rows& rows)
 Row serviceRow(const char* key, const char* category, SqlValue engineKey, const char* el, const char* en,
                SqlValue hours, SqlValue months)
 {
-    return Row{{QStringLiteral("service_key"), key},  {QStringLiteral("category"), category},
-               {QStringLiteral("engine_key"), engineKey}, {QStringLiteral("name_el"), el},
-               {QStringLiteral("name_en"), en},       {QStringLiteral("interval_hours"), hours},
+    return Row{{QStringLiteral("service_key"), key},
+               {QStringLiteral("category"), category},
+               {QStringLiteral("engine_key"), engineKey},
+               {QStringLiteral("name_el"), el},
+               {QStringLiteral("name_en"), en},
+               {QStringLiteral("interval_hours"), hours},
                {QStringLiteral("interval_months"), months}};
 }
 
@@ -46,16 +49,20 @@ TEST(ServiceDefaults, OneEngineBoatWithoutExtrasGetsExactlyTheTwentyDefaultRowsI
 {
     const SqlValue none;
     const Rows expected = {
-        serviceRow("engine_general_yearly_center", "engine", "center", "Γενικό Service Μηχανή", "General Service Engine", none, 12),
+        serviceRow("engine_general_yearly_center", "engine", "center", "Γενικό Service Μηχανή",
+                   "General Service Engine", none, 12),
         serviceRow("engine_oil_center", "engine", "center", "Λάδια Μηχανή", "Engine Oil Engine", 200, 12),
-        serviceRow("engine_oil_filter_center", "engine", "center", "Φίλτρα Λαδιού Μηχανή", "Oil Filter Engine", 200, 12),
-        serviceRow("engine_fuel_filter_center", "engine", "center", "Φίλτρα Καυσίμου Μηχανή", "Fuel Filter Engine", 400, 24),
+        serviceRow("engine_oil_filter_center", "engine", "center", "Φίλτρα Λαδιού Μηχανή", "Oil Filter Engine", 200,
+                   12),
+        serviceRow("engine_fuel_filter_center", "engine", "center", "Φίλτρα Καυσίμου Μηχανή", "Fuel Filter Engine", 400,
+                   24),
         serviceRow("engine_air_filter_center", "engine", "center", "Φίλτρα Αέρα Μηχανή", "Air Filter Engine", 400, 24),
         serviceRow("engine_impeller_center", "engine", "center", "Impeller Μηχανή", "Impeller Engine", 500, 24),
         serviceRow("battery_vhf_check", "battery", none, "Έλεγχος Μπαταρία VHF", "VHF Battery Check", none, 6),
         serviceRow("battery_vhf_replace", "battery", none, "Αξιολόγηση Αντικατάστασης Μπαταρία VHF",
                    "VHF Battery Replacement Review", none, 60),
-        serviceRow("battery_engine_center_check", "battery", none, "Έλεγχος Μπαταρία Μηχανής", "Engine Battery Check", none, 6),
+        serviceRow("battery_engine_center_check", "battery", none, "Έλεγχος Μπαταρία Μηχανής", "Engine Battery Check",
+                   none, 6),
         serviceRow("battery_engine_center_replace", "battery", none, "Αξιολόγηση Αντικατάστασης Μπαταρία Μηχανής",
                    "Engine Battery Replacement Review", none, 60),
         serviceRow("battery_house_check", "battery", none, "Έλεγχος Μπαταρίες Service / House",
@@ -64,7 +71,8 @@ TEST(ServiceDefaults, OneEngineBoatWithoutExtrasGetsExactlyTheTwentyDefaultRowsI
                    "Service / House Batteries Replacement Review", none, 60),
         serviceRow("starter_center_check", "starter", "center", "Έλεγχος Μίζας", "Starter Check", none, 12),
         serviceRow("starter_center_brushes", "starter", "center", "Ψήκτρες Μίζας", "Starter Brushes", none, 24),
-        serviceRow("starter_center_connections", "starter", "center", "Καθαρισμός Επαφών", "Contact Cleaning", none, 12),
+        serviceRow("starter_center_connections", "starter", "center", "Καθαρισμός Επαφών", "Contact Cleaning", none,
+                   12),
         serviceRow("starter_center_technical", "starter", "center", "Αναλυτικός έλεγχος από τεχνικό",
                    "Detailed Technical Inspection", none, 36),
         serviceRow("alternator_center_belt", "alternator", "center", "Ιμάντας Δυναμό", "Alternator Belt", none, 12),
@@ -128,7 +136,8 @@ TEST(ServiceDefaults, CountsBeyondWhatTheScreenOffersAreBoundedAndReturnAtOnce)
     negative.engineCount = -3;
     negative.generatorCount = -1;
     negative.tenderCount = -7;
-    EXPECT_EQ(serviceKeys(ServiceDefaults::forBoatConfig(negative)), serviceKeys(ServiceDefaults::forBoatConfig(engines(1))));
+    EXPECT_EQ(serviceKeys(ServiceDefaults::forBoatConfig(negative)),
+              serviceKeys(ServiceDefaults::forBoatConfig(engines(1))));
 }
 
 TEST(ServiceDefaults, GeneratorAndOutboardComponentsFollowTheirQuestions)
@@ -153,10 +162,14 @@ TEST(ServiceDefaults, GeneratorAndOutboardComponentsFollowTheirQuestions)
 
     // Generator starters follow their generator directly; engine starters come after the
     // batteries; outboard batteries come right after the house battery.
-    EXPECT_EQ(keys.indexOf(QStringLiteral("starter_gen1_check")), keys.indexOf(QStringLiteral("gen_air_filter_gen1")) + 1);
-    EXPECT_EQ(keys.indexOf(QStringLiteral("tender_tube_repair_1")), keys.indexOf(QStringLiteral("alternator_gen2_technical")) + 1);
-    EXPECT_EQ(keys.indexOf(QStringLiteral("battery_outboard_2_check")), keys.indexOf(QStringLiteral("battery_house_replace")) + 1);
-    EXPECT_GT(keys.indexOf(QStringLiteral("starter_center_check")), keys.indexOf(QStringLiteral("battery_outboard_2_replace")));
+    EXPECT_EQ(keys.indexOf(QStringLiteral("starter_gen1_check")),
+              keys.indexOf(QStringLiteral("gen_air_filter_gen1")) + 1);
+    EXPECT_EQ(keys.indexOf(QStringLiteral("tender_tube_repair_1")),
+              keys.indexOf(QStringLiteral("alternator_gen2_technical")) + 1);
+    EXPECT_EQ(keys.indexOf(QStringLiteral("battery_outboard_2_check")),
+              keys.indexOf(QStringLiteral("battery_house_replace")) + 1);
+    EXPECT_GT(keys.indexOf(QStringLiteral("starter_center_check")),
+              keys.indexOf(QStringLiteral("battery_outboard_2_replace")));
 }
 
 TEST(ServiceDefaults, AuxiliarySystemsComeInScheduleOrder)
@@ -167,14 +180,30 @@ TEST(ServiceDefaults, AuxiliarySystemsComeInScheduleOrder)
     const Rows rows = ServiceDefaults::forBoatConfig(equipment);
     const QStringList keys = serviceKeys(rows);
 
-    const QStringList firstOfEach = {
-        "engine_general_yearly_center", "watermaker_prefilter", "ac_filter", "bow_check", "stern_check",
-        "battery_vhf_check", "battery_bow_thruster_check", "battery_stern_thruster_check", "battery_house_check",
-        "anchor_windlass_oil", "starter_center_check", "alternator_center_belt", "hydraulic_gangway_operation",
-        "hydraulic_platform_operation", "tender_crane_operation", "tender_davits_operation",
-        "hydraulic_power_unit_oil_level", "hydraulic_steering_operation", "trim_tabs_operation",
-        "stabilizers_operation", "hydraulic_windlasses_operation", "powered_winches_operation",
-        "tender_garage_door_operation", "folding_balconies_operation"};
+    const QStringList firstOfEach = {"engine_general_yearly_center",
+                                     "watermaker_prefilter",
+                                     "ac_filter",
+                                     "bow_check",
+                                     "stern_check",
+                                     "battery_vhf_check",
+                                     "battery_bow_thruster_check",
+                                     "battery_stern_thruster_check",
+                                     "battery_house_check",
+                                     "anchor_windlass_oil",
+                                     "starter_center_check",
+                                     "alternator_center_belt",
+                                     "hydraulic_gangway_operation",
+                                     "hydraulic_platform_operation",
+                                     "tender_crane_operation",
+                                     "tender_davits_operation",
+                                     "hydraulic_power_unit_oil_level",
+                                     "hydraulic_steering_operation",
+                                     "trim_tabs_operation",
+                                     "stabilizers_operation",
+                                     "hydraulic_windlasses_operation",
+                                     "powered_winches_operation",
+                                     "tender_garage_door_operation",
+                                     "folding_balconies_operation"};
     qsizetype previous = -1;
     for (const QString& key : firstOfEach) {
         const qsizetype at = keys.indexOf(key);
@@ -195,17 +224,14 @@ TEST(ServiceDefaults, AuxiliarySystemsComeInScheduleOrder)
 
 TEST(BoatEquipment, ReadsAConfigurationRowTheWayTheDefaultsNeedIt)
 {
-    Row config{{QStringLiteral("engine_count"), SqlValue()},
-               {QStringLiteral("generator_count"), 1},
-               {QStringLiteral("has_watermaker"), 1},
-               {QStringLiteral("has_bow_thruster"), 2},
-               {QStringLiteral("has_stern_thruster"), "1"},
-               {QStringLiteral("equipment_identities"), "{}"}};
+    Row config{{QStringLiteral("engine_count"), SqlValue()}, {QStringLiteral("generator_count"), 1},
+               {QStringLiteral("has_watermaker"), 1},        {QStringLiteral("has_bow_thruster"), 2},
+               {QStringLiteral("has_stern_thruster"), "1"},  {QStringLiteral("equipment_identities"), "{}"}};
     BoatEquipment equipment = BoatEquipment::fromConfigRow(config);
     EXPECT_EQ(equipment.engineCount, 1);
     EXPECT_EQ(equipment.generatorCount, 1);
     EXPECT_TRUE(equipment.flags.has(EquipmentFlags::Watermaker));
-    EXPECT_FALSE(equipment.flags.has(EquipmentFlags::BowThruster));   // only the integer 1 counts
+    EXPECT_FALSE(equipment.flags.has(EquipmentFlags::BowThruster)); // only the integer 1 counts
     EXPECT_FALSE(equipment.flags.has(EquipmentFlags::SternThruster));
     EXPECT_TRUE(equipment.generatorHasBattery(1));
     EXPECT_FALSE(equipment.outboardHasBattery(1));

@@ -73,36 +73,39 @@ protected:
 
     Row battery(SqlValue metadata)
     {
-        db().execute("INSERT OR REPLACE INTO service_records (boat_id, service_key, category, engine_key, name_el, name_en, "
-                     "metadata, is_custom, updated_at) VALUES (?, 'battery_center_check', 'battery', 'battery_center', "
-                     "'Έλεγχος μπαταρίας', 'Battery check', ?, 0, 't')",
-                     {boat, metadata});
+        db().execute(
+            "INSERT OR REPLACE INTO service_records (boat_id, service_key, category, engine_key, name_el, name_en, "
+            "metadata, is_custom, updated_at) VALUES (?, 'battery_center_check', 'battery', 'battery_center', "
+            "'Έλεγχος μπαταρίας', 'Battery check', ?, 0, 't')",
+            {boat, metadata});
         return stored();
     }
     Row stored()
     {
-        return db().query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = 'battery_center_check'", {boat}).front();
+        return db()
+            .query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = 'battery_center_check'", {boat})
+            .front();
     }
 
-    template <typename T>
-    static T* overlay()
+    template <typename T> static T* overlay()
     {
         ModalOverlay* top = ModalOverlay::topmost(&RootNavigator::instance());
         return top ? qobject_cast<T*>(top->content()) : nullptr;
     }
-    template <typename T>
-    static T* child(QWidget* dialog, const char* name)
+    template <typename T> static T* child(QWidget* dialog, const char* name)
     {
         return test::requiredChild<T>(dialog, QLatin1String(name));
     }
     static QString bar() { return TransientBar::visibleText(&RootNavigator::instance()); }
 
     // Opens the battery editor on the row, lets fill change it, and presses the button.
-    std::shared_ptr<test::Awaited<bool>> editBattery(const Row& row, const std::function<void(BatteryDetailsDialog*)>& fill,
-                                                     const char* button = "batteryDetailsSave", const char* language = "en")
+    std::shared_ptr<test::Awaited<bool>> editBattery(const Row& row,
+                                                     const std::function<void(BatteryDetailsDialog*)>& fill,
+                                                     const char* button = "batteryDetailsSave",
+                                                     const char* language = "en")
     {
-        auto result = test::awaitInBackground(
-            ServiceExtraActions::editBatteryMetadata(page, service(), boat, QString::fromLatin1(language), PlannedService::fromRow(row)));
+        auto result = test::awaitInBackground(ServiceExtraActions::editBatteryMetadata(
+            page, service(), boat, QString::fromLatin1(language), PlannedService::fromRow(row)));
         EXPECT_TRUE(test::waitUntil([] { return overlay<BatteryDetailsDialog>() != nullptr; }));
         BatteryDetailsDialog* dialog = overlay<BatteryDetailsDialog>();
         if (!dialog)
@@ -123,7 +126,8 @@ protected:
 TEST_F(ServiceExtraActionsTest, SavingAtOnceStoresQuantityOneAndClearingAllStoresTheEmptyText)
 {
     auto saved = editBattery(battery(SqlValue()), [](BatteryDetailsDialog* dialog) {
-        EXPECT_EQ(child<QLabel>(dialog, "batteryDetailsTitle")->text(), QStringLiteral("BATTERY DETAILS: Battery check"));
+        EXPECT_EQ(child<QLabel>(dialog, "batteryDetailsTitle")->text(),
+                  QStringLiteral("BATTERY DETAILS: Battery check"));
         EXPECT_EQ(child<QLineEdit>(dialog, "batteryQuantityField")->text(), QStringLiteral("1"));
         EXPECT_EQ(child<QComboBox>(dialog, "batteryTypeChoice")->currentIndex(), -1);
         EXPECT_EQ(child<QComboBox>(dialog, "batteryVoltageChoice")->count(), 3);
@@ -132,7 +136,8 @@ TEST_F(ServiceExtraActionsTest, SavingAtOnceStoresQuantityOneAndClearingAllStore
     EXPECT_EQ(bar(), QStringLiteral("✅ Saved!"));
     EXPECT_EQ(BatteryMetadata::fromJsonString(stored().value("metadata").toText()), extraActionsQuantityOne());
 
-    battery(SqlValue(R"({"battery_type":"AGM","manufacturer":"Varta","capacity_ah":95,"quantity":2,"install_date":"2024-01-05"})"));
+    battery(SqlValue(
+        R"({"battery_type":"AGM","manufacturer":"Varta","capacity_ah":95,"quantity":2,"install_date":"2024-01-05"})"));
     auto cleared = editBattery(stored(), [](BatteryDetailsDialog* dialog) {
         EXPECT_EQ(child<QComboBox>(dialog, "batteryTypeChoice")->currentText(), QStringLiteral("AGM"));
         child<QLineEdit>(dialog, "batteryManufacturerField")->clear();
@@ -157,8 +162,11 @@ TEST_F(ServiceExtraActionsTest, TypedNumbersAndPickedDatesAreSaved)
         child<QLineEdit>(dialog, "batteryCcaField")->setText(QStringLiteral(" 100 "));
         Dialogs::answerNextDateForTesting(QDate(2024, 2, 29));
         child<QPushButton>(dialog, "batteryInstallDatePick")->click();
-        EXPECT_TRUE(test::waitUntil([&] { return child<BatteryDateRow>(dialog, "batteryInstallDate")->date().has_value(); }));
-        EXPECT_TRUE(child<QPushButton>(dialog, "batteryInstallDatePick")->text().endsWith(QStringLiteral("Install date: 29/02/2024")));
+        EXPECT_TRUE(
+            test::waitUntil([&] { return child<BatteryDateRow>(dialog, "batteryInstallDate")->date().has_value(); }));
+        EXPECT_TRUE(child<QPushButton>(dialog, "batteryInstallDatePick")
+                        ->text()
+                        .endsWith(QStringLiteral("Install date: 29/02/2024")));
     });
     ASSERT_TRUE(saved->value);
     const DialogRequest picker = Dialogs::requestsForTesting().back();
@@ -175,10 +183,13 @@ TEST_F(ServiceExtraActionsTest, TypedNumbersAndPickedDatesAreSaved)
 TEST_F(ServiceExtraActionsTest, AnUnreadableSheetIsSaidSoAndKept)
 {
     const char* broken = R"({"voltage":"12","manufacturer":"Varta"})";
-    auto closed = editBattery(battery(SqlValue(broken)), [](BatteryDetailsDialog* dialog) {
+    auto closed = editBattery(
+        battery(SqlValue(broken)),
+        [](BatteryDetailsDialog* dialog) {
         EXPECT_TRUE(dialog->findChild<QLabel*>("batteryDetailsUnreadable"));
         EXPECT_FALSE(dialog->findChild<QPushButton*>("batteryDetailsSave"));
-    }, "batteryDetailsCancel", "el");
+        },
+        "batteryDetailsCancel", "el");
     EXPECT_FALSE(closed->value);
     EXPECT_EQ(stored().value("metadata"), SqlValue(broken));
 }
@@ -200,11 +211,14 @@ class CustomServiceActionTest : public ServiceExtraActionsTest {
 protected:
     void configure(qint64 engines, qint64 generators)
     {
-        db().execute("INSERT INTO boat_config (boat_id, engine_count, generator_count, updated_at) VALUES (?, ?, ?, 't')",
-                     {boat, engines, generators});
+        db().execute(
+            "INSERT INTO boat_config (boat_id, engine_count, generator_count, updated_at) VALUES (?, ?, ?, 't')",
+            {boat, engines, generators});
     }
-    std::shared_ptr<test::Awaited<bool>> add(const QStringList& categories, const std::function<void(CustomServiceDialog*)>& fill,
-                                             const char* button = "customServiceAdd", const JsonValue& identities = JsonValue::object())
+    std::shared_ptr<test::Awaited<bool>> add(const QStringList& categories,
+                                             const std::function<void(CustomServiceDialog*)>& fill,
+                                             const char* button = "customServiceAdd",
+                                             const JsonValue& identities = JsonValue::object())
     {
         auto result = test::awaitInBackground(
             ServiceExtraActions::addCustomService(page, service(), boat, QStringLiteral("en"), categories, identities));
@@ -238,7 +252,8 @@ TEST_F(CustomServiceActionTest, AddsOnTheChosenDestination)
     const Rows rows = customs();
     ASSERT_EQ(rows.size(), 1u);
     const Row& row = rows.front();
-    EXPECT_EQ(row.value("service_key"), SqlValue(QStringLiteral("custom_") + QString::number(time().now().toMSecsSinceEpoch())));
+    EXPECT_EQ(row.value("service_key"),
+              SqlValue(QStringLiteral("custom_") + QString::number(time().now().toMSecsSinceEpoch())));
     EXPECT_EQ(row.value("category"), SqlValue("custom"));
     EXPECT_TRUE(row.value("engine_key").isNull());
     EXPECT_EQ(row.value("name_el"), SqlValue("Αλλαγή τσιμούχας"));
@@ -263,9 +278,12 @@ TEST_F(CustomServiceActionTest, EnginesTabOfAOneEngineBoatAndRefusals)
     });
     EXPECT_FALSE(blank->value);
     EXPECT_EQ(bar(), QStringLiteral("⚠️ Name is required"));
-    auto cancelled = add({"engine"}, [](CustomServiceDialog* dialog) {
+    auto cancelled = add(
+        {"engine"},
+        [](CustomServiceDialog* dialog) {
         child<QLineEdit>(dialog, "customServiceName")->setText(QStringLiteral("Other"));
-    }, "customServiceCancel");
+        },
+        "customServiceCancel");
     EXPECT_FALSE(cancelled->value);
     EXPECT_EQ(customs().size(), 1u);
 }
@@ -279,10 +297,12 @@ TEST_F(CustomServiceActionTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
     const Row row = battery(SqlValue(R"({"battery_type":"AGM","manufacturer":"Varta","model":"LA95","voltage":12,)"
                                      R"("capacity_ah":95,"cca":850,"quantity":2,"install_date":"2019-05-01"})"));
     auto* previews = new QVBoxLayout(page);
-    for (const char* sheet : {R"({"battery_type":"AGM","voltage":12,"capacity_ah":95,"cca":850,"quantity":2,"manufacturer":"Varta","model":"LA95","install_date":"2024-06-01"})",
-                              R"({"battery_type":"Flooded","install_date":"2020-01-01","manufacturer":"Exide"})",
-                              R"({"battery_type":"LiFePO4","voltage":24,"install_date":"2024-11-01","last_check_date":"2024-03-01"})",
-                              R"({"battery_type":"GEL","capacity_ah":200,"next_check_date":"2025-02-20"})"})
+    for (
+        const char* sheet :
+        {R"({"battery_type":"AGM","voltage":12,"capacity_ah":95,"cca":850,"quantity":2,"manufacturer":"Varta","model":"LA95","install_date":"2024-06-01"})",
+         R"({"battery_type":"Flooded","install_date":"2020-01-01","manufacturer":"Exide"})",
+         R"({"battery_type":"LiFePO4","voltage":24,"install_date":"2024-11-01","last_check_date":"2024-03-01"})",
+         R"({"battery_type":"GEL","capacity_ah":200,"next_check_date":"2025-02-20"})"})
         previews->addWidget(BatteryPreviewBox::create(SqlValue(sheet), "en", page));
     previews->addStretch(1);
     for (bool dark : {false, true}) {
@@ -293,14 +313,17 @@ TEST_F(CustomServiceActionTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
         for (const char* language : {"en", "el"}) {
             const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("battery_preview_") + name + ".png"));
-            auto editing = test::awaitInBackground(
-                ServiceExtraActions::editBatteryMetadata(page, service(), boat, QString::fromLatin1(language), PlannedService::fromRow(row)));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("battery_preview_") + name + ".png"));
+            auto editing = test::awaitInBackground(ServiceExtraActions::editBatteryMetadata(
+                page, service(), boat, QString::fromLatin1(language), PlannedService::fromRow(row)));
             ASSERT_TRUE(test::waitUntil([] { return overlay<BatteryDetailsDialog>() != nullptr; }));
             EXPECT_EQ(child<QLabel>(overlay<BatteryDetailsDialog>(), "batteryDetailsTitle")->text(),
-                      pickText(QLatin1String(language), "ΣΤΟΙΧΕΙΑ ΜΠΑΤΑΡΙΑΣ: Έλεγχος μπαταρίας", "BATTERY DETAILS: Battery check"));
+                      pickText(QLatin1String(language), "ΣΤΟΙΧΕΙΑ ΜΠΑΤΑΡΙΑΣ: Έλεγχος μπαταρίας",
+                               "BATTERY DETAILS: Battery check"));
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("battery_details_") + name + ".png"));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("battery_details_") + name + ".png"));
             child<QPushButton>(overlay<BatteryDetailsDialog>(), "batteryDetailsCancel")->click();
             ASSERT_TRUE(test::waitUntil([&] { return editing->done; }));
 
@@ -308,7 +331,8 @@ TEST_F(CustomServiceActionTest, TheDialogsSpeakTheScreensLanguageInEitherTheme)
                 page, service(), boat, QString::fromLatin1(language), {"custom"}, JsonValue::object()));
             ASSERT_TRUE(test::waitUntil([] { return overlay<CustomServiceDialog>() != nullptr; }));
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("custom_service_") + name + ".png"));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("custom_service_") + name + ".png"));
             child<QPushButton>(overlay<CustomServiceDialog>(), "customServiceCancel")->click();
             ASSERT_TRUE(test::waitUntil([&] { return adding->done; }));
         }

@@ -18,8 +18,8 @@ JsonValue identities(const char* json)
     return EquipmentIdentities::read(SqlValue(QString::fromUtf8(json)));
 }
 
-const QStringList serviceTab{"tender", "outboard", "watermaker", "ac", "thruster", "anchor_windlass",
-                             "starter", "alternator", "battery", "hydraulic", "custom"};
+const QStringList serviceTab{"tender",  "outboard",   "watermaker", "ac",        "thruster", "anchor_windlass",
+                             "starter", "alternator", "battery",    "hydraulic", "custom"};
 
 // "section: parent[group group] parent[group]; section: ..." for one readable comparison.
 QString layout(const std::vector<Row>& rows, const JsonValue& ids)
@@ -92,16 +92,18 @@ TEST(ServiceGroupingTest, VisibilityFollowsTheConfiguredUnits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ServiceGrouping::isVisible(PlannedService::fromRow(c.row), serviceTab, ids), c.shown)
-            << c.row.value("service_key").toText().toStdString() << " " << c.row.value("engine_key").toText().toStdString();
+            << c.row.value("service_key").toText().toStdString() << " "
+            << c.row.value("engine_key").toText().toStdString();
 }
 
 TEST(ServiceGroupingTest, GroupOrderPutsUnlistedKeysLastInTextOrder)
 {
-    QStringList keys{"engine_6", "cat_custom", "battery_outboard_1", "engine_10", "port", "starter_port", "gen1",
-                     "battery_vhf", "stabilizers"};
+    QStringList keys{"engine_6",     "cat_custom", "battery_outboard_1", "engine_10",  "port",
+                     "starter_port", "gen1",       "battery_vhf",        "stabilizers"};
     std::sort(keys.begin(), keys.end(), ServiceGrouping::groupBefore);
-    EXPECT_EQ(keys, (QStringList{"port", "gen1", "starter_port", "battery_vhf", "stabilizers", "cat_custom",
-                                 "battery_outboard_1", "engine_10", "engine_6"}));
+    EXPECT_EQ(keys,
+              (QStringList{"port", "gen1", "starter_port", "battery_vhf", "stabilizers", "cat_custom",
+                           "battery_outboard_1", "engine_10", "engine_6"}));
 }
 
 TEST(ServiceGroupingTest, SectionsParentsAndGroups)
@@ -116,11 +118,15 @@ TEST(ServiceGroupingTest, SectionsParentsAndGroups)
         {"three stabilizer services form one group",
          {service("stabilizers_hoses", "hydraulic"), service("stabilizers_fins", "hydraulic"),
           service("stabilizers_oil", "hydraulic")},
-         "", "other_systems 3: stabilizers[stabilizers(3)]"},
+         "",
+         "other_systems 3: stabilizers[stabilizers(3)]"},
         {"one tender nests its outboard, placeholders count nothing",
-         {}, R"("tender_count":"1","outboard_count":"1")", "tenders 0: tender_1[tender_1(0) outboard_1(0)]"},
+         {},
+         R"("tender_count":"1","outboard_count":"1")",
+         "tenders 0: tender_1[tender_1(0) outboard_1(0)]"},
         {"two tenders stand apart",
-         {}, R"("tender_count":"2","outboard_count":"2")",
+         {},
+         R"("tender_count":"2","outboard_count":"2")",
          "tenders 0: tender_1[tender_1(0)] tender_2[tender_2(0)] outboard_1[outboard_1(0)] outboard_2[outboard_2(0)]"},
         {"a tender crane is no tender: the outboard keeps its tender parent",
          {service("tender_crane_cable", "hydraulic"), service("tender_crane_oil", "hydraulic")},
@@ -129,16 +135,21 @@ TEST(ServiceGroupingTest, SectionsParentsAndGroups)
         {"starter, alternator and battery of engine_4 sit under engine_4",
          {service("battery_engine_4_check", "battery"), service("alternator_belt", "alternator", "engine_4"),
           service("starter_check", "starter", "engine_4")},
-         "", "main_engines 3: engine_4[starter_engine_4(1) alternator_engine_4(1) battery_engine_4(1)]"},
+         "",
+         "main_engines 3: engine_4[starter_engine_4(1) alternator_engine_4(1) battery_engine_4(1)]"},
         {"a custom service on port comes before the port starter",
          {service("starter_check", "starter", "port"), service("custom_1", "custom", "port")},
-         "", "main_engines 2: port[port(1) starter_port(1)]"},
+         "",
+         "main_engines 2: port[port(1) starter_port(1)]"},
         {"an outboard battery goes under its outboard",
          {service("battery_outboard_1_check", "battery"), service("battery_outboard_2_check", "battery")},
          R"("tender_count":"2","outboard_count":"5")",
          "tenders 1: tender_1[tender_1(0)] tender_2[tender_2(0)] outboard_1[outboard_1(0) battery_outboard_1(1)] "
          "outboard_2[outboard_2(0)]"},
-        {"counts above two are clamped", {}, R"("tender_count":"7")", "tenders 0: tender_1[tender_1(0)] tender_2[tender_2(0)]"},
+        {"counts above two are clamped",
+         {},
+         R"("tender_count":"7")",
+         "tenders 0: tender_1[tender_1(0)] tender_2[tender_2(0)]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,7 +173,8 @@ TEST(ServiceGroupingTest, SectionsOfKeysAndTheirLabels)
     EXPECT_EQ(ServiceGrouping::hydraulicSubLabel("stabilizers", "el"), QString::fromUtf8("ΣΤΑΘΕΡΟΠΟΙΗΤΕΣ"));
     EXPECT_EQ(ServiceGrouping::hydraulicSubLabel("tender_garage_door", "en"), "GARAGE DOOR");
     EXPECT_EQ(ServiceGrouping::hydraulicSubLabel("bilge_pump", "en"), "BILGE_PUMP");
-    EXPECT_EQ(ServiceGrouping::batterySubLabel("battery_house", "en"), QString::fromUtf8("🔋 SERVICE / HOUSE BATTERIES"));
+    EXPECT_EQ(ServiceGrouping::batterySubLabel("battery_house", "en"),
+              QString::fromUtf8("🔋 SERVICE / HOUSE BATTERIES"));
     EXPECT_EQ(ServiceGrouping::batterySubLabel("battery_outboard_1", "en"), QString::fromUtf8("🔋 OUTBOARD 1 BATTERY"));
     EXPECT_TRUE(ServiceGrouping::isBatterySubKey("battery_engine_5"));
     EXPECT_FALSE(ServiceGrouping::isBatterySubKey("battery_spare"));

@@ -54,7 +54,8 @@ protected:
         time().setNow(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
         CalendarService::resetForTesting();
         ExpiryNotificationService::resetForTesting();
-        DriveBackupPort::instance().connect([](std::optional<QString>) -> QCoro::Task<QString> { co_return QStringLiteral("file"); });
+        DriveBackupPort::instance().connect(
+            [](std::optional<QString>) -> QCoro::Task<QString> { co_return QStringLiteral("file"); });
         auto& navigator = RootNavigator::instance();
         navigator.resize(QSize(700, 900));
         page = new QWidget;
@@ -63,9 +64,10 @@ protected:
         signIn(QStringLiteral("ann@example.com"));
         ExpiryNotificationService::instance().setCalendarEnabled(true);
         boat = taskResult(BoatRecords::insertBoat(records(), test::sampleBoat("Αύρα")));
-        db().execute("INSERT INTO service_records (boat_id, service_key, category, engine_key, name_el, name_en, "
-                     "interval_months, is_custom, updated_at) VALUES (?, 'oil', 'engine', 'port', 'Λάδια', 'Oil change', 6, 0, 't')",
-                     {boat});
+        db().execute(
+            "INSERT INTO service_records (boat_id, service_key, category, engine_key, name_el, name_en, "
+            "interval_months, is_custom, updated_at) VALUES (?, 'oil', 'engine', 'port', 'Λάδια', 'Oil change', 6, 0, 't')",
+            {boat});
     }
     void TearDown() override
     {
@@ -95,7 +97,10 @@ protected:
         taskResult(ServiceRecords::updateServiceRecordLast(records(), boat, v, "oil"));
         return id;
     }
-    Row oil() { return db().query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = 'oil'", {boat}).front(); }
+    Row oil()
+    {
+        return db().query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = 'oil'", {boat}).front();
+    }
     QString boatUuid() { return taskResult(BoatRecords::getBoat(records(), boat))->uuid().value_or(QString()); }
     void scheduleStored(QDate due)
     {
@@ -111,14 +116,12 @@ protected:
     }
     static QString start(const JsonValue& event) { return event.value("start").value("dateTime").toString(); }
 
-    template <typename T>
-    static T* overlay()
+    template <typename T> static T* overlay()
     {
         ModalOverlay* top = ModalOverlay::topmost(&RootNavigator::instance());
         return top ? qobject_cast<T*>(top->content()) : nullptr;
     }
-    template <typename T>
-    static T* child(QWidget* dialog, const char* name)
+    template <typename T> static T* child(QWidget* dialog, const char* name)
     {
         return test::requiredChild<T>(dialog, QLatin1String(name));
     }
@@ -133,12 +136,15 @@ protected:
         if (!m_listening) {
             m_listening = true;
             QObject::connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, &m_listener,
-                             [this](const RecordsChanged& change) { changes += change.tables.contains("service_history") ? 1 : 0; });
+                             [this](const RecordsChanged& change) {
+                changes += change.tables.contains("service_history") ? 1 : 0;
+            });
         }
         ServiceHistoryActions::showServiceHistory(
             screen, ServiceCardContext::forScreen(screen, boat, QStringLiteral("Αύρα"), QString::fromLatin1(language)),
             QStringLiteral("oil"), pickText(QLatin1String(language), "Λάδια", "Oil change"));
-        EXPECT_TRUE(test::waitUntil([] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+        EXPECT_TRUE(test::waitUntil(
+            [] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
         return overlay<ServiceHistoryDialog>();
     }
     static QList<QPushButton*> buttons(ServiceHistoryDialog* dialog, const char* name)
@@ -267,7 +273,8 @@ TEST_F(ServiceHistoryActionsTest, ABoatWithoutUuidSaysTheCalendarWasNotUpdated)
         child<QLineEdit>(form, "historyEntryHours")->setText("1001");
         child<QLineEdit>(form, "historyEntryCost")->setText("");
     });
-    ASSERT_TRUE(test::waitUntil([&] { return overlay<ServiceHistoryDialog>() != dialog && overlay<ServiceHistoryDialog>(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return overlay<ServiceHistoryDialog>() != dialog && overlay<ServiceHistoryDialog>(); }));
     EXPECT_EQ(bar(), QStringLiteral("Service saved, but Google Calendar was not updated."));
     EXPECT_EQ(oil().value("last_service_hours"), SqlValue(1001));
     EXPECT_TRUE(oil().value("cost").isNull()) << "an empty cost is no cost";
@@ -276,7 +283,8 @@ TEST_F(ServiceHistoryActionsTest, ABoatWithoutUuidSaysTheCalendarWasNotUpdated)
     ASSERT_TRUE(test::waitUntil([&] { return dialog->entries().has_value(); }));
     TransientBar::find(&RootNavigator::instance())->dismiss();
     remove(dialog, 0);
-    EXPECT_EQ(bar(), QStringLiteral("Entry deleted, but Google Calendar was not updated: Bad state: Boat UUID is missing"));
+    EXPECT_EQ(bar(),
+              QStringLiteral("Entry deleted, but Google Calendar was not updated: Bad state: Boat UUID is missing"));
     EXPECT_EQ(oil().value("last_service_date"), SqlValue("2024-06-01"));
 }
 
@@ -284,8 +292,10 @@ TEST_F(ServiceHistoryActionsTest, InsideASharedBoatTheCalendarIsLeftAloneAndRigh
 {
     visit("2024-08-31", 1000, "Marine Co");
     scheduleStored(QDate(2025, 3, 3));
-    BoatDatabaseScope::place(page, test::scopeFields(test::boatRecord(
-        R"({"owner":false,"permissions":{"maintenance.read":true,"maintenance.delete":true}})")));
+    BoatDatabaseScope::place(
+        page,
+        test::scopeFields(
+            test::boatRecord(R"({"owner":false,"permissions":{"maintenance.read":true,"maintenance.delete":true}})")));
     ServiceHistoryDialog* dialog = open("el");
     EXPECT_EQ(child<QLabel>(dialog, "serviceHistoryTitle")->text(), QStringLiteral("ΙΣΤΟΡΙΚΟ: Λάδια"));
     EXPECT_TRUE(buttons(dialog, "serviceHistoryEdit").isEmpty());
@@ -310,8 +320,9 @@ TEST_F(ServiceHistoryActionsTest, ACorrectionWhoseScreenClosesMidwayStillWritesE
         delete screen;
     });
     ASSERT_TRUE(test::waitUntil([&] { return oil().value("last_service_date") == SqlValue("2024-06-01"); }));
-    EXPECT_EQ(db().query("SELECT service_date FROM service_history WHERE id = ?", {newest}).front().value("service_date"),
-              SqlValue("2024-01-15"));
+    EXPECT_EQ(
+        db().query("SELECT service_date FROM service_history WHERE id = ?", {newest}).front().value("service_date"),
+        SqlValue("2024-01-15"));
     EXPECT_EQ(oil().value("company_name"), SqlValue("Older Co"));
     // Nothing runs for the screen that is gone: no calendar, no reopened list. The write is
     // announced like any other, for the pages still open.
@@ -326,10 +337,12 @@ TEST_F(ServiceHistoryActionsTest, ACorrectionWhoseScreenClosesMidwayStillWritesE
 TEST_F(ServiceHistoryActionsTest, AFailedCorrectionIsToldAndChangesNothing)
 {
     visit("2024-08-31", 1000, "Marine Co");
-    db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON service_history BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    db().execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON service_history BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     const Row before = oil();
     ServiceHistoryDialog* dialog = open();
-    correct(dialog, 0, [](ServiceHistoryEntryDialog* form) { child<QLineEdit>(form, "historyEntryHours")->setText("5"); });
+    correct(dialog, 0,
+            [](ServiceHistoryEntryDialog* form) { child<QLineEdit>(form, "historyEntryHours")->setText("5"); });
     ASSERT_TRUE(test::waitUntil([] { return !bar().isEmpty(); }));
     EXPECT_TRUE(bar().contains(QStringLiteral("disk is full"))) << qPrintable(bar());
     EXPECT_EQ(oil(), before);
@@ -362,7 +375,8 @@ TEST_F(ServiceHistoryActionsTest, TheDialogsSpeakTheScreensLanguageInEitherTheme
                       pickText(QLatin1String(language), "ΕΠΕΞΕΡΓΑΣΙΑ: Λάδια", "EDIT: Oil change"));
             QCoreApplication::processEvents();
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("history_entry_") + name + ".png"));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("history_entry_") + name + ".png"));
             child<QPushButton>(overlay<ServiceHistoryEntryDialog>(), "historyEntryCancel")->click();
             ASSERT_TRUE(test::waitUntil([] { return overlay<ServiceHistoryDialog>() != nullptr; }));
             child<QPushButton>(overlay<ServiceHistoryDialog>(), "serviceHistoryClose")->click();

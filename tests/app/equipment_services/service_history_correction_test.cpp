@@ -93,8 +93,12 @@ TEST_F(ServiceHistoryCorrectionTest, FormTextsReadAsStored)
         std::optional<double> storedCost;
     };
     const Case cases[] = {
-        {"1250", "85,50", 1250, 85.5},  {" 1250 ", " 120 ", 1250, 120.0}, {"1250.5", "abc", std::nullopt, std::nullopt},
-        {"", "", std::nullopt, std::nullopt}, {"-3", "1.234,5", -3, std::nullopt}, {"x", "inf", std::nullopt, std::nullopt},
+        {"1250", "85,50", 1250, 85.5},
+        {" 1250 ", " 120 ", 1250, 120.0},
+        {"1250.5", "abc", std::nullopt, std::nullopt},
+        {"", "", std::nullopt, std::nullopt},
+        {"-3", "1.234,5", -3, std::nullopt},
+        {"x", "inf", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hours + std::string(" / ") + c.cost);
@@ -115,15 +119,17 @@ TEST_F(ServiceHistoryCorrectionTest, FormTextsReadAsStored)
 
 TEST_F(ServiceHistoryCorrectionTest, RowsListWhatIsThere)
 {
-    const Row full{{"id", 1}, {"service_date", "2024-03-05"}, {"service_hours", 1250}, {"cost", 120.0},
-                   {"notes", "Φίλτρα"}, {"company_name", "Marine Co"}, {"phone", "210"}, {"email", "x@y.gr"}};
-    EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(full), "en"), QStringLiteral("📅 05/03/2024 — 1250 h"));
-    EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(full), "el"), QStringLiteral("📅 05/03/2024 — 1250 ώρες"));
+    const Row full{{"id", 1},           {"service_date", "2024-03-05"}, {"service_hours", 1250}, {"cost", 120.0},
+                   {"notes", "Φίλτρα"}, {"company_name", "Marine Co"},  {"phone", "210"},        {"email", "x@y.gr"}};
+    EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(full), "en"),
+              QStringLiteral("📅 05/03/2024 — 1250 h"));
+    EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(full), "el"),
+              QStringLiteral("📅 05/03/2024 — 1250 ώρες"));
     EXPECT_EQ(ServiceHistoryEntry::details(ServiceHistoryRecord::fromRow(full)),
               (QStringList{"👤 Marine Co", "📞 210", "💰 €120.0", "📝 Φίλτρα"}));
 
-    const Row bare{{"id", 2}, {"service_date", "5/3/24"}, {"service_hours", SqlValue()}, {"cost", 85.5},
-                   {"notes", ""}, {"company_name", SqlValue()}, {"phone", SqlValue()}, {"email", SqlValue()}};
+    const Row bare{{"id", 2},     {"service_date", "5/3/24"},   {"service_hours", SqlValue()}, {"cost", 85.5},
+                   {"notes", ""}, {"company_name", SqlValue()}, {"phone", SqlValue()},         {"email", SqlValue()}};
     EXPECT_EQ(ServiceHistoryEntry::title(ServiceHistoryRecord::fromRow(bare), "en"), QStringLiteral("📅 5/3/24 — — h"));
     EXPECT_EQ(ServiceHistoryEntry::details(ServiceHistoryRecord::fromRow(bare)), QStringList{"💰 €85.5"});
 
@@ -145,10 +151,15 @@ TEST(ServiceHistoryRecordTest, ARowReadsNullsTextNumbersAndMissingColumns)
         std::optional<double> cost;
         QString company;
     } cases[] = {
-        {"stored values", Row{{"id", 4}, {"service_date", "2024-03-05"}, {"service_hours", 0}, {"cost", 0.0}, {"company_name", "Co"}},
-         4, "2024-03-05", 0, 0.0, "Co"},
+        {"stored values",
+         Row{{"id", 4}, {"service_date", "2024-03-05"}, {"service_hours", 0}, {"cost", 0.0}, {"company_name", "Co"}}, 4,
+         "2024-03-05", 0, 0.0, "Co"},
         {"NULL hours and cost stay unset, apart from a zero",
-         Row{{"id", 5}, {"service_date", SqlValue()}, {"service_hours", SqlValue()}, {"cost", SqlValue()}, {"company_name", SqlValue()}},
+         Row{{"id", 5},
+             {"service_date", SqlValue()},
+             {"service_hours", SqlValue()},
+             {"cost", SqlValue()},
+             {"company_name", SqlValue()}},
          5, "", std::nullopt, std::nullopt, ""},
         {"text-held numbers", Row{{"id", "6"}, {"service_hours", " 1250 "}, {"cost", "85.5"}}, 6, "", 1250, 85.5, ""},
         {"missing columns", Row{{"service_date", "2025-01-01"}}, 0, "2025-01-01", std::nullopt, std::nullopt, ""},

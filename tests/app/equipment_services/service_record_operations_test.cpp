@@ -29,7 +29,8 @@ protected:
 
     Row planned(const QString& key)
     {
-        const Rows rows = db().query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = ?", {boat, key});
+        const Rows rows = db().query("SELECT * FROM service_records WHERE boat_id = ? AND service_key = ?",
+                                     {boat, key});
         return rows.empty() ? Row() : rows.front();
     }
 
@@ -96,16 +97,19 @@ TEST_F(ServiceRecordOperationsTest, HistoryKeepsTheLastServiceInStep)
     configure();
     taskResult(ServiceRecords::ensureDefaultServiceRecords(service(), boat));
 
-    const qint64 lastWeek = taskResult(ServiceRecords::addServiceHistory(service(), boat, visit("2026-12-09", 1200, 300, "φίλτρα"), "engine_oil_center"));
+    const qint64 lastWeek = taskResult(ServiceRecords::addServiceHistory(
+        service(), boat, visit("2026-12-09", 1200, 300, "φίλτρα"), "engine_oil_center"));
     // An entry dated a year ago still becomes the last service.
-    const qint64 yearAgo = taskResult(ServiceRecords::addServiceHistory(service(), boat, visit("2025-12-16", 1000, 250, "παλιό"), "engine_oil_center"));
+    const qint64 yearAgo = taskResult(ServiceRecords::addServiceHistory(
+        service(), boat, visit("2025-12-16", 1000, 250, "παλιό"), "engine_oil_center"));
     Row oil = planned("engine_oil_center");
     EXPECT_EQ(oil.value("last_service_date").toText(), QStringLiteral("2025-12-16"));
     EXPECT_EQ(oil.value("last_service_hours"), SqlValue(1000));
     EXPECT_TRUE(oil.value("company_name").isNull()); // contacts of the plan are left alone
 
     // Deleting the newest by date restores the older one's values.
-    const qint64 sameDay = taskResult(ServiceRecords::addServiceHistory(service(), boat, visit("2025-12-16", 1001, 260, "ίδια μέρα"), "engine_oil_center"));
+    const qint64 sameDay = taskResult(ServiceRecords::addServiceHistory(
+        service(), boat, visit("2025-12-16", 1001, 260, "ίδια μέρα"), "engine_oil_center"));
     taskResult(ServiceRecords::deleteServiceHistory(service(), lastWeek));
     oil = planned("engine_oil_center");
     EXPECT_EQ(oil.value("last_service_hours"), SqlValue(1001)); // same date: the higher id counts as newer
@@ -130,7 +134,8 @@ TEST_F(ServiceRecordOperationsTest, EditingHistoryChangesOnlyTheEntry)
 {
     configure();
     taskResult(ServiceRecords::ensureDefaultServiceRecords(service(), boat));
-    const qint64 id = taskResult(ServiceRecords::addServiceHistory(service(), boat, visit("2026-12-01", 10, 5, "a"), "ac_filter"));
+    const qint64 id = taskResult(
+        ServiceRecords::addServiceHistory(service(), boat, visit("2026-12-01", 10, 5, "a"), "ac_filter"));
     taskResult(ServiceRecords::updateServiceHistory(service(), id, visit("2026-12-02", 11, 6, "b")));
     const Rows entries = taskResult(ServiceRecords::getServiceHistoryForService(service(), boat, "ac_filter"));
     ASSERT_EQ(entries.size(), 1u);
@@ -141,14 +146,18 @@ TEST_F(ServiceRecordOperationsTest, CustomServicesAndCalendarEventIds)
 {
     configure();
     taskResult(ServiceRecords::ensureDefaultServiceRecords(service(), boat));
-    taskResult(ServiceRecords::addCustomService(service(), boat, "custom", QString("port"), std::nullopt, 12, "Καθαρισμός γάστρας"));
+    taskResult(ServiceRecords::addCustomService(service(), boat, "custom", QString("port"), std::nullopt, 12,
+                                                "Καθαρισμός γάστρας"));
     const QString key = QStringLiteral("custom_%1").arg(time().now().toMSecsSinceEpoch());
     const Row custom = planned(key);
     EXPECT_EQ(custom.value("is_custom"), SqlValue(1));
     EXPECT_EQ(custom.value("name_en").toText(), QStringLiteral("Καθαρισμός γάστρας"));
-    EXPECT_EQ(taskResult(ServiceRecords::getServiceRecordsByBoat(service(), boat)).back().value("service_key").toText(), key);
+    EXPECT_EQ(taskResult(ServiceRecords::getServiceRecordsByBoat(service(), boat)).back().value("service_key").toText(),
+              key);
     // A second one in the same millisecond clashes on the key.
-    EXPECT_THROW(taskResult(ServiceRecords::addCustomService(service(), boat, "custom", std::nullopt, 1, std::nullopt, "x")), DatabaseError);
+    EXPECT_THROW(
+        taskResult(ServiceRecords::addCustomService(service(), boat, "custom", std::nullopt, 1, std::nullopt, "x")),
+        DatabaseError);
 
     EXPECT_FALSE(taskResult(ServiceRecords::getCalendarEventId(service(), boat, "no_such_service")).has_value());
     taskResult(ServiceRecords::saveCalendarEventId(service(), boat, "evt-1", key));

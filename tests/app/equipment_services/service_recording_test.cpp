@@ -13,15 +13,23 @@ using namespace pelorin;
 
 TEST(ServiceRecordingRulesTest, HoursAreWholeNumbersAndCostsReadACommaAsAPoint)
 {
-    const std::pair<const char*, std::optional<qint64>> hours[] = {
-        {"1200", 1200}, {" 1200 ", 1200}, {"+5", 5}, {"-3", -3}, {"0", 0},
-        {"", std::nullopt}, {"12h", std::nullopt}, {"1.5", std::nullopt}, {"1 200", std::nullopt}, {"+", std::nullopt},
-        {"99999999999999999999", std::nullopt}};
+    const std::pair<const char*, std::optional<qint64>> hours[] = {{"1200", 1200},
+                                                                   {" 1200 ", 1200},
+                                                                   {"+5", 5},
+                                                                   {"-3", -3},
+                                                                   {"0", 0},
+                                                                   {"", std::nullopt},
+                                                                   {"12h", std::nullopt},
+                                                                   {"1.5", std::nullopt},
+                                                                   {"1 200", std::nullopt},
+                                                                   {"+", std::nullopt},
+                                                                   {"99999999999999999999", std::nullopt}};
     for (const auto& [text, expected] : hours)
         EXPECT_EQ(ServiceRecording::wholeNumber(QString::fromLatin1(text)), expected) << text;
 
-    const std::pair<const char*, double> costs[] = {
-        {"7.5", 7.5}, {"12,5", 12.5}, {" 3 ", 3.0}, {"", 0.0}, {"abc", 0.0}, {"1,2,3", 0.0}, {"nan", 0.0}, {"inf", 0.0}, {"-2", -2.0}};
+    const std::pair<const char*, double> costs[] = {{"7.5", 7.5}, {"12,5", 12.5}, {" 3 ", 3.0},
+                                                    {"", 0.0},    {"abc", 0.0},   {"1,2,3", 0.0},
+                                                    {"nan", 0.0}, {"inf", 0.0},   {"-2", -2.0}};
     for (const auto& [text, expected] : costs)
         EXPECT_DOUBLE_EQ(ServiceRecording::cost(QString::fromLatin1(text)), expected) << text;
 }
@@ -43,8 +51,9 @@ TEST(ServiceRecordingRulesTest, TheVisitCarriesTheComposedNotesInTheScreensLangu
     EXPECT_EQ(visit.cost, 7.5);
     EXPECT_EQ(visit.companyName, std::nullopt);
     EXPECT_EQ(visit.phone, QStringLiteral("210 123"));
-    EXPECT_EQ(visit.notes, QStringLiteral("Εκτέλεση: Εξωτερικός τεχνικός\nΑνταλλακτικά / Υλικά: Φίλτρο\n"
-                                          "Κόστος ανταλλακτικών: 7.50 €\nΚόστος εργασίας: 0.00 €"));
+    EXPECT_EQ(visit.notes,
+              QStringLiteral("Εκτέλεση: Εξωτερικός τεχνικός\nΑνταλλακτικά / Υλικά: Φίλτρο\n"
+                             "Κόστος ανταλλακτικών: 7.50 €\nΚόστος εργασίας: 0.00 €"));
 }
 
 TEST(ServiceRecordingRulesTest, StoredDatesReadAsDatesOrDateTimes)
@@ -57,7 +66,7 @@ TEST(ServiceRecordingRulesTest, StoredDatesReadAsDatesOrDateTimes)
 
 namespace {
 
-class ServiceTimeLimitTest : public test::TestEnvironment {};
+class ServiceTimeLimitTest : public test::TestEnvironment { };
 
 QCoro::Task<int> serviceTimeLimitAnswerAfter(std::chrono::seconds wait)
 {

@@ -62,13 +62,22 @@ protected:
     }
 
     void plan(const QString& key, const QString& category, SqlValue engineKey, SqlValue hours = SqlValue(),
-              SqlValue months = SqlValue(), SqlValue lastHours = SqlValue(), SqlValue lastDate = SqlValue(), int custom = 0)
+              SqlValue months = SqlValue(), SqlValue lastHours = SqlValue(), SqlValue lastDate = SqlValue(),
+              int custom = 0)
     {
-        db().insert("service_records", Row{{"boat_id", boat}, {"service_key", key}, {"category", category},
-                                           {"engine_key", engineKey}, {"name_el", "Ε " + key}, {"name_en", "S " + key},
-                                           {"interval_hours", hours}, {"interval_months", months},
-                                           {"last_service_hours", lastHours}, {"last_service_date", lastDate},
-                                           {"is_custom", custom}, {"updated_at", "2026-01-01T00:00:00.000"}});
+        db().insert("service_records",
+                    Row{{"boat_id", boat},
+                        {"service_key", key},
+                        {"category", category},
+                        {"engine_key", engineKey},
+                        {"name_el", "Ε " + key},
+                        {"name_en", "S " + key},
+                        {"interval_hours", hours},
+                        {"interval_months", months},
+                        {"last_service_hours", lastHours},
+                        {"last_service_date", lastDate},
+                        {"is_custom", custom},
+                        {"updated_at", "2026-01-01T00:00:00.000"}});
     }
 
     // Full mode; a permission record places the screen inside a shared boat.
@@ -88,14 +97,14 @@ protected:
     }
     bool tabsRead() const
     {
-        for (ServicesTab* tab : {screen->page<ServicesTab>(MaintenanceTab::Engines), screen->page<ServicesTab>(MaintenanceTab::Service)})
+        for (ServicesTab* tab :
+             {screen->page<ServicesTab>(MaintenanceTab::Engines), screen->page<ServicesTab>(MaintenanceTab::Service)})
             if (tab && tab->shownTick() != screen->refreshTick())
                 return false;
         return true;
     }
 
-    template <typename T>
-    T* named(const QString& name, QWidget* within = nullptr)
+    template <typename T> T* named(const QString& name, QWidget* within = nullptr)
     {
         settle();
         for (T* widget : (within ? within : screen)->findChildren<T*>(name))
@@ -139,8 +148,7 @@ protected:
         openFold("service_parent_other_systems_battery_house");
         openFold("service_group_battery_house");
     }
-    template <typename T>
-    static T* overlay()
+    template <typename T> static T* overlay()
     {
         ModalOverlay* top = ModalOverlay::topmost(&RootNavigator::instance());
         return top ? qobject_cast<T*>(top->content()) : nullptr;
@@ -190,10 +198,11 @@ TEST_F(ServicesTabTest, TheScreenOffersTheTabsTheAreasContributedAndReadsThemFor
 {
     EquipmentTabTable::resetForTesting();
     auto ticks = std::make_shared<std::vector<int>>();
-    EquipmentTabTable::instance().add({EquipmentTab::Parts, [ticks](const EquipmentTabHost& host) {
-                                           auto* page = new QLabel(QStringLiteral("parts"), host.screen);
-                                           page->setObjectName(QStringLiteral("contributedParts"));
-                                           return EquipmentTabPage{page, [ticks](int tick) { ticks->push_back(tick); }, {}};
+    EquipmentTabTable::instance().add({EquipmentTab::Parts,
+                                       [ticks](const EquipmentTabHost& host) {
+        auto* page = new QLabel(QStringLiteral("parts"), host.screen);
+        page->setObjectName(QStringLiteral("contributedParts"));
+        return EquipmentTabPage{page, [ticks](int tick) { ticks->push_back(tick); }, {}};
                                        }});
     open();
     EXPECT_EQ(screen->visibleTabs(), std::vector<MaintenanceTab>{MaintenanceTab::Parts});
@@ -292,8 +301,9 @@ TEST_F(ServicesTabTest, TheServiceTabNestsSectionsParentsAndGroups)
 
 TEST_F(ServicesTabTest, OneTenderHoldsItsOutboardAndEmptyGroupsSaySo)
 {
-    db().execute("INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, ?, 't')",
-                 {boat, R"({"tender_settings":{"tender_count":"1","outboard_count":"1"}})"});
+    db().execute(
+        "INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, ?, 't')",
+        {boat, R"({"tender_settings":{"tender_count":"1","outboard_count":"1"}})"});
     open();
     screen->selectTab(MaintenanceTab::Service);
     openFold("service_section_tenders");
@@ -324,7 +334,8 @@ TEST_F(ServicesTabTest, MissingRightsLeaveEmptySlotsAndCardsAnnounceTheirActions
     EXPECT_EQ(named<QToolButton>("deleteServiceButton", card("custom_1")), nullptr) << "no delete right";
 
     QStringList asked;
-    QObject::connect(screen->page<ServicesTab>(MaintenanceTab::Service), &ServicesTab::intervalRequested, [&](const QString& key) { asked << key; });
+    QObject::connect(screen->page<ServicesTab>(MaintenanceTab::Service), &ServicesTab::intervalRequested,
+                     [&](const QString& key) { asked << key; });
     named<QPushButton>("intervalServiceButton", membrane)->click();
     EXPECT_EQ(asked, QStringList{"membrane"});
 }
@@ -366,8 +377,9 @@ TEST_F(ServicesTabTest, RefreshBringsInTheDefaultServicesOfANewConfiguration)
     open();
     screen->selectTab(MaintenanceTab::Service);
     EXPECT_TRUE(screen->page<ServicesTab>(MaintenanceTab::Engines)->showsEmptyState());
-    db().execute("INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, '{}', 't')",
-                 {boat});
+    db().execute(
+        "INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, '{}', 't')",
+        {boat});
     const int before = screen->refreshTick();
     named<QToolButton>("refreshServicesButton", screen->page<ServicesTab>(MaintenanceTab::Service))->click();
     ASSERT_TRUE(test::waitFollowing([&] { return screen->refreshTick() > before && tabsRead(); }));
@@ -381,8 +393,8 @@ TEST_F(ServicesTabTest, ActionButtonsStandSideBySideFromTheTwoColumnWidth)
     plan("membrane", "watermaker", SqlValue());
     auto* page = new QWidget;
     RootNavigator::instance().setRoot(page);
-    const PlannedService service =
-        PlannedService::fromRow(db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front());
+    const PlannedService service = PlannedService::fromRow(
+        db().query("SELECT * FROM service_records WHERE boat_id = ?", {boat}).front());
     auto* serviceCard = new ServiceCard(service, 0, 0, ServiceCardRights{true, true, true}, "en", page);
     RootNavigator::instance().show();
     serviceCard->show();
@@ -442,7 +454,8 @@ TEST_F(ServicesTabTest, HistoryButtonsCountTheEntriesAndOpenTheListForReadersToo
     EXPECT_EQ(named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), nullptr);
 
     history->click();
-    ASSERT_TRUE(test::waitFollowing([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+    ASSERT_TRUE(test::waitFollowing(
+        [&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
     ServiceHistoryDialog* dialog = overlay<ServiceHistoryDialog>();
     EXPECT_EQ(dialog->findChild<QLabel*>("serviceHistoryTitle")->text(), "ΙΣΤΟΡΙΚΟ: Ε membrane");
     EXPECT_EQ(dialog->entries()->size(), 2u);
@@ -491,8 +504,9 @@ TEST_F(ServicesTabTest, WithoutTheUpdateRightABatteryCardKeepsAnEmptyPlace)
 
 TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithIt)
 {
-    db().execute("INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, '{}', 't')",
-                 {boat});
+    db().execute(
+        "INSERT INTO boat_config (boat_id, engine_count, equipment_identities, updated_at) VALUES (?, 1, '{}', 't')",
+        {boat});
     plan("oil_change_center", "engine", "center", 200, 12);
     plan("membrane", "watermaker", SqlValue());
     open();
@@ -526,8 +540,9 @@ TEST_F(ServicesTabTest, NewServiceOffersTheTabsDestinationsAndTheTabReloadsWithI
     EXPECT_EQ(db().query("SELECT category, engine_key FROM service_records WHERE name_en = 'Bilge pump'"),
               (Rows{Row{{"category", "custom"}, {"engine_key", "center"}}}));
     const std::vector<PlannedService>& shown = *screen->page<ServicesTab>(MaintenanceTab::Service)->rows();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                            [](const PlannedService& planned) { return planned.nameEn == QStringLiteral("Bilge pump"); }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const PlannedService& planned) {
+        return planned.nameEn == QStringLiteral("Bilge pump");
+    }));
 }
 
 TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
@@ -535,12 +550,17 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
     // PELORIN_TEST_ARTIFACTS names a folder to look at the cards in.
     const QString shots = qEnvironmentVariable("PELORIN_TEST_ARTIFACTS");
     plan("battery_house_check", "battery", SqlValue(), SqlValue(), 6, SqlValue(), "2025-11-20");
-    db().execute("UPDATE service_records SET metadata = ? WHERE service_key = 'battery_house_check'",
-                 {R"({"battery_type":"AGM","manufacturer":"Varta","model":"LA95","voltage":12,"capacity_ah":95,"cca":850,)"
-                  R"("quantity":2,"install_date":"2021-03-01"})"});
+    db().execute(
+        "UPDATE service_records SET metadata = ? WHERE service_key = 'battery_house_check'",
+        {R"({"battery_type":"AGM","manufacturer":"Varta","model":"LA95","voltage":12,"capacity_ah":95,"cca":850,)"
+         R"("quantity":2,"install_date":"2021-03-01"})"});
     for (const char* date : {"2025-05-20", "2025-11-20"})
-        db().insert("service_history", Row{{"boat_id", boat}, {"service_key", "battery_house_check"}, {"service_date", date},
-                                           {"company_name", "Marine Co"}, {"created_at", "t"}});
+        db().insert("service_history",
+                    Row{{"boat_id", boat},
+                        {"service_key", "battery_house_check"},
+                        {"service_date", date},
+                        {"company_name", "Marine Co"},
+                        {"created_at", "t"}});
     for (bool dark : {false, true}) {
         ThemeController::instance().setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
         const AppTheme theme = AppTheme::current();
@@ -553,23 +573,28 @@ TEST_F(ServicesTabTest, TheNewActionsFitTheirLabelsInEitherLanguageAndTheme)
             openBatteries();
             ServiceCard* battery = card("battery_house_check");
             ASSERT_NE(battery, nullptr);
-            for (const char* name : {"recordServiceButton", "intervalServiceButton", "historyServiceButton", "batteryServiceButton"}) {
+            for (const char* name :
+                 {"recordServiceButton", "intervalServiceButton", "historyServiceButton", "batteryServiceButton"}) {
                 auto* button = named<QPushButton>(name, battery);
                 ASSERT_NE(button, nullptr) << name;
                 EXPECT_EQ(button->text(), button->toolTip()) << name << " cut short in " << language;
             }
             if (!shots.isEmpty()) {
-                const QString name = QLatin1String(language) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+                const QString name = QLatin1String(language)
+                    + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
                 QWidget* list = named<QWidget>("servicesList", screen->page<ServicesTab>(MaintenanceTab::Service));
                 if (auto* scroll = qobject_cast<QScrollArea*>(list))
                     scroll->ensureWidgetVisible(
-                        named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), 0, 16);
+                        named<QPushButton>("newServiceButton", screen->page<ServicesTab>(MaintenanceTab::Service)), 0,
+                        16);
                 settle();
                 RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("cards_") + name + ".png"));
                 named<QPushButton>("historyServiceButton", battery)->click();
-                ASSERT_TRUE(test::waitFollowing([&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
+                ASSERT_TRUE(test::waitFollowing(
+                    [&] { return overlay<ServiceHistoryDialog>() && overlay<ServiceHistoryDialog>()->entries(); }));
                 settle();
-                RootNavigator::instance().grab().save(QDir(shots).filePath(QStringLiteral("card_history_") + name + ".png"));
+                RootNavigator::instance().grab().save(
+                    QDir(shots).filePath(QStringLiteral("card_history_") + name + ".png"));
             }
             RootNavigator::resetForTesting();
             settle();

@@ -86,14 +86,15 @@ TEST(AmountTexts, RealsRoundToTheCentHalfAwayFromZero)
         double value;
         const char* shown;
     };
-    for (const Case& c : {Case{0.005, "0,01 €"}, Case{-0.005, "-0,01 €"}, Case{-0.001, "0,00 €"}, Case{12.345, "12,35 €"},
-                          Case{1234.5, "1234,50 €"}, Case{2.675, "2,68 €"}}) {
+    for (const Case& c : {Case{0.005, "0,01 €"}, Case{-0.005, "-0,01 €"}, Case{-0.001, "0,00 €"},
+                          Case{12.345, "12,35 €"}, Case{1234.5, "1234,50 €"}, Case{2.675, "2,68 €"}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(companyTaxMoney(c.value), QString::fromUtf8(c.shown));
     }
     // Stored cents held as a real, as the inventory's prices are.
     EXPECT_EQ(InventoryRules::centsText(SqlValue(1250.0)), QStringLiteral("12.50"));
-    EXPECT_EQ(InventoryRules::centsText(SqlValue(1250.5)), QStringLiteral("12.51")) << "a half cent rounds as every amount does";
+    EXPECT_EQ(InventoryRules::centsText(SqlValue(1250.5)), QStringLiteral("12.51"))
+        << "a half cent rounds as every amount does";
     EXPECT_EQ(InventoryRules::centsText(SqlValue(-7.0)), QStringLiteral("-0.07"));
 }
 

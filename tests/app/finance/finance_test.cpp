@@ -12,16 +12,15 @@ namespace pelorin::test {
 void FinanceTest::SetUp()
 {
     RecordTest::SetUp();
-    AccountDatabaseCache::instance().setOpenerForTesting([](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
-        co_return DatabaseOpener::openInMemory();
-    });
+    AccountDatabaseCache::instance().setOpenerForTesting(
+        [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
     m_db = taskResult(service().databaseForTesting());
 }
 
 qint64 FinanceTest::addBoat(const QString& uuid)
 {
-    return db().insert(QStringLiteral("boats"), Row{{"uuid", uuid}, {"name", "Boat " + uuid},
-                                                    {"created_at", "t"}, {"updated_at", "t"}});
+    return db().insert(QStringLiteral("boats"),
+                       Row{{"uuid", uuid}, {"name", "Boat " + uuid}, {"created_at", "t"}, {"updated_at", "t"}});
 }
 
 Rows FinanceTest::snapshot(const QString& table)

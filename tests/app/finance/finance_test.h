@@ -30,12 +30,12 @@ private:
 // Stands in for the shared-boat data layer: each transaction commits on the projection.
 class FakeSharedBoatData {
 public:
-    explicit FakeSharedBoatData(Database& projection) : m_projection(projection) {}
+    explicit FakeSharedBoatData(Database& projection) : m_projection(projection) { }
 
     SharedBoatHooks hooks()
     {
-        return SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); },
-                               {}, {}, {}};
+        return SharedBoatHooks{
+            [this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); }, {}, {}, {}};
     }
 
 private:

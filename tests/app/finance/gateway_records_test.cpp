@@ -44,8 +44,9 @@ protected:
     void refuseWrites(const QString& table)
     {
         for (const char* operation : {"INSERT", "UPDATE", "DELETE"})
-            db().execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                             .arg(table, QLatin1String(operation)));
+            db().execute(
+                QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(table, QLatin1String(operation)));
     }
     void allowWrites(const QString& table)
     {
@@ -64,7 +65,10 @@ TEST_F(GatewayRecordsTest, EachWriteAnnouncesItsTablesOnceAndAsksForItsBackupAnd
     const qint64 boat = test::taskResult(BoatRecords::insertBoat(records, test::sampleBoat(QStringLiteral("Aura"))));
     const qint64 beta = CompanyStore::insert(db(), {{"name", "Beta Marine"}});
     test::addRow(db(), QStringLiteral("company_expenses"),
-                 Row{{"uuid", "fuel"}, {"category_code", "taxes"}, {"expense_date", "2025-03-01"}, {"amount_cents", qint64(1000)},
+                 Row{{"uuid", "fuel"},
+                     {"category_code", "taxes"},
+                     {"expense_date", "2025-03-01"},
+                     {"amount_cents", qint64(1000)},
                      {"recurrence", "none"}});
     // The tables some records create on first use, so each case can compare them before and after.
     test::taskResult(CompanyTaxRecords::prepare(records));
@@ -74,7 +78,9 @@ TEST_F(GatewayRecordsTest, EachWriteAnnouncesItsTablesOnceAndAsksForItsBackupAnd
     test::taskResult(PersonalFinanceRecords::list(records));
     qint64 alpha = 0;
     qint64 vehicle = 0;
-    auto onlyRow = [this](const char* table) { return db().scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))).toInt(); };
+    auto onlyRow = [this](const char* table) {
+        return db().scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))).toInt();
+    };
     auto customCategory = [this] {
         for (const Row& row : CompanyCategoryStore::all(db())) {
             if (CompanyCategoryStore::isDeletable(row))
@@ -202,7 +208,8 @@ TEST_F(GatewayRecordsTest, EachWriteAnnouncesItsTablesOnceAndAsksForItsBackupAnd
         }
     }
     EXPECT_EQ(db().scalar("SELECT company_id FROM owner_company_boats WHERE boat_id = ?", {boat}).toInt(), beta);
-    EXPECT_EQ(db().scalar("SELECT legal_status FROM boat_usage_settings WHERE boat_id = ?", {boat}).toText(), "commercial");
+    EXPECT_EQ(db().scalar("SELECT legal_status FROM boat_usage_settings WHERE boat_id = ?", {boat}).toText(),
+              "commercial");
 }
 
 TEST_F(GatewayRecordsTest, AFailedCompanyLinkLeavesTheBoatUsageAsItWas)
@@ -211,16 +218,18 @@ TEST_F(GatewayRecordsTest, AFailedCompanyLinkLeavesTheBoatUsageAsItWas)
     const qint64 boat = addBoat(QStringLiteral("aura"));
     const qint64 alpha = CompanyStore::insert(db(), {{"name", "Alpha Yachting"}});
     const QDateTime now(QDate(2026, 12, 16), QTime(12, 0));
-    test::taskResult(BoatSetupService::saveUsageAndCompany(records, boat, {"private", false, false}, std::nullopt, now));
+    test::taskResult(
+        BoatSetupService::saveUsageAndCompany(records, boat, {"private", false, false}, std::nullopt, now));
     const Rows usage = snapshot(QStringLiteral("boat_usage_settings"));
     ASSERT_EQ(usage.size(), 1u);
 
     refuseWrites(QStringLiteral("owner_company_boats"));
     notices.clear();
     backupsAfterDebounce();
-    EXPECT_TRUE(test::errorOf([&] {
-                    test::taskResult(BoatSetupService::saveUsageAndCompany(records, boat, {"commercial", true, true}, alpha, now));
-                }).contains(QStringLiteral("refused")));
+    EXPECT_TRUE(test::errorOf(
+                    [&] {
+        test::taskResult(BoatSetupService::saveUsageAndCompany(records, boat, {"commercial", true, true}, alpha, now));
+    }).contains(QStringLiteral("refused")));
     EXPECT_EQ(snapshot(QStringLiteral("boat_usage_settings")), usage);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_TRUE(notices.empty());

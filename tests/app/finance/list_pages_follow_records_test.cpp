@@ -79,20 +79,22 @@ protected:
     }
     qint64 addBoat(const char* name)
     {
-        return db().insert(QStringLiteral("boats"), Row{{"uuid", QStringLiteral("boat-%1").arg(QLatin1String(name))},
-                                                        {"name", name},
-                                                        {"created_at", "2025-01-01T00:00:00.000Z"},
-                                                        {"updated_at", "2025-01-01T00:00:00.000Z"}});
+        return db().insert(QStringLiteral("boats"),
+                           Row{{"uuid", QStringLiteral("boat-%1").arg(QLatin1String(name))},
+                               {"name", name},
+                               {"created_at", "2025-01-01T00:00:00.000Z"},
+                               {"updated_at", "2025-01-01T00:00:00.000Z"}});
     }
     static qint64 addVehicle(const char* model)
     {
-        return test::taskResult(VehicleRecords::saveVehicle(service(), std::nullopt,
-                                                            Row{{"type", "Van"}, {"make", "Ford"}, {"model", model}, {"reading", 0.0}}));
+        return test::taskResult(VehicleRecords::saveVehicle(
+            service(), std::nullopt, Row{{"type", "Van"}, {"make", "Ford"}, {"model", model}, {"reading", 0.0}}));
     }
     static void addPersonalEntry(const char* note)
     {
-        test::taskResult(PersonalFinanceRecords::insert(
-            service(), {QStringLiteral("2026-06-10"), QStringLiteral("expense"), QStringLiteral("Groceries"), 77700, QString::fromUtf8(note)}));
+        test::taskResult(PersonalFinanceRecords::insert(service(),
+                                                        {QStringLiteral("2026-06-10"), QStringLiteral("expense"),
+                                                         QStringLiteral("Groceries"), 77700, QString::fromUtf8(note)}));
     }
     void addBoatExpense(qint64 boatId)
     {
@@ -129,67 +131,82 @@ TEST_F(ListPagesFollowRecordsTest, AWriteElsewhereReloadsThePageOnceAndAnUnrelat
     QString expense;
     const auto otherPersonal = [] { addPersonalEntry("Bakery"); };
     const std::vector<FollowCase> cases{
-        {"my companies", [] { return new MyCompaniesScreen; }, [] { addCompany("Kyma Yachting"); }, QStringLiteral("Kyma Yachting"),
+        {"my companies", [] { return new MyCompaniesScreen; }, [] { addCompany("Kyma Yachting"); },
+         QStringLiteral("Kyma Yachting"), otherPersonal},
+        {"my vehicles", [] { return new MyVehiclesScreen; }, [] { addVehicle("Transit"); }, QStringLiteral("Transit"),
          otherPersonal},
-        {"my vehicles", [] { return new MyVehiclesScreen; }, [] { addVehicle("Transit"); }, QStringLiteral("Transit"), otherPersonal},
-        {"personal finances", [] { return new PersonalFinancesScreen; }, [] { addPersonalEntry("Harbour"); }, QStringLiteral("Harbour"),
-         [] { addCompany("Other Ltd"); }},
+        {"personal finances", [] { return new PersonalFinancesScreen; }, [] { addPersonalEntry("Harbour"); },
+         QStringLiteral("Harbour"), [] { addCompany("Other Ltd"); }},
         {"company expenses", [] { return new CompanyExpensesScreen(QStringLiteral("en")); },
-         [] { test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), companyExpense(QStringLiteral("Harbour dues"), 77700))); },
+         [] {
+        test::taskResult(CompanyLedgerRecords::createCompanyExpense(
+            service(), companyExpense(QStringLiteral("Harbour dues"), 77700)));
+         },
          QStringLiteral("777"), otherPersonal},
         {"company ledger",
          [&] {
-             company = addCompany("Kyma Yachting");
-             boat = addBoat("Meltemi");
-             return new CompanyLedgerScreen(company, QStringLiteral("Kyma Yachting"));
+        company = addCompany("Kyma Yachting");
+        boat = addBoat("Meltemi");
+        return new CompanyLedgerScreen(company, QStringLiteral("Kyma Yachting"));
          },
-         [&] { test::taskResult(CompanyLinkRecords::linkBoat(service(), boat, company)); }, QStringLiteral("Meltemi"), otherPersonal},
+         [&] { test::taskResult(CompanyLinkRecords::linkBoat(service(), boat, company)); }, QStringLiteral("Meltemi"),
+         otherPersonal},
         {"financial summary",
          [&] {
-             boat = addBoat("Meltemi");
-             return new FinancialSummaryScreen;
+        boat = addBoat("Meltemi");
+        return new FinancialSummaryScreen;
          },
          [&] { addBoatExpense(boat); }, QStringLiteral("777"), otherPersonal},
         {"company tax report",
          [&] {
-             company = addCompany("Kyma Yachting");
-             return new CompanyTaxReportScreen(company);
+        company = addCompany("Kyma Yachting");
+        return new CompanyTaxReportScreen(company);
          },
          [&] {
-             test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), companyExpense(QStringLiteral("Harbour dues"), 77700), company));
-         },
-         QStringLiteral("777"), otherPersonal},
+        test::taskResult(CompanyLedgerRecords::createCompanyExpense(
+            service(), companyExpense(QStringLiteral("Harbour dues"), 77700), company));
+        },
+        QStringLiteral("777"), otherPersonal},
         {"vehicle page",
          [&] {
-             vehicle = addVehicle("Transit");
-             return new VehicleServicePage(PersonalVehicle::fromRow(db().query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {vehicle}).front()), QStringLiteral("en"));
+        vehicle = addVehicle("Transit");
+        return new VehicleServicePage(
+            PersonalVehicle::fromRow(
+                db().query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {vehicle}).front()),
+            QStringLiteral("en"));
          },
          [&] {
-             test::taskResult(VehicleRecords::saveService(service(), std::nullopt, vehicle,
-                                                          Row{{"service_date", "2026-06-01"}, {"description", "Brake pads"}, {"reading", 100.0}, {"cost", 80.0}}));
-         },
-         QStringLiteral("Brake pads"), otherPersonal},
+        test::taskResult(VehicleRecords::saveService(
+            service(), std::nullopt, vehicle,
+            Row{{"service_date", "2026-06-01"}, {"description", "Brake pads"}, {"reading", 100.0}, {"cost", 80.0}}));
+        },
+        QStringLiteral("Brake pads"), otherPersonal},
         {"company expense form", [] { return new CompanyExpenseFormScreen(QStringLiteral("en")); },
-         [] { test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(QStringLiteral("Meltemi")))); }, QStringLiteral("Meltemi"),
-         otherPersonal},
+         [] { test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(QStringLiteral("Meltemi")))); },
+         QStringLiteral("Meltemi"), otherPersonal},
         {"company expense detail",
          [&] {
-             expense = test::taskResult(CompanyLedgerRecords::createCompanyExpense(service(), companyExpense(QStringLiteral("Harbour dues"), 90000)));
-             return new CompanyExpenseDetailScreen(QStringLiteral("en"), expense);
+        expense = test::taskResult(CompanyLedgerRecords::createCompanyExpense(
+            service(), companyExpense(QStringLiteral("Harbour dues"), 90000)));
+        return new CompanyExpenseDetailScreen(QStringLiteral("en"), expense);
          },
          [&] {
-             test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(
-                 service(), CompanyPaymentFields{77700, expense, QString(), QStringLiteral("2026-06-05"), QStringLiteral("bank")}));
-         },
-         QStringLiteral("777"), otherPersonal},
-    };
+        test::taskResult(CompanyLedgerRecords::addCompanyExpensePayment(
+            service(),
+            CompanyPaymentFields{77700, expense, QString(), QStringLiteral("2026-06-05"), QStringLiteral("bank")}));
+        },
+        QStringLiteral("777"), otherPersonal},
+        };
     for (const FollowCase& c : cases) {
         SCOPED_TRACE(c.page);
         QWidget* screen = c.open();
         RootNavigator::instance().setRoot(screen);
         auto* page = screen->findChild<ListPage*>();
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(test::waitUntil([&] { settle(); return !page->isLoading(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            settle();
+            return !page->isLoading();
+        }));
         ASSERT_TRUE(page->isShown()) << page->error().toStdString();
         settle();
         const int followed = page->followedForTesting();
@@ -206,7 +223,10 @@ TEST_F(ListPagesFollowRecordsTest, AWriteElsewhereReloadsThePageOnceAndAnUnrelat
         QCoreApplication::processEvents();
         // The notice only schedules: nothing reads again before the timer source's next turn.
         EXPECT_EQ(page->followedForTesting(), followed);
-        EXPECT_TRUE(test::waitUntil([&] { settle(); return shows(screen, c.shown); })) << "never showed the write";
+        EXPECT_TRUE(test::waitUntil([&] {
+            settle();
+            return shows(screen, c.shown);
+        })) << "never showed the write";
         settle();
         EXPECT_EQ(page->followedForTesting(), followed + 1);
         RootNavigator::instance().pop();
@@ -214,9 +234,10 @@ TEST_F(ListPagesFollowRecordsTest, AWriteElsewhereReloadsThePageOnceAndAnUnrelat
         EXPECT_TRUE(shows(screen, c.shown));
         EXPECT_EQ(page->followedForTesting(), followed + 1);
         // The next case starts from its own rows.
-        for (const char* table : {"company_expense_payment_audit", "company_expense_payments", "company_expense_assignments",
-                                  "company_expenses", "owner_company_boats", "personal_vehicle_services", "personal_vehicle_obligations",
-                                  "personal_vehicles", "owner_companies", "personal_finance_entries", "boat_finance_expenses", "boats"})
+        for (const char* table :
+             {"company_expense_payment_audit", "company_expense_payments", "company_expense_assignments",
+              "company_expenses", "owner_company_boats", "personal_vehicle_services", "personal_vehicle_obligations",
+              "personal_vehicles", "owner_companies", "personal_finance_entries", "boat_finance_expenses", "boats"})
             db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 }

@@ -34,16 +34,29 @@ protected:
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
         test::addRow(db(), QStringLiteral("company_expenses"),
-                     Row{{"uuid", "e1"}, {"category_code", "taxes"}, {"title", "Harbour dues"}, {"expense_date", "2026-12-18"},
-                         {"amount_cents", 30050}, {"recurrence", "none"}});
+                     Row{{"uuid", "e1"},
+                         {"category_code", "taxes"},
+                         {"title", "Harbour dues"},
+                         {"expense_date", "2026-12-18"},
+                         {"amount_cents", 30050},
+                         {"recurrence", "none"}});
         test::addRow(db(), QStringLiteral("company_expense_payments"),
-                     Row{{"uuid", "p1"}, {"expense_uuid", "e1"}, {"payment_date", "2026-12-18"}, {"amount_cents", 30050},
-                         {"payment_method", "bank"}, {"notes", SqlValue()}, {"cancelled_at", SqlValue()}, {"cancellation_reason", SqlValue()}});
-        test::taskResult(PersonalFinanceRecords::insert(service(), {QStringLiteral("2026-12-18"), QStringLiteral("expense"), QStringLiteral("Rent"), 30050, {}}));
+                     Row{{"uuid", "p1"},
+                         {"expense_uuid", "e1"},
+                         {"payment_date", "2026-12-18"},
+                         {"amount_cents", 30050},
+                         {"payment_method", "bank"},
+                         {"notes", SqlValue()},
+                         {"cancelled_at", SqlValue()},
+                         {"cancellation_reason", SqlValue()}});
+        test::taskResult(PersonalFinanceRecords::insert(
+            service(), {QStringLiteral("2026-12-18"), QStringLiteral("expense"), QStringLiteral("Rent"), 30050, {}}));
         test::taskResult(VehicleRecords::list(service()));
-        m_vehicle = db().insert(QStringLiteral("personal_vehicles"), Row{{"type", "Car"}, {"model", "Yaris"}, {"reading", 45000.0}});
-        db().insert(QStringLiteral("personal_vehicle_services"),
-                    Row{{"vehicle_id", m_vehicle}, {"service_date", "2026-12-18"}, {"description", "Tyres"}, {"cost", 300.5}});
+        m_vehicle = db().insert(QStringLiteral("personal_vehicles"),
+                                Row{{"type", "Car"}, {"model", "Yaris"}, {"reading", 45000.0}});
+        db().insert(
+            QStringLiteral("personal_vehicle_services"),
+            Row{{"vehicle_id", m_vehicle}, {"service_date", "2026-12-18"}, {"description", "Tyres"}, {"cost", 300.5}});
     }
     static QString label(const QWidget* screen, const QString& name)
     {
@@ -64,7 +77,8 @@ protected:
             screen = new PersonalFinancesScreen;
             ready = [screen] { return screen->findChild<QWidget*>(QStringLiteral("personalFigures")) != nullptr; };
         } else {
-            const Row vehicle = db().query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {m_vehicle}).front();
+            const Row vehicle
+                = db().query(QStringLiteral("SELECT * FROM personal_vehicles WHERE id = ?"), {m_vehicle}).front();
             auto* page = new VehicleServicePage(PersonalVehicle::fromRow(vehicle), language);
             ready = [page] { return !page->isLoading(); };
             screen = page;
@@ -94,10 +108,14 @@ TEST_F(MoneyDateTextsTest, EveryScreenWritesTheAmountAndTheDateOneWayInBothLangu
         {"company expense", QStringLiteral("paymentAmount"), TextMatch::Whole, QStringLiteral("300,50 €")},
         {"company expense", QStringLiteral("expenseDate"), TextMatch::Whole, QStringLiteral("18/12/2026")},
         {"company expense", QStringLiteral("paymentDetails"), TextMatch::Starts, QStringLiteral("18/12/2026 · ")},
-        {"personal finances", QStringLiteral("personalExpensesTileAmount"), TextMatch::Whole, QStringLiteral("300,50 €")},
-        {"personal finances", QStringLiteral("personalEntryAmount_") + personalId, TextMatch::Whole, QStringLiteral("300,50 €")},
-        {"personal finances", QStringLiteral("personalEntrySubtitle_") + personalId, TextMatch::Starts, QStringLiteral("18/12/2026")},
-        {"vehicle", QStringLiteral("serviceSummary_") + serviceId, TextMatch::Whole, QStringLiteral("18/12/2026 · 300,50 €")},
+        {"personal finances", QStringLiteral("personalExpensesTileAmount"), TextMatch::Whole,
+         QStringLiteral("300,50 €")},
+        {"personal finances", QStringLiteral("personalEntryAmount_") + personalId, TextMatch::Whole,
+         QStringLiteral("300,50 €")},
+        {"personal finances", QStringLiteral("personalEntrySubtitle_") + personalId, TextMatch::Starts,
+         QStringLiteral("18/12/2026")},
+        {"vehicle", QStringLiteral("serviceSummary_") + serviceId, TextMatch::Whole,
+         QStringLiteral("18/12/2026 · 300,50 €")},
         {"vehicle", QStringLiteral("serviceTotalHeading"), TextMatch::Ends, QStringLiteral(": 300,50 €")},
         {"vehicle", QStringLiteral("vehicleParticularsReading"), TextMatch::Ends, QStringLiteral(": 45000 km")},
     };
@@ -109,9 +127,10 @@ TEST_F(MoneyDateTextsTest, EveryScreenWritesTheAmountAndTheDateOneWayInBothLangu
                     continue;
                 const QString shown = label(screen, c.label);
                 const bool same = c.match == TextMatch::Whole ? shown == c.text
-                                  : c.match == TextMatch::Ends ? shown.endsWith(c.text)
-                                                               : shown.startsWith(c.text);
-                EXPECT_TRUE(same) << language << " " << screenName << " " << c.label.toStdString() << ": " << shown.toStdString();
+                    : c.match == TextMatch::Ends              ? shown.endsWith(c.text)
+                                                              : shown.startsWith(c.text);
+                EXPECT_TRUE(same) << language << " " << screenName << " " << c.label.toStdString() << ": "
+                                  << shown.toStdString();
             }
             RootNavigator::instance().pop();
             settle();

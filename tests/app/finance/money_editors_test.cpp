@@ -46,11 +46,13 @@ const MoneyEditor kMoneyEditors[] = {
     {"company expense", CompanyAmounts::parseAmountCents, true},
     {"company payment", CompanyAmounts::parseCents, true},
     {"charter amount", [](const QString& text) { return moneyEditorThrowing(parseCharterHundredths, text); }, true},
-    {"initial APA", [](const QString& text) { return moneyEditorThrowing(CharterApaRules::initialAmount, text); }, true},
+    {"initial APA", [](const QString& text) { return moneyEditorThrowing(CharterApaRules::initialAmount, text); },
+     true},
     // Vehicles keep euros; whole cents of them.
     {"vehicle obligation",
      [](const QString& text) -> std::optional<qint64> {
-         const std::optional<VehicleObligation> obligation = vehicleObligation(QStringLiteral("insurance"), QDate(2026, 3, 7), text, false);
+         const std::optional<VehicleObligation> obligation = vehicleObligation(QStringLiteral("insurance"),
+                                                                               QDate(2026, 3, 7), text, false);
          return obligation ? std::optional<qint64>(std::llround(obligation->amount * 100)) : std::nullopt;
      },
      false},
@@ -61,7 +63,8 @@ const MoneyEditor kMoneyEditors[] = {
          form.labor = text;
          form.schedule = ServiceSchedule::forNewEntry(QDate(2025, 8, 31));
          const std::optional<Row> entry = serviceEntry(form);
-         return entry ? std::optional<qint64>(std::llround(entry->value(QStringLiteral("labor_cost")).toReal() * 100)) : std::nullopt;
+         return entry ? std::optional<qint64>(std::llround(entry->value(QStringLiteral("labor_cost")).toReal() * 100))
+                      : std::nullopt;
      },
      false},
 };

@@ -43,9 +43,12 @@ FuelEntryForm unreadableFuel(const char* field, const QString& typed)
 
 TypedField unreadableFuelField(const char* field)
 {
-    return {"refuelling", field,
-            [field](const QString& typed) { return FuelEntry::problems(unreadableFuel(field, typed), QStringLiteral("en")); },
-            [field](const QString& typed) { return FuelEntry::refuelling(unreadableFuel(field, typed), 1).has_value(); }};
+    return {
+        "refuelling", field,
+        [field](const QString& typed) {
+        return FuelEntry::problems(unreadableFuel(field, typed), QStringLiteral("en"));
+        },
+        [field](const QString& typed) { return FuelEntry::refuelling(unreadableFuel(field, typed), 1).has_value(); }};
 }
 
 ServiceForm unreadableService(QString ServiceForm::*member, const QString& typed)
@@ -60,7 +63,9 @@ ServiceForm unreadableService(QString ServiceForm::*member, const QString& typed
 TypedField unreadableServiceField(const char* field, QString ServiceForm::*member)
 {
     return {"vehicle entry", field,
-            [member](const QString& typed) { return serviceProblems(unreadableService(member, typed), QStringLiteral("en")); },
+            [member](const QString& typed) {
+        return serviceProblems(unreadableService(member, typed), QStringLiteral("en"));
+            },
             [member](const QString& typed) { return serviceEntry(unreadableService(member, typed)).has_value(); }};
 }
 
@@ -83,8 +88,11 @@ TypedField unreadableRecordingField(const char* field, QString ServiceRecordingF
         recording.*member = typed;
         return recording;
     };
-    return {"service record", field, [form](const QString& typed) { return ServiceRecording::problems(form(typed), QStringLiteral("en")); },
-            [form](const QString& typed) { return ServiceRecording::problems(form(typed), QStringLiteral("en")).empty(); }};
+    return {"service record", field,
+            [form](const QString& typed) { return ServiceRecording::problems(form(typed), QStringLiteral("en")); },
+            [form](const QString& typed) {
+        return ServiceRecording::problems(form(typed), QStringLiteral("en")).empty();
+            }};
 }
 
 TypedField unreadableHistoryField(const char* field, QString ServiceHistoryEntry::*member)
@@ -95,7 +103,8 @@ TypedField unreadableHistoryField(const char* field, QString ServiceHistoryEntry
         entry.*member = typed;
         return entry;
     };
-    return {"service history entry", field, [form](const QString& typed) { return form(typed).problems(QStringLiteral("en")); },
+    return {"service history entry", field,
+            [form](const QString& typed) { return form(typed).problems(QStringLiteral("en")); },
             [form](const QString& typed) { return form(typed).problems(QStringLiteral("en")).empty(); }};
 }
 
@@ -127,7 +136,8 @@ TEST(UnreadableInputTest, EveryTypedNumberThatDoesNotReadIsRefusedAtItsField)
         unreadableServiceField("unitPrice", &ServiceForm::unitPrice),
         unreadableServiceField("nextReading", &ServiceForm::nextReading),
         unreadableServiceField("replaceEvery", &ServiceForm::replaceEvery),
-        {"vehicle", "reading", [vehicle](const QString& typed) { return vehicleProblems(vehicle(typed), QStringLiteral("en")); },
+        {"vehicle", "reading",
+         [vehicle](const QString& typed) { return vehicleProblems(vehicle(typed), QStringLiteral("en")); },
          [vehicle](const QString& typed) { return vehicleValues(vehicle(typed)).has_value(); }},
         unreadableBatteryField("capacity", &BatteryDetailsForm::capacity),
         unreadableBatteryField("cca", &BatteryDetailsForm::cca),
@@ -139,21 +149,31 @@ TEST(UnreadableInputTest, EveryTypedNumberThatDoesNotReadIsRefusedAtItsField)
         unreadableHistoryField("cost", &ServiceHistoryEntry::cost),
         {"custom service", "hours",
          [](const QString& typed) { return CustomServiceDraft::problems(typed, QString(), QStringLiteral("en")); },
-         [](const QString& typed) { return CustomServiceDraft::problems(typed, QString(), QStringLiteral("en")).empty(); }},
+         [](const QString& typed) {
+        return CustomServiceDraft::problems(typed, QString(), QStringLiteral("en")).empty();
+         }},
         {"custom service", "months",
          [](const QString& typed) { return CustomServiceDraft::problems(QString(), typed, QStringLiteral("en")); },
-         [](const QString& typed) { return CustomServiceDraft::problems(QString(), typed, QStringLiteral("en")).empty(); }},
-        {"document", "cost", [document](const QString& typed) { return DocumentRecordForm::problems(document(typed), QStringLiteral("en")); },
-         [document](const QString& typed) { return DocumentRecordForm::problems(document(typed), QStringLiteral("en")).empty(); }},
-    };
-    const QStringList unreadable{QStringLiteral("abc"), QStringLiteral("12abc"), QStringLiteral("1,2,3"), QStringLiteral("€5"),
-                                 QStringLiteral("five"), QStringLiteral("1e999")};
+         [](const QString& typed) {
+        return CustomServiceDraft::problems(QString(), typed, QStringLiteral("en")).empty();
+         }},
+        {"document", "cost",
+         [document](const QString& typed) {
+        return DocumentRecordForm::problems(document(typed), QStringLiteral("en"));
+         },
+         [document](const QString& typed) {
+        return DocumentRecordForm::problems(document(typed), QStringLiteral("en")).empty();
+        }},
+        };
+    const QStringList unreadable{QStringLiteral("abc"), QStringLiteral("12abc"), QStringLiteral("1,2,3"),
+                                 QStringLiteral("€5"),  QStringLiteral("five"),  QStringLiteral("1e999")};
     for (const TypedField& field : fields) {
         for (const QString& typed : unreadable) {
             const std::string where = std::string(field.form) + " / " + field.field + " = " + typed.toStdString();
             const FieldProblems problems = field.problems(typed);
-            const bool named = std::any_of(problems.begin(), problems.end(),
-                                           [&field](const FieldProblem& p) { return p.field == QLatin1String(field.field) && !p.message.isEmpty(); });
+            const bool named = std::any_of(problems.begin(), problems.end(), [&field](const FieldProblem& p) {
+                return p.field == QLatin1String(field.field) && !p.message.isEmpty();
+            });
             EXPECT_TRUE(named) << where;
             EXPECT_FALSE(field.stores(typed)) << where;
         }

@@ -25,9 +25,11 @@ InventoryItemFields inventoryFields(const QString& name)
     return fields;
 }
 
-InventoryMovement inventoryMove(bool added, double quantity, const char* reason = "installation", const char* notes = "")
+InventoryMovement inventoryMove(bool added, double quantity, const char* reason = "installation",
+                                const char* notes = "")
 {
-    return {added, quantity, QStringLiteral("2026-03-10T00:00:00.000"), QString::fromLatin1(reason), QString::fromLatin1(notes)};
+    return {added, quantity, QStringLiteral("2026-03-10T00:00:00.000"), QString::fromLatin1(reason),
+            QString::fromLatin1(notes)};
 }
 
 class InventoryOperationsTest : public test::MaintenanceTest {
@@ -47,10 +49,12 @@ protected:
     {
         test::taskResult(InventoryRecords::moveStock(service(), boat, item, std::move(movement)));
     }
-    double quantity(qint64 item) { return db().scalar("SELECT quantity FROM inventory_items WHERE id = ?", {item}).toReal(); }
+    double quantity(qint64 item)
+    {
+        return db().scalar("SELECT quantity FROM inventory_items WHERE id = ?", {item}).toReal();
+    }
     // The message of the StateError the task ends with; empty when it succeeds.
-    template <typename T>
-    static QString failure(QCoro::Task<T> task)
+    template <typename T> static QString failure(QCoro::Task<T> task)
     {
         try {
             test::taskResult(std::move(task));
@@ -130,7 +134,8 @@ TEST_F(InventoryOperationsTest, MovementsAgainstTheStoredQuantity)
     const qint64 item = add("Impeller", 5);
     const Rows before = table("inventory_movements");
     test::DebugCapture debug;
-    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), boat, item, inventoryMove(false, 5.5))), "Insufficient stock");
+    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), boat, item, inventoryMove(false, 5.5))),
+              "Insufficient stock");
     EXPECT_EQ(table("inventory_movements"), before);
     EXPECT_EQ(quantity(item), 5.0);
     EXPECT_TRUE(debug.contains("Inventory stock error: Bad state: Insufficient stock"));
@@ -145,8 +150,10 @@ TEST_F(InventoryOperationsTest, MovementsAgainstTheStoredQuantity)
     EXPECT_EQ(used.value("reason").toText(), "installation");
     EXPECT_EQ(used.value("movement_date").toText(), "2026-03-10T00:00:00.000");
 
-    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), boat, item + 99, inventoryMove(true, 1))), "Item not found");
-    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), addBoat("Other"), item, inventoryMove(true, 1))), "Item not found");
+    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), boat, item + 99, inventoryMove(true, 1))),
+              "Item not found");
+    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), addBoat("Other"), item, inventoryMove(true, 1))),
+              "Item not found");
 }
 
 TEST_F(InventoryOperationsTest, AddedStockKeepsPurchaseDetailsInTheNotesOnly)
@@ -180,7 +187,8 @@ TEST_F(InventoryOperationsTest, AnUnroundedRemainderStillCountsAsEmpty)
 {
     const qint64 item = add("Oil", 0);
     db().execute("UPDATE inventory_items SET quantity = ? WHERE id = ?", {0.1 + 0.2 - 0.3, item});
-    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), boat, item, inventoryMove(false, 1e-6))), "Insufficient stock");
+    EXPECT_EQ(failure(InventoryRecords::moveStock(service(), boat, item, inventoryMove(false, 1e-6))),
+              "Insufficient stock");
     test::taskResult(InventoryRecords::deleteItem(service(), boat, item));
     EXPECT_TRUE(table("inventory_items").empty());
 }

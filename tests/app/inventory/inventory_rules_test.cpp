@@ -30,8 +30,8 @@ InventoryItem inventoryItem(const char* name, const char* category, SqlValue key
 
 TEST(InventoryRulesTest, QuantityTextWholeOrTwoDecimalsWithComma)
 {
-    const std::pair<double, const char*> cases[] = {{3, "3"}, {0, "0"}, {-2, "-2"}, {2.5, "2,50"}, {-0.25, "-0,25"},
-                                                    {0.1 + 0.2 - 0.3, "0"}};
+    const std::pair<double, const char*> cases[] = {{3, "3"},      {0, "0"},         {-2, "-2"},
+                                                    {2.5, "2,50"}, {-0.25, "-0,25"}, {0.1 + 0.2 - 0.3, "0"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(InventoryRules::quantityText(value), QString::fromUtf8(text)) << value;
 }
@@ -44,8 +44,8 @@ TEST(InventoryRulesTest, StockStateAndLowCount)
         bool low;
     };
     const Case cases[] = {
-        {0, 1, StockState::Out, true},   {2, 2, StockState::Low, true},      {2.5, 0, StockState::InStock, false},
-        {0, 0, StockState::Out, false},  {3, 2, StockState::InStock, false}, {5.55e-17, 0, StockState::Out, false},
+        {0, 1, StockState::Out, true},  {2, 2, StockState::Low, true},      {2.5, 0, StockState::InStock, false},
+        {0, 0, StockState::Out, false}, {3, 2, StockState::InStock, false}, {5.55e-17, 0, StockState::Out, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InventoryRules::stockState(c.quantity, c.minimum), c.state) << c.quantity << " / " << c.minimum;
@@ -67,8 +67,8 @@ TEST(InventoryRulesTest, NumberChecksOfTheDialogs)
 TEST(InventoryRulesTest, PriceToCentsHalvesAwayFromZero)
 {
     const std::pair<const char*, SqlValue> cases[] = {
-        {"0,125", qint64(13)}, {"12,50", qint64(1250)}, {"0", qint64(0)}, {"", SqlValue()},
-        {"1,005", qint64(100)}, {"100000000", qint64(10'000'000'000)},
+        {"0,125", qint64(13)}, {"12,50", qint64(1250)}, {"0", qint64(0)},
+        {"", SqlValue()},      {"1,005", qint64(100)},  {"100000000", qint64(10'000'000'000)},
     };
     for (const auto& [text, cents] : cases) {
         const std::optional<SqlValue> parsed = InventoryRules::parsePriceCents(text);
@@ -87,7 +87,8 @@ TEST(InventoryRulesTest, PhotosAreTheFirstFiveTextsOfAnArray)
 {
     EXPECT_EQ(InventoryRules::photos(R"(["a","b","c","d","e","f","g"])"), QStringList({"a", "b", "c", "d", "e"}));
     EXPECT_EQ(InventoryRules::photos(R"(["a",7,"b"])"), QStringList({"a", "b"}));
-    for (const SqlValue& none : {SqlValue(), SqlValue("not json"), SqlValue(""), SqlValue("{\"a\":1}"), SqlValue("null")})
+    for (const SqlValue& none :
+         {SqlValue(), SqlValue("not json"), SqlValue(""), SqlValue("{\"a\":1}"), SqlValue("null")})
         EXPECT_TRUE(InventoryRules::photos(none).isEmpty());
     EXPECT_EQ(InventoryRules::photosJson({}), "[]");
     EXPECT_EQ(InventoryRules::photosJson({"a", "b", "c", "d", "e", "f"}), R"(["a","b","c","d","e"])");
@@ -95,7 +96,8 @@ TEST(InventoryRulesTest, PhotosAreTheFirstFiveTextsOfAnArray)
 
 TEST(InventoryRulesTest, MovementNotesAsTyped)
 {
-    EXPECT_EQ(InventoryRules::movementNotes(true, " Marine Co ", "12,50", ""), "Supplier: Marine Co\nUnit price EUR: 12,50");
+    EXPECT_EQ(InventoryRules::movementNotes(true, " Marine Co ", "12,50", ""),
+              "Supplier: Marine Co\nUnit price EUR: 12,50");
     EXPECT_EQ(InventoryRules::movementNotes(false, "Marine Co", "12,50", " to the tender "), "to the tender");
     EXPECT_EQ(InventoryRules::movementNotes(true, " ", "", ""), "");
     EXPECT_EQ(InventoryRules::historyDate("2024-05-03T00:00:00.000"), "2024-05-03");
@@ -111,12 +113,15 @@ TEST(InventoryEquipmentTest, KeyListFromConfigurationAndTenderSettings)
         JsonValue identities;
         QStringList keys;
     };
-    const QStringList three{"propulsion", "port", "gearbox_port", "starboard", "gearbox_starboard", "center", "gearbox_center"};
+    const QStringList three{"propulsion",        "port",   "gearbox_port",  "starboard",
+                            "gearbox_starboard", "center", "gearbox_center"};
     const Case cases[] = {
         {"no configuration", Row(), none, {"propulsion", "center", "gearbox_center"}},
         {"0 engines", inventoryConfig({{"engine_count", 0}}), none, three},
         {"1 engine", inventoryConfig({{"engine_count", 1}}), none, {"propulsion", "center", "gearbox_center"}},
-        {"2 engines", inventoryConfig({{"engine_count", 2}}), none,
+        {"2 engines",
+         inventoryConfig({{"engine_count", 2}}),
+         none,
          {"propulsion", "port", "gearbox_port", "starboard", "gearbox_starboard"}},
         {"3 engines", inventoryConfig({{"engine_count", 3}}), none, three},
         {"5 engines", inventoryConfig({{"engine_count", 5}}), none,
@@ -126,9 +131,13 @@ TEST(InventoryEquipmentTest, KeyListFromConfigurationAndTenderSettings)
         {"x tenders", Row(), inventoryTenders("x"), {"propulsion", "center", "gearbox_center"}},
         {"2 tenders", Row(), inventoryTenders("2"), {"propulsion", "tender_1", "tender_2", "center", "gearbox_center"}},
         {"generators and systems",
-         inventoryConfig({{"engine_count", 1}, {"generator_count", 2}, {"has_watermaker", 0}, {"has_tender_crane", 1},
+         inventoryConfig({{"engine_count", 1},
+                          {"generator_count", 2},
+                          {"has_watermaker", 0},
+                          {"has_tender_crane", 1},
                           {"has_bow_thruster", 1}}),
-         none, {"propulsion", "center", "gearbox_center", "gen1", "gen2", "bow_thruster", "tender_crane"}},
+         none,
+         {"propulsion", "center", "gearbox_center", "gen1", "gen2", "bow_thruster", "tender_crane"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(InventoryEquipment::equipmentKeys(c.config, c.identities), c.keys) << c.what;
@@ -172,13 +181,17 @@ TEST(InventoryEquipmentTest, DescriptionJoinsMakerAndModel)
 TEST(InventoryEquipmentTest, GroupsConfiguredThenOrphanThenUnassigned)
 {
     const std::vector<InventoryItem> items{
-        inventoryItem("Membrane", "spare_parts", "watermaker"), inventoryItem("Belt", "spare_parts", ""),
-        inventoryItem("Impeller", "spare_parts", "center"),     inventoryItem("Filter", "spare_parts", "propulsion"),
-        inventoryItem("Pre-filter", "spare_parts", "watermaker"), inventoryItem("Loose", "spare_parts", SqlValue()),
-        inventoryItem("Flare", "safety", ""),                   inventoryItem("Odd", "mystery", "center"),
+        inventoryItem("Membrane", "spare_parts", "watermaker"),
+        inventoryItem("Belt", "spare_parts", ""),
+        inventoryItem("Impeller", "spare_parts", "center"),
+        inventoryItem("Filter", "spare_parts", "propulsion"),
+        inventoryItem("Pre-filter", "spare_parts", "watermaker"),
+        inventoryItem("Loose", "spare_parts", SqlValue()),
+        inventoryItem("Flare", "safety", ""),
+        inventoryItem("Odd", "mystery", "center"),
     };
-    const std::vector<InventoryCategoryCard> cards =
-        InventoryEquipment::group(items, InventoryEquipment::equipmentKeys(Row(), JsonValue::object()));
+    const std::vector<InventoryCategoryCard> cards = InventoryEquipment::group(
+        items, InventoryEquipment::equipmentKeys(Row(), JsonValue::object()));
     ASSERT_EQ(cards.size(), 4u);
     EXPECT_EQ(cards[0].category, "spare_parts");
     EXPECT_EQ(cards[0].itemCount, 6);

@@ -73,17 +73,18 @@ protected:
                 const char* key = "", const SqlValue& photos = SqlValue(), Database* where = nullptr, qint64 boatId = 0)
     {
         return (where ? *where : db())
-            .insert("inventory_items", Row{{"uuid", QStringLiteral("u-") + QString::fromUtf8(name)},
-                                           {"boat_id", boatId ? boatId : boat},
-                                           {"name", name},
-                                           {"category", category},
-                                           {"equipment_key", key},
-                                           {"quantity", quantity},
-                                           {"min_quantity", minimum},
-                                           {"photos_json", photos},
-                                           {"dimensions", "1 × 2 mm"},
-                                           {"created_at", "t"},
-                                           {"updated_at", "t"}});
+            .insert("inventory_items",
+                    Row{{"uuid", QStringLiteral("u-") + QString::fromUtf8(name)},
+                        {"boat_id", boatId ? boatId : boat},
+                        {"name", name},
+                        {"category", category},
+                        {"equipment_key", key},
+                        {"quantity", quantity},
+                        {"min_quantity", minimum},
+                        {"photos_json", photos},
+                        {"dimensions", "1 × 2 mm"},
+                        {"created_at", "t"},
+                        {"updated_at", "t"}});
     }
 
     // The screen on a host of its own, under a shared-boat scope when a record is given, once
@@ -109,8 +110,7 @@ protected:
         settle();
     }
 
-    template <typename T>
-    T* shown(const QString& name)
+    template <typename T> T* shown(const QString& name)
     {
         settle();
         for (T* widget : m_host->findChildren<T*>(name)) {
@@ -120,8 +120,7 @@ protected:
         return nullptr;
     }
 
-    template <typename T>
-    T* waitFor(const QString& name = QString())
+    template <typename T> T* waitFor(const QString& name = QString())
     {
         T* found = nullptr;
         test::waitUntil([&] {
@@ -209,8 +208,10 @@ TEST_F(InventoryScreenTest, SummaryWarningCardsGroupsAndStockColours)
     center->setOpen(true);
     orphan->setOpen(true);
     EXPECT_EQ(labelText(QStringLiteral("quantity_%1").arg(out)), "0 pcs");
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(out))->property("stockState").toInt(), int(StockState::Out));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(low))->property("stockState").toInt(), int(StockState::Low));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(out))->property("stockState").toInt(),
+              int(StockState::Out));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(low))->property("stockState").toInt(),
+              int(StockState::Low));
 
     openTile("categoryTile_consumables");
     auto* unassigned = shown<InventoryTile>("inventory_consumables");
@@ -218,7 +219,8 @@ TEST_F(InventoryScreenTest, SummaryWarningCardsGroupsAndStockColours)
     EXPECT_TRUE(unassigned->isOpen());
     EXPECT_EQ(unassigned->header()->title(), "Unassigned");
     EXPECT_EQ(labelText(QStringLiteral("quantity_%1").arg(fine)), "2,50 pcs");
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(fine))->property("stockState").toInt(), int(StockState::InStock));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(fine))->property("stockState").toInt(),
+              int(StockState::InStock));
 
     // Open groups stay open across a reload.
     m_screen->reload();
@@ -272,7 +274,8 @@ TEST_F(InventoryScreenTest, MovementDialogChecksAndBooksAgainstStock)
     EXPECT_EQ(stored(id).value("quantity").toReal(), 0.0);
     EXPECT_EQ(table("inventory_movements").front().value("movement_date").toText(), "2026-03-10T00:00:00.000");
     openTile("categoryTile_spare_parts");
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(id))->property("stockState").toInt(), int(StockState::Out));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("quantity_%1").arg(id))->property("stockState").toInt(),
+              int(StockState::Out));
 }
 
 TEST_F(InventoryScreenTest, AddedStockNotesTheTypedPurchase)
@@ -387,9 +390,8 @@ TEST_F(InventoryScreenTest, PhotosOfTheRowAndTheEditor)
     EXPECT_EQ(JsonValue::parse(stored(id).value("photos_json").toText().toUtf8()).size(), 5);
 
     qint64 nextSize = 1'500'001;
-    InventoryPhotoPicker::setPickerForTesting([&nextSize]() -> QCoro::Task<std::optional<QByteArray>> {
-        co_return QByteArray(nextSize, 'x');
-    });
+    InventoryPhotoPicker::setPickerForTesting(
+        [&nextSize]() -> QCoro::Task<std::optional<QByteArray>> { co_return QByteArray(nextSize, 'x'); });
     QCoro::Task<> changing = m_screen->editItem(storedItem(id));
     dialog = waitFor<InventoryItemDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -444,10 +446,11 @@ TEST_F(InventoryScreenTest, APickedImageIsScaledToFitAndStoredAsJpeg)
 TEST_F(InventoryScreenTest, HistoryListsMovementsNewestDateTextFirst)
 {
     const qint64 id = item("Impeller", 2, 0);
-    db().execute("INSERT INTO inventory_movements (uuid, item_id, movement_type, quantity_change, quantity_after, movement_date, "
-                 "reason, created_at) VALUES ('a', ?, 'in', 3, 3, '2024-05-03T10:00:00.000Z', 'Initial stock', 't'), "
-                 "('b', ?, 'out', -1, 2, '2024-05-03T00:00:00.000', NULL, 't')",
-                 {id, id});
+    db().execute(
+        "INSERT INTO inventory_movements (uuid, item_id, movement_type, quantity_change, quantity_after, movement_date, "
+        "reason, created_at) VALUES ('a', ?, 'in', 3, 3, '2024-05-03T10:00:00.000Z', 'Initial stock', 't'), "
+        "('b', ?, 'out', -1, 2, '2024-05-03T00:00:00.000', NULL, 't')",
+        {id, id});
     open();
     QCoro::Task<> showing = m_screen->showHistory(storedItem(id));
     auto* dialog = waitFor<InventoryHistoryDialog>();
@@ -492,7 +495,8 @@ TEST_F(InventoryScreenTest, RightsOfASharedBoatShapeTheControls)
     openTile("categoryTile_spare_parts");
     EXPECT_NE(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(id)), nullptr);
 
-    const InventoryItem sharedItem = InventoryItem::fromRow(shared.projection().query("SELECT * FROM inventory_items").front());
+    const InventoryItem sharedItem = InventoryItem::fromRow(
+        shared.projection().query("SELECT * FROM inventory_items").front());
     QCoro::Task<> options = m_screen->showItemOptions(sharedItem);
     auto* sheet = waitFor<InventoryOptionsSheet>();
     ASSERT_NE(sheet, nullptr);
@@ -532,7 +536,8 @@ TEST_F(InventoryScreenTest, TheMaintenanceScreenShowsItAsItsPartsTab)
     m_host->show();
     ASSERT_TRUE(test::waitUntil([maintenance] { return !maintenance->loading(); }));
     ASSERT_NE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts), nullptr);
-    EXPECT_FALSE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts)->isVisibleTo(m_host.get())) << "the Engines tab comes first";
+    EXPECT_FALSE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts)->isVisibleTo(m_host.get()))
+        << "the Engines tab comes first";
     maintenance->selectTab(MaintenanceTab::Parts);
     EXPECT_TRUE(maintenance->page<InventoryScreen>(MaintenanceTab::Parts)->isVisibleTo(m_host.get()));
 }
@@ -556,7 +561,8 @@ TEST_F(InventoryScreenTest, AnItemChangedOnAnotherPageShowsAndAnotherBoatsChange
 
     // This boat's, made by another page: the row goes without a press here.
     test::taskResult(InventoryRecords::deleteItem(service(), boat, gone));
-    ASSERT_TRUE(test::waitFollowing([&] { return m_screen->loadCountForTesting() > loadsBefore && !m_screen->loading(); }));
+    ASSERT_TRUE(
+        test::waitFollowing([&] { return m_screen->loadCountForTesting() > loadsBefore && !m_screen->loading(); }));
     openTile("categoryTile_spare_parts");
     EXPECT_EQ(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(gone)), nullptr);
     EXPECT_NE(shown<QToolButton>(QStringLiteral("moveButton_%1").arg(kept)), nullptr);

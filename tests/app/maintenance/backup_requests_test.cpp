@@ -37,7 +37,8 @@ protected:
         db().execute("INSERT INTO boat_config (boat_id, updated_at) VALUES (?, 't')", {boat});
         test::taskResult(ServiceRecords::ensureDefaultServiceRecords(service(), boat));
         for (int day : {1, 2})
-            test::taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", day * 100, QDateTime(QDate(2026, 12, day), QTime(9, 0))));
+            test::taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", day * 100,
+                                                                 QDateTime(QDate(2026, 12, day), QTime(9, 0))));
         test::taskResult(ServiceRecords::addServiceHistory(service(), boat, backupVisit("2026-12-01"), "ac_filter"));
     }
 
@@ -111,7 +112,8 @@ TEST_F(BackupRequestsTest, EachOperationRequestsTheAutomaticBackupAsItsRecordSay
     settle();
     try {
         test::taskResult(ServiceRecords::addCustomService(s, boat, "custom", std::nullopt, 1, 1, "a"));
-        test::taskResult(ServiceRecords::addCustomService(s, boat, "custom", std::nullopt, 1, 1, "b")); // same millisecond: fails
+        test::taskResult(
+            ServiceRecords::addCustomService(s, boat, "custom", std::nullopt, 1, 1, "b")); // same millisecond: fails
     } catch (const std::exception&) {
     }
     EXPECT_EQ(time().pendingTimers(), 1);

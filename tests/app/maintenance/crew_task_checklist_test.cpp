@@ -25,12 +25,9 @@ QStringList checklistKeys(const std::vector<CrewTask>& tasks)
 }
 
 const std::vector<CrewTask> kChecklistRows{
-    checklistTask("anchor", "Ναύτης", "daily", "ok"),
-    checklistTask("oil", "Μηχανικός", "weekly", "overdue"),
-    checklistTask("galley", "Μάγειρας", "monthly", "soon"),
-    checklistTask("lines", "Ναύτης", nullptr, nullptr),
-    checklistTask("hull", "Ναύτης", "yearly", "never"),
-    checklistTask("flags", "Ναύτης", "seasonal", "ok"),
+    checklistTask("anchor", "Ναύτης", "daily", "ok"),       checklistTask("oil", "Μηχανικός", "weekly", "overdue"),
+    checklistTask("galley", "Μάγειρας", "monthly", "soon"), checklistTask("lines", "Ναύτης", nullptr, nullptr),
+    checklistTask("hull", "Ναύτης", "yearly", "never"),     checklistTask("flags", "Ναύτης", "seasonal", "ok"),
 };
 
 } // namespace
@@ -55,8 +52,10 @@ TEST(CrewTaskChecklistTest, DetailLinesTellLastNextAndDelay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.english);
-        EXPECT_EQ(CrewTaskChecklist::statusDetail(c.daysLeft, c.last, c.next, c.status, "en"), QString::fromUtf8(c.english));
-        EXPECT_EQ(CrewTaskChecklist::statusDetail(c.daysLeft, c.last, c.next, c.status, "el"), QString::fromUtf8(c.greek));
+        EXPECT_EQ(CrewTaskChecklist::statusDetail(c.daysLeft, c.last, c.next, c.status, "en"),
+                  QString::fromUtf8(c.english));
+        EXPECT_EQ(CrewTaskChecklist::statusDetail(c.daysLeft, c.last, c.next, c.status, "el"),
+                  QString::fromUtf8(c.greek));
     }
 }
 
@@ -77,7 +76,8 @@ TEST(CrewTaskChecklistTest, FiltersDecideWhatIsVisibleShownAndCounted)
 
     // A task in focus shows outside a shared boat whatever its specialty, inside one only when active.
     filters.focusTaskCode = QStringLiteral("oil");
-    EXPECT_EQ(checklistKeys(CrewTaskChecklist::shown(CrewTaskChecklist::visible(kChecklistRows, filters), filters)), QStringList{"oil"});
+    EXPECT_EQ(checklistKeys(CrewTaskChecklist::shown(CrewTaskChecklist::visible(kChecklistRows, filters), filters)),
+              QStringList{"oil"});
     filters.shared = true;
     EXPECT_TRUE(CrewTaskChecklist::shown(CrewTaskChecklist::visible(kChecklistRows, filters), filters).empty());
 
@@ -101,7 +101,9 @@ TEST(CrewTaskChecklistTest, GroupsComeInFrequencyOrderThenByName)
     QStringList order;
     for (const auto& [category, rows] : CrewTaskChecklist::groups(kChecklistRows))
         order << category + QLatin1Char(':') + checklistKeys(rows).join(QLatin1Char(','));
-    EXPECT_EQ(order, (QStringList{"daily:anchor", "weekly:oil", "monthly:galley", "yearly:hull", "other:lines", "seasonal:flags"}));
+    EXPECT_EQ(
+        order,
+        (QStringList{"daily:anchor", "weekly:oil", "monthly:galley", "yearly:hull", "other:lines", "seasonal:flags"}));
     EXPECT_EQ(CrewTaskChecklist::categoryLabel("other", "en"), "OTHER");
     EXPECT_EQ(CrewTaskChecklist::categoryLabel("weekly", "el"), "📋 ΕΒΔΟΜΑΔΙΑΙΑ");
 }

@@ -28,8 +28,8 @@ TEST(EngineHeaderRulesTest, CountsByTheHoursLeft)
         EXPECT_EQ(counts.soon, c.soon);
         EXPECT_EQ(counts.ok, c.ok);
     }
-    const EngineServiceCounts none =
-        EngineHeaderRules::count({engineService(SqlValue(), 400), engineService(100, SqlValue())}, 900);
+    const EngineServiceCounts none = EngineHeaderRules::count(
+        {engineService(SqlValue(), 400), engineService(100, SqlValue())}, 900);
     EXPECT_EQ(none.overdue + none.soon + none.ok, 0);
 }
 

@@ -32,8 +32,8 @@ using test::taskResult;
 
 namespace {
 
-constexpr char kHoursReader[] =
-    R"({"owner":false,"permissions":{"engine_fuel.read":true,"engine_fuel.create":true,"engine_fuel.update":true}})";
+constexpr char kHoursReader[]
+    = R"({"owner":false,"permissions":{"engine_fuel.read":true,"engine_fuel.create":true,"engine_fuel.update":true}})";
 
 // The maintenance screen of a member who may read engine hours but not maintenance: its
 // Engines tab is the hours-only tab.
@@ -53,12 +53,14 @@ protected:
         ScreenTest::TearDown();
     }
 
-    MaintenanceScreen* open(const QByteArray& record = kHoursReader, AccountDatabase* shared = nullptr, const char* language = "en")
+    MaintenanceScreen* open(const QByteArray& record = kHoursReader, AccountDatabase* shared = nullptr,
+                            const char* language = "en")
     {
         auto* host = new QWidget;
         BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(record), shared));
         new QVBoxLayout(host);
-        screen = new MaintenanceScreen(boat, "Aura", QString::fromLatin1(language), std::nullopt, false, false, false, host);
+        screen = new MaintenanceScreen(boat, "Aura", QString::fromLatin1(language), std::nullopt, false, false, false,
+                                       host);
         host->layout()->addWidget(screen);
         RootNavigator::instance().setRoot(host);
         RootNavigator::instance().show();
@@ -70,10 +72,10 @@ protected:
     bool allHeadersLoaded()
     {
         const auto headers = screen->findChildren<EngineHeader*>();
-        return !headers.isEmpty() && std::all_of(headers.begin(), headers.end(), [](EngineHeader* h) { return h->loaded(); });
+        return !headers.isEmpty()
+            && std::all_of(headers.begin(), headers.end(), [](EngineHeader* h) { return h->loaded(); });
     }
-    template <typename T>
-    T* overlay()
+    template <typename T> T* overlay()
     {
         ModalOverlay* top = ModalOverlay::topmost(&RootNavigator::instance());
         return top ? qobject_cast<T*>(top->content()) : nullptr;
@@ -116,7 +118,8 @@ TEST_F(EngineHeaderTest, BadgesCountHourServices)
     auto* page = new QWidget;
     RootNavigator::instance().setRoot(page);
     const std::vector<PlannedService> services = recordsFromRows<PlannedService>(
-        {Row{{"interval_hours", 100}, {"last_service_hours", 400}}, Row{{"interval_hours", 50}, {"last_service_hours", 400}},
+        {Row{{"interval_hours", 100}, {"last_service_hours", 400}},
+         Row{{"interval_hours", 50}, {"last_service_hours", 400}},
          Row{{"interval_hours", SqlValue()}, {"last_service_hours", 400}}});
     auto* port = new EngineHeader(page, boat, "port", services, "en", {}, page);
     EXPECT_TRUE(test::waitUntil([&] { return port->loaded(); }));
@@ -128,7 +131,8 @@ TEST_F(EngineHeaderTest, BadgesCountHourServices)
 
 TEST_F(EngineHeaderTest, UpdatingTheHoursSavesThenOpensTheHistoryOnAllYears)
 {
-    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1200, QDateTime(QDate(2025, 6, 1), QTime(9, 0))));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1200,
+                                                   QDateTime(QDate(2025, 6, 1), QTime(9, 0))));
     open();
     EXPECT_EQ(chip("port"), "⏱ 1200 hrs  ✎");
     header("port")->findChild<QPushButton*>("hoursChip")->click();
@@ -139,23 +143,30 @@ TEST_F(EngineHeaderTest, UpdatingTheHoursSavesThenOpensTheHistoryOnAllYears)
     field->setText("12.5");
     overlay<EngineHoursDialog>()->findChild<QPushButton*>("engineHoursSave")->click();
     ASSERT_TRUE(overlay<EngineHoursDialog>());
-    EXPECT_TRUE(overlay<EngineHoursDialog>()->findChild<QLabel*>("engineHoursError")->isVisibleTo(overlay<EngineHoursDialog>()));
+    EXPECT_TRUE(overlay<EngineHoursDialog>()
+                    ->findChild<QLabel*>("engineHoursError")
+                    ->isVisibleTo(overlay<EngineHoursDialog>()));
     field->setText("1250");
     overlay<EngineHoursDialog>()->findChild<QPushButton*>("engineHoursSave")->click();
     ASSERT_TRUE(test::waitUntil([&] { return overlay<MeterHistoryDialog>() != nullptr; }));
     EXPECT_EQ(overlay<MeterHistoryDialog>()->selectedYear(), 0);
-    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, "port"))->value("hours").toInt(), 1250);
-    ASSERT_TRUE(test::waitUntil([&] { return allHeadersLoaded() && header("port") && chip("port") == "⏱ 1250 hrs  ✎"; }));
+    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, "port"))->value("hours").toInt(),
+              1250);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return allHeadersLoaded() && header("port") && chip("port") == "⏱ 1250 hrs  ✎"; }));
 }
 
 TEST_F(EngineHeaderTest, HistoryEditKeepsTheTimeOfDayAndDeletionRecomputesTheHeader)
 {
-    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1100, QDateTime(QDate(2026, 5, 1), QTime(9, 0))));
-    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1200, QDateTime(QDate(2026, 6, 1), QTime(9, 0))));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1100,
+                                                   QDateTime(QDate(2026, 5, 1), QTime(9, 0))));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1200,
+                                                   QDateTime(QDate(2026, 6, 1), QTime(9, 0))));
     db().execute("UPDATE engine_meter_history SET recorded_at = '2026-05-01T09:10:11.123456' WHERE hours = 1100");
     open();
     screen->showMeterHistory("port", 2026);
-    ASSERT_TRUE(test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
     settle();
     EXPECT_EQ(screen->meterHistoryYear("port"), 2026);
     auto* dialog = overlay<MeterHistoryDialog>();
@@ -174,21 +185,29 @@ TEST_F(EngineHeaderTest, HistoryEditKeepsTheTimeOfDayAndDeletionRecomputesTheHea
     settle();
     overlay<MeterReadingDialog>()->findChild<QPushButton*>("readingSave")->click();
     ASSERT_TRUE(test::waitUntil([&] {
-        return db().scalar("SELECT recorded_at FROM engine_meter_history WHERE hours = 1100").toText() == "2026-05-03T09:10:11.123456";
+        return db().scalar("SELECT recorded_at FROM engine_meter_history WHERE hours = 1100").toText()
+            == "2026-05-03T09:10:11.123456";
     }));
 
     // Deleting the newer reading makes the older one current.
     ASSERT_TRUE(test::waitUntil([&] { return overlay<MeterHistoryDialog>()->rows().has_value(); }));
     settle();
     Dialogs::answerNextConfirmForTesting(true);
-    overlay<MeterHistoryDialog>()->findChildren<QWidget*>("meterReading").front()->findChild<QToolButton*>("deleteReading")->click();
-    ASSERT_TRUE(test::waitUntil([&] { return allHeadersLoaded() && header("port") && chip("port") == "⏱ 1100 hrs  ✎"; }));
+    overlay<MeterHistoryDialog>()
+        ->findChildren<QWidget*>("meterReading")
+        .front()
+        ->findChild<QToolButton*>("deleteReading")
+        ->click();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return allHeadersLoaded() && header("port") && chip("port") == "⏱ 1100 hrs  ✎"; }));
 }
 
 TEST_F(EngineHeaderTest, AMeterThatWentBackIsFlaggedInTheHistoryInEitherLanguage)
 {
-    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1100, QDateTime(QDate(2026, 5, 1), QTime(9, 0))));
-    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1200, QDateTime(QDate(2026, 6, 1), QTime(9, 0))));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1100,
+                                                   QDateTime(QDate(2026, 5, 1), QTime(9, 0))));
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 1200,
+                                                   QDateTime(QDate(2026, 6, 1), QTime(9, 0))));
     // The later reading is lower than the earlier one: a replaced meter or a typing slip.
     db().execute("UPDATE engine_meter_history SET hours = 1000 WHERE hours = 1200");
     const struct {
@@ -202,7 +221,8 @@ TEST_F(EngineHeaderTest, AMeterThatWentBackIsFlaggedInTheHistoryInEitherLanguage
         SCOPED_TRACE(c.language);
         open(kHoursReader, nullptr, c.language);
         screen->showMeterHistory("port", 2026);
-        ASSERT_TRUE(test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
         settle();
         auto* note = overlay<MeterHistoryDialog>()->findChild<QLabel*>("meterNote");
         ASSERT_TRUE(note);
@@ -218,21 +238,29 @@ TEST_F(EngineHeaderTest, ASharedBoatsReadingsHaveNoActionsAndNamesNeedFinances)
     test::FakeSharedBoat shared;
     shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'Aura', 't', 't')");
     boat = 1;
-    taskResult(EngineMeterRecords::saveEngineHours(shared.service(), 1, "port", "Port", 300, QDateTime(QDate(2026, 12, 2), QTime(9, 0))));
-    shared.charterMeters = {Row{{"engine_key", "port"}, {"hours", 320.5}, {"recorded_at", "2026-12-10T08:00:00.000"},
-                                {"source", "checkout"}, {"charter_uuid", "c-1"}, {"customer_name", "Nikos"}}};
+    taskResult(EngineMeterRecords::saveEngineHours(shared.service(), 1, "port", "Port", 300,
+                                                   QDateTime(QDate(2026, 12, 2), QTime(9, 0))));
+    shared.charterMeters = {Row{{"engine_key", "port"},
+                                {"hours", 320.5},
+                                {"recorded_at", "2026-12-10T08:00:00.000"},
+                                {"source", "checkout"},
+                                {"charter_uuid", "c-1"},
+                                {"customer_name", "Nikos"}}};
     for (const bool finances : {false, true}) {
         SCOPED_TRACE(finances);
-        const QByteArray record = finances ? QByteArray(R"({"owner":false,"permissions":{"engine_fuel.read":true,"finances.read":true}})")
-                                           : QByteArray(R"({"owner":false,"permissions":{"engine_fuel.read":true}})");
+        const QByteArray record = finances
+            ? QByteArray(R"({"owner":false,"permissions":{"engine_fuel.read":true,"finances.read":true}})")
+            : QByteArray(R"({"owner":false,"permissions":{"engine_fuel.read":true}})");
         open(record, &shared.service());
         screen->showMeterHistory("port");
-        ASSERT_TRUE(test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
         settle();
         auto* dialog = overlay<MeterHistoryDialog>();
         EXPECT_TRUE(dialog->findChildren<QToolButton*>("editReading").isEmpty());
         EXPECT_TRUE(dialog->findChildren<QToolButton*>("deleteReading").isEmpty());
-        const QString subtitle = dialog->findChildren<QWidget*>("meterReading").front()->findChild<QLabel*>("readingSubtitle")->text();
+        const QString subtitle
+            = dialog->findChildren<QWidget*>("meterReading").front()->findChild<QLabel*>("readingSubtitle")->text();
         EXPECT_EQ(subtitle, finances ? "10/12/2026 • Charter check-out • Nikos" : "10/12/2026 • Charter check-out");
         EXPECT_EQ(dialog->findChild<QLabel*>("meterUse")->text(), "20.5 hrs");
         ModalOverlay::topmost(&RootNavigator::instance())->finish(QVariant());

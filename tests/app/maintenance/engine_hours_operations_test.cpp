@@ -47,9 +47,10 @@ protected:
     void addCharter(const QString& uuid, const QString& start, const QString& end, const SqlValue& checkin,
                     const SqlValue& checkout, const QString& startTime = {}, const QString& endTime = {})
     {
-        db().execute("INSERT INTO boat_charters (uuid, boat_id, booking_date, start_date, end_date, start_time, end_time, "
-                     "customer_name, created_at, updated_at) VALUES (?, ?, '2026-11-01', ?, ?, ?, ?, 'Παπαδόπουλος', 't', 't')",
-                     {uuid, boat, start, end, startTime, endTime});
+        db().execute(
+            "INSERT INTO boat_charters (uuid, boat_id, booking_date, start_date, end_date, start_time, end_time, "
+            "customer_name, created_at, updated_at) VALUES (?, ?, '2026-11-01', ?, ?, ?, ?, 'Παπαδόπουλος', 't', 't')",
+            {uuid, boat, start, end, startTime, endTime});
         // An unrecorded reading is stored empty, as the dialog leaves it.
         const auto reading = [](const SqlValue& value) { return value.isNull() ? SqlValue(QString()) : value; };
         db().execute("INSERT INTO bareboat_charter_details (charter_uuid, checkin_engine_hours, checkout_engine_hours, "
@@ -64,7 +65,9 @@ protected:
 
     qint64 readingId(const QString& key, qint64 hours)
     {
-        return db().scalar("SELECT id FROM engine_meter_history WHERE engine_key = ? AND hours = ?", {key, hours}).toInt();
+        return db()
+            .scalar("SELECT id FROM engine_meter_history WHERE engine_key = ? AND hours = ?", {key, hours})
+            .toInt();
     }
 
     qint64 boat = 0;
@@ -87,8 +90,9 @@ TEST_F(EngineHoursOperationsTest, ANewReadingReplacesTheCurrentOneAndBothStayInT
 
     // Without a time the reading is taken now.
     taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "gen1", "Generator 1", 40));
-    EXPECT_EQ(taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, "gen1"))->value("recorded_at").toText(),
-              QStringLiteral("2026-12-16T12:00:00.000"));
+    EXPECT_EQ(
+        taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, "gen1"))->value("recorded_at").toText(),
+        QStringLiteral("2026-12-16T12:00:00.000"));
     EXPECT_FALSE(taskResult(EngineMeterRecords::getCurrentEngineHours(service(), boat, "port")).has_value());
 }
 
@@ -110,8 +114,8 @@ TEST_F(EngineHoursOperationsTest, CharterReadingsJoinTheHistoryAndShowWhenNewer)
     taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "center", "Engine", 1200, at(1, 9)));
     addCharter("c1", "2026-12-05", "2026-12-12", SqlValue(), "1234,5", "", "18:30");
     addCharter("c2", "2026-12-20", "2026-12-27", "not a number", "{\"engine_1\": -4}");
-    EXPECT_EQ(history(), QStringList({"center 1234.5 2026-12-12T18:30:00.000 checkout",
-                                      "center 1200 2026-12-01T09:00:00.000"}));
+    EXPECT_EQ(history(),
+              QStringList({"center 1234.5 2026-12-12T18:30:00.000 checkout", "center 1200 2026-12-01T09:00:00.000"}));
     const Rows shown = taskResult(EngineMeterRecords::getEngineHours(service(), boat));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].value("hours"), SqlValue(1234));
@@ -128,13 +132,13 @@ TEST_F(EngineHoursOperationsTest, CharterMeterKeysMapOntoTheBoatsUnits)
     addCharter("c1", "2026-12-14", "2026-12-14", R"({"engine_1":"100,5","engine_2":101,"generator_1":7})",
                R"({"engine_1":"110"})", "10:00", "08:00");
     // The check-out on the check-in day at an earlier hour is dated at the check-in.
-    EXPECT_EQ(history(), QStringList({"port 110 2026-12-14T10:00:00.000 checkout",
-                                      "port 100.5 2026-12-14T10:00:00.000 checkin",
-                                      "starboard 101 2026-12-14T10:00:00.000 checkin",
-                                      "gen1 7 2026-12-14T10:00:00.000 checkin"}));
+    EXPECT_EQ(history(),
+              QStringList({"port 110 2026-12-14T10:00:00.000 checkout", "port 100.5 2026-12-14T10:00:00.000 checkin",
+                           "starboard 101 2026-12-14T10:00:00.000 checkin", "gen1 7 2026-12-14T10:00:00.000 checkin"}));
     // Charter units without a stored reading appear after the stored ones, named by their key.
-    EXPECT_EQ(current(), QStringList({"port port 110 2026-12-14T10:00:00.000", "starboard starboard 101 2026-12-14T10:00:00.000",
-                                      "gen1 gen1 7 2026-12-14T10:00:00.000"}));
+    EXPECT_EQ(current(),
+              QStringList({"port port 110 2026-12-14T10:00:00.000", "starboard starboard 101 2026-12-14T10:00:00.000",
+                           "gen1 gen1 7 2026-12-14T10:00:00.000"}));
 
     // A reading in the future is history only.
     addCharter("c2", "2026-12-30", "2026-12-31", "{\"engine_1\":500}", SqlValue());
@@ -148,20 +152,23 @@ TEST_F(EngineHoursOperationsTest, EditingIntoADuplicateFailsAndChangesNothing)
     const Rows historyBefore = table("engine_meter_history");
     const Rows currentBefore = table("engine_hours");
 
-    EXPECT_THROW(taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 950, readingId("port", 900), IsoTimestamp(at(5, 9)))),
+    EXPECT_THROW(taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 950,
+                                                                       readingId("port", 900), IsoTimestamp(at(5, 9)))),
                  DatabaseError);
     EXPECT_EQ(table("engine_meter_history"), historyBefore);
     EXPECT_EQ(table("engine_hours"), currentBefore);
 
     try {
-        taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "starboard", 10, readingId("port", 900), IsoTimestamp(at(5, 9))));
+        taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "starboard", 10, readingId("port", 900),
+                                                              IsoTimestamp(at(5, 9))));
         FAIL() << "a reading of another unit was edited";
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Bad state: Meter reading not found"));
     }
 
     // A real edit makes the newest reading current by time.
-    taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 990, readingId("port", 900), IsoTimestamp(at(8, 9))));
+    taskResult(EngineMeterRecords::editEngineMeterReading(service(), boat, "port", 990, readingId("port", 900),
+                                                          IsoTimestamp(at(8, 9))));
     EXPECT_EQ(current(), QStringList({"port Port 990 2026-12-08T09:00:00.000"}));
 }
 
@@ -194,8 +201,8 @@ TEST_F(EngineHoursOperationsTest, ASharedBoatKeepsItsReadingsAsTheyAre)
     shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't')");
     taskResult(EngineMeterRecords::saveEngineHours(boatService, 1, "center", "Engine", 300, at(2, 9)));
     shared.projection().execute("DELETE FROM engine_meter_history");
-    shared.charterMeters = {Row{{"engine_key", "center"}, {"hours", 320.0}, {"recorded_at", "2026-12-10T08:00:00.000"},
-                                {"source", "checkin"}}};
+    shared.charterMeters = {Row{
+        {"engine_key", "center"}, {"hours", 320.0}, {"recorded_at", "2026-12-10T08:00:00.000"}, {"source", "checkin"}}};
 
     // The current reading stands in for the missing history row; the crew function's charter
     // reading comes first and shows as current.
@@ -271,8 +278,12 @@ TEST_F(EngineHoursOperationsTest, TheTypedReadingsAreTheHistoryInItsOrder)
     AccountDatabase& boatService = shared.service();
     shared.projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'a', 't', 't')");
     taskResult(EngineMeterRecords::saveEngineHours(boatService, 1, "center", "Engine", 300, at(2, 9)));
-    shared.charterMeters = {Row{{"engine_key", "center"}, {"hours", 320.0}, {"recorded_at", "2026-12-10T08:00:00.000"},
-                                {"source", "checkin"}, {"charter_uuid", "c-9"}, {"customer_name", "Nikos"}}};
+    shared.charterMeters = {Row{{"engine_key", "center"},
+                                {"hours", 320.0},
+                                {"recorded_at", "2026-12-10T08:00:00.000"},
+                                {"source", "checkin"},
+                                {"charter_uuid", "c-9"},
+                                {"customer_name", "Nikos"}}};
     const Rows sharedRows = taskResult(EngineMeterRecords::getEngineMeterHistory(boatService, 1));
     ASSERT_EQ(sharedRows.size(), 2u);
     expectSameHistory(taskResult(EngineMeterRecords::getMeterHistoryReadings(boatService, 1)), sharedRows);
@@ -306,7 +317,8 @@ TEST_F(EngineHoursOperationsTest, FuelStatisticsCountEveryLitreOverTheHoursBetwe
     EXPECT_DOUBLE_EQ(stats.consumption, 15);
     EXPECT_EQ(stats.count, 2);
     EXPECT_EQ(stats.lastRecord->value("location").toText(), QStringLiteral("Λαύριο"));
-    EXPECT_EQ(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).front().value("fuel_date").toText(), QStringLiteral("2026-07-01"));
+    EXPECT_EQ(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).front().value("fuel_date").toText(),
+              QStringLiteral("2026-07-01"));
 
     // Without engine hours there is no consumption.
     const qint64 other = addBoat("Αύρα");

@@ -62,8 +62,8 @@ protected:
     {
         taskResult(BoatConfigRecords::saveBoatConfig(service(), boat, engines, 0, EquipmentFlags{}));
         if (hours)
-            taskResult(EngineMeterRecords::saveEngineHours(service(), boat, engines == 1 ? "center" : "port", "main", *hours,
-                                                           QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
+            taskResult(EngineMeterRecords::saveEngineHours(service(), boat, engines == 1 ? "center" : "port", "main",
+                                                           *hours, QDateTime(QDate(2026, 12, 1), QTime(9, 0))));
     }
 
     qint64 currentHours(const QString& key)
@@ -100,7 +100,10 @@ protected:
         return overlay ? qobject_cast<FuelEntryDialog*>(overlay->content()) : nullptr;
     }
 
-    void type(const QString& field, const QString& text) { test::requiredChild<QLineEdit>(dialog(), field)->setText(text); }
+    void type(const QString& field, const QString& text)
+    {
+        test::requiredChild<QLineEdit>(dialog(), field)->setText(text);
+    }
     void save()
     {
         test::requiredChild<QPushButton>(dialog(), "fuelEntrySave")->click();
@@ -220,7 +223,8 @@ TEST_F(FuelTabTest, MainEngineRaise)
         boat = addBoat(c.name);
         if (c.engines)
             configure(c.engines, 1200);
-        EXPECT_EQ(taskResult(FuelLogActions::prefillHours(service(), boat)), c.engines ? std::optional<qint64>(1200) : std::nullopt);
+        EXPECT_EQ(taskResult(FuelLogActions::prefillHours(service(), boat)),
+                  c.engines ? std::optional<qint64>(1200) : std::nullopt);
         taskResult(FuelLogActions::raiseMainEngineHours(service(), boat, c.typed, "en"));
         EXPECT_EQ(currentHours("center"), c.center);
         EXPECT_EQ(currentHours("port"), c.port);
@@ -252,7 +256,8 @@ TEST_F(FuelTabTest, FailedStartUpLoadStillEndsTheWait)
 
 TEST_F(FuelTabTest, RightsOfAMember)
 {
-    taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
+    taskResult(
+        FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
     // May delete fuel records but not maintenance records, and may not write: no delete
     // button, no dialog on start, no NEW FUEL.
     open(true, R"({"owner":false,"permissions":{"engine_fuel.read":true,"engine_fuel.delete":true}})");
@@ -266,7 +271,8 @@ TEST_F(FuelTabTest, RightsOfAMember)
 
 TEST_F(FuelTabTest, DeleteAfterConfirmation)
 {
-    taskResult(FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
+    taskResult(
+        FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2026-12-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
     open(false);
     ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && !m_screen->fuelTab()->records()->empty(); }));
     settle();

@@ -22,22 +22,54 @@ TEST(MaintenanceDefaults, HandsOutTheCatalogueWithCrewTitlesInPlaceOfStoredRoles
     ASSERT_EQ(rows.size(), 107u);
 
     // Row ranges and the crew title their stored role maps to.
-    struct Range { int first; int last; const char* title; };
+    struct Range {
+        int first;
+        int last;
+        const char* title;
+    };
     const Range ranges[] = {
-        {1, 5, "skipper"},          {6, 19, "chief_engineer"},   {20, 25, "deckhand"},
-        {26, 33, "hostess"},        {34, 41, "chef"},            {42, 43, "staff_captain"},
-        {44, 45, "chief_officer"},  {46, 47, "first_officer"},   {48, 49, "second_officer"},
-        {50, 51, "third_officer"},  {52, 53, "bosun"},           {54, 55, "lead_deckhand"},
-        {56, 57, "tender_driver"},  {58, 59, "watersports_instructor"}, {60, 61, "second_engineer"},
-        {62, 63, "third_engineer"}, {64, 65, "eto"},             {66, 67, "av_it_officer"},
-        {68, 69, "chief_steward"},  {70, 71, "second_steward"},  {72, 73, "purser"},
-        {74, 75, "housekeeper"},    {76, 77, "laundry_steward"}, {78, 79, "sous_chef"},
-        {80, 81, "crew_chef"},      {82, 83, "galley_assistant"}, {84, 85, "security_officer"},
-        {86, 87, "medic"},          {88, 89, "hostess"},         {90, 90, "captain"},
-        {91, 91, "skipper"},        {92, 92, "deckhand"},        {93, 93, "chief_engineer"},
-        {94, 94, "chef"},           {95, 95, "other"},           {96, 98, "skipper"},
-        {99, 102, "chief_engineer"}, {103, 103, "deckhand"},     {104, 104, "chief_engineer"},
-        {105, 105, "deckhand"},     {106, 106, "chief_engineer"}, {107, 107, "deckhand"},
+        {1, 5, "skipper"},
+        {6, 19, "chief_engineer"},
+        {20, 25, "deckhand"},
+        {26, 33, "hostess"},
+        {34, 41, "chef"},
+        {42, 43, "staff_captain"},
+        {44, 45, "chief_officer"},
+        {46, 47, "first_officer"},
+        {48, 49, "second_officer"},
+        {50, 51, "third_officer"},
+        {52, 53, "bosun"},
+        {54, 55, "lead_deckhand"},
+        {56, 57, "tender_driver"},
+        {58, 59, "watersports_instructor"},
+        {60, 61, "second_engineer"},
+        {62, 63, "third_engineer"},
+        {64, 65, "eto"},
+        {66, 67, "av_it_officer"},
+        {68, 69, "chief_steward"},
+        {70, 71, "second_steward"},
+        {72, 73, "purser"},
+        {74, 75, "housekeeper"},
+        {76, 77, "laundry_steward"},
+        {78, 79, "sous_chef"},
+        {80, 81, "crew_chef"},
+        {82, 83, "galley_assistant"},
+        {84, 85, "security_officer"},
+        {86, 87, "medic"},
+        {88, 89, "hostess"},
+        {90, 90, "captain"},
+        {91, 91, "skipper"},
+        {92, 92, "deckhand"},
+        {93, 93, "chief_engineer"},
+        {94, 94, "chef"},
+        {95, 95, "other"},
+        {96, 98, "skipper"},
+        {99, 102, "chief_engineer"},
+        {103, 103, "deckhand"},
+        {104, 104, "chief_engineer"},
+        {105, 105, "deckhand"},
+        {106, 106, "chief_engineer"},
+        {107, 107, "deckhand"},
     };
     for (const Range& range : ranges) {
         for (int n = range.first; n <= range.last; ++n) {
@@ -57,8 +89,9 @@ TEST(MaintenanceDefaults, HandsOutTheCatalogueWithCrewTitlesInPlaceOfStoredRoles
     EXPECT_EQ(defaultsField(rows[41], "desc_en"),
               QStringLiteral("Record the outcome and report any issue to the supervisor."));
     EXPECT_EQ(defaultsField(rows[106], "desc_el"), QStringLiteral("Οπτικός έλεγχος αρμών για νερά."));
-    EXPECT_EQ(rows[0].columns(), QStringList({"key", "boat_types", "category", "role_el", "role_en", "name_el",
-                                              "name_en", "desc_el", "desc_en", "specialty_id"}));
+    EXPECT_EQ(rows[0].columns(),
+              QStringList({"key", "boat_types", "category", "role_el", "role_en", "name_el", "name_en", "desc_el",
+                           "desc_en", "specialty_id"}));
 
     QSet<QString> keys;
     QMap<QString, int> perCategory;

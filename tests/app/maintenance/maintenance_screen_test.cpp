@@ -52,7 +52,9 @@ protected:
         time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         // Each account's database in memory: the same schema as the file, without the disk.
         AccountDatabaseCache::instance().setOpenerForTesting(
-            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
+            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
+                co_return DatabaseOpener::openInMemory();
+            });
         registerMaintenanceRoutes();
         registerEquipmentServicesRoutes();
         registerSharingRoutes();
@@ -69,10 +71,12 @@ protected:
 
     qint64 addBoat(Database& database, const QString& uuid)
     {
-        return database.insert(QStringLiteral("boats"), Row{{"name", "Aura"}, {"vessel_type", "Motor Boat"},
-                                                             {"uuid", uuid.isEmpty() ? SqlValue() : SqlValue(uuid)},
-                                                             {"created_at", "2026-01-01T00:00:00.000"},
-                                                             {"updated_at", "2026-01-01T00:00:00.000"}});
+        return database.insert(QStringLiteral("boats"),
+                               Row{{"name", "Aura"},
+                                   {"vessel_type", "Motor Boat"},
+                                   {"uuid", uuid.isEmpty() ? SqlValue() : SqlValue(uuid)},
+                                   {"created_at", "2026-01-01T00:00:00.000"},
+                                   {"updated_at", "2026-01-01T00:00:00.000"}});
     }
 
     JsonValue crew(const QString& op, JsonValue arguments = JsonValue::object())
@@ -133,8 +137,7 @@ protected:
         ASSERT_TRUE(test::waitFollowing([&] { return m_screen->refreshTick() > before && ready(); }));
     }
 
-    template <typename T>
-    T* shown(const QString& name, QWidget* within = nullptr)
+    template <typename T> T* shown(const QString& name, QWidget* within = nullptr)
     {
         settle();
         for (T* widget : (within ? within : m_host.get())->findChildren<T*>(name)) {
@@ -169,7 +172,8 @@ protected:
             if (widget->objectName().startsWith("taskCard_") && widget->isVisibleTo(m_host.get()))
                 cards.push_back(widget);
         }
-        std::sort(cards.begin(), cards.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        std::sort(cards.begin(), cards.end(),
+                  [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
         QStringList keys;
         for (QWidget* each : cards)
             keys << each->objectName().mid(9);
@@ -184,7 +188,8 @@ protected:
             if (label->objectName().startsWith("groupHeading_") && label->isVisibleTo(m_host.get()))
                 labels.push_back(label);
         }
-        std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        std::sort(labels.begin(), labels.end(),
+                  [](QLabel* a, QLabel* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
         QStringList texts;
         for (QLabel* label : labels)
             texts << label->text();
@@ -193,7 +198,10 @@ protected:
 
     QString bar() { return TransientBar::visibleText(m_screen); }
 
-    Rows tasks(qint64 boat) { return test::taskResult(MaintenanceTaskRecords::getTasksWithStatus(AccountDatabase::instance(), boat)); }
+    Rows tasks(qint64 boat)
+    {
+        return test::taskResult(MaintenanceTaskRecords::getTasksWithStatus(AccountDatabase::instance(), boat));
+    }
 
     std::unique_ptr<QWidget> m_host;
     MaintenanceScreen* m_screen = nullptr;
@@ -230,11 +238,14 @@ TEST_F(MaintenanceScreenTest, CompletingAWeeklyTaskOffersUndoAndAsksForTheBackup
     const qint64 boat = addBoat(db(), "boat-1");
     test::taskResult(MaintenanceTaskRecords::setSoloOuting(AccountDatabase::instance(), boat, 1));
     const Rows rows = tasks(boat);
-    const auto weekly = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.value("category").toText() == "weekly"; });
+    const auto weekly = std::find_if(rows.begin(), rows.end(),
+                                     [](const Row& row) { return row.value("category").toText() == "weekly"; });
     ASSERT_NE(weekly, rows.end());
     const QString key = weekly->value("task_key").toText();
     // Done ten days ago: three days overdue.
-    db().execute("INSERT INTO maintenance_log (boat_id, task_key, completed_at) VALUES (?, ?, '2026-02-28T10:00:00.000')", {boat, key});
+    db().execute(
+        "INSERT INTO maintenance_log (boat_id, task_key, completed_at) VALUES (?, ?, '2026-02-28T10:00:00.000')",
+        {boat, key});
     open(boat);
     EXPECT_EQ(cardText(key, "statusLabel"), "Overdue");
     EXPECT_EQ(cardText(key, "statusDetail"), "Last: 28/02/2026 • 3 days overdue");
@@ -259,7 +270,8 @@ TEST_F(MaintenanceScreenTest, CompletingAWeeklyTaskOffersUndoAndAsksForTheBackup
     EXPECT_NE(shown<QPushButton>("completeTaskButton", card(key)), nullptr);
 
     // A write the database refuses is reported, and nothing is refreshed.
-    db().execute("CREATE TRIGGER refuse_completion BEFORE INSERT ON maintenance_log BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    db().execute(
+        "CREATE TRIGGER refuse_completion BEFORE INSERT ON maintenance_log BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
     before = m_screen->refreshTick();
     Dialogs::answerNextConfirmForTesting(true);
     click("completeTaskButton", card(key));
@@ -275,7 +287,8 @@ TEST_F(MaintenanceScreenTest, ASoloOutingStartsOnlyAfterTheThreeChecks)
     open(boat);
     const auto outingChecks = [this] {
         const QStringList keys = cardKeys();
-        return std::count_if(keys.begin(), keys.end(), [](const QString& key) { return TaskDueRules::isOutingCheck(key); });
+        return std::count_if(keys.begin(), keys.end(),
+                             [](const QString& key) { return TaskDueRules::isOutingCheck(key); });
     };
     int before = m_screen->refreshTick();
     shown<Switch>("soloModeSwitch")->click();
@@ -343,7 +356,8 @@ TEST_F(MaintenanceScreenTest, TheOwnersChecklistOffersTheActiveCrewSpecialties)
     const QStringList keys = cardKeys();
     ASSERT_FALSE(keys.isEmpty());
     for (const Row& row : tasks(boat))
-        EXPECT_EQ(keys.contains(row.value("task_key").toText()), row.value("role_el").toText() == "Ναύτης") << row.value("task_key").toText().toStdString();
+        EXPECT_EQ(keys.contains(row.value("task_key").toText()), row.value("role_el").toText() == "Ναύτης")
+            << row.value("task_key").toText().toStdString();
     EXPECT_NE(shown<QPushButton>("addTaskButton"), nullptr);
 
     const qint64 alone = addBoat(db(), "boat-alone");
@@ -359,15 +373,17 @@ TEST_F(MaintenanceScreenTest, AnOrdinaryMemberIsLockedToTheirTitleWithoutReading
     auto projection = test::taskResult(AccountDatabase::createSharedProjection());
     auto shared = test::projectionService(*projection);
     const qint64 boat = addBoat(*projection, "boat-a");
-    projection->execute("INSERT INTO maintenance_tasks (boat_id, task_key, category, name_el, name_en, role_el, role_en, enabled, is_custom, created_at)"
-                        " VALUES (?, 'deck_wash', 'weekly', 'Πλύσιμο καταστρώματος', 'Wash the deck', 'Ναύτης', 'Deckhand', 1, 0, '2026-01-01T00:00:00.000')",
-                        {boat});
+    projection->execute(
+        "INSERT INTO maintenance_tasks (boat_id, task_key, category, name_el, name_en, role_el, role_en, enabled, is_custom, created_at)"
+        " VALUES (?, 'deck_wash', 'weekly', 'Πλύσιμο καταστρώματος', 'Wash the deck', 'Ναύτης', 'Deckhand', 1, 0, '2026-01-01T00:00:00.000')",
+        {boat});
     const auto crewCalls = [this] {
         const QStringList log = server().requestLog();
         return std::count_if(log.begin(), log.end(), [](const QString& line) { return line.contains("/crewAccess "); });
     };
     const auto before = crewCalls();
-    const QByteArray record = R"({"id":")" + id.toUtf8() + R"(","owner":false,"role":"crew","permissions":{"maintenance.read":true}})";
+    const QByteArray record = R"({"id":")" + id.toUtf8()
+        + R"(","owner":false,"role":"crew","permissions":{"maintenance.read":true}})";
     open(boat, "en", std::nullopt, record, shared.get());
     EXPECT_TRUE(m_screen->tasksTab()->roleFilterLocked());
     EXPECT_EQ(m_screen->tasksTab()->filters().activeCrewRoles, QStringList{"Ναύτης"});
@@ -391,7 +407,8 @@ TEST_F(MaintenanceScreenTest, SignedOutTheCrewRolesReportWhyTheyCannotLoad)
     CurrentUser::instance().setSignedOut();
     open(boat, "en", std::nullopt, QByteArray(R"({"id":"w_1","owner":true})"), shared.get());
     EXPECT_EQ(shown<QLabel>("crewRolesNotice"), nullptr) << "a boat without tasks shows only its placeholder";
-    EXPECT_EQ(m_screen->tasksTab()->crewRolesNotice().value_or(QString()), "Unable to load active crew: Bad state: Sign in first.");
+    EXPECT_EQ(m_screen->tasksTab()->crewRolesNotice().value_or(QString()),
+              "Unable to load active crew: Bad state: Sign in first.");
     EXPECT_TRUE(m_screen->tasksTab()->filters().activeCrewRoles.isEmpty());
     EXPECT_EQ(shown<QLabel>("placeholderText")->text(), "No tasks yet.\nConfigure your boat first.");
 }

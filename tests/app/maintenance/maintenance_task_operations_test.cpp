@@ -82,16 +82,18 @@ TEST_F(MaintenanceTaskOperationsTest, DefaultsAreSeededOnceAndEditsSurvive)
     EXPECT_EQ(oil.value("role_en").toText(), QStringLiteral("Chief Engineer"));
     EXPECT_EQ(oil.value("created_at").toText(), QStringLiteral("2026-12-16T12:00:00.000"));
 
-    taskResult(MaintenanceTaskRecords::updateCrewMaintenanceTask(service(), boat, "weekly", "Νέα περιγραφή", "Νέο όνομα", "Ναύτης", "Deckhand",
-                                                   "monthly_raw_water_strainer"));
+    taskResult(MaintenanceTaskRecords::updateCrewMaintenanceTask(
+        service(), boat, "weekly", "Νέα περιγραφή", "Νέο όνομα", "Ναύτης", "Deckhand", "monthly_raw_water_strainer"));
     taskResult(MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(service(), boat));
     EXPECT_EQ(table("maintenance_tasks").size(), 95u);
-    const Row edited = taskRow(taskResult(MaintenanceTaskRecords::getMaintenanceTasks(service(), boat)), "monthly_raw_water_strainer");
+    const Row edited = taskRow(taskResult(MaintenanceTaskRecords::getMaintenanceTasks(service(), boat)),
+                               "monthly_raw_water_strainer");
     EXPECT_EQ(edited.value("name_en").toText(), QStringLiteral("Νέο όνομα"));
     EXPECT_EQ(edited.value("category").toText(), QStringLiteral("weekly"));
 
     try {
-        taskResult(MaintenanceTaskRecords::updateCrewMaintenanceTask(service(), boat, "daily", "", "x", "", "", "no_such_task"));
+        taskResult(MaintenanceTaskRecords::updateCrewMaintenanceTask(service(), boat, "daily", "", "x", "", "",
+                                                                     "no_such_task"));
         FAIL() << "an unknown task was updated";
     } catch (const StateError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Bad state: Task not found."));
@@ -111,7 +113,8 @@ TEST_F(MaintenanceTaskOperationsTest, ALoadOfABoatWithItsDefaultsWritesNothing)
     // What is really missing or stale is still put right.
     db().executeScript("DROP TRIGGER refuse_task_insert; DROP TRIGGER refuse_task_update;");
     db().execute("DELETE FROM maintenance_tasks WHERE task_key = 'monthly_raw_water_strainer'");
-    const QString stale = db().scalar("SELECT task_key FROM maintenance_tasks WHERE role_el = 'Αρχιμηχανικός' LIMIT 1").toText();
+    const QString stale
+        = db().scalar("SELECT task_key FROM maintenance_tasks WHERE role_el = 'Αρχιμηχανικός' LIMIT 1").toText();
     db().execute("UPDATE maintenance_tasks SET role_el = 'Μηχανικός' WHERE task_key = ?", {stale});
     EXPECT_EQ(tasksWithStatus().size(), listed);
     EXPECT_EQ(table("maintenance_tasks").size(), 95u);
@@ -121,8 +124,9 @@ TEST_F(MaintenanceTaskOperationsTest, ALoadOfABoatWithItsDefaultsWritesNothing)
 
 TEST_F(MaintenanceTaskOperationsTest, StoredRolesAreBroughtUpToTheCrewTitles)
 {
-    const char* insert = "INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "
-                         "created_at) VALUES (?, 'weekly', ?, 'n', 'n', ?, ?, 't')";
+    const char* insert
+        = "INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "
+          "created_at) VALUES (?, 'weekly', ?, 'n', 'n', ?, ?, 't')";
     db().execute(insert, {boat, "custom_1", "Μηχανικός", "Engineer"});
     db().execute(insert, {boat, "custom_2", "Υπεύθυνος λέμβου", "Boat keeper"});
     db().execute(insert, {boat, "custom_3", "bosun", "bosun"});
@@ -205,7 +209,9 @@ TEST_F(MaintenanceTaskOperationsTest, DailyOutingChecksAreDueEveryLocalMidnight)
     EXPECT_EQ(vhf.value("next_due").toText(), QStringLiteral("2026-12-17T00:00:00.000"));
 
     taskResult(MaintenanceTaskRecords::deleteLastCompletion(service(), boat, "daily_vhf_check"));
-    EXPECT_EQ(taskResult(MaintenanceTaskRecords::getLastCompletion(service(), boat, "daily_vhf_check"))->value("completed_at").toText(),
+    EXPECT_EQ(taskResult(MaintenanceTaskRecords::getLastCompletion(service(), boat, "daily_vhf_check"))
+                  ->value("completed_at")
+                  .toText(),
               QStringLiteral("2026-12-15T23:59:00.000"));
 }
 
@@ -231,7 +237,8 @@ TEST_F(MaintenanceTaskOperationsTest, EachTaskShowsTheLatestCompletionOfItsKeyOn
 
 TEST_F(MaintenanceTaskOperationsTest, CustomTasksComeAndGoWithTheirCompletions)
 {
-    const qint64 id = taskResult(MaintenanceTaskRecords::addCustomMaintenanceTask(service(), boat, "quarterly", "Λάδι", "Έλεγχος", "Ναύτης"));
+    const qint64 id = taskResult(
+        MaintenanceTaskRecords::addCustomMaintenanceTask(service(), boat, "quarterly", "Λάδι", "Έλεγχος", "Ναύτης"));
     const QString key = QStringLiteral("custom_%1").arg(time().now().toMSecsSinceEpoch());
     EXPECT_EQ(db().scalar("SELECT task_key FROM maintenance_tasks WHERE id = ?", {id}).toText(), key);
     taskResult(MaintenanceTaskRecords::logMaintenanceTask(service(), boat, key));
@@ -255,8 +262,9 @@ TEST_F(MaintenanceTaskOperationsTest, OrphanTasksAreMovedOrDeleted)
     }
     EXPECT_EQ(taskResult(MaintenanceTaskRecords::resolveOrphanMaintenanceTasks(service(), std::nullopt, 42)), 0);
 
-    const char* insert = "INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "
-                         "created_at) VALUES (42, 'weekly', ?, 'n', 'n', 'r', 'r', 't')";
+    const char* insert
+        = "INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "
+          "created_at) VALUES (42, 'weekly', ?, 'n', 'n', 'r', 'r', 't')";
     db().execute(insert, {"custom_1"});
     db().execute(insert, {"custom_2"});
     try {
@@ -288,8 +296,9 @@ TEST_F(MaintenanceTaskOperationsTest, ASharedBoatListsEveryTaskByTheOrdinaryRule
     test::FakeSharedBoat shared;
     Database& projection = shared.projection();
     projection.execute("INSERT INTO boats (id, uuid, name, created_at, updated_at) VALUES (1, 'u', 'a', 't', 't')");
-    projection.execute("INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "
-                       "created_at) VALUES (1, 'daily', 'daily_vhf_check', 'n', 'n', 'r', 'r', 't')");
+    projection.execute(
+        "INSERT INTO maintenance_tasks (boat_id, category, task_key, name_el, name_en, role_el, role_en, "
+        "created_at) VALUES (1, 'daily', 'daily_vhf_check', 'n', 'n', 'r', 'r', 't')");
     projection.execute("INSERT INTO maintenance_log (boat_id, task_key, completed_at) "
                        "VALUES (1, 'daily_vhf_check', '2026-12-15T23:59:00.000')");
     AccountDatabase& boatService = shared.service();

@@ -33,22 +33,41 @@ protected:
         pinTimeZone();
         time().setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         AccountDatabaseCache::instance().setOpenerForTesting(
-            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> { co_return DatabaseOpener::openInMemory(); });
+            [](DatabaseAccount) -> QCoro::Task<std::unique_ptr<Database>> {
+                co_return DatabaseOpener::openInMemory();
+            });
         signIn(QStringLiteral("owner@example.com"));
         Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
-        boat = db.insert("boats", Row{{"name", "Aura"}, {"vessel_type", "Motor Boat"}, {"created_at", "2026-01-01T00:00:00.000"},
-                                      {"updated_at", "2026-01-01T00:00:00.000"}});
-        for (const auto& [key, category, engine] : {std::tuple{"oil", "engine", SqlValue("engine_1")},
-                                                    std::tuple{"tender_check", "tender", SqlValue()}})
-            db.insert("service_records", Row{{"boat_id", boat}, {"service_key", key}, {"category", category}, {"engine_key", engine},
-                                             {"name_el", "Ε"}, {"name_en", "S"}, {"interval_months", 12},
-                                             {"last_service_date", "2025-01-01"}, {"is_custom", 0},
-                                             {"updated_at", "2026-01-01T00:00:00.000"}});
-        db.insert("inventory_items", Row{{"uuid", "u-filter"}, {"boat_id", boat}, {"name", "Filter"}, {"category", "spare_parts"},
-                                         {"equipment_key", ""}, {"quantity", 1}, {"min_quantity", 2}, {"created_at", "t"},
-                                         {"updated_at", "t"}});
-        test::taskResult(FuelLogRecords::addFuelRecord(AccountDatabase::instance(),
-                                                       Refuelling{boat, "2026-03-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
+        boat = db.insert("boats",
+                         Row{{"name", "Aura"},
+                             {"vessel_type", "Motor Boat"},
+                             {"created_at", "2026-01-01T00:00:00.000"},
+                             {"updated_at", "2026-01-01T00:00:00.000"}});
+        for (const auto& [key, category, engine] :
+             {std::tuple{"oil", "engine", SqlValue("engine_1")}, std::tuple{"tender_check", "tender", SqlValue()}})
+            db.insert("service_records",
+                      Row{{"boat_id", boat},
+                          {"service_key", key},
+                          {"category", category},
+                          {"engine_key", engine},
+                          {"name_el", "Ε"},
+                          {"name_en", "S"},
+                          {"interval_months", 12},
+                          {"last_service_date", "2025-01-01"},
+                          {"is_custom", 0},
+                          {"updated_at", "2026-01-01T00:00:00.000"}});
+        db.insert("inventory_items",
+                  Row{{"uuid", "u-filter"},
+                      {"boat_id", boat},
+                      {"name", "Filter"},
+                      {"category", "spare_parts"},
+                      {"equipment_key", ""},
+                      {"quantity", 1},
+                      {"min_quantity", 2},
+                      {"created_at", "t"},
+                      {"updated_at", "t"}});
+        test::taskResult(FuelLogRecords::addFuelRecord(
+            AccountDatabase::instance(), Refuelling{boat, "2026-03-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
     }
     void TearDown() override
     {
@@ -79,7 +98,8 @@ protected:
             return false;
         if (InventoryScreen* parts = screen->page<InventoryScreen>(MaintenanceTab::Parts); parts && parts->loading())
             return false;
-        for (ServicesTab* tab : {screen->page<ServicesTab>(MaintenanceTab::Engines), screen->page<ServicesTab>(MaintenanceTab::Service)})
+        for (ServicesTab* tab :
+             {screen->page<ServicesTab>(MaintenanceTab::Engines), screen->page<ServicesTab>(MaintenanceTab::Service)})
             if (tab && tab->shownTick() != screen->refreshTick())
                 return false;
         return true;
@@ -117,8 +137,9 @@ TEST_F(MaintenanceThemeTest, EveryTabRepaintsInTheNewThemeWhileOpenAndKeepsItsPl
             const QStringList left = test::lightColoursShown(screen);
             EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
             EXPECT_EQ(screen->currentTab(), each.tab);
-            test::saveThemeShot(&RootNavigator::instance(),
-                                QStringLiteral("maintenance_%1_%2_switched").arg(QLatin1String(each.name), QLatin1String(language)));
+            test::saveThemeShot(
+                &RootNavigator::instance(),
+                QStringLiteral("maintenance_%1_%2_switched").arg(QLatin1String(each.name), QLatin1String(language)));
             RootNavigator::resetForTesting();
             test::runDeferredDeletes();
         }

@@ -17,8 +17,8 @@ Row manualReading(qint64 id, SqlValue hours, const char* at, const char* key = "
 
 Row charterReading(double hours, const char* at, const char* customer)
 {
-    return Row{{"engine_key", "port"}, {"hours", hours}, {"recorded_at", at}, {"source", "checkout"}, {"charter_uuid", "c-1"},
-               {"customer_name", customer}};
+    return Row{{"engine_key", "port"}, {"hours", hours},        {"recorded_at", at},
+               {"source", "checkout"}, {"charter_uuid", "c-1"}, {"customer_name", customer}};
 }
 
 MeterHistoryReadings readingsOf(const Rows& rows)
@@ -58,20 +58,36 @@ TEST_F(MeterHistoryRulesTest, UseFirstLastAndDecrease)
         {"a newer reading below an older one",
          {manualReading(3, 1200, "2026-05-03T10:00:00.000"), manualReading(2, 1150, "2026-05-02T10:00:00.000"),
           manualReading(1, 1180, "2026-05-01T10:00:00.000")},
-         "—", "1180", "1200", true},
+         "—",
+         "1180",
+         "1200",
+         true},
         {"a charter reading with a decimal",
-         {manualReading(2, 1250, "2026-05-03T10:00:00.000"), charterReading(1000.5, "2026-04-01T09:00:00.000", "Nikos")},
-         "249.5", "1000.5", "1250", false},
+         {manualReading(2, 1250, "2026-05-03T10:00:00.000"),
+          charterReading(1000.5, "2026-04-01T09:00:00.000", "Nikos")},
+         "249.5",
+         "1000.5",
+         "1250",
+         false},
         {"whole use without decimals",
-         {manualReading(2, 1250, "2026-05-03T10:00:00.000"), manualReading(1, 1000, "2026-04-01T09:00:00.000")}, "250", "1000",
-         "1250", false},
+         {manualReading(2, 1250, "2026-05-03T10:00:00.000"), manualReading(1, 1000, "2026-04-01T09:00:00.000")},
+         "250",
+         "1000",
+         "1250",
+         false},
         {"an unparsable date is never listed",
-         {manualReading(2, 1250, "soon"), manualReading(1, 1000, "2026-04-01T09:00:00.000")}, "—", "1000", "1000", false},
+         {manualReading(2, 1250, "soon"), manualReading(1, 1000, "2026-04-01T09:00:00.000")},
+         "—",
+         "1000",
+         "1000",
+         false},
     };
     for (const UseCase& c : cases) {
         SCOPED_TRACE(c.name);
         const MeterHistoryView view = MeterHistoryRules::view(readingsOf(c.rows), "port", 0, 2026);
-        const auto text = [](const std::optional<double>& v) { return v ? MeterHistoryRules::useText(*v) : QStringLiteral("—"); };
+        const auto text = [](const std::optional<double>& v) {
+            return v ? MeterHistoryRules::useText(*v) : QStringLiteral("—");
+        };
         EXPECT_EQ(text(view.use), c.use);
         EXPECT_EQ(text(view.first), c.first);
         EXPECT_EQ(text(view.last), c.last);
@@ -81,8 +97,9 @@ TEST_F(MeterHistoryRulesTest, UseFirstLastAndDecrease)
 
 TEST_F(MeterHistoryRulesTest, YearsAndLinesOfTheSelectedYear)
 {
-    const MeterHistoryReadings rows = readingsOf({manualReading(3, 1300, "2024-08-01T10:00:00.000"), manualReading(2, 1200, "2023-05-01T10:00:00.000"),
-                    manualReading(4, 40, "2024-01-01T10:00:00.000", "gen1"), manualReading(1, 1000, "bad date")});
+    const MeterHistoryReadings rows = readingsOf(
+        {manualReading(3, 1300, "2024-08-01T10:00:00.000"), manualReading(2, 1200, "2023-05-01T10:00:00.000"),
+         manualReading(4, 40, "2024-01-01T10:00:00.000", "gen1"), manualReading(1, 1000, "bad date")});
     const MeterHistoryView all = MeterHistoryRules::view(rows, "port", 0, 2026);
     EXPECT_TRUE(all.anyReading);
     EXPECT_EQ(all.years, (std::vector<int>{2026, 2024, 2023}));
@@ -107,16 +124,28 @@ TEST_F(MeterHistoryRulesTest, OnlyAManualStoredReadingIsEditableAndTheCharterSta
         std::optional<QString> charter;
         QString customer;
     } cases[] = {
-        {"a stored manual reading", manualReading(4, 1200, "2026-05-01T10:00:00.000"), MeterReadingSource::Manual, true, std::nullopt, ""},
+        {"a stored manual reading", manualReading(4, 1200, "2026-05-01T10:00:00.000"), MeterReadingSource::Manual, true,
+         std::nullopt, ""},
         {"a current reading without an id", Row{{"engine_key", "port"}, {"hours", 1}, {"recorded_at", "2026-05-01"}},
          MeterReadingSource::Manual, false, std::nullopt, ""},
-        {"a check-in", Row{{"engine_key", "port"}, {"hours", 2.5}, {"recorded_at", "2026-05-01"}, {"source", "checkin"},
-                           {"charter_uuid", "c-2"}, {"customer_name", "Eleni"}},
+        {"a check-in",
+         Row{{"engine_key", "port"},
+             {"hours", 2.5},
+             {"recorded_at", "2026-05-01"},
+             {"source", "checkin"},
+             {"charter_uuid", "c-2"},
+             {"customer_name", "Eleni"}},
          MeterReadingSource::CheckIn, false, QStringLiteral("c-2"), "Eleni"},
-        {"a check-out with an id", Row{{"id", 9}, {"engine_key", "port"}, {"hours", 3}, {"recorded_at", "2026-05-02"}, {"source", "checkout"}},
+        {"a check-out with an id",
+         Row{{"id", 9}, {"engine_key", "port"}, {"hours", 3}, {"recorded_at", "2026-05-02"}, {"source", "checkout"}},
          MeterReadingSource::CheckOut, false, std::nullopt, ""},
-        {"a source of another kind", Row{{"id", 7}, {"engine_key", "port"}, {"hours", 3}, {"recorded_at", "2026-05-02"}, {"source", "import"},
-                                         {"customer_name", "Nikos"}},
+        {"a source of another kind",
+         Row{{"id", 7},
+             {"engine_key", "port"},
+             {"hours", 3},
+             {"recorded_at", "2026-05-02"},
+             {"source", "import"},
+             {"customer_name", "Nikos"}},
          MeterReadingSource::Other, false, std::nullopt, "Nikos"},
     };
     for (const auto& c : cases) {
@@ -132,8 +161,8 @@ TEST_F(MeterHistoryRulesTest, OnlyAManualStoredReadingIsEditableAndTheCharterSta
 TEST_F(MeterHistoryRulesTest, AUtcReadingFallsInTheLocalYearAndDay)
 {
     // 23:30 UTC on New Year's Eve is already 01:30 on 1 January in Athens.
-    const MeterHistoryReadings rows =
-        readingsOf({manualReading(2, 1300, "2025-12-31T23:30:00Z"), manualReading(1, 1200, "2025-07-01T20:59:00+00:00")});
+    const MeterHistoryReadings rows = readingsOf(
+        {manualReading(2, 1300, "2025-12-31T23:30:00Z"), manualReading(1, 1200, "2025-07-01T20:59:00+00:00")});
     const MeterHistoryView view = MeterHistoryRules::view(rows, "port", 0, 2026);
     EXPECT_EQ(view.years, (std::vector<int>{2026, 2025}));
     ASSERT_EQ(view.lines.size(), 2u);

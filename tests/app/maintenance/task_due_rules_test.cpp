@@ -56,10 +56,10 @@ TEST_F(TaskDueRulesTest, JudgesEveryTaskAgainstOneClockReading)
         {"yearly is 365 days", "yearly", false, "2025-12-18T12:00:00.000", now, "2026-12-18T12:00:00.000", 2, "soon"},
         {"never done", "weekly", false, std::nullopt, now, std::nullopt, std::nullopt, "never"},
         {"unreadable completion", "weekly", false, "last tuesday", now, std::nullopt, std::nullopt, "never"},
-        {"a UTC completion keeps its zone", "daily", false, "2026-12-16T08:00:00.000Z", now,
-         "2026-12-17T08:00:00.000Z", 0, "soon"},
-        {"outing check done yesterday 23:59", "daily", true, "2026-12-15T23:59:00.000", now,
-         "2026-12-16T00:00:00.000", 0, "soon"},
+        {"a UTC completion keeps its zone", "daily", false, "2026-12-16T08:00:00.000Z", now, "2026-12-17T08:00:00.000Z",
+         0, "soon"},
+        {"outing check done yesterday 23:59", "daily", true, "2026-12-15T23:59:00.000", now, "2026-12-16T00:00:00.000",
+         0, "soon"},
         {"outing check done today", "daily", true, "2026-12-16T00:01:00.000", now, "2026-12-17T00:00:00.000", 1, "ok"},
         {"outing check done today by UTC text", "daily", true, "2026-12-15T22:30:00.000Z", now,
          "2026-12-17T00:00:00.000", 1, "ok"},
@@ -92,8 +92,8 @@ TEST_F(TaskDueRulesTest, JudgesEveryTaskAgainstOneClockReading)
 TEST_F(TaskDueRulesTest, AMissingCategoryCountsAsThirtyDays)
 {
     const Row task{{QStringLiteral("category"), SqlValue()}};
-    const Row result =
-        TaskDueRules::withStatus(task, QStringLiteral("2026-12-01T12:00:00.000"), false, dueLocal(2026, 12, 16, 12, 0));
+    const Row result = TaskDueRules::withStatus(task, QStringLiteral("2026-12-01T12:00:00.000"), false,
+                                                dueLocal(2026, 12, 16, 12, 0));
     EXPECT_EQ(result.value(QStringLiteral("next_due")).toText(), QStringLiteral("2026-12-31T12:00:00.000"));
     EXPECT_EQ(result.value(QStringLiteral("days_left")), SqlValue(15));
 }
@@ -117,15 +117,18 @@ TEST(TaskDueRules, OutingChecksAreListedOnlyWhileTheBoatIsOutAndTheMachineryExis
     };
     const Case cases[] = {
         {"no configuration", std::nullopt, true, false},
-        {"counts unset", Row{{QStringLiteral("engine_count"), SqlValue()}, {QStringLiteral("generator_count"), SqlValue()}},
-         true, false},
+        {"counts unset",
+         Row{{QStringLiteral("engine_count"), SqlValue()}, {QStringLiteral("generator_count"), SqlValue()}}, true,
+         false},
         {"one generator", Row{{QStringLiteral("engine_count"), 2}, {QStringLiteral("generator_count"), 1}}, true, true},
         {"no engine", Row{{QStringLiteral("engine_count"), 0}, {QStringLiteral("generator_count"), 0}}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(TaskDueRules::outingCheckListed(QStringLiteral("daily_engine_oil_check"), true, c.config), c.engineOil);
-        EXPECT_EQ(TaskDueRules::outingCheckListed(QStringLiteral("daily_generator_oil"), true, c.config), c.generatorOil);
+        EXPECT_EQ(TaskDueRules::outingCheckListed(QStringLiteral("daily_engine_oil_check"), true, c.config),
+                  c.engineOil);
+        EXPECT_EQ(TaskDueRules::outingCheckListed(QStringLiteral("daily_generator_oil"), true, c.config),
+                  c.generatorOil);
         EXPECT_TRUE(TaskDueRules::outingCheckListed(QStringLiteral("daily_vhf_check"), true, c.config));
     }
 }

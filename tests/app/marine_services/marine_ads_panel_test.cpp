@@ -30,9 +30,10 @@ using cloud::Json;
 
 Json scriptedAd(const std::string& id, const std::string& title)
 {
-    return {{"id", id}, {"title", title}, {"description", "Engines and hulls"}, {"region", "Attica"}, {"phone", "+30 210 000"},
-            {"website", "https://example.com"}, {"imageUrl", ""}, {"inServices", true}, {"inCommunity", false},
-            {"featured", false}, {"active", true}};
+    return {{"id", id},           {"title", title},         {"description", "Engines and hulls"},
+            {"region", "Attica"}, {"phone", "+30 210 000"}, {"website", "https://example.com"},
+            {"imageUrl", ""},     {"inServices", true},     {"inCommunity", false},
+            {"featured", false},  {"active", true}};
 }
 
 class MarineAdsPanelTest : public test::MarinePanelsTest {
@@ -44,7 +45,10 @@ protected:
         QCoreApplication::processEvents();
         return panel;
     }
-    static QString counter(MarineAdsPanel* panel) { return find<QLabel>(panel, QStringLiteral("marineAdsCounter"))->text(); }
+    static QString counter(MarineAdsPanel* panel)
+    {
+        return find<QLabel>(panel, QStringLiteral("marineAdsCounter"))->text();
+    }
     static QString shownId(MarineAdsPanel* panel)
     {
         MarineAdCard* card = panel->carousel()->currentCard();
@@ -63,18 +67,21 @@ protected:
         const QRect place(card->mapTo(window, QPoint(0, 0)), card->size());
         const AppTheme theme = AppTheme::current();
         const auto near = [](QColor a, QColor b, int tolerance = 24) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                < tolerance;
         };
         const QColor textArea = shot.pixelColor(place.right() - 24, place.bottom() - 16);
         const QColor topCorner = shot.pixelColor(place.left() + 1, place.top() + 1);
         // The light banner is close to the page: the corner must not be the banner's own colour.
         bool whole = near(textArea, theme.card.color) && !near(topCorner, theme.scheme.surfaceContainerHighest, 6);
-        EXPECT_TRUE(near(textArea, theme.card.color)) << textArea.name().toStdString() << " for " << theme.card.color.name().toStdString();
+        EXPECT_TRUE(near(textArea, theme.card.color))
+            << textArea.name().toStdString() << " for " << theme.card.color.name().toStdString();
         EXPECT_FALSE(near(topCorner, theme.scheme.surfaceContainerHighest, 6)) << "the banner fills the rounded corner";
         if (theme.card.border) {
             const QColor foot = shot.pixelColor(place.center().x(), place.bottom());
             whole = whole && near(foot, *theme.card.border);
-            EXPECT_TRUE(near(foot, *theme.card.border)) << foot.name().toStdString() << " for " << theme.card.border->name().toStdString();
+            EXPECT_TRUE(near(foot, *theme.card.border))
+                << foot.name().toStdString() << " for " << theme.card.border->name().toStdString();
         }
         return whole;
     }
@@ -98,7 +105,8 @@ protected:
         painter.end();
         const QString path = QDir(root()).filePath(QStringLiteral("banner.png"));
         EXPECT_TRUE(image.save(path, "PNG"));
-        channels().setHandler(pelorin::channels::kFilePicker, [path](const QString&, const QVariant&, engine::ChannelReply reply) {
+        channels().setHandler(pelorin::channels::kFilePicker,
+                              [path](const QString&, const QVariant&, engine::ChannelReply reply) {
             reply(QStringList{path});
         });
         return path;
@@ -122,7 +130,8 @@ TEST_F(MarineAdsPanelTest, TheCarouselMovesOnEveryThreeSecondsAndAnArrowRestarts
     EXPECT_EQ(counter(single), QStringLiteral("1 / 1"));
 
     // Three: 1, 2, 3, 1, one step every 3 seconds, each coming in from the right.
-    function.answer({{"items", Json::array({scriptedAd("a", "Alpha"), scriptedAd("b", "Beta"), scriptedAd("c", "Gamma")})}});
+    function.answer(
+        {{"items", Json::array({scriptedAd("a", "Alpha"), scriptedAd("b", "Beta"), scriptedAd("c", "Gamma")})}});
     MarineAdsPanel* panel = open(QStringLiteral("services"));
     EXPECT_TRUE(panel->isRotating());
     EXPECT_TRUE(shownTo(find<QToolButton>(panel, QStringLiteral("marineAdsNext")), panel));
@@ -197,8 +206,10 @@ TEST_F(MarineAdsPanelTest, EachPlacementShowsItsOwnAdvertisementsAndAUserWithNon
     function.fail(cloud::CallableStatus::Unavailable, "Down for maintenance.");
     auto failed = test::startTask(board->refresh());
     ASSERT_TRUE(test::waitUntil([&] { return failed->done; }));
-    EXPECT_EQ(test::errorTextOf(failed->error), QStringLiteral("Bad state: Callable marineAdvertisements failed (HTTP 503)."));
-    EXPECT_TRUE(messageShown(QStringLiteral("Failed to load advertisements: Bad state: Callable marineAdvertisements failed (HTTP 503).")));
+    EXPECT_EQ(test::errorTextOf(failed->error),
+              QStringLiteral("Bad state: Callable marineAdvertisements failed (HTTP 503)."));
+    EXPECT_TRUE(messageShown(
+        QStringLiteral("Failed to load advertisements: Bad state: Callable marineAdvertisements failed (HTTP 503).")));
     EXPECT_EQ(shownId(board), QStringLiteral("c"));
 }
 
@@ -225,7 +236,8 @@ TEST_F(MarineAdsPanelTest, AnAdministratorSavesWhatTheEditorHoldsAndHearsWhereIt
     find<Switch>(dialog, QStringLiteral("marineAdInCommunity"))->setChecked(true);
     Dialogs::answerNextDateForTesting(QDate(2031, 3, 4));
     QTest::mouseClick(find<QToolButton>(dialog, QStringLiteral("marineAdStartsAtFieldCalendar")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return !find<QLineEdit>(dialog, QStringLiteral("marineAdStartsAtField"))->text().isEmpty(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !find<QLineEdit>(dialog, QStringLiteral("marineAdStartsAtField"))->text().isEmpty(); }));
     EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("marineAdStartsAtField"))->text(), QStringLiteral("2031-03-04"));
     const DialogRequest asked = Dialogs::requestsForTesting().back();
     EXPECT_EQ(asked.title, QStringLiteral("Select date"));
@@ -237,7 +249,8 @@ TEST_F(MarineAdsPanelTest, AnAdministratorSavesWhatTheEditorHoldsAndHearsWhereIt
     function.answer({{"id", "n"}});
     function.answer({{"items", Json::array({inactive, saved})}});
     QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdEditorSave")), Qt::LeftButton);
-    EXPECT_TRUE(messageShown(QStringLiteral("Advertisement saved but is not visible here. Check Active and placement options.")));
+    EXPECT_TRUE(messageShown(
+        QStringLiteral("Advertisement saved but is not visible here. Check Active and placement options.")));
     const Json sent = function.calls().at(1);
     EXPECT_EQ(sent["op"], "save");
     EXPECT_FALSE(sent["item"].contains("id"));
@@ -275,7 +288,8 @@ TEST_F(MarineAdsPanelTest, AnAdministratorSavesWhatTheEditorHoldsAndHearsWhereIt
         if (f.lists)
             function.answer({{"items", Json::array({inactive, saved})}});
         QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdEditorSave")), Qt::LeftButton);
-        const QString bar = QStringLiteral("Advertisement could not be confirmed in Firebase: ") + QString::fromLatin1(f.failure);
+        const QString bar = QStringLiteral("Advertisement could not be confirmed in Firebase: ")
+            + QString::fromLatin1(f.failure);
         ASSERT_TRUE(messageShown(bar));
         time().advance(std::chrono::milliseconds(8999));
         EXPECT_EQ(TransientBar::visibleText(&RootNavigator::instance()), bar);
@@ -310,10 +324,12 @@ TEST_F(MarineAdsPanelTest, AnUploadedBannerShowsOnAUsersCardFetchedFromTheCloud)
     find<QLineEdit>(dialog, QStringLiteral("marineAdTitleField"))->setText(QStringLiteral("Harbour chandlery"));
     find<Switch>(dialog, QStringLiteral("marineAdInServices"))->setChecked(true);
     QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdChooseBanner")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return find<MarineBannerView>(dialog, QStringLiteral("marineAdBannerPreview"))->hasPicture(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return find<MarineBannerView>(dialog, QStringLiteral("marineAdBannerPreview"))->hasPicture(); }));
     EXPECT_EQ(dialog->bannerError(), QString());
     QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdEditorSave")), Qt::LeftButton);
-    EXPECT_TRUE(messageShown(QStringLiteral("Advertisement could not be confirmed in Firebase: Authorize Drive with the account signed in to the app.")));
+    EXPECT_TRUE(messageShown(QStringLiteral(
+        "Advertisement could not be confirmed in Firebase: Authorize Drive with the account signed in to the app.")));
     EXPECT_TRUE(admin->visibleAds().empty());
 
     // Signed in again, the banner is stored and the save carries its address.
@@ -326,7 +342,8 @@ TEST_F(MarineAdsPanelTest, AnUploadedBannerShowsOnAUsersCardFetchedFromTheCloud)
     find<QLineEdit>(dialog, QStringLiteral("marineAdPhoneField"))->setText(QStringLiteral("+30 22890 00000"));
     find<Switch>(dialog, QStringLiteral("marineAdInServices"))->setChecked(true);
     QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdChooseBanner")), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return find<MarineBannerView>(dialog, QStringLiteral("marineAdBannerPreview"))->hasPicture(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return find<MarineBannerView>(dialog, QStringLiteral("marineAdBannerPreview"))->hasPicture(); }));
     QTest::mouseClick(find<QPushButton>(dialog, QStringLiteral("marineAdEditorSave")), Qt::LeftButton);
     ASSERT_TRUE(messageShown(QStringLiteral("Advertisement saved successfully.")));
     ASSERT_EQ(admin->visibleAds().size(), 1u);
@@ -340,7 +357,8 @@ TEST_F(MarineAdsPanelTest, AnUploadedBannerShowsOnAUsersCardFetchedFromTheCloud)
     MarineBannerView* banner = user->carousel()->currentCard()->banner();
     ASSERT_TRUE(test::waitUntil([&] { return !banner->isFetching(); }));
     EXPECT_TRUE(banner->hasPicture()) << banner->failureText().toStdString();
-    const QString path = QStringLiteral("GET /") + imageUrl.mid(QStringLiteral("https://").size()) + QStringLiteral(" 200");
+    const QString path = QStringLiteral("GET /") + imageUrl.mid(QStringLiteral("https://").size())
+        + QStringLiteral(" 200");
     EXPECT_TRUE(server().requestLog().contains(path)) << path.toStdString();
 }
 
@@ -405,7 +423,8 @@ TEST_F(MarineAdsPanelTest, PicturesInBothLanguagesAndThemesWithAFrameMidSlide)
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_ads_%1_dark").arg(language));
         EXPECT_TRUE(cardIsWhole(panel)) << language.toStdString();
         EXPECT_EQ(find<QLabel>(panel, QStringLiteral("marineAdsTitle"))->text(),
-                  language == QLatin1String("el") ? QStringLiteral("Προτεινόμενες υπηρεσίες") : QStringLiteral("Featured services"));
+                  language == QLatin1String("el") ? QStringLiteral("Προτεινόμενες υπηρεσίες")
+                                                  : QStringLiteral("Featured services"));
     }
 }
 
@@ -414,7 +433,9 @@ TEST_F(MarineAdsPanelTest, PicturesInBothLanguagesAndThemesWithAFrameMidSlide)
 TEST_F(MarineAdsPanelTest, ASaveOrRemovalInOnePanelShowsInEveryOtherPanel)
 {
     signIn(QString::fromLatin1(kAdmiral));
-    const auto listCalls = [this] { return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size(); };
+    const auto listCalls = [this] {
+        return server().requestLog().filter(QStringLiteral("/marineAdvertisements")).size();
+    };
     MarineAdsPanel* featured = open(QStringLiteral("featured"));
     ASSERT_TRUE(featured->visibleAds().empty());
 

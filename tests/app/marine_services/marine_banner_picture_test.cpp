@@ -67,7 +67,8 @@ QByteArray pictureBomb(quint32 side)
     header[9] = 0; // greyscale
     const QByteArray rows(qsizetype(side) * (side / 8 + 1), '\0');
     const QByteArray zlib = qCompress(rows, 9).mid(4); // qCompress puts the length before the zlib stream
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib)
+        + pngChunk("IEND", {});
 }
 
 class MarineBannerPictureTest : public test::TestEnvironment {
@@ -154,7 +155,9 @@ TEST_F(MarineBannerPictureTest, PicturesThatCannotBeReadWithinTheLimitsAreUnusab
         {"empty", QByteArray()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(readMarineBannerFile(write(QStringLiteral("case.bin"), c.bytes)).problem, MarineBannerProblem::Unusable) << c.label;
+        EXPECT_EQ(readMarineBannerFile(write(QStringLiteral("case.bin"), c.bytes)).problem,
+                  MarineBannerProblem::Unusable)
+            << c.label;
         try {
             prepareMarineBanner(c.bytes);
             ADD_FAILURE() << c.label << " was prepared";
@@ -162,5 +165,6 @@ TEST_F(MarineBannerPictureTest, PicturesThatCannotBeReadWithinTheLimitsAreUnusab
             EXPECT_EQ(error.text(), QStringLiteral("Unsupported or damaged image.")) << c.label;
         }
     }
-    EXPECT_EQ(readMarineBannerFile(QDir(root()).filePath(QStringLiteral("missing.jpg"))).problem, MarineBannerProblem::Unusable);
+    EXPECT_EQ(readMarineBannerFile(QDir(root()).filePath(QStringLiteral("missing.jpg"))).problem,
+              MarineBannerProblem::Unusable);
 }

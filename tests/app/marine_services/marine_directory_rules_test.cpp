@@ -35,7 +35,8 @@ TEST(MarineAdsRules, EachPlacementShowsTheAdvertisementsFlaggedForIt)
         mapOf({{"id", "inactive"}, {"inServices", true}, {"inCommunity", true}, {"featured", true}, {"active", false}}),
         mapOf({{"id", "no state"}, {"inServices", true}}),
         mapOf({{"id", "text flag"}, {"inServices", "true"}, {"active", true}}),
-        mapOf({{"id", "everywhere"}, {"inServices", true}, {"inCommunity", true}, {"featured", true}, {"active", true}}),
+        mapOf(
+            {{"id", "everywhere"}, {"inServices", true}, {"inCommunity", true}, {"featured", true}, {"active", true}}),
     };
     const struct {
         const char* placement;
@@ -60,7 +61,8 @@ TEST(MarineAdsRules, StepsWrapAroundAndPriorityIsAWholeNumberElseZero)
         int index, step, count, expected;
     } steps[] = {{0, 1, 3, 1}, {2, 1, 3, 0}, {0, -1, 3, 2}, {1, -1, 3, 0}, {5, 1, 3, 0}, {0, 1, 0, 0}};
     for (const auto& s : steps)
-        EXPECT_EQ(steppedMarineAdIndex(s.index, s.step, s.count), s.expected) << s.index << " " << s.step << " " << s.count;
+        EXPECT_EQ(steppedMarineAdIndex(s.index, s.step, s.count), s.expected)
+            << s.index << " " << s.step << " " << s.count;
 
     const struct {
         const char* text;
@@ -79,16 +81,22 @@ TEST(MarineAdsRules, TheSavedItemCarriesTheFormAsHeldWithTheIdFirstWhenEditing)
     EXPECT_FALSE(fresh.id);
     EXPECT_EQ(marineAdItem(fresh).keys().first(), QStringLiteral("title"));
 
-    const JsonValue stored = mapOf({{"id", "ad-7"}, {"title", " Yard "}, {"imageUrl", "https://cdn.example.com/a.jpg"},
-                                    {"driveFileId", "f-1"}, {"priority", 12}, {"featured", true}, {"inServices", "yes"}});
+    const JsonValue stored = mapOf({{"id", "ad-7"},
+                                    {"title", " Yard "},
+                                    {"imageUrl", "https://cdn.example.com/a.jpg"},
+                                    {"driveFileId", "f-1"},
+                                    {"priority", 12},
+                                    {"featured", true},
+                                    {"inServices", "yes"}});
     MarineAdForm form = marineAdForm(stored);
     EXPECT_TRUE(form.active); // missing means on
     EXPECT_FALSE(form.inServices);
     form.priority = QStringLiteral("high");
     const JsonValue item = marineAdItem(form);
-    EXPECT_EQ(item.keys(), (QStringList{"id", "title", "description", "category", "region", "phone", "website", "imageUrl",
-                                        "driveFileId", "startsAt", "endsAt", "priority", "inServices", "inCommunity",
-                                        "featured", "active"}));
+    EXPECT_EQ(
+        item.keys(),
+        (QStringList{"id", "title", "description", "category", "region", "phone", "website", "imageUrl", "driveFileId",
+                     "startsAt", "endsAt", "priority", "inServices", "inCommunity", "featured", "active"}));
     EXPECT_EQ(item.value(QStringLiteral("id")).toString(), QStringLiteral("ad-7"));
     EXPECT_EQ(item.value(QStringLiteral("title")).toString(), QStringLiteral(" Yard "));
     EXPECT_EQ(item.value(QStringLiteral("imageUrl")).toString(), QStringLiteral("https://cdn.example.com/a.jpg"));
@@ -102,8 +110,8 @@ TEST(MarineAdsRules, TheSavedItemCarriesTheFormAsHeldWithTheIdFirstWhenEditing)
 TEST(MarinePublicServiceRules, TheFormKeepsTextsAsTypedAndPublishedUnlessFalse)
 {
     EXPECT_EQ(marinePublicServiceItem(marinePublicServiceForm(std::nullopt)).keys(),
-              (QStringList{"name", "category", "region", "city", "address", "phone", "email", "website", "vhf", "description",
-                           "active"}));
+              (QStringList{"name", "category", "region", "city", "address", "phone", "email", "website", "vhf",
+                           "description", "active"}));
     const struct {
         const char* label;
         JsonValue entry;
@@ -124,8 +132,8 @@ TEST(MarinePublicServiceRules, TheFormKeepsTextsAsTypedAndPublishedUnlessFalse)
     EXPECT_EQ(item.keys().first(), QStringLiteral("id"));
     EXPECT_EQ(item.value(QStringLiteral("name")).toString(), QStringLiteral("  Marina Zea "));
 
-    const std::vector<JsonValue> entries = {mapOf({{"id", "on"}, {"active", true}}), mapOf({{"id", "off"}, {"active", false}}),
-                                            mapOf({{"id", "unset"}})};
+    const std::vector<JsonValue> entries = {mapOf({{"id", "on"}, {"active", true}}),
+                                            mapOf({{"id", "off"}, {"active", false}}), mapOf({{"id", "unset"}})};
     EXPECT_EQ(idsOf(visibleMarinePublicServices(entries, false)), QStringList{"on"});
     EXPECT_EQ(idsOf(visibleMarinePublicServices(entries, true)), (QStringList{"on", "off", "unset"}));
 }
@@ -137,8 +145,15 @@ TEST(MarineDirectoryValues, OnlyTheAllowedSchemesAreOpened)
         const char* address;
         bool opens;
     } cases[] = {
-        {"https://example.com/a", true}, {"tel:+30 210 000", true}, {"tel:+30 (210) 42 80", true}, {"TEL:123", true}, {"http://example.com", false},
-        {"mailto:a@example.com", false}, {"javascript:alert(1)", false}, {"file:///etc/passwd", false}, {"", false},
+        {"https://example.com/a", true},
+        {"tel:+30 210 000", true},
+        {"tel:+30 (210) 42 80", true},
+        {"TEL:123", true},
+        {"http://example.com", false},
+        {"mailto:a@example.com", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"", false},
         {"no scheme", false},
     };
     for (const auto& c : cases)

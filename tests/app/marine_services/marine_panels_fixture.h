@@ -35,8 +35,7 @@ protected:
     }
 
     // A fresh root page holding panel in a centred column.
-    template <typename Panel>
-    Panel* place(Panel* panel)
+    template <typename Panel> Panel* place(Panel* panel)
     {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("marinePanelsPage"));
@@ -48,11 +47,7 @@ protected:
         RootNavigator::instance().show();
         return panel;
     }
-    template <typename T>
-    static T* find(QObject* in, const QString& name)
-    {
-        return in->findChild<T*>(name);
-    }
+    template <typename T> static T* find(QObject* in, const QString& name) { return in->findChild<T*>(name); }
     static bool messageShown(const QString& message)
     {
         return waitUntil([&] { return TransientBar::visibleText(&RootNavigator::instance()) == message; });

@@ -50,14 +50,16 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] {
             // A closed dialog lingers until its deferred deletion: only the open one counts.
             test::runDeferredDeletes();
-            found = RootNavigator::instance().findChild<MarinePublicServiceDialog*>(QStringLiteral("marinePublicServiceDialog"));
+            found = RootNavigator::instance().findChild<MarinePublicServiceDialog*>(
+                QStringLiteral("marinePublicServiceDialog"));
             return found != nullptr && found->isVisible();
         }));
         return found;
     }
     static void type(MarinePublicServiceDialog* dialog, const char* field, const QString& text)
     {
-        find<QPlainTextEdit>(dialog, QStringLiteral("marinePublicServiceField_") + QLatin1String(field))->setPlainText(text);
+        find<QPlainTextEdit>(dialog, QStringLiteral("marinePublicServiceField_") + QLatin1String(field))
+            ->setPlainText(text);
     }
     // Saves the open dialog and waits for the panel to list again.
     void save(MarinePublicServicesPanel* panel, MarinePublicServiceDialog* form, const std::function<bool()>& until)
@@ -107,13 +109,15 @@ TEST_F(MarinePublicServicesPanelTest, AnAdministratorsChangesReachTheUsersNextRe
     QTest::mouseClick(find<QToolButton>(card, QStringLiteral("marinePublicServiceEdit")), Qt::LeftButton);
     form = dialog();
     ASSERT_TRUE(form);
-    EXPECT_EQ(find<QPlainTextEdit>(form, QStringLiteral("marinePublicServiceField_name"))->toPlainText(), QStringLiteral(" Zea Marina "));
+    EXPECT_EQ(find<QPlainTextEdit>(form, QStringLiteral("marinePublicServiceField_name"))->toPlainText(),
+              QStringLiteral(" Zea Marina "));
     type(form, "name", QStringLiteral("Zea Marina"));
     type(form, "website", QStringLiteral("https://zea.example.com"));
     save(admin, form, [&] { return names(admin) == QStringList{QStringLiteral("Zea Marina")}; });
     ASSERT_EQ(admin->visibleEntries().size(), 1u);
     EXPECT_EQ(admin->visibleEntries().front().value(QStringLiteral("id")).toString(), id);
-    EXPECT_TRUE(find<QPushButton>(cardNamed(admin, QStringLiteral("Zea Marina")), QStringLiteral("marinePublicServiceWebsite")));
+    EXPECT_TRUE(find<QPushButton>(cardNamed(admin, QStringLiteral("Zea Marina")),
+                                  QStringLiteral("marinePublicServiceWebsite")));
 
     // The user sees it published; after the administrator unpublishes it the user's next
     // refresh lacks it, while the administrator still lists it.
@@ -124,14 +128,16 @@ TEST_F(MarinePublicServicesPanelTest, AnAdministratorsChangesReachTheUsersNextRe
 
     signIn(QString::fromLatin1(kAdmiral));
     admin = open();
-    QTest::mouseClick(find<QToolButton>(cardNamed(admin, QStringLiteral("Zea Marina")), QStringLiteral("marinePublicServiceEdit")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        find<QToolButton>(cardNamed(admin, QStringLiteral("Zea Marina")), QStringLiteral("marinePublicServiceEdit")),
+        Qt::LeftButton);
     form = dialog();
     ASSERT_TRUE(form);
     find<Switch>(form, QStringLiteral("marinePublicServicePublished"))->setChecked(false);
     QTest::mouseClick(find<QPushButton>(form, QStringLiteral("marinePublicServiceSave")), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
-        return !admin->visibleEntries().empty() && admin->visibleEntries().front().value(QStringLiteral("active")) == JsonValue(false);
+        return !admin->visibleEntries().empty()
+            && admin->visibleEntries().front().value(QStringLiteral("active")) == JsonValue(false);
     }));
     EXPECT_EQ(names(admin), QStringList{QStringLiteral("Zea Marina")});
 
@@ -146,13 +152,15 @@ TEST_F(MarinePublicServicesPanelTest, AnAdministratorsChangesReachTheUsersNextRe
     signIn(QString::fromLatin1(kAdmiral));
     admin = open();
     Dialogs::answerNextConfirmForTesting(false);
-    QTest::mouseClick(find<QToolButton>(cardNamed(admin, QStringLiteral("Zea Marina")), QStringLiteral("marinePublicServiceDelete")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        find<QToolButton>(cardNamed(admin, QStringLiteral("Zea Marina")), QStringLiteral("marinePublicServiceDelete")),
+        Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return Dialogs::pendingAnswersForTesting() == 0; }));
     EXPECT_EQ(Dialogs::requestsForTesting().back().title, QStringLiteral("Delete service?"));
     Dialogs::answerNextConfirmForTesting(true);
-    QTest::mouseClick(find<QToolButton>(cardNamed(admin, QStringLiteral("Zea Marina")), QStringLiteral("marinePublicServiceDelete")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        find<QToolButton>(cardNamed(admin, QStringLiteral("Zea Marina")), QStringLiteral("marinePublicServiceDelete")),
+        Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return admin->visibleEntries().empty(); }));
 }
 
@@ -160,8 +168,9 @@ TEST_F(MarinePublicServicesPanelTest, AFailedRefreshKeepsTheCardsWithTheFailureA
 {
     signIn(QString::fromLatin1(kAdmiral));
     test::ScriptedFunction function(server(), "marinePublicServices");
-    function.answer({{"items", Json::array({Json{{"id", "1"}, {"name", "Port police"}, {"active", true}},
-                                            Json{{"id", "2"}, {"name", "Hidden yard"}, {"active", false}}})}});
+    function.answer({{"items",
+                      Json::array({Json{{"id", "1"}, {"name", "Port police"}, {"active", true}},
+                                   Json{{"id", "2"}, {"name", "Hidden yard"}, {"active", false}}})}});
     MarinePublicServicesPanel* panel = open();
     EXPECT_EQ(names(panel), (QStringList{QStringLiteral("Port police"), QStringLiteral("Hidden yard")}));
 
@@ -171,7 +180,8 @@ TEST_F(MarinePublicServicesPanelTest, AFailedRefreshKeepsTheCardsWithTheFailureA
     // The body built again shows its cards once the layout's queued show has run.
     EXPECT_TRUE(test::waitUntil([&] { return !names(panel).isEmpty(); }));
     EXPECT_EQ(names(panel), (QStringList{QStringLiteral("Port police"), QStringLiteral("Hidden yard")}));
-    EXPECT_EQ(find<QLabel>(panel, QStringLiteral("marinePublicServicesError"))->text(), QStringLiteral("Directory offline."));
+    EXPECT_EQ(find<QLabel>(panel, QStringLiteral("marinePublicServicesError"))->text(),
+              QStringLiteral("Directory offline."));
 
     function.fail(cloud::CallableStatus::PermissionDenied, "Only administrators may change this list.");
     QTest::mouseClick(find<QToolButton>(panel, QStringLiteral("marinePublicServicesAdd")), Qt::LeftButton);
@@ -197,8 +207,14 @@ TEST_F(MarinePublicServicesPanelTest, PicturesInBothLanguagesAndThemes)
     signIn(QString::fromLatin1(kAdmiral));
     test::ScriptedFunction function(server(), "marinePublicServices");
     const Json items = Json::array({
-        Json{{"id", "1"}, {"name", "Λιμεναρχείο Πειραιά"}, {"category", "port_authority"}, {"region", "Αττική"},
-             {"phone", "+30 210 4228 888"}, {"website", "https://www.hcg.gr"}, {"description", "24ωρη βάρδια, VHF 12"}, {"active", true}},
+        Json{{"id", "1"},
+             {"name", "Λιμεναρχείο Πειραιά"},
+             {"category", "port_authority"},
+             {"region", "Αττική"},
+             {"phone", "+30 210 4228 888"},
+             {"website", "https://www.hcg.gr"},
+             {"description", "24ωρη βάρδια, VHF 12"},
+             {"active", true}},
         Json{{"id", "2"}, {"name", "Hidden yard"}, {"category", "boatyard"}, {"active", false}},
     });
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
@@ -206,20 +222,24 @@ TEST_F(MarinePublicServicesPanelTest, PicturesInBothLanguagesAndThemes)
         test::switchTheme(ThemeMode::Light);
         function.answer({{"items", items}});
         MarinePublicServicesPanel* panel = open();
-        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_public_services_%1_light").arg(language));
+        test::saveThemeShot(&RootNavigator::instance(),
+                            QStringLiteral("marine_public_services_%1_light").arg(language));
         QTest::mouseClick(find<QToolButton>(panel, QStringLiteral("marinePublicServicesAdd")), Qt::LeftButton);
         MarinePublicServiceDialog* form = dialog();
         ASSERT_TRUE(form);
         QCoreApplication::processEvents();
-        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_public_service_dialog_%1_light").arg(language));
+        test::saveThemeShot(&RootNavigator::instance(),
+                            QStringLiteral("marine_public_service_dialog_%1_light").arg(language));
         test::switchTheme(ThemeMode::Dark);
         EXPECT_EQ(test::lightColoursShown(&RootNavigator::instance()), QStringList()) << language.toStdString();
-        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_public_service_dialog_%1_dark").arg(language));
+        test::saveThemeShot(&RootNavigator::instance(),
+                            QStringLiteral("marine_public_service_dialog_%1_dark").arg(language));
         ModalOverlay::close(form);
         ASSERT_TRUE(test::waitUntil([&] { return !ModalOverlay::topmost(&RootNavigator::instance()); }));
         QCoreApplication::processEvents();
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_public_services_%1_dark").arg(language));
         EXPECT_EQ(find<QLabel>(panel, QStringLiteral("marinePublicServicesTitle"))->text(),
-                  language == QLatin1String("el") ? QStringLiteral("Δημόσιος κατάλογος υπηρεσιών") : QStringLiteral("Public services directory"));
+                  language == QLatin1String("el") ? QStringLiteral("Δημόσιος κατάλογος υπηρεσιών")
+                                                  : QStringLiteral("Public services directory"));
     }
 }

@@ -11,11 +11,19 @@ using namespace pelorin;
 
 namespace {
 
-Row directoryRow(const char* name, const char* category, const char* region, const char* description = "", const char* notes = "",
-                 const char* city = "")
+Row directoryRow(const char* name, const char* category, const char* region, const char* description = "",
+                 const char* notes = "", const char* city = "")
 {
-    return Row{{"id", 1}, {"name", name}, {"category", category}, {"region", region}, {"city", city}, {"address", ""},
-               {"description", description}, {"notes", notes}, {"source_type", "official"}, {"is_verified", 1}};
+    return Row{{"id", 1},
+               {"name", name},
+               {"category", category},
+               {"region", region},
+               {"city", city},
+               {"address", ""},
+               {"description", description},
+               {"notes", notes},
+               {"source_type", "official"},
+               {"is_verified", 1}};
 }
 
 QStringList directoryNames(const Rows& rows)
@@ -65,7 +73,9 @@ TEST(MarineServiceDirectory, TheFiltersPassTheirRowsInLoadOrder)
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(std::string(c.category) + " / " + c.region + " / " + c.search);
-        EXPECT_EQ(directoryNames(visibleMarineServices(directoryRows(), {c.category, c.region, QString::fromUtf8(c.search)})), c.shown);
+        EXPECT_EQ(
+            directoryNames(visibleMarineServices(directoryRows(), {c.category, c.region, QString::fromUtf8(c.search)})),
+            c.shown);
     }
 }
 
@@ -91,11 +101,13 @@ TEST(MarineServiceDirectory, TheSummaryDropsLinksAndFallsBackByCategory)
         const char* greek;
     };
     const SummaryCase cases[] = {
-        {"towage", "Open 24/7. See https://a.gr/x?y=1 and WWW.B.GR or HTTP://c.gr,\n\n  then   call.", "Open 24/7. See and or then call.",
-         "Open 24/7. See and or then call."},
-        {"sar", " https://only.link ", "Maritime search and rescue service.", "Υπηρεσία έρευνας και διάσωσης στη θάλασσα."},
+        {"towage", "Open 24/7. See https://a.gr/x?y=1 and WWW.B.GR or HTTP://c.gr,\n\n  then   call.",
+         "Open 24/7. See and or then call.", "Open 24/7. See and or then call."},
+        {"sar", " https://only.link ", "Maritime search and rescue service.",
+         "Υπηρεσία έρευνας και διάσωσης στη θάλασσα."},
         {"port_authority", "", "Port authority for vessel assistance.", "Λιμενική αρχή για εξυπηρέτηση σκαφών."},
-        {"rescue_volunteer", "www.x.org", "Service information and contact details.", "Πληροφορίες και στοιχεία επικοινωνίας υπηρεσίας."},
+        {"rescue_volunteer", "www.x.org", "Service information and contact details.",
+         "Πληροφορίες και στοιχεία επικοινωνίας υπηρεσίας."},
         {"unknown", "", "Service information and contact details.", "Πληροφορίες και στοιχεία επικοινωνίας υπηρεσίας."},
     };
     for (const SummaryCase& c : cases) {
@@ -110,7 +122,8 @@ TEST(MarineServiceDirectory, TheCardLinesAndAddressesAreBuiltFromTheRow)
 {
     EXPECT_EQ(marineServiceCategoryName("marina", "el"), "Μαρίνες & Λιμάνια");
     EXPECT_EQ(marineServiceCategoryName("kayaks", "en"), "kayaks");
-    EXPECT_EQ(marineServicePlaceLine(directoryRow("x", "mechanic", "Αττική", "", "", "Πειραιάς"), "en"), "Mechanics · Πειραιάς, Αττική");
+    EXPECT_EQ(marineServicePlaceLine(directoryRow("x", "mechanic", "Αττική", "", "", "Πειραιάς"), "en"),
+              "Mechanics · Πειραιάς, Αττική");
     EXPECT_EQ(marineServicePlaceLine(directoryRow("x", "", "", "", "", ""), "en"), "");
     EXPECT_EQ(marineServicePlaceLine(directoryRow("x", "sar", "", "", "", ""), "en"), "Public Rescue / SAR");
 
@@ -126,8 +139,9 @@ TEST(MarineServiceDirectory, TheCardLinesAndAddressesAreBuiltFromTheRow)
         const char* stored;
         const char* opened;
     };
-    for (const WebsiteCase c : {WebsiteCase{"www.hcg.gr", "https://www.hcg.gr"}, WebsiteCase{"http://old.gr", "http://old.gr"},
-                                WebsiteCase{"https://a.gr/b", "https://a.gr/b"}})
+    for (const WebsiteCase c :
+         {WebsiteCase{"www.hcg.gr", "https://www.hcg.gr"}, WebsiteCase{"http://old.gr", "http://old.gr"},
+          WebsiteCase{"https://a.gr/b", "https://a.gr/b"}})
         EXPECT_EQ(marineServiceWebsiteUrl(c.stored), c.opened) << c.stored;
     EXPECT_EQ(marineServiceMailUrl("info@hrt.org.gr"), "mailto:info@hrt.org.gr");
 
@@ -135,7 +149,9 @@ TEST(MarineServiceDirectory, TheCardLinesAndAddressesAreBuiltFromTheRow)
     placed.set("address", "Λιμάνι, Πάρος 84400");
     EXPECT_TRUE(marineServiceHasPlace(placed));
     EXPECT_EQ(marineServiceMapUrl(placed, "https://map.test/?q="),
-              "https://map.test/?q=" + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Λιμάνι, Πάρος 84400, Πάρος / Paros, Κυκλάδες"))));
+              "https://map.test/?q="
+                  + QString::fromLatin1(
+                      QUrl::toPercentEncoding(QStringLiteral("Λιμάνι, Πάρος 84400, Πάρος / Paros, Κυκλάδες"))));
     placed.set("latitude", 37.085);
     placed.set("longitude", 25);
     EXPECT_EQ(marineServiceMapUrl(placed, "https://map.test/?q="), "https://map.test/?q=37.085%2C25");
@@ -158,15 +174,15 @@ TEST(MarineServiceDirectory, ValuesAreTrimmedTextAndOnlyAnOfficialIntegerOneIsVe
         SqlValue verified;
         bool shown;
     };
-    for (const VerifiedCase& c : {VerifiedCase{"official", 1, true}, VerifiedCase{"personal", 1, false},
-                                  VerifiedCase{"official", 0, false}, VerifiedCase{"official", "1", false},
-                                  VerifiedCase{"official", 1.0, false}}) {
+    for (const VerifiedCase& c :
+         {VerifiedCase{"official", 1, true}, VerifiedCase{"personal", 1, false}, VerifiedCase{"official", 0, false},
+          VerifiedCase{"official", "1", false}, VerifiedCase{"official", 1.0, false}}) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(isVerifiedMarineService(Row{{"source_type", c.source}, {"is_verified", c.verified}}), c.shown);
     }
 }
 
-class MarineServiceMapSettingTest : public test::TestEnvironment {};
+class MarineServiceMapSettingTest : public test::TestEnvironment { };
 
 TEST_F(MarineServiceMapSettingTest, TheMapSearchAddressIsASetting)
 {

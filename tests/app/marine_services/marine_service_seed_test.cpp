@@ -24,7 +24,8 @@ protected:
     {
         RecordTest::SetUp();
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
-        QObject::connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, [this](const RecordsChanged&) { ++notices; });
+        QObject::connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged,
+                         [this](const RecordsChanged&) { ++notices; });
     }
     void TearDown() override
     {
@@ -46,7 +47,8 @@ public:
     }
     static Rows asset(const char* name, int rows)
     {
-        return readMarineServiceCatalogue(AssetBundle::instance().load(QStringLiteral("directory/%1.json").arg(QLatin1String(name))), rows);
+        return readMarineServiceCatalogue(
+            AssetBundle::instance().load(QStringLiteral("directory/%1.json").arg(QLatin1String(name))), rows);
     }
 
     int notices = 0;
@@ -163,12 +165,14 @@ TEST_F(MarineServiceSeedTest, AFailingStatementRollsBackOnlyItsOwnCatalogue)
     };
     // A row of the contacts: the two port catalogues stay whole. A row of the second
     // catalogue: its description fill goes too, and the contacts never run.
-    for (const FailureCase c : {FailureCase{"NEW.category = 'sar'", 51, 51}, FailureCase{"NEW.name = 'Χίος / Chios'", 8, 0}}) {
+    for (const FailureCase c :
+         {FailureCase{"NEW.category = 'sar'", 51, 51}, FailureCase{"NEW.name = 'Χίος / Chios'", 8, 0}}) {
         SCOPED_TRACE(c.refusedWhen);
         database().execute("DELETE FROM marine_services");
-        database().executeScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse_seed; CREATE TRIGGER refuse_seed BEFORE INSERT ON "
-                                                "marine_services WHEN %1 BEGIN SELECT RAISE(ABORT, 'seed refused'); END;")
-                                     .arg(QString::fromUtf8(c.refusedWhen)));
+        database().executeScript(
+            QStringLiteral("DROP TRIGGER IF EXISTS refuse_seed; CREATE TRIGGER refuse_seed BEFORE INSERT ON "
+                           "marine_services WHEN %1 BEGIN SELECT RAISE(ABORT, 'seed refused'); END;")
+                .arg(QString::fromUtf8(c.refusedWhen)));
         notices = 0;
         EXPECT_TRUE(seedErrorOf([&] { load(); }).contains("seed refused"));
         EXPECT_EQ(count(), c.rowsLeft);
@@ -198,9 +202,12 @@ TEST_F(MarineServiceSeedTest, TheCatalogueAssetsHoldTheirFixedRows)
         for (const QString& column : ports[i].columns())
             EXPECT_EQ(greeceCyprus[i].value(column), ports[i].value(column)) << column.toStdString();
         EXPECT_FALSE(ports[i].value("email").toText().isEmpty());
-        EXPECT_TRUE(ports[i].value("notes").toText().startsWith("Στοιχεία επικοινωνίας / Contact details: 2026-10-23. Πηγή / Source: https://"));
+        EXPECT_TRUE(ports[i].value("notes").toText().startsWith(
+            "Στοιχεία επικοινωνίας / Contact details: 2026-10-23. Πηγή / Source: https://"));
     }
-    EXPECT_EQ(ports[0].columns(), (QStringList{"uuid", "name", "category", "region", "city", "address", "phone", "email", "website", "notes"}));
+    EXPECT_EQ(
+        ports[0].columns(),
+        (QStringList{"uuid", "name", "category", "region", "city", "address", "phone", "email", "website", "notes"}));
     for (size_t i = 0; i < contacts.size(); ++i) {
         SCOPED_TRACE(i + 1);
         const bool withoutEmail = i == 0 || i == 3 || i == 4 || i == 13;
@@ -217,12 +224,15 @@ TEST(MarineServiceCatalogueAsset, AMalformedCatalogueIsRefused)
         const char* json;
         int count;
     };
-    for (const BadCase c : {BadCase{R"({"uuid":"a"})", 1}, BadCase{R"([{"uuid":"a","name":"n","category":"c"}])", 2},
-                            BadCase{R"([{"name":"n","category":"c"}])", 1}, BadCase{R"([{"uuid":"a","name":"","category":"c"}])", 1},
-                            BadCase{R"([{"uuid":"a","name":7,"category":"c"}])", 1}, BadCase{R"([3])", 1}}) {
+    for (const BadCase c :
+         {BadCase{R"({"uuid":"a"})", 1}, BadCase{R"([{"uuid":"a","name":"n","category":"c"}])", 2},
+          BadCase{R"([{"name":"n","category":"c"}])", 1}, BadCase{R"([{"uuid":"a","name":"","category":"c"}])", 1},
+          BadCase{R"([{"uuid":"a","name":7,"category":"c"}])", 1}, BadCase{R"([3])", 1}}) {
         SCOPED_TRACE(c.json);
         EXPECT_THROW(readMarineServiceCatalogue(QByteArray(c.json), c.count), FormatError);
     }
-    EXPECT_EQ(readMarineServiceCatalogue(R"([{"uuid":"a","name":"n","category":"c","is_verified":1}])", 1).front().value("is_verified"),
+    EXPECT_EQ(readMarineServiceCatalogue(R"([{"uuid":"a","name":"n","category":"c","is_verified":1}])", 1)
+                  .front()
+                  .value("is_verified"),
               SqlValue(1));
 }

@@ -93,7 +93,10 @@ protected:
         }
         return nullptr;
     }
-    static void search(QWidget* screen, const QString& text) { screen->findChild<QLineEdit*>("servicesSearch")->setText(text); }
+    static void search(QWidget* screen, const QString& text)
+    {
+        screen->findChild<QLineEdit*>("servicesSearch")->setText(text);
+    }
     static void choose(QWidget* screen, const char* box, const QString& value)
     {
         auto* combo = screen->findChild<QComboBox*>(QLatin1String(box));
@@ -267,15 +270,18 @@ TEST_F(MarineServicesScreenTest, TheCardButtonsOpenTheirAddressesAndARefusalIsSh
     QStringList buttons;
     for (QPushButton* button : card->findChildren<QPushButton*>())
         buttons << button->objectName();
-    EXPECT_EQ(buttons, (QStringList{"serviceAlternateButton", "serviceCallButton", "serviceMapButton", "serviceEmailButton",
-                                    "serviceWebsiteButton"}));
+    EXPECT_EQ(buttons,
+              (QStringList{"serviceAlternateButton", "serviceCallButton", "serviceMapButton", "serviceEmailButton",
+                           "serviceWebsiteButton"}));
     for (const QString& button : buttons)
         card->findChild<QPushButton*>(button)->click();
     MarineServiceCard* port = cardNamed(screen, "Λιμενική Αρχή Πειραιά / Piraeus Port Authority");
     port->findChild<QPushButton*>("serviceMapButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return m_launcher.launched.size() == 6; }));
-    EXPECT_EQ(m_launcher.launched.mid(0, 5), (QStringList{"tel:+302104112500", "tel:108", "https://maps.test/search?q=%CE%95%CE%BB%CE%BB%CE%AC%CE%B4%CE%B1",
-                                                          "mailto:jrccpgr@hcg.gr", "https://www.hcg.gr"}));
+    EXPECT_EQ(
+        m_launcher.launched.mid(0, 5),
+        (QStringList{"tel:+302104112500", "tel:108", "https://maps.test/search?q=%CE%95%CE%BB%CE%BB%CE%AC%CE%B4%CE%B1",
+                     "mailto:jrccpgr@hcg.gr", "https://www.hcg.gr"}));
     EXPECT_EQ(QUrl::fromPercentEncoding(m_launcher.launched[5].toUtf8()),
               "https://maps.test/search?q=Ακτή Μιαούλη 50, Πειραιάς 18536, Αττική");
 
@@ -287,9 +293,10 @@ TEST_F(MarineServicesScreenTest, TheCardButtonsOpenTheirAddressesAndARefusalIsSh
 
 TEST_F(MarineServicesScreenTest, TheDirectoryLooksRightInBothLanguagesAndThemes)
 {
-    test::taskResult(MarineServiceRecords::add(service(), MarineServiceEntry{"Kostas Rigging", "sailmaker", "Αττική", "Πειραιάς",
-                                                                             "Ακτή Θεμιστοκλέους 10", "+30 694 1234567", "k@rig.example",
-                                                                             "rig.example", "Masts and standing rigging"}));
+    test::taskResult(MarineServiceRecords::add(
+        service(),
+        MarineServiceEntry{"Kostas Rigging", "sailmaker", "Αττική", "Πειραιάς", "Ακτή Θεμιστοκλέους 10",
+                           "+30 694 1234567", "k@rig.example", "rig.example", "Masts and standing rigging"}));
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
         SCOPED_TRACE(language.toStdString());
         LanguageController::instance().setLanguage(language);
@@ -307,7 +314,8 @@ TEST_F(MarineServicesScreenTest, TheDirectoryLooksRightInBothLanguagesAndThemes)
         ASSERT_TRUE(dialog());
         test::switchTheme(ThemeMode::Light);
         test::switchTheme(ThemeMode::Dark);
-        EXPECT_EQ(test::lightColoursShown(&RootNavigator::instance()), QStringList()) << "the dialog follows a switch while open";
+        EXPECT_EQ(test::lightColoursShown(&RootNavigator::instance()), QStringList())
+            << "the dialog follows a switch while open";
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("marine_services_dialog_%1_dark").arg(language));
         press("serviceCancelButton");
         EXPECT_FALSE(dialog());
@@ -318,7 +326,8 @@ TEST_F(MarineServicesScreenTest, TheDirectoryLooksRightInBothLanguagesAndThemes)
 
 TEST(MarineServiceSummaryLabelTest, ASummaryIsCutWithAnEllipsisAfterThreeLines)
 {
-    const QString longText = QStringLiteral("Ιδιωτική ρυμούλκηση και ναυαγιαίρεση / Private towage & salvage. ").repeated(8);
+    const QString longText
+        = QStringLiteral("Ιδιωτική ρυμούλκηση και ναυαγιαίρεση / Private towage & salvage. ").repeated(8);
     MarineServiceSummaryLabel label(longText);
     const QStringList lines = label.lines(240);
     ASSERT_EQ(lines.size(), 3);
@@ -338,12 +347,18 @@ TEST_F(MarineServicesScreenTest, AnUnusablePhoneOrWebsiteIsRefusedAtItsFieldInSi
         const char* phoneMessage;
         const char* websiteMessage;
     } looks[] = {
-        {"en", ThemeMode::Light, "Enter a valid phone number, e.g. +30 210 1234567.", "Enter a valid website, e.g. www.marina.gr."},
-        {"el", ThemeMode::Dark, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.", "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."},
-        {"en", ThemeMode::Dark, "Enter a valid phone number, e.g. +30 210 1234567.", "Enter a valid website, e.g. www.marina.gr."},
-        {"el", ThemeMode::Light, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.", "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."},
+        {"en", ThemeMode::Light, "Enter a valid phone number, e.g. +30 210 1234567.",
+         "Enter a valid website, e.g. www.marina.gr."},
+        {"el", ThemeMode::Dark, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.",
+         "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."},
+        {"en", ThemeMode::Dark, "Enter a valid phone number, e.g. +30 210 1234567.",
+         "Enter a valid website, e.g. www.marina.gr."},
+        {"el", ThemeMode::Light, "Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567.",
+         "Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."},
     };
-    const auto inSight = [](QWidget* widget) { return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect(); };
+    const auto inSight = [](QWidget* widget) {
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+    };
     for (const auto& look : looks) {
         SCOPED_TRACE(std::string(look.language) + (look.mode == ThemeMode::Dark ? " dark" : " light"));
         LanguageController::instance().setLanguage(QLatin1String(look.language));
@@ -372,7 +387,8 @@ TEST_F(MarineServicesScreenTest, AnUnusablePhoneOrWebsiteIsRefusedAtItsFieldInSi
             EXPECT_EQ(test::lightColoursShown(dialog()), QStringList());
         }
         test::saveThemeShot(RootNavigator::instance().window(),
-                            QStringLiteral("marine_service_refused_%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light"));
+                            QStringLiteral("marine_service_refused_%1_%2")
+                                .arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light"));
 
         // Corrected, it saves and the messages go.
         fill("servicePhoneField", "+30 210 1234567");

@@ -43,7 +43,8 @@ protected:
     qint64 serverCount(const char* sql)
     {
         qint64 rows = 0;
-        server().service().store().withDatabase([&](Database& db) { rows = db.scalar(QString::fromLatin1(sql)).toInt(); });
+        server().service().store().withDatabase(
+            [&](Database& db) { rows = db.scalar(QString::fromLatin1(sql)).toInt(); });
         return rows;
     }
 };
@@ -53,12 +54,15 @@ protected:
 TEST_F(MarineServicesSharedBoatTest, InsideASharedBoatTheListLoadsWithoutChangesAndSendsNothingToTheBoat)
 {
     openAsMember();
-    test::taskResult(MarineServiceRecords::add(AccountDatabase::instance(), sharedBoatTestEntry("Kostas Rigging", "sailmaker")));
+    test::taskResult(
+        MarineServiceRecords::add(AccountDatabase::instance(), sharedBoatTestEntry("Kostas Rigging", "sailmaker")));
     const qint64 commitsBefore = serverCount("SELECT COUNT(*) FROM crew_commit_answers");
 
     auto* host = new QWidget;
-    BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"directory.read":true}})"),
-                                                     &shared->records()));
+    BoatDatabaseScope::place(
+        host,
+        test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"directory.read":true}})"),
+                          &shared->records()));
     auto* screen = new MarineServicesScreen(host);
     auto& navigator = RootNavigator::instance();
     navigator.resize(1280, 720);

@@ -21,7 +21,10 @@ QStringList fieldRows(const ListingDetailFields& fields)
 {
     QStringList rows;
     for (const ListingDetailField& field : fields)
-        rows << QStringLiteral("%1|%2|%3|%4").arg(field.greek, field.english).arg(field.maxLength).arg(field.digitsOnly ? "digits" : "text");
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(field.greek, field.english)
+                    .arg(field.maxLength)
+                    .arg(field.digitsOnly ? "digits" : "text");
     return rows;
 }
 
@@ -78,12 +81,13 @@ superyacht|Superyacht|Superyacht
 rib|Φουσκωτό / RIB|RIB
 commercial|Επαγγελματικό πλοίο|Commercial vessel
 other|Άλλος τύπος|Other vessel type)"},
-        {"vessel sizes", optionRows(vesselSizeOptions()), "under12|Έως 12 μ.|Up to 12 m\n"
-                                                          "12to18|12\u201318 μ.|12\u201318 m\n"
-                                                          "18to24|18\u201324 μ.|18\u201324 m\n"
-                                                          "24to40|24\u201340 μ.|24\u201340 m\n"
-                                                          "over40|Άνω των 40 μ.|Over 40 m\n"
-                                                          "any|Οποιοδήποτε μέγεθος|Any size"},
+        {"vessel sizes", optionRows(vesselSizeOptions()),
+         "under12|Έως 12 μ.|Up to 12 m\n"
+         "12to18|12\u201318 μ.|12\u201318 m\n"
+         "18to24|18\u201324 μ.|18\u201324 m\n"
+         "24to40|24\u201340 μ.|24\u201340 m\n"
+         "over40|Άνω των 40 μ.|Over 40 m\n"
+         "any|Οποιοδήποτε μέγεθος|Any size"},
         {"employment types", optionRows(employmentTypeOptions()), R"(
 daily|Ημερήσια|Daily
 short|Ολιγοήμερη|Short-term
@@ -199,7 +203,8 @@ TEST(ListingOptionsTest, CategoryAndSpecialtyNamesInBothLanguages)
     const NameCase specialties[] = {
         {"crew title", QStringLiteral("deckhand"), "Ναύτης", "Deckhand"},
         {"freelancer", QStringLiteral("refrigeration"), "Τεχνικός ψύξης", "Refrigeration"},
-        {"other, in every category", QStringLiteral("other"), "Άλλο / Προσαρμοσμένη ειδικότητα", "Other / Custom title"},
+        {"other, in every category", QStringLiteral("other"), "Άλλο / Προσαρμοσμένη ειδικότητα",
+         "Other / Custom title"},
         {"unknown key unchanged", QStringLiteral("harbour_pilot"), "harbour_pilot", "harbour_pilot"},
         {"empty key", QString(), "", ""},
     };
@@ -212,8 +217,9 @@ TEST(ListingOptionsTest, CategoryAndSpecialtyNamesInBothLanguages)
     ASSERT_EQ(crew.size(), qsizetype(crewTitleLabels().size()));
     EXPECT_EQ(crew.front(), QStringLiteral("captain"));
     EXPECT_EQ(crew.back(), QStringLiteral("other"));
-    EXPECT_EQ(listingSpecialties(QStringLiteral("freelancers")),
-              (QStringList{"mechanic", "electrician", "refrigeration", "electronics", "cleaning", "maintenance", "other"}));
+    EXPECT_EQ(
+        listingSpecialties(QStringLiteral("freelancers")),
+        (QStringList{"mechanic", "electrician", "refrigeration", "electronics", "cleaning", "maintenance", "other"}));
     for (const char* none : {"technical", "charters", "discussion", ""})
         EXPECT_TRUE(listingSpecialties(QString::fromUtf8(none)).isEmpty()) << none;
 }

@@ -64,15 +64,15 @@ protected:
 
     MaritimeCvScreen* open(bool availabilityOnly)
     {
-        RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeCv), MaritimeCvArguments{availabilityOnly}.toMap());
+        RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeCv),
+                                            MaritimeCvArguments{availabilityOnly}.toMap());
         auto* screen = qobject_cast<MaritimeCvScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(screen);
         EXPECT_TRUE(test::waitUntil([&] { return screen && !screen->isLoading() && screen->assignments(); }));
         QCoreApplication::processEvents();
         return screen;
     }
-    template <typename T>
-    static T* child(QWidget* screen, const QString& name)
+    template <typename T> static T* child(QWidget* screen, const QString& name)
     {
         T* widget = screen->findChild<T*>(name);
         EXPECT_TRUE(widget) << name.toStdString();
@@ -90,7 +90,8 @@ protected:
     // Replaces the field's text of the current selection by typing.
     static void typeDetail(MaritimeCvScreen* screen, const char* key, const QString& text)
     {
-        const QString name = QStringLiteral("booking-%1-%2").arg(screen->calendar().selectionCounter).arg(QLatin1String(key));
+        const QString name
+            = QStringLiteral("booking-%1-%2").arg(screen->calendar().selectionCounter).arg(QLatin1String(key));
         if (auto* line = screen->findChild<QLineEdit*>(name)) {
             line->selectAll();
             QTest::keyClicks(line, text);
@@ -121,16 +122,24 @@ protected:
     {
         CalendarApi api = CalendarApi::forSession();
         std::vector<JsonValue> listed = test::taskResult(api.listAll({}));
-        std::sort(listed.begin(), listed.end(), [](const JsonValue& a, const JsonValue& b) { return startOf(a) < startOf(b); });
+        std::sort(listed.begin(), listed.end(),
+                  [](const JsonValue& a, const JsonValue& b) { return startOf(a) < startOf(b); });
         return listed;
     }
-    static QString startOf(const JsonValue& event) { return event.value(QStringLiteral("start")).value(QStringLiteral("date")).toString(); }
-    static QString endOf(const JsonValue& event) { return event.value(QStringLiteral("end")).value(QStringLiteral("date")).toString(); }
+    static QString startOf(const JsonValue& event)
+    {
+        return event.value(QStringLiteral("start")).value(QStringLiteral("date")).toString();
+    }
+    static QString endOf(const JsonValue& event)
+    {
+        return event.value(QStringLiteral("end")).value(QStringLiteral("date")).toString();
+    }
     int calendarRequests() const { return int(server().requestLog().filter(QStringLiteral("/calendar/v3/")).size()); }
     static JsonValue localCv(const QString& uid)
     {
         Preferences::instance().reload();
-        return JsonValue::parse(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
+        return JsonValue::parse(
+            Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
     }
     cloud::FaultTarget calendarHost() const { return {cloud::DriveStandin::host, "/calendar/v3/"}; }
 };
@@ -143,9 +152,11 @@ TEST_F(MaritimeCvCalendarScreenTest, TheAvailabilityPageSendsBookedRunsAndSwitch
 {
     const QString uid = signInOwner();
     MaritimeCvScreen* screen = open(true);
-    EXPECT_EQ(child<QLabel>(&RootNavigator::instance(), QStringLiteral("appBarTitle"))->text(), QStringLiteral("Availability"));
+    EXPECT_EQ(child<QLabel>(&RootNavigator::instance(), QStringLiteral("appBarTitle"))->text(),
+              QStringLiteral("Availability"));
     EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->text(), QStringLiteral("Save availability"));
-    EXPECT_EQ(child<Switch>(screen, QStringLiteral("cvCalendarSync"))->title(), QStringLiteral("Sync with Google Calendar"));
+    EXPECT_EQ(child<Switch>(screen, QStringLiteral("cvCalendarSync"))->title(),
+              QStringLiteral("Sync with Google Calendar"));
     EXPECT_TRUE(child<QWidget>(screen, QStringLiteral("cvAvailabilitySection")));
     // Only the calendar: no other part of the CV, no restore.
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("cvField_summary")));
@@ -192,29 +203,37 @@ TEST_F(MaritimeCvCalendarScreenTest, TheAvailabilityPageSendsBookedRunsAndSwitch
     EXPECT_EQ(endOf(listed[1]), QStringLiteral("2026-12-11"));
     EXPECT_EQ(listed[0].value(QStringLiteral("summary")).toString(), QStringLiteral("Booked job · Aura"));
     EXPECT_EQ(listed[1].value(QStringLiteral("summary")).toString(), QStringLiteral("Booked job · Blue"));
-    EXPECT_EQ(listed[0].value(QStringLiteral("description")).toString(),
-              QStringLiteral("Booked job from Pelorin.\nVessel: Aura\nContact / Company: Eve Marine\nPhone: +30 694\nPort / Boarding: Paros\n"
-                             "Notes: Three guests"));
+    EXPECT_EQ(
+        listed[0].value(QStringLiteral("description")).toString(),
+        QStringLiteral(
+            "Booked job from Pelorin.\nVessel: Aura\nContact / Company: Eve Marine\nPhone: +30 694\nPort / Boarding: Paros\n"
+            "Notes: Three guests"));
     for (const JsonValue& event : listed) {
-        EXPECT_EQ(event.value(QStringLiteral("reminders")).serialize(),
-                  QByteArray(R"({"useDefault":false,"overrides":[{"method":"popup","minutes":40320},{"method":"popup","minutes":10080},)"
-                             R"({"method":"popup","minutes":1440}]})"));
+        EXPECT_EQ(
+            event.value(QStringLiteral("reminders")).serialize(),
+            QByteArray(
+                R"({"useDefault":false,"overrides":[{"method":"popup","minutes":40320},{"method":"popup","minutes":10080},)"
+                R"({"method":"popup","minutes":1440}]})"));
         const JsonValue properties = event.value(QStringLiteral("extendedProperties")).value(QStringLiteral("private"));
         EXPECT_EQ(properties.keys(), (QStringList{"pelorinMaritimeAvailability", "pelorinMaritimeRange"}));
         EXPECT_EQ(properties.value(QStringLiteral("pelorinMaritimeAvailability")).toString(), uid);
-        EXPECT_EQ(properties.value(QStringLiteral("pelorinMaritimeRange")).toString(), startOf(event) + QLatin1Char('_') + endOf(event));
+        EXPECT_EQ(properties.value(QStringLiteral("pelorinMaritimeRange")).toString(),
+                  startOf(event) + QLatin1Char('_') + endOf(event));
         // The payment stays in the CV.
         const QByteArray text = event.serialize();
         for (const char* privateText : {"amount", "unit", "paid", "1500", "700", "week"})
             EXPECT_FALSE(text.contains(privateText)) << privateText;
     }
     const JsonValue stored = localCv(uid);
-    EXPECT_EQ(stored.value(QStringLiteral("bookingDetails")).value(QStringLiteral("2026-12-08")).serialize(),
-              QByteArray(R"({"vessel":"Aura","contact":"Eve Marine","phone":"+30 694","port":"Paros","amount":"1500","paid":"700",)"
-                         R"("notes":"Three guests","unit":"week"})"));
-    EXPECT_EQ(stored.value(QStringLiteral("dates")).serialize(),
-              QByteArray(R"({"2026-12-01":"available","2026-12-02":"available","2026-12-03":"off","2026-12-07":"booked",)"
-                         R"("2026-12-08":"booked","2026-12-09":"booked","2026-12-10":"booked"})"));
+    EXPECT_EQ(
+        stored.value(QStringLiteral("bookingDetails")).value(QStringLiteral("2026-12-08")).serialize(),
+        QByteArray(
+            R"({"vessel":"Aura","contact":"Eve Marine","phone":"+30 694","port":"Paros","amount":"1500","paid":"700",)"
+            R"("notes":"Three guests","unit":"week"})"));
+    EXPECT_EQ(
+        stored.value(QStringLiteral("dates")).serialize(),
+        QByteArray(R"({"2026-12-01":"available","2026-12-02":"available","2026-12-03":"off","2026-12-07":"booked",)"
+                   R"("2026-12-08":"booked","2026-12-09":"booked","2026-12-10":"booked"})"));
     EXPECT_TRUE(stored.value(QStringLiteral("syncBookedToGoogle")).toBool());
 
     // Switched off: the next save removes every availability event, later ones ask nothing.
@@ -267,7 +286,8 @@ TEST_F(MaritimeCvCalendarScreenTest, ACalendarFaultShowsItsMessageThenTheSavesAn
     server().service().faults().failNext(calendarHost(), 503);
     clearMessage();
     child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
-    ASSERT_TRUE(messageShown(QStringLiteral("Το βιογραφικό αποθηκεύτηκε, αλλά ο συγχρονισμός Google Calendar απέτυχε. Ελέγξτε την άδεια Calendar.")));
+    ASSERT_TRUE(messageShown(QStringLiteral(
+        "Το βιογραφικό αποθηκεύτηκε, αλλά ο συγχρονισμός Google Calendar απέτυχε. Ελέγξτε την άδεια Calendar.")));
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isSaving(); }));
     time().advance(TransientBar::kShowFor);
     EXPECT_EQ(shownMessage(), QStringLiteral("Το βιογραφικό αποθηκεύτηκε στο Google Drive."));
@@ -306,9 +326,9 @@ TEST_F(MaritimeCvCalendarScreenTest, TheFullEditorHoldsTheCalendarAndTheSwitchFo
 {
     const QString uid = signInOwner();
     Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
-                                      QStringLiteral(R"({"summary":"Skipper","syncBookedToGoogle":true,)"
-                                                     R"("dates":{"2026-12-24":"booked","2026-12-28":"holiday"},)"
-                                                     R"("bookingDetails":{"2026-12-24":{"vessel":"Aura","amount":"300"}}})"));
+                                QStringLiteral(R"({"summary":"Skipper","syncBookedToGoogle":true,)"
+                                               R"("dates":{"2026-12-24":"booked","2026-12-28":"holiday"},)"
+                                               R"("bookingDetails":{"2026-12-24":{"vessel":"Aura","amount":"300"}}})"));
     MaritimeCvScreen* screen = open(false);
     EXPECT_TRUE(screen->calendarSynced());
     QWidget* work = child<QWidget>(screen, QStringLiteral("cvWorkSection"));
@@ -328,7 +348,8 @@ TEST_F(MaritimeCvCalendarScreenTest, TheFullEditorHoldsTheCalendarAndTheSwitchFo
     ASSERT_TRUE(saveShows(screen, kSaved));
     EXPECT_TRUE(events().empty());
     // An unknown day state is kept as stored.
-    EXPECT_EQ(localCv(uid).value(QStringLiteral("dates")).serialize(), QByteArray(R"({"2026-12-24":"booked","2026-12-28":"holiday"})"));
+    EXPECT_EQ(localCv(uid).value(QStringLiteral("dates")).serialize(),
+              QByteArray(R"({"2026-12-24":"booked","2026-12-28":"holiday"})"));
 }
 
 TEST_F(MaritimeCvCalendarScreenTest, SavingKeepsThePageWhereTheSaveButtonWas)
@@ -379,7 +400,8 @@ TEST_F(MaritimeCvCalendarScreenTest, TheCalendarPagesLookRightInBothLanguagesAnd
         typeDetail(screen, "port", QStringLiteral("Paros"));
         typeDetail(screen, "notes", QStringLiteral("Week charter, three guests"));
         QCoreApplication::processEvents();
-        EXPECT_EQ(child<QLabel>(screen, QStringLiteral("cvBookingRange"))->text(), QStringLiteral("2026-12-14 – 2026-12-18"));
+        EXPECT_EQ(child<QLabel>(screen, QStringLiteral("cvBookingRange"))->text(),
+                  QStringLiteral("2026-12-14 – 2026-12-18"));
         EXPECT_EQ(child<QLabel>(screen, QStringLiteral("cvCalendarMonth"))->text(), QStringLiteral("December 2026"));
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_availability_light_") + suffix);
         QWidget* column = child<QWidget>(screen, QStringLiteral("centredListCanvas"));
@@ -387,21 +409,25 @@ TEST_F(MaritimeCvCalendarScreenTest, TheCalendarPagesLookRightInBothLanguagesAnd
         // A theme switch while the page is open keeps the days, the selection and the typed details.
         test::switchTheme(ThemeMode::Dark);
         EXPECT_EQ(test::lightColoursShown(screen), QStringList()) << language;
-        EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("booking-%1-vessel").arg(screen->calendar().selectionCounter))->text(),
+        EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("booking-%1-vessel").arg(screen->calendar().selectionCounter))
+                      ->text(),
                   QStringLiteral("Aura"));
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_availability_dark_") + suffix);
         test::saveThemeShot(column, QStringLiteral("maritime_cv_availability_column_dark_") + suffix);
-        ASSERT_TRUE(saveShows(screen, pickText(suffix, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")));
+        ASSERT_TRUE(saveShows(
+            screen, pickText(suffix, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")));
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
 
         MaritimeCvScreen* editor = open(false);
         // A started range: the day's primary border and the other hint.
         tap(editor, "2026-12-21");
-        test::saveThemeShot(child<QWidget>(editor, QStringLiteral("cvWorkSection")), QStringLiteral("maritime_cv_editor_calendar_dark_") + suffix);
+        test::saveThemeShot(child<QWidget>(editor, QStringLiteral("cvWorkSection")),
+                            QStringLiteral("maritime_cv_editor_calendar_dark_") + suffix);
         // The switch rebuilds the page, sections and all.
         test::switchTheme(ThemeMode::Light);
-        test::saveThemeShot(child<QWidget>(editor, QStringLiteral("cvWorkSection")), QStringLiteral("maritime_cv_editor_calendar_light_") + suffix);
+        test::saveThemeShot(child<QWidget>(editor, QStringLiteral("cvWorkSection")),
+                            QStringLiteral("maritime_cv_editor_calendar_light_") + suffix);
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }
@@ -425,18 +451,22 @@ TEST_F(MaritimeCvCalendarScreenTest, ABookingWhoseAmountsOrPhoneCannotBeUsedIsRe
     clearMessage();
     child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
     EXPECT_FALSE(screen->isSaving());
-    EXPECT_EQ(screen->calendar().bookedSelection, (QStringList{QStringLiteral("2026-12-07"), QStringLiteral("2026-12-08")}));
+    EXPECT_EQ(screen->calendar().bookedSelection,
+              (QStringList{QStringLiteral("2026-12-07"), QStringLiteral("2026-12-08")}));
     EXPECT_GT(screen->calendar().selectionCounter, before);
     QCoreApplication::processEvents();
     const auto message = [&](const char* key) {
-        QWidget* field = child<QLineEdit>(screen, QStringLiteral("booking-%1-%2").arg(screen->calendar().selectionCounter).arg(QLatin1String(key)));
+        QWidget* field = child<QLineEdit>(
+            screen, QStringLiteral("booking-%1-%2").arg(screen->calendar().selectionCounter).arg(QLatin1String(key)));
         QLabel* label = field ? fieldMessageLabel(field) : nullptr;
         return label && label->isVisibleTo(screen) ? label->text() : QString();
     };
     EXPECT_EQ(message("paid"), QStringLiteral("The amount received is more than the agreed payment."));
     EXPECT_EQ(message("phone"), QStringLiteral("Enter a valid phone number, e.g. +30 210 1234567."));
     EXPECT_EQ(message("amount"), QString());
-    EXPECT_EQ(child<QLineEdit>(screen, QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter))->text(), QStringLiteral("2000"))
+    EXPECT_EQ(
+        child<QLineEdit>(screen, QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter))->text(),
+        QStringLiteral("2000"))
         << "what was typed stays";
     Preferences::instance().reload();
     EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid))) << "nothing stored";
@@ -447,7 +477,10 @@ TEST_F(MaritimeCvCalendarScreenTest, ABookingWhoseAmountsOrPhoneCannotBeUsedIsRe
     ASSERT_TRUE(saveShows(screen, QStringLiteral("CV saved to Google Drive.")));
     EXPECT_EQ(message("paid"), QString());
     EXPECT_EQ(message("phone"), QString());
-    EXPECT_EQ(localCv(uid).value(QStringLiteral("bookingDetails")).value(QStringLiteral("2026-12-08")).value(QStringLiteral("paid")),
+    EXPECT_EQ(localCv(uid)
+                  .value(QStringLiteral("bookingDetails"))
+                  .value(QStringLiteral("2026-12-08"))
+                  .value(QStringLiteral("paid")),
               JsonValue("800"));
 }
 
@@ -459,7 +492,8 @@ TEST_F(MaritimeCvCalendarScreenTest, ARefusedBookingAmountIsInSightInBothLanguag
     const auto inSight = [](QWidget* widget) {
         QWidget* window = widget->window();
         const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() && window->rect().contains(inWindow);
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect()
+            && window->rect().contains(inWindow);
     };
     const struct {
         const char* language;
@@ -473,7 +507,8 @@ TEST_F(MaritimeCvCalendarScreenTest, ARefusedBookingAmountIsInSightInBothLanguag
     };
     RootNavigator::instance().resize(1280, 720);
     for (const auto& look : looks) {
-        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language),
+                                                         look.mode == ThemeMode::Dark ? "dark" : "light");
         SCOPED_TRACE(name.toStdString());
         LanguageController::instance().setLanguage(QLatin1String(look.language));
         test::switchTheme(look.mode);
@@ -486,7 +521,8 @@ TEST_F(MaritimeCvCalendarScreenTest, ARefusedBookingAmountIsInSightInBothLanguag
         clearMessage();
         child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
         QCoreApplication::processEvents();
-        auto* paid = child<QLineEdit>(screen, QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter));
+        auto* paid = child<QLineEdit>(screen,
+                                      QStringLiteral("booking-%1-paid").arg(screen->calendar().selectionCounter));
         ASSERT_TRUE(paid);
         QLabel* message = fieldMessageLabel(paid);
         ASSERT_TRUE(message);

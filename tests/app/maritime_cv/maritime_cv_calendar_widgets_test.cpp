@@ -49,15 +49,17 @@ protected:
         QObject::connect(m_view, &MaritimeCvCalendarView::daysChanged, m_booking, &MaritimeCvBookingEditor::refresh);
         m_host->show();
     }
-    template <typename T>
-    T* child(const QString& name) const
+    template <typename T> T* child(const QString& name) const
     {
         T* widget = m_host->findChild<T*>(name);
         EXPECT_TRUE(widget) << name.toStdString();
         return widget;
     }
     // The cell as it is now: a tap redraws the grid.
-    MaritimeCvDayCell* day(const char* key) const { return child<MaritimeCvDayCell>(QStringLiteral("cvDay_") + QLatin1String(key)); }
+    MaritimeCvDayCell* day(const char* key) const
+    {
+        return child<MaritimeCvDayCell>(QStringLiteral("cvDay_") + QLatin1String(key));
+    }
     void tap(const char* key)
     {
         QTest::mouseClick(day(key), Qt::LeftButton);
@@ -103,7 +105,8 @@ TEST_F(MaritimeCvCalendarWidgetsTest, TheMonthGridStartsOnMondayAndTheArrowsKeep
     EXPECT_EQ(m_host->findChildren<MaritimeCvDayCell*>().size(), 31);
 
     tap("2026-12-30");
-    EXPECT_EQ(child<QLabel>(QStringLiteral("cvCalendarHint"))->text(), QStringLiteral("Start date selected. Tap the end date to fill the entire range."));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("cvCalendarHint"))->text(),
+              QStringLiteral("Start date selected. Tap the end date to fill the entire range."));
     child<QToolButton>(QStringLiteral("cvCalendarNext"))->click();
     test::runDeferredDeletes();
     EXPECT_EQ(child<QLabel>(QStringLiteral("cvCalendarMonth"))->text(), QStringLiteral("January 2027"));
@@ -112,7 +115,9 @@ TEST_F(MaritimeCvCalendarWidgetsTest, TheMonthGridStartsOnMondayAndTheArrowsKeep
     EXPECT_EQ(place("2027-01-01"), std::pair(1, 4));
     tap("2027-01-02");
     EXPECT_EQ(m_form.dates.keys(), (QStringList{"2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02"}));
-    EXPECT_TRUE(child<QLabel>(QStringLiteral("cvCalendarHint"))->text().startsWith(QStringLiteral("Tap the first and last day")));
+    EXPECT_TRUE(child<QLabel>(QStringLiteral("cvCalendarHint"))
+                    ->text()
+                    .startsWith(QStringLiteral("Tap the first and last day")));
     child<QToolButton>(QStringLiteral("cvCalendarPrevious"))->click();
     child<QToolButton>(QStringLiteral("cvCalendarPrevious"))->click();
     EXPECT_EQ(child<QLabel>(QStringLiteral("cvCalendarMonth"))->text(), QStringLiteral("November 2026"));
@@ -131,12 +136,15 @@ TEST_F(MaritimeCvCalendarWidgetsTest, TheChosenChipIsMarkedAndAChipEndsAStartedR
     EXPECT_EQ(child<QPushButton>(QStringLiteral("cvBrush_off"))->text(), QStringLiteral("✓ Μη διαθέσιμη"));
     tap("2026-12-04");
     EXPECT_EQ(m_form.dates.serialize(), QByteArray(R"({"2026-12-02":"available","2026-12-04":"off"})"));
-    EXPECT_TRUE(child<QLabel>(QStringLiteral("cvCalendarHint"))->text().startsWith(QStringLiteral("Επιλέχθηκε η αρχική ημέρα.")));
+    EXPECT_TRUE(child<QLabel>(QStringLiteral("cvCalendarHint"))
+                    ->text()
+                    .startsWith(QStringLiteral("Επιλέχθηκε η αρχική ημέρα.")));
 }
 
 TEST_F(MaritimeCvCalendarWidgetsTest, TheBookingBlockShowsTheFirstDayAndTypingWritesEveryDayWithoutARebuild)
 {
-    m_form.dates = JsonValue::parse(QByteArray(R"({"2026-12-07":"booked","2026-12-08":"booked","2026-12-09":"booked"})"));
+    m_form.dates = JsonValue::parse(
+        QByteArray(R"({"2026-12-07":"booked","2026-12-08":"booked","2026-12-09":"booked"})"));
     m_form.bookingDetails = JsonValue::parse(QByteArray(
         R"({"2026-12-07":{"vessel":"Aura","unit":"week","notes":"crew of 3"},"2026-12-08":{"vessel":"Blue","amount":"900"},"2026-12-09":{"port":"Paros"}})"));
     show();

@@ -77,9 +77,11 @@ TEST(MaritimeCvChecksTest, EachFieldOfTheCvAndItsBookingsRefusesOnlyWhatCannotBe
         std::vector<std::pair<const char*, QString>> refused;
     };
     const BookingCase bookingCases[] = {
-        {"received above the agreed total", bookingOf({{"amount", "1000"}, {"paid", "2000"}}),
+        {"received above the agreed total",
+         bookingOf({{"amount", "1000"}, {"paid", "2000"}}),
          {{"paid", QStringLiteral("The amount received is more than the agreed payment.")}}},
-        {"received above an explicit total", bookingOf({{"amount", "1000"}, {"unit", "total"}, {"paid", "1000,01"}}),
+        {"received above an explicit total",
+         bookingOf({{"amount", "1000"}, {"unit", "total"}, {"paid", "1000,01"}}),
          {{"paid", QStringLiteral("The amount received is more than the agreed payment.")}}},
         {"received equal to the total", bookingOf({{"amount", "1000"}, {"paid", "1000.00"}}), {}},
         {"a thousand written the Greek way", bookingOf({{"amount", "1.000"}, {"paid", "500"}}), {}},
@@ -92,7 +94,8 @@ TEST(MaritimeCvChecksTest, EachFieldOfTheCvAndItsBookingsRefusesOnlyWhatCannotBe
         {"a written phone", bookingOf({{"phone", "+30 (694) 123-4567"}}), {}},
         {"a short rescue number", bookingOf({{"phone", "108"}}), {}},
         {"free texts", bookingOf({{"vessel", "many7"}, {"contact", "?"}, {"port", "1"}, {"notes", "-"}}), {}},
-        {"every fault at once", bookingOf({{"phone", "x"}, {"amount", "y"}, {"paid", "z"}}),
+        {"every fault at once",
+         bookingOf({{"phone", "x"}, {"amount", "y"}, {"paid", "z"}}),
          {{"phone", kBadPhone}, {"amount", kBadNumber}, {"paid", kBadNumber}}},
     };
     for (const BookingCase& c : bookingCases) {
@@ -122,7 +125,8 @@ TEST(MaritimeCvChecksTest, AFaultyBookingNamesTheFirstFaultyDayAndTheDaysTypedWi
     form.years = QStringLiteral("many7");
     const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(form, true, QStringLiteral("el"));
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_EQ(problems[0], (MaritimeCvProblem{QStringLiteral("years"), QStringLiteral("Γράψε τα έτη με αριθμό, π.χ. 7."), {}}));
+    EXPECT_EQ(problems[0],
+              (MaritimeCvProblem{QStringLiteral("years"), QStringLiteral("Γράψε τα έτη με αριθμό, π.χ. 7."), {}}));
     EXPECT_EQ(problems[1].field, QStringLiteral("paid"));
     EXPECT_EQ(problems[1].message, QStringLiteral("Το ποσό που εισπράχθηκε ξεπερνά τη συμφωνημένη αμοιβή."));
     EXPECT_EQ(problems[1].days, (QStringList{QStringLiteral("2026-08-02"), QStringLiteral("2026-08-03")}));
@@ -174,8 +178,12 @@ TEST(MarineServiceChecksTest, ThePhoneTheEmailAndTheWebsiteOfADirectoryEntryMust
             refused << problem.field;
         EXPECT_EQ(refused, c.refused);
     }
-    EXPECT_EQ(marinePhoneProblem(QStringLiteral("x"), QStringLiteral("el")), QStringLiteral("Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567."));
-    EXPECT_EQ(marineEmailProblem(QStringLiteral("x"), QStringLiteral("el")), QStringLiteral("Βάλε έγκυρο email, π.χ. info@marina.gr."));
-    EXPECT_EQ(marineWebsiteProblem(QStringLiteral("x"), QStringLiteral("el")), QStringLiteral("Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."));
-    EXPECT_EQ(marineWebsiteProblem(QStringLiteral("x"), QStringLiteral("en")), QStringLiteral("Enter a valid website, e.g. www.marina.gr."));
+    EXPECT_EQ(marinePhoneProblem(QStringLiteral("x"), QStringLiteral("el")),
+              QStringLiteral("Βάλε έγκυρο τηλέφωνο, π.χ. +30 210 1234567."));
+    EXPECT_EQ(marineEmailProblem(QStringLiteral("x"), QStringLiteral("el")),
+              QStringLiteral("Βάλε έγκυρο email, π.χ. info@marina.gr."));
+    EXPECT_EQ(marineWebsiteProblem(QStringLiteral("x"), QStringLiteral("el")),
+              QStringLiteral("Βάλε έγκυρη ιστοσελίδα, π.χ. www.marina.gr."));
+    EXPECT_EQ(marineWebsiteProblem(QStringLiteral("x"), QStringLiteral("en")),
+              QStringLiteral("Enter a valid website, e.g. www.marina.gr."));
 }

@@ -43,12 +43,41 @@ TEST(MaritimeCvFormTest, TheMapHasAll35KeysInOrderAndTheSameContentGivesTheSameB
     form.bookingDetails = cvJson(R"({"2026-07-02":{"vessel":"Aura"}})");
 
     const JsonValue map = form.toMap();
-    const QStringList expectedKeys{
-        "role", "years", "vessels", "certificates", "languages", "skills", "areas", "summary", "contact", "rate",
-        "experienceHistory", "basePort", "crewTitle", "area", "vesselType", "vesselSize", "rateUnit", "certificateKeys",
-        "languageKeys", "skillKeys", "traitKeys", "customSelections", "pdfDriveId", "pdfName", "pdfDriveEmail",
-        "freelance", "employee", "shortTerm", "seasonal", "permanent", "visible", "available", "syncBookedToGoogle",
-        "dates", "bookingDetails"};
+    const QStringList expectedKeys{"role",
+                                   "years",
+                                   "vessels",
+                                   "certificates",
+                                   "languages",
+                                   "skills",
+                                   "areas",
+                                   "summary",
+                                   "contact",
+                                   "rate",
+                                   "experienceHistory",
+                                   "basePort",
+                                   "crewTitle",
+                                   "area",
+                                   "vesselType",
+                                   "vesselSize",
+                                   "rateUnit",
+                                   "certificateKeys",
+                                   "languageKeys",
+                                   "skillKeys",
+                                   "traitKeys",
+                                   "customSelections",
+                                   "pdfDriveId",
+                                   "pdfName",
+                                   "pdfDriveEmail",
+                                   "freelance",
+                                   "employee",
+                                   "shortTerm",
+                                   "seasonal",
+                                   "permanent",
+                                   "visible",
+                                   "available",
+                                   "syncBookedToGoogle",
+                                   "dates",
+                                   "bookingDetails"};
     EXPECT_EQ(map.keys(), expectedKeys);
     EXPECT_EQ(map.value(QStringLiteral("role")), JsonValue("Yacht photographer"));
     EXPECT_EQ(map.value(QStringLiteral("summary")), JsonValue("Ten seasons in the Cyclades"));
@@ -58,7 +87,8 @@ TEST(MaritimeCvFormTest, TheMapHasAll35KeysInOrderAndTheSameContentGivesTheSameB
     EXPECT_EQ(map.value(QStringLiteral("customSelections")).serialize(),
               QByteArray(R"({"certificates":[],"languages":[],"skills":["b entry","Z entry","a entry"],"traits":[]})"));
     EXPECT_TRUE(map.value(QStringLiteral("pdfDriveId")).isNull());
-    EXPECT_EQ(map.value(QStringLiteral("dates")).serialize(), QByteArray(R"({"2026-07-02":"booked","2026-07-01":"available"})"));
+    EXPECT_EQ(map.value(QStringLiteral("dates")).serialize(),
+              QByteArray(R"({"2026-07-02":"booked","2026-07-01":"available"})"));
 
     // Saved, read back and saved again: not one byte differs.
     const QByteArray once = map.serialize();
@@ -116,7 +146,8 @@ TEST(MaritimeCvFormTest, StoredDataLoadsByTheRules)
          [](const MaritimeCvForm& f) { return f.pdfDriveId == QStringLiteral("f1") && !f.pdfName && !f.pdfDriveEmail; }},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(c.holds(MaritimeCvForm::fromMap(c.stored))) << c.what << ": " << MaritimeCvForm::fromMap(c.stored).toMap().serialize().toStdString();
+        EXPECT_TRUE(c.holds(MaritimeCvForm::fromMap(c.stored)))
+            << c.what << ": " << MaritimeCvForm::fromMap(c.stored).toMap().serialize().toStdString();
 }
 
 TEST(MaritimeCvFormTest, OwnEntriesAreAddedAndEditedWithoutDuplicatesOrOverflow)
@@ -130,23 +161,47 @@ TEST(MaritimeCvFormTest, OwnEntriesAreAddedAndEditedWithoutDuplicatesOrOverflow)
         MaritimeCvEntryChange change;
         QStringList after;
     } cases[] = {
-        {"an entry is appended, trimmed", chef, std::nullopt, QStringLiteral("  Barista "), MaritimeCvEntryChange::Added,
+        {"an entry is appended, trimmed",
+         chef,
+         std::nullopt,
+         QStringLiteral("  Barista "),
+         MaritimeCvEntryChange::Added,
          {QStringLiteral("Chef"), QStringLiteral("Sommelier"), QStringLiteral("Barista")}},
-        {"a duplicate differing in case", chef, std::nullopt, QStringLiteral("sommelier"), MaritimeCvEntryChange::Duplicate, chef},
-        {"a Greek duplicate differing in case", {QStringLiteral("Μάγειρας")}, std::nullopt, QStringLiteral("ΜΆΓΕΙΡΑΣ"),
-         MaritimeCvEntryChange::Duplicate, {QStringLiteral("Μάγειρας")}},
-        {"an edit changing only the case", chef, QStringLiteral("Chef"), QStringLiteral("CHEF"), MaritimeCvEntryChange::Replaced,
+        {"a duplicate differing in case", chef, std::nullopt, QStringLiteral("sommelier"),
+         MaritimeCvEntryChange::Duplicate, chef},
+        {"a Greek duplicate differing in case",
+         {QStringLiteral("Μάγειρας")},
+         std::nullopt,
+         QStringLiteral("ΜΆΓΕΙΡΑΣ"),
+         MaritimeCvEntryChange::Duplicate,
+         {QStringLiteral("Μάγειρας")}},
+        {"an edit changing only the case",
+         chef,
+         QStringLiteral("Chef"),
+         QStringLiteral("CHEF"),
+         MaritimeCvEntryChange::Replaced,
          {QStringLiteral("CHEF"), QStringLiteral("Sommelier")}},
-        {"an edit onto another entry", chef, QStringLiteral("Chef"), QStringLiteral("SOMMELIER"), MaritimeCvEntryChange::Duplicate, chef},
-        {"an edit keeps its place", chef, QStringLiteral("Chef"), QStringLiteral("Head chef"), MaritimeCvEntryChange::Replaced,
+        {"an edit onto another entry", chef, QStringLiteral("Chef"), QStringLiteral("SOMMELIER"),
+         MaritimeCvEntryChange::Duplicate, chef},
+        {"an edit keeps its place",
+         chef,
+         QStringLiteral("Chef"),
+         QStringLiteral("Head chef"),
+         MaritimeCvEntryChange::Replaced,
          {QStringLiteral("Head chef"), QStringLiteral("Sommelier")}},
-        {"an edited entry no longer there", chef, QStringLiteral("Cook"), QStringLiteral("Head chef"), MaritimeCvEntryChange::None, chef},
+        {"an edited entry no longer there", chef, QStringLiteral("Cook"), QStringLiteral("Head chef"),
+         MaritimeCvEntryChange::None, chef},
         {"nothing typed", chef, std::nullopt, QStringLiteral("   "), MaritimeCvEntryChange::None, chef},
-        {"a 51st entry is not added", numberedEntries(50), std::nullopt, QStringLiteral("One more"), MaritimeCvEntryChange::None,
-         numberedEntries(50)},
-        {"an edit at 50 entries", numberedEntries(50), QStringLiteral("Entry 50"), QStringLiteral("Last"), MaritimeCvEntryChange::Replaced,
-         numberedEntries(49) << QStringLiteral("Last")},
-        {"at most 100 characters", {}, std::nullopt, QString(120, QLatin1Char('x')), MaritimeCvEntryChange::Added, {QString(100, QLatin1Char('x'))}},
+        {"a 51st entry is not added", numberedEntries(50), std::nullopt, QStringLiteral("One more"),
+         MaritimeCvEntryChange::None, numberedEntries(50)},
+        {"an edit at 50 entries", numberedEntries(50), QStringLiteral("Entry 50"), QStringLiteral("Last"),
+         MaritimeCvEntryChange::Replaced, numberedEntries(49) << QStringLiteral("Last")},
+        {"at most 100 characters",
+         {},
+         std::nullopt,
+         QString(120, QLatin1Char('x')),
+         MaritimeCvEntryChange::Added,
+         {QString(100, QLatin1Char('x'))}},
     };
     for (const auto& c : cases) {
         QStringList entries = c.before;
@@ -163,17 +218,20 @@ TEST(MaritimeCvFormTest, ALockedTitleRowNamesTheWorkspacesTitle)
         const char* language;
         QString shown;
     } cases[] = {
-        {"a custom title for other", R"({"crewTitle":"other","customCrewTitle":"Drone pilot"})", "en", QStringLiteral("Drone pilot")},
-        {"other without a custom title", R"({"crewTitle":"other","customCrewTitle":""})", "en", QStringLiteral("Other / Custom title")},
-        {"a custom title beside a listed one", R"({"crewTitle":"captain","customCrewTitle":"Skipper"})", "el", QStringLiteral("Καπετάνιος")},
+        {"a custom title for other", R"({"crewTitle":"other","customCrewTitle":"Drone pilot"})", "en",
+         QStringLiteral("Drone pilot")},
+        {"other without a custom title", R"({"crewTitle":"other","customCrewTitle":""})", "en",
+         QStringLiteral("Other / Custom title")},
+        {"a custom title beside a listed one", R"({"crewTitle":"captain","customCrewTitle":"Skipper"})", "el",
+         QStringLiteral("Καπετάνιος")},
         {"an unknown id", R"({"crewTitle":"harbour_master"})", "en", QStringLiteral("Crew member")},
         {"no id", R"({})", "el", QStringLiteral("Μέλος πληρώματος")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(maritimeCvAssignmentTitle(cvJson(c.workspace), QString::fromLatin1(c.language)), c.shown) << c.what;
 
-    const std::vector<JsonValue> kept =
-        maritimeCvAssignments(cvJson(R"({"boats":[{"id":"w1","owner":true},{"id":"w2","owner":false},{"id":"w3"},7]})"));
+    const std::vector<JsonValue> kept = maritimeCvAssignments(
+        cvJson(R"({"boats":[{"id":"w1","owner":true},{"id":"w2","owner":false},{"id":"w3"},7]})"));
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].value(QStringLiteral("id")), JsonValue("w2"));
     EXPECT_EQ(kept[1].value(QStringLiteral("id")), JsonValue("w3"));

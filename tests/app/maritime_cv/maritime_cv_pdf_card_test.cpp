@@ -55,7 +55,8 @@ QByteArray cvPdfCardDocument(int pages)
                 writer.newPage();
             painter.fillRect(QRect(0, 0, 595, 140), QColor(20, 60, 200));
             painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
-            painter.drawText(QRect(40, 200, 500, 60), Qt::AlignLeft, QStringLiteral("Ann Sailor, skipper (%1)").arg(page + 1));
+            painter.drawText(QRect(40, 200, 500, 60), Qt::AlignLeft,
+                             QStringLiteral("Ann Sailor, skipper (%1)").arg(page + 1));
         }
     }
     return buffer.data();
@@ -75,7 +76,8 @@ protected:
     {
         ScreenTest::SetUp();
         test::showCommunityRoot();
-        channels().setHandler(channels::kFilePicker, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        channels().setHandler(channels::kFilePicker,
+                              [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             if (method == channels::file_picker::kSaveFile) {
                 m_saveArguments = arguments.toMap();
                 reply(QStringLiteral("/home/ann/Documents/Ann CV.pdf"));
@@ -84,7 +86,8 @@ protected:
             ++m_picks;
             reply(QStringList{m_picked});
         });
-        channels().setHandler(channels::kPrinting, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        channels().setHandler(channels::kPrinting,
+                              [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             m_printed << method;
             m_printArguments = arguments.toMap();
             reply(QVariant(true));
@@ -137,20 +140,21 @@ protected:
     JsonValue localCv()
     {
         Preferences::instance().reload();
-        return JsonValue::parse(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
+        return JsonValue::parse(
+            Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
     }
     // A PDF in the CV folder, as an earlier upload left it.
     QString uploadedBefore(const QString& name, int pages = 1)
     {
         return test::taskResult(FeatureDriveFiles::uploadMaritimeCvPdf(std::nullopt, cvPdfCardDocument(pages), name));
     }
-    bool driveHolds(const QString& id)
-    {
-        return errorOf(drive().get(id, QStringLiteral("id"))).isEmpty();
-    }
+    bool driveHolds(const QString& id) { return errorOf(drive().get(id, QStringLiteral("id"))).isEmpty(); }
     int driveRequests() const
     {
-        return int(server().requestLog().filter(QRegularExpression(QStringLiteral("/www\\.googleapis\\.com/(upload/)?drive/"))).size());
+        return int(server()
+                       .requestLog()
+                       .filter(QRegularExpression(QStringLiteral("/www\\.googleapis\\.com/(upload/)?drive/")))
+                       .size());
     }
     QString folderPath(QString id)
     {
@@ -164,8 +168,7 @@ protected:
         }
         return path.join(QLatin1Char('/'));
     }
-    template <typename T>
-    static T* child(QWidget* screen, const QString& name)
+    template <typename T> static T* child(QWidget* screen, const QString& name)
     {
         T* widget = screen->findChild<T*>(name);
         EXPECT_TRUE(widget) << name.toStdString();
@@ -236,12 +239,14 @@ TEST_F(MaritimeCvPdfCardTest, AnUploadLandsInTheCvFolderAndAReplaceRemovesOnlyTh
     const QByteArray first = cvPdfCardDocument(2);
     pick(QStringLiteral("CV.PDF"), first);
     press(screen, "cvPdfUploadButton");
-    EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("cvPdfUploadButton"))->text(), QStringLiteral("Please wait..."));
+    EXPECT_EQ(child<QPushButton>(screen, QStringLiteral("cvPdfUploadButton"))->text(),
+              QStringLiteral("Please wait..."));
     ASSERT_TRUE(messageShown(QStringLiteral("CV saved to Google Drive.")));
     ASSERT_TRUE(idle(screen));
     const std::vector<DriveFile> uploaded = filesNamed(QStringLiteral("CV.PDF"));
     ASSERT_EQ(uploaded.size(), 1u);
-    EXPECT_EQ(folderPath(driveMetadata(uploaded.front().id).parents.front()), QStringLiteral("Pelorin - DO NOT DELETE/Βιογραφικό"));
+    EXPECT_EQ(folderPath(driveMetadata(uploaded.front().id).parents.front()),
+              QStringLiteral("Pelorin - DO NOT DELETE/Βιογραφικό"));
     EXPECT_EQ(driveContent(uploaded.front().id), first);
     JsonValue stored = localCv();
     EXPECT_EQ(stored.value(QStringLiteral("pdfDriveId")).toString(), uploaded.front().id);
@@ -274,7 +279,9 @@ TEST_F(MaritimeCvPdfCardTest, OnlyAValidPdfUpToFiveMegabytesIsUploaded)
         const char* name;
         QByteArray bytes;
     };
-    const Case refused[] = {{"cv.pdf", QByteArray("%PDF")}, {"cv.pdf", tooLarge}, {"cv.pdf", QByteArray("<html>a web page</html>")},
+    const Case refused[] = {{"cv.pdf", QByteArray("%PDF")},
+                            {"cv.pdf", tooLarge},
+                            {"cv.pdf", QByteArray("<html>a web page</html>")},
                             {"cv.txt", largest.left(64)}};
     const int before = driveRequests();
     for (const Case& c : refused) {
@@ -318,7 +325,8 @@ TEST_F(MaritimeCvPdfCardTest, AnotherAccountsPdfOrNoDriveSignInStopsBeforeAnyDri
         std::function<void()> become;
         const char* message;
     } accounts[] = {
-        {"another user", [] { CurrentUser::instance().setSignedIn(QStringLiteral("other-uid"), QStringLiteral("bob@example.com")); },
+        {"another user",
+         [] { CurrentUser::instance().setSignedIn(QStringLiteral("other-uid"), QStringLiteral("bob@example.com")); },
          "PDF error: Google Drive authorization is required."},
         {"nobody", [] { CurrentUser::instance().setSignedOut(); }, "PDF error: Sign in is required."},
     };
@@ -391,8 +399,9 @@ TEST_F(MaritimeCvPdfCardTest, TheViewerShowsThePdfAndHoldsTheCardUntilItCloses)
     ASSERT_TRUE(test::waitUntil([&] { return !m_saveArguments.isEmpty(); }));
     EXPECT_EQ(m_saveArguments.value(QStringLiteral("fileName")).toString(), QStringLiteral("Ann CV.pdf"));
     EXPECT_EQ(m_saveArguments.value(QStringLiteral("bytes")).toByteArray(), driveContent(id));
-    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(page) == QStringLiteral("✅ Saved: /home/ann/Documents/Ann CV.pdf"); }))
-        << TransientBar::visibleText(page).toStdString();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return TransientBar::visibleText(page) == QStringLiteral("✅ Saved: /home/ann/Documents/Ann CV.pdf");
+    })) << TransientBar::visibleText(page).toStdString();
 
     // The previewed bytes, first page drawn: the blue band above the white page.
     const std::optional<QImage> first = MediaModule::load()->pdfFirstPage(previewed);
@@ -445,8 +454,8 @@ TEST_F(MaritimeCvPdfCardTest, AnUploadWhoseSaveWasSkippedKeepsThePreviousFileFor
     storeLocalCv(previous, kOwner);
     MaritimeCvScreen* screen = open();
     // A save held open by the drive-copy question: the upload's own save is skipped.
-    test::taskResult(PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, JsonValue::parse(R"({"role":"elsewhere"})"), kOwner,
-                                                              std::nullopt, uid));
+    test::taskResult(PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, JsonValue::parse(R"({"role":"elsewhere"})"),
+                                                              kOwner, std::nullopt, uid));
     press(screen, "cvSaveButton");
     ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(screen) != nullptr; }));
     pick(QStringLiteral("new.pdf"), cvPdfCardDocument(1));
@@ -493,14 +502,18 @@ TEST_F(MaritimeCvPdfCardTest, TheCardLooksRightInItsThreeStates)
         storeLocalCv(id, kOwner, QStringLiteral("Ann CV.pdf"));
         screen = open();
         EXPECT_EQ(test::lightColoursShown(screen), QStringList()) << code;
-        EXPECT_EQ(cardShows(screen), QStringLiteral("Ann CV.pdf | ann@example.com | ") + pickText(language, "Αντικατάσταση PDF", "Replace PDF"));
+        EXPECT_EQ(cardShows(screen),
+                  QStringLiteral("Ann CV.pdf | ann@example.com | ")
+                      + pickText(language, "Αντικατάσταση PDF", "Replace PDF"));
         test::saveThemeShot(section(screen), QStringLiteral("maritime_cv_pdf_kept_dark_") + language);
         test::switchTheme(ThemeMode::Light);
         test::saveThemeShot(section(screen), QStringLiteral("maritime_cv_pdf_kept_light_") + language);
 
         press(screen, "cvPdfViewButton");
         ASSERT_TRUE(viewer());
-        EXPECT_EQ(cardShows(screen), QStringLiteral("Ann CV.pdf | ann@example.com | ") + pickText(language, "Παρακαλώ περίμενε...", "Please wait..."));
+        EXPECT_EQ(cardShows(screen),
+                  QStringLiteral("Ann CV.pdf | ann@example.com | ")
+                      + pickText(language, "Παρακαλώ περίμενε...", "Please wait..."));
         test::saveThemeShot(section(screen), QStringLiteral("maritime_cv_pdf_busy_light_") + language);
         test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_pdf_viewer_light_") + language);
         test::switchTheme(ThemeMode::Dark);
@@ -529,7 +542,8 @@ TEST_F(MaritimeCvPdfCardTest, TheSavedPlaceIsSaidWholeInBothLanguagesAndThemes)
         {"en", ThemeMode::Dark, "✅ Saved: /home/ann/Documents/Ann CV.pdf"},
     };
     for (const auto& look : looks) {
-        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language),
+                                                         look.mode == ThemeMode::Dark ? "dark" : "light");
         SCOPED_TRACE(name.toStdString());
         LanguageController::instance().setLanguage(QLatin1String(look.language));
         test::switchTheme(look.mode);

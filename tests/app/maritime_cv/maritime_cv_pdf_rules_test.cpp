@@ -40,7 +40,8 @@ TEST(MaritimeCvPdfRules, APickedFileIsACvPdfOnlyWithinTheSizeTheNameAndTheMark)
 TEST(MaritimeCvPdfRules, ThePreviousFileGoesOnlyWhenTheSavedCvNoLongerPointsToIt)
 {
     const auto old = [](std::optional<QString> id, std::optional<QString> email, bool saved) {
-        return MaritimeCvPdfReplacement{std::move(id), std::move(email), QStringLiteral("new"), QStringLiteral("Ann@Example.com"), saved};
+        return MaritimeCvPdfReplacement{std::move(id), std::move(email), QStringLiteral("new"),
+                                        QStringLiteral("Ann@Example.com"), saved};
     };
     struct Case {
         const char* what;
@@ -48,9 +49,11 @@ TEST(MaritimeCvPdfRules, ThePreviousFileGoesOnlyWhenTheSavedCvNoLongerPointsToIt
         bool removes;
     };
     const Case cases[] = {
-        {"same account, other letter case", old(QStringLiteral("old"), QStringLiteral(" ann@example.COM "), true), true},
+        {"same account, other letter case", old(QStringLiteral("old"), QStringLiteral(" ann@example.COM "), true),
+         true},
         {"another account's file", old(QStringLiteral("old"), QStringLiteral("crew@other.example"), true), false},
-        {"the save did not write the new id", old(QStringLiteral("old"), QStringLiteral("ann@example.com"), false), false},
+        {"the save did not write the new id", old(QStringLiteral("old"), QStringLiteral("ann@example.com"), false),
+         false},
         {"the drive gave the same id", old(QStringLiteral("new"), QStringLiteral("ann@example.com"), true), false},
         {"no previous file", old(std::nullopt, std::nullopt, true), false},
         {"a previous id without its account", old(QStringLiteral("old"), std::nullopt, true), false},

@@ -70,7 +70,8 @@ protected:
 
     MaritimeCvScreen* open(bool availabilityOnly = false)
     {
-        RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeCv), MaritimeCvArguments{availabilityOnly}.toMap());
+        RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeCv),
+                                            MaritimeCvArguments{availabilityOnly}.toMap());
         auto* screen = qobject_cast<MaritimeCvScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(screen);
         EXPECT_TRUE(test::waitUntil([&] { return screen && !screen->isLoading() && screen->assignments(); }));
@@ -82,8 +83,7 @@ protected:
         RootNavigator::instance().pop();
         test::runDeferredDeletes();
     }
-    template <typename T>
-    static T* child(QWidget* screen, const QString& name)
+    template <typename T> static T* child(QWidget* screen, const QString& name)
     {
         T* widget = screen->findChild<T*>(name);
         EXPECT_TRUE(widget) << name.toStdString();
@@ -134,16 +134,19 @@ protected:
     JsonValue driveCv()
     {
         const std::vector<DriveFile> files = filesNamed(QStringLiteral("Pelorin_MaritimeCV.json"));
-        return files.size() == 1 ? JsonValue::parse(driveContent(files.front().id)).value(QStringLiteral("data")) : JsonValue();
+        return files.size() == 1 ? JsonValue::parse(driveContent(files.front().id)).value(QStringLiteral("data"))
+                                 : JsonValue();
     }
     QString saveDriveCv(const QString& uid, const JsonValue& cv, std::optional<QString> expected = std::nullopt)
     {
-        return test::taskResult(PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, cv, kOwner, std::move(expected), uid));
+        return test::taskResult(
+            PrivateSnapshotFiles::saveMaritimeCvData(std::nullopt, cv, kOwner, std::move(expected), uid));
     }
     static JsonValue localCv(const QString& uid)
     {
         Preferences::instance().reload();
-        return JsonValue::parse(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
+        return JsonValue::parse(
+            Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)).value_or(QString()).toUtf8());
     }
     static DocumentSnapshot document(const QString& uid)
     {
@@ -153,7 +156,10 @@ protected:
     int documentWrites() const
     {
         // A write with a server time goes through a commit.
-        return int(server().requestLog().filter(QRegularExpression(QStringLiteral("^POST /firestore.*documents:commit 200$"))).size());
+        return int(server()
+                       .requestLog()
+                       .filter(QRegularExpression(QStringLiteral("^POST /firestore.*documents:commit 200$")))
+                       .size());
     }
     JsonValue crew(const QString& op, JsonValue arguments = JsonValue::object())
     {
@@ -163,12 +169,15 @@ protected:
     void joinCrewOf(const char* boat, const char* crewTitle)
     {
         signIn(QStringLiteral("skipper@example.com"));
-        const QString id =
-            crew(QStringLiteral("createBoat"), cvScreenObject({{"requestId", boat}, {"name", boat}})).value(QStringLiteral("id")).toString();
-        crew(QStringLiteral("invite"), cvScreenObject({{"boatId", id}, {"email", kOwner}, {"role", "crew"}, {"crewTitle", crewTitle}}));
+        const QString id = crew(QStringLiteral("createBoat"), cvScreenObject({{"requestId", boat}, {"name", boat}}))
+                               .value(QStringLiteral("id"))
+                               .toString();
+        crew(QStringLiteral("invite"),
+             cvScreenObject({{"boatId", id}, {"email", kOwner}, {"role", "crew"}, {"crewTitle", crewTitle}}));
         signInOwner();
         const JsonValue invites = crew(QStringLiteral("listInvites")).value(QStringLiteral("invites"));
-        crew(QStringLiteral("acceptInvite"), cvScreenObject({{"inviteId", invites.items().front().value(QStringLiteral("id"))}}));
+        crew(QStringLiteral("acceptInvite"),
+             cvScreenObject({{"inviteId", invites.items().front().value(QStringLiteral("id"))}}));
     }
     cloud::FaultTarget crewFunction() const { return {server().functionsHost().toStdString(), "/crewAccess"}; }
 };
@@ -219,7 +228,8 @@ TEST_F(MaritimeCvScreenTest, TwoDevicesShareTheCvAndTheLaterSaveAsksWhichCopyThe
     ASSERT_TRUE(saveShows(first, QStringLiteral("Saved on this device. The Drive update did not complete.")));
     const DialogRequest asked = Dialogs::requestsForTesting().last();
     EXPECT_EQ(asked.title, QStringLiteral("A Drive copy already exists"));
-    EXPECT_EQ(asked.message, QStringLiteral("This form differs from the Drive copy. Update Drive with the details from this form?"));
+    EXPECT_EQ(asked.message,
+              QStringLiteral("This form differs from the Drive copy. Update Drive with the details from this form?"));
     EXPECT_EQ(asked.options, QStringList({QStringLiteral("Keep both copies"), QStringLiteral("Update Drive")}));
     EXPECT_EQ(driveCv().serialize(), secondCopy);
     EXPECT_EQ(first->expectedVersion(), firstVersion);
@@ -250,7 +260,8 @@ TEST_F(MaritimeCvScreenTest, WithoutTheDriveTheFormIsKeptOnTheDeviceAndInTheDocu
     ASSERT_TRUE(data);
     bool mirrored = false;
     for (const auto& [name, value] : data->fields())
-        mirrored = mirrored || (name == QLatin1String("contact") && value.toString() == QLatin1String("ann@boats.example"));
+        mirrored = mirrored
+            || (name == QLatin1String("contact") && value.toString() == QLatin1String("ann@boats.example"));
     EXPECT_TRUE(mirrored);
 
     // A browser token of another e-mail: the device keeps it, and a restore cannot start.
@@ -267,7 +278,8 @@ TEST_F(MaritimeCvScreenTest, WithoutTheDriveTheFormIsKeptOnTheDeviceAndInTheDocu
 TEST_F(MaritimeCvScreenTest, ARestoreReplacesTheFormOnlyWithADriveCopyThatHoldsSomething)
 {
     const QString uid = signInOwner();
-    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QStringLiteral(R"({"role":"Drone pilot","summary":"Local"})"));
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
+                                QStringLiteral(R"({"role":"Drone pilot","summary":"Local"})"));
     MaritimeCvScreen* screen = open();
     ASSERT_EQ(shown(screen, "summary"), QStringLiteral("Local"));
 
@@ -300,17 +312,20 @@ TEST_F(MaritimeCvScreenTest, ARestoreReplacesTheFormOnlyWithADriveCopyThatHoldsS
 TEST_F(MaritimeCvScreenTest, TheProfessionalRoleFollowsTheCrewWorkspaces)
 {
     const QString uid = signInOwner();
-    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot"})"));
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
+                                QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot"})"));
 
     // The listing failed: still checking, and no way to set the role.
     server().service().faults().failNext(crewFunction(), 500, 1);
     RootNavigator::instance().pushNamed(QLatin1String(routes::kMaritimeCv));
     auto* failed = qobject_cast<MaritimeCvScreen*>(RootNavigator::instance().currentPage());
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return !failed->isLoading() && server().requestLog().filter(QStringLiteral("/crewAccess 500")).size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !failed->isLoading() && server().requestLog().filter(QStringLiteral("/crewAccess 500")).size() == 1;
+    }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(failed->assignments());
-    EXPECT_EQ(child<QLabel>(failed, QStringLiteral("cvCrewTitleChecking"))->text(), QStringLiteral("Checking crew assignment…"));
+    EXPECT_EQ(child<QLabel>(failed, QStringLiteral("cvCrewTitleChecking"))->text(),
+              QStringLiteral("Checking crew assignment…"));
     EXPECT_FALSE(failed->findChild<QComboBox*>(QStringLiteral("cvCrewTitleChoice")));
     EXPECT_FALSE(failed->findChild<QWidget*>(QStringLiteral("cvCustomRole")));
     close();
@@ -331,8 +346,9 @@ TEST_F(MaritimeCvScreenTest, TheProfessionalRoleFollowsTheCrewWorkspaces)
     close();
 
     // Crew of another owner's boat: a locked row, and the save keeps what was loaded.
-    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
-                                      QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot","_driveVersion":"%1"})").arg(saved));
+    Preferences::instance().set(
+        PreferenceKeys::maritimeCvDraft(uid),
+        QStringLiteral(R"({"crewTitle":"other","role":"Drone pilot","_driveVersion":"%1"})").arg(saved));
     joinCrewOf("Meltemi", "deckhand");
     MaritimeCvScreen* crewed = open();
     ASSERT_EQ(crewed->assignments()->size(), 1u);
@@ -379,10 +395,20 @@ TEST_F(MaritimeCvScreenTest, TheSelectionDialogChangesThePageAtOnceAndRefusesADu
     };
     const EntryStep steps[] = {
         {"added", "cvEntryAdd", QStringLiteral("  Sign language "), {QStringLiteral("Sign language")}, QString()},
-        {"a duplicate in another case", "cvEntryAdd", QStringLiteral("SIGN LANGUAGE"), {QStringLiteral("Sign language")},
+        {"a duplicate in another case",
+         "cvEntryAdd",
+         QStringLiteral("SIGN LANGUAGE"),
+         {QStringLiteral("Sign language")},
          QStringLiteral("Entry already exists.")},
-        {"an edit of the case only", "cvEntryEdit_0", QStringLiteral("Sign Language"), {QStringLiteral("Sign Language")}, QString()},
-        {"cut at 100 characters", "cvEntryAdd", QString(130, QLatin1Char('y')), {QStringLiteral("Sign Language"), QString(100, QLatin1Char('y'))},
+        {"an edit of the case only",
+         "cvEntryEdit_0",
+         QStringLiteral("Sign Language"),
+         {QStringLiteral("Sign Language")},
+         QString()},
+        {"cut at 100 characters",
+         "cvEntryAdd",
+         QString(130, QLatin1Char('y')),
+         {QStringLiteral("Sign Language"), QString(100, QLatin1Char('y'))},
          QString()},
     };
     for (const EntryStep& step : steps) {
@@ -419,7 +445,8 @@ TEST_F(MaritimeCvScreenTest, TheIdentityButtonOpensTheIdentityScreenAndBothTitle
 {
     signInOwner();
     MaritimeCvScreen* screen = open();
-    EXPECT_EQ(child<QLabel>(&RootNavigator::instance(), QStringLiteral("appBarTitle"))->text(), QStringLiteral("My Maritime CV"));
+    EXPECT_EQ(child<QLabel>(&RootNavigator::instance(), QStringLiteral("appBarTitle"))->text(),
+              QStringLiteral("My Maritime CV"));
     child<QPushButton>(screen, QStringLiteral("cvIdentityButton"))->click();
     EXPECT_TRUE(qobject_cast<MaritimeIdentityScreen*>(RootNavigator::instance().currentPage()));
     close();
@@ -432,10 +459,12 @@ TEST_F(MaritimeCvScreenTest, TheIdentityButtonOpensTheIdentityScreenAndBothTitle
 TEST_F(MaritimeCvScreenTest, TheEditorLooksRightInBothLanguagesAndThemes)
 {
     const QString uid = signInOwner();
-    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
-        QStringLiteral(R"({"role":"Drone pilot","years":"8","summary":"Skipper and chef, ten seasons in the Cyclades.","area":"paros",)"
-                       R"("certificateKeys":["rya_day","first_aid"],"languageKeys":["el","en"],"customSelections":{"languages":["Sign language"]},)"
-                       R"("freelance":true,"available":true})"));
+    Preferences::instance().set(
+        PreferenceKeys::maritimeCvDraft(uid),
+        QStringLiteral(
+            R"({"role":"Drone pilot","years":"8","summary":"Skipper and chef, ten seasons in the Cyclades.","area":"paros",)"
+            R"("certificateKeys":["rya_day","first_aid"],"languageKeys":["el","en"],"customSelections":{"languages":["Sign language"]},)"
+            R"("freelance":true,"available":true})"));
     for (const char* language : {"en", "el"}) {
         LanguageController::instance().setLanguage(QString::fromLatin1(language));
         const QString suffix = QString::fromLatin1(language);
@@ -542,7 +571,8 @@ TEST_F(MaritimeCvScreenTest, ARefusedFieldAndItsMessageAreInSightInBothLanguages
     const auto inSight = [](QWidget* widget) {
         QWidget* window = widget->window();
         const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() && window->rect().contains(inWindow);
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect()
+            && window->rect().contains(inWindow);
     };
     const struct {
         const char* language;
@@ -556,7 +586,8 @@ TEST_F(MaritimeCvScreenTest, ARefusedFieldAndItsMessageAreInSightInBothLanguages
     };
     RootNavigator::instance().resize(1280, 720);
     for (const auto& look : looks) {
-        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language), look.mode == ThemeMode::Dark ? "dark" : "light");
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language),
+                                                         look.mode == ThemeMode::Dark ? "dark" : "light");
         SCOPED_TRACE(name.toStdString());
         LanguageController::instance().setLanguage(QLatin1String(look.language));
         test::switchTheme(look.mode);

@@ -30,10 +30,7 @@ protected:
         cv.insert(QStringLiteral("years"), QStringLiteral("4"));
         return cv;
     }
-    QString signInOwner()
-    {
-        return signIn(kOwner).user->uid;
-    }
+    QString signInOwner() { return signIn(kOwner).user->uid; }
     // The drive snapshot as another device saved it; answers its version.
     QString saveDriveCv(const QString& uid, const JsonValue& cv, std::optional<QString> expected = std::nullopt)
     {
@@ -73,7 +70,8 @@ TEST_F(MaritimeCvStorageTest, ALocalCopyWinsOverANewerDriveCopy)
     const QString uid = signInOwner();
     const QString first = saveDriveCv(uid, cvNamed(QStringLiteral("drive one")));
     saveDriveCv(uid, cvNamed(QStringLiteral("drive two")), first);
-    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
+    Preferences::instance().set(
+        PreferenceKeys::maritimeCvDraft(uid),
         QStringLiteral(R"({"role":"local","years":"9","_driveVersion":"%1","_drivePending":true})").arg(first));
 
     const MaritimeCvRecord record = test::taskResult(MaritimeCvStorage::read());
@@ -95,7 +93,8 @@ TEST_F(MaritimeCvStorageTest, AnEmptyOrUnreadableLocalCopyTakesTheDriveCopyWithI
         EXPECT_EQ(text(record.data), text(cvNamed(QStringLiteral("drive")))) << stored;
         EXPECT_EQ(record.version, version) << stored;
         // Kept locally with the version, which a later read gives without the drive's help.
-        EXPECT_EQ(localCopy(uid), QStringLiteral(R"({"role":"drive","years":"4","_driveVersion":"%1"})").arg(version)) << stored;
+        EXPECT_EQ(localCopy(uid), QStringLiteral(R"({"role":"drive","years":"4","_driveVersion":"%1"})").arg(version))
+            << stored;
     }
 }
 
@@ -269,7 +268,8 @@ TEST_F(MaritimeCvSaveTest, ASaveKeepsTheLocalCopyTheDocumentAndTheDriveFileWitho
 TEST_F(MaritimeCvSaveTest, ASaveThatCannotStartWritesNothing)
 {
     const qsizetype requests = server().requestLog().size();
-    auto unsigned_ = test::startTask(MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
+    auto unsigned_ = test::startTask(
+        MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
     ASSERT_TRUE(test::waitUntil([&] { return unsigned_->done; }));
     EXPECT_EQ(test::errorTextOf(unsigned_->error), QStringLiteral("Bad state: Sign in before saving your CV."));
     EXPECT_EQ(server().requestLog().size(), requests);
@@ -280,7 +280,8 @@ TEST_F(MaritimeCvSaveTest, ASaveThatCannotStartWritesNothing)
     const QString file = AppPaths::preferencesFile();
     QFile::remove(file);
     ASSERT_TRUE(QDir().mkpath(file));
-    auto refused = test::startTask(MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
+    auto refused = test::startTask(
+        MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
     ASSERT_TRUE(test::waitUntil([&] { return refused->done; }));
     EXPECT_EQ(test::errorTextOf(refused->error), QStringLiteral("Bad state: Could not save the local CV."));
     EXPECT_EQ(server().requestLog().size(), signedIn);
@@ -303,10 +304,13 @@ TEST_F(MaritimeCvSaveTest, ADriveFaultOrConflictLeavesTheFormPendingLocallyAndIn
     EXPECT_FALSE(failed.conflictVersion);
     EXPECT_EQ(failed.version, first);
     EXPECT_EQ(localCopy(uid), localText(offline, first, true));
-    EXPECT_EQ(document(uid).field(QStringLiteral("data"))->fields().front().second.toString(), QStringLiteral("Offline"));
+    EXPECT_EQ(document(uid).field(QStringLiteral("data"))->fields().front().second.toString(),
+              QStringLiteral("Offline"));
     const QStringList driveLines = log.lines().filter(QStringLiteral("Maritime CV Drive save failed"));
     ASSERT_EQ(driveLines.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Maritime CV Drive save failed \(\w+\)\.$)")).match(driveLines.front()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Maritime CV Drive save failed \(\w+\)\.$)"))
+                    .match(driveLines.front())
+                    .hasMatch())
         << driveLines.front().toStdString();
 
     // Another device moved the drive copy on: a conflict, the same pending local copy.
@@ -339,7 +343,8 @@ TEST_F(MaritimeCvSaveTest, ARestoreOfAnEmptyDriveMapLeavesALocalCopyWithContent)
 {
     const QString uid = signInOwner();
     saveDriveCv(uid, JsonValue::object());
-    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid), QStringLiteral(R"({"role":"local","_driveVersion":null})"));
+    Preferences::instance().set(PreferenceKeys::maritimeCvDraft(uid),
+                                QStringLiteral(R"({"role":"local","_driveVersion":null})"));
     const MaritimeCvRecord restored = test::taskResult(MaritimeCvStorage::read(std::nullopt, true));
     EXPECT_TRUE(restored.data.members().empty());
     EXPECT_EQ(localCopy(uid), QStringLiteral(R"({"role":"local","_driveVersion":null})"));
@@ -352,13 +357,15 @@ TEST_F(MaritimeCvSaveTest, TheDocumentOfOneAccountRefusesAnotherAccountsToken)
     const QString owner = signInOwner();
     signIn(QStringLiteral("bob@example.com"));
     DocumentDatabase database;
-    auto writing = test::startTask(database.set(QStringLiteral("maritime_cv_backups/") + owner,
-                                                {{QStringLiteral("schemaVersion"), DocumentValue(1)},
-                                                 {QStringLiteral("data"), DocumentValue::fromJson(cvNamed(QStringLiteral("forged")))},
-                                                 {QStringLiteral("updatedAt"), DocumentValue::serverTimestamp()}}));
+    auto writing = test::startTask(
+        database.set(QStringLiteral("maritime_cv_backups/") + owner,
+                     {{QStringLiteral("schemaVersion"), DocumentValue(1)},
+                      {QStringLiteral("data"), DocumentValue::fromJson(cvNamed(QStringLiteral("forged")))},
+                      {QStringLiteral("updatedAt"), DocumentValue::serverTimestamp()}}));
     ASSERT_TRUE(test::waitUntil([&] { return writing->done; }));
     EXPECT_TRUE(writing->error);
-    EXPECT_TRUE(server().requestLog().last().endsWith(QStringLiteral(" 403"))) << server().requestLog().last().toStdString();
+    EXPECT_TRUE(server().requestLog().last().endsWith(QStringLiteral(" 403")))
+        << server().requestLog().last().toStdString();
     signInOwner();
     EXPECT_FALSE(document(owner).exists);
 }
@@ -367,15 +374,19 @@ TEST_F(MaritimeCvSaveTest, AnAccountChangedDuringTheDocumentWriteGetsNothingOnIt
 {
     const QString uid = signInOwner();
     server().service().faults().delayNext(cloud::FaultTarget(cloud::FirestoreStandin::host), std::chrono::seconds(30));
-    auto saving = test::startTask(MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
+    auto saving = test::startTask(
+        MaritimeCvStorage::save(formMap(QStringLiteral("Skipper")), std::nullopt, std::nullopt));
     ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
     CurrentUser::instance().setSignedIn(QStringLiteral("other-uid"), QStringLiteral("bob@example.com"));
-    const qsizetype before = server().requestLog().filter(QStringLiteral("/drive/")).size() + server().requestLog().filter(QStringLiteral("/upload/")).size();
+    const qsizetype before = server().requestLog().filter(QStringLiteral("/drive/")).size()
+        + server().requestLog().filter(QStringLiteral("/upload/")).size();
     server().service().faults().releaseHeld();
     ASSERT_TRUE(test::waitUntil([&] { return saving->done; }));
     ASSERT_FALSE(saving->error);
     EXPECT_FALSE(saving->value->backedUp);
-    EXPECT_EQ(server().requestLog().filter(QStringLiteral("/drive/")).size() + server().requestLog().filter(QStringLiteral("/upload/")).size(), before)
+    EXPECT_EQ(server().requestLog().filter(QStringLiteral("/drive/")).size()
+                  + server().requestLog().filter(QStringLiteral("/upload/")).size(),
+              before)
         << "no drive request under the account signed in now";
     // The local copy stays the owner's, pending; the new account has none.
     EXPECT_FALSE(localCopy(QStringLiteral("other-uid")));

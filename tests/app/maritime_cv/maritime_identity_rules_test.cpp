@@ -57,21 +57,26 @@ TEST(MaritimeIdentityRules, ASaveIsRefusedForABirthDateThatIsNoDateOrANationalit
         {"1985-7-04", "GR", MaritimeIdentityProblem::BirthDate},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(maritimeIdentityProblem(identityForm(c.birthDate, c.nationality)), c.problem) << c.birthDate << " / " << c.nationality;
+        EXPECT_EQ(maritimeIdentityProblem(identityForm(c.birthDate, c.nationality)), c.problem)
+            << c.birthDate << " / " << c.nationality;
 }
 
 TEST(MaritimeIdentityRules, TheSavedProfileHoldsAllEightTextsTrimmedWithChoicesAsTheyAre)
 {
-    const MaritimeIdentityForm form{QStringLiteral("  Ann "), QStringLiteral("Lee\t"), QStringLiteral(" 1985-07-04"), QString(),
-                                    QStringLiteral(" grc "), QStringLiteral(" AK 12 "), QStringLiteral("male"), QStringLiteral("passport")};
+    const MaritimeIdentityForm form{
+        QStringLiteral("  Ann "), QStringLiteral("Lee\t"),   QStringLiteral(" 1985-07-04"), QString(),
+        QStringLiteral(" grc "),  QStringLiteral(" AK 12 "), QStringLiteral("male"),        QStringLiteral("passport")};
     EXPECT_EQ(maritimeIdentityProfile(form).serialize(),
-              QByteArray(R"({"firstName":"Ann","lastName":"Lee","birthDate":"1985-07-04","birthPlace":"","nationality":"GRC",)"
-                         R"("documentNumber":"AK 12","sex":"male","documentType":"passport"})"));
+              QByteArray(
+                  R"({"firstName":"Ann","lastName":"Lee","birthDate":"1985-07-04","birthPlace":"","nationality":"GRC",)"
+                  R"("documentNumber":"AK 12","sex":"male","documentType":"passport"})"));
 
     // Read back: missing and non-text values are empty.
     const MaritimeIdentityForm read = MaritimeIdentityForm::fromProfile(
         JsonValue::parse(R"({"documentType":"id","firstName":"Ann","lastName":7,"sex":null,"nationality":"grc"})"));
-    EXPECT_EQ(read, (MaritimeIdentityForm{QStringLiteral("Ann"), {}, {}, {}, QStringLiteral("grc"), {}, {}, QStringLiteral("id")}));
+    EXPECT_EQ(
+        read,
+        (MaritimeIdentityForm{QStringLiteral("Ann"), {}, {}, {}, QStringLiteral("grc"), {}, {}, QStringLiteral("id")}));
     EXPECT_EQ(MaritimeIdentityForm::fromProfile(JsonValue()), MaritimeIdentityForm{});
 }
 
@@ -80,7 +85,8 @@ TEST(MaritimeIdentityRules, AStoredValueOutsideTheEntriesStaysTheChoice)
     EXPECT_EQ(identityChoiceValues(maritimeSexChoices(QStringLiteral("M"))), (QStringList{"", "M", "F", "X"}));
     EXPECT_EQ(identityChoiceValues(maritimeSexChoices(QString())), (QStringList{"", "M", "F", "X"}));
     EXPECT_EQ(identityChoiceValues(maritimeSexChoices(QStringLiteral("m"))), (QStringList{"", "M", "F", "X", "m"}));
-    EXPECT_EQ(identityChoiceValues(maritimeDocumentChoices(QStringLiteral("passport"))), (QStringList{"", "id", "passport", "other"}));
+    EXPECT_EQ(identityChoiceValues(maritimeDocumentChoices(QStringLiteral("passport"))),
+              (QStringList{"", "id", "passport", "other"}));
     const auto odd = maritimeDocumentChoices(QStringLiteral("seaman book"));
     EXPECT_EQ(identityChoiceValues(odd), (QStringList{"", "id", "passport", "other", "seaman book"}));
     EXPECT_EQ(odd.back().text(QStringLiteral("el")), QStringLiteral("seaman book"));
@@ -108,7 +114,9 @@ TEST(MaritimeIdentityRules, TheNationalitySearchMatchesCodesAndNamesAndSortsByCh
         {"zz", "en", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(identityCodes(searchMaritimeNationalities(QString::fromUtf8(c.search), QString::fromLatin1(c.language))), c.codes)
+        EXPECT_EQ(
+            identityCodes(searchMaritimeNationalities(QString::fromUtf8(c.search), QString::fromLatin1(c.language))),
+            c.codes)
             << c.search;
 
     const auto english = searchMaritimeNationalities(QString(), QStringLiteral("en"));
@@ -126,12 +134,9 @@ TEST(MaritimeIdentityRules, TheIdentityStepCountsOnlyBothNamesPresentOnceTrimmed
         const char* profile;
         bool named;
     } cases[] = {
-        {R"({"firstName":" Ann ","lastName":" Lee "})", true},
-        {R"({"firstName":"Ann","lastName":"   "})", false},
-        {R"({"firstName":"\t","lastName":"Lee"})", false},
-        {R"({"firstName":"Ann"})", false},
-        {R"({"firstName":"Ann","lastName":7})", false},
-        {R"({})", false},
+        {R"({"firstName":" Ann ","lastName":" Lee "})", true}, {R"({"firstName":"Ann","lastName":"   "})", false},
+        {R"({"firstName":"\t","lastName":"Lee"})", false},     {R"({"firstName":"Ann"})", false},
+        {R"({"firstName":"Ann","lastName":7})", false},        {R"({})", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(maritimeIdentityNamed(JsonValue::parse(c.profile)), c.named) << c.profile;
@@ -144,12 +149,8 @@ TEST(MaritimeIdentityRules, TheBirthDatePickerOpensOnTheFieldsDateOnlyWhenItIsAR
         const char* field;
         QDate start;
     } cases[] = {
-        {"1985-07-04", QDate(1985, 7, 4)},
-        {"2026-05-10", QDate(2026, 5, 10)},
-        {"2026-05-11", QDate(1990, 1, 1)},
-        {"1985-7-04", QDate(1990, 1, 1)},
-        {"2025-02-30", QDate(1990, 1, 1)},
-        {"", QDate(1990, 1, 1)},
+        {"1985-07-04", QDate(1985, 7, 4)}, {"2026-05-10", QDate(2026, 5, 10)}, {"2026-05-11", QDate(1990, 1, 1)},
+        {"1985-7-04", QDate(1990, 1, 1)},  {"2025-02-30", QDate(1990, 1, 1)},  {"", QDate(1990, 1, 1)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(maritimeBirthPickerStart(QString::fromLatin1(c.field), now), c.start) << c.field;

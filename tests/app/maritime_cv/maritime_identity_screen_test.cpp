@@ -67,15 +67,20 @@ protected:
         QCoreApplication::processEvents();
         return screen;
     }
-    template <typename T>
-    static T* child(MaritimeIdentityScreen* screen, const char* name)
+    template <typename T> static T* child(MaritimeIdentityScreen* screen, const char* name)
     {
         T* widget = screen->findChild<T*>(QString::fromLatin1(name));
         EXPECT_TRUE(widget) << name;
         return widget;
     }
-    static QString text(MaritimeIdentityScreen* screen, const char* field) { return child<QLineEdit>(screen, field)->text(); }
-    static QString choice(MaritimeIdentityScreen* screen, const char* box) { return child<QComboBox>(screen, box)->currentText(); }
+    static QString text(MaritimeIdentityScreen* screen, const char* field)
+    {
+        return child<QLineEdit>(screen, field)->text();
+    }
+    static QString choice(MaritimeIdentityScreen* screen, const char* box)
+    {
+        return child<QComboBox>(screen, box)->currentText();
+    }
     static void clearMessage()
     {
         if (TransientBar* bar = TransientBar::find(&RootNavigator::instance()))
@@ -91,10 +96,7 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    static void save(MaritimeIdentityScreen* screen)
-    {
-        child<QPushButton>(screen, "identitySaveButton")->click();
-    }
+    static void save(MaritimeIdentityScreen* screen) { child<QPushButton>(screen, "identitySaveButton")->click(); }
 
     JsonValue crew(const QString& op, JsonValue arguments = JsonValue::object())
     {
@@ -104,22 +106,34 @@ protected:
     QString crewBoat(const char* name, const char* member)
     {
         signIn(QStringLiteral("owner@example.com"));
-        const QString id = crew(QStringLiteral("createBoat"), identityObject({{"requestId", QString::fromUtf8(name)}, {"name", name}}))
+        const QString id = crew(QStringLiteral("createBoat"),
+                                identityObject({{"requestId", QString::fromUtf8(name)}, {"name", name}}))
                                .value(QStringLiteral("id"))
                                .toString();
-        crew(QStringLiteral("invite"), identityObject({{"boatId", id}, {"email", member}, {"role", "crew"}, {"crewTitle", "deckhand"}}));
+        crew(QStringLiteral("invite"),
+             identityObject({{"boatId", id}, {"email", member}, {"role", "crew"}, {"crewTitle", "deckhand"}}));
         signIn(QString::fromUtf8(member));
         crew(QStringLiteral("acceptInvite"),
-             identityObject({{"inviteId", crew(QStringLiteral("listInvites")).value(QStringLiteral("invites")).items().front().value(QStringLiteral("id"))}}));
+             identityObject({{"inviteId",
+                              crew(QStringLiteral("listInvites"))
+                                  .value(QStringLiteral("invites"))
+                                  .items()
+                                  .front()
+                                  .value(QStringLiteral("id"))}}));
         return id;
     }
     bool serverConsent(const QString& boatId)
     {
-        return test::taskResult(CrewManifestExport::call(QStringLiteral("consentStatus"), {{QStringLiteral("boatId"), JsonValue(boatId)}}))
-                   .value(QStringLiteral("allowed")) == JsonValue(true);
+        return test::taskResult(CrewManifestExport::call(QStringLiteral("consentStatus"),
+                                                         {{QStringLiteral("boatId"), JsonValue(boatId)}}))
+                   .value(QStringLiteral("allowed"))
+            == JsonValue(true);
     }
 
-    cloud::FaultTarget target(const char* function) const { return {server().functionsHost().toStdString(), std::string("/") + function}; }
+    cloud::FaultTarget target(const char* function) const
+    {
+        return {server().functionsHost().toStdString(), std::string("/") + function};
+    }
 };
 
 } // namespace
@@ -136,12 +150,19 @@ TEST_F(MaritimeIdentityScreenTest, StoredChoicesShowAsTheyAreAndASaveSendsThemBa
         const char* saved;
     } cases[] = {
         {"entries of the drop-downs",
-         {{"firstName", " Ann "}, {"lastName", "Lee"}, {"birthDate", "1985-07-04"}, {"nationality", "grc"}, {"sex", "M"},
+         {{"firstName", " Ann "},
+          {"lastName", "Lee"},
+          {"birthDate", "1985-07-04"},
+          {"nationality", "grc"},
+          {"sex", "M"},
           {"documentType", "passport"}},
-         QStringLiteral("M"), QStringLiteral("Passport"),
+         QStringLiteral("M"),
+         QStringLiteral("Passport"),
          R"({"op":"save","profile":{"firstName":"Ann","lastName":"Lee","birthDate":"1985-07-04","birthPlace":"","nationality":"GRC",)"
          R"("documentNumber":"","sex":"M","documentType":"passport"}})"},
-        {"values outside the entries", {{"sex", "m"}, {"documentType", "seaman book"}, {"documentNumber", 12}}, QStringLiteral("m"),
+        {"values outside the entries",
+         {{"sex", "m"}, {"documentType", "seaman book"}, {"documentNumber", 12}},
+         QStringLiteral("m"),
          QStringLiteral("seaman book"),
          R"({"op":"save","profile":{"firstName":"","lastName":"","birthDate":"","birthPlace":"","nationality":"",)"
          R"("documentNumber":"","sex":"m","documentType":"seaman book"}})"},
@@ -185,7 +206,8 @@ TEST_F(MaritimeIdentityScreenTest, ABirthDateOrNationalityThatIsNoneIsRefusedBef
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.birthDate);
-        profiles.answer({{"profile", {{"firstName", "Ann"}, {"birthDate", c.birthDate}, {"nationality", c.nationality}}}});
+        profiles.answer(
+            {{"profile", {{"firstName", "Ann"}, {"birthDate", c.birthDate}, {"nationality", c.nationality}}}});
         MaritimeIdentityScreen* screen = open();
         // A stored value is shown as it is stored.
         EXPECT_EQ(text(screen, "identityBirthDate"), QString::fromLatin1(c.birthDate));
@@ -266,7 +288,8 @@ TEST_F(MaritimeIdentityScreenTest, BothPickersFillTheirFieldsAndTheSavedProfileI
     // A tap on the field opens the nationality picker with its search focused.
     QTest::mouseClick(child<QLineEdit>(screen, "identityNationality"), Qt::LeftButton);
     MaritimeNationalityPickerDialog* picker = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (picker = screen->window()->findChild<MaritimeNationalityPickerDialog*>()) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return (picker = screen->window()->findChild<MaritimeNationalityPickerDialog*>()) != nullptr; }));
     auto* search = picker->findChild<QLineEdit*>(QStringLiteral("nationalityPickerSearch"));
     EXPECT_EQ(picker->shownCodes().size(), 82);
     QTest::keyClicks(search, QStringLiteral("ger"));
@@ -277,7 +300,8 @@ TEST_F(MaritimeIdentityScreenTest, BothPickersFillTheirFieldsAndTheSavedProfileI
 
     // Cancelling keeps the code.
     auto picking = test::startTask(screen->pickNationality());
-    ASSERT_TRUE(test::waitUntil([&] { return (picker = screen->window()->findChild<MaritimeNationalityPickerDialog*>()) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return (picker = screen->window()->findChild<MaritimeNationalityPickerDialog*>()) != nullptr; }));
     picker->findChild<QPushButton*>(QStringLiteral("nationalityPickerCancel"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return picking->done; }));
     EXPECT_EQ(text(screen, "identityNationality"), QStringLiteral("DEU"));
@@ -296,8 +320,10 @@ TEST_F(MaritimeIdentityScreenTest, BothPickersFillTheirFieldsAndTheSavedProfileI
     RootNavigator::instance().pop();
     test::runDeferredDeletes();
     MaritimeIdentityScreen* again = open();
-    EXPECT_EQ(again->form(), (MaritimeIdentityForm{QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("1985-07-04"), QString(),
-                                                   QStringLiteral("DEU"), QStringLiteral("AK123"), QStringLiteral("F"), QStringLiteral("id")}));
+    EXPECT_EQ(again->form(),
+              (MaritimeIdentityForm{QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("1985-07-04"),
+                                    QString(), QStringLiteral("DEU"), QStringLiteral("AK123"), QStringLiteral("F"),
+                                    QStringLiteral("id")}));
     EXPECT_EQ(text(again, "identityNationality"), QStringLiteral("DEU"));
     EXPECT_EQ(choice(again, "identitySex"), QStringLiteral("F"));
     EXPECT_EQ(choice(again, "identityDocumentType"), QStringLiteral("ID card"));
@@ -323,7 +349,8 @@ TEST_F(MaritimeIdentityScreenTest, TheReaderCountsTheStepDoneOnlyWithBothNamesAn
         profiles.answer(c.answer);
         auto probe = test::startTask(MaritimeIdentityScreenProfileReader::read());
         ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
-        const QString outcome = probe->error ? test::errorTextOf(probe->error) : (*probe->value ? QStringLiteral("true") : QStringLiteral("false"));
+        const QString outcome = probe->error ? test::errorTextOf(probe->error)
+                                             : (*probe->value ? QStringLiteral("true") : QStringLiteral("false"));
         EXPECT_EQ(outcome, QString::fromLatin1(c.outcome));
     }
 }
@@ -426,7 +453,8 @@ TEST_F(MaritimeIdentityScreenTest, TheScreenFollowsTheThemeAndLanguageWhileOpen)
         test::switchTheme(c.mode);
         test::runDeferredDeletes();
         if (c.mode == ThemeMode::Dark) {
-            EXPECT_TRUE(test::lightColoursShown(screen).isEmpty()) << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(test::lightColoursShown(screen).isEmpty())
+                << test::lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         }
         // The typed name survives the switch, and the boat's switch is there again.
         EXPECT_EQ(text(screen, "identityFirstName"), QStringLiteral("Ann"));
@@ -442,10 +470,12 @@ TEST_F(MaritimeIdentityScreenTest, TheScreenFollowsTheThemeAndLanguageWhileOpen)
     test::switchTheme(ThemeMode::Light);
     QTest::mouseClick(child<QLineEdit>(screen, "identityNationality"), Qt::LeftButton);
     MaritimeNationalityPickerDialog* picker = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (picker = screen->window()->findChild<MaritimeNationalityPickerDialog*>()) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return (picker = screen->window()->findChild<MaritimeNationalityPickerDialog*>()) != nullptr; }));
     test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("maritime_identity_picker_en_light"));
     test::switchTheme(ThemeMode::Dark);
-    EXPECT_TRUE(test::lightColoursShown(picker).isEmpty()) << test::lightColoursShown(picker).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(test::lightColoursShown(picker).isEmpty())
+        << test::lightColoursShown(picker).join(QLatin1Char('\n')).toStdString();
     test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("maritime_identity_picker_switched_dark"));
     picker->findChild<QPushButton*>(QStringLiteral("nationalityPickerCancel"))->click();
 }

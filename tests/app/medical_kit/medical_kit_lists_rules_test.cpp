@@ -52,16 +52,20 @@ TEST_F(MedicalKitListsRulesTest, TheExpiryLabelCountsCalendarDaysInLocalTime)
     };
     const QDateTime noon = athens(2027, 1, 10, 12, 0);
     const std::vector<Case> cases{
-        {"no date", std::nullopt, noon, MedicalExpiryState::NoDate, "Tap to set expiry date", "Πάτα για ημερομηνία λήξης"},
-        {"yesterday", QDate(2027, 1, 9), noon, MedicalExpiryState::Expired, "🔴 Expired 1 days ago", "🔴 Έληξε πριν 1 μέρες"},
-        {"yesterday, seen just after midnight", QDate(2027, 1, 9), athens(2027, 1, 10, 0, 5), MedicalExpiryState::Expired,
-         "🔴 Expired 1 days ago", "🔴 Έληξε πριν 1 μέρες"},
+        {"no date", std::nullopt, noon, MedicalExpiryState::NoDate, "Tap to set expiry date",
+         "Πάτα για ημερομηνία λήξης"},
+        {"yesterday", QDate(2027, 1, 9), noon, MedicalExpiryState::Expired, "🔴 Expired 1 days ago",
+         "🔴 Έληξε πριν 1 μέρες"},
+        {"yesterday, seen just after midnight", QDate(2027, 1, 9), athens(2027, 1, 10, 0, 5),
+         MedicalExpiryState::Expired, "🔴 Expired 1 days ago", "🔴 Έληξε πριν 1 μέρες"},
         {"today, late", QDate(2027, 1, 10), athens(2027, 1, 10, 23, 59), MedicalExpiryState::Today, "🔴 Expires today!",
          "🔴 Λήγει σήμερα!"},
         {"tomorrow, seen at 23:30", QDate(2027, 1, 11), athens(2027, 1, 10, 23, 30), MedicalExpiryState::Soon,
          "🟡 Expires in 1 days", "🟡 Λήγει σε 1 μέρες"},
-        {"30 days", QDate(2027, 2, 9), noon, MedicalExpiryState::Soon, "🟡 Expires in 30 days", "🟡 Λήγει σε 30 μέρες"},
-        {"31 days", QDate(2027, 2, 10), noon, MedicalExpiryState::Later, "🟢 Expires in 31 days", "🟢 Λήγει σε 31 μέρες"},
+        {"30 days", QDate(2027, 2, 9), noon, MedicalExpiryState::Soon, "🟡 Expires in 30 days",
+         "🟡 Λήγει σε 30 μέρες"},
+        {"31 days", QDate(2027, 2, 10), noon, MedicalExpiryState::Later, "🟢 Expires in 31 days",
+         "🟢 Λήγει σε 31 μέρες"},
         // Summer time starts on 28 March 2027: that day has 23 hours.
         {"across the March change", QDate(2027, 3, 29), athens(2027, 3, 27, 23, 30), MedicalExpiryState::Soon,
          "🟡 Expires in 2 days", "🟡 Λήγει σε 2 μέρες"},
@@ -105,11 +109,17 @@ TEST_F(MedicalKitListsRulesTest, EachExpiryStateHasItsOwnColours)
 TEST_F(MedicalKitListsRulesTest, HoldingsSkipRowsWithoutACodeAndALaterRowOfACodeWins)
 {
     const Rows rows{
-        Row{{"catalog_code", "M1"}, {"quantity", 2}, {"product_name", "Old"}, {"expiry_date", "2027-07-15T00:00:00.000"}},
+        Row{{"catalog_code", "M1"},
+            {"quantity", 2},
+            {"product_name", "Old"},
+            {"expiry_date", "2027-07-15T00:00:00.000"}},
         Row{{"catalog_code", ""}, {"quantity", 9}},
         Row{{"catalog_code", SqlValue()}, {"quantity", 8}},
         Row{{"catalog_code", "M1"}, {"quantity", 3.9}, {"product_name", "Depon"}, {"expiry_date", SqlValue()}},
-        Row{{"catalog_code", "M2"}, {"quantity", SqlValue()}, {"product_name", SqlValue()}, {"expiry_date", "not a date"}},
+        Row{{"catalog_code", "M2"},
+            {"quantity", SqlValue()},
+            {"product_name", SqlValue()},
+            {"expiry_date", "not a date"}},
         Row{{"catalog_code", "M3"}, {"expiry_date", "2027-07-15T00:00:00.000"}},
     };
     const QHash<QString, MedicalKitHolding> holdings = medicalKitHoldings(rows);
@@ -183,13 +193,15 @@ TEST_F(MedicalKitListsRulesTest, ATileCutsItsLabelAtItsLineCountWithAnEllipsis)
     };
     for (const Case& c : {Case{4, 170}, Case{3, 170}}) {
         SCOPED_TRACE(c.maxLines);
-        MedicalNauticalCategoryTile tile(label, MedicalTileSign::Vaccines, [] {}, nullptr, c.maxLines);
+        MedicalNauticalCategoryTile tile(
+            label, MedicalTileSign::Vaccines, [] {}, nullptr, c.maxLines);
         tile.resize(c.width, 168);
         const QStringList lines = tile.shownLines();
         ASSERT_EQ(lines.size(), c.maxLines);
         EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << qPrintable(lines.join('|'));
     }
-    MedicalNauticalCategoryTile fits(QStringLiteral("Instruments"), MedicalTileSign::MedicalServices, [] {}, nullptr);
+    MedicalNauticalCategoryTile fits(
+        QStringLiteral("Instruments"), MedicalTileSign::MedicalServices, [] {}, nullptr);
     fits.resize(300, 168);
     EXPECT_EQ(fits.shownLines(), QStringList{"Instruments"});
     // The wave spans the width and closes along the bottom.

@@ -48,8 +48,7 @@ public:
         AssetBundle::resetForTesting();
         MedicineScreensFixture::TearDown();
     }
-    template <typename Screen>
-    Screen* openList(int categoryIndex, QWidget* host = nullptr, qint64 boat = 0)
+    template <typename Screen> Screen* openList(int categoryIndex, QWidget* host = nullptr, qint64 boat = 0)
     {
         auto* screen = new Screen(QStringLiteral("en"), boat ? boat : boatId, categoryIndex, host);
         RootNavigator::instance().push(host ? host : screen);
@@ -63,8 +62,7 @@ public:
         QWidget* found = screen->findChild<QWidget*>(QStringLiteral("medicineCard_") + code);
         return found ? found : screen->findChild<QWidget*>(QStringLiteral("supplyCard_") + code);
     }
-    template <typename T = QWidget>
-    static T* inCard(QWidget* screen, const QString& code, const char* name)
+    template <typename T = QWidget> static T* inCard(QWidget* screen, const QString& code, const char* name)
     {
         QWidget* found = card(screen, code);
         return found ? found->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -110,11 +108,11 @@ TEST_F(MedicalKitListsScreenTest, ATilePageOpensItsCategorysListTitledFromTheCom
         const char* listTitle;
         const char* firstCard;
     };
-    for (const Page& page :
-         {Page{[&] { return new MedicinesCategoriesScreen("en", boatId); }, 9, 7, "Hydration - Nutrition - Volume Replacement",
-               "Hydration - Nutrition - Volume Replacement", "medicineCard_M41"},
-          Page{[&] { return new MedicalSuppliesCategoriesScreen("en", boatId); }, 8, 5, "General Medical Equipment",
-               "General Medical Supplies", "supplyCard_Y48"}}) {
+    for (const Page& page : {Page{[&] { return new MedicinesCategoriesScreen("en", boatId); }, 9, 7,
+                                  "Hydration - Nutrition - Volume Replacement",
+                                  "Hydration - Nutrition - Volume Replacement", "medicineCard_M41"},
+                             Page{[&] { return new MedicalSuppliesCategoriesScreen("en", boatId); }, 8, 5,
+                                  "General Medical Equipment", "General Medical Supplies", "supplyCard_Y48"}}) {
         SCOPED_TRACE(page.tileLabel);
         QWidget* screen = page.make();
         RootNavigator::instance().push(screen);
@@ -139,7 +137,8 @@ TEST_F(MedicalKitListsScreenTest, ATilePageOpensItsCategorysListTitledFromTheCom
 
 TEST_F(MedicalKitListsScreenTest, AMedicineListShowsWhatTheBoatHoldsAndNothingForTheRest)
 {
-    storeItem("M1", Row{{"quantity", 4}, {"product_name", "Adrenaline Mylan"}, {"expiry_date", "2027-01-09T00:00:00.000"}});
+    storeItem("M1",
+              Row{{"quantity", 4}, {"product_name", "Adrenaline Mylan"}, {"expiry_date", "2027-01-09T00:00:00.000"}});
     storeItem("M2", Row{{"quantity", 1}, {"expiry_date", "2027-01-25T00:00:00.000"}});
     storeItem("M3", Row{{"quantity", 2}, {"expiry_date", "2028-03-01T00:00:00.000"}});
     storeItem("M4", Row{{"quantity", 1}, {"expiry_date", "soon"}});
@@ -190,14 +189,17 @@ TEST_F(MedicalKitListsScreenTest, AMedicineListShowsWhatTheBoatHoldsAndNothingFo
 TEST_F(MedicalKitListsScreenTest, AnExpirySetFromTheListKeepsLocationAndNotesAndWritesTheCalendarEvent)
 {
     ExpiryNotificationService::instance().setCalendarEnabled(true);
-    storeItem("M2", Row{{"quantity", 3}, {"product_name", "Nitrolingual"}, {"location", "Galley locker"}, {"notes", "Spray"}});
+    storeItem(
+        "M2",
+        Row{{"quantity", 3}, {"product_name", "Nitrolingual"}, {"location", "Galley locker"}, {"notes", "Spray"}});
     test::DebugCapture debug;
     MedicinesScreen* screen = openList<MedicinesScreen>(0);
     ASSERT_TRUE(screen);
     const qsizetype before = uploads();
     pickExpiry(screen, "M2", QDate(2027, 7, 15));
     EXPECT_EQ(expiryBox(screen, "M2")->dateText(), "15/07/2027");
-    ASSERT_TRUE(test::waitFollowing([&] { return item("M2")->value("expiry_date").toText() == "2027-07-15T00:00:00.000"; }));
+    ASSERT_TRUE(
+        test::waitFollowing([&] { return item("M2")->value("expiry_date").toText() == "2027-07-15T00:00:00.000"; }));
     const Row stored = *item("M2");
     EXPECT_EQ(stored.value("location").toText(), "Galley locker");
     EXPECT_EQ(stored.value("notes").toText(), "Spray");
@@ -213,8 +215,11 @@ TEST_F(MedicalKitListsScreenTest, AnExpirySetFromTheListKeepsLocationAndNotesAnd
     EXPECT_FALSE(debug.lines().join("\n").contains("reschedule failed"));
 
     // A boat without a uuid still keeps the expiry and backs up; the calendar line names the uuid.
-    const qint64 noUuid = db().insert("boats", Row{{"uuid", ""}, {"name", "Ilios"}, {"created_at", "2025-03-14T09:26:53.589"},
-                                                   {"updated_at", "2025-03-14T09:26:53.589"}});
+    const qint64 noUuid = db().insert("boats",
+                                      Row{{"uuid", ""},
+                                          {"name", "Ilios"},
+                                          {"created_at", "2025-03-14T09:26:53.589"},
+                                          {"updated_at", "2025-03-14T09:26:53.589"}});
     RootNavigator::instance().popUntilRoot();
     settle();
     MedicinesScreen* other = openList<MedicinesScreen>(0, nullptr, noUuid);
@@ -222,8 +227,8 @@ TEST_F(MedicalKitListsScreenTest, AnExpirySetFromTheListKeepsLocationAndNotesAnd
     const qsizetype uploadsBefore = uploads();
     pickExpiry(other, "M3", QDate(2027, 9, 1));
     ASSERT_TRUE(test::waitFollowing([&] { return uploads() > uploadsBefore; }, 15000));
-    const std::optional<Row> written =
-        test::taskResult(MedicalKitRecords::getMedicalItem(AccountDatabase::instance(), noUuid, "M3"));
+    const std::optional<Row> written = test::taskResult(
+        MedicalKitRecords::getMedicalItem(AccountDatabase::instance(), noUuid, "M3"));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->value("expiry_date").toText(), "2027-09-01T00:00:00.000");
     EXPECT_TRUE(debug.contains("Medicine Calendar sync failed for M3: Boat UUID is required for Calendar sync."))
@@ -238,8 +243,9 @@ TEST_F(MedicalKitListsScreenTest, TheExpiryDialogOpensInsideItsSpan)
         QDate initial;
     };
     MedicinesScreen* screen = nullptr;
-    for (const Case& c : {Case{"2019-06-01T00:00:00.000", QDate(2022, 1, 1)}, Case{"2040-06-01T00:00:00.000", QDate(2037, 1, 1)},
-                          Case{nullptr, QDate(2027, 1, 10)}, Case{"2027-05-02T00:00:00.000", QDate(2027, 5, 2)}}) {
+    for (const Case& c :
+         {Case{"2019-06-01T00:00:00.000", QDate(2022, 1, 1)}, Case{"2040-06-01T00:00:00.000", QDate(2037, 1, 1)},
+          Case{nullptr, QDate(2027, 1, 10)}, Case{"2027-05-02T00:00:00.000", QDate(2027, 5, 2)}}) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
         db().execute("DELETE FROM medical_items");
         if (c.stored)
@@ -265,7 +271,8 @@ TEST_F(MedicalKitListsScreenTest, FailedWritesPutTheShownValueBack)
     storeItem("M30", Row{{"quantity", 2}, {"expiry_date", "2027-03-01T00:00:00.000"}});
     MedicinesScreen* screen = openList<MedicinesScreen>(4);
     ASSERT_TRUE(screen);
-    db().execute("CREATE TRIGGER medical_items_refuse BEFORE UPDATE ON medical_items BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db().execute(
+        "CREATE TRIGGER medical_items_refuse BEFORE UPDATE ON medical_items BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const qsizetype before = uploads();
 
     tap(screen, "M30", "increaseMedicalItem");
@@ -290,7 +297,8 @@ TEST_F(MedicalKitListsScreenTest, QuickKeystrokesOnAnItemWithoutARowLeaveOneRowW
     MedicinesScreen* screen = openList<MedicinesScreen>(1);
     ASSERT_TRUE(screen);
     QTest::keyClicks(inCard<QLineEdit>(screen, "M15", "medicineProductName"), "Primperan");
-    ASSERT_TRUE(test::waitFollowing([&] { return item("M15") && item("M15")->value("product_name").toText() == "Primperan"; }));
+    ASSERT_TRUE(
+        test::waitFollowing([&] { return item("M15") && item("M15")->value("product_name").toText() == "Primperan"; }));
     settle();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM medical_items WHERE catalog_code = 'M15'").toInt(), 1);
     // Emptied, the stored name goes.
@@ -328,10 +336,20 @@ TEST_F(MedicalKitListsScreenTest, InsideASharedBoatAStepIsOneChangeSetAndRightsD
 {
     std::unique_ptr<Database> made = test::taskResult(AccountDatabase::createSharedProjection());
     Database& projection = *made;
-    const qint64 sharedBoat = projection.insert(
-        "boats", Row{{"uuid", "shared-a"}, {"name", "Thalassa"}, {"created_at", "2025-03-14T09:26:53.589"}, {"updated_at", "2025-03-14T09:26:53.589"}});
-    projection.insert("medical_items", Row{{"boat_id", sharedBoat}, {"catalog_code", "M30"}, {"name", "x"}, {"category", "medicines"}, {"quantity", 0},
-                                         {"location", "Bridge"}, {"created_at", "2026-12-01T08:00:00.000"}, {"updated_at", "2026-12-01T08:00:00.000"}});
+    const qint64 sharedBoat = projection.insert("boats",
+                                                Row{{"uuid", "shared-a"},
+                                                    {"name", "Thalassa"},
+                                                    {"created_at", "2025-03-14T09:26:53.589"},
+                                                    {"updated_at", "2025-03-14T09:26:53.589"}});
+    projection.insert("medical_items",
+                      Row{{"boat_id", sharedBoat},
+                          {"catalog_code", "M30"},
+                          {"name", "x"},
+                          {"category", "medicines"},
+                          {"quantity", 0},
+                          {"location", "Bridge"},
+                          {"created_at", "2026-12-01T08:00:00.000"},
+                          {"updated_at", "2026-12-01T08:00:00.000"}});
     int changeSets = 0;
     SharedBoatHooks hooks;
     hooks.transaction = [&](std::function<QCoro::Task<>(Database&)> body) -> QCoro::Task<> {
@@ -348,8 +366,7 @@ TEST_F(MedicalKitListsScreenTest, InsideASharedBoatAStepIsOneChangeSetAndRightsD
         bool writesM31;
     };
     for (const Member& member : {Member{R"({"medical.update":true,"medical.create":true})", true, true},
-                                 Member{R"({"medical.update":true})", true, false},
-                                 Member{R"({})", false, false}}) {
+                                 Member{R"({"medical.update":true})", true, false}, Member{R"({})", false, false}}) {
         SCOPED_TRACE(member.permissions);
         auto* host = new QWidget;
         BoatDatabaseScope::Fields fields = test::scopeFields(
@@ -389,9 +406,10 @@ TEST_F(MedicalKitListsScreenTest, InsideASharedBoatAStepIsOneChangeSetAndRightsD
             pickExpiry(screen, "M30", QDate(2027, 6, 1));
             ASSERT_TRUE(test::waitFollowing([&] {
                 return projection.scalar("SELECT expiry_date FROM medical_items WHERE catalog_code = 'M30'").toText()
-                       == "2027-06-01T00:00:00.000";
+                    == "2027-06-01T00:00:00.000";
             }));
-            EXPECT_EQ(projection.scalar("SELECT location FROM medical_items WHERE catalog_code = 'M30'").toText(), "Bridge");
+            EXPECT_EQ(projection.scalar("SELECT location FROM medical_items WHERE catalog_code = 'M30'").toText(),
+                      "Bridge");
             settle();
             EXPECT_EQ(uploads(), uploadsBefore);
         }
@@ -402,7 +420,8 @@ TEST_F(MedicalKitListsScreenTest, InsideASharedBoatAStepIsOneChangeSetAndRightsD
 
 TEST_F(MedicalKitListsScreenTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhileOpen)
 {
-    storeItem("M1", Row{{"quantity", 4}, {"product_name", "Adrenaline Mylan"}, {"expiry_date", "2027-01-05T00:00:00.000"}});
+    storeItem("M1",
+              Row{{"quantity", 4}, {"product_name", "Adrenaline Mylan"}, {"expiry_date", "2027-01-05T00:00:00.000"}});
     storeItem("M2", Row{{"quantity", 1}, {"expiry_date", "2027-01-25T00:00:00.000"}});
     storeItem("M3", Row{{"quantity", 2}, {"expiry_date", "2028-03-01T00:00:00.000"}});
     struct Page {
@@ -410,8 +429,10 @@ TEST_F(MedicalKitListsScreenTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhi
         std::function<QWidget*(const QString& language)> make;
     };
     const std::vector<Page> pages{
-        {"medicines_categories", [&](const QString& language) { return new MedicinesCategoriesScreen(language, boatId); }},
-        {"supplies_categories", [&](const QString& language) { return new MedicalSuppliesCategoriesScreen(language, boatId); }},
+        {"medicines_categories",
+         [&](const QString& language) { return new MedicinesCategoriesScreen(language, boatId); }},
+        {"supplies_categories",
+         [&](const QString& language) { return new MedicalSuppliesCategoriesScreen(language, boatId); }},
         {"medicines_0", [&](const QString& language) { return new MedicinesScreen(language, boatId, 0); }},
         {"supplies_1", [&](const QString& language) { return new MedicalSuppliesScreen(language, boatId, 1); }},
     };
@@ -425,17 +446,21 @@ TEST_F(MedicalKitListsScreenTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhi
             settle();
             ASSERT_TRUE(test::waitFollowing([&] { return screen->findChildren<QWidget*>().size() > 8; }));
             settle();
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
             test::switchTheme(ThemeMode::Dark);
             settle();
             const QStringList left = test::lightColoursShown(screen);
             EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
             if (QWidget* green = card(screen, "M3")) {
                 // The green box sits below the first screenful.
                 screen->findChild<QScrollArea*>()->ensureWidgetVisible(green);
                 settle();
-                test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_dark_lower").arg(QLatin1String(page.name), QLatin1String(language)));
+                test::saveThemeShot(
+                    &RootNavigator::instance(),
+                    QStringLiteral("%1_%2_dark_lower").arg(QLatin1String(page.name), QLatin1String(language)));
             }
             RootNavigator::instance().popUntilRoot();
             settle();

@@ -26,10 +26,7 @@ namespace {
 
 class MedicalKitPagesTest : public test::MedicineScreensFixture {
 public:
-    void TearDown() override
-    {
-        MedicineScreensFixture::TearDown();
-    }
+    void TearDown() override { MedicineScreensFixture::TearDown(); }
     AntidotesScreen* openAntidotes(QWidget* host = nullptr)
     {
         AntidotesScreen* screen = new AntidotesScreen(QStringLiteral("en"), boatId, host);
@@ -98,7 +95,8 @@ TEST_F(MedicalKitPagesTest, AFailedCountWriteIsShownAndTheCountGoesBackWithoutAB
     AntidotesScreen* screen = openAntidotes();
     ASSERT_TRUE(screen);
     EXPECT_EQ(cardText(screen, "A4", "antidoteCount"), "3");
-    db().execute("CREATE TRIGGER medical_items_refuse BEFORE UPDATE ON medical_items BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db().execute(
+        "CREATE TRIGGER medical_items_refuse BEFORE UPDATE ON medical_items BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const qsizetype before = uploads();
     tap(screen, "A4", "increaseAntidote");
     ASSERT_TRUE(test::waitFollowing([&] {
@@ -131,10 +129,19 @@ TEST_F(MedicalKitPagesTest, InsideASharedBoatStepsReadTheStoredCountAndNeedTheRi
     // A shared boat's projection carries the catalogue, as it is made when the boat opens.
     std::unique_ptr<Database> made = test::taskResult(AccountDatabase::createSharedProjection());
     Database& projection = *made;
-    const qint64 sharedBoat = projection.insert(
-        "boats", Row{{"uuid", "shared-a"}, {"name", "Thalassa"}, {"created_at", "2025-03-14T09:26:53.589"}, {"updated_at", "2025-03-14T09:26:53.589"}});
-    projection.insert("medical_items", Row{{"boat_id", sharedBoat}, {"catalog_code", "A15"}, {"name", "x"}, {"category", "antidotes"}, {"quantity", 4},
-                                         {"created_at", "2026-12-01T08:00:00.000"}, {"updated_at", "2026-12-01T08:00:00.000"}});
+    const qint64 sharedBoat = projection.insert("boats",
+                                                Row{{"uuid", "shared-a"},
+                                                    {"name", "Thalassa"},
+                                                    {"created_at", "2025-03-14T09:26:53.589"},
+                                                    {"updated_at", "2025-03-14T09:26:53.589"}});
+    projection.insert("medical_items",
+                      Row{{"boat_id", sharedBoat},
+                          {"catalog_code", "A15"},
+                          {"name", "x"},
+                          {"category", "antidotes"},
+                          {"quantity", 4},
+                          {"created_at", "2026-12-01T08:00:00.000"},
+                          {"updated_at", "2026-12-01T08:00:00.000"}});
     int changeSets = 0;
     SharedBoatHooks hooks;
     hooks.transaction = [&](std::function<QCoro::Task<>(Database&)> body) -> QCoro::Task<> {
@@ -152,8 +159,7 @@ TEST_F(MedicalKitPagesTest, InsideASharedBoatStepsReadTheStoredCountAndNeedTheRi
         bool buttonsOnA20;
     };
     for (const Member& member : {Member{R"({"medical.update":true})", true, false},
-                                 Member{R"({"medical.create":true})", false, true},
-                                 Member{R"({})", false, false}}) {
+                                 Member{R"({"medical.create":true})", false, true}, Member{R"({})", false, false}}) {
         SCOPED_TRACE(member.permissions);
         auto* host = new QWidget;
         BoatDatabaseScope::Fields fields = test::scopeFields(
@@ -166,8 +172,10 @@ TEST_F(MedicalKitPagesTest, InsideASharedBoatStepsReadTheStoredCountAndNeedTheRi
         RootNavigator::instance().push(host);
         ASSERT_TRUE(test::waitFollowing([&] { return !screen->isLoading(); }));
         ASSERT_TRUE(card(screen, "A15") && card(screen, "A20"));
-        EXPECT_EQ(card(screen, "A15")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen), member.buttonsOnA15);
-        EXPECT_EQ(card(screen, "A20")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen), member.buttonsOnA20);
+        EXPECT_EQ(card(screen, "A15")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen),
+                  member.buttonsOnA15);
+        EXPECT_EQ(card(screen, "A20")->findChild<QToolButton*>("increaseAntidote")->isVisibleTo(screen),
+                  member.buttonsOnA20);
         EXPECT_EQ(cardText(screen, "A15", "antidoteCount"), QString::number(held("A15").toInt()));
         if (member.buttonsOnA15) {
             // Another member wrote 6 meanwhile: each step starts from what is stored.
@@ -198,7 +206,8 @@ TEST_F(MedicalKitPagesTest, TappingAnAntidoteOpensItsEditorAndTheCountIsReadAgai
     auto* editor = qobject_cast<MedicineDetailsScreen*>(RootNavigator::instance().currentPage());
     ASSERT_TRUE(editor);
     ASSERT_TRUE(test::waitFollowing([&] { return editor->isLoaded(); }));
-    EXPECT_EQ(editor->findChild<QLabel*>("requiredVariant2to24h")->text(), QString::fromUtf8("If hospital care ashore is in 2–24 hours: 5Χ200"));
+    EXPECT_EQ(editor->findChild<QLabel*>("requiredVariant2to24h")->text(),
+              QString::fromUtf8("If hospital care ashore is in 2–24 hours: 5Χ200"));
     EXPECT_EQ(editor->findChild<QLabel*>("requiredVariantUnder2h")->text(),
               QString::fromUtf8("If hospital care ashore is in less than 2 hours: 1Χ200"));
     EXPECT_TRUE(editor->findChild<QLabel*>("requiredNote"));
@@ -219,29 +228,41 @@ TEST_F(MedicalKitPagesTest, TheInformationPagesShowTheirSectionsByKindInBothLang
         QStringList firstTexts;
     };
     const std::vector<InfoCase> cases{
-        {"M1", "en", "Information & First Aid",
-         {"Active ingredient", "Form", "Required quantity on board", "Used for", "How to recognise it", "Immediate actions",
-          "Treatment / Administration", "Reassessment", "Monitoring", "Medical advice / Evacuation", "Warnings / Do not"},
+        {"M1",
+         "en",
+         "Information & First Aid",
+         {"Active ingredient", "Form", "Required quantity on board", "Used for", "How to recognise it",
+          "Immediate actions", "Treatment / Administration", "Reassessment", "Monitoring",
+          "Medical advice / Evacuation", "Warnings / Do not"},
          {QString::fromUtf8("Αδρεναλίνη"), "Injection 1 mg/mL (1:1000)", "5"}},
-        {"M1", "el", "Πληροφορίες & Πρώτες Βοήθειες",
+        {"M1",
+         "el",
+         "Πληροφορίες & Πρώτες Βοήθειες",
          {"Δραστική ουσία", "Μορφή", "Απαιτούμενη ποσότητα στο σκάφος", "Χρησιμοποιείται για", "Πώς το αναγνωρίζω",
-          "Τι κάνω άμεσα", "Αντιμετώπιση / Χορήγηση", "Επανεκτίμηση", "Παρακολούθηση", "Ιατρική επικοινωνία / Διακομιδή",
-          "Προσοχή / Μην κάνεις"},
+          "Τι κάνω άμεσα", "Αντιμετώπιση / Χορήγηση", "Επανεκτίμηση", "Παρακολούθηση",
+          "Ιατρική επικοινωνία / Διακομιδή", "Προσοχή / Μην κάνεις"},
          {QString::fromUtf8("Αδρεναλίνη"), "Injection 1 mg/mL (1:1000)", "5"}},
         {"Y37", "en", "Medical Equipment Information", {"Required quantity on board"}, {"1"}},
         {"Y37", "el", "Πληροφορίες Ιατρικού Υλικού", {"Απαιτούμενη ποσότητα στο σκάφος"}, {"1"}},
-        {"A24", "en", "Antidote Information",
+        {"A24",
+         "en",
+         "Antidote Information",
          {"Required quantity on board", "Hospital care ashore in 2–24 hours", "Hospital care ashore in under 2 hours",
           "Used for", "How to recognise it", "Treatment / Administration", "Reassessment", "Warnings / Do not"},
          {"The required quantity depends on the time until the patient can receive hospital care ashore.",
           QString::fromUtf8("5Χ200"), QString::fromUtf8("1Χ200"),
           "Inhaled bronchodilator for relief of reversible bronchospasm and wheezing when indicated."}},
-        {"A24", "el", "Πληροφορίες Αντιδότου",
-         {"Απαιτούμενη ποσότητα στο σκάφος", "Νοσηλεία στη στεριά σε 2–24 ώρες", "Νοσηλεία στη στεριά σε λιγότερο από 2 ώρες",
-          "Χρησιμοποιείται για", "Πώς το αναγνωρίζω", "Αντιμετώπιση / Χορήγηση", "Επανεκτίμηση", "Προσοχή / Μην κάνεις"},
-         {QString::fromUtf8("Η απαιτούμενη ποσότητα εξαρτάται από τον χρόνο μέχρι ο ασθενής να μπορέσει να νοσηλευτεί στη στεριά."),
+        {"A24",
+         "el",
+         "Πληροφορίες Αντιδότου",
+         {"Απαιτούμενη ποσότητα στο σκάφος", "Νοσηλεία στη στεριά σε 2–24 ώρες",
+          "Νοσηλεία στη στεριά σε λιγότερο από 2 ώρες", "Χρησιμοποιείται για", "Πώς το αναγνωρίζω",
+          "Αντιμετώπιση / Χορήγηση", "Επανεκτίμηση", "Προσοχή / Μην κάνεις"},
+         {QString::fromUtf8(
+              "Η απαιτούμενη ποσότητα εξαρτάται από τον χρόνο μέχρι ο ασθενής να μπορέσει να νοσηλευτεί στη στεριά."),
           QString::fromUtf8("5Χ200"), QString::fromUtf8("1Χ200"),
-          QString::fromUtf8("Εισπνεόμενο βρογχοδιασταλτικό για ανακούφιση αναστρέψιμου βρογχόσπασμου και συριγμού όταν ενδείκνυται.")}},
+          QString::fromUtf8(
+              "Εισπνεόμενο βρογχοδιασταλτικό για ανακούφιση αναστρέψιμου βρογχόσπασμου και συριγμού όταν ενδείκνυται.")}},
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.language);
@@ -259,7 +280,8 @@ TEST_F(MedicalKitPagesTest, TheInformationPagesShowTheirSectionsByKindInBothLang
     }
 
     // A code the catalogue does not hold keeps the busy bar.
-    RootNavigator::instance().pushNamed(QLatin1String(routes::kMedicineInfo), MedicineInfoArguments{"en", "M999", "?"}.toMap());
+    RootNavigator::instance().pushNamed(QLatin1String(routes::kMedicineInfo),
+                                        MedicineInfoArguments{"en", "M999", "?"}.toMap());
     auto* missing = qobject_cast<MedicineInfoScreen*>(RootNavigator::instance().currentPage());
     settle();
     EXPECT_FALSE(missing->hasRow());
@@ -268,21 +290,28 @@ TEST_F(MedicalKitPagesTest, TheInformationPagesShowTheirSectionsByKindInBothLang
 
 TEST_F(MedicalKitPagesTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhileOpen)
 {
-    storeItem("A20", Row{{"quantity", 12}, {"product_name", "Depon"}, {"expiry_date", "2027-07-15T00:00:00.000"}, {"location", "Galley locker"}});
+    storeItem("A20",
+              Row{{"quantity", 12},
+                  {"product_name", "Depon"},
+                  {"expiry_date", "2027-07-15T00:00:00.000"},
+                  {"location", "Galley locker"}});
     struct Page {
         const char* name;
         std::function<QWidget*(const QString& language)> make;
     };
     const std::vector<Page> pages{
         {"antidotes", [&](const QString& language) { return new AntidotesScreen(language, boatId); }},
-        {"details_A20", [&](const QString& language) {
-             return new MedicineDetailsScreen({boatId, language, "A20", language == "el" ? QString::fromUtf8("ΠΑΡΑΚΕΤΑΜΟΛΗ 500MG") : "Paracetamol 500 mg",
-                                               100, QStringLiteral("100"), QStringLiteral("20")});
+        {"details_A20",
+         [&](const QString& language) {
+        return new MedicineDetailsScreen(
+            {boatId, language, "A20", language == "el" ? QString::fromUtf8("ΠΑΡΑΚΕΤΑΜΟΛΗ 500MG") : "Paracetamol 500 mg",
+             100, QStringLiteral("100"), QStringLiteral("20")});
          }},
         {"info_M1", [](const QString& language) { return new MedicineInfoScreen(language, "M1", "Adrenaline"); }},
-        {"info_Y37", [](const QString& language) { return new MedicineInfoScreen(language, "Y37", "Blood pressure monitor"); }},
+        {"info_Y37",
+         [](const QString& language) { return new MedicineInfoScreen(language, "Y37", "Blood pressure monitor"); }},
         {"info_A24", [](const QString& language) { return new MedicineInfoScreen(language, "A24", "Salbutamol"); }},
-    };
+        };
     for (const Page& page : pages) {
         for (const char* language : {"en", "el"}) {
             SCOPED_TRACE(std::string(page.name) + " " + language);
@@ -299,13 +328,15 @@ TEST_F(MedicalKitPagesTest, TheKitPagesFollowTheLanguageAndAThemeSwitchWhileOpen
             settle();
             ASSERT_TRUE(test::waitFollowing([&] { return screen->findChildren<QLabel*>().size() > 3; }));
             settle();
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
             test::switchTheme(ThemeMode::Dark);
             applyFrameRules();
             settle();
             const QStringList left = test::lightColoursShown(screen);
             EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
             RootNavigator::instance().popUntilRoot();
             qApp->setStyleSheet(QString());
             settle();

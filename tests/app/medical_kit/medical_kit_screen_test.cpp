@@ -42,10 +42,12 @@ public:
         MedicineScreensFixture::TearDown();
     }
     // The kit as its route opens it, once its first read has arrived.
-    MedicalKitScreen* openKit(std::optional<QString> code = std::nullopt, const QString& language = QStringLiteral("en"))
+    MedicalKitScreen* openKit(std::optional<QString> code = std::nullopt,
+                              const QString& language = QStringLiteral("en"))
     {
-        RootNavigator::instance().pushNamed(QLatin1String(routes::kMedicalKit),
-                                            MedicalKitArguments{{boatId, QStringLiteral("Thalassa"), language}, code}.toMap());
+        RootNavigator::instance().pushNamed(
+            QLatin1String(routes::kMedicalKit),
+            MedicalKitArguments{{boatId, QStringLiteral("Thalassa"), language}, code}.toMap());
         auto* kit = qobject_cast<MedicalKitScreen*>(RootNavigator::instance().currentPage());
         EXPECT_TRUE(kit);
         EXPECT_TRUE(test::waitFollowing([&] { return kit && kit->loadsCompletedForTesting() > 0; }));
@@ -84,8 +86,12 @@ public:
     static QString currentName() { return RootNavigator::instance().currentPage()->objectName(); }
     void addCatalogueTwin(const QString& code)
     {
-        db().insert("medical_catalog", Row{{"category", "medicines"}, {"code", code}, {"name_el", "Δίδυμο"}, {"name_en", "Twin"},
-                                           {"required_quantity", 1}});
+        db().insert("medical_catalog",
+                    Row{{"category", "medicines"},
+                        {"code", code},
+                        {"name_el", "Δίδυμο"},
+                        {"name_en", "Twin"},
+                        {"required_quantity", 1}});
     }
 };
 
@@ -164,8 +170,9 @@ TEST_F(MedicalKitScreenTest, TheSearchListsGuidesAboveRowsByRankAndPunctuationFi
     QStringList lines;
     for (QLabel* label : a20->findChildren<QLabel*>("resultQuantity"))
         lines << label->text();
-    EXPECT_EQ(lines, QStringList({"Quantity depends on time until hospital care ashore:", QString::fromUtf8("In 2–24 hours: 100"),
-                                  "In under 2 hours: 20", "On board: 0"}));
+    EXPECT_EQ(lines,
+              QStringList({"Quantity depends on time until hospital care ashore:",
+                           QString::fromUtf8("In 2–24 hours: 100"), "In under 2 hours: 20", "On board: 0"}));
 
     type(kit, "?!,");
     EXPECT_EQ(shown(kit), QStringList({"noResults"}));
@@ -210,11 +217,13 @@ TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitShowsWha
     type(kit, "M19");
     tapCard(kit, "catalogResult_M19");
     ASSERT_EQ(currentName(), "medicineInfoScreen");
-    EXPECT_TRUE(test::waitFollowing([] { return qobject_cast<MedicineInfoScreen*>(RootNavigator::instance().currentPage())->hasRow(); }));
+    EXPECT_TRUE(test::waitFollowing(
+        [] { return qobject_cast<MedicineInfoScreen*>(RootNavigator::instance().currentPage())->hasRow(); }));
     const int beforeInfo = kit->loadsCompletedForTesting();
     RootNavigator::instance().pop();
     settle();
-    EXPECT_EQ(kit->loadsCompletedForTesting(), beforeInfo) << "the information page stores nothing: nothing is read again";
+    EXPECT_EQ(kit->loadsCompletedForTesting(), beforeInfo)
+        << "the information page stores nothing: nothing is read again";
 
     QToolButton* inventory = kit->findChild<QWidget*>("catalogResult_M19")->findChild<QToolButton*>("inventoryButton");
     ASSERT_TRUE(inventory);
@@ -228,7 +237,8 @@ TEST_F(MedicalKitScreenTest, AResultOpensItsInformationOrEditorAndTheKitShowsWha
     storeItem("M19", Row{{"quantity", 4}, {"product_name", "Panadol"}});
     RecordsNotifier::instance().announce({{QStringLiteral("medical_items")}, boatId, &AccountDatabase::instance()});
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitFollowing([&] { return labelIn(kit, "catalogResult_M19", "resultProductName") == "Panadol"; }));
+    ASSERT_TRUE(
+        test::waitFollowing([&] { return labelIn(kit, "catalogResult_M19", "resultProductName") == "Panadol"; }));
     EXPECT_EQ(kit->searchField()->text(), "M19");
 
     kit->searchField()->clear();
@@ -300,8 +310,8 @@ TEST_F(MedicalKitScreenTest, TheHubAndAGuideFollowTheLanguageAndAThemeSwitchWhil
         const char* query;
         const char* guide;
     };
-    for (const Page& page : {Page{"hub_tiles", "", nullptr}, Page{"hub_results", "burn", nullptr}, Page{"guide_14", "sting", "incidentResult_14"},
-                             Page{"hub_none", "?!", nullptr}}) {
+    for (const Page& page : {Page{"hub_tiles", "", nullptr}, Page{"hub_results", "burn", nullptr},
+                             Page{"guide_14", "sting", "incidentResult_14"}, Page{"hub_none", "?!", nullptr}}) {
         for (const char* language : {"en", "el"}) {
             SCOPED_TRACE(std::string(page.name) + " " + language);
             LanguageController::instance().setLanguage(QLatin1String(language));
@@ -312,12 +322,14 @@ TEST_F(MedicalKitScreenTest, TheHubAndAGuideFollowTheLanguageAndAThemeSwitchWhil
             if (page.guide)
                 tapCard(kit, QLatin1String(page.guide));
             QWidget* screen = RootNavigator::instance().currentPage();
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("%1_%2_light").arg(QLatin1String(page.name), QLatin1String(language)));
             test::switchTheme(ThemeMode::Dark);
             settle();
             const QStringList left = test::lightColoursShown(screen);
             EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
-            test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
+            test::saveThemeShot(&RootNavigator::instance(),
+                                QStringLiteral("%1_%2_dark").arg(QLatin1String(page.name), QLatin1String(language)));
             RootNavigator::instance().popUntilRoot();
             settle();
         }
@@ -328,7 +340,8 @@ TEST(MedicalHubTileTest, AHubLabelIsCutAtThreeLinesWithAnEllipsisAndTheTileTakes
 {
     int taps = 0;
     MedicalNauticalCategoryTile tile(
-        QStringLiteral("Medical supplies for every voyage, long or short, near the coast or far offshore, by day or night"),
+        QStringLiteral(
+            "Medical supplies for every voyage, long or short, near the coast or far offshore, by day or night"),
         MedicalHubIcon::MedicalServices, [&] { ++taps; });
     tile.resize(200, 142);
     const QStringList lines = tile.shownLines();

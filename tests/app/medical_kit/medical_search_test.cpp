@@ -70,15 +70,30 @@ TEST(MedicalSearchTest, EveryWordMustBeFoundAndTheWholeQueryRanksNameThenKeyword
 {
     // Read order puts the weaker hits first, so the ranking has to move them.
     const Rows rows{
-        Row{{"code", "Y9"}, {"category", "medical_supplies"}, {"name_el", "Σετ επίδεσης"}, {"name_en", "Dressing set"},
+        Row{{"code", "Y9"},
+            {"category", "medical_supplies"},
+            {"name_el", "Σετ επίδεσης"},
+            {"name_en", "Dressing set"},
             {"description_en", "Sterile gauze and tape"}},
-        Row{{"code", "M50"}, {"category", "medicines"}, {"name_el", "Αντιόξινα"}, {"name_en", "Antacids"}, {"search_keywords", "καούρα"}},
-        Row{{"code", "M51"}, {"category", "medicines"}, {"name_el", "Γαστροπροστασία"}, {"name_en", "Stomach protectors"},
-            {"search_keywords", "αντιοξινα heartburn"}, {"active_ingredient", "Omeprazole"}, {"description_en", "Gastro-resistant capsules"}},
+        Row{{"code", "M50"},
+            {"category", "medicines"},
+            {"name_el", "Αντιόξινα"},
+            {"name_en", "Antacids"},
+            {"search_keywords", "καούρα"}},
+        Row{{"code", "M51"},
+            {"category", "medicines"},
+            {"name_el", "Γαστροπροστασία"},
+            {"name_en", "Stomach protectors"},
+            {"search_keywords", "αντιοξινα heartburn"},
+            {"active_ingredient", "Omeprazole"},
+            {"description_en", "Gastro-resistant capsules"}},
         Row{{"code", "Y10"}, {"name_en", "Wound pads"}, {"search_keywords", "gauze pads"}},
         Row{{"code", "Y11"}, {"name_en", "Gauze swabs"}},
         Row{{"code", "Y12"}, {"name_en", "Eye kit"}, {"description_en", "Gauze eye pads"}},
-        Row{{"code", "M52"}, {"name_en", "Paracetamol"}, {"onboard_product_name", "Depon"}, {"description_el", SqlValue()}},
+        Row{{"code", "M52"},
+            {"name_en", "Paracetamol"},
+            {"onboard_product_name", "Depon"},
+            {"description_el", SqlValue()}},
     };
     const MedicalCatalogSearch search(rows);
     const struct {
@@ -122,13 +137,20 @@ TEST_F(MedicalIncidentsTest, TheFifteenGuidesCarryTheirCodesActionsAndSources)
         QStringList codes;
         int actions;
     } cases[] = {
-        {1, "Drowning / person in the water", {"Y1"}, 4},    {2, "Choking on food / blocked airway", {}, 3},
-        {3, "Unresponsive / cardiac arrest (adult)", {"Y1"}, 3}, {4, "Severe bleeding", {"Y5"}, 3},
-        {5, "Chest pain / possible heart attack", {}, 3},    {6, "Possible stroke", {}, 3},
-        {7, "Severe allergy / anaphylaxis", {"M1", "M30"}, 3}, {8, "Heatstroke", {}, 3},
-        {9, "Hypothermia / cold-water exposure", {}, 3},     {10, "Carbon monoxide / enclosed-space fumes", {}, 3},
-        {11, "Seizure / convulsions", {"M28"}, 3},           {12, "Low blood sugar / hypoglycaemia", {}, 3},
-        {13, "Thermal burn / scald", {"M49"}, 4},            {14, "Jellyfish sting", {"A20", "M1"}, 3},
+        {1, "Drowning / person in the water", {"Y1"}, 4},
+        {2, "Choking on food / blocked airway", {}, 3},
+        {3, "Unresponsive / cardiac arrest (adult)", {"Y1"}, 3},
+        {4, "Severe bleeding", {"Y5"}, 3},
+        {5, "Chest pain / possible heart attack", {}, 3},
+        {6, "Possible stroke", {}, 3},
+        {7, "Severe allergy / anaphylaxis", {"M1", "M30"}, 3},
+        {8, "Heatstroke", {}, 3},
+        {9, "Hypothermia / cold-water exposure", {}, 3},
+        {10, "Carbon monoxide / enclosed-space fumes", {}, 3},
+        {11, "Seizure / convulsions", {"M28"}, 3},
+        {12, "Low blood sugar / hypoglycaemia", {}, 3},
+        {13, "Thermal burn / scald", {"M49"}, 4},
+        {14, "Jellyfish sting", {"A20", "M1"}, 3},
         {15, "Bee / wasp sting", {"M30", "M1"}, 3},
     };
     for (const auto& c : cases) {
@@ -179,10 +201,13 @@ TEST_F(MedicalIncidentsTest, RelatedRowsFollowTheCatalogueOrderAndSkipCodesItLac
             found << row.value("code").toText();
         return found;
     };
-    EXPECT_EQ(codes(medicalIncidentRelatedRows(jellyfish, {Row{{"code", "Y1"}}, Row{{"code", "M1"}}, Row{{"code", "A20"}}})),
-              QStringList({"M1", "A20"}));
-    EXPECT_EQ(codes(medicalIncidentRelatedRows(jellyfish, {Row{{"code", "A20"}}, Row{{"code", "M1"}}})), QStringList({"A20", "M1"}));
-    EXPECT_EQ(codes(medicalIncidentRelatedRows(jellyfish, {Row{{"code", "M1"}}, Row{{"code", "M30"}}})), QStringList({"M1"}));
+    EXPECT_EQ(
+        codes(medicalIncidentRelatedRows(jellyfish, {Row{{"code", "Y1"}}, Row{{"code", "M1"}}, Row{{"code", "A20"}}})),
+        QStringList({"M1", "A20"}));
+    EXPECT_EQ(codes(medicalIncidentRelatedRows(jellyfish, {Row{{"code", "A20"}}, Row{{"code", "M1"}}})),
+              QStringList({"A20", "M1"}));
+    EXPECT_EQ(codes(medicalIncidentRelatedRows(jellyfish, {Row{{"code", "M1"}}, Row{{"code", "M30"}}})),
+              QStringList({"M1"}));
     EXPECT_TRUE(medicalIncidentRelatedRows(medicalIncidents()[1], {Row{{"code", "M1"}}}).empty());
 }
 

@@ -13,11 +13,12 @@ TEST(MedicineDetailsRules, TheCodeGivesTheKindAndCategoryInAnyCase)
         MedicalItemKind kind;
         const char* category;
     };
-    for (const Case& c : {Case{"A24", MedicalItemKind::Antidote, "antidotes"}, Case{"a3", MedicalItemKind::Antidote, "antidotes"},
-                          Case{"Y13", MedicalItemKind::Equipment, "medical_supplies"},
-                          Case{"y37", MedicalItemKind::Equipment, "medical_supplies"},
-                          Case{"M1", MedicalItemKind::Medicine, "medicines"}, Case{"", MedicalItemKind::Medicine, "medicines"},
-                          Case{"X9", MedicalItemKind::Medicine, "medicines"}}) {
+    for (const Case& c :
+         {Case{"A24", MedicalItemKind::Antidote, "antidotes"}, Case{"a3", MedicalItemKind::Antidote, "antidotes"},
+          Case{"Y13", MedicalItemKind::Equipment, "medical_supplies"},
+          Case{"y37", MedicalItemKind::Equipment, "medical_supplies"},
+          Case{"M1", MedicalItemKind::Medicine, "medicines"}, Case{"", MedicalItemKind::Medicine, "medicines"},
+          Case{"X9", MedicalItemKind::Medicine, "medicines"}}) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(medicalItemKind(c.code), c.kind);
         EXPECT_EQ(medicalCategoryOf(c.code), c.category);
@@ -42,8 +43,20 @@ TEST(MedicineDetailsRules, TheRequiredCardShowsVariantsOnlyForAnAntidoteThatHasO
     const std::vector<Case> cases{
         {"both", "A20", "100", "20", "Required quantity on board", true, {longLine + "100", shortLine + "20"}},
         {"under 2 h is a dash", "A3", "5", "-", "Required quantity on board", false, {longLine + "5", shortLine + "-"}},
-        {"only 2-24 h", "A2", "5", std::nullopt, "Required quantity on board", false, {longLine + "5", shortLine + "-"}},
-        {"only under 2 h", "a9", std::nullopt, "2", "Required quantity on board", false, {longLine + "-", shortLine + "2"}},
+        {"only 2-24 h",
+         "A2",
+         "5",
+         std::nullopt,
+         "Required quantity on board",
+         false,
+         {longLine + "5", shortLine + "-"}},
+        {"only under 2 h",
+         "a9",
+         std::nullopt,
+         "2",
+         "Required quantity on board",
+         false,
+         {longLine + "-", shortLine + "2"}},
         {"antidote without variants", "A25", std::nullopt, std::nullopt, "Required quantity on board: 7", false, {}},
         {"a medicine ignores variants", "M19", "100", "20", "Required quantity on board: 7", false, {}},
     };
@@ -66,8 +79,9 @@ TEST(MedicineDetailsRules, ExpiryDatesAreStoredAsLocalMidnightAndPickedWithinFif
         SqlValue stored;
         std::optional<QDate> day;
     };
-    for (const Parse& p : {Parse{"2027-03-28T00:00:00.000", QDate(2027, 3, 28)}, Parse{"2027-03-28", QDate(2027, 3, 28)},
-                           Parse{"next spring", std::nullopt}, Parse{"", std::nullopt}, Parse{SqlValue(), std::nullopt}}) {
+    for (const Parse& p :
+         {Parse{"2027-03-28T00:00:00.000", QDate(2027, 3, 28)}, Parse{"2027-03-28", QDate(2027, 3, 28)},
+          Parse{"next spring", std::nullopt}, Parse{"", std::nullopt}, Parse{SqlValue(), std::nullopt}}) {
         SCOPED_TRACE(p.stored.toText().toStdString());
         EXPECT_EQ(medicineExpiryParsed(p.stored), p.day);
     }
@@ -95,17 +109,23 @@ TEST(MedicineDetailsRules, AntidoteRowsGiveTheirRequiredTextAndTheBoatsCounts)
         Row row;
         const char* text;
     };
-    for (const Case& c : {Case{Row{{"required_quantity", 100}, {"required_quantity_2_24h", "100"}, {"required_quantity_under_2h", "20"}}, "100 / 20"},
-                          Case{Row{{"required_quantity", 5}, {"required_quantity_2_24h", "5"}, {"required_quantity_under_2h", SqlValue()}}, "5"},
-                          Case{Row{{"required_quantity", 3.7}, {"required_quantity_2_24h", ""}, {"required_quantity_under_2h", "1"}}, "3"},
-                          Case{Row{{"required_quantity", SqlValue()}}, "0"}}) {
+    for (const Case& c :
+         {Case{
+              Row{{"required_quantity", 100}, {"required_quantity_2_24h", "100"}, {"required_quantity_under_2h", "20"}},
+              "100 / 20"},
+          Case{Row{{"required_quantity", 5},
+                   {"required_quantity_2_24h", "5"},
+                   {"required_quantity_under_2h", SqlValue()}},
+               "5"},
+          Case{Row{{"required_quantity", 3.7}, {"required_quantity_2_24h", ""}, {"required_quantity_under_2h", "1"}},
+               "3"},
+          Case{Row{{"required_quantity", SqlValue()}}, "0"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(antidoteRequiredText(c.row), c.text);
     }
-    const QHash<QString, qint64> counts = antidoteCounts({Row{{"catalog_code", "A4"}, {"quantity", 2}},
-                                                          Row{{"catalog_code", SqlValue()}, {"quantity", 9}},
-                                                          Row{{"catalog_code", ""}, {"quantity", 9}},
-                                                          Row{{"catalog_code", "A4"}, {"quantity", 5.9}},
-                                                          Row{{"catalog_code", "A7"}, {"quantity", SqlValue()}}});
+    const QHash<QString, qint64> counts = antidoteCounts(
+        {Row{{"catalog_code", "A4"}, {"quantity", 2}}, Row{{"catalog_code", SqlValue()}, {"quantity", 9}},
+         Row{{"catalog_code", ""}, {"quantity", 9}}, Row{{"catalog_code", "A4"}, {"quantity", 5.9}},
+         Row{{"catalog_code", "A7"}, {"quantity", SqlValue()}}});
     EXPECT_EQ(counts, (QHash<QString, qint64>{{"A4", 5}, {"A7", 0}}));
 }

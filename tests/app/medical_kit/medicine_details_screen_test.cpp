@@ -38,8 +38,7 @@ public:
         QCoreApplication::processEvents();
         return screen;
     }
-    template <typename T = QWidget>
-    static T* child(QWidget* screen, const char* name)
+    template <typename T = QWidget> static T* child(QWidget* screen, const char* name)
     {
         return test::requiredChild<T>(screen, QLatin1String(name));
     }
@@ -90,90 +89,92 @@ TEST_F(MedicineDetailsScreenTest, EditorCases)
 {
     ExpiryNotificationService::instance().setCalendarEnabled(true);
     const std::vector<EditorCase> cases{
-        {"a new item starts empty and + creates it with quantity 1, the derived category and the name", "y5", std::nullopt,
-         nullptr,
+        {"a new item starts empty and + creates it with quantity 1, the derived category and the name", "y5",
+         std::nullopt, nullptr,
          [](MedicineDetailsScreenTest& t, MedicineDetailsScreen* screen) {
-             EXPECT_EQ(label(screen, "quantityValue"), "0");
-             EXPECT_FALSE(child<QCheckBox>(screen, "noExpiryCheck")->isChecked());
-             EXPECT_TRUE(child<QLineEdit>(screen, "productNameField")->text().isEmpty());
-             EXPECT_FALSE(child<QToolButton>(screen, "decreaseQuantity")->isEnabled());
-             QTest::mouseClick(child<QToolButton>(screen, "increaseQuantity"), Qt::LeftButton);
-             ASSERT_TRUE(test::waitUntil([&] { return label(screen, "quantityValue") == "1"; }));
-             const std::optional<Row> row = t.item("y5");
-             ASSERT_TRUE(row);
-             EXPECT_EQ(row->value("quantity").toInt(), 1);
-             EXPECT_EQ(row->value("category").toText(), "medical_supplies");
-             EXPECT_EQ(row->value("name").toText(), "Paracetamol 500 mg");
+        EXPECT_EQ(label(screen, "quantityValue"), "0");
+        EXPECT_FALSE(child<QCheckBox>(screen, "noExpiryCheck")->isChecked());
+        EXPECT_TRUE(child<QLineEdit>(screen, "productNameField")->text().isEmpty());
+        EXPECT_FALSE(child<QToolButton>(screen, "decreaseQuantity")->isEnabled());
+        QTest::mouseClick(child<QToolButton>(screen, "increaseQuantity"), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return label(screen, "quantityValue") == "1"; }));
+        const std::optional<Row> row = t.item("y5");
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->value("quantity").toInt(), 1);
+        EXPECT_EQ(row->value("category").toText(), "medical_supplies");
+        EXPECT_EQ(row->value("name").toText(), "Paracetamol 500 mg");
          }},
         {"at the upper bound only the decrease is offered", "M3", Row{{"quantity", 2147483647}}, nullptr,
          [](MedicineDetailsScreenTest&, MedicineDetailsScreen* screen) {
-             EXPECT_EQ(label(screen, "quantityValue"), "2147483647");
-             EXPECT_FALSE(child<QToolButton>(screen, "increaseQuantity")->isEnabled());
-             EXPECT_TRUE(child<QToolButton>(screen, "decreaseQuantity")->isEnabled());
+        EXPECT_EQ(label(screen, "quantityValue"), "2147483647");
+        EXPECT_FALSE(child<QToolButton>(screen, "increaseQuantity")->isEnabled());
+        EXPECT_TRUE(child<QToolButton>(screen, "decreaseQuantity")->isEnabled());
          }},
         {"an antidote with only the 2-24 h quantity shows both lines and no note", "A5", std::nullopt,
-         [](MedicineDetailsScreenTest&, MedicineDetailsArguments& item) { item.requiredQuantity2to24h = QStringLiteral("100"); },
-         [](MedicineDetailsScreenTest&, MedicineDetailsScreen* screen) {
-             EXPECT_EQ(label(screen, "requiredHeading"), "Required quantity on board");
-             EXPECT_EQ(label(screen, "requiredVariant2to24h"), "If hospital care ashore is in 2–24 hours: 100");
-             EXPECT_EQ(label(screen, "requiredVariantUnder2h"), "If hospital care ashore is in less than 2 hours: -");
-             EXPECT_EQ(label(screen, "requiredNote"), "<none>");
-         }},
-        {"a medicine never shows the antidote variants", "M7", std::nullopt,
          [](MedicineDetailsScreenTest&, MedicineDetailsArguments& item) {
-             item.requiredQuantity2to24h = QStringLiteral("100");
-             item.requiredQuantityUnder2h = QStringLiteral("20");
+        item.requiredQuantity2to24h = QStringLiteral("100");
          },
          [](MedicineDetailsScreenTest&, MedicineDetailsScreen* screen) {
-             EXPECT_EQ(label(screen, "requiredHeading"), "Required quantity on board: 4");
-             EXPECT_EQ(label(screen, "requiredVariant2to24h"), "<none>");
-         }},
+        EXPECT_EQ(label(screen, "requiredHeading"), "Required quantity on board");
+        EXPECT_EQ(label(screen, "requiredVariant2to24h"), "If hospital care ashore is in 2–24 hours: 100");
+        EXPECT_EQ(label(screen, "requiredVariantUnder2h"), "If hospital care ashore is in less than 2 hours: -");
+        EXPECT_EQ(label(screen, "requiredNote"), "<none>");
+        }},
+        {"a medicine never shows the antidote variants", "M7", std::nullopt,
+         [](MedicineDetailsScreenTest&, MedicineDetailsArguments& item) {
+        item.requiredQuantity2to24h = QStringLiteral("100");
+        item.requiredQuantityUnder2h = QStringLiteral("20");
+         },
+         [](MedicineDetailsScreenTest&, MedicineDetailsScreen* screen) {
+        EXPECT_EQ(label(screen, "requiredHeading"), "Required quantity on board: 4");
+        EXPECT_EQ(label(screen, "requiredVariant2to24h"), "<none>");
+        }},
         {"ticking does not expire and leaving keeps the stored expiry", "M8",
          Row{{"quantity", 2}, {"expiry_date", "2027-05-01T00:00:00.000"}}, nullptr,
          [](MedicineDetailsScreenTest& t, MedicineDetailsScreen* screen) {
-             EXPECT_EQ(child<QLineEdit>(screen, "expiryField")->text(), "01/05/2027");
-             child<QCheckBox>(screen, "noExpiryCheck")->click();
-             EXPECT_TRUE(child<QLineEdit>(screen, "expiryField")->text().isEmpty());
-             EXPECT_FALSE(child<QLineEdit>(screen, "expiryField")->isEnabled());
-             leave();
-             EXPECT_EQ(t.item("M8")->value("expiry_date").toText(), "2027-05-01T00:00:00.000");
+        EXPECT_EQ(child<QLineEdit>(screen, "expiryField")->text(), "01/05/2027");
+        child<QCheckBox>(screen, "noExpiryCheck")->click();
+        EXPECT_TRUE(child<QLineEdit>(screen, "expiryField")->text().isEmpty());
+        EXPECT_FALSE(child<QLineEdit>(screen, "expiryField")->isEnabled());
+        leave();
+        EXPECT_EQ(t.item("M8")->value("expiry_date").toText(), "2027-05-01T00:00:00.000");
          }},
         {"typing and leaving within half a second stores the typing", "M9", Row{{"quantity", 2}}, nullptr,
          [](MedicineDetailsScreenTest& t, MedicineDetailsScreen* screen) {
-             QTest::keyClicks(child<QPlainTextEdit>(screen, "notesField"), "Top shelf ");
-             QTest::keyClicks(child<QLineEdit>(screen, "locationField"), "Galley");
-             t.fakeTime().advance(std::chrono::milliseconds(300));
-             EXPECT_TRUE(t.item("M9")->value("notes").isNull());
-             leave();
-             ASSERT_TRUE(test::waitUntil([&] { return t.item("M9")->value("notes").toText() == "Top shelf"; }));
-             EXPECT_EQ(t.item("M9")->value("location").toText(), "Galley");
-             EXPECT_EQ(t.item("M9")->value("quantity").toInt(), 2);
+        QTest::keyClicks(child<QPlainTextEdit>(screen, "notesField"), "Top shelf ");
+        QTest::keyClicks(child<QLineEdit>(screen, "locationField"), "Galley");
+        t.fakeTime().advance(std::chrono::milliseconds(300));
+        EXPECT_TRUE(t.item("M9")->value("notes").isNull());
+        leave();
+        ASSERT_TRUE(test::waitUntil([&] { return t.item("M9")->value("notes").toText() == "Top shelf"; }));
+        EXPECT_EQ(t.item("M9")->value("location").toText(), "Galley");
+        EXPECT_EQ(t.item("M9")->value("quantity").toInt(), 2);
          }},
         {"typing stops for half a second: one auto-save of the trimmed fields", "M10", Row{{"quantity", 3}}, nullptr,
          [](MedicineDetailsScreenTest& t, MedicineDetailsScreen* screen) {
-             test::DebugCapture debug;
-             QTest::keyClicks(child<QLineEdit>(screen, "productNameField"), " Depon ");
-             t.fakeTime().advance(std::chrono::milliseconds(499));
-             settle();
-             EXPECT_TRUE(t.item("M10")->value("product_name").isNull());
-             t.fakeTime().advance(std::chrono::milliseconds(1));
-             ASSERT_TRUE(test::waitUntil([&] { return t.item("M10")->value("product_name").toText() == "Depon"; }));
-             EXPECT_EQ(debug.lines().filter("✅ Auto-saved: M10").size(), 1);
+        test::DebugCapture debug;
+        QTest::keyClicks(child<QLineEdit>(screen, "productNameField"), " Depon ");
+        t.fakeTime().advance(std::chrono::milliseconds(499));
+        settle();
+        EXPECT_TRUE(t.item("M10")->value("product_name").isNull());
+        t.fakeTime().advance(std::chrono::milliseconds(1));
+        ASSERT_TRUE(test::waitUntil([&] { return t.item("M10")->value("product_name").toText() == "Depon"; }));
+        EXPECT_EQ(debug.lines().filter("✅ Auto-saved: M10").size(), 1);
          }},
         {"Save without an expiry when none was stored makes no calendar call", "M11", Row{{"quantity", 1}}, nullptr,
          [](MedicineDetailsScreenTest& t, MedicineDetailsScreen* screen) {
-             const qsizetype before = t.requestsTo("/calendar/v3/").size();
-             ASSERT_TRUE(t.saveAndClose(screen));
-             EXPECT_EQ(t.requestsTo("/calendar/v3/").size(), before);
-             EXPECT_EQ(t.item("M11")->value("category").toText(), "medicines");
+        const qsizetype before = t.requestsTo("/calendar/v3/").size();
+        ASSERT_TRUE(t.saveAndClose(screen));
+        EXPECT_EQ(t.requestsTo("/calendar/v3/").size(), before);
+        EXPECT_EQ(t.item("M11")->value("category").toText(), "medicines");
          }},
         {"a stored expiry that does not parse shows an empty field and a clear check box", "M12",
          Row{{"quantity", 1}, {"expiry_date", "next spring"}}, nullptr,
          [](MedicineDetailsScreenTest&, MedicineDetailsScreen* screen) {
-             EXPECT_TRUE(child<QLineEdit>(screen, "expiryField")->text().isEmpty());
-             EXPECT_FALSE(child<QCheckBox>(screen, "noExpiryCheck")->isChecked());
+        EXPECT_TRUE(child<QLineEdit>(screen, "expiryField")->text().isEmpty());
+        EXPECT_FALSE(child<QCheckBox>(screen, "noExpiryCheck")->isChecked());
          }},
-    };
+        };
     for (const EditorCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.stored)
@@ -240,7 +241,8 @@ TEST_F(MedicineDetailsScreenTest, AFailedQuantityWriteIsShownAndTheCountStays)
     storeItem("M22", Row{{"quantity", 5}});
     MedicineDetailsScreen* screen = open(arguments("M22"));
     ASSERT_TRUE(screen);
-    db().execute("CREATE TRIGGER medical_items_refuse BEFORE UPDATE ON medical_items BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db().execute(
+        "CREATE TRIGGER medical_items_refuse BEFORE UPDATE ON medical_items BEGIN SELECT RAISE(ABORT, 'refused'); END");
     test::DebugCapture debug;
     QTest::mouseClick(child<QToolButton>(screen, "increaseQuantity"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] {
@@ -256,12 +258,16 @@ TEST_F(MedicineDetailsScreenTest, InsideASharedBoatWithOnlyTheCreateRightSaveCre
 {
     std::unique_ptr<Database> projection = std::make_unique<Database>(Database::openInMemory());
     Schema::createDatabase(*projection);
-    const qint64 sharedBoat = projection->insert(
-        "boats", Row{{"uuid", "shared-a"}, {"name", "Thalassa"}, {"created_at", "2025-03-14T09:26:53.589"}, {"updated_at", "2025-03-14T09:26:53.589"}});
+    const qint64 sharedBoat = projection->insert("boats",
+                                                 Row{{"uuid", "shared-a"},
+                                                     {"name", "Thalassa"},
+                                                     {"created_at", "2025-03-14T09:26:53.589"},
+                                                     {"updated_at", "2025-03-14T09:26:53.589"}});
     std::unique_ptr<AccountDatabase> shared = test::projectionService(*projection);
     auto* host = new QWidget;
-    BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"medical.create":true}})"),
-                                                     shared.get()));
+    BoatDatabaseScope::place(
+        host,
+        test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"medical.create":true}})"), shared.get()));
     MedicineDetailsArguments args = arguments("M30");
     args.boatId = sharedBoat;
     QPointer<MedicineDetailsScreen> screen = new MedicineDetailsScreen(args, host);
@@ -360,8 +366,11 @@ TEST_F(MedicineDetailsScreenTest, AFailedDriveBackupShowsItsBarForFiveSecondsAnd
 TEST_F(MedicineDetailsScreenTest, ABoatWithoutAUuidKeepsTheItemAndSaysTheCalendarWasNotUpdated)
 {
     ExpiryNotificationService::instance().setCalendarEnabled(true);
-    const qint64 noUuid = db().insert("boats", Row{{"uuid", ""}, {"name", "Ilios"}, {"created_at", "2025-03-14T09:26:53.589"},
-                                                   {"updated_at", "2025-03-14T09:26:53.589"}});
+    const qint64 noUuid = db().insert("boats",
+                                      Row{{"uuid", ""},
+                                          {"name", "Ilios"},
+                                          {"created_at", "2025-03-14T09:26:53.589"},
+                                          {"updated_at", "2025-03-14T09:26:53.589"}});
     test::DebugCapture debug;
     QWidget* below = RootNavigator::instance().currentPage();
     MedicineDetailsArguments args = arguments("M4");
@@ -375,8 +384,8 @@ TEST_F(MedicineDetailsScreenTest, ABoatWithoutAUuidKeepsTheItemAndSaysTheCalenda
         << debug.lines().join("\n").toStdString();
     EXPECT_TRUE(debug.contains("OK: Medicine notifications rescheduled"));
     EXPECT_TRUE(calendarEvents().empty());
-    const std::optional<Row> stored =
-        test::taskResult(MedicalKitRecords::getMedicalItem(AccountDatabase::instance(), noUuid, "M4"));
+    const std::optional<Row> stored = test::taskResult(
+        MedicalKitRecords::getMedicalItem(AccountDatabase::instance(), noUuid, "M4"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value("expiry_date").toText(), "2027-07-15T00:00:00.000");
 }

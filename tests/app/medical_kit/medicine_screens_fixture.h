@@ -93,10 +93,7 @@ public:
         }
     }
     // The requests that reached a stand-in path.
-    QStringList requestsTo(const QString& path) const
-    {
-        return server().requestLog().filter(path);
-    }
+    QStringList requestsTo(const QString& path) const { return server().requestLog().filter(path); }
 
     qint64 boatId = 0;
     int backupsRunning = 0;

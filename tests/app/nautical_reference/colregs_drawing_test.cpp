@@ -69,9 +69,11 @@ TEST(ColregsDrawingTest, TheCrossingGiveWayVesselHasTheStandOnVesselOnItsStarboa
             EXPECT_TRUE(space.contains(placed.map(colregsBoatHull()).boundingRect()));
         }
         ASSERT_EQ(crossing.labels.size(), 2u);
-        EXPECT_EQ(crossing.labels[0].text, language == QLatin1String("el") ? QStringLiteral("Υποχωρεί") : QStringLiteral("Give way"));
+        EXPECT_EQ(crossing.labels[0].text,
+                  language == QLatin1String("el") ? QStringLiteral("Υποχωρεί") : QStringLiteral("Give way"));
         EXPECT_EQ(crossing.labels[0].colour, colregs_colours::kRed);
-        EXPECT_EQ(crossing.labels[1].text, language == QLatin1String("el") ? QStringLiteral("Διατηρεί") : QStringLiteral("Stand on"));
+        EXPECT_EQ(crossing.labels[1].text,
+                  language == QLatin1String("el") ? QStringLiteral("Διατηρεί") : QStringLiteral("Stand on"));
         EXPECT_EQ(crossing.labels[1].colour, colregs_colours::kStandOn);
     }
 }
@@ -87,8 +89,12 @@ TEST(ColregsDrawingTest, DayShapesHaveTheirSizesAndTheConePointsDown)
     EXPECT_NEAR(diamond.height(), 19 * M_SQRT2, 1e-9);
 
     const std::vector<QPointF> cone = colregsPathPoints(colregsDayShapePath(ColregsDayShape::cone, centre));
-    const qreal bottom = std::max_element(cone.begin(), cone.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); })->y();
-    const qreal top = std::min_element(cone.begin(), cone.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); })->y();
+    const qreal bottom = std::max_element(cone.begin(), cone.end(), [](QPointF a, QPointF b) {
+                             return a.y() < b.y();
+                         })->y();
+    const qreal top = std::min_element(cone.begin(), cone.end(), [](QPointF a, QPointF b) {
+                          return a.y() < b.y();
+                      })->y();
     std::vector<QPointF> lowest;
     std::vector<QPointF> highest;
     for (const QPointF& p : cone) {
@@ -118,7 +124,8 @@ TEST(ColregsDrawingTest, EachReferenceRowCarriesItsOwnDrawing)
     const std::vector<QSize> strips[] = {{s}, {s, s}, {s, s, s}, {s, s, s, s, s}, {l}, {l, l}, {l, s, s}, {}, {}};
     for (int row = 0; row < 9; ++row) {
         EXPECT_EQ(colregsBlastStrip(row), strips[row]) << "sounds row " << row;
-        EXPECT_EQ(colregsRowDrawing(ColregsReferenceKind::sounds, row), row < 7 ? Drawing::blastStrip : Drawing::none) << row;
+        EXPECT_EQ(colregsRowDrawing(ColregsReferenceKind::sounds, row), row < 7 ? Drawing::blastStrip : Drawing::none)
+            << row;
     }
 }
 

@@ -30,8 +30,9 @@ protected:
             QStringList rules;
             for (const int rule : part.rules)
                 rules.append(QString::number(rule));
-            lines.append(QStringLiteral("%1: %2%3").arg(QChar(char16_t(u'A' + part.part))).arg(rules.join(QLatin1Char(' ')),
-                                                                                    part.expanded ? QStringLiteral(" (open)") : QString()));
+            lines.append(QStringLiteral("%1: %2%3")
+                             .arg(QChar(char16_t(u'A' + part.part)))
+                             .arg(rules.join(QLatin1Char(' ')), part.expanded ? QStringLiteral(" (open)") : QString()));
         }
         if (view.annexSection) {
             QStringList annexes;
@@ -58,9 +59,12 @@ QString colregsRange(int first, int last)
 TEST_F(ColregsIndexTest, TheRulesViewListsWhatTheQueryFinds)
 {
     const ColregsContent& content = colregsContent();
-    const QStringList everything{QStringLiteral("A: ") + colregsRange(1, 3),   QStringLiteral("B: ") + colregsRange(4, 19),
-                                 QStringLiteral("C: ") + colregsRange(20, 31), QStringLiteral("D: ") + colregsRange(32, 37),
-                                 QStringLiteral("E: 38"),                      QStringLiteral("F: ") + colregsRange(39, 41),
+    const QStringList everything{QStringLiteral("A: ") + colregsRange(1, 3),
+                                 QStringLiteral("B: ") + colregsRange(4, 19),
+                                 QStringLiteral("C: ") + colregsRange(20, 31),
+                                 QStringLiteral("D: ") + colregsRange(32, 37),
+                                 QStringLiteral("E: 38"),
+                                 QStringLiteral("F: ") + colregsRange(39, 41),
                                  QStringLiteral("annexes: 1 2 3 4")};
     const struct {
         const char* query;
@@ -117,9 +121,11 @@ TEST(ColregsContentTest, AnAssetOfTheWrongShapeIsRefused)
         };
         QByteArray cards;
         for (int i = 0; i < 6; ++i)
-            cards += QByteArray(i ? "," : "") + R"({"titleEl":"a","titleEn":"b","textEl":"c","textEn":"d","reference":"e"})";
-        return "{\"rules\":[" + rules + "],\"parts\":" + parts + ",\"annexes\":[],\"references\":{\"lights\":" + list(lights)
-            + ",\"sounds\":" + list(9) + ",\"priority\":" + list(9) + "},\"sailingCards\":[" + cards + "]}";
+            cards += QByteArray(i ? "," : "")
+                + R"({"titleEl":"a","titleEn":"b","textEl":"c","textEn":"d","reference":"e"})";
+        return "{\"rules\":[" + rules + "],\"parts\":" + parts
+            + ",\"annexes\":[],\"references\":{\"lights\":" + list(lights) + ",\"sounds\":" + list(9)
+            + ",\"priority\":" + list(9) + "},\"sailingCards\":[" + cards + "]}";
     };
     const QByteArray parts = R"([{"el":"a","en":"b","first":1,"last":20},{"el":"a","en":"b","first":21,"last":41}])";
     EXPECT_EQ(readColregsContent(document(good, parts, 10)).rules.size(), 41u);
@@ -128,7 +134,8 @@ TEST(ColregsContentTest, AnAssetOfTheWrongShapeIsRefused)
         QByteArray json;
     } cases[] = {
         {"40 rules", document(good.left(good.lastIndexOf(",{")), parts, 10)},
-        {"a gap between parts", document(good, R"([{"el":"a","en":"b","first":1,"last":20},{"el":"a","en":"b","first":22,"last":41}])", 10)},
+        {"a gap between parts",
+         document(good, R"([{"el":"a","en":"b","first":1,"last":20},{"el":"a","en":"b","first":22,"last":41}])", 10)},
         {"rules past 41", document(good, R"([{"el":"a","en":"b","first":1,"last":42}])", 10)},
         {"nine lights rows", document(good, parts, 9)},
     };

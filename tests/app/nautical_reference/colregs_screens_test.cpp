@@ -56,8 +56,7 @@ protected:
         UiTest::TearDown();
     }
 
-    template <typename Screen>
-    Screen* current()
+    template <typename Screen> Screen* current()
     {
         test::runDeferredDeletes();
         return qobject_cast<Screen*>(RootNavigator::instance().currentPage());
@@ -111,7 +110,8 @@ TEST_F(ColregsScreensTest, TheIndexSwitchesViewsOnOneRouteAndKeepsItsSearch)
     tile(screen, QStringLiteral("colregsRule_7"))->click();
     auto* dialog = RootNavigator::instance().findChild<ColregsRuleDialog*>();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("colregsDialogTitle"))->text(), QStringLiteral("Κανόνας 7 — Κίνδυνος σύγκρουσης"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("colregsDialogTitle"))->text(),
+              QStringLiteral("Κανόνας 7 — Κίνδυνος σύγκρουσης"));
     dialog->findChild<QPushButton*>(QStringLiteral("colregsDialogClose"))->click();
     test::runDeferredDeletes();
     EXPECT_FALSE(RootNavigator::instance().findChild<ColregsRuleDialog*>());
@@ -143,7 +143,8 @@ TEST_F(ColregsScreensTest, TheIndexSwitchesViewsOnOneRouteAndKeepsItsSearch)
     tile(screen, QStringLiteral("colregsAnnex_3"))->click();
     dialog = RootNavigator::instance().findChild<ColregsRuleDialog*>();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("colregsDialogTitle"))->text(), QStringLiteral("Παράρτημα IV — Σήματα κινδύνου"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("colregsDialogTitle"))->text(),
+              QStringLiteral("Παράρτημα IV — Σήματα κινδύνου"));
     dialog->findChild<QPushButton*>(QStringLiteral("colregsDialogClose"))->click();
     test::runDeferredDeletes();
     EXPECT_TRUE(RootNavigator::instance().goBack());
@@ -181,7 +182,9 @@ TEST_F(ColregsScreensTest, TheHomeCardsOpenTheReferencePagesWithTheirDrawings)
             if (page.kind == ColregsReferenceKind::lights) {
                 ASSERT_TRUE(pattern) << row;
                 EXPECT_EQ(pattern->index(), row);
-                EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("colregsDaySection")) != nullptr, row >= 4 && row != 8) << row;
+                EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("colregsDaySection")) != nullptr,
+                          row >= 4 && row != 8)
+                    << row;
             } else {
                 EXPECT_FALSE(pattern) << row;
             }
@@ -209,11 +212,11 @@ TEST_F(ColregsScreensTest, WithoutItsTextsAPageSaysSoInsteadOfFailing)
         [] { return new ColregsReferenceScreen(ColregsReferenceKind::sounds); },
         [] { return new SailingRightOfWayScreen; },
         [] {
-            auto* screen = new ColregsScreen;
-            screen->setShowRules(true);
-            return screen;
+        auto* screen = new ColregsScreen;
+        screen->setShowRules(true);
+        return screen;
         },
-    };
+        };
     for (const auto& make : pages) {
         std::unique_ptr<QWidget> page(make());
         const auto* failure = page->findChild<QLabel*>(QStringLiteral("referenceContentFailure"));
@@ -243,11 +246,13 @@ TEST_F(ColregsScreensTest, TheCrossingIsPaintedWhereItsGeometrySaysAtEveryWidth)
         ColregsDiagram diagram(ColregsDiagramType::crossing, QStringLiteral("en"));
         diagram.resize(width, ColregsDiagram::kDrawingHeight + ColregsDiagram::kCaptionHeight);
         const QImage image = diagram.grab().toImage();
-        const qreal scale = std::min(width / kColregsDesignSpace.width(), ColregsDiagram::kDrawingHeight / kColregsDesignSpace.height());
+        const qreal scale = std::min(width / kColregsDesignSpace.width(),
+                                     ColregsDiagram::kDrawingHeight / kColregsDesignSpace.height());
         const QPointF origin = QPointF(width / 2.0, ColregsDiagram::kDrawingHeight / 2.0)
             - QPointF(kColregsDesignSpace.width(), kColregsDesignSpace.height()) * scale / 2;
         // Each hull's centre line is drawn in its own colour.
-        for (const ColregsDiagramBoat& boat : colregsSchematic(ColregsDiagramType::crossing, QStringLiteral("en")).boats) {
+        for (const ColregsDiagramBoat& boat :
+             colregsSchematic(ColregsDiagramType::crossing, QStringLiteral("en")).boats) {
             const QPointF at = origin + boat.centre * scale;
             const QColor pixel = image.pixelColor(at.toPoint() * image.devicePixelRatio());
             EXPECT_LT(std::abs(pixel.red() - boat.colour.red()), 60) << width;
@@ -260,22 +265,29 @@ TEST_F(ColregsScreensTest, TheCrossingIsPaintedWhereItsGeometrySaysAtEveryWidth)
 TEST_F(ColregsScreensTest, EveryPageFollowsAThemeSwitchWhileOpen)
 {
     const std::vector<std::pair<QString, std::function<QWidget*()>>> pages{
-        {QStringLiteral("vhf"), [] {
-             VhfChannelStorage(QString()).saveChannels({VhfChannel{QStringLiteral("1"), QStringLiteral("Zea marina"), QStringLiteral("Piraeus"),
-                                                                   QStringLiteral("9"), QStringLiteral("Call before entering"), {}, true}});
-             return new VhfChannelsScreen;
+        {QStringLiteral("vhf"),
+         [] {
+        VhfChannelStorage(QString()).saveChannels({VhfChannel{QStringLiteral("1"),
+                                                              QStringLiteral("Zea marina"),
+                                                              QStringLiteral("Piraeus"),
+                                                              QStringLiteral("9"),
+                                                              QStringLiteral("Call before entering"),
+                                                              {},
+                                                              true}});
+        return new VhfChannelsScreen;
          }},
         {QStringLiteral("colregs_home"), [] { return new ColregsScreen; }},
-        {QStringLiteral("colregs_rules"), [] {
-             auto* screen = new ColregsScreen;
-             screen->setShowRules(true);
-             return screen;
+        {QStringLiteral("colregs_rules"),
+         [] {
+        auto* screen = new ColregsScreen;
+        screen->setShowRules(true);
+        return screen;
          }},
         {QStringLiteral("lights"), [] { return new ColregsReferenceScreen(ColregsReferenceKind::lights); }},
         {QStringLiteral("sounds"), [] { return new ColregsReferenceScreen(ColregsReferenceKind::sounds); }},
         {QStringLiteral("priority"), [] { return new ColregsReferenceScreen(ColregsReferenceKind::priority); }},
         {QStringLiteral("sailing"), [] { return new SailingRightOfWayScreen; }},
-    };
+        };
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
         LanguageController::instance().setLanguage(language);
         for (const auto& [name, make] : pages) {
@@ -302,7 +314,8 @@ TEST_F(ColregsScreensTest, EveryPageFollowsAThemeSwitchWhileOpen)
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
         for (const int width : {340, 760}) {
             const QString suffix = QStringLiteral("%1_%2").arg(language).arg(width);
-            for (const auto type : {ColregsDiagramType::crossing, ColregsDiagramType::sailingTacks, ColregsDiagramType::windwardLeeward}) {
+            for (const auto type : {ColregsDiagramType::crossing, ColregsDiagramType::sailingTacks,
+                                    ColregsDiagramType::windwardLeeward}) {
                 ColregsDiagram diagram(type, language);
                 diagram.resize(width, diagram.sizeHint().height());
                 test::saveThemeShot(&diagram, QStringLiteral("diagram_%1_%2").arg(int(type)).arg(suffix));

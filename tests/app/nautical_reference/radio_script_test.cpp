@@ -70,32 +70,38 @@ TEST(RadioScriptFixTest, AFixCountsWhenYoungerThanSixWholeMinutesAndAccurateTo50
         const RadioScriptFix fix = radioFix(c.ageMs, c.accuracy);
         EXPECT_EQ(radioScriptFixCounts(fix, kRadioNow), c.counts) << c.label;
         const QString line = radioLocationText(&fix, kRadioNow, QStringLiteral("en"));
-        EXPECT_EQ(line, c.counts ? QStringLiteral("37° 59.028΄ NORTH, 23° 43.650΄ EAST") : QStringLiteral("[STATE YOUR VERIFIED POSITION]"))
+        EXPECT_EQ(line,
+                  c.counts ? QStringLiteral("37° 59.028΄ NORTH, 23° 43.650΄ EAST")
+                           : QStringLiteral("[STATE YOUR VERIFIED POSITION]"))
             << c.label;
     }
-    EXPECT_EQ(radioLocationText(nullptr, kRadioNow, QStringLiteral("el")), QStringLiteral("[ΑΝΑΦΕΡΕ ΤΗΝ ΕΠΙΒΕΒΑΙΩΜΕΝΗ ΘΕΣΗ]"));
+    EXPECT_EQ(radioLocationText(nullptr, kRadioNow, QStringLiteral("el")),
+              QStringLiteral("[ΑΝΑΦΕΡΕ ΤΗΝ ΕΠΙΒΕΒΑΙΩΜΕΝΗ ΘΕΣΗ]"));
 }
 
 TEST(RadioScriptTest, BothScriptsInBothLanguagesCarryTheNameAndThePosition)
 {
     const RadioScriptFix fix = radioFix(60000, 12);
     EXPECT_EQ(radioLines(true, QStringLiteral(" sea  breeze "), &fix, "en"),
-              (QStringList{"MAYDAY, MAYDAY, MAYDAY.", "THIS IS SEA  BREEZE, SEA  BREEZE, SEA  BREEZE.", "MAYDAY SEA  BREEZE.",
-                           "MY POSITION IS 37° 59.028΄ NORTH, 23° 43.650΄ EAST.", "[STATE THE NATURE OF DISTRESS].",
-                           "WE REQUIRE IMMEDIATE ASSISTANCE.", "[STATE PERSONS ON BOARD AND OTHER VITAL INFORMATION].", "OVER."}));
+              (QStringList{"MAYDAY, MAYDAY, MAYDAY.", "THIS IS SEA  BREEZE, SEA  BREEZE, SEA  BREEZE.",
+                           "MAYDAY SEA  BREEZE.", "MY POSITION IS 37° 59.028΄ NORTH, 23° 43.650΄ EAST.",
+                           "[STATE THE NATURE OF DISTRESS].", "WE REQUIRE IMMEDIATE ASSISTANCE.",
+                           "[STATE PERSONS ON BOARD AND OTHER VITAL INFORMATION].", "OVER."}));
     EXPECT_EQ(radioLines(true, QStringLiteral("Αύρα"), &fix, "el"),
               (QStringList{"ΜΕΪΝΤΕΪ, ΜΕΪΝΤΕΪ, ΜΕΪΝΤΕΪ.", "ΕΔΩ ΑΎΡΑ, ΑΎΡΑ, ΑΎΡΑ.", "ΜΕΪΝΤΕΪ ΑΎΡΑ.",
                            "Η ΘΕΣΗ ΜΑΣ ΕΙΝΑΙ 37° 59.028΄ ΒΟΡΕΙΑ, 23° 43.650΄ ΑΝΑΤΟΛΙΚΑ.", "[ΠΕΣ ΤΙ ΣΥΜΒΑΙΝΕΙ].",
-                           "ΧΡΕΙΑΖΟΜΑΣΤΕ ΑΜΕΣΗ ΒΟΗΘΕΙΑ.", "[ΠΕΣ ΠΟΣΑ ΑΤΟΜΑ ΕΙΝΑΙ ΣΤΟ ΣΚΑΦΟΣ ΚΑΙ ΑΛΛΕΣ ΚΡΙΣΙΜΕΣ ΠΛΗΡΟΦΟΡΙΕΣ].", "ΟΒΕΡ."}));
+                           "ΧΡΕΙΑΖΟΜΑΣΤΕ ΑΜΕΣΗ ΒΟΗΘΕΙΑ.",
+                           "[ΠΕΣ ΠΟΣΑ ΑΤΟΜΑ ΕΙΝΑΙ ΣΤΟ ΣΚΑΦΟΣ ΚΑΙ ΑΛΛΕΣ ΚΡΙΣΙΜΕΣ ΠΛΗΡΟΦΟΡΙΕΣ].", "ΟΒΕΡ."}));
     EXPECT_EQ(radioLines(false, QStringLiteral("Thalassa"), nullptr, "en"),
               (QStringList{"PAN PAN, PAN PAN, PAN PAN.", "ALL STATIONS, ALL STATIONS, ALL STATIONS.",
                            "THIS IS THALASSA, THALASSA, THALASSA.", "MY POSITION IS [STATE YOUR VERIFIED POSITION].",
                            "[STATE THE URGENT PROBLEM].", "[STATE ASSISTANCE REQUIRED].", "OVER."}));
-    EXPECT_EQ(radioLines(false, QStringLiteral("Thalassa"), &fix, "el"),
-              (QStringList{"ΠΑΝ ΠΑΝ, ΠΑΝ ΠΑΝ, ΠΑΝ ΠΑΝ.",
-                           "ΠΡΟΣ ΟΛΟΥΣ ΤΟΥΣ ΣΤΑΘΜΟΥΣ, ΠΡΟΣ ΟΛΟΥΣ ΤΟΥΣ ΣΤΑΘΜΟΥΣ, ΠΡΟΣ ΟΛΟΥΣ ΤΟΥΣ ΣΤΑΘΜΟΥΣ.",
-                           "ΕΔΩ THALASSA, THALASSA, THALASSA.", "Η ΘΕΣΗ ΜΑΣ ΕΙΝΑΙ 37° 59.028΄ ΒΟΡΕΙΑ, 23° 43.650΄ ΑΝΑΤΟΛΙΚΑ.",
-                           "[ΠΕΣ ΤΟ ΕΠΕΙΓΟΝ ΠΡΟΒΛΗΜΑ].", "[ΠΕΣ ΤΙ ΒΟΗΘΕΙΑ ΧΡΕΙΑΖΕΣΑΙ].", "ΟΒΕΡ."}));
+    EXPECT_EQ(
+        radioLines(false, QStringLiteral("Thalassa"), &fix, "el"),
+        (QStringList{"ΠΑΝ ΠΑΝ, ΠΑΝ ΠΑΝ, ΠΑΝ ΠΑΝ.",
+                     "ΠΡΟΣ ΟΛΟΥΣ ΤΟΥΣ ΣΤΑΘΜΟΥΣ, ΠΡΟΣ ΟΛΟΥΣ ΤΟΥΣ ΣΤΑΘΜΟΥΣ, ΠΡΟΣ ΟΛΟΥΣ ΤΟΥΣ ΣΤΑΘΜΟΥΣ.",
+                     "ΕΔΩ THALASSA, THALASSA, THALASSA.", "Η ΘΕΣΗ ΜΑΣ ΕΙΝΑΙ 37° 59.028΄ ΒΟΡΕΙΑ, 23° 43.650΄ ΑΝΑΤΟΛΙΚΑ.",
+                     "[ΠΕΣ ΤΟ ΕΠΕΙΓΟΝ ΠΡΟΒΛΗΜΑ].", "[ΠΕΣ ΤΙ ΒΟΗΘΕΙΑ ΧΡΕΙΑΖΕΣΑΙ].", "ΟΒΕΡ."}));
 }
 
 TEST(RadioScriptTest, ABlankNameGivesThePlaceholderThreeTimesInLineTwoAndOnceInLineThree)

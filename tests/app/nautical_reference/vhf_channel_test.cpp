@@ -13,8 +13,13 @@ namespace {
 
 VhfChannel personalVhfChannel(const char* id, const char* name, const char* area, const char* channel, const char* note)
 {
-    return {QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(area), QString::fromUtf8(channel),
-            QString::fromUtf8(note), QString(), true};
+    return {QString::fromUtf8(id),
+            QString::fromUtf8(name),
+            QString::fromUtf8(area),
+            QString::fromUtf8(channel),
+            QString::fromUtf8(note),
+            QString(),
+            true};
 }
 
 QStringList vhfNames(const std::vector<VhfChannel>& channels)
@@ -34,15 +39,17 @@ TEST(VhfChannelFormTest, OnlyAWholeChannelFromOneTo88AndANameAreAccepted)
         bool accepted;
         const char* stored;
     } cases[] = {
-        {"0", false, ""},   {"89", false, ""},   {"abc", false, ""},   {"", false, ""},        {"0x59", false, ""},
-        {"-5", false, ""},  {"5.0", false, ""},  {"0x", false, ""},    {"99999999999999999999", false, ""},
-        {"88", true, "88"}, {" 5 ", true, "5"},  {"+5", true, "+5"},   {"0x10", true, "0x10"}, {"1", true, "1"},
-        {"016", true, "016"},
+        {"0", false, ""},       {"89", false, ""},   {"abc", false, ""},
+        {"", false, ""},        {"0x59", false, ""}, {"-5", false, ""},
+        {"5.0", false, ""},     {"0x", false, ""},   {"99999999999999999999", false, ""},
+        {"88", true, "88"},     {" 5 ", true, "5"},  {"+5", true, "+5"},
+        {"0x10", true, "0x10"}, {"1", true, "1"},    {"016", true, "016"},
     };
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(1780315200123, Qt::UTC);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
-        const VhfChannelForm form{QStringLiteral(" Zea marina "), QStringLiteral(" Piraeus "), QString::fromUtf8(c.channel), QStringLiteral(" call first ")};
+        const VhfChannelForm form{QStringLiteral(" Zea marina "), QStringLiteral(" Piraeus "),
+                                  QString::fromUtf8(c.channel), QStringLiteral(" call first ")};
         const VhfChannelFormErrors errors = checkVhfChannelForm(form, QStringLiteral("en"));
         EXPECT_FALSE(errors.name);
         EXPECT_EQ(errors.channel.value_or(QString()), c.accepted ? QString() : QStringLiteral("Enter a valid channel"));
@@ -56,7 +63,8 @@ TEST(VhfChannelFormTest, OnlyAWholeChannelFromOneTo88AndANameAreAccepted)
             EXPECT_TRUE(channel.custom);
         }
     }
-    const VhfChannelFormErrors blank = checkVhfChannelForm({QStringLiteral("   "), {}, QStringLiteral("12"), {}}, QStringLiteral("en"));
+    const VhfChannelFormErrors blank = checkVhfChannelForm({QStringLiteral("   "), {}, QStringLiteral("12"), {}},
+                                                           QStringLiteral("en"));
     EXPECT_EQ(blank.name.value_or(QString()), QStringLiteral("Enter a name"));
     EXPECT_FALSE(blank.channel);
     const VhfChannelFormErrors greek = checkVhfChannelForm({{}, {}, QStringLiteral("89"), {}}, QStringLiteral("el"));
@@ -91,13 +99,18 @@ TEST(VhfChannelFilterTest, TheQuerySearchesNameAreaChannelAndNoteButNeverTheSour
 TEST(VhfChannelJsonTest, FiveTextMembersGoOutAndAnythingReadBackIsPersonal)
 {
     const VhfChannel builtIn = builtInVhfChannels().front();
-    EXPECT_EQ(builtIn.toJson().serialize(),
-              QByteArray(R"({"id":"","name":"Distress / Calling","area":"International","channel":"16","note":"Voice distress, urgency, safety and calling; follow local procedures."})"));
-    const VhfChannel read = VhfChannel::fromJson(JsonValue::parse(R"({"note":null,"channel":72,"name":"Μαρίνα","source":"x","custom":false})"));
-    EXPECT_EQ(read, (VhfChannel{QString(), QStringLiteral("Μαρίνα"), QString(), QStringLiteral("72"), QString(), QString(), true}));
+    EXPECT_EQ(
+        builtIn.toJson().serialize(),
+        QByteArray(
+            R"({"id":"","name":"Distress / Calling","area":"International","channel":"16","note":"Voice distress, urgency, safety and calling; follow local procedures."})"));
+    const VhfChannel read = VhfChannel::fromJson(
+        JsonValue::parse(R"({"note":null,"channel":72,"name":"Μαρίνα","source":"x","custom":false})"));
+    EXPECT_EQ(
+        read,
+        (VhfChannel{QString(), QStringLiteral("Μαρίνα"), QString(), QStringLiteral("72"), QString(), QString(), true}));
 }
 
-class VhfChannelStorageTest : public test::TestEnvironment {};
+class VhfChannelStorageTest : public test::TestEnvironment { };
 
 TEST_F(VhfChannelStorageTest, AnAccountTakesOverWhatWasChangedSignedOutOnce)
 {
@@ -105,7 +118,8 @@ TEST_F(VhfChannelStorageTest, AnAccountTakesOverWhatWasChangedSignedOutOnce)
     const VhfChannelStorage account{QStringLiteral("uid-a")};
     account.saveChannels({personalVhfChannel("1", "Own", "", "9", "")});
     account.append(JsonValue::parse(R"({"op":"delete","id":"0"})"));
-    signedOut.saveChannels({personalVhfChannel("1", "Own", "", "9", ""), personalVhfChannel("5", "Added offline", "", "12", "")});
+    signedOut.saveChannels(
+        {personalVhfChannel("1", "Own", "", "9", ""), personalVhfChannel("5", "Added offline", "", "12", "")});
     signedOut.append(JsonValue::parse(R"({"op":"put","item":{"id":"5"}})"));
 
     account.adoptSignedOutChanges();

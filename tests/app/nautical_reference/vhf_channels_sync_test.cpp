@@ -77,7 +77,8 @@ protected:
         if (RootNavigator::instance().findChild<VhfChannelDialog*>())
             return QStringLiteral("still open");
         // The answer reaches the screen on the next turn of the event loop.
-        return test::waitUntil([&] { return screen->book().channels().size() > before; }) ? QString() : QStringLiteral("not added");
+        return test::waitUntil([&] { return screen->book().channels().size() > before; }) ? QString()
+                                                                                          : QStringLiteral("not added");
     }
 
     // The personal channels the screen shows, by name, in order.
@@ -101,19 +102,22 @@ protected:
         for (const JsonValue& operation : outbox.items()) {
             const JsonValue item = operation.value(QStringLiteral("item"));
             ops.append(operation.value(QStringLiteral("op")).toString() + QLatin1Char(' ')
-                       + (item.isObject() ? item.value(QStringLiteral("name")).toString() : operation.value(QStringLiteral("id")).toString()));
+                       + (item.isObject() ? item.value(QStringLiteral("name")).toString()
+                                          : operation.value(QStringLiteral("id")).toString()));
         }
         return ops;
     }
 
-    std::string vhfChannelsPath() { return (QLatin1Char('/') + server().functionsHost() + QStringLiteral("/vhfChannels")).toStdString(); }
+    std::string vhfChannelsPath()
+    {
+        return (QLatin1Char('/') + server().functionsHost() + QStringLiteral("/vhfChannels")).toStdString();
+    }
 
     // The names the function holds for the account.
     QStringList cloudNames(const QString& uid)
     {
-        const test::CloudReply reply = test::callCloudFunction(
-            server().port(), vhfChannelsPath(), cloud::Json{{"op", "list"}},
-            server().issueIdToken(uid));
+        const test::CloudReply reply = test::callCloudFunction(server().port(), vhfChannelsPath(),
+                                                               cloud::Json{{"op", "list"}}, server().issueIdToken(uid));
         if (reply.status != 200)
             return {QStringLiteral("HTTP %1").arg(reply.status)};
         QStringList names;
@@ -122,7 +126,10 @@ protected:
         return names;
     }
 
-    cloud::FaultTarget function() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/vhfChannels"); }
+    cloud::FaultTarget function() const
+    {
+        return cloud::FaultTarget(server().functionsHost().toStdString(), "/vhfChannels");
+    }
 };
 
 } // namespace
@@ -158,7 +165,8 @@ TEST_F(VhfChannelsSyncTest, ChangesThatCouldNotBeSentWaitInOrderAndGoOutBeforeTh
     settle(screen);
     EXPECT_EQ(cloudNames(ann), QStringList({"Aegina port"}));
     close();
-    VhfChannelStorage(ann).saveChannels({VhfChannel{QStringLiteral("77"), QStringLiteral("Restored only"), {}, QStringLiteral("5"), {}, {}, true}});
+    VhfChannelStorage(ann).saveChannels(
+        {VhfChannel{QStringLiteral("77"), QStringLiteral("Restored only"), {}, QStringLiteral("5"), {}, {}, true}});
     screen = open();
     EXPECT_EQ(shown(screen), QStringList({"Aegina port"}));
 }
@@ -252,7 +260,8 @@ TEST_F(VhfChannelsSyncTest, AGuideOpenedAgainWhileItsSyncRunsSharesThatSync)
     signIn(QStringLiteral("ann@example.com"));
     const QString ann = CurrentUser::instance().uid();
     test::callCloudFunction(server().port(), vhfChannelsPath(),
-                            cloud::Json{{"op", "put"}, {"item", {{"id", "c1"}, {"name", "From the cloud"}}}}, server().issueIdToken(ann));
+                            cloud::Json{{"op", "put"}, {"item", {{"id", "c1"}, {"name", "From the cloud"}}}},
+                            server().issueIdToken(ann));
     server().service().faults().delayNext(function(), std::chrono::minutes(5));
     RootNavigator::instance().pushNamed(QLatin1String(routes::kVhfChannels));
     ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));

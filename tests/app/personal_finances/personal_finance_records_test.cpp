@@ -16,12 +16,17 @@ protected:
         time().setNow(QDateTime(QDate(2025, 3, 5), QTime(14, 3, 22, 125)));
     }
 
-    static PersonalEntry entry(const char* date, const char* type, const char* category, qint64 cents, const char* note = "")
+    static PersonalEntry entry(const char* date, const char* type, const char* category, qint64 cents,
+                               const char* note = "")
     {
-        return {QString::fromUtf8(date), QString::fromUtf8(type), QString::fromUtf8(category), cents, QString::fromUtf8(note)};
+        return {QString::fromUtf8(date), QString::fromUtf8(type), QString::fromUtf8(category), cents,
+                QString::fromUtf8(note)};
     }
     static Rows list() { return test::taskResult(PersonalFinanceRecords::list(service())); }
-    static qint64 insert(const PersonalEntry& values) { return test::taskResult(PersonalFinanceRecords::insert(service(), values)); }
+    static qint64 insert(const PersonalEntry& values)
+    {
+        return test::taskResult(PersonalFinanceRecords::insert(service(), values));
+    }
 };
 
 } // namespace
@@ -46,7 +51,8 @@ TEST_F(PersonalFinanceRecordsTest, AnEditKeepsIdCreationTimeAndWhatItDoesNotChan
     const Row before = list().front();
     time().setNow(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
     // An entry of 1995 with a foreign category, saved with only its amount changed.
-    test::taskResult(PersonalFinanceRecords::update(service(), id, entry("1995-06-30", "expense", "Boat club", 750, "dues")));
+    test::taskResult(
+        PersonalFinanceRecords::update(service(), id, entry("1995-06-30", "expense", "Boat club", 750, "dues")));
     const Row after = list().front();
     EXPECT_EQ(after.value(QStringLiteral("id")).toInt(), id);
     EXPECT_EQ(after.value(QStringLiteral("created_at")), before.value(QStringLiteral("created_at")));
@@ -70,10 +76,11 @@ TEST_F(PersonalFinanceRecordsTest, ZeroCentsAreRefusedByTheTableAndNothingIsStor
 TEST_F(PersonalFinanceRecordsTest, WorksOnATableWithoutIsPaid)
 {
     db().execute(QStringLiteral("DROP TABLE personal_finance_entries"));
-    db().executeScript(QStringLiteral("CREATE TABLE personal_finance_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                      "entry_date TEXT NOT NULL, type TEXT NOT NULL CHECK(type IN ('income', 'expense')), "
-                                      "category TEXT NOT NULL, amount_cents INTEGER NOT NULL CHECK(amount_cents > 0), "
-                                      "note TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL)"));
+    db().executeScript(
+        QStringLiteral("CREATE TABLE personal_finance_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "entry_date TEXT NOT NULL, type TEXT NOT NULL CHECK(type IN ('income', 'expense')), "
+                       "category TEXT NOT NULL, amount_cents INTEGER NOT NULL CHECK(amount_cents > 0), "
+                       "note TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL)"));
     const qint64 id = insert(entry("2025-03-01", "income", "Tips", 300));
     test::taskResult(PersonalFinanceRecords::update(service(), id, entry("2025-03-02", "income", "Tips", 400)));
     const Rows rows = list();

@@ -21,14 +21,21 @@ protected:
     }
     void TearDown() override { AssetBundle::resetForTesting(); }
 
-    static Row entry(qint64 id, const char* date, const char* type, const char* category, qint64 cents, const QString& note = {})
+    static Row entry(qint64 id, const char* date, const char* type, const char* category, qint64 cents,
+                     const QString& note = {})
     {
-        return Row{{"id", id},           {"entry_date", date},       {"type", type}, {"category", category},
-                   {"amount_cents", cents}, {"note", note}, {"created_at", "2025-03-01T10:00:00.000"}};
+        return Row{{"id", id},
+                   {"entry_date", date},
+                   {"type", type},
+                   {"category", category},
+                   {"amount_cents", cents},
+                   {"note", note},
+                   {"created_at", "2025-03-01T10:00:00.000"}};
     }
     test::ReadPdf read(const Rows& rows, int year, int month, const QString& language, QString* fileName = nullptr)
     {
-        const PersonalFinanceReport::File file = PersonalFinanceReport::build(PersonalFinanceEntry::fromRows(rows), year, month, language);
+        const PersonalFinanceReport::File file = PersonalFinanceReport::build(PersonalFinanceEntry::fromRows(rows),
+                                                                              year, month, language);
         if (fileName)
             *fileName = file.fileName;
         return test::readPdf(file.bytes, m_dir.path());
@@ -36,7 +43,8 @@ protected:
     // Every page's text in one, with the line breaks of the reader made blanks.
     static QString allText(const test::ReadPdf& pdf)
     {
-        return pdf.pages.join(QLatin1Char(' ')).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        return pdf.pages.join(QLatin1Char(' '))
+            .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     }
 
     QTemporaryDir m_dir;
@@ -72,7 +80,8 @@ TEST_F(PersonalFinanceReportTest, AnEmptyPeriodGivesTheFullReport)
 TEST_F(PersonalFinanceReportTest, AllYearsAndSignedHistoryAmounts)
 {
     QString name;
-    const Rows rows{entry(3, "2025-03-10", "expense", "Groceries", 1250), entry(2, "2024-07-01", "income", "Salary", 120000),
+    const Rows rows{entry(3, "2025-03-10", "expense", "Groceries", 1250),
+                    entry(2, "2024-07-01", "income", "Salary", 120000),
                     entry(1, "2023-05-05", "expense", "Boat club", 4000), entry(4, "someday", "income", "Tips", 999)};
     const test::ReadPdf pdf = read(rows, 0, 0, QStringLiteral("en"), &name);
     EXPECT_EQ(name, QStringLiteral("Pelorin_PersonalFinances_AllYears_AllMonths.pdf"));
@@ -94,9 +103,9 @@ TEST_F(PersonalFinanceReportTest, ALongNoteFlowsOverPagesWithTheirNumbers)
     for (int i = 0; note.size() < 20000; ++i)
         note += QStringLiteral("word%1 ").arg(i);
     const QString unbroken(3000, QLatin1Char('x'));
-    const test::ReadPdf pdf =
-        read({entry(1, "2025-03-10", "expense", "Rent", 50000, note), entry(2, "2025-03-09", "expense", "Bills", 100, unbroken)}, 2025, 3,
-             QStringLiteral("el"));
+    const test::ReadPdf pdf = read({entry(1, "2025-03-10", "expense", "Rent", 50000, note),
+                                    entry(2, "2025-03-09", "expense", "Bills", 100, unbroken)},
+                                   2025, 3, QStringLiteral("el"));
     ASSERT_GE(pdf.pages.size(), 3);
     for (int page = 0; page < pdf.pages.size(); ++page) {
         const QString expected = QStringLiteral("%1 / %2").arg(page + 1).arg(pdf.pages.size());

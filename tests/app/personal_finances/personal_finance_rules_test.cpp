@@ -11,7 +11,8 @@ namespace {
 
 Row personalRow(const char* date, const char* type, const char* category, qint64 cents)
 {
-    return Row{{"id", 1}, {"entry_date", date}, {"type", type}, {"category", category}, {"amount_cents", cents}, {"note", ""}};
+    return Row{{"id", 1},   {"entry_date", date}, {"type", type}, {"category", category}, {"amount_cents", cents},
+               {"note", ""}};
 }
 
 PersonalFinanceEntry personalEntry(const char* date, const char* type, const char* category, qint64 cents)
@@ -61,10 +62,11 @@ TEST(PersonalFinanceRules, MoneyHasTwoDecimalsACommaAndNoGrouping)
 
 TEST(PersonalFinanceRules, PeriodsFollowTheParsedDate)
 {
-    const std::vector<PersonalFinanceEntry> rows{
-        personalEntry("2025-03-05", "expense", "Rent", 100), personalEntry("2024-03-31T23:00:00", "income", "Salary", 200),
-        personalEntry("2025-04-01", "expense", "Rent", 300), personalEntry("not a date", "expense", "Rent", 400),
-        personalEntry("", "expense", "Rent", 500)};
+    const std::vector<PersonalFinanceEntry> rows{personalEntry("2025-03-05", "expense", "Rent", 100),
+                                                 personalEntry("2024-03-31T23:00:00", "income", "Salary", 200),
+                                                 personalEntry("2025-04-01", "expense", "Rent", 300),
+                                                 personalEntry("not a date", "expense", "Rent", 400),
+                                                 personalEntry("", "expense", "Rent", 500)};
     struct Case {
         int year;
         int month;
@@ -72,10 +74,8 @@ TEST(PersonalFinanceRules, PeriodsFollowTheParsedDate)
     };
     const Case cases[] = {
         {0, 0, {100, 200, 300}}, // a date that does not read belongs to no period
-        {0, 3, {100, 200}},      // every March
-        {2025, 0, {100, 300}},
-        {2025, 3, {100}},
-        {2023, 0, {}},
+        {0, 3, {100, 200}}, // every March
+        {2025, 0, {100, 300}},   {2025, 3, {100}}, {2023, 0, {}},
     };
     for (const Case& c : cases) {
         std::vector<qint64> found;
@@ -97,11 +97,10 @@ TEST(PersonalFinanceRules, TotalsAndCategorySums)
 
     Row noCategory = personalRow("2025-03-01", "expense", "", 7);
     noCategory.set(QStringLiteral("category"), SqlValue());
-    const PersonalTotals totals = personalTotals({personalEntry("2025-03-01", "income", "Salary", 10000),
-                                                  personalEntry("2025-03-02", "expense", "Rent", 10000),
-                                                  personalEntry("2025-03-03", "expense", "Boat club", 4000),
-                                                  personalEntry("2025-03-04", "expense", "Tips", 1000),
-                                                  PersonalFinanceEntry::fromRow(noCategory)});
+    const PersonalTotals totals = personalTotals(
+        {personalEntry("2025-03-01", "income", "Salary", 10000), personalEntry("2025-03-02", "expense", "Rent", 10000),
+         personalEntry("2025-03-03", "expense", "Boat club", 4000),
+         personalEntry("2025-03-04", "expense", "Tips", 1000), PersonalFinanceEntry::fromRow(noCategory)});
     EXPECT_EQ(totals.income, 10000);
     EXPECT_EQ(totals.expenses, 15007);
     EXPECT_EQ(totals.balance, -5007);
@@ -111,7 +110,8 @@ TEST(PersonalFinanceRules, TotalsAndCategorySums)
     EXPECT_EQ(totals.categorySum(QString()), 7);
 
     const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 1;
-    EXPECT_THROW(personalTotals({personalEntry("2025-03-01", "income", "Salary", huge), personalEntry("2025-03-01", "income", "Salary", huge)}),
+    EXPECT_THROW(personalTotals({personalEntry("2025-03-01", "income", "Salary", huge),
+                                 personalEntry("2025-03-01", "income", "Salary", huge)}),
                  StateError);
 }
 
@@ -124,7 +124,8 @@ TEST(PersonalFinanceRules, CategoriesInTableOrderWithForeignTextsRaw)
     EXPECT_EQ(income.front(), QStringLiteral("Salary"));
     EXPECT_EQ(expense.front(), QStringLiteral("Groceries"));
     EXPECT_EQ(expense.back(), QStringLiteral("Other expense"));
-    EXPECT_EQ(personalCategoryName(QStringLiteral("Restaurants"), QStringLiteral("en")), QStringLiteral("Dining / Coffee"));
+    EXPECT_EQ(personalCategoryName(QStringLiteral("Restaurants"), QStringLiteral("en")),
+              QStringLiteral("Dining / Coffee"));
     EXPECT_EQ(personalCategoryName(QStringLiteral("Water"), QStringLiteral("el")), QStringLiteral("Νερό / ΕΥΔΑΠ"));
     EXPECT_EQ(personalCategoryName(QStringLiteral("Boat club"), QStringLiteral("el")), QStringLiteral("Boat club"));
 }
@@ -142,11 +143,23 @@ TEST(PersonalFinanceRules, AStoredRowReadsAsItsEntry)
         QString note;
     };
     const Case cases[] = {
-        {"plain", Row{{"id", 4}, {"entry_date", "2025-03-05"}, {"type", "income"}, {"category", "Tips"}, {"amount_cents", 250}, {"note", "bar"}},
+        {"plain",
+         Row{{"id", 4},
+             {"entry_date", "2025-03-05"},
+             {"type", "income"},
+             {"category", "Tips"},
+             {"amount_cents", 250},
+             {"note", "bar"}},
          4, "2025-03-05", "Tips", 250, "bar"},
-        {"NULL texts read empty", Row{{"id", 5}, {"entry_date", SqlValue()}, {"category", SqlValue()}, {"note", SqlValue()}, {"amount_cents", 1}},
+        {"NULL texts read empty",
+         Row{{"id", 5},
+             {"entry_date", SqlValue()},
+             {"category", SqlValue()},
+             {"note", SqlValue()},
+             {"amount_cents", 1}},
          5, "", "", 1, ""},
-        {"numbers held as text", Row{{"id", "6"}, {"amount_cents", "1250"}, {"category", "Rent"}}, 6, "", "Rent", 1250, ""},
+        {"numbers held as text", Row{{"id", "6"}, {"amount_cents", "1250"}, {"category", "Rent"}}, 6, "", "Rent", 1250,
+         ""},
         {"missing columns", Row{}, 0, "", "", 0, ""},
     };
     for (const Case& c : cases) {

@@ -40,11 +40,13 @@ protected:
         time().setNow(QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
         AssetBundle::instance().setRoot(qEnvironmentVariable("PELORIN_BIN_DIR") + QStringLiteral("/data/assets"));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             m_shares.append(arguments.toMap());
             reply(QVariantMap{{QStringLiteral("status"), QStringLiteral("success")}});
         });
-        m_registry.setHandler(channels::kPrinting, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kPrinting,
+                              [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             m_prints.append(arguments.toMap());
             m_printMethods.append(method);
             reply(QVariant(true));
@@ -64,12 +66,12 @@ protected:
     {
         auto* screen = new PersonalFinancesScreen(openAddOnStart);
         RootNavigator::instance().push(screen);
-        EXPECT_TRUE(test::waitUntil([&] { return find<QWidget>(screen, "personalFigures") || find<QWidget>(screen, "loadFailure"); }));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return find<QWidget>(screen, "personalFigures") || find<QWidget>(screen, "loadFailure"); }));
         settle();
         return screen;
     }
-    template <typename T>
-    static T* find(const QWidget* parent, const char* name)
+    template <typename T> static T* find(const QWidget* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
@@ -92,8 +94,10 @@ protected:
     }
     qint64 addEntry(const char* date, const char* type, const char* category, qint64 cents, const char* note = "")
     {
-        return test::taskResult(PersonalFinanceRecords::insert(service(), 
-            {QString::fromUtf8(date), QString::fromUtf8(type), QString::fromUtf8(category), cents, QString::fromUtf8(note)}));
+        return test::taskResult(
+            PersonalFinanceRecords::insert(service(),
+                                           {QString::fromUtf8(date), QString::fromUtf8(type),
+                                            QString::fromUtf8(category), cents, QString::fromUtf8(note)}));
     }
     static void choose(QWidget* screen, const char* combo, int value)
     {
@@ -159,7 +163,8 @@ TEST_F(PersonalFinancesScreenTest, TotalsCardsAndHistoryFollowThePeriod)
     EXPECT_EQ(label(screen, "personalBalanceTileAmount"), QStringLiteral("-38,00 €"));
     choose(screen, "personalYearField", 2024);
     EXPECT_EQ(label(screen, "personalBalanceTileAmount"), QStringLiteral("5,00 €"));
-    EXPECT_EQ(find<QLabel>(screen, "personalBalanceTileAmount")->palette().color(QPalette::WindowText), QColor(0x00, 0x96, 0x88));
+    EXPECT_EQ(find<QLabel>(screen, "personalBalanceTileAmount")->palette().color(QPalette::WindowText),
+              QColor(0x00, 0x96, 0x88));
 }
 
 TEST_F(PersonalFinancesScreenTest, TheDialogChecksTheAmountAndSavesANewEntry)
@@ -168,7 +173,8 @@ TEST_F(PersonalFinancesScreenTest, TheDialogChecksTheAmountAndSavesANewEntry)
     find<QPushButton>(screen, "personalAddButton")->click();
     settle();
     ASSERT_TRUE(dialogShown());
-    EXPECT_EQ(find<QComboBox>(dialog(), "personalCategoryField")->currentData().toString(), QStringLiteral("Groceries"));
+    EXPECT_EQ(find<QComboBox>(dialog(), "personalCategoryField")->currentData().toString(),
+              QStringLiteral("Groceries"));
     EXPECT_EQ(find<QPushButton>(dialog(), "personalDateButton")->text().trimmed(), QStringLiteral("20/03/2025"));
     for (const char* refused : {"abc", "0", "-1", "inf", "nan", "1e300", "1.234,56", "10000000000"}) {
         save(QString::fromUtf8(refused));
@@ -209,8 +215,9 @@ TEST_F(PersonalFinancesScreenTest, AnAmountThatRoundsToNothingIsRefusedByTheTabl
     settle();
     save(QStringLiteral("0,004"));
     EXPECT_FALSE(dialogShown());
-    ASSERT_TRUE(test::waitUntil([&] { return TransientBar::visibleText(screen).contains(QStringLiteral("CHECK constraint failed")); }))
-        << TransientBar::visibleText(screen).toStdString();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return TransientBar::visibleText(screen).contains(QStringLiteral("CHECK constraint failed"));
+    })) << TransientBar::visibleText(screen).toStdString();
     EXPECT_TRUE(test::taskResult(PersonalFinanceRecords::list(service())).empty());
 }
 
@@ -227,7 +234,13 @@ TEST_F(PersonalFinancesScreenTest, AnEditKeepsAForeignCategoryAndAnOldDate)
     EXPECT_EQ(category->currentIndex(), 0);
     EXPECT_EQ(find<QLineEdit>(dialog(), "personalAmountField")->text(), QStringLiteral("5.00"));
     save(QStringLiteral("7,5"));
-    ASSERT_TRUE(test::waitUntil([&] { return test::taskResult(PersonalFinanceRecords::list(service())).front().value(QStringLiteral("amount_cents")).toInt() == 750; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return test::taskResult(PersonalFinanceRecords::list(service()))
+                   .front()
+                   .value(QStringLiteral("amount_cents"))
+                   .toInt()
+            == 750;
+    }));
     const Row after = test::taskResult(PersonalFinanceRecords::list(service())).front();
     EXPECT_EQ(after.value(QStringLiteral("id")).toInt(), id);
     EXPECT_EQ(after.value(QStringLiteral("category")).toText(), QStringLiteral("Boat club"));
@@ -298,14 +311,16 @@ TEST_F(PersonalFinancesScreenTest, ThreeCardsARowFrom420PixelsElseTwo)
         for (const auto& [available, perRow] : {std::pair{1280, 3}, std::pair{420, 3}, std::pair{419, 2}}) {
             // The list's scroll bar may come or go with the width: size again to what it leaves.
             for (int attempt = 0; attempt < 3 && screen->availableWidth() != available; ++attempt) {
-                RootNavigator::instance().resize(RootNavigator::instance().width() + available - screen->availableWidth(), 900);
+                RootNavigator::instance().resize(
+                    RootNavigator::instance().width() + available - screen->availableWidth(), 900);
                 settle();
             }
             settle();
             ASSERT_EQ(screen->availableWidth(), available);
             EXPECT_EQ(screen->cardsPerRow(), perRow) << available;
             if (!shots.isEmpty())
-                RootNavigator::instance().grab().save(QStringLiteral("%1/personal-%2-%3.png").arg(shots, language).arg(available));
+                RootNavigator::instance().grab().save(
+                    QStringLiteral("%1/personal-%2-%3.png").arg(shots, language).arg(available));
         }
     }
 }
@@ -317,20 +332,27 @@ TEST_F(PersonalFinancesScreenTest, ExportsGoToTheShareAndThePrintingChannel)
     PersonalFinancesScreen* screen = open();
     test::taskResult(screen->exportPdf(true));
     ASSERT_EQ(m_shares.size(), 1);
-    EXPECT_EQ(m_shares.front().value(QStringLiteral("subject")).toString(), QStringLiteral("Personal finances - Pelorin"));
-    EXPECT_EQ(m_shares.front().value(QStringLiteral("text")).toString(), QStringLiteral("Personal financial report attached.\n\nTo: "));
-    EXPECT_TRUE(m_shares.front().value(QStringLiteral("paths")).toStringList().value(0).endsWith(
-        QStringLiteral("Pelorin_PersonalFinances_2025_3.pdf")));
+    EXPECT_EQ(m_shares.front().value(QStringLiteral("subject")).toString(),
+              QStringLiteral("Personal finances - Pelorin"));
+    EXPECT_EQ(m_shares.front().value(QStringLiteral("text")).toString(),
+              QStringLiteral("Personal financial report attached.\n\nTo: "));
+    EXPECT_TRUE(m_shares.front()
+                    .value(QStringLiteral("paths"))
+                    .toStringList()
+                    .value(0)
+                    .endsWith(QStringLiteral("Pelorin_PersonalFinances_2025_3.pdf")));
 
     test::taskResult(screen->exportPdf(false));
     ASSERT_EQ(m_prints.size(), 1);
     EXPECT_EQ(m_printMethods.front(), QStringLiteral("sharePdf"));
-    EXPECT_EQ(m_prints.front().value(QStringLiteral("filename")).toString(), QStringLiteral("Pelorin_PersonalFinances_2025_3.pdf"));
+    EXPECT_EQ(m_prints.front().value(QStringLiteral("filename")).toString(),
+              QStringLiteral("Pelorin_PersonalFinances_2025_3.pdf"));
     EXPECT_TRUE(m_prints.front().value(QStringLiteral("bytes")).toByteArray().startsWith("%PDF"));
 
     QTemporaryDir empty;
     AssetBundle::instance().setRoot(empty.path());
     test::taskResult(screen->exportPdf(false));
     EXPECT_EQ(m_prints.size(), 1);
-    EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Export failed: "))) << TransientBar::visibleText(screen).toStdString();
+    EXPECT_TRUE(TransientBar::visibleText(screen).startsWith(QStringLiteral("Export failed: ")))
+        << TransientBar::visibleText(screen).toStdString();
 }

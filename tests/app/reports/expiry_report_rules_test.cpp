@@ -110,8 +110,10 @@ TEST_F(ExpiryReportRulesTest, ShortAndAbsentItemsShowWhereTheirFiltersSayAndSort
     const std::vector<ExpiryReportItem> items{absentMedicine(), dated(20), shortFar, dated(-2), inFull};
 
     EXPECT_EQ(keptBy(QStringLiteral("all"), items),
-              (QStringList{QStringLiteral("in -2"), QStringLiteral("in 20"), QStringLiteral("short far"), QStringLiteral("Aspirin")}));
-    EXPECT_EQ(keptBy(QStringLiteral("missing"), items), (QStringList{QStringLiteral("short far"), QStringLiteral("Aspirin")}));
+              (QStringList{QStringLiteral("in -2"), QStringLiteral("in 20"), QStringLiteral("short far"),
+                           QStringLiteral("Aspirin")}));
+    EXPECT_EQ(keptBy(QStringLiteral("missing"), items),
+              (QStringList{QStringLiteral("short far"), QStringLiteral("Aspirin")}));
     EXPECT_EQ(keptBy(QStringLiteral("missing_all"), items), QStringList{QStringLiteral("Aspirin")});
     EXPECT_EQ(keptBy(QStringLiteral("soon30"), items), QStringList{QStringLiteral("in 20")});
 
@@ -128,12 +130,22 @@ TEST_F(ExpiryReportRulesTest, RowsBecomeItemsAsTheReaderMaySeeThem)
 {
     ExpiryReport report;
     report.documents = {
-        Row{{"code", "insurance"}, {"category", "documents"}, {"expiry_date", "2026-03-20"}, {"no_expiry", 0}, {"cost", 12.5}},
+        Row{{"code", "insurance"},
+            {"category", "documents"},
+            {"expiry_date", "2026-03-20"},
+            {"no_expiry", 0},
+            {"cost", 12.5}},
         Row{{"code", "nationality"}, {"category", "documents"}, {"expiry_date", "2026-03-20"}, {"no_expiry", 1}},
         Row{{"code", "life_jackets"}, {"category", "life_saving"}, {"expiry_date", "not a date"}, {"quantity", 6}},
     };
-    report.medical = {Row{{"code", "m1"}, {"category", "antidotes"}, {"name_el", "Αντίδοτο"}, {"name_en", "Antidote"},
-                          {"expiry_date", SqlValue()}, {"quantity", 0}, {"required_quantity", 2}, {"is_missing", 1}}};
+    report.medical = {Row{{"code", "m1"},
+                          {"category", "antidotes"},
+                          {"name_el", "Αντίδοτο"},
+                          {"name_en", "Antidote"},
+                          {"expiry_date", SqlValue()},
+                          {"quantity", 0},
+                          {"required_quantity", 2},
+                          {"is_missing", 1}}};
 
     const std::vector<ExpiryReportItem> items = expiryReportItems(report, true, true);
     ASSERT_EQ(items.size(), 3u);
@@ -157,8 +169,10 @@ TEST_F(ExpiryReportRulesTest, RowsBecomeItemsAsTheReaderMaySeeThem)
     EXPECT_EQ(groups[0].label, QStringLiteral("Αντίδοτα"));
     EXPECT_EQ(groups[1].label, QStringLiteral("Έγγραφα Σκάφους"));
     EXPECT_EQ(groups[1].items.size(), 2u);
-    EXPECT_EQ(expiryCategoryLabel(QStringLiteral("documents"), QStringLiteral("document"), QStringLiteral("en")), QStringLiteral("Pelorin"));
-    EXPECT_EQ(expiryCategoryLabel(QStringLiteral("eye_care"), QStringLiteral("medical"), QStringLiteral("en")), QStringLiteral("eye_care"));
+    EXPECT_EQ(expiryCategoryLabel(QStringLiteral("documents"), QStringLiteral("document"), QStringLiteral("en")),
+              QStringLiteral("Pelorin"));
+    EXPECT_EQ(expiryCategoryLabel(QStringLiteral("eye_care"), QStringLiteral("medical"), QStringLiteral("en")),
+              QStringLiteral("eye_care"));
 }
 
 TEST_F(ExpiryReportRulesTest, ServiceLinesCarryTheirNextDateAndEngineLabel)
@@ -184,12 +198,26 @@ TEST_F(ExpiryReportRulesTest, ServiceLinesCarryTheirNextDateAndEngineLabel)
     }
 
     const Rows services{
-        Row{{"name_el", "Λάδια"}, {"name_en", "Oil"}, {"engine_key", "port"}, {"last_service_date", "2026-01-05"},
-            {"interval_months", 2}, {"cost", 120}, {"company_name", SqlValue()}},
-        Row{{"name_el", SqlValue()}, {"name_en", "Impeller"}, {"engine_key", SqlValue()}, {"last_service_date", "2026-01-05"},
-            {"interval_months", 0}, {"cost", SqlValue()}, {"company_name", "Marina Works"}},
+        Row{{"name_el", "Λάδια"},
+            {"name_en", "Oil"},
+            {"engine_key", "port"},
+            {"last_service_date", "2026-01-05"},
+            {"interval_months", 2},
+            {"cost", 120},
+            {"company_name", SqlValue()}},
+        Row{{"name_el", SqlValue()},
+            {"name_en", "Impeller"},
+            {"engine_key", SqlValue()},
+            {"last_service_date", "2026-01-05"},
+            {"interval_months", 0},
+            {"cost", SqlValue()},
+            {"company_name", "Marina Works"}},
     };
-    const Rows tasks{Row{{"name_el", SqlValue()}, {"name_en", "Bilge"}, {"role_el", SqlValue()}, {"role_en", "Deckhand"}, {"status", SqlValue()}}};
+    const Rows tasks{Row{{"name_el", SqlValue()},
+                         {"name_en", "Bilge"},
+                         {"role_el", SqlValue()},
+                         {"role_en", "Deckhand"},
+                         {"status", SqlValue()}}};
     const PdfReportData data = expiryPdfData(QStringLiteral("Aura"), {}, QStringLiteral("all"), QStringLiteral("en"),
                                              Clock::instance().now(), services, tasks);
     ASSERT_EQ(data.services.size(), 2u);

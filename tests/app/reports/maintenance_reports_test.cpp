@@ -28,7 +28,8 @@ protected:
         MaintenanceTest::SetUp();
         test::useRepositoryAssets();
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             m_shares.append(arguments.toMap());
             reply(QVariantMap{{QStringLiteral("status"), QStringLiteral("success")}});
         });
@@ -63,7 +64,8 @@ Row reportTask(const char* status, const char* roleEn, const char* roleEl, const
 
 TEST_F(MaintenanceReportsTest, TasksReportCountsAndGroupsByRoleInBothLanguages)
 {
-    const Rows tasks{reportTask("overdue", "Engineer", "Μηχανικός", "Oil check"), reportTask("ok", "Deckhand", "Ναύτης", "Fenders"),
+    const Rows tasks{reportTask("overdue", "Engineer", "Μηχανικός", "Oil check"),
+                     reportTask("ok", "Deckhand", "Ναύτης", "Fenders"),
                      reportTask("soon", "Engineer", "Μηχανικός", "Impeller"), reportTask("", "", "", "Horn test")};
     const QString english = text(MaintenanceReports::tasksPdf(tasks, context("en")));
     EXPECT_TRUE(english.contains("TASKS REPORT"));
@@ -100,9 +102,11 @@ TEST_F(MaintenanceReportsTest, FuelReportWithoutRecords)
 
 TEST_F(MaintenanceReportsTest, ServicesReportGroupsAndLines)
 {
-    const auto service = [](const char* category, SqlValue key, const char* name, SqlValue hours, SqlValue date, SqlValue interval) {
-        return Row{{"category", category}, {"engine_key", key},          {"name_en", name},          {"name_el", name},
-                   {"last_service_hours", hours}, {"last_service_date", date}, {"interval_hours", interval}};
+    const auto service =
+        [](const char* category, SqlValue key, const char* name, SqlValue hours, SqlValue date, SqlValue interval) {
+        return Row{{"category", category},      {"engine_key", key},           {"name_en", name},
+                   {"name_el", name},           {"last_service_hours", hours}, {"last_service_date", date},
+                   {"interval_hours", interval}};
     };
     const Rows services{service("engine", "engine_4", "Belt four", SqlValue(), SqlValue(), SqlValue()),
                         service("engine", SqlValue(), "Loose service", SqlValue(), SqlValue(), SqlValue()),
@@ -123,7 +127,8 @@ TEST_F(MaintenanceReportsTest, ServicesReportGroupsAndLines)
 
     // The Service report leaves tender and outboard services out.
     const auto serviceKind = MaintenanceReports::kindOf(MaintenanceTab::Service, "el", true);
-    const QString greek = text(MaintenanceReports::servicesPdf(services, serviceKind->categories, serviceKind->title, context("el")));
+    const QString greek = text(
+        MaintenanceReports::servicesPdf(services, serviceKind->categories, serviceKind->title, context("el")));
     EXPECT_TRUE(greek.contains("Δεν υπάρχουν services."));
 }
 

@@ -44,17 +44,22 @@ protected:
              {{QStringLiteral("Insurance Policy"), QStringLiteral("Expired 3 days ago"), std::nullopt, 12.5, -3},
               {QStringLiteral("VHF Licence"), QStringLiteral("Expires in 20 days"), std::nullopt, std::nullopt, 20}}},
             {QStringLiteral("Empty"), {}},
-            {QStringLiteral("Medicines"), {{QStringLiteral("Aspirin"), QStringLiteral("Missing (no date)"), QStringLiteral("1/4"), std::nullopt, 9999}}},
+            {QStringLiteral("Medicines"),
+             {{QStringLiteral("Aspirin"), QStringLiteral("Missing (no date)"), QStringLiteral("1/4"), std::nullopt,
+               9999}}},
         };
-        data.services = {{QStringLiteral("Λάδια μηχανής"), QStringLiteral("Port Engine"), QDate(2026, 1, 5), QDate(2026, 3, 5), 0,
-                          QStringLiteral("120.0"), QStringLiteral("Marina Works")},
-                         {QStringLiteral("Impeller"), QStringLiteral("General"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                          std::nullopt}};
+        data.services = {{QStringLiteral("Λάδια μηχανής"), QStringLiteral("Port Engine"), QDate(2026, 1, 5),
+                          QDate(2026, 3, 5), 0, QStringLiteral("120.0"), QStringLiteral("Marina Works")},
+                         {QStringLiteral("Impeller"), QStringLiteral("General"), std::nullopt, std::nullopt,
+                          std::nullopt, std::nullopt, std::nullopt}};
         data.tasks = {{QStringLiteral("Έλεγχος σεντίνας"), QStringLiteral("Ναύτης"), QStringLiteral("overdue")}};
         return data;
     }
 
-    test::ReadPdf render(const PdfReportData& data) { return test::readPdf(PdfGenerator::generateReport(data, icon()), root()); }
+    test::ReadPdf render(const PdfReportData& data)
+    {
+        return test::readPdf(PdfGenerator::generateReport(data, icon()), root());
+    }
 
     // The text with every run of blanks and line breaks as one blank, as a reader copies it.
     static QString flat(const QStringList& pages)
@@ -95,10 +100,29 @@ TEST_F(PdfGeneratorTest, TheEnglishReportPrintsEveryPartOnAnA4Page)
     EXPECT_NEAR(pdf.pagePoints.width(), 595.28, 1.0);
     EXPECT_NEAR(pdf.pagePoints.height(), 841.89, 1.0);
     const QString text = flat(pdf.pages);
-    for (const char* expected : {"PELORIN", "Blue Wind", "EXPIRY REPORT", "VESSEL", "Date  05/03/2026", "STATUS OVERVIEW",
-                                 "Estimated renewal cost", "€12.50", "SERVICES", "Port Engine", "TODAY",
-                                 "Last: 05/01/2026 • Next: 05/03/2026", "€120.0 • Marina Works", "Last: — • Next: —", "NEVER",
-                                 "TASKS", "Ναύτης", "OVERDUE", "Κόστος: €12.50", "1/4", "Pelorin  |  pelorin.app", "1 / 2", "2 / 2"})
+    for (const char* expected : {"PELORIN",
+                                 "Blue Wind",
+                                 "EXPIRY REPORT",
+                                 "VESSEL",
+                                 "Date  05/03/2026",
+                                 "STATUS OVERVIEW",
+                                 "Estimated renewal cost",
+                                 "€12.50",
+                                 "SERVICES",
+                                 "Port Engine",
+                                 "TODAY",
+                                 "Last: 05/01/2026 • Next: 05/03/2026",
+                                 "€120.0 • Marina Works",
+                                 "Last: — • Next: —",
+                                 "NEVER",
+                                 "TASKS",
+                                 "Ναύτης",
+                                 "OVERDUE",
+                                 "Κόστος: €12.50",
+                                 "1/4",
+                                 "Pelorin  |  pelorin.app",
+                                 "1 / 2",
+                                 "2 / 2"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected).simplified())) << expected << "\n" << text.toStdString();
     for (const char* chip : {"7\\s+Expired", "11\\s+<15 days", "13\\s+<60 days", "5\\s+Missing"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(chip)))) << chip;
@@ -120,9 +144,10 @@ TEST_F(PdfGeneratorTest, TheGreekReportKeepsTheWordsThatStayTheSame)
     const test::ReadPdf pdf = render(sample(QStringLiteral("el")));
     keepForLooking(pdf.firstPage, QStringLiteral("expiry-report-el.png"));
     const QString text = flat(pdf.pages);
-    for (const char* expected : {"ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ", "ΣΚΑΦΟΣ", "Ημερομηνία  05/03/2026", "ΣΥΝΟΨΗ ΚΑΤΑΣΤΑΣΗΣ", "Εκτιμώμενο κόστος ανανέωσης",
-                                 "SERVICES", "ΣΗΜΕΡΑ", "Τελευταίο: 05/01/2026 • Επόμενο: 05/03/2026", "ΔΕΝ ΕΓΙΝΕ", "ΕΡΓΑΣΙΕΣ",
-                                 "ΛΗΓΜΕΝΟ", "ΕΓΓΡΑΦΑ ΣΚΑΦΟΥΣ", "Κόστος: €12.50", "Blue Wind", "PELORIN"})
+    for (const char* expected :
+         {"ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ", "ΣΚΑΦΟΣ", "Ημερομηνία  05/03/2026", "ΣΥΝΟΨΗ ΚΑΤΑΣΤΑΣΗΣ", "Εκτιμώμενο κόστος ανανέωσης",
+          "SERVICES", "ΣΗΜΕΡΑ", "Τελευταίο: 05/01/2026 • Επόμενο: 05/03/2026", "ΔΕΝ ΕΓΙΝΕ", "ΕΡΓΑΣΙΕΣ", "ΛΗΓΜΕΝΟ",
+          "ΕΓΓΡΑΦΑ ΣΚΑΦΟΥΣ", "Κόστος: €12.50", "Blue Wind", "PELORIN"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected).simplified())) << expected << "\n" << text.toStdString();
     for (const char* chip : {"7\\s+Ληγμένα", "11\\s+<15 ημέρες", "13\\s+<60 ημέρες", "5\\s+Ελλιπή"})
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(chip)))) << chip;
@@ -161,7 +186,9 @@ TEST_F(PdfGeneratorTest, ASymbolInAnyTextIsDrawnFromThePictographFacesAndPlainTe
         {"line name", [](PdfReportData& data) { data.categories[0].items[0].name = QStringLiteral("🟢 Flares"); }},
         {"category label", [](PdfReportData& data) { data.categories[2].label = QStringLiteral("⚕ Medicines"); }},
         {"service company", [](PdfReportData& data) { data.services[0].companyName = QStringLiteral("Marina ⛵"); }},
-        {"the tasks heading", [](PdfReportData& data) { data.tasks = {{QStringLiteral("Bilge"), QStringLiteral("Crew"), QStringLiteral("ok")}}; }},
+        {"the tasks heading",
+         [](PdfReportData&
+                data) { data.tasks = {{QStringLiteral("Bilge"), QStringLiteral("Crew"), QStringLiteral("ok")}}; }},
     };
     const QByteArray plainPdf = PdfGenerator::generateReport(plain, icon());
     EXPECT_TRUE(embedsFont(plainPdf, "Roboto"));
@@ -188,8 +215,9 @@ TEST_F(PdfGeneratorTest, ALongReportFlowsOverPagesEachWithHeaderAndFooter)
     while (pdf.pages.size() < 3 && data.categories[0].items.size() < 200) {
         for (int i = 0; i < 4; ++i) {
             const int n = int(data.categories[0].items.size());
-            data.categories[0].items.push_back(
-                {QStringLiteral("Line %1").arg(n), QStringLiteral("Expires in %1 days").arg(n), std::nullopt, std::nullopt, n});
+            data.categories[0].items.push_back({QStringLiteral("Line %1").arg(n),
+                                                QStringLiteral("Expires in %1 days").arg(n), std::nullopt, std::nullopt,
+                                                n});
         }
         pdf = render(data);
     }
@@ -220,7 +248,9 @@ TEST_F(PdfGeneratorTest, GreekCapitalsDropTheirAccentsButKeepTheDiaeresis)
     const struct {
         const char* text;
         const char* capitals;
-    } cases[] = {{"Έγγραφα Σκάφους", "ΕΓΓΡΑΦΑ ΣΚΑΦΟΥΣ"}, {"Ευρωπαϊκή ένωση", "ΕΥΡΩΠΑΪΚΗ ΕΝΩΣΗ"}, {"Café à Pelorin", "CAFÉ À PELORIN"}};
+    } cases[] = {{"Έγγραφα Σκάφους", "ΕΓΓΡΑΦΑ ΣΚΑΦΟΥΣ"},
+                 {"Ευρωπαϊκή ένωση", "ΕΥΡΩΠΑΪΚΗ ΕΝΩΣΗ"},
+                 {"Café à Pelorin", "CAFÉ À PELORIN"}};
     for (const auto& c : cases)
         EXPECT_EQ(reportCapitals(QString::fromUtf8(c.text)), QString::fromUtf8(c.capitals));
 }

@@ -47,7 +47,9 @@ TEST_F(ReportTextLayoutTest, TheTextsDecideWhetherTheFontsTakeInThePictographFac
         bool pictographs;
     } cases[] = {
         {"no texts", {}, false},
-        {"Latin, Greek, euro, bullet, dash", {QStringLiteral("Blue Wind"), QStringLiteral("Κόστος: €12.50 • —"), QStringLiteral("ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ")}, false},
+        {"Latin, Greek, euro, bullet, dash",
+         {QStringLiteral("Blue Wind"), QStringLiteral("Κόστος: €12.50 • —"), QStringLiteral("ΑΝΑΦΟΡΑ ΛΗΞΕΩΝ")},
+         false},
         {"line breaks, tabs and blanks", {QStringLiteral("Maria\nNikos\tGeorgiou\r\n \u00A0Eleni")}, false},
         {"an anchor at the end of the last text", {QStringLiteral("Aura"), QStringLiteral("Port ⚓")}, true},
         {"a coloured circle outside the basic plane", {QStringLiteral("🟢")}, true},
@@ -66,25 +68,62 @@ TEST_F(ReportTextLayoutTest, TheTextsDecideWhetherTheFontsTakeInThePictographFac
 TEST_F(ReportTextLayoutTest, MeasuresAndPaintsEveryPixelAsThePaintersWrappedText)
 {
     const ReportFonts fonts;
-    const QString paragraph = QStringLiteral("The impeller was changed at 1,250 engine hours and the raw-water strainer cleaned; "
-                                             "the next service is due before the season starts, with belts and anodes checked.");
+    const QString paragraph = QStringLiteral(
+        "The impeller was changed at 1,250 engine hours and the raw-water strainer cleaned; "
+        "the next service is due before the season starts, with belts and anodes checked.");
     const LayoutCase cases[] = {
-        {"one short line", QStringLiteral("Fire extinguisher"), {10, 10, 300, 40}, Qt::AlignLeft | Qt::AlignTop, false, 11},
+        {"one short line",
+         QStringLiteral("Fire extinguisher"),
+         {10, 10, 300, 40},
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         11},
         {"a wrapped paragraph", paragraph, {10, 10, 260, 200}, Qt::AlignLeft | Qt::AlignTop, false, 10},
         {"wrapped, right", paragraph, {20, 5, 230, 200}, Qt::AlignRight | Qt::AlignTop, false, 10},
         {"wrapped, centred both ways", paragraph, {5, 5, 300, 240}, Qt::AlignCenter, true, 9},
-        {"right and middle", QStringLiteral("€1.234,50"), {10, 10, 120, 30}, Qt::AlignRight | Qt::AlignVCenter, true, 12},
+        {"right and middle",
+         QStringLiteral("€1.234,50"),
+         {10, 10, 120, 30},
+         Qt::AlignRight | Qt::AlignVCenter,
+         true,
+         12},
         {"at the foot", QStringLiteral("1 / 3"), {10, 10, 200, 100}, Qt::AlignLeft | Qt::AlignBottom, false, 8},
-        {"line breaks, tab and return", QStringLiteral("Maria\nNikos\tGeorgiou\r\nEleni"), {10, 10, 300, 200},
-         Qt::AlignLeft | Qt::AlignTop, false, 10},
-        {"Greek with accents and capitals", QStringLiteral("Πυροσβεστήρας γέφυρας — ΛΗΞΗ ΣΕ 15 ΗΜΈΡΕΣ, έλεγχος πίεσης"),
-         {10, 10, 180, 200}, Qt::AlignLeft | Qt::AlignTop, false, 11},
-        {"pictographs from the fallback faces", QStringLiteral("🔴  Oil check ⏱️ 1250 h 📍 Alimos"), {10, 10, 300, 60},
-         Qt::AlignLeft | Qt::AlignTop, false, 11},
-        {"taller than its rectangle: cut and clipped", paragraph, {10, 10, 200, 30}, Qt::AlignLeft | Qt::AlignTop, false, 10},
-        {"a word wider than the rectangle", QStringLiteral("Supercalifragilistic-expialidocious"), {10, 10, 60, 60},
-         Qt::AlignLeft | Qt::AlignTop, false, 12},
-        {"spaces at both ends, right", QStringLiteral("  Total  "), {10, 10, 150, 30}, Qt::AlignRight | Qt::AlignTop, false, 11},
+        {"line breaks, tab and return",
+         QStringLiteral("Maria\nNikos\tGeorgiou\r\nEleni"),
+         {10, 10, 300, 200},
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         10},
+        {"Greek with accents and capitals",
+         QStringLiteral("Πυροσβεστήρας γέφυρας — ΛΗΞΗ ΣΕ 15 ΗΜΈΡΕΣ, έλεγχος πίεσης"),
+         {10, 10, 180, 200},
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         11},
+        {"pictographs from the fallback faces",
+         QStringLiteral("🔴  Oil check ⏱️ 1250 h 📍 Alimos"),
+         {10, 10, 300, 60},
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         11},
+        {"taller than its rectangle: cut and clipped",
+         paragraph,
+         {10, 10, 200, 30},
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         10},
+        {"a word wider than the rectangle",
+         QStringLiteral("Supercalifragilistic-expialidocious"),
+         {10, 10, 60, 60},
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         12},
+        {"spaces at both ends, right",
+         QStringLiteral("  Total  "),
+         {10, 10, 150, 30},
+         Qt::AlignRight | Qt::AlignTop,
+         false,
+         11},
         {"nothing", QString(), {10, 10, 150, 30}, Qt::AlignLeft | Qt::AlignTop, false, 11},
     };
     for (const LayoutCase& each : cases) {
@@ -106,7 +145,9 @@ TEST_F(ReportTextLayoutTest, MeasuresAndPaintsEveryPixelAsThePaintersWrappedText
         }
         EXPECT_TRUE(painted == laidOut) << each.what;
         EXPECT_EQ(layout.height(),
-                  QFontMetricsF(font, &laidOut).boundingRect(QRectF(0, 0, each.area.width(), 1e6), Qt::TextWordWrap, each.text).height())
+                  QFontMetricsF(font, &laidOut)
+                      .boundingRect(QRectF(0, 0, each.area.width(), 1e6), Qt::TextWordWrap, each.text)
+                      .height())
             << each.what;
     }
 }
@@ -145,7 +186,8 @@ TEST_F(ReportTextLayoutTest, AnUnwrappedTextThatFitsIsPaintedFromItsOneLineAndAn
     const FitCase cases[] = {
         {"fits, left", QStringLiteral("Diesel 120,5 L"), 200, Qt::AlignLeft | Qt::AlignTop, true},
         {"fits, centred", QStringLiteral("Ποσό (€)"), 150, Qt::AlignHCenter | Qt::AlignTop, true},
-        {"too narrow: wraps", QStringLiteral("Diesel at the fuel dock of the marina"), 60, Qt::AlignLeft | Qt::AlignTop, false},
+        {"too narrow: wraps", QStringLiteral("Diesel at the fuel dock of the marina"), 60, Qt::AlignLeft | Qt::AlignTop,
+         false},
         {"a space at the end", QStringLiteral("Diesel "), 200, Qt::AlignRight | Qt::AlignTop, false},
         {"a line break", QStringLiteral("Diesel\nPetrol"), 200, Qt::AlignLeft | Qt::AlignTop, false},
     };

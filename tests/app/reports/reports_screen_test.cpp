@@ -41,7 +41,8 @@ protected:
         test::useRepositoryAssets();
         time().setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         PlatformChannels::instance().attach(&m_registry);
-        m_registry.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        m_registry.setHandler(channels::kShare,
+                              [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             const QVariantMap map = arguments.toMap();
             m_shares.append(map);
             const QString path = map.value(QStringLiteral("paths")).toStringList().value(0);
@@ -54,7 +55,11 @@ protected:
         m_boatId = addBoat(QStringLiteral("Blue Wind"));
         db().execute(QStringLiteral("DELETE FROM medical_catalog"));
         test::addRow(db(), QStringLiteral("medical_catalog"),
-                     Row{{"category", "medicines"}, {"code", "aspirin"}, {"required_quantity", 2}, {"name_el", "Ασπιρίνη"}, {"name_en", "Aspirin"}});
+                     Row{{"category", "medicines"},
+                         {"code", "aspirin"},
+                         {"required_quantity", 2},
+                         {"name_el", "Ασπιρίνη"},
+                         {"name_en", "Aspirin"}});
         addDocument("insurance", -3, 12.5);
         addDocument("radio_license", 16);
         addDocument("tepai", 10);
@@ -71,12 +76,17 @@ protected:
     void addDocument(const char* key, int days, std::optional<double> cost = std::nullopt)
     {
         test::addRow(db(), QStringLiteral("document_records"),
-                     Row{{"boat_id", m_boatId}, {"document_key", key}, {"category_id", "documents"},
-                         {"expiry_date", Clock::instance().now().date().addDays(days).toString(Qt::ISODate)}, {"no_expiry", 0},
-                         {"enabled", 1}, {"cost", cost}});
+                     Row{{"boat_id", m_boatId},
+                         {"document_key", key},
+                         {"category_id", "documents"},
+                         {"expiry_date", Clock::instance().now().date().addDays(days).toString(Qt::ISODate)},
+                         {"no_expiry", 0},
+                         {"enabled", 1},
+                         {"cost", cost}});
     }
 
-    ReportsScreen* open(const QString& boatName = QStringLiteral("Blue Wind"), const QString& language = QStringLiteral("en"))
+    ReportsScreen* open(const QString& boatName = QStringLiteral("Blue Wind"),
+                        const QString& language = QStringLiteral("en"))
     {
         auto* screen = new ReportsScreen(m_boatId, boatName, language);
         auto& navigator = RootNavigator::instance();
@@ -124,8 +134,9 @@ TEST_F(ReportsScreenTest, ChipsCountAllItemsAndTheFiltersPickTheList)
     EXPECT_EQ(label(screen, QStringLiteral("chipCount_soon60")), QStringLiteral("2"));
     EXPECT_EQ(label(screen, QStringLiteral("chipCount_missing")), QStringLiteral("1"));
     EXPECT_EQ(label(screen, QStringLiteral("chipCount_missing_all")), QStringLiteral("1"));
-    EXPECT_EQ(itemNames(screen), (QStringList{QStringLiteral("Insurance Policy"), QStringLiteral("TEPAI"), QStringLiteral("VHF Licence"),
-                                              QStringLiteral("Aspirin")}));
+    EXPECT_EQ(itemNames(screen),
+              (QStringList{QStringLiteral("Insurance Policy"), QStringLiteral("TEPAI"), QStringLiteral("VHF Licence"),
+                           QStringLiteral("Aspirin")}));
     EXPECT_EQ(label(screen, QStringLiteral("estimatedCost")), QStringLiteral("Estimated cost: €12.50"));
 
     screen->findChild<QAbstractButton*>(QStringLiteral("filter_soon15"))->click();
@@ -159,7 +170,8 @@ TEST_F(ReportsScreenTest, SendingSharesTheShownReportAddressedToTheSignedInAccou
               QStringLiteral("Expiry report for vessel Blue Wind\n\nTo: skipper@example.com"));
     EXPECT_EQ(shared.value(QStringLiteral("to")).toString(), QStringLiteral("skipper@example.com"));
     EXPECT_EQ(shared.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Sharing opened. Complete sending from your email app."));
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("Sharing opened. Complete sending from your email app."));
     EXPECT_FALSE(QFileInfo::exists(path)); // the temporary copy goes once the sheet has answered
 
     // The PDF lists what the filter shows and counts every item in its chips.
@@ -176,16 +188,26 @@ TEST_F(ReportsScreenTest, SendingSharesTheShownReportAddressedToTheSignedInAccou
 TEST_F(ReportsScreenTest, ServicesAndTasksGoIntoThePdfOnlyWithTheMaintenanceRight)
 {
     test::addRow(db(), QStringLiteral("service_records"),
-                 Row{{"boat_id", m_boatId}, {"service_key", "oil"}, {"name_el", "Λάδια"}, {"name_en", "Oil"}, {"engine_key", "port"},
-                     {"interval_months", 12}, {"last_service_date", "2025-06-01"}, {"cost", 120.0}});
+                 Row{{"boat_id", m_boatId},
+                     {"service_key", "oil"},
+                     {"name_el", "Λάδια"},
+                     {"name_en", "Oil"},
+                     {"engine_key", "port"},
+                     {"interval_months", 12},
+                     {"last_service_date", "2025-06-01"},
+                     {"cost", 120.0}});
     for (const bool maintenance : {true, false}) {
         SCOPED_TRACE(maintenance);
         m_shares.clear();
         QWidget host;
-        BoatDatabaseScope::place(&host, test::scopeFields(test::boatRecord(
-                                             maintenance ? R"({"owner":false,"permissions":{"documents.read":true,"data.export":true,"maintenance.read":true}})"
-                                                         : R"({"owner":false,"permissions":{"documents.read":true,"data.export":true}})"),
-                                                          &service()));
+        BoatDatabaseScope::place(
+            &host,
+            test::scopeFields(
+                test::boatRecord(
+                    maintenance
+                        ? R"({"owner":false,"permissions":{"documents.read":true,"data.export":true,"maintenance.read":true}})"
+                        : R"({"owner":false,"permissions":{"documents.read":true,"data.export":true}})"),
+                &service()));
         auto* screen = new ReportsScreen(m_boatId, QStringLiteral("Blue Wind"), QStringLiteral("en"), &host);
         ASSERT_TRUE(test::waitUntil([&] { return !screen->loading(); }));
         EXPECT_EQ(screen->items().size(), 3u); // no medical right: the medicines stay out

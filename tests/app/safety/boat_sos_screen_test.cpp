@@ -52,9 +52,11 @@ protected:
         geolocation.install(channels());
         projection = std::make_unique<Database>(Database::openInMemory());
         Schema::createDatabase(*projection);
-        boatId = projection->insert(QStringLiteral("boats"), Row{{"uuid", "boat-a"}, {"name", "Thalassa"},
-                                                                 {"created_at", "2025-03-14T09:26:53.589"},
-                                                                 {"updated_at", "2025-03-14T09:26:53.589"}});
+        boatId = projection->insert(QStringLiteral("boats"),
+                                    Row{{"uuid", "boat-a"},
+                                        {"name", "Thalassa"},
+                                        {"created_at", "2025-03-14T09:26:53.589"},
+                                        {"updated_at", "2025-03-14T09:26:53.589"}});
         service = test::projectionService(*projection);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
@@ -76,7 +78,8 @@ protected:
         ScreenTest::TearDown();
     }
 
-    BoatSosScreen* open(std::optional<QString> networkBoatId = std::nullopt, QString boatName = QStringLiteral("Thalassa"))
+    BoatSosScreen* open(std::optional<QString> networkBoatId = std::nullopt,
+                        QString boatName = QStringLiteral("Thalassa"))
     {
         auto* host = new QWidget;
         BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"owner":true})"), service.get()));
@@ -151,11 +154,18 @@ protected:
     Rows incidents()
     {
         return server().service().store().withDatabase([](Database& db) {
-            return db.query(QStringLiteral("SELECT request_id, status, details, contact_phone FROM marivo_incidents ORDER BY rowid"));
+            return db.query(QStringLiteral(
+                "SELECT request_id, status, details, contact_phone FROM marivo_incidents ORDER BY rowid"));
         });
     }
-    cloud::FaultTarget marivo() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"); }
-    cloud::FaultTarget crew() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"); }
+    cloud::FaultTarget marivo() const
+    {
+        return cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat");
+    }
+    cloud::FaultTarget crew() const
+    {
+        return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess");
+    }
     // The next three assistance calls are the share, the draft and the dispatch: the dispatch fails.
     void failTheNextDispatch()
     {
@@ -298,7 +308,8 @@ TEST_F(BoatSosScreenTest, TheRequestStopsWithItsReasonBeforeAnythingIsSent)
     EXPECT_EQ(field("sosRequestDetailsMessage"), QStringLiteral("Describe the problem."));
     EXPECT_EQ(field("sosRequestPhoneMessage"), QStringLiteral("Enter a valid phone number."));
     // Pasting past the limit keeps the first 500 characters.
-    dialog->findChild<QPlainTextEdit*>(QStringLiteral("sosRequestDetails"))->setPlainText(QString(600, QLatin1Char('x')));
+    dialog->findChild<QPlainTextEdit*>(QStringLiteral("sosRequestDetails"))
+        ->setPlainText(QString(600, QLatin1Char('x')));
     EXPECT_EQ(field("sosRequestDetails").size(), SosRequestDialog::kMaxDetailsLength);
     dialog->findChild<QPushButton*>(QStringLiteral("sosRequestCancel"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !screen->busy(); }));
@@ -310,8 +321,9 @@ TEST_F(BoatSosScreenTest, WithoutExactlyOneLinkedWorkspaceTheLinkDialogOffersThe
     const QString own = workspace(QStringLiteral("boat-a"));
     open();
     // Two rows claim the boat: no guess, the link dialog.
-    const std::string twoRows = R"({"result":{"boats":[{"id":")" + own.toStdString() + R"(","localBoatUuid":"boat-a"},)"
-                                R"({"id":"w_copy","localBoatUuid":"boat-a"}]}})";
+    const std::string twoRows = R"({"result":{"boats":[{"id":")" + own.toStdString()
+        + R"(","localBoatUuid":"boat-a"},)"
+          R"({"id":"w_copy","localBoatUuid":"boat-a"}]}})";
     server().service().faults().answerNext(crew(), 200, twoRows);
     Dialogs::answerNextChoiceForTesting(1);
     tap("sosTileRequest");
@@ -319,7 +331,8 @@ TEST_F(BoatSosScreenTest, WithoutExactlyOneLinkedWorkspaceTheLinkDialogOffersThe
     const QList<DialogRequest> asked = Dialogs::requestsForTesting();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, QStringLiteral("Link vessel"));
-    EXPECT_EQ(asked[0].message, QStringLiteral("Marivo needs a linked crew workspace to identify this vessel in the network."));
+    EXPECT_EQ(asked[0].message,
+              QStringLiteral("Marivo needs a linked crew workspace to identify this vessel in the network."));
     EXPECT_EQ(asked[0].options, (QStringList{QStringLiteral("Close"), QStringLiteral("Open crew workspace")}));
     EXPECT_EQ(CrewAccessArguments::fromMap(pageOf(routes::kCrewAccess)->property("arguments").toMap()),
               (CrewAccessArguments{QStringLiteral("boat-a"), QStringLiteral("Thalassa")}));
@@ -351,7 +364,8 @@ TEST_F(BoatSosScreenTest, AHubActingForAWorkspaceOfAnotherAccountIsRefusedByTheF
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     tap("sosTileRequest");
     send(QStringLiteral("Taking water"), QString());
-    EXPECT_EQ(bar(), QStringLiteral("Το Marivo δεν επιβεβαίωσε την ενέργεια (ενημέρωση θέσης GPS, permission-denied)."));
+    EXPECT_EQ(bar(),
+              QStringLiteral("Το Marivo δεν επιβεβαίωσε την ενέργεια (ενημέρωση θέσης GPS, permission-denied)."));
     EXPECT_TRUE(incidents().empty());
 }
 
@@ -360,9 +374,11 @@ TEST_F(BoatSosScreenTest, TheGpsTileShowsTheFixAndCopiesItsCoordinates)
     open();
     geolocation.accuracy = 8.4;
     tap("sosTileGps");
-    ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().findChild<SosGpsPositionDialog*>() != nullptr; }));
+    ASSERT_TRUE(
+        test::waitUntil([] { return RootNavigator::instance().findChild<SosGpsPositionDialog*>() != nullptr; }));
     auto* dialog = RootNavigator::instance().findChild<SosGpsPositionDialog*>();
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("sosGpsText"))->text(), QStringLiteral("37.900000, 23.600000\nAccuracy: 8 m"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("sosGpsText"))->text(),
+              QStringLiteral("37.900000, 23.600000\nAccuracy: 8 m"));
     QApplication::clipboard()->clear();
     dialog->findChild<QPushButton*>(QStringLiteral("sosGpsCopy"))->click();
     test::runDeferredDeletes();
@@ -375,9 +391,11 @@ TEST_F(BoatSosScreenTest, TheGpsTileShowsTheFixAndCopiesItsCoordinates)
     geolocation.permission = QStringLiteral("denied");
     geolocation.permissionAnswer = QStringLiteral("deniedForever");
     tap("sosTileGps");
-    ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().findChild<SosGpsPositionDialog*>() != nullptr; }));
+    ASSERT_TRUE(
+        test::waitUntil([] { return RootNavigator::instance().findChild<SosGpsPositionDialog*>() != nullptr; }));
     dialog = RootNavigator::instance().findChild<SosGpsPositionDialog*>();
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("sosGpsText"))->text(), QStringLiteral("Location permission denied."));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("sosGpsText"))->text(),
+              QStringLiteral("Location permission denied."));
     EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("sosGpsCopy")));
     EXPECT_EQ(geolocation.permissionRequests, 1);
     EXPECT_FALSE(screen->position());
@@ -394,7 +412,8 @@ TEST_F(BoatSosScreenTest, Calling112AsksFirstAndTellsEachWayTheDialerFails)
     QStringList launched;
     bool launchFails = false;
     bool opens = false;
-    channels().setHandler(channels::kUrlLauncher, [&](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+    channels().setHandler(channels::kUrlLauncher,
+                          [&](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
         launched << arguments.toMap().value(QStringLiteral("url")).toString();
         if (launchFails)
             return reply(engine::ChannelFailure{QStringLiteral("unavailable"), QStringLiteral("no dialer")});
@@ -437,7 +456,8 @@ TEST_F(BoatSosScreenTest, TheEightTilesStandInOrderAndTheReferencesOpenByRoute)
     open();
     const char* names[] = {"sosTileRequest", "sosTileMuster", "sosTileColregs", "sosTileMayday",
                            "sosTilePanPan",  "sosTile112",    "sosTileGps",     "sosTileVhf"};
-    const char* titles[] = {"Request assistance", "Muster List", "ΔΚΑΣ / COLREGs", "MAYDAY", "PAN PAN", "112", "GPS position", "VHF Channels"};
+    const char* titles[] = {"Request assistance", "Muster List", "ΔΚΑΣ / COLREGs", "MAYDAY", "PAN PAN", "112",
+                            "GPS position",       "VHF Channels"};
     QList<SosActionTile*> tiles = screen->findChildren<SosActionTile*>();
     ASSERT_EQ(tiles.size(), 8);
     for (int i = 0; i < 8; ++i) {
@@ -445,9 +465,13 @@ TEST_F(BoatSosScreenTest, TheEightTilesStandInOrderAndTheReferencesOpenByRoute)
         ASSERT_TRUE(tile) << names[i];
         EXPECT_EQ(tile->text(), QString::fromUtf8(titles[i]));
         // Two per row, in the order above.
-        EXPECT_EQ(tile->geometry().top() > screen->findChild<SosActionTile*>(QString::fromLatin1(names[0]))->geometry().top(), i >= 2)
+        EXPECT_EQ(tile->geometry().top()
+                      > screen->findChild<SosActionTile*>(QString::fromLatin1(names[0]))->geometry().top(),
+                  i >= 2)
             << names[i];
-        EXPECT_EQ(tile->geometry().left() > screen->findChild<SosActionTile*>(QString::fromLatin1(names[0]))->geometry().left(), i % 2 == 1)
+        EXPECT_EQ(tile->geometry().left()
+                      > screen->findChild<SosActionTile*>(QString::fromLatin1(names[0]))->geometry().left(),
+                  i % 2 == 1)
             << names[i];
     }
     struct Case {
@@ -456,7 +480,8 @@ TEST_F(BoatSosScreenTest, TheEightTilesStandInOrderAndTheReferencesOpenByRoute)
         QVariant arguments;
     };
     const Case cases[] = {
-        {"sosTileMuster", routes::kMusterList, BoatPageArguments{boatId, QStringLiteral("Thalassa"), QStringLiteral("en")}.toMap()},
+        {"sosTileMuster", routes::kMusterList,
+         BoatPageArguments{boatId, QStringLiteral("Thalassa"), QStringLiteral("en")}.toMap()},
         {"sosTileColregs", routes::kColregs, QVariant()},
         {"sosTileVhf", routes::kVhfChannels, QVariant()},
     };
@@ -476,13 +501,16 @@ TEST_F(BoatSosScreenTest, TheRadioScriptTakesItsOwnFixAndCopiesTheScriptAsItRead
     const auto label = [&](const char* name) { return dialogShown()->findChild<QLabel*>(QString::fromLatin1(name)); };
     const auto locate = [&] {
         dialogShown()->findChild<QPushButton*>(QStringLiteral("radioScriptLocate"))->click();
-        return test::waitUntil([&] { return dialogShown()->findChild<QPushButton*>(QStringLiteral("radioScriptLocate"))->isEnabled(); });
+        return test::waitUntil(
+            [&] { return dialogShown()->findChild<QPushButton*>(QStringLiteral("radioScriptLocate"))->isEnabled(); });
     };
     tap("sosTileMayday");
     ASSERT_TRUE(test::waitUntil([&] { return dialogShown() != nullptr; }));
     EXPECT_EQ(label("radioScriptTitle")->text(), QStringLiteral("MAYDAY — VHF 16"));
-    EXPECT_EQ(label("radioScriptText")->text().section(QLatin1Char('\n'), 1, 3),
-              QStringLiteral("THIS IS SEA  BREEZE, SEA  BREEZE, SEA  BREEZE.\nMAYDAY SEA  BREEZE.\nMY POSITION IS [STATE YOUR VERIFIED POSITION]."));
+    EXPECT_EQ(
+        label("radioScriptText")->text().section(QLatin1Char('\n'), 1, 3),
+        QStringLiteral(
+            "THIS IS SEA  BREEZE, SEA  BREEZE, SEA  BREEZE.\nMAYDAY SEA  BREEZE.\nMY POSITION IS [STATE YOUR VERIFIED POSITION]."));
 
     geolocation.enabled = false;
     ASSERT_TRUE(locate());
@@ -507,7 +535,8 @@ TEST_F(BoatSosScreenTest, TheRadioScriptTakesItsOwnFixAndCopiesTheScriptAsItRead
     geolocation.accuracy = 500;
     ASSERT_TRUE(locate());
     const QString script = label("radioScriptText")->text();
-    EXPECT_TRUE(script.contains(QStringLiteral("MY POSITION IS 37° 54.000΄ NORTH, 23° 36.000΄ EAST."))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("MY POSITION IS 37° 54.000΄ NORTH, 23° 36.000΄ EAST.")))
+        << script.toStdString();
     QApplication::clipboard()->clear();
     dialogShown()->findChild<QPushButton*>(QStringLiteral("radioScriptCopy"))->click();
     EXPECT_EQ(QApplication::clipboard()->text(), script);
@@ -523,7 +552,9 @@ TEST_F(BoatSosScreenTest, TheRadioScriptTakesItsOwnFixAndCopiesTheScriptAsItRead
     tap("sosTilePanPan");
     ASSERT_TRUE(test::waitUntil([&] { return dialogShown() != nullptr; }));
     EXPECT_EQ(label("radioScriptTitle")->text(), QStringLiteral("PAN PAN — VHF 16"));
-    EXPECT_TRUE(label("radioScriptText")->text().contains(QStringLiteral("Η ΘΕΣΗ ΜΑΣ ΕΙΝΑΙ [ΑΝΑΦΕΡΕ ΤΗΝ ΕΠΙΒΕΒΑΙΩΜΕΝΗ ΘΕΣΗ].")));
+    EXPECT_TRUE(label("radioScriptText")
+                    ->text()
+                    .contains(QStringLiteral("Η ΘΕΣΗ ΜΑΣ ΕΙΝΑΙ [ΑΝΑΦΕΡΕ ΤΗΝ ΕΠΙΒΕΒΑΙΩΜΕΝΗ ΘΕΣΗ].")));
     EXPECT_TRUE(label("radioScriptAccuracy")->isHidden());
     dialogShown()->findChild<QPushButton*>(QStringLiteral("radioScriptCopy"))->click();
     EXPECT_EQ(bar(), QStringLiteral("Το μήνυμα αντιγράφηκε"));
@@ -561,7 +592,8 @@ TEST_F(BoatSosScreenTest, TheHubAndItsDialogsFollowTheLanguageAndAThemeSwitchWhi
             const QString kind = mayday ? QStringLiteral("mayday") : QStringLiteral("panpan");
             test::switchTheme(ThemeMode::Light);
             tap(mayday ? "sosTileMayday" : "sosTilePanPan");
-            ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().findChild<RadioScriptDialog*>() != nullptr; }));
+            ASSERT_TRUE(
+                test::waitUntil([] { return RootNavigator::instance().findChild<RadioScriptDialog*>() != nullptr; }));
             shoot(QStringLiteral("sos_%1_%2_light").arg(kind, language));
             // The theme changes while the dialog is open.
             test::switchTheme(ThemeMode::Dark);
@@ -576,7 +608,8 @@ TEST_F(BoatSosScreenTest, TheHubAndItsDialogsFollowTheLanguageAndAThemeSwitchWhi
             closeDialogs();
         }
 
-        auto* request = new SosRequestDialog(language, PositionFix{37.9, 23.6, 8, {}}, QStringLiteral("Taking water"), QString());
+        auto* request = new SosRequestDialog(language, PositionFix{37.9, 23.6, 8, {}}, QStringLiteral("Taking water"),
+                                             QString());
         ModalOverlay::present(screen, request);
         shoot(QStringLiteral("sos_request_%1_light").arg(language));
         test::switchTheme(ThemeMode::Dark);
@@ -584,7 +617,8 @@ TEST_F(BoatSosScreenTest, TheHubAndItsDialogsFollowTheLanguageAndAThemeSwitchWhi
         shoot(QStringLiteral("sos_request_%1_dark").arg(language));
         closeDialogs();
         tap("sosTileGps");
-        ASSERT_TRUE(test::waitUntil([] { return RootNavigator::instance().findChild<SosGpsPositionDialog*>() != nullptr; }));
+        ASSERT_TRUE(
+            test::waitUntil([] { return RootNavigator::instance().findChild<SosGpsPositionDialog*>() != nullptr; }));
         shoot(QStringLiteral("sos_gps_%1_dark").arg(language));
         closeDialogs();
         RootNavigator::instance().pop();

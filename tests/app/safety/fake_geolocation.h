@@ -27,7 +27,8 @@ struct FakeGeolocation {
 
     void install(engine::ChannelRegistry& registry)
     {
-        registry.setHandler(channels::kGeolocation, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        registry.setHandler(channels::kGeolocation,
+                            [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             namespace names = channels::geolocation;
             if (method == names::kIsLocationServiceEnabled)
                 return reply(QVariant(enabled));

@@ -22,11 +22,11 @@ protected:
         CloudFixture::SetUp();
         AppForeground::instance().setForeground(true);
         geolocation.install(channels());
-        QObject::connect(&MarivoAlerts::instance(), &MarivoAlerts::loadEnded, &MarivoAlerts::instance(), [this] { ++loads; });
+        QObject::connect(&MarivoAlerts::instance(), &MarivoAlerts::loadEnded, &MarivoAlerts::instance(),
+                         [this] { ++loads; });
     }
 
-    template <typename T>
-    static std::optional<T> finish(QCoro::Task<T> task, QString* error = nullptr)
+    template <typename T> static std::optional<T> finish(QCoro::Task<T> task, QString* error = nullptr)
     {
         auto probe = test::startTask(std::move(task));
         EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
@@ -55,11 +55,14 @@ protected:
     void deliver(const QString& incidentId, const QString& boatId, qint64 expiresAt, qint64 sentAt = 1)
     {
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT OR IGNORE INTO marivo_incidents (id, uid, boat_id, request_id, status, details, latitude,"
-                                      " longitude, sent_ms, expires_ms) VALUES (?1, 'sender', 'w_sender', ?1, 'active', 'Help', 37.9,"
-                                      " 23.6, ?2, ?3)"),
-                       {incidentId, sentAt, expiresAt});
-            db.execute(QStringLiteral("INSERT INTO marivo_deliveries (incident_id, boat_id) VALUES (?, ?)"), {incidentId, boatId});
+            db.execute(
+                QStringLiteral(
+                    "INSERT OR IGNORE INTO marivo_incidents (id, uid, boat_id, request_id, status, details, latitude,"
+                    " longitude, sent_ms, expires_ms) VALUES (?1, 'sender', 'w_sender', ?1, 'active', 'Help', 37.9,"
+                    " 23.6, ?2, ?3)"),
+                {incidentId, sentAt, expiresAt});
+            db.execute(QStringLiteral("INSERT INTO marivo_deliveries (incident_id, boat_id) VALUES (?, ?)"),
+                       {incidentId, boatId});
         });
     }
     int requests(const char* function) const
@@ -76,7 +79,10 @@ protected:
         MarivoAlerts::instance().start();
         ASSERT_TRUE(test::waitUntil([&] { return loads > before; }));
     }
-    void refresh(bool reloadBoats = false) { EXPECT_EQ(finishVoid(MarivoAlerts::instance().refresh(reloadBoats)), QString()); }
+    void refresh(bool reloadBoats = false)
+    {
+        EXPECT_EQ(finishVoid(MarivoAlerts::instance().refresh(reloadBoats)), QString());
+    }
     static QStringList ids()
     {
         QStringList out;
@@ -115,14 +121,15 @@ TEST_F(MarivoAlertsTest, AnIncidentDispatchedNearbyRingsUntilAcknowledged)
 
     signIn(QStringLiteral("sender@example.com"));
     auto& chat = MarivoChatService::instance();
-    const auto draft = finish(chat.createSosDraft(senderBoat, QStringLiteral("+306912345678"), QStringLiteral("Taking water"),
-                                                  chat.createRequestId()));
+    const auto draft = finish(chat.createSosDraft(senderBoat, QStringLiteral("+306912345678"),
+                                                  QStringLiteral("Taking water"), chat.createRequestId()));
     ASSERT_TRUE(draft);
     const QString incidentId = draft->value(QStringLiteral("incidentId")).toString();
     const auto sent = finish(chat.dispatchMySos(senderBoat, incidentId));
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->value(QStringLiteral("recipients")).toInt(), 1);
-    const auto second = finish(chat.createSosDraft(senderBoat, std::nullopt, QStringLiteral("Again"), chat.createRequestId()));
+    const auto second = finish(
+        chat.createSosDraft(senderBoat, std::nullopt, QStringLiteral("Again"), chat.createRequestId()));
     QString tooSoon;
     finish(chat.dispatchMySos(senderBoat, second->value(QStringLiteral("incidentId")).toString()), &tooSoon);
     EXPECT_EQ(tooSoon, QStringLiteral("Wait 60 seconds before another SOS."));
@@ -176,9 +183,8 @@ TEST_F(MarivoAlertsTest, IncidentsMergeAcrossVesselsAndOnlyAFailedReadKeepsTheEa
     EXPECT_FALSE(MarivoAlerts::instance().loadFailed());
 
     // An inbox that comes back empty drops what the vessel held; the flag stays clear.
-    server().service().store().withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("DELETE FROM marivo_deliveries WHERE boat_id = ?"), {first});
-    });
+    server().service().store().withDatabase(
+        [&](Database& db) { db.execute(QStringLiteral("DELETE FROM marivo_deliveries WHERE boat_id = ?"), {first}); });
     refresh();
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("shared"), QStringLiteral("second-only")}));
     EXPECT_EQ(unreadOf(0), QStringLiteral(R"(["%1"])").arg(second).toUtf8());
@@ -186,7 +192,8 @@ TEST_F(MarivoAlertsTest, IncidentsMergeAcrossVesselsAndOnlyAFailedReadKeepsTheEa
 
     // A read that fails keeps the vessel's earlier incidents and raises the flag (whichever of
     // the two reads fails, the list stays as it was).
-    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"), 503);
+    server().service().faults().failNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"),
+                                         503);
     refresh();
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("shared"), QStringLiteral("second-only")}));
     EXPECT_TRUE(MarivoAlerts::instance().loadFailed());
@@ -212,8 +219,8 @@ TEST_F(MarivoAlertsTest, EndedUnreadableAndClosedIncidentsAsTheInboxGivesThem)
                                          R"({"id":"old-urgent","status":"active","expiresAt":%2,"sentAt":1}]}})")
                               .arg(now)
                               .arg(now + 60000);
-    server().service().faults().answerNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"), 200,
-                                           inbox.toStdString());
+    server().service().faults().answerNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"),
+                                           200, inbox.toStdString());
     startAndLoad();
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("old-urgent"), QStringLiteral("closed"), QStringLiteral("read")}));
     const auto& published = MarivoAlerts::instance().incidents();
@@ -250,7 +257,8 @@ TEST_F(MarivoAlertsTest, RefreshesDuringALoadJoinItAndTheBackgroundStaysQuiet)
             joined.push_back(test::startTask(MarivoAlerts::instance().refresh(reload)));
         server().service().faults().releaseHeld();
         ASSERT_TRUE(test::waitUntil([&] {
-            return running->done && std::all_of(joined.begin(), joined.end(), [](const auto& probe) { return probe->done; });
+            return running->done
+                && std::all_of(joined.begin(), joined.end(), [](const auto& probe) { return probe->done; });
         })) << c.label;
         ASSERT_TRUE(test::waitUntil([&] { return requests("marivoChat") >= inboxBefore + c.inboxReads; })) << c.label;
         EXPECT_EQ(requests("marivoChat"), inboxBefore + c.inboxReads) << c.label;
@@ -332,7 +340,8 @@ TEST_F(MarivoAlertsTest, AVesselRevokedOrClosedIsPolledNoMore)
     // While the member's program runs, the owner revokes the membership of one and closes the
     // other (what the crew function leaves behind of each).
     server().service().store().withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id IN (?, ?) AND uid = ?"), {revoked, closed, memberUid});
+        db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id IN (?, ?) AND uid = ?"),
+                   {revoked, closed, memberUid});
         db.execute(QStringLiteral("DELETE FROM crew_workspaces WHERE id = ?"), {closed});
     });
     const int listsBefore = requests("crewAccess");
@@ -348,7 +357,8 @@ TEST_F(MarivoAlertsTest, AVesselRevokedOrClosedIsPolledNoMore)
     time().advance(std::chrono::seconds(30));
     ASSERT_TRUE(test::waitUntil([&] { return loads > loadsBefore && refusals() == 3; }));
     EXPECT_EQ(requests("crewAccess"), listsBefore + 1);
-    ASSERT_TRUE(test::waitUntil([&] { return !Preferences::instance().contains(PreferenceKeys::marivoPositionBoat(memberUid).name); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !Preferences::instance().contains(PreferenceKeys::marivoPositionBoat(memberUid).name); }));
     for (int i = 0; i < 6; ++i) {
         loadsBefore = loads;
         time().advance(std::chrono::seconds(30));

@@ -48,7 +48,8 @@ namespace {
 
 QString recording(const char* name)
 {
-    return QDir(qEnvironmentVariable("PELORIN_SOURCE_DIR")).filePath(QStringLiteral("tests/data/nmea/") + QLatin1String(name));
+    return QDir(qEnvironmentVariable("PELORIN_SOURCE_DIR"))
+        .filePath(QStringLiteral("tests/data/nmea/") + QLatin1String(name));
 }
 
 // Three accounts on pelorin-cloud, each on a computer whose position comes from its own NMEA
@@ -69,8 +70,8 @@ protected:
         sources.setting = [this] { return positionSource; };
         sources.replayClock = [this] { return time().nowUtc(); };
         plugins::registerGeolocationPlugin(channels(), sources);
-        channels().setHandler(channels::kAlertSound, [this](const QString& method, const QVariant& arguments,
-                                                            engine::ChannelReply reply) {
+        channels().setHandler(channels::kAlertSound,
+                              [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             if (method == channels::alert_sound::kPlay
                 && QFileInfo::exists(arguments.toMap().value(QStringLiteral("path")).toString()))
                 ++alarms;
@@ -109,14 +110,16 @@ protected:
     void switchReceptionOn(const QString& boatId)
     {
         QWidget screen;
-        auto probe = test::startTask(updateHelpReception(&screen, boatId, CurrentUser::instance().uid(), true, QStringLiteral("en")));
+        auto probe = test::startTask(
+            updateHelpReception(&screen, boatId, CurrentUser::instance().uid(), true, QStringLiteral("en")));
         ASSERT_TRUE(test::waitUntil([&] { return probe->done; }));
         ASSERT_FALSE(probe->error) << test::errorTextOf(probe->error).toStdString();
         EXPECT_EQ(TransientBar::visibleText(&screen), QStringLiteral("Reception enabled in the inbox."));
     }
     JsonValue inbox(const QString& boatId)
     {
-        return test::taskResult(MarivoChatService::instance().listMySosInbox(boatId)).value(QStringLiteral("incidents"));
+        return test::taskResult(MarivoChatService::instance().listMySosInbox(boatId))
+            .value(QStringLiteral("incidents"));
     }
     // The request for help from the emergency hub of the signed-in account's vessel.
     QString requestHelp(const QString& boatId, const QString& name, const QString& details, const QString& phone)
@@ -125,7 +128,8 @@ protected:
         RootNavigator::instance().push(hub);
         test::runDeferredDeletes();
         hub->findChild<SosActionTile*>(QStringLiteral("sosTileRequest"))->click();
-        EXPECT_TRUE(test::waitUntil([] { return RootNavigator::instance().findChild<SosRequestDialog*>() != nullptr; }));
+        EXPECT_TRUE(
+            test::waitUntil([] { return RootNavigator::instance().findChild<SosRequestDialog*>() != nullptr; }));
         auto* dialog = RootNavigator::instance().findChild<SosRequestDialog*>();
         if (!dialog)
             return QStringLiteral("<no request dialog>");
@@ -180,7 +184,8 @@ TEST_F(MarivoAssistanceTest, ARequestFromBReachesANearbyRingsUntilAcknowledgedAn
 
     // The positions the network holds are the recordings' first fixes.
     const Rows positions = server().service().store().withDatabase([](Database& db) {
-        return db.query(QStringLiteral("SELECT boat_id, latitude, longitude, accuracy FROM marivo_positions ORDER BY latitude"));
+        return db.query(
+            QStringLiteral("SELECT boat_id, latitude, longitude, accuracy FROM marivo_positions ORDER BY latitude"));
     });
     ASSERT_EQ(positions.size(), 3u);
     EXPECT_EQ(positions[0]["boat_id"].toText(), kriti);
@@ -210,7 +215,8 @@ TEST_F(MarivoAssistanceTest, ARequestFromBReachesANearbyRingsUntilAcknowledgedAn
     ASSERT_TRUE(test::waitUntil([&] { return m_app->urgentOverlay()->isCovering(); }));
     ASSERT_TRUE(dialog());
     EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("urgentMarivoBoatName"))->text(), QStringLiteral("Thalassa"));
-    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("urgentMarivoDetails"))->text(), QStringLiteral("Engine failure, drifting"));
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("urgentMarivoDetails"))->text(),
+              QStringLiteral("Engine failure, drifting"));
     ASSERT_TRUE(test::waitUntil([&] { return alarms == 1; }));
     for (int expected : {2, 3, 4}) {
         time().advance(std::chrono::seconds(3));

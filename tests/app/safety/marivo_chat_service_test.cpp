@@ -50,7 +50,9 @@ protected:
         arguments.insert(QStringLiteral("requestId"), QStringLiteral("boat-1"));
         arguments.insert(QStringLiteral("name"), QStringLiteral("Αύρα"));
         std::optional<JsonValue> created;
-        EXPECT_EQ(outcome(CrewAccessService::instance().call(QStringLiteral("createBoat"), arguments), nullptr, &created), QString());
+        EXPECT_EQ(
+            outcome(CrewAccessService::instance().call(QStringLiteral("createBoat"), arguments), nullptr, &created),
+            QString());
         return created ? created->value(QStringLiteral("id")).toString() : QString();
     }
 
@@ -63,8 +65,10 @@ TEST(MarivoPositionArgumentsTest, TheFixGoesOutToTheMillisecondBelowAndAutomatic
 {
     const PositionFix fix{37.5, 23.25, 4.5, marivoFixTime("2026-06-01T12:00:00.999Z", 600)};
     const JsonValue manual = MarivoChatService::positionArguments(QStringLiteral("w_1"), false, fix);
-    EXPECT_EQ(manual.serialize(),
-              QByteArray(R"({"boatId":"w_1","latitude":37.5,"longitude":23.25,"accuracyMeters":4.5,"observedAt":1780315200999})"));
+    EXPECT_EQ(
+        manual.serialize(),
+        QByteArray(
+            R"({"boatId":"w_1","latitude":37.5,"longitude":23.25,"accuracyMeters":4.5,"observedAt":1780315200999})"));
     const JsonValue automatic = MarivoChatService::positionArguments(QStringLiteral("w_1"), true, fix);
     EXPECT_TRUE(automatic.value(QStringLiteral("automatic")).toBool());
     EXPECT_EQ(automatic.value(QStringLiteral("observedAt")).toInt(), 1780315200999);
@@ -94,10 +98,14 @@ TEST_F(MarivoChatServiceTest, AFixIsReadOnlyWithTheServiceOnAndThePermissionGive
         const char* greek;
         int requests;
     } cases[] = {
-        {"service off", false, "whileInUse", "whileInUse", true, "Bad state: Location is disabled.", "Το GPS είναι απενεργοποιημένο.", 0},
-        {"denied, not asked", true, "denied", "whileInUse", false, "Bad state: Location permission denied.", "Δεν δόθηκε άδεια τοποθεσίας.", 0},
-        {"denied, asked, refused", true, "denied", "denied", true, "Bad state: Location permission denied.", "Δεν δόθηκε άδεια τοποθεσίας.", 1},
-        {"denied forever is not asked", true, "deniedForever", "whileInUse", true, "Bad state: Location permission denied.", "Δεν δόθηκε άδεια τοποθεσίας.", 0},
+        {"service off", false, "whileInUse", "whileInUse", true, "Bad state: Location is disabled.",
+         "Το GPS είναι απενεργοποιημένο.", 0},
+        {"denied, not asked", true, "denied", "whileInUse", false, "Bad state: Location permission denied.",
+         "Δεν δόθηκε άδεια τοποθεσίας.", 0},
+        {"denied, asked, refused", true, "denied", "denied", true, "Bad state: Location permission denied.",
+         "Δεν δόθηκε άδεια τοποθεσίας.", 1},
+        {"denied forever is not asked", true, "deniedForever", "whileInUse", true,
+         "Bad state: Location permission denied.", "Δεν δόθηκε άδεια τοποθεσίας.", 0},
         {"denied, asked, granted", true, "denied", "whileInUse", true, "", "", 1},
         {"undetermined goes on", true, "unableToDetermine", "whileInUse", false, "", "", 0},
     };
@@ -109,7 +117,8 @@ TEST_F(MarivoChatServiceTest, AFixIsReadOnlyWithTheServiceOnAndThePermissionGive
         geolocation.timestampMs = 1780315200999.6;
         std::exception_ptr error;
         std::optional<PositionFix> fix;
-        EXPECT_EQ(outcome(readMarivoPosition(c.requestPermission), &error, &fix), QString::fromUtf8(c.english)) << c.label;
+        EXPECT_EQ(outcome(readMarivoPosition(c.requestPermission), &error, &fix), QString::fromUtf8(c.english))
+            << c.label;
         EXPECT_EQ(test::errorTextOf(error, QStringLiteral("el")), QString::fromUtf8(c.greek)) << c.label;
         EXPECT_EQ(geolocation.permissionRequests, c.requests) << c.label;
         if (fix) {
@@ -135,7 +144,8 @@ TEST_F(MarivoChatServiceTest, ASharedFixMustBeStoredAndRefusalsKeepTheFunctionsC
     std::exception_ptr refusal;
     EXPECT_EQ(outcome(shareMarivoPosition(boatId, old, true), &refusal),
               QStringLiteral("Bad state: The vessel position changed. Get a fresh GPS fix."));
-    EXPECT_EQ(test::errorTextOf(refusal, QStringLiteral("el")), QStringLiteral("Η θέση του σκάφους άλλαξε. Λάβε ξανά θέση GPS."));
+    EXPECT_EQ(test::errorTextOf(refusal, QStringLiteral("el")),
+              QStringLiteral("Η θέση του σκάφους άλλαξε. Λάβε ξανά θέση GPS."));
 
     std::exception_ptr error;
     EXPECT_EQ(outcome(MarivoChatService::instance().saveMyContact(QStringLiteral("691234"), true), &error),
@@ -161,8 +171,8 @@ TEST_F(MarivoChatServiceTest, ASharedFixMustBeStoredAndRefusalsKeepTheFunctionsC
 TEST_F(MarivoChatServiceTest, AnUnansweredCallEndsAsDeadlineExceeded)
 {
     signIn(QStringLiteral("skipper@example.com"));
-    server().service().faults().delayNext(
-        cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"), std::chrono::seconds(40));
+    server().service().faults().delayNext(cloud::FaultTarget(server().functionsHost().toStdString(), "/marivoChat"),
+                                          std::chrono::seconds(40));
     auto probe = test::startTask(MarivoChatService::instance().getMyProfile());
     ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() > 0; }));
     time().advance(MarivoChatService::kTimeout);

@@ -29,8 +29,8 @@ TEST(MarivoPhoneTest, AcceptedNumbers)
         const char* text;
         bool accepted;
     } cases[] = {
-        {"+306912345678", true}, {"2101234567", true},     {"1234567", false},
-        {"+1234567890123456", false}, {"+30 691", false}, {"", false},
+        {"+306912345678", true},      {"2101234567", true}, {"1234567", false},
+        {"+1234567890123456", false}, {"+30 691", false},   {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isMarivoPhone(QString::fromUtf8(c.text)), c.accepted) << c.text;

@@ -65,8 +65,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    template <typename T>
-    static T finish(QCoro::Task<T> task)
+    template <typename T> static T finish(QCoro::Task<T> task)
     {
         auto probe = test::startTask(std::move(task));
         EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
@@ -112,7 +111,8 @@ protected:
         signIn(QStringLiteral("a@example.com"));
         auto& chat = MarivoChatService::instance();
         const JsonValue draft = finish(chat.createSosDraft(m_senderBoat, QStringLiteral("+306912345678"),
-                                                           QStringLiteral("Taking water <b>fast</b>"), chat.createRequestId()));
+                                                           QStringLiteral("Taking water <b>fast</b>"),
+                                                           chat.createRequestId()));
         const QString incidentId = draft.value(QStringLiteral("incidentId")).toString();
         EXPECT_EQ(finish(chat.dispatchMySos(m_senderBoat, incidentId)).value(QStringLiteral("recipients")).toInt(), 1);
 
@@ -132,7 +132,8 @@ protected:
     }
     DashboardScreen* openDashboard()
     {
-        const qint64 boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Aura"))));
+        const qint64 boatId = test::taskResult(
+            BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Aura"))));
         auto* dashboard = new DashboardScreen(boatId, QStringLiteral("Aura"), QStringLiteral("en"));
         openApp(dashboard);
         EXPECT_TRUE(test::waitUntil([&] { return !dashboard->model().loading(); }));
@@ -143,15 +144,15 @@ protected:
     {
         JsonValue result = JsonValue::object();
         result.insert(QStringLiteral("incidents"), incidents);
-        server().service().faults().answerNext(chatTarget(), 200, QByteArray("{\"result\":" + result.serialize() + "}").toStdString());
+        server().service().faults().answerNext(chatTarget(), 200,
+                                               QByteArray("{\"result\":" + result.serialize() + "}").toStdString());
         finishVoid(MarivoAlerts::instance().refresh());
         test::runDeferredDeletes();
     }
 
     MarivoUrgentOverlay* overlay() const { return m_app->urgentOverlay(); }
     UrgentMarivoDialog* dialog() const { return overlay()->layer() ? overlay()->layer()->dialog() : nullptr; }
-    template <typename T = QPushButton>
-    T* inDialog(const char* name) const
+    template <typename T = QPushButton> T* inDialog(const char* name) const
     {
         return dialog()->findChild<T*>(QString::fromLatin1(name));
     }
@@ -313,8 +314,9 @@ TEST_F(MarivoUrgentOverlayTest, AnUrgentRequestLocksBsWindowOverEveryDialogUntil
     const auto readOnServer = [&] {
         int read = -1;
         server().service().store().withDatabase([&](Database& db) {
-            const SqlValue value = db.scalar(QStringLiteral("SELECT read FROM marivo_deliveries WHERE incident_id = ? AND boat_id = ?"),
-                                             {incidentId, m_receiverBoat});
+            const SqlValue value = db.scalar(
+                QStringLiteral("SELECT read FROM marivo_deliveries WHERE incident_id = ? AND boat_id = ?"),
+                {incidentId, m_receiverBoat});
             if (!value.isNull())
                 read = int(value.toInt());
         });
@@ -355,14 +357,15 @@ TEST_F(MarivoUrgentOverlayTest, TheCardOffersOnlyTheLinksItCanOpen)
     answerInbox(JsonValue(JsonValue::Array{urgentTestIncident("dimmed", 10, later)}));
     // The barrier is black at 54 % over the page.
     const QColor dimmed = m_app->grab().toImage().pixelColor(5, 5);
-    for (const auto& [under, over] : {std::pair{page.red(), dimmed.red()}, {page.green(), dimmed.green()}, {page.blue(), dimmed.blue()}})
+    for (const auto& [under, over] :
+         {std::pair{page.red(), dimmed.red()}, {page.green(), dimmed.green()}, {page.blue(), dimmed.blue()}})
         EXPECT_NEAR(over, under * 0.46, 2) << under;
 
     const struct {
         const char* what;
         JsonValue latitude;
         JsonValue longitude; // null: missing
-        JsonValue phone;     // null: missing
+        JsonValue phone; // null: missing
         bool map;
         const char* call; // "" for no call button
     } cases[] = {
@@ -411,7 +414,8 @@ TEST_F(MarivoUrgentOverlayTest, TheCardOffersOnlyTheLinksItCanOpen)
     EXPECT_EQ(launcher.launched[0], QStringLiteral("tel:+306912345678"));
     const QUrl map(launcher.launched[1]);
     EXPECT_EQ(map.scheme(), QStringLiteral("https"));
-    EXPECT_EQ(map.path() + QLatin1Char('?') + map.query(QUrl::FullyEncoded), QStringLiteral("/maps/search/?api=1&query=37.9421,23.6465"));
+    EXPECT_EQ(map.path() + QLatin1Char('?') + map.query(QUrl::FullyEncoded),
+              QStringLiteral("/maps/search/?api=1&query=37.9421,23.6465"));
     EXPECT_FALSE(shownInDialog("urgentMarivoError"));
 }
 
@@ -434,7 +438,8 @@ TEST_F(MarivoUrgentOverlayTest, FailuresShowInTheCardAndANewerIncidentStartsAfre
         const char* english;
         const char* greek;
     } failures[] = {
-        {"dialer refused", "urgentMarivoCallButton", false, "Could not open the phone dialer.", "Δεν άνοιξε η εφαρμογή κλήσεων."},
+        {"dialer refused", "urgentMarivoCallButton", false, "Could not open the phone dialer.",
+         "Δεν άνοιξε η εφαρμογή κλήσεων."},
         {"map refused", "urgentMarivoMapButton", false, "Could not open Google Maps.", "Δεν άνοιξε το Google Maps."},
         {"acknowledgement refused", "urgentMarivoAcknowledgeButton", true, "Acknowledgment failed. Try again.",
          "Δεν καταχωρίστηκε το «Το είδα». Δοκίμασε ξανά."},
@@ -464,7 +469,8 @@ TEST_F(MarivoUrgentOverlayTest, FailuresShowInTheCardAndANewerIncidentStartsAfre
     m_app->resize(1280, 300);
     ASSERT_TRUE(test::waitUntil([&] { return dialog()->height() <= 300; }));
     QTest::mouseClick(inDialog("urgentMarivoMapButton"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return textOf("urgentMarivoError") == QStringLiteral("Could not open Google Maps."); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return textOf("urgentMarivoError") == QStringLiteral("Could not open Google Maps."); }));
     EXPECT_TRUE(test::waitUntil([&] { return inSight("urgentMarivoError"); }));
     m_app->resize(1280, 720);
 
@@ -483,7 +489,8 @@ TEST_F(MarivoUrgentOverlayTest, FailuresShowInTheCardAndANewerIncidentStartsAfre
     EXPECT_TRUE(dialog()->acknowledgeButton()->hasFocus());
 
     // Expiry and sign-out are the other ways out.
-    answerInbox(JsonValue(JsonValue::Array{urgentTestIncident("expired", 30, time().nowUtc().toMSecsSinceEpoch() - 1)}));
+    answerInbox(
+        JsonValue(JsonValue::Array{urgentTestIncident("expired", 30, time().nowUtc().toMSecsSinceEpoch() - 1)}));
     EXPECT_FALSE(overlay()->isCovering());
     answerInbox(JsonValue(JsonValue::Array{first}));
     EXPECT_TRUE(overlay()->isCovering());
@@ -504,7 +511,9 @@ TEST_F(MarivoUrgentOverlayTest, TheCardOverTheDashboardFollowsLanguageAndTheme)
         LanguageController::instance().setLanguage(QString::fromLatin1(language));
         for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
             test::switchTheme(mode);
-            test::saveThemeShot(m_app.get(), QStringLiteral("urgent-overlay-%1-%2").arg(QString::fromLatin1(language), themeModeName(mode)));
+            test::saveThemeShot(
+                m_app.get(),
+                QStringLiteral("urgent-overlay-%1-%2").arg(QString::fromLatin1(language), themeModeName(mode)));
         }
         // Switched to dark while shown: no light colour is left on the card.
         EXPECT_EQ(test::lightColoursShown(overlay()->layer()), QStringList()) << language;

@@ -44,8 +44,11 @@ protected:
         projection = std::make_unique<Database>(Database::openInMemory());
         Schema::createDatabase(*projection);
         boatId = projection->insert(QStringLiteral("boats"),
-                                    Row{{"uuid", "boat-a"}, {"name", "Thalassa"}, {"vessel_type", "Catamaran"},
-                                        {"created_at", "2025-03-14T09:26:53.589"}, {"updated_at", "2025-03-14T09:26:53.589"}});
+                                    Row{{"uuid", "boat-a"},
+                                        {"name", "Thalassa"},
+                                        {"vessel_type", "Catamaran"},
+                                        {"created_at", "2025-03-14T09:26:53.589"},
+                                        {"updated_at", "2025-03-14T09:26:53.589"}});
         service = test::projectionService(*projection);
         RootNavigator::instance().setRoot(new QWidget);
         RootNavigator::instance().show();
@@ -91,9 +94,10 @@ protected:
                                .value(QStringLiteral("id"))
                                .toString();
         server().service().store().withDatabase([&](Database& db) {
-            db.execute(QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title, created_ms)"
-                                      " VALUES (?, 'captain-uid', 'captain', '{}', 'skipper', 1)"),
-                       {id});
+            db.execute(
+                QStringLiteral("INSERT INTO crew_members (workspace_id, uid, role, permissions, crew_title, created_ms)"
+                               " VALUES (?, 'captain-uid', 'captain', '{}', 'skipper', 1)"),
+                {id});
         });
     }
 
@@ -108,7 +112,8 @@ protected:
 TEST_F(MusterListScreenTest, AFirstOpeningWithNobodySignedInKeepsThePlanUnderLocal)
 {
     open();
-    ASSERT_TRUE(test::waitUntil([&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
     EXPECT_EQ(text("musterSavedAt"), QStringLiteral("No plan saved on this device."));
     EXPECT_EQ(text("musterCrewSync"), QStringLiteral("No crew roster synced on this device."));
     EXPECT_EQ(text("musterVessel"), QStringLiteral("Vessel type: — • Active crew: 0"));
@@ -124,21 +129,27 @@ TEST_F(MusterListScreenTest, AFirstOpeningWithNobodySignedInKeepsThePlanUnderLoc
 
     time().setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 30, 1, 5)));
     test::runDeferredDeletes();
-    screen->findChild<QWidget*>(QStringLiteral("musterCard_mob"))->findChild<QToolButton*>(QStringLiteral("musterEditDuty"))->click();
+    screen->findChild<QWidget*>(QStringLiteral("musterCard_mob"))
+        ->findChild<QToolButton*>(QStringLiteral("musterEditDuty"))
+        ->click();
     ModalOverlay* overlay = nullptr;
     ASSERT_TRUE(test::waitUntil([&] { return (overlay = ModalOverlay::topmost(screen)) != nullptr; }));
-    overlay->findChild<QPlainTextEdit*>(QStringLiteral("musterDutyText"))->setPlainText(QStringLiteral("Lookout: Anna"));
+    overlay->findChild<QPlainTextEdit*>(QStringLiteral("musterDutyText"))
+        ->setPlainText(QStringLiteral("Lookout: Anna"));
     overlay->findChild<QPushButton*>(QStringLiteral("musterDutySaveButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return text("musterCardDuty", "musterCard_mob") == QStringLiteral("Lookout: Anna"); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return text("musterCardDuty", "musterCard_mob") == QStringLiteral("Lookout: Anna"); }));
     EXPECT_EQ(text("musterSavedAt"), QStringLiteral("Last local save: 2026-12-16T12:30:01.005"));
-    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_%1_mob").arg(boatId)), QStringLiteral("Lookout: Anna"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_%1_mob").arg(boatId)),
+              QStringLiteral("Lookout: Anna"));
 }
 
 TEST_F(MusterListScreenTest, TheRosterIsDownloadedOnceAtATimeWithoutTheOwner)
 {
     workspaceWithCrew();
     open();
-    ASSERT_TRUE(test::waitUntil([&] { return text("musterVessel") == QStringLiteral("Vessel type: Catamaran • Active crew: 1"); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return text("musterVessel") == QStringLiteral("Vessel type: Catamaran • Active crew: 1"); }));
     EXPECT_TRUE(text("musterCrewSync").startsWith(QStringLiteral("Last crew sync: 2026-12-16T12:00:00")));
     const std::optional<QString> cache = Preferences::instance().getString(
         QStringLiteral("muster_v1_%1_%2_crew_cache").arg(CurrentUser::instance().uid()).arg(boatId));
@@ -158,8 +169,11 @@ TEST_F(MusterListScreenTest, TheRosterIsDownloadedOnceAtATimeWithoutTheOwner)
     // The captain can be assigned; the choice is stored as an array.
     Dialogs::answerNextChoiceForTesting(0);
     test::runDeferredDeletes();
-    screen->findChild<QWidget*>(QStringLiteral("musterCard_fire"))->findChild<QPushButton*>(QStringLiteral("musterAddAssignee"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return text("musterAssignedCount", "musterCard_fire") == QStringLiteral("Assigned crew: 1 / 1"); }));
+    screen->findChild<QWidget*>(QStringLiteral("musterCard_fire"))
+        ->findChild<QPushButton*>(QStringLiteral("musterAddAssignee"))
+        ->click();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return text("musterAssignedCount", "musterCard_fire") == QStringLiteral("Assigned crew: 1 / 1"); }));
     EXPECT_EQ(Dialogs::requestsForTesting().last().options, QStringList{QStringLiteral("Crew member · skipper")});
 }
 
@@ -167,7 +181,8 @@ TEST_F(MusterListScreenTest, TheScreenSpeaksTheLanguageInLightAndDark)
 {
     // PELORIN_MUSTER_SHOTS names a folder for pictures of each variant, to look at.
     const QString shots = qEnvironmentVariable("PELORIN_MUSTER_SHOTS");
-    Preferences::instance().setString(QStringLiteral("muster_v1_local_%1_assignees_fire").arg(boatId), QStringLiteral(R"(["gone"])"));
+    Preferences::instance().setString(QStringLiteral("muster_v1_local_%1_assignees_fire").arg(boatId),
+                                      QStringLiteral(R"(["gone"])"));
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         ThemeController::instance().setMode(mode);
         const AppTheme theme = AppTheme::current();
@@ -176,19 +191,25 @@ TEST_F(MusterListScreenTest, TheScreenSpeaksTheLanguageInLightAndDark)
         for (const char* language : {"en", "el"}) {
             LanguageController::instance().setLanguage(QLatin1String(language));
             open();
-            ASSERT_TRUE(test::waitUntil([&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
-            EXPECT_EQ(text("musterCardTitle", "musterCard_fire"), pickText(QLatin1String(language), "Πυρκαγιά / Fire", "Fire"));
-            EXPECT_EQ(text("musterAssignee", "musterCard_fire"),
-                      pickText(QLatin1String(language), "Μέλος εκτός τρέχοντος μητρώου", "Member not in current roster"));
-            EXPECT_EQ(button("musterExportPdf")->text(), pickText(QLatin1String(language), "Εκτύπωση PDF", "Export PDF"));
+            ASSERT_TRUE(test::waitUntil(
+                [&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
+            EXPECT_EQ(text("musterCardTitle", "musterCard_fire"),
+                      pickText(QLatin1String(language), "Πυρκαγιά / Fire", "Fire"));
+            EXPECT_EQ(
+                text("musterAssignee", "musterCard_fire"),
+                pickText(QLatin1String(language), "Μέλος εκτός τρέχοντος μητρώου", "Member not in current roster"));
+            EXPECT_EQ(button("musterExportPdf")->text(),
+                      pickText(QLatin1String(language), "Εκτύπωση PDF", "Export PDF"));
             if (!shots.isEmpty()) {
-                RootNavigator::instance().grab().save(
-                    QDir(shots).filePath(QStringLiteral("muster_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
-                screen->findChild<QWidget*>(QStringLiteral("musterCard_fire"))->findChild<QToolButton*>(QStringLiteral("musterEditDuty"))->click();
+                RootNavigator::instance().grab().save(QDir(shots).filePath(
+                    QStringLiteral("muster_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
+                screen->findChild<QWidget*>(QStringLiteral("musterCard_fire"))
+                    ->findChild<QToolButton*>(QStringLiteral("musterEditDuty"))
+                    ->click();
                 ModalOverlay* overlay = nullptr;
                 ASSERT_TRUE(test::waitUntil([&] { return (overlay = ModalOverlay::topmost(screen)) != nullptr; }));
-                RootNavigator::instance().grab().save(
-                    QDir(shots).filePath(QStringLiteral("muster_duty_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
+                RootNavigator::instance().grab().save(QDir(shots).filePath(
+                    QStringLiteral("muster_duty_%1_%2.png").arg(QLatin1String(language), themeModeName(mode))));
                 ModalOverlay::close(overlay->content());
             }
             RootNavigator::instance().pop();
@@ -214,9 +235,11 @@ TEST_F(MusterListScreenTest, ASwitchOfThemeWhileOpenRepaintsTheTexts)
     };
     apply(ThemeMode::Light);
     open();
-    ASSERT_TRUE(test::waitUntil([&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return button("musterRefreshCrew") && button("musterRefreshCrew")->isEnabled(); }));
     EXPECT_TRUE(boatNameColour().contains(AppTheme::current().scheme.onSurface.name(QColor::HexArgb)));
     apply(ThemeMode::Dark);
     // Dark-on-dark text would stay unreadable until the screen is closed and opened again.
-    EXPECT_TRUE(boatNameColour().contains(AppTheme::current().scheme.onSurface.name(QColor::HexArgb))) << qPrintable(boatNameColour());
+    EXPECT_TRUE(boatNameColour().contains(AppTheme::current().scheme.onSurface.name(QColor::HexArgb)))
+        << qPrintable(boatNameColour());
 }

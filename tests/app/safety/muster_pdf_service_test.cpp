@@ -45,7 +45,8 @@ protected:
         MusterPlan plan;
         plan.crew = {JsonValue::parse(R"({"id":"a","firstName":"Anna","lastName":"Pappa"})"),
                      JsonValue::parse(R"({"id":"b","email":"nikos@example.com"})")};
-        plan.assignees.insert(QStringLiteral("fire"), {QStringLiteral("b"), QStringLiteral("gone"), QStringLiteral("a")});
+        plan.assignees.insert(QStringLiteral("fire"),
+                              {QStringLiteral("b"), QStringLiteral("gone"), QStringLiteral("a")});
         plan.duties.insert(QStringLiteral("fire"), QStringLiteral("Person in charge: Anna"));
         plan.duties.insert(QStringLiteral("mob"), QStringLiteral("   \n "));
         plan.crewUpdated = QStringLiteral("2026-12-16T11:00:00.000");
@@ -58,7 +59,8 @@ protected:
 
 TEST_F(MusterPdfServiceTest, EachKindHasItsOwnPageAndEveryFooterCountsAllPages)
 {
-    const QStringList texts = pages(MusterPdfService::document(MusterPdfService::planFor(QStringLiteral("Thalassa"), planWithCrew(), QStringLiteral("en"))));
+    const QStringList texts = pages(MusterPdfService::document(
+        MusterPdfService::planFor(QStringLiteral("Thalassa"), planWithCrew(), QStringLiteral("en"))));
     ASSERT_GE(texts.size(), 4);
     const char* titles[] = {"Fire", "Abandon Ship", "Man Overboard / MOB", "Medical Emergency"};
     for (int i = 0; i < 4; ++i) {
@@ -91,7 +93,8 @@ TEST_F(MusterPdfServiceTest, EachKindHasItsOwnPageAndEveryFooterCountsAllPages)
 
 TEST_F(MusterPdfServiceTest, NothingDownloadedPrintsDashesAndTheGreekScreenPrintsGreek)
 {
-    const QStringList texts = pages(MusterPdfService::document(MusterPdfService::planFor(QStringLiteral("Αύρα"), MusterPlan(), QStringLiteral("el"))));
+    const QStringList texts = pages(MusterPdfService::document(
+        MusterPdfService::planFor(QStringLiteral("Αύρα"), MusterPlan(), QStringLiteral("el"))));
     ASSERT_GE(texts.size(), 4);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("Τύπος: —")));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("Πλήρωμα: 0")));
@@ -127,7 +130,8 @@ TEST_F(MusterPdfServiceTest, SectionsAreColouredAndBadgedFromTheirTitlesAndTheFi
         EXPECT_EQ(MusterPdfService::badgeFor(title), QString::fromUtf8(c.badge)) << c.title;
     }
     EXPECT_EQ(MusterPdfService::fileName(QStringLiteral("ΑΒΓΔ")), QStringLiteral("Muster_List_____.pdf"));
-    EXPECT_EQ(MusterPdfService::fileName(QStringLiteral("Sea-Star_2 ../x")), QStringLiteral("Muster_List_Sea-Star_2____x.pdf"));
+    EXPECT_EQ(MusterPdfService::fileName(QStringLiteral("Sea-Star_2 ../x")),
+              QStringLiteral("Muster_List_Sea-Star_2____x.pdf"));
 }
 
 TEST_F(MusterPdfServiceTest, LongDutiesFlowOntoAFurtherPageThatIsDrawn)
@@ -137,7 +141,8 @@ TEST_F(MusterPdfServiceTest, LongDutiesFlowOntoAFurtherPageThatIsDrawn)
     for (int i = 1; i <= 40; ++i)
         lines << QStringLiteral("Duty line %1").arg(i);
     plan.duties.insert(QStringLiteral("fire"), lines.join(QLatin1Char('\n')));
-    const QByteArray pdf = MusterPdfService::document(MusterPdfService::planFor(QStringLiteral("Thalassa"), plan, QStringLiteral("en")));
+    const QByteArray pdf = MusterPdfService::document(
+        MusterPdfService::planFor(QStringLiteral("Thalassa"), plan, QStringLiteral("en")));
     const QStringList texts = pages(pdf);
     ASSERT_GE(texts.size(), 5);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("Duty line 2")));

@@ -20,14 +20,17 @@ protected:
 TEST_F(MusterPlanTest, KeysBelongToTheSignedInUserAndBoatOrToLocalWhenNobodyIsSignedIn)
 {
     MusterPlanStore::saveDuty(8, QStringLiteral("fire"), QStringLiteral("Nobody signed in"));
-    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_8_fire")), QStringLiteral("Nobody signed in"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_8_fire")),
+              QStringLiteral("Nobody signed in"));
     CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("a@example.com"));
 
     time().setNow(QDateTime(QDate(2026, 5, 2), QTime(9, 30, 15, 120)));
     EXPECT_EQ(MusterPlanStore::saveDuty(7, QStringLiteral("fire"), QStringLiteral("  Skipper: extinguisher\n")),
               QStringLiteral("2026-05-02T09:30:15.120"));
-    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_uid-1_7_fire")), QStringLiteral("  Skipper: extinguisher\n"));
-    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_uid-1_7_saved_at")), QStringLiteral("2026-05-02T09:30:15.120"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_uid-1_7_fire")),
+              QStringLiteral("  Skipper: extinguisher\n"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_uid-1_7_saved_at")),
+              QStringLiteral("2026-05-02T09:30:15.120"));
     // Another account on the same device sees nothing of it.
     CurrentUser::instance().setSignedOut();
     const MusterPlan local = MusterPlanStore::load(7);
@@ -62,10 +65,13 @@ TEST_F(MusterPlanTest, TheOlderSingleAssigneeIsReadUntilTheFirstChangeWritesTheA
     Preferences::instance().setString(QStringLiteral("muster_v1_local_3_assignee_mob"), QStringLiteral("m1"));
     EXPECT_EQ(MusterPlanStore::load(3).assignees.value(QStringLiteral("mob")), QStringList{QStringLiteral("m1")});
 
-    EXPECT_EQ(MusterPlanStore::saveAssignees(3, QStringLiteral("mob"), {QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m1")}),
+    EXPECT_EQ(MusterPlanStore::saveAssignees(3, QStringLiteral("mob"),
+                                             {QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m1")}),
               (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
-    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_3_assignees_mob")), QStringLiteral(R"(["m1","m2"])"));
-    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_3_assignee_mob")), QStringLiteral("m1"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_3_assignees_mob")),
+              QStringLiteral(R"(["m1","m2"])"));
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("muster_v1_local_3_assignee_mob")),
+              QStringLiteral("m1"));
     MusterPlanStore::saveAssignees(3, QStringLiteral("mob"), {});
     EXPECT_EQ(MusterPlanStore::load(3).assignees.value(QStringLiteral("mob")), QStringList());
 }
@@ -82,7 +88,8 @@ TEST_F(MusterPlanTest, TheRosterCopyKeepsActiveCrewWithoutTheOwner)
     EXPECT_EQ(musterMemberId(kept[2]), QStringLiteral("d"));
 
     time().setNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-    EXPECT_EQ(MusterPlanStore::saveRoster(9, kept, QStringLiteral("Sailing yacht")), QStringLiteral("2026-01-02T03:04:05.000"));
+    EXPECT_EQ(MusterPlanStore::saveRoster(9, kept, QStringLiteral("Sailing yacht")),
+              QStringLiteral("2026-01-02T03:04:05.000"));
     const MusterPlan plan = MusterPlanStore::load(9);
     ASSERT_EQ(plan.crew.size(), 3u);
     EXPECT_EQ(plan.crew[0].value(QStringLiteral("firstName")).toString(), QStringLiteral("Anna"));

@@ -42,9 +42,10 @@ TEST(SosWavePaintersTest, TheHeaderBandsRiseAndFallByFixedPixelsAroundTheirHeigh
         const double a = as[i];
         EXPECT_DOUBLE_EQ(SosOceanWavesPainter::bands()[i].f, fs[i]);
         EXPECT_DOUBLE_EQ(SosOceanWavesPainter::bands()[i].a, a);
-        expectOutline(SosOceanWavesPainter::band(size, SosOceanWavesPainter::bands()[i]),
-                      {{0, y}, {80, y - a}, {144, y + a}, {220, y}, {304, y + a}, {360, y - a}, {400, y}, {400, 200}, {0, 200}},
-                      "header");
+        expectOutline(
+            SosOceanWavesPainter::band(size, SosOceanWavesPainter::bands()[i]),
+            {{0, y}, {80, y - a}, {144, y + a}, {220, y}, {304, y + a}, {360, y - a}, {400, y}, {400, 200}, {0, 200}},
+            "header");
     }
 }
 
@@ -61,8 +62,15 @@ TEST(SosWavePaintersTest, TheTileBandsScaleWithTheTileAndEndLowerOnTheRight)
         EXPECT_DOUBLE_EQ(SosActionWavePainter::bands()[i].f, f);
         EXPECT_DOUBLE_EQ(SosActionWavePainter::bands()[i].a, a);
         expectOutline(SosActionWavePainter::band(size, SosActionWavePainter::bands()[i]),
-                      {{0, f * h}, {72, (f - a) * h}, {114, (f + a) * h}, {186, f * h}, {240, (f + a) * h}, {276, (f - a) * h},
-                       {300, (f - 0.35 * a) * h}, {300, 150}, {0, 150}},
+                      {{0, f * h},
+                       {72, (f - a) * h},
+                       {114, (f + a) * h},
+                       {186, f * h},
+                       {240, (f + a) * h},
+                       {276, (f - a) * h},
+                       {300, (f - 0.35 * a) * h},
+                       {300, 150},
+                       {0, 150}},
                       "tile");
     }
     // Both painters close every band along the bottom edge.

@@ -20,32 +20,49 @@ using namespace pelorin::test;
 
 namespace {
 
-class SharedBoatDatabaseTest : public test::SharedBoatFixture {};
+class SharedBoatDatabaseTest : public test::SharedBoatFixture { };
 
 } // namespace
 
 TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheSharedBoatsOwnRow)
 {
     const QString documentId = sharedIdOf(QStringLiteral("doc"));
-    commit({sharedCreate("document_records", QStringLiteral("doc"), sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}})),
+    commit({sharedCreate("document_records", QStringLiteral("doc"),
+                         sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}})),
             sharedCreate("maintenance_tasks", QStringLiteral("task"), sharedTask("oil")),
-            sharedCreate("inventory_items", QStringLiteral("item"), sharedObject({{"name", "Impeller"}, {"category", "engine"}, {"quantity", 2}})),
-            sharedCreate("inventory_movements", QStringLiteral("move"), sharedMovement(sharedIdOf(QStringLiteral("item")), "fitted")),
-            sharedCreate("inventory_items", QStringLiteral("gone"), sharedObject({{"name", "Belt"}, {"category", "engine"}})),
-            sharedCreate("inventory_movements", QStringLiteral("orphan"), sharedMovement(sharedIdOf(QStringLiteral("gone")), "spare")),
+            sharedCreate("inventory_items", QStringLiteral("item"),
+                         sharedObject({{"name", "Impeller"}, {"category", "engine"}, {"quantity", 2}})),
+            sharedCreate("inventory_movements", QStringLiteral("move"),
+                         sharedMovement(sharedIdOf(QStringLiteral("item")), "fitted")),
+            sharedCreate("inventory_items", QStringLiteral("gone"),
+                         sharedObject({{"name", "Belt"}, {"category", "engine"}})),
+            sharedCreate("inventory_movements", QStringLiteral("orphan"),
+                         sharedMovement(sharedIdOf(QStringLiteral("gone")), "spare")),
             // The unit is listed before the power unit it names.
             sharedCreate("hydraulic_equipment", QStringLiteral("unit"), sharedHydraulic("gangway")),
             sharedCreate("hydraulic_equipment", QStringLiteral("power"), sharedHydraulic("power_unit")),
-            sharedCreate("fuel_records", QStringLiteral("fuel"), sharedObject({{"engine_key", "port"}, {"fuel_date", "2026-05-01"}, {"liters", 40.5}}))});
-    commit({sharedObject({{"table", "hydraulic_equipment"}, {"action", "update"}, {"recordId", sharedIdOf(QStringLiteral("unit"))},
-                    {"revision", 1}, {"data", [] {
-                        JsonValue data = sharedHydraulic("gangway");
-                        data.insert(QStringLiteral("power_unit_id"), sharedIdOf(QStringLiteral("power")));
-                        return data;
-                    }()}}),
-            sharedObject({{"table", "inventory_items"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("gone"))}, {"revision", 1}})});
-    crew(QStringLiteral("putAttachment"), sharedObject({{"table", "document_records"}, {"recordId", documentId}, {"revision", 1},
-                                                  {"name", "epirb.pdf"}, {"base64", "JVBERi0x"}}));
+            sharedCreate("fuel_records", QStringLiteral("fuel"),
+                         sharedObject({{"engine_key", "port"}, {"fuel_date", "2026-05-01"}, {"liters", 40.5}}))});
+    commit({sharedObject({{"table", "hydraulic_equipment"},
+                          {"action", "update"},
+                          {"recordId", sharedIdOf(QStringLiteral("unit"))},
+                          {"revision", 1},
+                          {"data",
+                           [] {
+        JsonValue data = sharedHydraulic("gangway");
+        data.insert(QStringLiteral("power_unit_id"), sharedIdOf(QStringLiteral("power")));
+        return data;
+                           }()}}),
+            sharedObject({{"table", "inventory_items"},
+                          {"action", "delete"},
+                          {"recordId", sharedIdOf(QStringLiteral("gone"))},
+                          {"revision", 1}})});
+    crew(QStringLiteral("putAttachment"),
+         sharedObject({{"table", "document_records"},
+                       {"recordId", documentId},
+                       {"revision", 1},
+                       {"name", "epirb.pdf"},
+                       {"base64", "JVBERi0x"}}));
 
     openAsMember();
     Database& db = projection();
@@ -55,10 +72,12 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
     EXPECT_EQ(boats[0].value(QStringLiteral("uuid")).toText(), QStringLiteral("shared_") + workspaceId);
     EXPECT_EQ(boats[0].value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα"));
 
-    const Rows documents = db.query(QStringLiteral("SELECT id, boat_id, document_key, attachment_name FROM document_records"));
+    const Rows documents = db.query(
+        QStringLiteral("SELECT id, boat_id, document_key, attachment_name FROM document_records"));
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_EQ(documents[0].value(QStringLiteral("boat_id")).toInt(), 1);
-    EXPECT_EQ(documents[0].value(QStringLiteral("id")).toInt(), shared->localId(QStringLiteral("document_records"), documentId));
+    EXPECT_EQ(documents[0].value(QStringLiteral("id")).toInt(),
+              shared->localId(QStringLiteral("document_records"), documentId));
     EXPECT_EQ(documents[0].value(QStringLiteral("attachment_name")).toText(), QStringLiteral("epirb.pdf"));
     const Rows tasks = db.query(QStringLiteral("SELECT id, boat_id, task_key FROM maintenance_tasks"));
     ASSERT_EQ(tasks.size(), 1u);
@@ -74,22 +93,26 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
         return db.scalar(QStringLiteral("SELECT item_id FROM inventory_movements WHERE id = ?"), {movement});
     };
     EXPECT_EQ(itemOf(fitted).toInt(), item);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT uuid FROM inventory_items WHERE id = ?"), {item}).toText(), sharedIdOf(QStringLiteral("item")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT uuid FROM inventory_items WHERE id = ?"), {item}).toText(),
+              sharedIdOf(QStringLiteral("item")));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT uuid FROM inventory_movements WHERE id = ?"), {fitted}).toText(),
               sharedIdOf(QStringLiteral("move")));
     EXPECT_TRUE(itemOf(orphan).isNull());
     EXPECT_EQ(shared->unresolvedReference(QStringLiteral("inventory_movements"), orphan, QStringLiteral("item_id")),
               sharedIdOf(QStringLiteral("gone")));
-    EXPECT_FALSE(shared->unresolvedReference(QStringLiteral("inventory_movements"), fitted, QStringLiteral("item_id")).has_value());
+    EXPECT_FALSE(shared->unresolvedReference(QStringLiteral("inventory_movements"), fitted, QStringLiteral("item_id"))
+                     .has_value());
     const qint64 unit = shared->localId(QStringLiteral("hydraulic_equipment"), sharedIdOf(QStringLiteral("unit")));
     const qint64 power = shared->localId(QStringLiteral("hydraulic_equipment"), sharedIdOf(QStringLiteral("power")));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE id = ?"), {unit}).toInt(), power);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE id = ?"), {unit}).toInt(),
+              power);
 
     // A table the member may not read stays empty and unknown.
     EXPECT_EQ(count(QStringLiteral("fuel_records")), 0);
     EXPECT_FALSE(shared->exists(QStringLiteral("fuel_records"), QStringLiteral("engine_key"), JsonValue("port")));
     EXPECT_TRUE(shared->exists(QStringLiteral("document_records"), QStringLiteral("document_key"), JsonValue("epirb")));
-    EXPECT_FALSE(shared->exists(QStringLiteral("document_records"), QStringLiteral("document_key"), JsonValue("flares")));
+    EXPECT_FALSE(
+        shared->exists(QStringLiteral("document_records"), QStringLiteral("document_key"), JsonValue("flares")));
 
     const struct {
         const char* module;
@@ -97,7 +120,8 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
         bool granted;
     } rights[] = {{"maintenance", "update", true}, {"maintenance", "delete", false}, {"engine_fuel", "read", false}};
     for (const auto& right : rights)
-        EXPECT_EQ(shared->can(QString::fromLatin1(right.module), QString::fromLatin1(right.action)), right.granted) << right.action;
+        EXPECT_EQ(shared->can(QString::fromLatin1(right.module), QString::fromLatin1(right.action)), right.granted)
+            << right.action;
 
     // Only the refresh writes the projection: a statement from anywhere else is refused and keeps nothing.
     const qint64 before = count(QStringLiteral("maintenance_tasks"));
@@ -105,14 +129,16 @@ TEST_F(SharedBoatDatabaseTest, TheProjectionHoldsTheReadableRecordsUnderTheShare
         projection().execute(QStringLiteral("DELETE FROM maintenance_tasks"));
         ADD_FAILURE() << "a write outside a change set went through";
     } catch (const AppError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Unsupported shared database operation: DELETE outside a change set"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Unsupported shared database operation: DELETE outside a change set"));
     }
     EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), before);
 }
 
 TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
 {
-    commit({sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a")), sharedCreate("maintenance_tasks", QStringLiteral("b"), sharedTask("b"))});
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a")),
+            sharedCreate("maintenance_tasks", QStringLiteral("b"), sharedTask("b"))});
     openAsMember();
     const QString table = QStringLiteral("maintenance_tasks");
     const qint64 a = shared->localId(table, sharedIdOf(QStringLiteral("a")));
@@ -122,18 +148,27 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
     // a vanishes; the member's write makes two tasks and keeps the second, so the known ids
     // have a gap; then c is new and a returns.
     signIn(kSharedOwner);
-    commit({sharedObject({{"table", "maintenance_tasks"}, {"action", "delete"}, {"recordId", sharedIdOf(QStringLiteral("a"))}, {"revision", 1}})});
-    setMemberRights(QString::fromUtf8(kSharedMemberRights).replace(QStringLiteral("}"), QStringLiteral(R"(,"maintenance.create":true})")));
+    commit({sharedObject({{"table", "maintenance_tasks"},
+                          {"action", "delete"},
+                          {"recordId", sharedIdOf(QStringLiteral("a"))},
+                          {"revision", 1}})});
+    setMemberRights(QString::fromUtf8(kSharedMemberRights)
+                        .replace(QStringLiteral("}"), QStringLiteral(R"(,"maintenance.create":true})")));
     signIn(kSharedMember);
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     EXPECT_EQ(count(table), 1);
     const auto task = [](const char* key) {
-        return Row{{QStringLiteral("boat_id"), qint64(1)}, {QStringLiteral("category"), QStringLiteral("engine")},
-                   {QStringLiteral("task_key"), QString::fromLatin1(key)}, {QStringLiteral("name_el"), QStringLiteral("x")},
-                   {QStringLiteral("name_en"), QStringLiteral("x")}, {QStringLiteral("role_el"), QStringLiteral("x")},
-                   {QStringLiteral("role_en"), QStringLiteral("x")}, {QStringLiteral("created_at"), QStringLiteral("now")}};
+        return Row{{QStringLiteral("boat_id"), qint64(1)},
+                   {QStringLiteral("category"), QStringLiteral("engine")},
+                   {QStringLiteral("task_key"), QString::fromLatin1(key)},
+                   {QStringLiteral("name_el"), QStringLiteral("x")},
+                   {QStringLiteral("name_en"), QStringLiteral("x")},
+                   {QStringLiteral("role_el"), QStringLiteral("x")},
+                   {QStringLiteral("role_en"), QStringLiteral("x")},
+                   {QStringLiteral("created_at"), QStringLiteral("now")}};
     };
-    const qint64 written = taskResult(shared->records().write(RecordsChanged{{table}, 1}, BackupPolicy::RequestBackup, [&](Database& db) {
+    const qint64 written = taskResult(shared->records().write(RecordsChanged{{table}, 1}, BackupPolicy::RequestBackup,
+                                                              [&](Database& db) {
         const qint64 dropped = db.insert(table, task("dropped"));
         const qint64 kept = db.insert(table, task("kept"));
         db.execute(QStringLiteral("DELETE FROM maintenance_tasks WHERE id = ?"), {dropped});
@@ -141,8 +176,8 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
     }));
     EXPECT_EQ(written, 4);
     QString writtenId;
-    const JsonValue listed =
-        crew(QStringLiteral("listRecords"), sharedObject({{"table", "maintenance_tasks"}})).value(QStringLiteral("records"));
+    const JsonValue listed = crew(QStringLiteral("listRecords"), sharedObject({{"table", "maintenance_tasks"}}))
+                                 .value(QStringLiteral("records"));
     for (const JsonValue& record : listed.items()) {
         if (record.value(QStringLiteral("data")).value(QStringLiteral("task_key")).toString() == QLatin1String("kept"))
             writtenId = record.value(QStringLiteral("id")).toString();
@@ -151,7 +186,8 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
     EXPECT_EQ(shared->localId(table, writtenId), written);
 
     signIn(kSharedOwner);
-    commit({sharedCreate("maintenance_tasks", QStringLiteral("c"), sharedTask("c")), sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a"))});
+    commit({sharedCreate("maintenance_tasks", QStringLiteral("c"), sharedTask("c")),
+            sharedCreate("maintenance_tasks", QStringLiteral("a"), sharedTask("a"))});
     signIn(kSharedMember);
     // The boat was opened by the member, who is signed in again.
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
@@ -169,7 +205,8 @@ TEST_F(SharedBoatDatabaseTest, LocalIdsStayWithTheirRecordsAndNeverReuseARowsId)
 TEST_F(SharedBoatDatabaseTest, AFailedRefreshEmptiesTheSharedTablesAndDropsEveryRight)
 {
     commit({sharedCreate("maintenance_tasks", QStringLiteral("task"), sharedTask("oil")),
-            sharedCreate("document_records", QStringLiteral("doc"), sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}}))});
+            sharedCreate("document_records", QStringLiteral("doc"),
+                         sharedObject({{"document_key", "epirb"}, {"category_id", "safety"}}))});
     const struct {
         const char* label;
         bool preview;
@@ -201,7 +238,8 @@ TEST_F(SharedBoatDatabaseTest, AFailedRefreshEmptiesTheSharedTablesAndDropsEvery
         SCOPED_TRACE(row.label);
         setMemberRights(QString::fromUtf8(kSharedMemberRights));
         signIn(row.preview ? kSharedOwner : kSharedMember);
-        shared = std::make_unique<SharedBoatDatabase>(workspaceId, row.preview ? std::optional<QString>(memberUid) : std::nullopt);
+        shared = std::make_unique<SharedBoatDatabase>(workspaceId,
+                                                      row.preview ? std::optional<QString>(memberUid) : std::nullopt);
         ASSERT_EQ(sharedOutcome(shared->open()), QString());
         addMeterReading();
         ASSERT_EQ(sharedRowCount(), 3);
@@ -227,8 +265,9 @@ TEST_F(SharedBoatDatabaseTest, TheBoatRowTakesOnlyProfileKeysThatAreColumnsOfBoa
 {
     server().service().store().withDatabase([&](Database& db) {
         db.execute(QStringLiteral("INSERT INTO crew_profiles (workspace_id, profile, revision) VALUES (?, ?, 3)"),
-                   {workspaceId, QStringLiteral(R"({"flag":"GR","hull_colour":"blue","name\" = 'x'; DROP TABLE boats; --":1,)"
-                                                R"("port_of_registry":"Πειραιάς","uuid":"taken"})")});
+                   {workspaceId,
+                    QStringLiteral(R"({"flag":"GR","hull_colour":"blue","name\" = 'x'; DROP TABLE boats; --":1,)"
+                                   R"("port_of_registry":"Πειραιάς","uuid":"taken"})")});
     });
     openAsMember();
     const Rows boats = projection().query(QStringLiteral("SELECT id, uuid, name, flag, port_of_registry FROM boats"));
@@ -244,8 +283,11 @@ TEST_F(SharedBoatDatabaseTest, MeterHistoryStaysOnlyForMembersWhoMayReadEngines)
 {
     crew(QStringLiteral("publishCharterMeters"),
          sharedObject({{"localBoatUuid", "local-boat-1"},
-                 {"readings", sharedList({sharedObject({{"engine_key", "port"}, {"hours", 130}, {"recorded_at", "2026-05-02T09:00:00.000"},
-                                            {"source", "checkin"}})})}}));
+                       {"readings",
+                        sharedList({sharedObject({{"engine_key", "port"},
+                                                  {"hours", 130},
+                                                  {"recorded_at", "2026-05-02T09:00:00.000"},
+                                                  {"source", "checkin"}})})}}));
     const struct {
         const char* rights;
         qint64 historyAfterRefresh;
@@ -296,9 +338,10 @@ TEST_F(SharedBoatDatabaseTest, OperationsRunInCallOrderAndAFailedOneDoesNotStopT
     ASSERT_TRUE(test::waitUntil([&] { return finished.size() == 3; }));
     // The save only starts once the first refresh has ended; the second runs after its failure.
     finished.sort();
-    EXPECT_EQ(finished, QStringList({QStringLiteral("first refresh"),
-                                     QStringLiteral("save: Bad state: Δεν επιτρέπεται η επεξεργασία σκάφους."),
-                                     QStringLiteral("second refresh")}));
+    EXPECT_EQ(finished,
+              QStringList({QStringLiteral("first refresh"),
+                           QStringLiteral("save: Bad state: Δεν επιτρέπεται η επεξεργασία σκάφους."),
+                           QStringLiteral("second refresh")}));
 }
 
 TEST_F(SharedBoatDatabaseTest, CloseWaitsForTheRunningOperationAndEndsTheBoat)
@@ -345,7 +388,9 @@ TEST_F(SharedBoatDatabaseTest, SavingTheBoatSendsItsProfileWithTheRevisionLastRe
     edited.set(QStringLiteral("flag"), SqlValue(QStringLiteral("GR")));
     ASSERT_EQ(test::taskResult(BoatRecords::updateBoat(shared->records(), Boat::fromMap(edited))), 1);
 
-    const auto boatRow = [&] { return projection().query(QStringLiteral("SELECT name, flag FROM boats WHERE id = 1")).at(0); };
+    const auto boatRow = [&] {
+        return projection().query(QStringLiteral("SELECT name, flag FROM boats WHERE id = 1")).at(0);
+    };
     EXPECT_EQ(boatRow().value(QStringLiteral("name")).toText(), QStringLiteral("Αύρα ΙΙ"));
     EXPECT_EQ(boatRow().value(QStringLiteral("flag")).toText(), QStringLiteral("GR"));
     const JsonValue saved = crew(QStringLiteral("getSharedBoat"), JsonValue::object()).value(QStringLiteral("boat"));
@@ -422,15 +467,17 @@ TEST_F(SharedBoatDatabaseTest, SavingTheBoatKeepsEveryFieldOfItsForm)
         Row row = boat.toMap();
         Row kept;
         for (const auto& [column, value] : row) {
-            if (column != QLatin1String("id") && column != QLatin1String("uuid") && column != QLatin1String("created_at")
-                && column != QLatin1String("updated_at"))
+            if (column != QLatin1String("id") && column != QLatin1String("uuid")
+                && column != QLatin1String("created_at") && column != QLatin1String("updated_at"))
                 kept.set(column, value);
         }
         EXPECT_EQ(kept.size(), 33);
         return QString::fromUtf8(JsonValue::fromRow(kept).serialize());
     };
     const QString expected = particulars(edited);
-    const auto boatOf = [](SharedBoatDatabase& boat) { return test::taskResult(BoatRecords::getBoat(boat.records(), 1)).value(); };
+    const auto boatOf = [](SharedBoatDatabase& boat) {
+        return test::taskResult(BoatRecords::getBoat(boat.records(), 1)).value();
+    };
     EXPECT_EQ(particulars(boatOf(*shared)), expected) << "the projection's row holds the save";
 
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
@@ -455,7 +502,8 @@ TEST_F(SharedBoatDatabaseTest, SavingTheBoatKeepsEveryFieldOfItsForm)
 // boat still opens, with the column's default.
 TEST_F(SharedBoatDatabaseTest, AnOlderProfileWithNullsStillOpens)
 {
-    crew(QStringLiteral("publishProfile"), sharedObject({{"profile", sharedObject({{"hin", JsonValue()}, {"flag", "GR"}, {"mmsi", JsonValue()}})}}));
+    crew(QStringLiteral("publishProfile"),
+         sharedObject({{"profile", sharedObject({{"hin", JsonValue()}, {"flag", "GR"}, {"mmsi", JsonValue()}})}}));
     openAsMember();
     const Boat boat = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
     EXPECT_EQ(boat.hin(), QString());
@@ -478,5 +526,6 @@ TEST_F(SharedBoatDatabaseTest, AMalformedPermissionMapGrantsNothingAndSaysWhy)
     test::DebugCapture debug;
     EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
     ASSERT_EQ(debug.lines().size(), 1);
-    EXPECT_TRUE(debug.lines().at(0).startsWith(QStringLiteral("Permission check failed (maintenance.read): "))) << debug.lines().at(0).toStdString();
+    EXPECT_TRUE(debug.lines().at(0).startsWith(QStringLiteral("Permission check failed (maintenance.read): ")))
+        << debug.lines().at(0).toStdString();
 }

@@ -23,8 +23,9 @@ inline const QString kSharedOwner = QStringLiteral("owner@example.com");
 inline const QString kSharedMember = QStringLiteral("member@example.com");
 inline const QString kSharedStranger = QStringLiteral("stranger@example.com");
 
-inline const char* const kSharedMemberRights = R"({"maintenance.read":true,"maintenance.update":true,"inventory.read":true,)"
-                                  R"("documents.read":true,"configuration.read":true,"configuration.update":true})";
+inline const char* const kSharedMemberRights
+    = R"({"maintenance.read":true,"maintenance.update":true,"inventory.read":true,)"
+      R"("documents.read":true,"configuration.read":true,"configuration.update":true})";
 
 inline JsonValue sharedObject(std::initializer_list<std::pair<const char*, JsonValue>> members)
 {
@@ -45,7 +46,8 @@ inline JsonValue sharedList(std::initializer_list<JsonValue> items)
 inline QString sharedIdOf(const QString& requestId)
 {
     return QStringLiteral("r_")
-           + QString::fromLatin1(QCryptographicHash::hash(requestId.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
+        + QString::fromLatin1(
+               QCryptographicHash::hash(requestId.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
 }
 
 inline JsonValue sharedCreate(const char* table, const QString& requestId, JsonValue data)
@@ -56,14 +58,22 @@ inline JsonValue sharedCreate(const char* table, const QString& requestId, JsonV
 // A task with every field the projection's table requires.
 inline JsonValue sharedTask(const char* key)
 {
-    return sharedObject({{"category", "engine"}, {"task_key", key}, {"name_el", "Λάδια"}, {"name_en", "Oil"},
-                   {"role_el", "Μηχανικός"}, {"role_en", "Engineer"}});
+    return sharedObject({{"category", "engine"},
+                         {"task_key", key},
+                         {"name_el", "Λάδια"},
+                         {"name_en", "Oil"},
+                         {"role_el", "Μηχανικός"},
+                         {"role_en", "Engineer"}});
 }
 
 inline JsonValue sharedMovement(const QString& itemId, const char* notes)
 {
-    return sharedObject({{"item_id", itemId}, {"movement_type", "out"}, {"quantity_change", -1.0}, {"quantity_after", 1.0},
-                   {"movement_date", "2026-05-01"}, {"notes", notes}});
+    return sharedObject({{"item_id", itemId},
+                         {"movement_type", "out"},
+                         {"quantity_change", -1.0},
+                         {"quantity_after", 1.0},
+                         {"movement_date", "2026-05-01"},
+                         {"notes", notes}});
 }
 
 inline JsonValue sharedHydraulic(const char* type)
@@ -72,8 +82,7 @@ inline JsonValue sharedHydraulic(const char* type)
 }
 
 // The error text of a finished task, "" for success; "did not finish" when it hung.
-template <typename T>
-QString sharedOutcome(QCoro::Task<T> task)
+template <typename T> QString sharedOutcome(QCoro::Task<T> task)
 {
     auto probe = startTask(std::move(task));
     if (!waitUntil([&] { return probe->done; }))
@@ -88,7 +97,8 @@ public:
         CloudFixture::SetUp();
         memberUid = signIn(kSharedMember).user->uid;
         signIn(kSharedOwner);
-        workspaceId = crew(QStringLiteral("createBoat"), sharedObject({{"requestId", "local-boat-1"}, {"name", "Αύρα"}}))
+        workspaceId = crew(QStringLiteral("createBoat"),
+                           sharedObject({{"requestId", "local-boat-1"}, {"name", "Αύρα"}}))
                           .value(QStringLiteral("id"))
                           .toString();
         server().service().store().withDatabase([&](Database& db) {
@@ -120,8 +130,9 @@ public:
     // The owner's change set; gives the answer's records.
     std::vector<JsonValue> commit(std::initializer_list<JsonValue> changes)
     {
-        const JsonValue answer =
-            crew(QStringLiteral("commitRecords"), sharedObject({{"requestId", QStringLiteral("set-%1").arg(++sets)}, {"changes", sharedList(changes)}}));
+        const JsonValue answer = crew(
+            QStringLiteral("commitRecords"),
+            sharedObject({{"requestId", QStringLiteral("set-%1").arg(++sets)}, {"changes", sharedList(changes)}}));
         return answer.value(QStringLiteral("records")).items();
     }
 
@@ -161,17 +172,20 @@ public:
     void addMeterReading()
     {
         const ProjectionWriteRule::Scope exempt = shared->exemptForTesting();
-        projection().execute(QStringLiteral("INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours,"
-                                            " recorded_at) VALUES (1, 'port', 'Port', 120, '2026-05-01T10:00:00.000')"));
+        projection().execute(
+            QStringLiteral("INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours,"
+                           " recorded_at) VALUES (1, 'port', 'Port', 120, '2026-05-01T10:00:00.000')"));
     }
 
-    cloud::FaultTarget crewFunction() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"); }
+    cloud::FaultTarget crewFunction() const
+    {
+        return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess");
+    }
 
     QString memberUid;
     QString workspaceId;
     int sets = 0;
     std::unique_ptr<SharedBoatDatabase> shared;
 };
-
 
 } // namespace pelorin::test

@@ -11,7 +11,7 @@ using namespace pelorin::test;
 
 namespace {
 
-class SharedBoatLargeOpenTest : public test::SharedBoatFixture {};
+class SharedBoatLargeOpenTest : public test::SharedBoatFixture { };
 
 } // namespace
 
@@ -27,18 +27,22 @@ TEST_F(SharedBoatLargeOpenTest, ABoatOfTenThousandRecordsOpensAndRefreshesWhole)
             task.insert(QStringLiteral("task_key"), key);
             changes.append(sharedCreate("maintenance_tasks", key, task));
         }
-        crew(QStringLiteral("commitRecords"), sharedObject({{"requestId", QStringLiteral("set-%1").arg(set)}, {"changes", changes}}));
+        crew(QStringLiteral("commitRecords"),
+             sharedObject({{"requestId", QStringLiteral("set-%1").arg(set)}, {"changes", changes}}));
     }
     const auto started = std::chrono::steady_clock::now();
     openAsMember();
     const auto opened = std::chrono::steady_clock::now();
     EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), 10000);
-    EXPECT_EQ(projection().scalar(QStringLiteral("SELECT task_key FROM maintenance_tasks WHERE task_key = 'task-9999'")).toText(),
+    EXPECT_EQ(projection()
+                  .scalar(QStringLiteral("SELECT task_key FROM maintenance_tasks WHERE task_key = 'task-9999'"))
+                  .toText(),
               QStringLiteral("task-9999"));
     ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
     EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), 10000);
-    std::fprintf(stderr, "open of 10,000 records: %lld ms, refresh: %lld ms\n",
-                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(opened - started).count()),
-                 static_cast<long long>(
-                     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count()));
+    std::fprintf(
+        stderr, "open of 10,000 records: %lld ms, refresh: %lld ms\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(opened - started).count()),
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count()));
 }

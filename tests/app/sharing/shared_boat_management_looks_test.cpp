@@ -11,10 +11,7 @@ namespace {
 
 class SharedBoatManagementLooksTest : public SharedBoatManagementFixture {
 protected:
-    void TearDown() override
-    {
-        SharedBoatManagementFixture::TearDown();
-    }
+    void TearDown() override { SharedBoatManagementFixture::TearDown(); }
 };
 
 } // namespace
@@ -44,7 +41,8 @@ TEST_F(SharedBoatManagementLooksTest, ThePageAndThePublishDialogFollowTheThemeAn
         switchTheme(c.mode);
         runDeferredDeletes();
         if (c.mode == ThemeMode::Dark) {
-            EXPECT_TRUE(lightColoursShown(screen).isEmpty()) << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lightColoursShown(screen).isEmpty())
+                << lightColoursShown(screen).join(QLatin1Char('\n')).toStdString();
         }
         auto* theme = screen->findChild<QToolButton*>(QStringLiteral("sharedManagementTheme"));
         EXPECT_EQ(theme->toolTip(), QString::fromUtf8(c.toggleTip));
@@ -60,9 +58,11 @@ TEST_F(SharedBoatManagementLooksTest, ThePageAndThePublishDialogFollowTheThemeAn
         switchTheme(c.mode == ThemeMode::Dark ? ThemeMode::Light : ThemeMode::Dark);
         runDeferredDeletes();
         if (c.mode == ThemeMode::Light) {
-            EXPECT_TRUE(lightColoursShown(dialog).isEmpty()) << lightColoursShown(dialog).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lightColoursShown(dialog).isEmpty())
+                << lightColoursShown(dialog).join(QLatin1Char('\n')).toStdString();
         }
-        saveThemeShot(RootNavigator::instance().window(), QString::fromLatin1(c.shot) + QStringLiteral("_publish_switched"));
+        saveThemeShot(RootNavigator::instance().window(),
+                      QString::fromLatin1(c.shot) + QStringLiteral("_publish_switched"));
         switchTheme(c.mode);
         dialog->findChild<QPushButton*>(QStringLiteral("sharedPublishCancel"))->click();
         settle(screen);

@@ -10,7 +10,10 @@ namespace {
 
 class SharedBoatManagementTest : public SharedBoatManagementFixture {
 protected:
-    cloud::FaultTarget crewTarget() const { return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess"); }
+    cloud::FaultTarget crewTarget() const
+    {
+        return cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess");
+    }
 
     // Opens the publish dialog from the card and gives it, or null.
     SharedPublishDialog* startPublish(SharedBoatManagementScreen* screen)
@@ -35,11 +38,16 @@ protected:
         for (int i = 0; i < count; ++i) {
             const QString uuid = QStringLiteral("charter-%1").arg(i);
             test::addRow(db(), QStringLiteral("boat_charters"),
-                         Row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", QStringLiteral("2025-06-0%1").arg(i + 1)},
-                             {"end_date", QStringLiteral("2025-06-0%1").arg(i + 2)}, {"customer_name", "Ms Nikolaou"}});
+                         Row{{"uuid", uuid},
+                             {"boat_id", boatId},
+                             {"start_date", QStringLiteral("2025-06-0%1").arg(i + 1)},
+                             {"end_date", QStringLiteral("2025-06-0%1").arg(i + 2)},
+                             {"customer_name", "Ms Nikolaou"}});
             db().insert(QStringLiteral("bareboat_charter_details"),
-                        Row{{"charter_uuid", uuid}, {"updated_at", "2025-06-01T10:00:00.000Z"},
-                            {"checkin_engine_hours", R"({"engine_1":"1200","engine_2":"1210"})"}, {"checkout_engine_hours", ""}});
+                        Row{{"charter_uuid", uuid},
+                            {"updated_at", "2025-06-01T10:00:00.000Z"},
+                            {"checkin_engine_hours", R"({"engine_1":"1200","engine_2":"1210"})"},
+                            {"checkout_engine_hours", ""}});
         }
     }
 };
@@ -66,31 +74,35 @@ TEST_F(SharedBoatManagementTest, WhatThePageOffersFollowsOwnershipTheLinkedBoatA
         const char* publishLine;
         bool publishEnabled;
     } cases[] = {
-        {"a member without data.export", Viewer::Member, R"({"engine_fuel.read":true})", 0, false, false, everyone + optionsOnly,
+        {"a member without data.export", Viewer::Member, R"({"engine_fuel.read":true})", 0, false, false,
+         everyone + optionsOnly, nullptr, false},
+        {"a member with data.export", Viewer::Member, R"({"engine_fuel.read":true,"data.export":true})", 0, false,
+         false,
+         everyone
+             + QStringList{QStringLiteral("sharedManagementHeading"), QStringLiteral("sharedManagementExport"),
+                           QStringLiteral("sharedManagementInfo"), QStringLiteral("sharedManagementFooter")},
          nullptr, false},
-        {"a member with data.export", Viewer::Member, R"({"engine_fuel.read":true,"data.export":true})", 0, false, false,
-         everyone + QStringList{QStringLiteral("sharedManagementHeading"), QStringLiteral("sharedManagementExport"),
-                                QStringLiteral("sharedManagementInfo"), QStringLiteral("sharedManagementFooter")},
-         nullptr, false},
-        {"the owner with the boat given", Viewer::Owner, "{}", -1, false, false, everyone + ownerCards, "Choose which records to share.",
-         true},
+        {"the owner with the boat given", Viewer::Owner, "{}", -1, false, false, everyone + ownerCards,
+         "Choose which records to share.", true},
         {"the owner, the boat found by its uuid", Viewer::Owner, "{}", 0, false, false, everyone + ownerCards,
          "Choose which records to share.", true},
         {"the owner without a local boat of that uuid", Viewer::Owner, "{}", 0, true, false,
-         everyone + QStringList{QStringLiteral("sharedManagementHeading"), QStringLiteral("sharedManagementPublish"),
-                                QStringLiteral("sharedManagementPreview"), QStringLiteral("sharedManagementExport"),
-                                QStringLiteral("sharedManagementInfo"), QStringLiteral("sharedManagementFooter")},
+         everyone
+             + QStringList{QStringLiteral("sharedManagementHeading"), QStringLiteral("sharedManagementPublish"),
+                           QStringLiteral("sharedManagementPreview"), QStringLiteral("sharedManagementExport"),
+                           QStringLiteral("sharedManagementInfo"), QStringLiteral("sharedManagementFooter")},
          "No linked personal boat is available.", false},
-        {"a failed load", Viewer::Owner, "{}", -1, false, true, everyone + QStringList{QStringLiteral("sharedManagementError")}, nullptr,
-         false},
+        {"a failed load", Viewer::Owner, "{}", -1, false, true,
+         everyone + QStringList{QStringLiteral("sharedManagementError")}, nullptr, false},
     };
     joinMember(R"({"engine_fuel.read":true})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.viewer == Viewer::Member) {
             server().service().store().withDatabase([&](Database& server) {
-                server.execute(QStringLiteral("UPDATE crew_members SET permissions = ? WHERE workspace_id = ? AND uid = ?"),
-                               {QString::fromUtf8(c.rights), workspaceId, memberUid});
+                server.execute(
+                    QStringLiteral("UPDATE crew_members SET permissions = ? WHERE workspace_id = ? AND uid = ?"),
+                    {QString::fromUtf8(c.rights), workspaceId, memberUid});
             });
             signIn(kShareMember);
         } else {
@@ -133,7 +145,8 @@ TEST_F(SharedBoatManagementTest, ThePublishDialogSendsWhatWasTickedAndThePageLoa
     // One box per listed table with its count, all ticked; the attachments box not.
     SharedPublishDialog* dialog = startPublish(screen);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("sharedPublishTitle"))->text(), QStringLiteral("Publish Αύρα records"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("sharedPublishTitle"))->text(),
+              QStringLiteral("Publish Αύρα records"));
     QStringList boxes;
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
         if (box->objectName().startsWith(QLatin1String("sharedPublishTable_"))) {
@@ -160,9 +173,17 @@ TEST_F(SharedBoatManagementTest, ThePublishDialogSendsWhatWasTickedAndThePageLoa
         std::vector<std::string> ops;
         const char* bar;
     } cases[] = {
-        {"only the fuel records", true, false, {"createBoat", "publishProfile", "importRecords", "getSharedBoat"}, "Records published."},
+        {"only the fuel records",
+         true,
+         false,
+         {"createBoat", "publishProfile", "importRecords", "getSharedBoat"},
+         "Records published."},
         {"nothing ticked", false, false, {"createBoat", "publishProfile", "getSharedBoat"}, "Records published."},
-        {"another workspace answers", true, true, {"getSharedBoat"}, "Bad state: Workspace identity mismatch. No records published."},
+        {"another workspace answers",
+         true,
+         true,
+         {"getSharedBoat"},
+         "Bad state: Workspace identity mismatch. No records published."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +222,9 @@ TEST_F(SharedBoatManagementTest, WhilePublishingThePageShowsTheStepInProgress)
     // createBoat, publishProfile, then the import is held.
     auto& faults = server().service().faults();
     const cloud::FaultTarget crew = crewTarget();
-    faults.afterNext(crew, [&faults, crew] { faults.afterNext(crew, [&faults, crew] { faults.delayNext(crew, std::chrono::seconds(20)); }); });
+    faults.afterNext(crew, [&faults, crew] {
+        faults.afterNext(crew, [&faults, crew] { faults.delayNext(crew, std::chrono::seconds(20)); });
+    });
     press(dialog, "sharedPublishConfirm");
     ASSERT_TRUE(waitUntil([&] { return faults.heldCount() == 1; }));
     QCoreApplication::processEvents();
@@ -302,16 +325,19 @@ TEST_F(SharedBoatManagementTest, TheExportHoldsExactlyTheListedTablesUnderASafeN
     ASSERT_TRUE(waitUntil([&] { return !saved.empty() && !screen->isBusy(); }));
     EXPECT_EQ(takeOps(), (std::vector<std::string>{"exportRecords", "exportRecords", "getSharedBoat"}));
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].value(QStringLiteral("fileName")).toString(), QStringLiteral("shared-boat-") + workspaceId + QStringLiteral(".json"));
+    EXPECT_EQ(saved[0].value(QStringLiteral("fileName")).toString(),
+              QStringLiteral("shared-boat-") + workspaceId + QStringLiteral(".json"));
     const QByteArray bytes = saved[0].value(QStringLiteral("bytes")).toByteArray();
     const JsonValue document = JsonValue::parse(bytes);
-    EXPECT_EQ(document.keys(), (QStringList{QStringLiteral("format"), QStringLiteral("exportedAt"), QStringLiteral("boat"), QStringLiteral("sections"),
-                                         QStringLiteral("attachmentsIncluded")}));
+    EXPECT_EQ(document.keys(),
+              (QStringList{QStringLiteral("format"), QStringLiteral("exportedAt"), QStringLiteral("boat"),
+                           QStringLiteral("sections"), QStringLiteral("attachmentsIncluded")}));
     EXPECT_EQ(document.value(QStringLiteral("format")), JsonValue("pelorin-shared-v1"));
     EXPECT_EQ(document.value(QStringLiteral("exportedAt")), JsonValue("2026-12-16T10:00:00.125Z"));
     EXPECT_EQ(document.value(QStringLiteral("boat")).value(QStringLiteral("name")), JsonValue("Αύρα"));
-    EXPECT_EQ(document.value(QStringLiteral("boat")).value(QStringLiteral("profile")).value(QStringLiteral("vessel_type")),
-              JsonValue("Motor Yacht"));
+    EXPECT_EQ(
+        document.value(QStringLiteral("boat")).value(QStringLiteral("profile")).value(QStringLiteral("vessel_type")),
+        JsonValue("Motor Yacht"));
     const JsonValue sections = document.value(QStringLiteral("sections"));
     EXPECT_EQ(sections.keys(), (QStringList{QStringLiteral("engine_hours"), QStringLiteral("fuel_records")}));
     EXPECT_EQ(sections.value(QStringLiteral("fuel_records")).size(), 1);

@@ -64,25 +64,28 @@ public:
         }
         channels().setHandler(pelorin::channels::kFilePicker,
                               [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
-                                  if (method == pelorin::channels::file_picker::kSaveFile)
-                                      saved.push_back(arguments.toMap());
-                                  reply(QDir(root()).filePath(QStringLiteral("saved")));
-                              });
+            if (method == pelorin::channels::file_picker::kSaveFile)
+                saved.push_back(arguments.toMap());
+            reply(QDir(root()).filePath(QStringLiteral("saved")));
+        });
         memberUid = signIn(kShareMember).user->uid;
         signIn(kShareOwner);
         Schema::createBareboatCharterDetailsTable(db());
         boatId = taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), sampleBoat(QStringLiteral("Αύρα"))));
         boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();
-        workspaceId = crewOk(QStringLiteral("createBoat"), object({{"requestId", boatUuid}, {"name", "Αύρα"}})).value(QStringLiteral("id")).toString();
+        workspaceId = crewOk(QStringLiteral("createBoat"), object({{"requestId", boatUuid}, {"name", "Αύρα"}}))
+                          .value(QStringLiteral("id"))
+                          .toString();
         auto original = server().service().functions().find("crewAccess");
         ASSERT_TRUE(original);
-        server().service().functions().replaceForTesting("crewAccess", [log = log, handler = original->handler](const cloud::CallContext& call) {
-            {
-                std::lock_guard lock(log->mutex);
-                log->ops.push_back(call.data.value("op", std::string()));
-            }
-            return handler(call);
-        });
+        server().service().functions().replaceForTesting(
+            "crewAccess", [log = log, handler = original->handler](const cloud::CallContext& call) {
+                {
+                    std::lock_guard lock(log->mutex);
+                    log->ops.push_back(call.data.value("op", std::string()));
+                }
+                return handler(call);
+            });
         auto& navigator = RootNavigator::instance();
         home = new QWidget;
         home->setObjectName(QStringLiteral("homeStandIn"));
@@ -120,13 +123,18 @@ public:
     // B joins with these rights; the owner stays signed in.
     void joinMember(const char* rights)
     {
-        crewOk(QStringLiteral("invite"), object({{"boatId", workspaceId}, {"email", kShareMember}, {"role", "crew"},
-                                                 {"crewTitle", "deckhand"}, {"permissions", JsonValue::parse(rights)}}));
+        crewOk(QStringLiteral("invite"),
+               object({{"boatId", workspaceId},
+                       {"email", kShareMember},
+                       {"role", "crew"},
+                       {"crewTitle", "deckhand"},
+                       {"permissions", JsonValue::parse(rights)}}));
         signIn(kShareMember);
         auto pending = startTask(CrewInvitations::pendingInvites());
         ASSERT_TRUE(waitUntil([&] { return pending->done; }));
         ASSERT_TRUE(pending->value && pending->value->size() == 1u);
-        auto answered = startTask(CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
+        auto answered = startTask(
+            CrewInvitations::respond(pending->value->front().value(QStringLiteral("id")).toString(), true));
         ASSERT_TRUE(waitUntil([&] { return answered->done; }));
         signIn(kShareOwner);
     }

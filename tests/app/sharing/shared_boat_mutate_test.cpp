@@ -11,8 +11,9 @@ using namespace pelorin::test;
 
 namespace {
 
-const char* const kSharedWriterRights = R"({"maintenance.read":true,"maintenance.create":true,"maintenance.update":true,)"
-                                        R"("inventory.read":true,"inventory.create":true,"inventory.update":true})";
+const char* const kSharedWriterRights
+    = R"({"maintenance.read":true,"maintenance.create":true,"maintenance.update":true,)"
+      R"("inventory.read":true,"inventory.create":true,"inventory.update":true})";
 
 const QString kSharedStaleText = QStringLiteral("Bad state: Ανανέωσε τα κοινά δεδομένα πριν αποθηκεύσεις ξανά.");
 
@@ -29,15 +30,17 @@ public:
         commit({sharedCreate("maintenance_tasks", QStringLiteral("task"), task),
                 sharedCreate("inventory_items", QStringLiteral("impeller"),
                              sharedObject({{"name", "Impeller"}, {"category", "engine"}, {"quantity", 2.0}})),
-                sharedCreate("inventory_items", QStringLiteral("hidden"), sharedObject({{"name", "Belt"}, {"category", "engine"}})),
-                sharedCreate("inventory_movements", QStringLiteral("orphan"), sharedMovement(sharedIdOf(QStringLiteral("hidden")), "spare"))});
+                sharedCreate("inventory_items", QStringLiteral("hidden"),
+                             sharedObject({{"name", "Belt"}, {"category", "engine"}})),
+                sharedCreate("inventory_movements", QStringLiteral("orphan"),
+                             sharedMovement(sharedIdOf(QStringLiteral("hidden")), "spare"))});
         setMemberRights(QString::fromUtf8(kSharedWriterRights));
         signIn(kSharedMember);
         shared = std::make_unique<SharedBoatDatabase>(workspaceId);
         shared->setCrewCallForTesting([this](QString op, JsonValue arguments) -> QCoro::Task<JsonValue> {
             const bool committing = op == QLatin1String("commitRecords");
             const bool listingItems = op == QLatin1String("listRecords")
-                                      && arguments.value(QStringLiteral("table")).toString() == QLatin1String("inventory_items");
+                && arguments.value(QStringLiteral("table")).toString() == QLatin1String("inventory_items");
             if (committing)
                 sent.push_back(arguments.value(QStringLiteral("changes")));
             QCoro::Task<JsonValue> calling = CrewAccessService::instance().call(std::move(op), std::move(arguments));
@@ -66,8 +69,8 @@ public:
     // A write through the member's gateway, as a record operation would make it.
     QCoro::Task<> write(std::function<void(Database&)> body)
     {
-        return shared->records().write(RecordsChanged{{QStringLiteral("maintenance_tasks")}, 1}, BackupPolicy::RequestBackup,
-                                       std::move(body));
+        return shared->records().write(RecordsChanged{{QStringLiteral("maintenance_tasks")}, 1},
+                                       BackupPolicy::RequestBackup, std::move(body));
     }
 
     // The records of a table as the crew function holds them.
@@ -86,14 +89,21 @@ public:
         for (const JsonValue& changes : sent) {
             QStringList set;
             for (const JsonValue& change : changes.items())
-                set << change.value(QStringLiteral("table")).toString() + QLatin1Char(' ') + change.value(QStringLiteral("action")).toString();
+                set << change.value(QStringLiteral("table")).toString() + QLatin1Char(' ')
+                        + change.value(QStringLiteral("action")).toString();
             sets << set.join(QStringLiteral(", "));
         }
         return sets;
     }
 
-    qint64 taskId() const { return shared->localId(QStringLiteral("maintenance_tasks"), sharedIdOf(QStringLiteral("task"))); }
-    qint64 orphanId() const { return shared->localId(QStringLiteral("inventory_movements"), sharedIdOf(QStringLiteral("orphan"))); }
+    qint64 taskId() const
+    {
+        return shared->localId(QStringLiteral("maintenance_tasks"), sharedIdOf(QStringLiteral("task")));
+    }
+    qint64 orphanId() const
+    {
+        return shared->localId(QStringLiteral("inventory_movements"), sharedIdOf(QStringLiteral("orphan")));
+    }
 
     std::vector<JsonValue> sent;
     std::function<void(JsonValue&)> alterAnswer;
@@ -311,14 +321,15 @@ TEST_F(SharedBoatMutateTest, AFailureAfterTheSetWasSentLeavesTheBoatStaleUntilAR
         InventoryItemFields fields;
         fields.name = QString::fromUtf8(row.label);
         fields.category = QStringLiteral("engine");
-        EXPECT_EQ(sharedOutcome(InventoryRecords::addItem(shared->records(), 1, fields, 2)), QString::fromUtf8(row.outcome));
+        EXPECT_EQ(sharedOutcome(InventoryRecords::addItem(shared->records(), 1, fields, 2)),
+                  QString::fromUtf8(row.outcome));
         EXPECT_TRUE(shared->stale());
         // The projection went back; reads work, writes wait for a refresh.
         EXPECT_EQ(count(QStringLiteral("inventory_items")), localBefore);
         EXPECT_EQ(qint64(taskResult(InventoryRecords::items(shared->records(), 1)).size()), localBefore);
         EXPECT_EQ(sharedOutcome(MaintenanceTaskRecords::updateCrewMaintenanceTask(
-                      shared->records(), 1, QStringLiteral("engine"), QString(), QStringLiteral("Oil"), QStringLiteral("Μηχανικός"),
-                      QStringLiteral("Engineer"), QStringLiteral("oil"))),
+                      shared->records(), 1, QStringLiteral("engine"), QString(), QStringLiteral("Oil"),
+                      QStringLiteral("Μηχανικός"), QStringLiteral("Engineer"), QStringLiteral("oil"))),
                   kSharedStaleText);
 
         ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
@@ -365,9 +376,9 @@ TEST_F(SharedBoatMutateTest, AReadDuringAPendingCommitSeesHowItEnded)
 TEST_F(SharedBoatMutateTest, WritesAreRefusedBeforeTheyStartWhenTheBoatMayNotTakeThem)
 {
     const auto edit = [this] {
-        return MaintenanceTaskRecords::updateCrewMaintenanceTask(shared->records(), 1, QStringLiteral("engine"), QString(),
-                                                                 QStringLiteral("Oil change"), QStringLiteral("Μηχανικός"),
-                                                                 QStringLiteral("Engineer"), QStringLiteral("oil"));
+        return MaintenanceTaskRecords::updateCrewMaintenanceTask(
+            shared->records(), 1, QStringLiteral("engine"), QString(), QStringLiteral("Oil change"),
+            QStringLiteral("Μηχανικός"), QStringLiteral("Engineer"), QStringLiteral("oil"));
     };
     signIn(kSharedStranger);
     EXPECT_EQ(sharedOutcome(edit()), QStringLiteral("Bad state: Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος."));

@@ -64,7 +64,8 @@ protected:
 
     static Boat newBoat(const QString& name)
     {
-        const qint64 id = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(name)));
+        const qint64 id = test::taskResult(
+            BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(name)));
         return *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), id));
     }
 
@@ -90,7 +91,8 @@ protected:
 
     static JsonValue recordsOf(const QString& workspace, const char* table)
     {
-        return crew(QStringLiteral("listRecords"), object({{"boatId", workspace}, {"table", table}})).value(QStringLiteral("records"));
+        return crew(QStringLiteral("listRecords"), object({{"boatId", workspace}, {"table", table}}))
+            .value(QStringLiteral("records"));
     }
 
     std::vector<PublishCall> takeCalls()
@@ -118,8 +120,10 @@ protected:
         const JsonValue snapshot = test::taskResult(SharedBoatPublisher::snapshot(*boat.id()));
         Published out;
         auto probe = test::startTask(SharedBoatPublisher(CrewAccessService::instance())
-                                         .publish(boat, std::move(tables), snapshot,
-                                                  [&out](const QString& text) { out.progress << text; }, attachments, expected));
+                                         .publish(
+                                             boat, std::move(tables), snapshot,
+                                             [&out](const QString& text) { out.progress << text; }, attachments,
+                                             expected));
         EXPECT_TRUE(test::waitUntil([&] { return probe->done; }));
         out.workspace = probe->value;
         out.error = test::errorTextOf(probe->error);
@@ -135,19 +139,32 @@ TEST_F(SharedBoatPublishTest, TheSnapshotNamesLinksByTheLinkedRowsSourceAndKeeps
 {
     const Boat boat = newBoat(QStringLiteral("Thalassa"));
     const Boat other = newBoat(QStringLiteral("Galini"));
-    const qint64 item = test::addRow(db(), QStringLiteral("inventory_items"),
-                                     Row{{"uuid", "item-own"}, {"boat_id", *boat.id()}, {"name", "Impeller"}, {"category", "engine"}});
-    const qint64 foreign = test::addRow(db(), QStringLiteral("inventory_items"),
-                                        Row{{"uuid", "item-other"}, {"boat_id", *other.id()}, {"name", "Filter"}, {"category", "engine"}});
+    const qint64 item = test::addRow(
+        db(), QStringLiteral("inventory_items"),
+        Row{{"uuid", "item-own"}, {"boat_id", *boat.id()}, {"name", "Impeller"}, {"category", "engine"}});
+    const qint64 foreign = test::addRow(
+        db(), QStringLiteral("inventory_items"),
+        Row{{"uuid", "item-other"}, {"boat_id", *other.id()}, {"name", "Filter"}, {"category", "engine"}});
     test::addRow(db(), QStringLiteral("inventory_movements"),
-                 Row{{"uuid", "move-own"}, {"item_id", item}, {"movement_type", "in"}, {"quantity_change", 2.0}, {"quantity_after", 2.0}});
+                 Row{{"uuid", "move-own"},
+                     {"item_id", item},
+                     {"movement_type", "in"},
+                     {"quantity_change", 2.0},
+                     {"quantity_after", 2.0}});
     test::addRow(db(), QStringLiteral("inventory_movements"),
-                 Row{{"uuid", "move-other"}, {"item_id", foreign}, {"movement_type", "in"}, {"quantity_change", 1.0}, {"quantity_after", 1.0}});
+                 Row{{"uuid", "move-other"},
+                     {"item_id", foreign},
+                     {"movement_type", "in"},
+                     {"quantity_change", 1.0},
+                     {"quantity_after", 1.0}});
     // Hydraulic units have no uuid: the unit is named by its local id, and so is the link to it.
-    const qint64 unit = test::addRow(db(), QStringLiteral("hydraulic_equipment"),
-                                     Row{{"boat_id", *boat.id()}, {"system_type", "power_unit"}, {"power_unit_id", SqlValue()}});
-    test::addRow(db(), QStringLiteral("hydraulic_equipment"), Row{{"boat_id", *boat.id()}, {"system_type", "gangway"}, {"power_unit_id", unit}});
-    test::addRow(db(), QStringLiteral("hydraulic_equipment"), Row{{"boat_id", *boat.id()}, {"system_type", "crane"}, {"power_unit_id", 9999}});
+    const qint64 unit = test::addRow(
+        db(), QStringLiteral("hydraulic_equipment"),
+        Row{{"boat_id", *boat.id()}, {"system_type", "power_unit"}, {"power_unit_id", SqlValue()}});
+    test::addRow(db(), QStringLiteral("hydraulic_equipment"),
+                 Row{{"boat_id", *boat.id()}, {"system_type", "gangway"}, {"power_unit_id", unit}});
+    test::addRow(db(), QStringLiteral("hydraulic_equipment"),
+                 Row{{"boat_id", *boat.id()}, {"system_type", "crane"}, {"power_unit_id", 9999}});
     test::addRow(db(), QStringLiteral("hydraulic_equipment"), Row{{"boat_id", *other.id()}, {"system_type", "davits"}});
 
     const JsonValue snapshot = test::taskResult(SharedBoatPublisher::snapshot(*boat.id()));
@@ -172,14 +189,16 @@ TEST_F(SharedBoatPublishTest, TheSnapshotNamesLinksByTheLinkedRowsSourceAndKeeps
     const QString unitSource = QStringLiteral("local_") + QString::number(unit);
     EXPECT_EQ(units.at(0).value(QStringLiteral("sourceId")), JsonValue(unitSource));
     EXPECT_TRUE(units.at(0).value(QStringLiteral("data")).value(QStringLiteral("power_unit_id")).isNull());
-    EXPECT_EQ(units.at(1).value(QStringLiteral("data")).value(QStringLiteral("power_unit_id")), JsonValue(sharedRecordIdentity(unitSource)));
+    EXPECT_EQ(units.at(1).value(QStringLiteral("data")).value(QStringLiteral("power_unit_id")),
+              JsonValue(sharedRecordIdentity(unitSource)));
     // A unit that names a row the boat does not have links to nothing.
     EXPECT_TRUE(units.at(2).value(QStringLiteral("data")).value(QStringLiteral("power_unit_id")).isNull());
 
     // Published, the links name the very records the workspace made of the linked rows.
     const QString workspace = workspaceOf(boat);
-    const Published done = publish(boat, {QStringLiteral("hydraulic_equipment"), QStringLiteral("inventory_items"),
-                                          QStringLiteral("inventory_movements")},
+    const Published done = publish(boat,
+                                   {QStringLiteral("hydraulic_equipment"), QStringLiteral("inventory_items"),
+                                    QStringLiteral("inventory_movements")},
                                    false, workspace);
     ASSERT_EQ(done.error, QString());
     const JsonValue sharedUnits = recordsOf(workspace, "hydraulic_equipment");
@@ -188,7 +207,10 @@ TEST_F(SharedBoatPublishTest, TheSnapshotNamesLinksByTheLinkedRowsSourceAndKeeps
               sharedUnits.at(0).value(QStringLiteral("id")));
     const JsonValue sharedItems = recordsOf(workspace, "inventory_items");
     ASSERT_EQ(sharedItems.size(), 1);
-    EXPECT_EQ(recordsOf(workspace, "inventory_movements").at(0).value(QStringLiteral("data")).value(QStringLiteral("item_id")),
+    EXPECT_EQ(recordsOf(workspace, "inventory_movements")
+                  .at(0)
+                  .value(QStringLiteral("data"))
+                  .value(QStringLiteral("item_id")),
               sharedItems.at(0).value(QStringLiteral("id")));
 }
 
@@ -197,7 +219,8 @@ TEST_F(SharedBoatPublishTest, EachChosenTableGoesInOrderInChunksOfAHundredAfterT
     const Boat boat = newBoat(QStringLiteral("Thalassa"));
     for (int i = 0; i < 250; ++i) {
         test::addRow(db(), QStringLiteral("fuel_records"),
-                     Row{{"boat_id", *boat.id()}, {"fuel_date", QStringLiteral("2025-06-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+                     Row{{"boat_id", *boat.id()},
+                         {"fuel_date", QStringLiteral("2025-06-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
                          {"liters", 10.0 + i}});
     }
     const QString workspace = workspaceOf(boat);
@@ -244,7 +267,8 @@ TEST_F(SharedBoatPublishTest, EachChosenTableGoesInOrderInChunksOfAHundredAfterT
         // The whole row form but for the columns each copy keeps and the name, in column order.
         std::vector<std::string> expected;
         for (const auto& [column, value] : boat.toMap()) {
-            if (column != "id" && column != "uuid" && column != "name" && column != "created_at" && column != "updated_at")
+            if (column != "id" && column != "uuid" && column != "name" && column != "created_at"
+                && column != "updated_at")
                 expected.push_back(column.toStdString());
         }
         ASSERT_EQ(expected.size(), 32u);
@@ -271,16 +295,21 @@ TEST_F(SharedBoatPublishTest, AnUnknownOrMismatchedIdentitySendsNothingFurther)
         std::vector<std::string> ops;
     } cases[] = {
         {"no uuid", Boat(withoutUuid), false, "Bad state: Boat identity is missing.", {}},
-        {"createBoat answers another workspace", boat, true, "Bad state: Workspace identity mismatch. No records published.", {}},
+        {"createBoat answers another workspace",
+         boat,
+         true,
+         "Bad state: Workspace identity mismatch. No records published.",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         takeCalls();
         if (c.otherWorkspace)
             server().service().faults().answerNext(crewTarget, 200, R"({"result":{"id":"w_someone_elses"}})");
-        const Published done = publish(c.boat, {QStringLiteral("fuel_records"), QStringLiteral("engine_hours"),
-                                                QStringLiteral("document_records")},
-                                       true, workspace);
+        const Published done = publish(
+            c.boat,
+            {QStringLiteral("fuel_records"), QStringLiteral("engine_hours"), QStringLiteral("document_records")}, true,
+            workspace);
         EXPECT_EQ(done.error, QString::fromUtf8(c.error));
         EXPECT_TRUE(done.progress.isEmpty());
         // The answer was put in front of the function, so nothing at all reached it.
@@ -319,9 +348,11 @@ TEST_F(SharedBoatPublishTest, AttachmentsGoUpOnceFromTheDocumentsFoldersWithinTh
         {"one byte over", Local::File, limit + 1, "epirb.pdf", false,
          "Bad state: epirb.pdf exceeds 512 KB. Records were published; this attachment was not uploaded.", false},
         {"a file that is gone", Local::Gone, 0, "epirb.pdf", false,
-         "Bad state: Attachment unavailable: epirb.pdf. Records were published; select the file again in the shared document.", false},
+         "Bad state: Attachment unavailable: epirb.pdf. Records were published; select the file again in the shared document.",
+         false},
         {"a stored path outside the documents folders", Local::Outside, 10, "outside.pdf", false,
-         "Bad state: Attachment unavailable: outside.pdf. Records were published; select the file again in the shared document.", false},
+         "Bad state: Attachment unavailable: outside.pdf. Records were published; select the file again in the shared document.",
+         false},
         {"no name and no file", Local::Nothing, 0, "", false, "", false},
         {"already shared, though the local file changed", Local::File, 100, "epirb.pdf", true, "", false},
     };
@@ -342,19 +373,25 @@ TEST_F(SharedBoatPublishTest, AttachmentsGoUpOnceFromTheDocumentsFoldersWithinTh
             fileOf(outside, c.size);
             stored = outside;
         }
-        test::addRow(db(), QStringLiteral("document_records"),
-                     Row{{"boat_id", *boat.id()}, {"document_key", "epirb"}, {"category_id", "safety"},
-                         {"attachment_name", *c.attachmentName ? SqlValue(QString::fromUtf8(c.attachmentName)) : SqlValue()},
-                         {"attachment_path", stored.isEmpty() ? SqlValue() : SqlValue(stored)}});
+        test::addRow(
+            db(), QStringLiteral("document_records"),
+            Row{{"boat_id", *boat.id()},
+                {"document_key", "epirb"},
+                {"category_id", "safety"},
+                {"attachment_name", *c.attachmentName ? SqlValue(QString::fromUtf8(c.attachmentName)) : SqlValue()},
+                {"attachment_path", stored.isEmpty() ? SqlValue() : SqlValue(stored)}});
         JsonValue earlier;
         if (c.sharedAlready) {
             ASSERT_EQ(publish(boat, {QStringLiteral("document_records")}, false, workspace).error, QString());
             const JsonValue record = recordsOf(workspace, "document_records").at(0);
             earlier = JsonValue(QString::fromLatin1(QByteArray("shared before").toBase64()));
-            crew(QStringLiteral("putAttachment"), object({{"boatId", workspace}, {"table", "document_records"},
-                                                          {"recordId", record.value(QStringLiteral("id"))},
-                                                          {"revision", record.value(QStringLiteral("revision"))},
-                                                          {"name", "first.pdf"}, {"base64", earlier}}));
+            crew(QStringLiteral("putAttachment"),
+                 object({{"boatId", workspace},
+                         {"table", "document_records"},
+                         {"recordId", record.value(QStringLiteral("id"))},
+                         {"revision", record.value(QStringLiteral("revision"))},
+                         {"name", "first.pdf"},
+                         {"base64", earlier}}));
         }
         takeCalls();
         const Published done = publish(boat, {QStringLiteral("document_records")}, true, workspace);
@@ -369,13 +406,17 @@ TEST_F(SharedBoatPublishTest, AttachmentsGoUpOnceFromTheDocumentsFoldersWithinTh
         const JsonValue attachment = records.at(0).value(QStringLiteral("attachment"));
         if (c.uploaded) {
             EXPECT_EQ(done.progress.last(), QStringLiteral("epirb.pdf"));
-            const JsonValue got = crew(QStringLiteral("getAttachment"), object({{"boatId", workspace}, {"table", "document_records"},
-                                                                              {"recordId", records.at(0).value(QStringLiteral("id"))}}));
+            const JsonValue got = crew(QStringLiteral("getAttachment"),
+                                       object({{"boatId", workspace},
+                                               {"table", "document_records"},
+                                               {"recordId", records.at(0).value(QStringLiteral("id"))}}));
             EXPECT_EQ(got.value(QStringLiteral("name")), JsonValue("epirb.pdf"));
             EXPECT_TRUE(QByteArray::fromBase64(got.value(QStringLiteral("base64")).toString().toLatin1()) == bytes);
         } else if (c.sharedAlready) {
-            const JsonValue got = crew(QStringLiteral("getAttachment"), object({{"boatId", workspace}, {"table", "document_records"},
-                                                                              {"recordId", records.at(0).value(QStringLiteral("id"))}}));
+            const JsonValue got = crew(QStringLiteral("getAttachment"),
+                                       object({{"boatId", workspace},
+                                               {"table", "document_records"},
+                                               {"recordId", records.at(0).value(QStringLiteral("id"))}}));
             EXPECT_EQ(got.value(QStringLiteral("name")), JsonValue("first.pdf"));
             EXPECT_EQ(got.value(QStringLiteral("base64")), earlier);
         } else {

@@ -30,7 +30,8 @@ protected:
         pinTimeZone();
         SharedBoatPublisher::resetForTesting();
         signIn(kMeterOwner);
-        boatId = test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
+        boatId = test::taskResult(
+            BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
         boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();
         test::addRow(db(), QStringLiteral("boat_config"), Row{{"boat_id", boatId}, {"engine_count", 2}});
         Schema::createBareboatCharterDetailsTable(db());
@@ -47,9 +48,15 @@ protected:
                             const QString& checkout)
     {
         test::addRow(db(), QStringLiteral("boat_charters"),
-                     Row{{"uuid", uuid}, {"boat_id", boatId}, {"start_date", start}, {"end_date", end}, {"customer_name", "Ms Nikolaou"}});
+                     Row{{"uuid", uuid},
+                         {"boat_id", boatId},
+                         {"start_date", start},
+                         {"end_date", end},
+                         {"customer_name", "Ms Nikolaou"}});
         db().insert(QStringLiteral("bareboat_charter_details"),
-                    Row{{"charter_uuid", uuid}, {"updated_at", "2025-06-01T10:00:00.000Z"}, {"checkin_engine_hours", checkin},
+                    Row{{"charter_uuid", uuid},
+                        {"updated_at", "2025-06-01T10:00:00.000Z"},
+                        {"checkin_engine_hours", checkin},
                         {"checkout_engine_hours", checkout}});
     }
 
@@ -67,8 +74,9 @@ protected:
 
     QString createWorkspace()
     {
-        return crewResult(QStringLiteral("createBoat"),
-                          JsonValue(JsonValue::Members{{"requestId", JsonValue(boatUuid)}, {"name", JsonValue("Thalassa")}}))
+        return crewResult(
+                   QStringLiteral("createBoat"),
+                   JsonValue(JsonValue::Members{{"requestId", JsonValue(boatUuid)}, {"name", JsonValue("Thalassa")}}))
             .value(QStringLiteral("id"))
             .toString();
     }
@@ -129,8 +137,9 @@ TEST_F(SharedBoatPublisherTest, TheTwoEnginesCheckInAndOutReachTheWorkspaceExact
     EXPECT_EQ(published(workspace), expected);
 
     // An edited check-out and a second charter: the next sync replaces the set as a whole.
-    db().execute(QStringLiteral("UPDATE bareboat_charter_details SET checkout_engine_hours = ? WHERE charter_uuid = 'c-1'"),
-                 {R"({"engine_1":"1235","engine_2":"1241"})"});
+    db().execute(
+        QStringLiteral("UPDATE bareboat_charter_details SET checkout_engine_hours = ? WHERE charter_uuid = 'c-1'"),
+        {R"({"engine_1":"1235","engine_2":"1241"})"});
     addBareboatCharter("c-2", "2025-07-01", "2025-07-02", R"({"engine_1":"1300"})", "");
     sync();
     expected = QStringList{reading("port", "1200.0", "2025-05-31T21:00:00.000Z", "checkin"),
@@ -189,7 +198,8 @@ TEST_F(SharedBoatPublisherTest, OnlyTheOwnerMayPublishAndOnlyForTheWorkspacesOwn
     invite.insert(QStringLiteral("crewTitle"), QStringLiteral("deckhand"));
     crewResult(QStringLiteral("invite"), invite);
     signIn(kMeterDeckhand);
-    const JsonValue invites = crewResult(QStringLiteral("listInvites"), JsonValue::object()).value(QStringLiteral("invites"));
+    const JsonValue invites
+        = crewResult(QStringLiteral("listInvites"), JsonValue::object()).value(QStringLiteral("invites"));
     crewResult(QStringLiteral("acceptInvite"),
                JsonValue(JsonValue::Members{{"inviteId", invites.at(0).value(QStringLiteral("id"))}}));
     EXPECT_EQ(crewError("publishCharterMeters", publishArguments(workspace, boatUuid, readings)),
@@ -209,7 +219,8 @@ TEST_F(SharedBoatPublisherTest, EveryReadingIsCheckedAndTheSetIsBounded)
         const char* error;
     } cases[] = {
         {R"("port")", "readings[0] must be an object."},
-        {R"({"engine_key":"","hours":1,"recorded_at":"2025-06-01T08:00:00Z","source":"checkin"})", "readings[0] engine_key must be a short text."},
+        {R"({"engine_key":"","hours":1,"recorded_at":"2025-06-01T08:00:00Z","source":"checkin"})",
+         "readings[0] engine_key must be a short text."},
         {R"({"engine_key":"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx","hours":1,"recorded_at":"2025-06-01T08:00:00Z","source":"checkin"})",
          "readings[0] engine_key must be a short text."},
         {R"({"engine_key":"port","hours":-1,"recorded_at":"2025-06-01T08:00:00Z","source":"checkin"})",

@@ -34,8 +34,7 @@ public:
         QString english;
         QString greek;
     };
-    template <typename T>
-    static Refusal refusalOf(QCoro::Task<T> task)
+    template <typename T> static Refusal refusalOf(QCoro::Task<T> task)
     {
         auto probe = startTask(std::move(task));
         if (!waitUntil([&] { return probe->done; }))
@@ -45,12 +44,14 @@ public:
 
     QCoro::Task<> write(std::function<void(Database&)> body)
     {
-        return shared->records().write(RecordsChanged{{QStringLiteral("maintenance_tasks")}, 1}, BackupPolicy::RequestBackup,
-                                       std::move(body));
+        return shared->records().write(RecordsChanged{{QStringLiteral("maintenance_tasks")}, 1},
+                                       BackupPolicy::RequestBackup, std::move(body));
     }
     QCoro::Task<> describeTask(const char* notes)
     {
-        return write([notes](Database& db) { db.execute(QStringLiteral("UPDATE maintenance_tasks SET description_en = ?"), {QString::fromUtf8(notes)}); });
+        return write([notes](Database& db) {
+            db.execute(QStringLiteral("UPDATE maintenance_tasks SET description_en = ?"), {QString::fromUtf8(notes)});
+        });
     }
     QCoro::Task<int> saveBoat(const QString& name)
     {
@@ -144,7 +145,8 @@ TEST_F(SharedBoatRefusalsTest, ARemovedMemberIsToldTheAccessWasRevokedWhereverHe
     crew(QStringLiteral("revokeMember"), sharedObject({{"memberId", memberUid}, {"revision", 1}}));
     signIn(kSharedMember);
 
-    const Refusal revoked{QStringLiteral("Bad state: Your access was revoked."), QStringLiteral("Η πρόσβασή σου ανακλήθηκε.")};
+    const Refusal revoked{QStringLiteral("Bad state: Your access was revoked."),
+                          QStringLiteral("Η πρόσβασή σου ανακλήθηκε.")};
     const struct {
         const char* label;
         std::function<Refusal(SharedBoatRefusalsTest&)> act;

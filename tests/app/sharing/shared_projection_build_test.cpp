@@ -22,14 +22,22 @@ constexpr int kBuildItems = 3000;
 
 JsonValue buildRecord(const QString& requestId, int revision, JsonValue data)
 {
-    return sharedObject({{"id", sharedIdOf(requestId)}, {"revision", revision}, {"data", std::move(data)}, {"attachment", JsonValue()}});
+    return sharedObject({{"id", sharedIdOf(requestId)},
+                         {"revision", revision},
+                         {"data", std::move(data)},
+                         {"attachment", JsonValue()}});
 }
 
 JsonValue buildTask(int i)
 {
-    JsonValue data = sharedObject({{"category", "engine"}, {"task_key", QStringLiteral("task-%1").arg(i)},
-                                   {"name_el", QStringLiteral("Εργασία %1").arg(i)}, {"name_en", QStringLiteral("Task %1").arg(i)},
-                                   {"role_el", "Μηχανικός"}, {"role_en", "Engineer"}, {"enabled", i % 2}, {"is_custom", 1}});
+    JsonValue data = sharedObject({{"category", "engine"},
+                                   {"task_key", QStringLiteral("task-%1").arg(i)},
+                                   {"name_el", QStringLiteral("Εργασία %1").arg(i)},
+                                   {"name_en", QStringLiteral("Task %1").arg(i)},
+                                   {"role_el", "Μηχανικός"},
+                                   {"role_en", "Engineer"},
+                                   {"enabled", i % 2},
+                                   {"is_custom", 1}});
     if (i % 3 == 0) {
         data.insert(QStringLiteral("description_el"), QStringLiteral("Έλεγχος φίλτρου %1").arg(i));
         data.insert(QStringLiteral("description_en"), QStringLiteral("Filter check %1").arg(i));
@@ -43,8 +51,11 @@ JsonValue buildTask(int i)
 
 JsonValue buildItem(int i)
 {
-    JsonValue data = sharedObject({{"name", QStringLiteral("Item %1").arg(i)}, {"category", "engine"}, {"quantity", 2.0 + (i % 4) * 0.25},
-                                   {"min_quantity", 0}, {"unit", "pcs"}});
+    JsonValue data = sharedObject({{"name", QStringLiteral("Item %1").arg(i)},
+                                   {"category", "engine"},
+                                   {"quantity", 2.0 + (i % 4) * 0.25},
+                                   {"min_quantity", 0},
+                                   {"unit", "pcs"}});
     if (i % 4 == 0)
         data.insert(QStringLiteral("notes"), QStringLiteral("Ανταλλακτικό %1").arg(i));
     if (i % 6 == 0)
@@ -56,8 +67,11 @@ JsonValue buildMovement(int i)
 {
     // Every 500th names an item the member does not get to read.
     const QString item = i % 500 == 499 ? QStringLiteral("hidden-%1").arg(i) : QStringLiteral("item-%1").arg(i);
-    JsonValue data = sharedObject({{"item_id", sharedIdOf(item)}, {"movement_type", i % 2 ? "in" : "out"}, {"quantity_change", 2.0},
-                                   {"quantity_after", 2.0}, {"movement_date", "2026-05-01"}});
+    JsonValue data = sharedObject({{"item_id", sharedIdOf(item)},
+                                   {"movement_type", i % 2 ? "in" : "out"},
+                                   {"quantity_change", 2.0},
+                                   {"quantity_after", 2.0},
+                                   {"movement_date", "2026-05-01"}});
     if (i % 7 == 0)
         data.insert(QStringLiteral("reason"), QStringLiteral("Αναπλήρωση"));
     return buildRecord(QStringLiteral("move-%1").arg(i), 1 + i % 5, std::move(data));
@@ -79,17 +93,28 @@ constexpr BuildTable kBuildTables[] = {
 // Every value of a table in id order, with its type, as text.
 void digestTable(Database& db, const QString& table, QCryptographicHash& digest)
 {
-    Statement statement(db, QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(table) + QStringLiteral(" ORDER BY id"));
+    Statement statement(
+        db, QStringLiteral("SELECT * FROM ") + Database::quoteIdentifier(table) + QStringLiteral(" ORDER BY id"));
     while (statement.step()) {
         for (int c = 0; c < statement.columnCount(); ++c) {
             const SqlValue value = statement.column(c);
             QString cell = statement.columnName(c) + QLatin1Char('=');
             switch (value.kind()) {
-            case SqlValue::Kind::Null: cell += QStringLiteral("null"); break;
-            case SqlValue::Kind::Integer: cell += QStringLiteral("i") + QString::number(value.toInt()); break;
-            case SqlValue::Kind::Real: cell += QStringLiteral("r") + QString::number(value.toReal(), 'g', 17); break;
-            case SqlValue::Kind::Text: cell += QStringLiteral("t") + value.toText(); break;
-            case SqlValue::Kind::Blob: cell += QStringLiteral("b") + QString::fromLatin1(value.toBlob().toHex()); break;
+            case SqlValue::Kind::Null:
+                cell += QStringLiteral("null");
+                break;
+            case SqlValue::Kind::Integer:
+                cell += QStringLiteral("i") + QString::number(value.toInt());
+                break;
+            case SqlValue::Kind::Real:
+                cell += QStringLiteral("r") + QString::number(value.toReal(), 'g', 17);
+                break;
+            case SqlValue::Kind::Text:
+                cell += QStringLiteral("t") + value.toText();
+                break;
+            case SqlValue::Kind::Blob:
+                cell += QStringLiteral("b") + QString::fromLatin1(value.toBlob().toHex());
+                break;
             }
             digest.addData(cell.toUtf8());
             digest.addData(QByteArrayView("\x1f", 1));
@@ -115,15 +140,19 @@ public:
                 JsonValue tables = JsonValue::array();
                 for (const BuildTable& table : kBuildTables)
                     tables.append(sharedObject({{"key", table.key}}));
-                co_return sharedObject({{"boat", sharedObject({{"id", "build-ws"}, {"name", "Αύρα"}, {"owner", true},
-                                                              {"permissions", JsonValue::object()},
-                                                              {"profile", sharedObject({{"registration_number", "ΠΕΙ 1234"}})},
-                                                              {"profileRevision", 1}})},
+                co_return sharedObject({{"boat",
+                                         sharedObject({{"id", "build-ws"},
+                                                       {"name", "Αύρα"},
+                                                       {"owner", true},
+                                                       {"permissions", JsonValue::object()},
+                                                       {"profile", sharedObject({{"registration_number", "ΠΕΙ 1234"}})},
+                                                       {"profileRevision", 1}})},
                                         {"tables", tables},
                                         {"charterMeters", JsonValue::array()}});
             }
             if (op == QLatin1String("listRecords"))
-                co_return sharedObject({{"records", listed.value(arguments.value(QStringLiteral("table")).toString())}});
+                co_return sharedObject(
+                    {{"records", listed.value(arguments.value(QStringLiteral("table")).toString())}});
             JsonValue records = JsonValue::array();
             const JsonValue changes = arguments.value(QStringLiteral("changes"));
             sent.push_back(changes);
@@ -144,10 +173,16 @@ public:
             const QString key = QString::fromLatin1(table.key);
             digestTable(projection(), key, digest);
             for (int i = 0; i < table.count; ++i) {
-                const QString sharedId = sharedIdOf(QStringLiteral("%1-%2").arg(QString::fromLatin1(table.prefix)).arg(i));
+                const QString sharedId = sharedIdOf(
+                    QStringLiteral("%1-%2").arg(QString::fromLatin1(table.prefix)).arg(i));
                 const qint64 localId = shared->localId(key, sharedId);
-                const std::optional<QString> unresolved = shared->unresolvedReference(key, localId, QStringLiteral("item_id"));
-                digest.addData(QStringLiteral("%1 %2 %3;").arg(sharedId).arg(localId).arg(unresolved.value_or(QStringLiteral("-"))).toUtf8());
+                const std::optional<QString> unresolved = shared->unresolvedReference(key, localId,
+                                                                                      QStringLiteral("item_id"));
+                digest.addData(QStringLiteral("%1 %2 %3;")
+                                   .arg(sharedId)
+                                   .arg(localId)
+                                   .arg(unresolved.value_or(QStringLiteral("-")))
+                                   .toUtf8());
             }
         }
         return digest.result().toHex().toStdString();
@@ -157,14 +192,18 @@ public:
     // hold: the change set names each record with the revision the boat holds for it.
     QCoro::Task<> touchEveryTenthRecord()
     {
-        return shared->records().write(RecordsChanged{{QStringLiteral("maintenance_tasks")}, 1}, BackupPolicy::RequestBackup, [](Database& db) {
-            db.execute(QStringLiteral("UPDATE maintenance_tasks SET name_en = name_en || ' *' WHERE id % 10 = 0"));
-            db.execute(QStringLiteral("UPDATE inventory_items SET name = name || ' *' WHERE id % 10 = 0"));
-            db.execute(QStringLiteral("UPDATE inventory_movements SET notes = 'counted' WHERE id % 10 = 0"));
-        });
+        return shared->records().write(
+            RecordsChanged{{QStringLiteral("maintenance_tasks")}, 1}, BackupPolicy::RequestBackup, [](Database& db) {
+                db.execute(QStringLiteral("UPDATE maintenance_tasks SET name_en = name_en || ' *' WHERE id % 10 = 0"));
+                db.execute(QStringLiteral("UPDATE inventory_items SET name = name || ' *' WHERE id % 10 = 0"));
+                db.execute(QStringLiteral("UPDATE inventory_movements SET notes = 'counted' WHERE id % 10 = 0"));
+            });
     }
 
-    std::string changesDigest() const { return QCryptographicHash::hash(sent.at(0).serialize(), QCryptographicHash::Sha256).toHex().toStdString(); }
+    std::string changesDigest() const
+    {
+        return QCryptographicHash::hash(sent.at(0).serialize(), QCryptographicHash::Sha256).toHex().toStdString();
+    }
 
     QHash<QString, JsonValue> listed;
     std::vector<JsonValue> sent;

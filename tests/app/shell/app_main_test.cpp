@@ -44,7 +44,7 @@ public:
             reply(QVariant(QVariantList()));
         }
     }
-    void setHandler(const QString&, engine::ChannelHandler) override {}
+    void setHandler(const QString&, engine::ChannelHandler) override { }
     bool hasHandler(const QString& channel) const override { return channel == channels::kCloudCore; }
     void invoke(const QString& channel, const QString&, const QVariant&, engine::ChannelReply reply) override
     {
@@ -63,7 +63,8 @@ protected:
         SosPushService::resetForTesting();
         CloudApp::instance().resetForTesting();
         for (const char* name : {"apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"})
-            Preferences::instance().setString(QStringLiteral("cloud/") + QLatin1String(name), QStringLiteral("test-value"));
+            Preferences::instance().setString(QStringLiteral("cloud/") + QLatin1String(name),
+                                              QStringLiteral("test-value"));
     }
     void TearDown() override
     {

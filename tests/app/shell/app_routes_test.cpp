@@ -23,18 +23,16 @@ using namespace pelorin;
 
 namespace {
 
-class AppRoutesTest : public test::UiTest {};
+class AppRoutesTest : public test::UiTest { };
 
 // Every field set away from its default, so a key missing on either side shows.
-template <class Arguments>
-bool routeRoundTrips(const Arguments& arguments)
+template <class Arguments> bool routeRoundTrips(const Arguments& arguments)
 {
     return Arguments::fromMap(arguments.toMap()) == arguments;
 }
 
 // A route opened with no arguments gets the struct's defaults.
-template <class Arguments>
-bool routeDefaultsFromNothing()
+template <class Arguments> bool routeDefaultsFromNothing()
 {
     return Arguments::fromMap({}) == Arguments{};
 }
@@ -44,27 +42,48 @@ bool routeDefaultsFromNothing()
 TEST_F(AppRoutesTest, EachRouteIsNamedOnceAndEveryNameIsRegistered)
 {
     const QStringList named{
-        QLatin1String(routes::kWelcome),          QLatin1String(routes::kAppearanceSettings),
-        QLatin1String(routes::kLanguageSettings), QLatin1String(routes::kAbout),
-        QLatin1String(routes::kBackupSettings),   QLatin1String(routes::kBoatTransferHub),
-        QLatin1String(routes::kNotificationSettings), QLatin1String(routes::kMyCompanies),
-        QLatin1String(routes::kDashboard),        QLatin1String(routes::kMaintenance),
-        QLatin1String(routes::kBoatConfig),       QLatin1String(routes::kAccountSettings),
-        QLatin1String(routes::kMyBoats),          QLatin1String(routes::kBoatSetup),
-        QLatin1String(routes::kDocumentsSetup),   QLatin1String(routes::kCrewTasks),
-        QLatin1String(routes::kMusterList),       QLatin1String(routes::kVhfChannels),
-        QLatin1String(routes::kColregs),          QLatin1String(routes::kReports),
-        QLatin1String(routes::kCompanyExpenses),  QLatin1String(routes::kCompanyTaxReport),
-        QLatin1String(routes::kBoatFinances),     QLatin1String(routes::kFinancialSummary),
-        QLatin1String(routes::kPersonalFinances), QLatin1String(routes::kMyVehicles),
-        QLatin1String(routes::kMaritimeIdentity), QLatin1String(routes::kMedicineDetails),
-        QLatin1String(routes::kMedicineInfo),     QLatin1String(routes::kAntidotes),
-        QLatin1String(routes::kMedicinesCategories), QLatin1String(routes::kMedicalSuppliesCategories),
-        QLatin1String(routes::kMedicines),        QLatin1String(routes::kMedicalSupplies),
-        QLatin1String(routes::kSharedBoat),       QLatin1String(routes::kUnifiedSharedBoat),
-        QLatin1String(routes::kMedicalKit),       QLatin1String(routes::kCrewBoat),
-        QLatin1String(routes::kCrewAccess),       QLatin1String(routes::kCrewWorkspace),
-        QLatin1String(routes::kSharedBoatManagement), QLatin1String(routes::kBoatSos),
+        QLatin1String(routes::kWelcome),
+        QLatin1String(routes::kAppearanceSettings),
+        QLatin1String(routes::kLanguageSettings),
+        QLatin1String(routes::kAbout),
+        QLatin1String(routes::kBackupSettings),
+        QLatin1String(routes::kBoatTransferHub),
+        QLatin1String(routes::kNotificationSettings),
+        QLatin1String(routes::kMyCompanies),
+        QLatin1String(routes::kDashboard),
+        QLatin1String(routes::kMaintenance),
+        QLatin1String(routes::kBoatConfig),
+        QLatin1String(routes::kAccountSettings),
+        QLatin1String(routes::kMyBoats),
+        QLatin1String(routes::kBoatSetup),
+        QLatin1String(routes::kDocumentsSetup),
+        QLatin1String(routes::kCrewTasks),
+        QLatin1String(routes::kMusterList),
+        QLatin1String(routes::kVhfChannels),
+        QLatin1String(routes::kColregs),
+        QLatin1String(routes::kReports),
+        QLatin1String(routes::kCompanyExpenses),
+        QLatin1String(routes::kCompanyTaxReport),
+        QLatin1String(routes::kBoatFinances),
+        QLatin1String(routes::kFinancialSummary),
+        QLatin1String(routes::kPersonalFinances),
+        QLatin1String(routes::kMyVehicles),
+        QLatin1String(routes::kMaritimeIdentity),
+        QLatin1String(routes::kMedicineDetails),
+        QLatin1String(routes::kMedicineInfo),
+        QLatin1String(routes::kAntidotes),
+        QLatin1String(routes::kMedicinesCategories),
+        QLatin1String(routes::kMedicalSuppliesCategories),
+        QLatin1String(routes::kMedicines),
+        QLatin1String(routes::kMedicalSupplies),
+        QLatin1String(routes::kSharedBoat),
+        QLatin1String(routes::kUnifiedSharedBoat),
+        QLatin1String(routes::kMedicalKit),
+        QLatin1String(routes::kCrewBoat),
+        QLatin1String(routes::kCrewAccess),
+        QLatin1String(routes::kCrewWorkspace),
+        QLatin1String(routes::kSharedBoatManagement),
+        QLatin1String(routes::kBoatSos),
         QLatin1String(routes::kMaritimeCv),
         QLatin1String(routes::kMarineCommunity),
         QLatin1String(routes::kMarineServices),
@@ -192,8 +211,10 @@ TEST_F(AppRoutesTest, TheOpenersActionAndLanguageTravelWithTheBackupAndTransferP
         ++runs;
         co_return;
     }};
-    const BackupSettingsArguments backup = BackupSettingsArguments::fromMap(BackupSettingsArguments{QStringLiteral("el"), reload}.toMap());
-    const BoatTransferHubArguments transfer = BoatTransferHubArguments::fromMap(BoatTransferHubArguments{QStringLiteral("en"), reload}.toMap());
+    const BackupSettingsArguments backup = BackupSettingsArguments::fromMap(
+        BackupSettingsArguments{QStringLiteral("el"), reload}.toMap());
+    const BoatTransferHubArguments transfer = BoatTransferHubArguments::fromMap(
+        BoatTransferHubArguments{QStringLiteral("en"), reload}.toMap());
     EXPECT_EQ(backup.language, QStringLiteral("el"));
     EXPECT_EQ(transfer.language, QStringLiteral("en"));
     ASSERT_TRUE(backup.onDataChanged.run && transfer.refresh.run);

@@ -61,8 +61,7 @@ protected:
         QCoreApplication::processEvents();
         test::runDeferredDeletes();
     }
-    template <typename Screen>
-    Screen* show(Screen* screen, const std::function<bool()>& ready)
+    template <typename Screen> Screen* show(Screen* screen, const std::function<bool()>& ready)
     {
         auto& navigator = RootNavigator::instance();
         navigator.resize(1280, 720);
@@ -121,7 +120,8 @@ TEST_F(ControlsLookTest, OnOffSettingsAreSwitchesInEveryLanguageAndTheme)
             // Keyboard focus is a ring around the track, drawn by the switch itself.
             switches.first()->setFocus(Qt::TabFocusReason);
             test::saveThemeShot(&RootNavigator::instance(),
-                                QStringLiteral("settings_switches_%1_%2").arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light"));
+                                QStringLiteral("settings_switches_%1_%2")
+                                    .arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light"));
             RootNavigator::resetForTesting();
             test::runDeferredDeletes();
         }
@@ -147,7 +147,9 @@ TEST_F(ControlsLookTest, AnOpenChoiceBoxShowsItsArrowAndAThemedList)
             for (int y = 0; y < closed.height(); ++y)
                 for (int x = closed.width() - 30; x < closed.width() - 4; ++x) {
                     const QColor pixel = closed.pixelColor(x, y);
-                    inked += std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) + std::abs(pixel.blue() - ink.blue()) < 60;
+                    inked += std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green())
+                            + std::abs(pixel.blue() - ink.blue())
+                        < 60;
                 }
             EXPECT_GE(inked, 4);
             // No raised square behind it: nothing but the chevron's few rows stands out of the
@@ -158,8 +160,9 @@ TEST_F(ControlsLookTest, AnOpenChoiceBoxShowsItsArrowAndAThemedList)
                 int longest = 0;
                 for (int y = 3; y < closed.height() - 3; ++y) {
                     const QColor pixel = closed.pixelColor(x, y);
-                    const bool apart = std::abs(pixel.red() - fill.red()) + std::abs(pixel.green() - fill.green()) +
-                                           std::abs(pixel.blue() - fill.blue()) > 24;
+                    const bool apart = std::abs(pixel.red() - fill.red()) + std::abs(pixel.green() - fill.green())
+                            + std::abs(pixel.blue() - fill.blue())
+                        > 24;
                     run = apart ? run + 1 : 0;
                     longest = std::max(longest, run);
                 }
@@ -185,13 +188,15 @@ TEST_F(ControlsLookTest, AnOpenChoiceBoxShowsItsArrowAndAThemedList)
             EXPECT_EQ(list.pixelColor(0, 0).alpha(), 0);
             EXPECT_EQ(list.pixelColor(list.width() - 1, list.height() - 1).alpha(), 0);
             const auto near = [](const QColor& a, const QColor& b) {
-                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                    < 40;
             };
             EXPECT_TRUE(near(list.pixelColor(0, list.height() / 2), scheme.outlineVariant))
                 << list.pixelColor(0, list.height() / 2).name().toStdString();
             EXPECT_TRUE(near(list.pixelColor(list.width() / 2, 2), scheme.surface))
                 << list.pixelColor(list.width() / 2, 2).name().toStdString();
-            saveWithPopups(QStringLiteral("choice_box_open_%1_%2").arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light"));
+            saveWithPopups(QStringLiteral("choice_box_open_%1_%2")
+                               .arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light"));
             combo->hidePopup();
             RootNavigator::resetForTesting();
             test::runDeferredDeletes();

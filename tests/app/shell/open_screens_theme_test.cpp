@@ -104,10 +104,10 @@ TEST_F(OpenScreensThemeTest, EachScreenRepaintsInTheNewThemeWhileOpenAndKeepsWha
                 ASSERT_NE(field, nullptr);
                 EXPECT_EQ(field->text(), QStringLiteral("car"));
             }
-            test::saveThemeShot(&navigator, QStringLiteral("%1_%2_switched").arg(QLatin1String(each.name), QLatin1String(language)));
+            test::saveThemeShot(
+                &navigator, QStringLiteral("%1_%2_switched").arg(QLatin1String(each.name), QLatin1String(language)));
             RootNavigator::resetForTesting();
             test::runDeferredDeletes();
         }
     }
 }
-

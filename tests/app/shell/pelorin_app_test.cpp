@@ -59,7 +59,10 @@ protected:
         UiTest::TearDown();
     }
 
-    static void signIn() { CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("skipper@example.gr")); }
+    static void signIn()
+    {
+        CurrentUser::instance().setSignedIn(QStringLiteral("uid-1"), QStringLiteral("skipper@example.gr"));
+    }
     static bool centreOnTop()
     {
         QWidget* top = RootNavigator::instance().currentPage();

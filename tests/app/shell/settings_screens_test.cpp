@@ -31,9 +31,10 @@ public:
     QStringList launched;
     bool accept = true;
 
-    void setHandler(const QString&, engine::ChannelHandler) override {}
+    void setHandler(const QString&, engine::ChannelHandler) override { }
     bool hasHandler(const QString& channel) const override { return channel == channels::kUrlLauncher; }
-    void invoke(const QString& channel, const QString& method, const QVariant& arguments, engine::ChannelReply reply) override
+    void invoke(const QString& channel, const QString& method, const QVariant& arguments,
+                engine::ChannelReply reply) override
     {
         if (channel != channels::kUrlLauncher || method != channels::url_launcher::kLaunch) {
             reply(engine::ChannelFailure{QStringLiteral("missing-plugin"), channel});
@@ -61,8 +62,7 @@ protected:
     }
 
     // Pushes the screen on the navigator so it lives like in the program.
-    template <typename Screen>
-    Screen* open(Screen* screen)
+    template <typename Screen> Screen* open(Screen* screen)
     {
         RootNavigator::instance().push(screen);
         QCoreApplication::processEvents();
@@ -244,15 +244,17 @@ TEST_F(SettingsScreensTest, AboutOpensItsLinksOrSaysItCouldNot)
     QTest::mouseClick(row("websiteLink"), Qt::LeftButton);
     QTest::mouseClick(row("privacyLink"), Qt::LeftButton);
     QTest::mouseClick(row("termsLink"), Qt::LeftButton);
-    EXPECT_EQ(m_channels.launched, (QStringList{"https://pelorin.app/", "https://pelorin.app/privacy-policy/",
-                                                "https://pelorin.app/terms-of-service/"}));
+    EXPECT_EQ(m_channels.launched,
+              (QStringList{"https://pelorin.app/", "https://pelorin.app/privacy-policy/",
+                           "https://pelorin.app/terms-of-service/"}));
     EXPECT_TRUE(TransientBar::visibleText(screen).isEmpty());
 
     // No default mail program.
     m_channels.accept = false;
     QTest::mouseClick(row("contactLink"), Qt::LeftButton);
     EXPECT_EQ(m_channels.launched.last(), QStringLiteral("mailto:support@pelorin.app"));
-    EXPECT_EQ(TransientBar::visibleText(screen), QStringLiteral("Could not open this link. mailto:support@pelorin.app"));
+    EXPECT_EQ(TransientBar::visibleText(screen),
+              QStringLiteral("Could not open this link. mailto:support@pelorin.app"));
 
     // No URL launcher at all, in Greek.
     PlatformChannels::instance().attach(nullptr);

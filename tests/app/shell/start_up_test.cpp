@@ -33,7 +33,8 @@ public:
             m_handlers.remove(channel);
     }
     bool hasHandler(const QString& channel) const override { return m_handlers.contains(channel); }
-    void invoke(const QString& channel, const QString& method, const QVariant& arguments, engine::ChannelReply reply) override
+    void invoke(const QString& channel, const QString& method, const QVariant& arguments,
+                engine::ChannelReply reply) override
     {
         if (!m_handlers.contains(channel)) {
             reply(engine::ChannelFailure{QStringLiteral("missing-plugin"), QStringLiteral("No plugin on ") + channel});
@@ -61,15 +62,24 @@ enum class Step { Ui, Sqlite, Library, Cloud, Expiry, Sos, Theme, Language, Root
 const char* stepName(Step step)
 {
     switch (step) {
-    case Step::Ui: return "ui";
-    case Step::Sqlite: return "sqlite";
-    case Step::Library: return "library";
-    case Step::Cloud: return "cloud";
-    case Step::Expiry: return "expiry";
-    case Step::Sos: return "sos";
-    case Step::Theme: return "theme";
-    case Step::Language: return "language";
-    case Step::Root: return "root";
+    case Step::Ui:
+        return "ui";
+    case Step::Sqlite:
+        return "sqlite";
+    case Step::Library:
+        return "library";
+    case Step::Cloud:
+        return "cloud";
+    case Step::Expiry:
+        return "expiry";
+    case Step::Sos:
+        return "sos";
+    case Step::Theme:
+        return "theme";
+    case Step::Language:
+        return "language";
+    case Step::Root:
+        return "root";
     }
     return "?";
 }
@@ -86,14 +96,46 @@ public:
     };
 
 protected:
-    void prepareUiBinding() override { enter(Step::Ui); StartUp::prepareUiBinding(); }
-    void initializeSqlite() override { enter(Step::Sqlite); StartUp::initializeSqlite(); }
-    void checkDatabaseLibrary() override { enter(Step::Library); StartUp::checkDatabaseLibrary(); }
-    QCoro::Task<> initializeCloudApp() override { enter(Step::Cloud); co_await StartUp::initializeCloudApp(); }
-    QCoro::Task<> initializeExpiryNotifications() override { enter(Step::Expiry); co_await StartUp::initializeExpiryNotifications(); }
-    QCoro::Task<> initializeSosPush() override { enter(Step::Sos); co_await StartUp::initializeSosPush(); }
-    void loadTheme() override { enter(Step::Theme); StartUp::loadTheme(); }
-    void loadLanguage() override { enter(Step::Language); StartUp::loadLanguage(); }
+    void prepareUiBinding() override
+    {
+        enter(Step::Ui);
+        StartUp::prepareUiBinding();
+    }
+    void initializeSqlite() override
+    {
+        enter(Step::Sqlite);
+        StartUp::initializeSqlite();
+    }
+    void checkDatabaseLibrary() override
+    {
+        enter(Step::Library);
+        StartUp::checkDatabaseLibrary();
+    }
+    QCoro::Task<> initializeCloudApp() override
+    {
+        enter(Step::Cloud);
+        co_await StartUp::initializeCloudApp();
+    }
+    QCoro::Task<> initializeExpiryNotifications() override
+    {
+        enter(Step::Expiry);
+        co_await StartUp::initializeExpiryNotifications();
+    }
+    QCoro::Task<> initializeSosPush() override
+    {
+        enter(Step::Sos);
+        co_await StartUp::initializeSosPush();
+    }
+    void loadTheme() override
+    {
+        enter(Step::Theme);
+        StartUp::loadTheme();
+    }
+    void loadLanguage() override
+    {
+        enter(Step::Language);
+        StartUp::loadLanguage();
+    }
     void showRoot() override { enter(Step::Root); }
 
 private:
@@ -128,12 +170,13 @@ protected:
         SosPushService::resetForTesting();
         CloudApp::instance().resetForTesting();
         for (const char* name : {"apiKey", "appId", "messagingSenderId", "projectId", "authDomain", "storageBucket"})
-            Preferences::instance().setString(QStringLiteral("cloud/") + QLatin1String(name), QStringLiteral("test-value"));
+            Preferences::instance().setString(QStringLiteral("cloud/") + QLatin1String(name),
+                                              QStringLiteral("test-value"));
         m_channels.setHandler(channels::kCloudCore,
                               [this](const QString& method, const QVariant&, engine::ChannelReply reply) {
-                                  cloudCalls << method;
-                                  reply(QVariant());
-                              });
+            cloudCalls << method;
+            reply(QVariant());
+        });
         PlatformChannels::instance().attach(&m_channels);
     }
     void TearDown() override

@@ -103,11 +103,13 @@ TEST_F(WelcomeScreenTest, ADoublePressStartsOneSignInAndAnEmptyDriveStopsIt)
     EXPECT_EQ(browser().launches, 1);
     ASSERT_TRUE(m_screen);
     EXPECT_TRUE(RootNavigator::instance().isCurrent(m_screen));
-    EXPECT_EQ(TransientBar::visibleText(m_screen),
-              QStringLiteral("An error occurred: Bad state: No accessible Drive backup. Windows restore not completed."));
+    EXPECT_EQ(
+        TransientBar::visibleText(m_screen),
+        QStringLiteral("An error occurred: Bad state: No accessible Drive backup. Windows restore not completed."));
     EXPECT_TRUE(capture.contains(QStringLiteral("Sign-in error: Bad state: No accessible Drive backup.")));
     EXPECT_TRUE(signInButton()->isEnabled());
-    EXPECT_FALSE(Preferences::instance().contains(PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid()).name));
+    EXPECT_FALSE(
+        Preferences::instance().contains(PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid()).name));
     EXPECT_FALSE(SosPushService::instance().navigationReady());
 }
 
@@ -131,8 +133,9 @@ TEST_F(WelcomeScreenTest, WhileSigningInTheButtonIsDisabledUntilTheBrowserGivesU
     EXPECT_EQ(signInButton()->text(), QStringLiteral("Signing in..."));
     time().advance(std::chrono::seconds(300));
     ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
-    EXPECT_EQ(TransientBar::visibleText(m_screen),
-              QStringLiteral("An error occurred: Google sign-in timed out: the browser did not answer within 300 seconds."));
+    EXPECT_EQ(
+        TransientBar::visibleText(m_screen),
+        QStringLiteral("An error occurred: Google sign-in timed out: the browser did not answer within 300 seconds."));
     EXPECT_EQ(signInButton()->text(), QStringLiteral("Continue with Google"));
 }
 
@@ -148,7 +151,8 @@ TEST_F(WelcomeScreenTest, CancelWhileTheBrowserIsOutReturnsToTheReadyState)
     EXPECT_TRUE(wait->isVisibleTo(m_screen));
     auto* cancel = m_screen->findChild<QPushButton*>(QStringLiteral("cancelSignInButton"));
     EXPECT_EQ(cancel->text(), QString::fromUtf8("Ακύρωση"));
-    EXPECT_EQ(m_screen->findChild<QProgressBar*>(QStringLiteral("browserWaitProgress"))->maximum(), 0); // moving, not a figure
+    EXPECT_EQ(m_screen->findChild<QProgressBar*>(QStringLiteral("browserWaitProgress"))->maximum(),
+              0); // moving, not a figure
 
     QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !m_screen->isBusy(); }));
@@ -178,7 +182,8 @@ TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLang
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    Preferences::instance().setString(QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize),
+    Preferences::instance().setString(QStringLiteral("cloud/endpoint/")
+                                          + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize),
                                       QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
     const struct {
         const char* language;
@@ -189,7 +194,8 @@ TEST_F(WelcomeScreenTest, AnUnreachableSignInServiceIsSaidAtOnceInTheScreensLang
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + c.language), Qt::LeftButton);
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + c.language),
+                          Qt::LeftButton);
         test::runDeferredDeletes();
         pressSignIn();
         // On the card, and still there long after a passing message would have gone.
@@ -221,7 +227,8 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     test::taskResult(BoatRecords::insertBoat(db, test::sampleBoat(QStringLiteral("Alpha"))));
     const std::vector<Boat> boats = test::taskResult(BoatRecords::getBoats(db));
     Preferences::instance().set(PreferenceKeys::driveDatabaseReady(uid), true);
-    test::taskResult(BackupSyncState::saveVerified(QStringLiteral("ann@example.com"), QStringLiteral("file-1"), QStringLiteral("4")));
+    test::taskResult(BackupSyncState::saveVerified(QStringLiteral("ann@example.com"), QStringLiteral("file-1"),
+                                                   QStringLiteral("4")));
     DefaultBoatService::setUuid(*boats.back().uuid());
     CloudAuthentication::instance().signOut();
 
@@ -285,9 +292,11 @@ TEST_F(WelcomeScreenTest, TheSignInCardKeepsItsPlaceAsSignInStartsAndEnds)
             ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
             closedPort = probe.serverPort();
         }
-        const QString authorize = QStringLiteral("cloud/endpoint/") + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize);
+        const QString authorize = QStringLiteral("cloud/endpoint/")
+            + CloudEndpoints::name(CloudEndpoint::OAuthAuthorize);
         const std::optional<QString> reachable = Preferences::instance().getString(authorize);
-        Preferences::instance().setString(authorize, QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
+        Preferences::instance().setString(authorize,
+                                          QStringLiteral("http://127.0.0.1:%1/o/oauth2/v2/auth").arg(closedPort));
         pressSignIn();
         ASSERT_TRUE(m_screen->findChild<QLabel*>(QStringLiteral("signInProblem"))->isVisibleTo(m_screen));
         EXPECT_EQ(placeOfCard(), ready) << "problem said";
@@ -318,7 +327,8 @@ TEST_F(WelcomeScreenTest, EveryTextTheScreenShowsIsDrawnWhollyFromItsOwnFaceInBo
             EXPECT_TRUE(font.styleStrategy() & QFont::NoFontMerging) << text.toStdString();
             const QRawFont face = QRawFont::fromFont(font);
             for (const char32_t character : text.toUcs4())
-                EXPECT_TRUE(face.supportsCharacter(uint(character))) << text.toStdString() << " U+" << std::hex << unsigned(character);
+                EXPECT_TRUE(face.supportsCharacter(uint(character)))
+                    << text.toStdString() << " U+" << std::hex << unsigned(character);
         }
         // The title, tagline, three features, the card's four lines and buttons, the browser wait.
         EXPECT_GE(texts, 13) << language.toStdString();

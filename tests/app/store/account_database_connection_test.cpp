@@ -104,12 +104,14 @@ TEST_F(AccountDatabaseConnectionTest, EachAccessReachesTheFileOfTheAccountSigned
 TEST_F(AccountDatabaseConnectionTest, TheSameWriteAfterAChangeOfAccountReachesTheNewFileOnly)
 {
     const auto add = [](const QString& name) {
-        return test::taskResult(AccountDatabase::instance().write({{"probe"}, std::nullopt}, BackupPolicy::NoBackup, [name](Database& db) {
+        return test::taskResult(AccountDatabase::instance().write({{"probe"}, std::nullopt}, BackupPolicy::NoBackup,
+                                                                  [name](Database& db) {
             db.execute("INSERT INTO probe (name) VALUES (?)", {name});
         }));
     };
     const auto rows = [] {
-        return test::taskResult(AccountDatabase::instance().read([](Database& db) { return db.query("SELECT * FROM probe ORDER BY name"); }));
+        return test::taskResult(AccountDatabase::instance().read(
+            [](Database& db) { return db.query("SELECT * FROM probe ORDER BY name"); }));
     };
     signIn("ab");
     Database& first = *test::taskResult(AccountDatabase::instance().databaseForTesting());
@@ -217,12 +219,12 @@ TEST_F(AccountDatabaseConnectionTest, AReadOnTheAccountDatabaseOpensNoTransactio
 // A stand-in for a shared boat's data layer: one transaction of the projection per change set.
 class FakeSharedBoat {
 public:
-    explicit FakeSharedBoat(Database& projection) : m_projection(projection) {}
+    explicit FakeSharedBoat(Database& projection) : m_projection(projection) { }
 
     SharedBoatHooks hooks()
     {
-        return SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); },
-                               {}, {}, {}};
+        return SharedBoatHooks{
+            [this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); }, {}, {}, {}};
     }
     int changeSets = 0;
 

@@ -11,7 +11,7 @@ using namespace pelorin;
 
 namespace {
 
-class AccountDatabaseContextTest : public test::StoreTest {};
+class AccountDatabaseContextTest : public test::StoreTest { };
 
 TEST_F(AccountDatabaseContextTest, AScreenGetsTheServiceOfTheNearestScopeElseTheAccountInstance)
 {

@@ -23,10 +23,9 @@ public:
     GatewaySharedBoat()
         : m_projection(test::taskResult(AccountDatabase::createSharedProjection())),
           m_gateway(AccountDatabase::forProjection(
-              *m_projection, SharedBoatHooks{[this](std::function<QCoro::Task<>(Database&)> body) {
-                                                 return run(std::move(body));
-                                             },
-                                             {}, {}, {}}))
+              *m_projection,
+              SharedBoatHooks{
+                  [this](std::function<QCoro::Task<>(Database&)> body) { return run(std::move(body)); }, {}, {}, {}}))
     {
     }
 
@@ -99,16 +98,16 @@ TEST_F(AccountDatabaseTest, AWriteCommitsThenAnnouncesOnceThenRequestsTheBackupI
         notices.clear();
         const bool fails = c.fails;
         const bool writesRow = c.writesRow;
-        QCoro::Task<qint64> write = gateway.write(
-            {{"fuel_records"}, 7}, c.policy, [fails, writesRow](Database& executor) {
-                EXPECT_TRUE(executor.inTransaction());
-                executor.execute("INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) "
-                                 "SELECT 7, '2026-12-16', 40, 't' WHERE ?",
-                                 {writesRow ? 1 : 0});
-                if (fails)
-                    throw StateError("The tank is full.");
-                return executor.lastInsertRowId();
-            });
+        QCoro::Task<qint64> write = gateway.write({{"fuel_records"}, 7}, c.policy,
+                                                  [fails, writesRow](Database& executor) {
+            EXPECT_TRUE(executor.inTransaction());
+            executor.execute("INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) "
+                             "SELECT 7, '2026-12-16', 40, 't' WHERE ?",
+                             {writesRow ? 1 : 0});
+            if (fails)
+                throw StateError("The tank is full.");
+            return executor.lastInsertRowId();
+        });
         if (c.fails) {
             try {
                 test::taskResult(std::move(write));
@@ -145,8 +144,7 @@ TEST_F(AccountDatabaseTest, WritesOfOneChainWaitForEachOtherAndOtherChainsDoNot)
     auto chained = [&](const char* chain, const char* name) {
         const QString text = QString::fromLatin1(name);
         return shared.gateway().writeInOrder(QString::fromLatin1(chain), {{"fuel_records"}, 1},
-                                             BackupPolicy::RequestBackup,
-                                             [&order, text](Database& db) {
+                                             BackupPolicy::RequestBackup, [&order, text](Database& db) {
                                                  order << text;
                                                  db.execute("INSERT INTO fuel_records (boat_id, fuel_date, liters, "
                                                             "created_at) VALUES (1, 'd', 1, 't')");

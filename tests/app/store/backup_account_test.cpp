@@ -9,7 +9,7 @@ using namespace pelorin;
 
 namespace {
 
-class BackupAccountTest : public test::RecordTest {};
+class BackupAccountTest : public test::RecordTest { };
 
 } // namespace
 

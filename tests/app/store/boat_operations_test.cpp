@@ -13,24 +13,24 @@ using namespace pelorin;
 
 namespace {
 
-class BoatOperationsTest : public test::RecordTest {};
+class BoatOperationsTest : public test::RecordTest { };
 
-const QStringList kBoatTables = {"maintenance_log", "maintenance_tasks", "service_history", "service_records",
-                                 "engine_hours", "engine_meter_history", "boat_config", "fuel_records",
-                                 "hydraulic_equipment", "service_checklists", "medical_items", "document_records",
-                                 "boat_finance_expenses", "boat_charters", "boat_usage_settings",
-                                 "owner_company_boats", "inventory_items"};
+const QStringList kBoatTables = {
+    "maintenance_log",      "maintenance_tasks", "service_history",       "service_records",     "engine_hours",
+    "engine_meter_history", "boat_config",       "fuel_records",          "hydraulic_equipment", "service_checklists",
+    "medical_items",        "document_records",  "boat_finance_expenses", "boat_charters",       "boat_usage_settings",
+    "owner_company_boats",  "inventory_items"};
 const QStringList kCharterSideTables = {"bareboat_charter_details", "charter_operating_modes", "boat_charter_apa",
-                                        "boat_charter_passengers", "charter_log_entries", "charter_extra_receipts",
+                                        "boat_charter_passengers",  "charter_log_entries",     "charter_extra_receipts",
                                         "charter_vat_settings"};
 
 // Every kind of row that names a boat, directly or through its charters and inventory items.
 void populate(Database& db, qint64 boatId, const QString& boatUuid, qint64 companyId)
 {
     Transaction transaction(db);
-    const QStringList direct = {"maintenance_log", "maintenance_tasks", "service_history", "service_records",
-                                "engine_hours", "engine_meter_history", "boat_config", "fuel_records",
-                                "hydraulic_equipment", "service_checklists", "medical_items", "document_records",
+    const QStringList direct = {"maintenance_log",      "maintenance_tasks",    "service_history", "service_records",
+                                "engine_hours",         "engine_meter_history", "boat_config",     "fuel_records",
+                                "hydraulic_equipment",  "service_checklists",   "medical_items",   "document_records",
                                 "boat_finance_expenses"};
     for (const QString& table : direct)
         test::addRow(db, table, Row{{"boat_id", boatId}});
@@ -44,10 +44,11 @@ void populate(Database& db, qint64 boatId, const QString& boatUuid, qint64 compa
         test::addRow(db, "bareboat_charter_details", Row{{"charter_uuid", charter}});
         test::addRow(db, "charter_operating_modes", Row{{"charter_uuid", charter}});
         // The log keeps positions: it must not outlive its charter.
-        db.executeScript("CREATE TABLE IF NOT EXISTS charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                         "charter_uuid TEXT NOT NULL, latitude REAL, longitude REAL);"
-                         "CREATE TABLE IF NOT EXISTS charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, amount_cents INTEGER);"
-                         "CREATE TABLE IF NOT EXISTS charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL);");
+        db.executeScript(
+            "CREATE TABLE IF NOT EXISTS charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "charter_uuid TEXT NOT NULL, latitude REAL, longitude REAL);"
+            "CREATE TABLE IF NOT EXISTS charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, amount_cents INTEGER);"
+            "CREATE TABLE IF NOT EXISTS charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL);");
         for (const char* table : {"charter_log_entries", "charter_extra_receipts", "charter_vat_settings"})
             test::addRow(db, table, Row{{"charter_uuid", charter}});
     }
@@ -56,7 +57,8 @@ void populate(Database& db, qint64 boatId, const QString& boatUuid, qint64 compa
     const qint64 item = test::addRow(db, "inventory_items", Row{{"boat_id", boatId}});
     test::addRow(db, "inventory_movements",
                  Row{{"item_id", item}, {"movement_type", "in"}, {"quantity_change", 2.0}, {"quantity_after", 2.0}});
-    test::addRow(db, "web_attachments", Row{{"boat_uuid", boatUuid}, {"document_key", "insurance"}, {"file_data", QByteArray("%PDF")}});
+    test::addRow(db, "web_attachments",
+                 Row{{"boat_uuid", boatUuid}, {"document_key", "insurance"}, {"file_data", QByteArray("%PDF")}});
     test::addRow(db, "company_expenses", Row{{"boat_uuid", boatUuid}});
     transaction.commit();
 }
@@ -90,7 +92,8 @@ TEST_F(BoatOperationsTest, BoatsAreInsertedWithAFreshUuidAndListedByNocaseName)
 {
     QStringList uuids;
     for (const char* name : {"beta", "Ωμέγα", "Alpha", "άλφα", "Zeta"}) {
-        const qint64 id = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat(QString::fromUtf8(name))));
+        const qint64 id = test::taskResult(
+            BoatRecords::insertBoat(service(), test::sampleBoat(QString::fromUtf8(name))));
         const auto stored = test::taskResult(BoatRecords::getBoat(service(), id));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->id(), id);

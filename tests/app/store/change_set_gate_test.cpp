@@ -15,12 +15,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ChangeSetGateTest : public test::StoreTest {};
+class ChangeSetGateTest : public test::StoreTest { };
 
 // A shared boat whose change sets hold the gate and wait 35 s for the crew function, which
 // accepts or refuses them.
 struct PendingSharedBoat {
-    explicit PendingSharedBoat(Database& db) : projection(db) {}
+    explicit PendingSharedBoat(Database& db) : projection(db) { }
 
     Database& projection;
     ChangeSetGate gate;
@@ -54,8 +54,8 @@ struct PendingSharedBoat {
 
 QCoro::Task<int> countDocuments(AccountDatabase& gateway)
 {
-    QCoro::Task<int> reading =
-        gateway.read([](Database& db) { return int(db.scalar("SELECT COUNT(*) FROM document_records").toInt()); });
+    QCoro::Task<int> reading = gateway.read(
+        [](Database& db) { return int(db.scalar("SELECT COUNT(*) FROM document_records").toInt()); });
     co_return co_await std::move(reading);
 }
 
@@ -69,7 +69,8 @@ TEST_F(ChangeSetGateTest, AReadDuringAPendingChangeSetReturnsTheStateItLeaves)
         int rowsAfter;
         std::optional<QString> writeError;
     };
-    for (const Case& c : {Case{true, 2, std::nullopt}, Case{false, 1, QStringLiteral("Bad state: Crew request failed.")}}) {
+    for (const Case& c :
+         {Case{true, 2, std::nullopt}, Case{false, 1, QStringLiteral("Bad state: Crew request failed.")}}) {
         SCOPED_TRACE(c.accept ? "accepted" : "refused");
         auto projection = test::taskResult(AccountDatabase::createSharedProjection());
         const QString insert = "INSERT INTO document_records (boat_id, document_key, category_id, updated_at) "

@@ -9,7 +9,7 @@ using namespace pelorin;
 
 namespace {
 
-class ColumnRepairTest : public test::StoreTest {};
+class ColumnRepairTest : public test::StoreTest { };
 
 const QString boatTypesAdded = QStringLiteral("✅ v22: Προστέθηκε boat_types στο maintenance_tasks");
 const QString hydraulicReady = QStringLiteral("✅ v25: Πίνακας hydraulic_equipment έτοιμος");
@@ -36,30 +36,28 @@ TEST_F(ColumnRepairTest, MissingColumnsAreAddedWithTheirLines)
 {
     auto db = DatabaseOpener::openInMemory();
     {
-        db->executeScript(
-            "ALTER TABLE boats DROP COLUMN calendar_event_id;"
-            "ALTER TABLE boats DROP COLUMN owner_email;"
-            "ALTER TABLE service_records DROP COLUMN metadata;"
-            "ALTER TABLE service_records DROP COLUMN calendar_event_id;"
-            "ALTER TABLE medical_items DROP COLUMN product_name;"
-            "ALTER TABLE boat_config DROP COLUMN has_anchor_windlass;"
-            "ALTER TABLE boat_config DROP COLUMN has_trim_tabs;"
-            "ALTER TABLE boat_config DROP COLUMN equipment_identities;"
-            "ALTER TABLE boat_charters DROP COLUMN usage_type;"
-            "ALTER TABLE boat_charters DROP COLUMN start_time;"
-            "ALTER TABLE boat_charter_apa DROP COLUMN location;"
-            "ALTER TABLE personal_finance_entries DROP COLUMN is_paid;"
-            "ALTER TABLE company_expenses DROP COLUMN subcategory_code;");
+        db->executeScript("ALTER TABLE boats DROP COLUMN calendar_event_id;"
+                          "ALTER TABLE boats DROP COLUMN owner_email;"
+                          "ALTER TABLE service_records DROP COLUMN metadata;"
+                          "ALTER TABLE service_records DROP COLUMN calendar_event_id;"
+                          "ALTER TABLE medical_items DROP COLUMN product_name;"
+                          "ALTER TABLE boat_config DROP COLUMN has_anchor_windlass;"
+                          "ALTER TABLE boat_config DROP COLUMN has_trim_tabs;"
+                          "ALTER TABLE boat_config DROP COLUMN equipment_identities;"
+                          "ALTER TABLE boat_charters DROP COLUMN usage_type;"
+                          "ALTER TABLE boat_charters DROP COLUMN start_time;"
+                          "ALTER TABLE boat_charter_apa DROP COLUMN location;"
+                          "ALTER TABLE personal_finance_entries DROP COLUMN is_paid;"
+                          "ALTER TABLE company_expenses DROP COLUMN subcategory_code;");
     }
     test::DebugCapture capture;
     DatabaseOpener::prepare(*db); // as at the next open
     EXPECT_EQ(capture.lines(),
-              (QStringList{"✅ Προστέθηκε has_anchor_windlass στο boat_config",
-                           "✅ v25: Προστέθηκε has_trim_tabs στο boat_config", hydraulicReady, checklistsReady,
-                           "✅ v24: Προστέθηκε calendar_event_id στο boats",
-                           "✅ v26: Προστέθηκε metadata στο service_records",
-                           "✅ v27: Προστέθηκε product_name στο medical_items",
-                           "✅ v23: Προστέθηκε calendar_event_id στο service_records"}));
+              (QStringList{
+                  "✅ Προστέθηκε has_anchor_windlass στο boat_config", "✅ v25: Προστέθηκε has_trim_tabs στο boat_config",
+                  hydraulicReady, checklistsReady, "✅ v24: Προστέθηκε calendar_event_id στο boats",
+                  "✅ v26: Προστέθηκε metadata στο service_records", "✅ v27: Προστέθηκε product_name στο medical_items",
+                  "✅ v23: Προστέθηκε calendar_event_id στο service_records"}));
     struct Added {
         const char* table;
         const char* column;
@@ -69,8 +67,9 @@ TEST_F(ColumnRepairTest, MissingColumnsAreAddedWithTheirLines)
                                Added{"boat_charter_apa", "location"}, Added{"personal_finance_entries", "is_paid"},
                                Added{"company_expenses", "subcategory_code"}})
         EXPECT_TRUE(db->tableColumns(added.table).contains(added.column)) << added.table << "." << added.column;
-    EXPECT_EQ(db->scalar("SELECT dflt_value FROM pragma_table_info('boat_charters') WHERE name = 'usage_type'").toText(),
-              QStringLiteral("'charter'"));
+    EXPECT_EQ(
+        db->scalar("SELECT dflt_value FROM pragma_table_info('boat_charters') WHERE name = 'usage_type'").toText(),
+        QStringLiteral("'charter'"));
 }
 
 TEST_F(ColumnRepairTest, MissingOptionalTablesArePassedOver)
@@ -109,7 +108,7 @@ TEST_F(ColumnRepairTest, MissingPaymentsTableFailsTheOpenAndKeepsEarlierRepairs)
     }
     {
         Database db = Database::open(path);
-        EXPECT_TRUE(db.tableColumns("boat_charters").contains("cleaning_notes"));   // repaired before the check
+        EXPECT_TRUE(db.tableColumns("boat_charters").contains("cleaning_notes")); // repaired before the check
         EXPECT_FALSE(db.tableColumns("document_records").contains("no_expiry")); // after it: not yet
         Schema::createCompanyFinancialTables(db);
     }

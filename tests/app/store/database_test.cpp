@@ -22,7 +22,8 @@ Database sample()
 TEST(Database, RowsKeepColumnOrderAndEachValueKind)
 {
     Database db = sample();
-    db.insert(QStringLiteral("t"), Row{{"name", "a"}, {"amount", 12.0}, {"cents", 1200}, {"data", QByteArray("\x01\x02", 2)}});
+    db.insert(QStringLiteral("t"),
+              Row{{"name", "a"}, {"amount", 12.0}, {"cents", 1200}, {"data", QByteArray("\x01\x02", 2)}});
     db.insert(QStringLiteral("t"), Row{{"name", "Ο'Brien; DROP TABLE t;--"}});
 
     const Rows rows = db.query(QStringLiteral("SELECT * FROM t ORDER BY id"));
@@ -173,7 +174,8 @@ TEST(Database, ARepeatedStatementFollowsTableChangesOfEitherConnection)
     EXPECT_EQ(db.query(all).at(0).columns(), (QStringList{"id", "name", "note"}));
 
     Database other = Database::open(path);
-    other.executeScript(QStringLiteral("DROP TABLE t; CREATE TABLE t (id INTEGER PRIMARY KEY, label TEXT); INSERT INTO t (label) VALUES ('b')"));
+    other.executeScript(QStringLiteral(
+        "DROP TABLE t; CREATE TABLE t (id INTEGER PRIMARY KEY, label TEXT); INSERT INTO t (label) VALUES ('b')"));
     const Rows rows = db.query(all);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].columns(), (QStringList{"id", "label"}));
@@ -207,7 +209,8 @@ TEST(Database, ARepeatedStatementRunsAfterAFailureAMoveAndInsideItself)
         const qint64 below = n < 3 ? connection->scalar(QStringLiteral("SELECT depth(?)"), {n + 1}).toInt() : 0;
         sqlite3_result_int64(context, n + below);
     };
-    ASSERT_EQ(sqlite3_create_function(moved.handle(), "depth", 1, SQLITE_UTF8, &moved, depth, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_create_function(moved.handle(), "depth", 1, SQLITE_UTF8, &moved, depth, nullptr, nullptr),
+              SQLITE_OK);
     EXPECT_EQ(moved.scalar(QStringLiteral("SELECT depth(?)"), {1}).toInt(), 1 + 2 + 3);
     EXPECT_EQ(moved.scalar(QStringLiteral("SELECT depth(?)"), {2}).toInt(), 2 + 3);
 

@@ -27,9 +27,16 @@ protected:
     }
     Row record(const char* key, const QString& expiry, qint64 enabled = 1)
     {
-        return Row{{"boat_id", boat()}, {"document_key", key}, {"category_id", "documents"}, {"enabled", enabled},
-                   {"expiry_date", expiry}, {"no_expiry", 0}, {"quantity", 1}, {"cost", 120.5},
-                   {"notes", "first"}, {"updated_at", "2026-12-16T12:00:00.000"}};
+        return Row{{"boat_id", boat()},
+                   {"document_key", key},
+                   {"category_id", "documents"},
+                   {"enabled", enabled},
+                   {"expiry_date", expiry},
+                   {"no_expiry", 0},
+                   {"quantity", 1},
+                   {"cost", 120.5},
+                   {"notes", "first"},
+                   {"updated_at", "2026-12-16T12:00:00.000"}};
     }
 
     qint64 m_boat = 0;
@@ -50,7 +57,8 @@ TEST_F(DocumentOperationsTest, SavingTwiceKeepsOneRowAndTheAttachment)
 {
     test::taskResult(DocumentRecords::saveDocumentRecord(service(), record("insurance", "2027-05-01T00:00:00.000")));
     EXPECT_EQ(backupsAfterDebounce(), 1);
-    test::taskResult(DocumentRecords::saveDocumentAttachment(service(), boat(), "insurance", "policy.pdf", "/x/policy.pdf", "pdf"));
+    test::taskResult(
+        DocumentRecords::saveDocumentAttachment(service(), boat(), "insurance", "policy.pdf", "/x/policy.pdf", "pdf"));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     Row second = record("insurance", "2028-05-01T00:00:00.000");
     second.set("notes", "second");
@@ -96,13 +104,14 @@ TEST_F(DocumentOperationsTest, TheExpiryReportListsEnabledDocumentsAndTheWholeRe
         "SELECT code, category FROM medical_catalog WHERE required_quantity > 0 ORDER BY category, code");
     ASSERT_GT(required.size(), 2u);
     const QString held = required[1].value("code").toText();
-    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), held, required[1].value("category").toText(), "2027-01-31", "Held",
-                                               std::nullopt, 3));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), held, required[1].value("category").toText(),
+                                                        "2027-01-31", "Held", std::nullopt, 3));
 
     const ExpiryReport report = test::taskResult(DocumentRecords::getExpiryReport(service(), boat()));
     ASSERT_EQ(report.documents.size(), 1u);
-    EXPECT_EQ(report.documents[0].columns(), (QStringList{"type", "code", "category", "expiry_date", "no_expiry", "cost",
-                                                          "quantity", "required_quantity", "name_el", "name_en"}));
+    EXPECT_EQ(report.documents[0].columns(),
+              (QStringList{"type", "code", "category", "expiry_date", "no_expiry", "cost", "quantity",
+                           "required_quantity", "name_el", "name_en"}));
     EXPECT_EQ(report.documents[0].value("type"), SqlValue("document"));
     EXPECT_EQ(report.documents[0].value("code"), SqlValue("insurance"));
 
@@ -158,5 +167,6 @@ TEST_F(DocumentOperationsTest, AttachmentPathsResolveOnlyInsideTheTwoAttachmentF
     // Signed out, only the restored folder counts.
     CurrentUser::instance().setSignedOut();
     EXPECT_EQ(test::taskResult(DocumentRecords::resolveAttachmentPath(copied)), std::nullopt);
-    EXPECT_EQ(test::taskResult(DocumentRecords::resolveAttachmentPath(QStringLiteral("documents/policy.pdf"))), restored);
+    EXPECT_EQ(test::taskResult(DocumentRecords::resolveAttachmentPath(QStringLiteral("documents/policy.pdf"))),
+              restored);
 }

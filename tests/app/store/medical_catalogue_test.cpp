@@ -102,10 +102,13 @@ TEST(MedicalCatalogue, QuantitiesAndOptionalColumnsAreFilledWhereTheCatalogueGiv
         EXPECT_TRUE(row["required_quantity"].isInteger()) << row["code"].toText().toStdString();
     EXPECT_EQ(codesWhere(db, "required_quantity = 0"), (QStringList{"A5", "A19", "A24"}));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog WHERE required_quantity_2_24h IS NOT NULL").toInt(), 25);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog WHERE required_quantity_under_2h IS NOT NULL").toInt(), 23);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog WHERE required_quantity_under_2h IS NOT NULL").toInt(),
+              23);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog WHERE required_quantity_under_2h = '-'").toInt(), 14);
-    EXPECT_TRUE(codesWhere(db, "category <> 'antidotes' AND (required_quantity_2_24h IS NOT NULL"
-                               " OR required_quantity_under_2h IS NOT NULL)").isEmpty());
+    EXPECT_TRUE(codesWhere(db,
+                           "category <> 'antidotes' AND (required_quantity_2_24h IS NOT NULL"
+                           " OR required_quantity_under_2h IS NOT NULL)")
+                    .isEmpty());
     // Both, only the longer-range one, or neither.
     EXPECT_EQ(byCode(db, "A3")["required_quantity_under_2h"].toText(), QStringLiteral("-"));
     EXPECT_TRUE(byCode(db, "A6")["required_quantity_under_2h"].isNull());
@@ -160,7 +163,8 @@ TEST(MedicalCatalogue, RewriteGivesTheSameRowsAndLeavesKitItemsAndOtherCategorie
     db.execute("INSERT INTO medical_items (boat_id, catalog_code, name, category, quantity, location,"
                " created_at, updated_at) VALUES (3, 'M22', 'Naloxone', 'medicines', 4, 'galley', 't0', 't0')");
     db.execute("INSERT INTO medical_catalog (category, code, name_el, name_en) VALUES ('custom', 'Z1', 'x', 'x')");
-    db.execute("INSERT INTO medical_catalog (category, code, name_el, name_en) VALUES ('medicines', 'M99', 'old', 'old')");
+    db.execute(
+        "INSERT INTO medical_catalog (category, code, name_el, name_en) VALUES ('medicines', 'M99', 'old', 'old')");
     db.execute("UPDATE medical_catalog SET required_quantity = 99 WHERE code = 'M2'");
     const Rows kitBefore = db.query("SELECT * FROM medical_items");
 
@@ -171,7 +175,8 @@ TEST(MedicalCatalogue, RewriteGivesTheSameRowsAndLeavesKitItemsAndOtherCategorie
     EXPECT_GT(second.front()["id"].toInt(), lastFirstId);
     EXPECT_EQ(codesWhere(db, "category = 'custom'"), QStringList{"Z1"});
     EXPECT_EQ(db.query("SELECT * FROM medical_items"), kitBefore);
-    const Rows joined = db.query("SELECT c.name_en FROM medical_items i JOIN medical_catalog c ON c.code = i.catalog_code");
+    const Rows joined = db.query(
+        "SELECT c.name_en FROM medical_items i JOIN medical_catalog c ON c.code = i.catalog_code");
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_EQ(joined.front()["name_en"].toText(), QStringLiteral("Naloxone"));
 }

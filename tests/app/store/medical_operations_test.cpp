@@ -32,23 +32,27 @@ protected:
 TEST_F(MedicalOperationsTest, SavingAnItemWritesEveryColumnEachTime)
 {
     time().setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
-    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), "MED_07", "medicines", "2027-03-31", "Depon", "Depon 500",
-                                               20, QStringLiteral("Galley"), QStringLiteral("Top shelf")));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), "MED_07", "medicines", "2027-03-31", "Depon",
+                                                        "Depon 500", 20, QStringLiteral("Galley"),
+                                                        QStringLiteral("Top shelf")));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     database().execute("UPDATE medical_items SET active_ingredient = 'x', form = 'tab', description = 'd'");
 
     time().setNow(QDateTime(QDate(2026, 12, 17), QTime(11, 0)));
-    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), "MED_07", "medicines", std::nullopt, "Depon", std::nullopt, 18));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), "MED_07", "medicines", std::nullopt, "Depon",
+                                                        std::nullopt, 18));
     const Rows rows = items();
     ASSERT_EQ(rows.size(), 1u);
     const Row& row = rows[0];
     EXPECT_EQ(row.value("quantity"), SqlValue(18));
     // Left out means cleared, also over stored values.
-    for (const char* column : {"location", "notes", "product_name", "expiry_date", "active_ingredient", "form", "description"})
+    for (const char* column :
+         {"location", "notes", "product_name", "expiry_date", "active_ingredient", "form", "description"})
         EXPECT_TRUE(row.value(column).isNull()) << column;
     EXPECT_EQ(row.value("created_at"), SqlValue("2026-12-16T10:00:00.000"));
     EXPECT_EQ(row.value("updated_at"), SqlValue("2026-12-17T11:00:00.000"));
-    EXPECT_EQ(test::taskResult(MedicalKitRecords::getMedicalItem(service(), boat(), "MED_07"))->value("id"), row.value("id"));
+    EXPECT_EQ(test::taskResult(MedicalKitRecords::getMedicalItem(service(), boat(), "MED_07"))->value("id"),
+              row.value("id"));
     EXPECT_FALSE(test::taskResult(MedicalKitRecords::getMedicalItem(service(), boat(), "MED_08")));
 }
 
@@ -58,7 +62,8 @@ TEST_F(MedicalOperationsTest, QuantityAndProductNameUpdateOnlyTheirColumns)
     test::taskResult(MedicalKitRecords::saveMedicalQuantity(service(), boat(), "MED_01", "medicines", "Aspirin", 4));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     test::taskResult(MedicalKitRecords::saveMedicalQuantity(service(), boat(), "MED_01", "medicines", "Renamed", 6));
-    test::taskResult(MedicalKitRecords::updateMedicalProductName(service(), boat(), "MED_01", QStringLiteral("Aspirin C")));
+    test::taskResult(
+        MedicalKitRecords::updateMedicalProductName(service(), boat(), "MED_01", QStringLiteral("Aspirin C")));
     EXPECT_EQ(backupsAfterDebounce(), 1);
     Rows rows = items();
     ASSERT_EQ(rows.size(), 1u);
@@ -87,11 +92,12 @@ TEST_F(MedicalOperationsTest, CatalogueReads)
         EXPECT_EQ(row.value("category"), SqlValue("antidotes"));
 
     const QString code = antidotes[0].value("code").toText();
-    EXPECT_EQ(test::taskResult(MedicalKitRecords::getMedicalCatalogItem(service(), code))->value("id"), antidotes[0].value("id"));
+    EXPECT_EQ(test::taskResult(MedicalKitRecords::getMedicalCatalogItem(service(), code))->value("id"),
+              antidotes[0].value("id"));
     EXPECT_FALSE(test::taskResult(MedicalKitRecords::getMedicalCatalogItem(service(), "NO_SUCH_CODE")));
 
-    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), code, "antidotes", std::nullopt, "Kept", QStringLiteral("Brand"), 2,
-                                               QStringLiteral("Bridge")));
+    test::taskResult(MedicalKitRecords::saveMedicalItem(service(), boat(), code, "antidotes", std::nullopt, "Kept",
+                                                        QStringLiteral("Brand"), 2, QStringLiteral("Bridge")));
     const Rows search = test::taskResult(MedicalKitRecords::getMedicalCatalogForSearch(service(), boat()));
     EXPECT_EQ(int(search.size()), database().scalar("SELECT COUNT(*) FROM medical_catalog").toInt());
     int onboard = 0;
@@ -127,9 +133,13 @@ TEST_F(MedicalOperationsTest, OverlappingSavesOfOneItemRunOneAfterAnother)
     test::TaskOutcome<void> first;
     test::TaskOutcome<void> second;
     test::TaskOutcome<void> other;
-    test::start(MedicalKitRecords::saveMedicalItem(*shared, 5, "MED_07", "medicines", std::nullopt, "Depon", std::nullopt, 1), first);
+    test::start(
+        MedicalKitRecords::saveMedicalItem(*shared, 5, "MED_07", "medicines", std::nullopt, "Depon", std::nullopt, 1),
+        first);
     test::start(MedicalKitRecords::updateMedicalProductName(*shared, 5, "MED_07", QStringLiteral("Depon 500")), second);
-    test::start(MedicalKitRecords::saveMedicalItem(*shared, 5, "MED_09", "medicines", std::nullopt, "Other", std::nullopt, 1), other);
+    test::start(
+        MedicalKitRecords::saveMedicalItem(*shared, 5, "MED_09", "medicines", std::nullopt, "Other", std::nullopt, 1),
+        other);
     EXPECT_EQ(log, (QStringList{"begin", "begin"})); // the other code does not wait
     time().advance(100ms);
     EXPECT_TRUE(first.succeeded());

@@ -13,7 +13,7 @@ using namespace pelorin;
 
 namespace {
 
-class OperationalResetTest : public test::RecordTest {};
+class OperationalResetTest : public test::RecordTest { };
 
 } // namespace
 
@@ -39,7 +39,8 @@ TEST_F(OperationalResetTest, AFailingDeleteLeavesEverything)
 {
     Database& db = database();
     test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Kept")));
-    db.executeScript("CREATE TRIGGER refuse BEFORE DELETE ON marine_services BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    db.executeScript(
+        "CREATE TRIGGER refuse BEFORE DELETE ON marine_services BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     test::addRow(db, "marine_services", Row{});
     EXPECT_THROW(test::taskResult(OperationalReset::deleteOperationalData(service())), AppError);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM boats").toInt(), 1);
@@ -51,11 +52,12 @@ TEST_F(OperationalResetTest, TheChartersLogReceiptsAndVatSettingsGoWithTheCharte
     Database& db = database();
     const qint64 boat = test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
     test::addRow(db, "boat_charters", Row{{"boat_id", boat}, {"uuid", "c-1"}});
-    db.executeScript("DROP TABLE charter_log_entries; DROP TABLE charter_extra_receipts; DROP TABLE charter_vat_settings;"
-                     "CREATE TABLE charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, charter_uuid TEXT NOT NULL, "
-                     "latitude REAL, longitude REAL);"
-                     "CREATE TABLE charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, amount_cents INTEGER);"
-                     "CREATE TABLE charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL);");
+    db.executeScript(
+        "DROP TABLE charter_log_entries; DROP TABLE charter_extra_receipts; DROP TABLE charter_vat_settings;"
+        "CREATE TABLE charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, charter_uuid TEXT NOT NULL, "
+        "latitude REAL, longitude REAL);"
+        "CREATE TABLE charter_extra_receipts (charter_uuid TEXT PRIMARY KEY, amount_cents INTEGER);"
+        "CREATE TABLE charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL);");
     for (const char* table : {"charter_log_entries", "charter_extra_receipts", "charter_vat_settings"})
         test::addRow(db, table, Row{{"charter_uuid", "c-1"}});
 
@@ -93,11 +95,13 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
         if (table.role == AccountTableRole::Kept)
             kept << QLatin1String(table.name);
     }
-    EXPECT_EQ(QStringList(created.subtract(placed).values()), QStringList()) << "tables of the schema no role was given";
+    EXPECT_EQ(QStringList(created.subtract(placed).values()), QStringList())
+        << "tables of the schema no role was given";
     created.clear();
     for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
         created.insert(row.value("name").toText());
-    EXPECT_EQ(QStringList(placed.subtract(created).values()), QStringList()) << "placed tables the schema does not have";
+    EXPECT_EQ(QStringList(placed.subtract(created).values()), QStringList())
+        << "placed tables the schema does not have";
     EXPECT_EQ(kept, (QStringList{"medical_catalog", "unlinked_receipt_files"}))
         << "only the catalogue the program ships and the drive's pending clean-up stay";
 
@@ -118,7 +122,8 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
 
     for (const AccountTable& table : accountTables()) {
         if (table.role == AccountTableRole::Operational) {
-            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table.name))).toInt(), 0) << table.name;
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table.name))).toInt(), 0)
+                << table.name;
         }
     }
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), catalogue);

@@ -53,11 +53,13 @@ protected:
         QStringList values{QString::number(id)};
         for (const Row& column : db.query(QStringLiteral("SELECT * FROM pragma_table_info(?)"), {table})) {
             const QString name = column.value("name").toText();
-            if (name == QLatin1String("id") || column.value("notnull").toInt() == 0 || !column.value("dflt_value").isNull())
+            if (name == QLatin1String("id") || column.value("notnull").toInt() == 0
+                || !column.value("dflt_value").isNull())
                 continue;
             columns << Database::quoteIdentifier(name);
             // A movement's kind is checked against its three kinds.
-            const QString text = name == QLatin1String("movement_type") ? QStringLiteral("'in'") : QStringLiteral("'x'");
+            const QString text = name == QLatin1String("movement_type") ? QStringLiteral("'in'")
+                                                                        : QStringLiteral("'x'");
             values << (column.value("type").toText().contains(QLatin1String("TEXT")) ? text : QStringLiteral("1"));
         }
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -74,7 +76,8 @@ private:
     ProjectionWriteRule* m_rule = nullptr;
 };
 
-const QString outsideText = QStringLiteral("Unsupported operation: Unsupported shared database operation: %1 outside a change set");
+const QString outsideText = QStringLiteral(
+    "Unsupported operation: Unsupported shared database operation: %1 outside a change set");
 const QString sectionText = QStringLiteral("Bad state: This account section is not part of the shared boat.");
 const QString unsupportedText = QStringLiteral("Unsupported operation: Unsupported shared database operation: ");
 
@@ -120,7 +123,8 @@ TEST_F(ProjectionWriteRuleTest, OtherTablesAndStatementsAreRefusedWithTheirOwnTe
         std::optional<QString> refusal;
     };
     const std::vector<Case> cases = {
-        {Mode::ChangeSet, "INSERT INTO boats (id, name, created_at, updated_at) VALUES (2, 'B', 't', 't')", sectionText},
+        {Mode::ChangeSet, "INSERT INTO boats (id, name, created_at, updated_at) VALUES (2, 'B', 't', 't')",
+         sectionText},
         {Mode::ChangeSet, "UPDATE boats SET name = 'Other' WHERE id = 1", sectionText},
         {Mode::ChangeSet, "DELETE FROM boats", sectionText},
         {Mode::ChangeSet, "INSERT INTO owner_companies (name) VALUES ('C')", sectionText},
@@ -197,12 +201,9 @@ TEST_F(ProjectionWriteRuleTest, AStatementThatPassedIsRefusedWhenRunAgainOutside
         std::optional<QString> refusal;
     };
     const Step steps[] = {
-        {Mode::ChangeSet, "first", std::nullopt},
-        {Mode::Closed, "closed", outsideText.arg("UPDATE")},
-        {Mode::Exempt, "exempt", std::nullopt},
-        {Mode::Closed, "closed again", outsideText.arg("UPDATE")},
-        {Mode::ChangeSet, "last", std::nullopt},
-        {Mode::Closed, "closed at the end", outsideText.arg("UPDATE")},
+        {Mode::ChangeSet, "first", std::nullopt}, {Mode::Closed, "closed", outsideText.arg("UPDATE")},
+        {Mode::Exempt, "exempt", std::nullopt},   {Mode::Closed, "closed again", outsideText.arg("UPDATE")},
+        {Mode::ChangeSet, "last", std::nullopt},  {Mode::Closed, "closed at the end", outsideText.arg("UPDATE")},
     };
     QString kept;
     for (const Step& step : steps) {
@@ -255,7 +256,7 @@ TEST_F(ProjectionWriteRuleTest, TheColumnCacheStillFollowsTableChangesBesideARul
 {
     struct Recording final : Database::AccessRule {
         QList<int>* seen;
-        explicit Recording(QList<int>* into) : seen(into) {}
+        explicit Recording(QList<int>* into) : seen(into) { }
         std::exception_ptr refusal(int action, const char*, const char*) override
         {
             seen->append(action);

@@ -9,7 +9,7 @@
 namespace pelorin {
 class Database;
 class AccountDatabase;
-}
+} // namespace pelorin
 
 namespace pelorin::test {
 

@@ -116,8 +116,9 @@ TEST(RowValues, RowsOutliveTheirStatementAndKeepTheirValues)
 {
     Database db = valuesTable();
     for (int i = 0; i < 3000; ++i)
-        db.insert(QStringLiteral("v"), Row{{"body", QStringLiteral("a text long enough to live in the arena %1").arg(i)},
-                                           {"note", i % 2 == 0 ? SqlValue(QStringLiteral("short %1").arg(i)) : SqlValue()}});
+        db.insert(QStringLiteral("v"),
+                  Row{{"body", QStringLiteral("a text long enough to live in the arena %1").arg(i)},
+                      {"note", i % 2 == 0 ? SqlValue(QStringLiteral("short %1").arg(i)) : SqlValue()}});
     Rows rows;
     {
         Statement statement(db, QStringLiteral("SELECT * FROM v ORDER BY id"));
@@ -140,8 +141,10 @@ TEST(RowValues, RowsOutliveTheirStatementAndKeepTheirValues)
         changed = held[10];
         changed.set(QStringLiteral("note"), QStringLiteral("changed"));
         EXPECT_EQ(held[10]["note"].toText(), QStringLiteral("short 10"));
-        EXPECT_EQ(held[10], (Row{{"id", 11}, {"body", QStringLiteral("a text long enough to live in the arena 10")},
-                                 {"note", QStringLiteral("short 10")}}));
+        EXPECT_EQ(held[10],
+                  (Row{{"id", 11},
+                       {"body", QStringLiteral("a text long enough to live in the arena 10")},
+                       {"note", QStringLiteral("short 10")}}));
     }
     EXPECT_EQ(kept.toText(), QStringLiteral("a text long enough to live in the arena 2999"));
     EXPECT_EQ(changed["body"].toText(), QStringLiteral("a text long enough to live in the arena 10"));
@@ -153,7 +156,8 @@ TEST(RowValues, RowsReadOnOneThreadAreUsedOnAnother)
 {
     Database db = valuesTable();
     for (int i = 0; i < 5000; ++i)
-        db.insert(QStringLiteral("v"), Row{{"body", QStringLiteral("row %1 with a text that does not fit inline").arg(i)}});
+        db.insert(QStringLiteral("v"),
+                  Row{{"body", QStringLiteral("row %1 with a text that does not fit inline").arg(i)}});
     std::mutex lock;
     std::condition_variable ready;
     std::deque<Row> handed;

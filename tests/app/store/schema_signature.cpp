@@ -32,8 +32,8 @@ QStringList schemaSignature(Database& db)
         for (const Row& index :
              db.query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?)"), {table})) {
             QStringList columns;
-            for (const Row& part : db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                                            {index["name"]}))
+            for (const Row& part :
+                 db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index["name"]}))
                 columns << part["name"].toText();
             lines << QStringLiteral("%1 index %2(%3) unique=%4")
                          .arg(table, index["name"].toText(), columns.join(QLatin1Char(',')))
@@ -48,9 +48,10 @@ QStringList schemaShape(Database& db)
 {
     QStringList lines;
     for (const QString& table : tableNames(db)) {
-        for (const Row& column : db.query(
-                 QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"),
-                 {table})) {
+        for (const Row& column :
+             db.query(QStringLiteral(
+                          "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"),
+                      {table})) {
             const SqlValue fallback = column["dflt_value"];
             lines << QStringLiteral("%1 column %2 %3 %4 notnull=%5 default=%6 pk=%7")
                          .arg(table)
@@ -61,10 +62,11 @@ QStringList schemaShape(Database& db)
                          .arg(column["pk"].toInt());
         }
         for (const Row& index : db.query(
-                 QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?) ORDER BY name"), {table})) {
+                 QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?) ORDER BY name"),
+                 {table})) {
             QStringList columns;
-            for (const Row& part : db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                                            {index["name"]}))
+            for (const Row& part :
+                 db.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index["name"]}))
                 columns << part["name"].toText();
             lines << QStringLiteral("%1 index %2(%3) unique=%4 origin=%5 partial=%6")
                          .arg(table, index["name"].toText(), columns.join(QLatin1Char(',')))
@@ -72,21 +74,23 @@ QStringList schemaShape(Database& db)
                          .arg(index["origin"].toText())
                          .arg(index["partial"].toInt());
         }
-        for (const Row& key : db.query(QStringLiteral("SELECT id, seq, \"table\", \"from\", \"to\", on_update, on_delete "
-                                                      "FROM pragma_foreign_key_list(?) ORDER BY id, seq"),
-                                       {table}))
+        for (const Row& key :
+             db.query(QStringLiteral("SELECT id, seq, \"table\", \"from\", \"to\", on_update, on_delete "
+                                     "FROM pragma_foreign_key_list(?) ORDER BY id, seq"),
+                      {table}))
             lines << QStringLiteral("%1 foreign key %2.%3 %4 -> %5(%6) update=%7 delete=%8")
                          .arg(table)
                          .arg(key["id"].toInt())
                          .arg(key["seq"].toInt())
-                         .arg(key["from"].toText(), key["table"].toText(), key["to"].toText(), key["on_update"].toText(),
-                              key["on_delete"].toText());
+                         .arg(key["from"].toText(), key["table"].toText(), key["to"].toText(),
+                              key["on_update"].toText(), key["on_delete"].toText());
     }
     static const QRegularExpression whitespace(QStringLiteral("\\s+"));
-    for (const Row& entry : db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
-                                                    "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name")))
-        lines << QStringLiteral("%1 %2: %3").arg(entry["type"].toText(), entry["name"].toText(),
-                                                 entry["sql"].toText().remove(whitespace));
+    for (const Row& entry :
+         db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                                 "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name")))
+        lines << QStringLiteral("%1 %2: %3")
+                     .arg(entry["type"].toText(), entry["name"].toText(), entry["sql"].toText().remove(whitespace));
     return lines;
 }
 

@@ -14,19 +14,50 @@ using namespace pelorin;
 
 namespace {
 
-class SchemaTest : public test::StoreTest {};
+class SchemaTest : public test::StoreTest { };
 
-const QStringList accountTables{
-    "bareboat_charter_details", "boat_charter_apa", "boat_charter_passengers", "boat_charters", "boat_config",
-    "boat_expense_receipts", "boat_finance_expenses", "boat_usage_settings", "boats", "charter_extra_receipts",
-    "charter_log_entries", "charter_operating_modes", "charter_vat_settings", "company_expense_assignments",
-    "company_expense_categories", "company_expense_payment_audit", "company_expense_payments",
-    "company_expenses", "company_tax_actuals", "company_tax_estimates", "document_records", "engine_hours",
-    "fuel_records", "hydraulic_equipment", "inventory_items", "inventory_movements", "maintenance_log",
-    "maintenance_tasks", "marine_services", "medical_catalog", "medical_items", "owner_companies",
-    "owner_company_boats", "personal_finance_entries", "personal_vehicle_obligations",
-    "personal_vehicle_services", "personal_vehicles", "service_checklists", "service_history",
-    "service_records", "unlinked_receipt_files", "web_attachments"};
+const QStringList accountTables{"bareboat_charter_details",
+                                "boat_charter_apa",
+                                "boat_charter_passengers",
+                                "boat_charters",
+                                "boat_config",
+                                "boat_expense_receipts",
+                                "boat_finance_expenses",
+                                "boat_usage_settings",
+                                "boats",
+                                "charter_extra_receipts",
+                                "charter_log_entries",
+                                "charter_operating_modes",
+                                "charter_vat_settings",
+                                "company_expense_assignments",
+                                "company_expense_categories",
+                                "company_expense_payment_audit",
+                                "company_expense_payments",
+                                "company_expenses",
+                                "company_tax_actuals",
+                                "company_tax_estimates",
+                                "document_records",
+                                "engine_hours",
+                                "fuel_records",
+                                "hydraulic_equipment",
+                                "inventory_items",
+                                "inventory_movements",
+                                "maintenance_log",
+                                "maintenance_tasks",
+                                "marine_services",
+                                "medical_catalog",
+                                "medical_items",
+                                "owner_companies",
+                                "owner_company_boats",
+                                "personal_finance_entries",
+                                "personal_vehicle_obligations",
+                                "personal_vehicle_services",
+                                "personal_vehicles",
+                                "service_checklists",
+                                "service_history",
+                                "service_records",
+                                "unlinked_receipt_files",
+                                "web_attachments"};
 
 QStringList lastColumns(Database& db, const QString& table, int count)
 {
@@ -55,12 +86,13 @@ TEST_F(SchemaTest, NewFileHasTheFortyTwoTablesAtVersion36)
     for (const Row& row : db->query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
                                     "AND name NOT LIKE 'lookup\\_%' ESCAPE '\\' ORDER BY name"))
         indexes << row["name"].toText();
-    EXPECT_EQ(indexes, (QStringList{"idx_boat_charter_apa_charter", "idx_boat_charters_boat_dates",
-                                    "idx_boat_finance_expenses_boat_date", "idx_boats_uuid",
-                                    "idx_charter_passengers_charter", "idx_company_expenses_category", "idx_company_expenses_date",
-                                    "idx_company_payment_audit_payment", "idx_company_payments_expense",
-                                    "idx_inventory_boat", "idx_inventory_category", "idx_inventory_movements_item",
-                                    "idx_marine_services_active_name", "idx_marine_services_category_region"}));
+    EXPECT_EQ(indexes,
+              (QStringList{"idx_boat_charter_apa_charter", "idx_boat_charters_boat_dates",
+                           "idx_boat_finance_expenses_boat_date", "idx_boats_uuid", "idx_charter_passengers_charter",
+                           "idx_company_expenses_category", "idx_company_expenses_date",
+                           "idx_company_payment_audit_payment", "idx_company_payments_expense", "idx_inventory_boat",
+                           "idx_inventory_category", "idx_inventory_movements_item", "idx_marine_services_active_name",
+                           "idx_marine_services_category_region"}));
     db->execute("INSERT INTO boats (uuid, name, created_at, updated_at) VALUES ('u', 'a', 't', 't')");
     EXPECT_THROW(db->execute("INSERT INTO boats (uuid, name, created_at, updated_at) VALUES ('u', 'b', 't', 't')"),
                  DatabaseError);
@@ -80,8 +112,9 @@ TEST_F(SchemaTest, DefaultCompanyCategoriesComeBackAtEveryOpenWithoutOverwriting
             EXPECT_EQ(row["created_at"].toText(), time().now().toUTC().toString(Qt::ISODateWithMs));
             EXPECT_EQ(row["updated_at"], row["created_at"]);
         }
-        EXPECT_EQ(codes, (QStringList{"taxes", "registry", "personnel", "operations", "other", "professional_fees",
-                                      "third_party_services", "finance_costs"}));
+        EXPECT_EQ(codes,
+                  (QStringList{"taxes", "registry", "personnel", "operations", "other", "professional_fees",
+                               "third_party_services", "finance_costs"}));
         EXPECT_EQ(rows[0]["name_el"].toText(), QStringLiteral("Φόροι & Δημόσιο"));
         EXPECT_EQ(rows[7]["name_en"].toText(), QStringLiteral("Banking & Finance Costs"));
 
@@ -129,9 +162,11 @@ TEST_F(SchemaTest, ForeignKeysAreDeclaredButDoNotAct)
 {
     auto db = DatabaseOpener::openInMemory();
     db->execute("INSERT INTO boats (name, created_at, updated_at) VALUES ('Αύρα', 't', 't')");
-    db->execute("INSERT INTO document_records (boat_id, document_key, category_id, updated_at) VALUES (1, 'k', 'c', 't')");
+    db->execute(
+        "INSERT INTO document_records (boat_id, document_key, category_id, updated_at) VALUES (1, 'k', 'c', 't')");
     // A child of a boat that does not exist is accepted too: the operations check references.
-    db->execute("INSERT INTO medical_items (boat_id, name, category, created_at, updated_at) VALUES (9, 'n', 'c', 't', 't')");
+    db->execute(
+        "INSERT INTO medical_items (boat_id, name, category, created_at, updated_at) VALUES (9, 'n', 'c', 't', 't')");
 
     db->execute("DELETE FROM boats WHERE id = 1");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM document_records").toInt(), 1);
@@ -146,9 +181,11 @@ TEST_F(SchemaTest, ProjectionsAreSeparateInMemoryDatabasesWithTheFullSchema)
     AccountDatabase::instance().ensureMeterHistory(*file); // the account file gets it on first use
 
     // The one difference: a shared movement may name an item the member cannot read.
-    const QStringList difference = test::signatureDifference(test::schemaSignature(*file), test::schemaSignature(*first));
-    EXPECT_EQ(difference, (QStringList{"+inventory_movements.item_id INTEGER notnull=0 default=none pk=0",
-                                       "-inventory_movements.item_id INTEGER notnull=1 default=none pk=0"}))
+    const QStringList difference = test::signatureDifference(test::schemaSignature(*file),
+                                                             test::schemaSignature(*first));
+    EXPECT_EQ(difference,
+              (QStringList{"+inventory_movements.item_id INTEGER notnull=0 default=none pk=0",
+                           "-inventory_movements.item_id INTEGER notnull=1 default=none pk=0"}))
         << difference.join('\n').toStdString();
     EXPECT_TRUE(test::tableNames(*first).contains("engine_meter_history"));
     EXPECT_EQ(first->scalar("SELECT COUNT(*) FROM company_expense_categories").toInt(), 8);
@@ -202,8 +239,9 @@ TEST_F(SchemaTest, EveryOpenWritesTheMedicalCatalogueAndLeavesTheKitAlone)
     {
         auto db = DatabaseOpener::openFile(path);
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), 127);
-        db->execute("INSERT INTO medical_items (boat_id, catalog_code, name, category, quantity, created_at, updated_at) "
-                    "VALUES (1, 'M1', 'n', 'medicines', 3, 't', 't')");
+        db->execute(
+            "INSERT INTO medical_items (boat_id, catalog_code, name, category, quantity, created_at, updated_at) "
+            "VALUES (1, 'M1', 'n', 'medicines', 3, 't', 't')");
         db->execute("DELETE FROM medical_catalog WHERE code = 'M1'");
     }
     auto reopened = DatabaseOpener::openFile(path);

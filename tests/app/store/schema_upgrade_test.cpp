@@ -139,20 +139,24 @@ TEST_F(SchemaUpgradeTest, ANewFileHasTheShapeTheRepairGivesAnOlderFile)
             takeAway << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column);
     };
     dropColumns("maintenance_tasks", {"boat_types"});
-    dropColumns("boat_charters", {"cleaning_cents", "cleaning_provider", "cleaning_date", "cleaning_paid_by", "cleaning_notes"});
+    dropColumns("boat_charters",
+                {"cleaning_cents", "cleaning_provider", "cleaning_date", "cleaning_paid_by", "cleaning_notes"});
     dropColumns("boat_finance_expenses", {"payment_status"});
     dropColumns("owner_companies", {"trade_name", "country", "postal_code", "city", "website", "contact_person"});
     dropColumns("personal_vehicles", {"owner_company_id", "fuel_type"});
-    dropColumns("personal_vehicle_services", {"category", "labor_cost", "parts_cost", "other_cost", "fuel_type",
-                                              "fuel_liters", "fuel_unit_price", "supplier", "payment_status"});
-    for (const char* table : {"owner_company_boats", "boat_usage_settings", "personal_finance_entries", "web_attachments",
-                              "charter_vat_settings", "charter_extra_receipts", "charter_operating_modes",
-                              "bareboat_charter_details", "boat_charter_passengers", "charter_log_entries",
-                              "boat_expense_receipts", "unlinked_receipt_files", "personal_vehicle_obligations",
-                              "company_expense_assignments", "company_tax_estimates", "company_tax_actuals"})
+    dropColumns("personal_vehicle_services",
+                {"category", "labor_cost", "parts_cost", "other_cost", "fuel_type", "fuel_liters", "fuel_unit_price",
+                 "supplier", "payment_status"});
+    for (const char* table :
+         {"owner_company_boats", "boat_usage_settings", "personal_finance_entries", "web_attachments",
+          "charter_vat_settings", "charter_extra_receipts", "charter_operating_modes", "bareboat_charter_details",
+          "boat_charter_passengers", "charter_log_entries", "boat_expense_receipts", "unlinked_receipt_files",
+          "personal_vehicle_obligations", "company_expense_assignments", "company_tax_estimates",
+          "company_tax_actuals"})
         takeAway << QStringLiteral("DROP TABLE %1").arg(QLatin1String(table));
-    for (const Row& index : repaired->query("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'lookup\\_%' "
-                                            "ESCAPE '\\'"))
+    for (const Row& index :
+         repaired->query("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'lookup\\_%' "
+                         "ESCAPE '\\'"))
         takeAway << QStringLiteral("DROP INDEX %1").arg(index["name"].toText());
     repaired->executeScript(takeAway.join(QLatin1Char(';')));
     ASSERT_EQ(repaired->tableColumns("maintenance_tasks").size(), 13);

@@ -60,34 +60,40 @@ const std::vector<std::pair<int, QStringList>>& addedByStep()
         {36, dropColumns("fuel_records", {"fuel_type"})},
         {34, dropTables({"marine_services"})},
         {33, dropTables({"inventory_movements", "inventory_items"})},
-        {32, dropColumns("boats", {"construction_year", "hull_material", "e_registry_date", "crew_required",
-                                   "traditional_certified", "qualifying_wooden"})},
+        {32,
+         dropColumns("boats",
+                     {"construction_year", "hull_material", "e_registry_date", "crew_required", "traditional_certified",
+                      "qualifying_wooden"})},
         {31, dropColumns("boat_config", {"annual_charter_target_days"})},
         // The open's lookup indexes on the column go with it, as a file of that age never had them.
-        {30, QStringList{"DROP INDEX lookup_company_expenses_boat", "DROP INDEX lookup_company_expenses_odd_boat"}
-                 + dropColumns("company_expenses", {"boat_uuid"})},
+        {30,
+         QStringList{"DROP INDEX lookup_company_expenses_boat", "DROP INDEX lookup_company_expenses_odd_boat"}
+             + dropColumns("company_expenses", {"boat_uuid"})},
         {29, dropTables({"boat_charter_apa", "boat_finance_expenses", "boat_charters"})},
         {28, dropTables({"company_expense_payment_audit"})},
         {27, dropColumns("company_expense_payments", {"cancelled_at", "cancellation_reason"})},
         {26, dropTables({"company_expense_payments", "company_expenses"})},
         {25, dropTables({"company_expense_categories"})},
         {24, QStringList{"DROP INDEX idx_boats_uuid"} + dropColumns("boats", {"uuid"})},
-        {20, dropColumns("service_records", {"company_name", "phone", "email", "is_custom"})
-                 + dropColumns("service_history", {"company_name", "phone", "email"})},
+        {20,
+         dropColumns("service_records", {"company_name", "phone", "email", "is_custom"})
+             + dropColumns("service_history", {"company_name", "phone", "email"})},
         {19, dropTables({"service_history"})},
         {18, dropColumns("boat_config", {"has_stern_thruster"})},
-        {17, dropTables({"boat_config", "hydraulic_equipment", "service_checklists", "engine_hours",
-                         "service_records"})},
+        {17,
+         dropTables({"boat_config", "hydraulic_equipment", "service_checklists", "engine_hours", "service_records"})},
         {16, dropTables({"maintenance_tasks", "maintenance_log"})},
         {15, dropColumns("medical_items", {"cost"})},
         {14, dropColumns("document_records", {"no_expiry"})},
         {13, dropColumns("medical_catalog", {"required_quantity_2_24h", "required_quantity_under_2h"})},
-        {12, dropColumns("medical_catalog", {"recognition_el", "recognition_en", "treatment_el", "treatment_en",
-                                             "reassessment_el", "reassessment_en", "monitoring_el", "monitoring_en",
-                                             "evacuation_el", "evacuation_en"})},
+        {12,
+         dropColumns("medical_catalog",
+                     {"recognition_el", "recognition_en", "treatment_el", "treatment_en", "reassessment_el",
+                      "reassessment_en", "monitoring_el", "monitoring_en", "evacuation_el", "evacuation_en"})},
         {11, dropColumns("medical_items", {"catalog_code"})},
-        {10, dropColumns("medical_catalog", {"code", "required_quantity", "first_aid_el", "first_aid_en",
-                                             "warnings_el", "warnings_en"})},
+        {10,
+         dropColumns("medical_catalog",
+                     {"code", "required_quantity", "first_aid_el", "first_aid_en", "warnings_el", "warnings_en"})},
         {9, dropTables({"medical_catalog"})},
         {8, dropTables({"medical_items"})},
         {7, dropColumns("document_records", {"quantity"})},
@@ -103,8 +109,9 @@ void addFixtureRows(Database& db)
 {
     db.execute(QStringLiteral("INSERT INTO boats (name, created_at, updated_at) VALUES (?, ?, ?)"),
                {QStringLiteral("Αύρα"), QStringLiteral("2020-05-01T10:00:00"), QStringLiteral("2020-05-01T10:00:00")});
-    db.execute(QStringLiteral("INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) VALUES (1, ?, 120.5, ?)"),
-               {QStringLiteral("2020-06-01"), QStringLiteral("2020-06-01T09:00:00")});
+    db.execute(
+        QStringLiteral("INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) VALUES (1, ?, 120.5, ?)"),
+        {QStringLiteral("2020-06-01"), QStringLiteral("2020-06-01T09:00:00")});
 }
 
 void takeAwaySteps(Database& db, int version, int upTo)

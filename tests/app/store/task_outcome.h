@@ -11,8 +11,7 @@
 namespace pelorin::test {
 
 // What a started task ended with, for tests that move fake time while it runs.
-template <typename T>
-struct TaskOutcome {
+template <typename T> struct TaskOutcome {
     bool done = false;
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::optional<QString> error; // the text a screen would show
@@ -20,8 +19,7 @@ struct TaskOutcome {
     bool succeeded() const { return done && !error; }
 };
 
-template <typename T>
-QCoro::Task<> captureOutcome(QCoro::Task<T> task, TaskOutcome<T>& outcome)
+template <typename T> QCoro::Task<> captureOutcome(QCoro::Task<T> task, TaskOutcome<T>& outcome)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -37,8 +35,7 @@ QCoro::Task<> captureOutcome(QCoro::Task<T> task, TaskOutcome<T>& outcome)
 }
 
 // Starts the task at once; the outcome fills in when it ends.
-template <typename T>
-void start(QCoro::Task<T> task, TaskOutcome<T>& outcome)
+template <typename T> void start(QCoro::Task<T> task, TaskOutcome<T>& outcome)
 {
     captureOutcome(std::move(task), outcome);
 }

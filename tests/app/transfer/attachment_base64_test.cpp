@@ -20,11 +20,40 @@ TEST(AttachmentBase64Test, AcceptsAndDecodesExactlyWhatQtsStrictDecoderDoes)
     for (int i = 0; i < 256; ++i)
         everyByte.append(char(i));
     const QByteArray cases[] = {
-        "", "QQ==", "QUI=", "QUJD", "QUJDRA==", "QQ", "QUI", "Q", "QUJDR", "+/+/", "//8=", everyByte.toBase64(),
-        everyByte.left(254).toBase64(), everyByte.left(253).toBase64(),
+        "",
+        "QQ==",
+        "QUI=",
+        "QUJD",
+        "QUJDRA==",
+        "QQ",
+        "QUI",
+        "Q",
+        "QUJDR",
+        "+/+/",
+        "//8=",
+        everyByte.toBase64(),
+        everyByte.left(254).toBase64(),
+        everyByte.left(253).toBase64(),
         // refused
-        "QQ=", "QUI==", "Q===", "QQ=A", "=QUJ", "====", "QQ==QQ==", "QU JD", "QUJD\n", "\nQUJD", "QUJ-", "QUJ_",
-        "QUJ.", QByteArray("QU\0D", 4), "QUJ\x80", "QUJ\xFF", "QUJDR===", "QUJDRA=", "QUJD=",
+        "QQ=",
+        "QUI==",
+        "Q===",
+        "QQ=A",
+        "=QUJ",
+        "====",
+        "QQ==QQ==",
+        "QU JD",
+        "QUJD\n",
+        "\nQUJD",
+        "QUJ-",
+        "QUJ_",
+        "QUJ.",
+        QByteArray("QU\0D", 4),
+        "QUJ\x80",
+        "QUJ\xFF",
+        "QUJDR===",
+        "QUJDRA=",
+        "QUJD=",
     };
     for (const QByteArray& text : cases) {
         const std::optional<QByteArray> expected = qtStrict(text);
@@ -39,7 +68,8 @@ TEST(AttachmentBase64Test, AcceptsAndDecodesExactlyWhatQtsStrictDecoderDoes)
 TEST(AttachmentBase64Test, GivesBackTheBytesOfFilesOfEveryLengthAndAnyCharacterSpoilsThem)
 {
     QRandomGenerator random(11);
-    for (const qsizetype size : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(65536), qsizetype(524289), qsizetype(524290)}) {
+    for (const qsizetype size :
+         {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(65536), qsizetype(524289), qsizetype(524290)}) {
         QByteArray bytes(size, Qt::Uninitialized);
         for (char& byte : bytes)
             byte = char(random.bounded(256));

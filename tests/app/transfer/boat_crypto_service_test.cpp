@@ -47,13 +47,16 @@ TEST_F(BoatCryptoServiceTest, EveryFileGetsItsOwnSaltAndNonce)
 TEST_F(BoatCryptoServiceTest, ReadingChecksSizeMagicAndVersionInThatOrderBeforeAnyKeyWork)
 {
     const QByteArray good = test::sealTransferWithOpenSsl(password, salt, nonce, QByteArray(8, 'p'));
-    const auto withBytes = [&good](int offset, QByteArray bytes) { return QByteArray(good).replace(offset, bytes.size(), bytes); };
+    const auto withBytes = [&good](int offset, QByteArray bytes) {
+        return QByteArray(good).replace(offset, bytes.size(), bytes);
+    };
     const struct {
         const char* name;
         QByteArray file;
         QString message;
     } cases[] = {
-        {"over 200 MiB", QByteArray(BoatCryptoService::kMaxFileSize + 1, 'B'), QStringLiteral("Backup file exceeds maximum allowed size")},
+        {"over 200 MiB", QByteArray(BoatCryptoService::kMaxFileSize + 1, 'B'),
+         QStringLiteral("Backup file exceeds maximum allowed size")},
         {"49 bytes", good.left(49), QStringLiteral("File too small")},
         {"49 bytes of nonsense", QByteArray(49, 'Z'), QStringLiteral("File too small")},
         {"bad magic", withBytes(0, "BKBX"), QStringLiteral("Invalid file format (bad magic)")},
@@ -106,18 +109,21 @@ TEST_F(BoatCryptoServiceTest, RefusesUnusableArguments)
     EXPECT_EQ(refusal(crypto().deriveKey(QString(), salt)), QStringLiteral("Password cannot be empty"));
     EXPECT_EQ(refusal(crypto().deriveKey(password, salt.left(15))), QStringLiteral("Salt must be 16 bytes"));
     EXPECT_EQ(refusal(crypto().encrypt({}, key, nonce.left(11), "x")), QStringLiteral("Nonce must be 12 bytes"));
-    EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(20, 'c'), key, nonce + 'x')), QStringLiteral("Nonce must be 12 bytes"));
+    EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(20, 'c'), key, nonce + 'x')),
+              QStringLiteral("Nonce must be 12 bytes"));
     EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(15, 'c'), key, nonce)), QStringLiteral("Ciphertext too short"));
     // A short key is refused before the cipher reads 32 bytes of it.
     EXPECT_EQ(refusal(crypto().encrypt({}, key.left(16), nonce, "x")), QStringLiteral("Bad state: Encryption failed"));
-    EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(20, 'c'), key.left(16), nonce)), QStringLiteral("Key must be 32 bytes"));
+    EXPECT_EQ(refusal(crypto().decrypt({}, QByteArray(20, 'c'), key.left(16), nonce)),
+              QStringLiteral("Key must be 32 bytes"));
     EXPECT_EQ(refusal(crypto().unpackBoatBackup(test::sealTransferWithOpenSsl(password, salt, nonce, "x"), QString())),
               QStringLiteral("Password cannot be empty"));
 }
 
 TEST_F(BoatCryptoServiceTest, HashesAndVersionBytes)
 {
-    EXPECT_EQ(BoatCryptoService::sha256Hex("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(BoatCryptoService::sha256Hex("abc"),
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     EXPECT_EQ(BoatCryptoService::versionBytes(), QByteArray("\x00\x01", 2));
     EXPECT_EQ(BoatCryptoService::randomBytes(16).size(), 16);
 }

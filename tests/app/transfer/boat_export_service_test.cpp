@@ -25,7 +25,7 @@ qint64 fillEveryTransferTable(Database& db)
 {
     QDir().mkpath(QDir(AppPaths::documents()).filePath("documents"));
     const std::pair<const char*, QByteArray> files[] = {{"certificate.pdf", QByteArray(40000, 'p') + "%%EOF"},
-                                                       {"scan.jpg", QByteArray("\xff\xd8\xff\x00 scan \x01\x02", 12)}};
+                                                        {"scan.jpg", QByteArray("\xff\xd8\xff\x00 scan \x01\x02", 12)}};
     for (const auto& [name, bytes] : files) {
         QFile file(QDir(AppPaths::documents()).filePath(QStringLiteral("documents/") + QLatin1String(name)));
         file.open(QIODevice::WriteOnly);
@@ -33,14 +33,23 @@ qint64 fillEveryTransferTable(Database& db)
     }
     const std::vector<std::pair<const char*, Row>> tables{
         {"boats", Row{{"id", 5}, {"name", "Αύρα \"1\""}}},
-        {"document_records", Row{{"id", 21}, {"attachment_path", "documents/certificate.pdf"}, {"attachment_name", "certificate.pdf"}}},
+        {"document_records",
+         Row{{"id", 21}, {"attachment_path", "documents/certificate.pdf"}, {"attachment_name", "certificate.pdf"}}},
         {"document_records", Row{{"id", 22}, {"attachment_path", "documents/scan.jpg"}, {"attachment_type", nullptr}}},
         {"document_records", Row{{"id", 23}, {"attachment_path", nullptr}}},
-        {"medical_items", Row{}}, {"service_records", Row{}}, {"service_history", Row{}}, {"maintenance_tasks", Row{}},
-        {"maintenance_log", Row{}}, {"engine_hours", Row{}}, {"fuel_records", Row{}}, {"boat_config", Row{}},
+        {"medical_items", Row{}},
+        {"service_records", Row{}},
+        {"service_history", Row{}},
+        {"maintenance_tasks", Row{}},
+        {"maintenance_log", Row{}},
+        {"engine_hours", Row{}},
+        {"fuel_records", Row{}},
+        {"boat_config", Row{}},
         {"hydraulic_equipment", Row{{"id", 31}, {"power_unit_id", nullptr}}},
         {"hydraulic_equipment", Row{{"id", 32}, {"power_unit_id", 31}}},
-        {"service_checklists", Row{}}, {"inventory_items", Row{{"id", 41}}}, {"inventory_movements", Row{{"item_id", 41}, {"movement_type", "in"}}},
+        {"service_checklists", Row{}},
+        {"inventory_items", Row{{"id", 41}}},
+        {"inventory_movements", Row{{"item_id", 41}, {"movement_type", "in"}}},
     };
     int serial = 0;
     for (const auto& [table, overrides] : tables) {
@@ -71,10 +80,10 @@ qint64 fillEveryTransferTable(Database& db)
 
 QByteArray transferFixture(const char* name)
 {
-    QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + QLatin1String(name)));
+    QFile file(
+        QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + QLatin1String(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
 
 class BoatExportServiceTest : public test::RecordTest {
 protected:
@@ -87,7 +96,8 @@ protected:
     // The payload text of an export, opened by the test's own decoder.
     QByteArray exportedPayload(qint64 boatId)
     {
-        const QByteArray file = test::taskResult(BoatExportService::instance().exportBoat(boatId, record(), kExportPassword));
+        const QByteArray file = test::taskResult(
+            BoatExportService::instance().exportBoat(boatId, record(), kExportPassword));
         const QByteArray payload = test::openTransferWithOpenSsl(file, kExportPassword);
         EXPECT_FALSE(payload.isEmpty());
         return payload;
@@ -119,24 +129,29 @@ TEST_F(BoatExportServiceTest, WritesTheBoatsRowsInTheFileOrderUnderAChecksumOfTh
     // The checksum covers exactly the text before its own member.
     const int cut = text.lastIndexOf(",\"checksum\":\"");
     ASSERT_GT(cut, 0);
-    EXPECT_EQ(text.mid(cut), ",\"checksum\":\"" + BoatCryptoService::sha256Hex(text.left(cut) + "}").toLatin1() + "\"}");
+    EXPECT_EQ(text.mid(cut),
+              ",\"checksum\":\"" + BoatCryptoService::sha256Hex(text.left(cut) + "}").toLatin1() + "\"}");
 
     const JsonValue payload = JsonValue::parse(text);
-    EXPECT_EQ(payload.keys(), QStringList({"manifest", "boat", "documents", "medical_items", "service_records", "service_history",
-                                           "maintenance_tasks", "maintenance_log", "engine_hours", "fuel_records", "boat_config",
-                                           "hydraulic_equipment", "service_checklists", "inventory_items", "inventory_movements",
-                                           "attachments", "checksum"}));
+    EXPECT_EQ(payload.keys(),
+              QStringList({"manifest", "boat", "documents", "medical_items", "service_records", "service_history",
+                           "maintenance_tasks", "maintenance_log", "engine_hours", "fuel_records", "boat_config",
+                           "hydraulic_equipment", "service_checklists", "inventory_items", "inventory_movements",
+                           "attachments", "checksum"}));
     EXPECT_EQ(payload.serialize(), text);
 
     const JsonValue manifest = payload.value(QStringLiteral("manifest"));
-    EXPECT_EQ(manifest.keys(), QStringList({"version", "format", "app_version", "created_at", "boat_name", "vessel_type",
-                                            "table_counts", "attachment_count"}));
+    EXPECT_EQ(manifest.keys(),
+              QStringList({"version", "format", "app_version", "created_at", "boat_name", "vessel_type", "table_counts",
+                           "attachment_count"}));
     EXPECT_EQ(manifest.value(QStringLiteral("boat_name")).toString(), QStringLiteral("Αύρα"));
     EXPECT_EQ(manifest.value(QStringLiteral("vessel_type")).toString(), QStringLiteral("Sailing Yacht"));
-    EXPECT_EQ(manifest.value(QStringLiteral("table_counts")).serialize(),
-              QByteArray("{\"document_records\":3,\"medical_items\":1,\"service_records\":1,\"service_history\":1,"
-                         "\"maintenance_tasks\":1,\"maintenance_log\":1,\"engine_hours\":1,\"fuel_records\":1,\"boat_config\":1,"
-                         "\"hydraulic_equipment\":2,\"service_checklists\":1,\"inventory_items\":2,\"inventory_movements\":4}"));
+    EXPECT_EQ(
+        manifest.value(QStringLiteral("table_counts")).serialize(),
+        QByteArray(
+            "{\"document_records\":3,\"medical_items\":1,\"service_records\":1,\"service_history\":1,"
+            "\"maintenance_tasks\":1,\"maintenance_log\":1,\"engine_hours\":1,\"fuel_records\":1,\"boat_config\":1,"
+            "\"hydraulic_equipment\":2,\"service_checklists\":1,\"inventory_items\":2,\"inventory_movements\":4}"));
     EXPECT_EQ(manifest.value(QStringLiteral("attachment_count")).toInt(), 2);
 
     // Whole rows in column order, the sender's ids kept; only this boat's movements.
@@ -144,8 +159,11 @@ TEST_F(BoatExportServiceTest, WritesTheBoatsRowsInTheFileOrderUnderAChecksumOfTh
     EXPECT_EQ(payload.value(QStringLiteral("boat")).serialize(), JsonValue::fromRow(boatRows.front()).serialize());
     const JsonValue movements = payload.value(QStringLiteral("inventory_movements"));
     for (const JsonValue& movement : movements.items())
-        EXPECT_EQ(database().scalar(QStringLiteral("SELECT boat_id FROM inventory_items WHERE id = ?"),
-                                    {movement.value(QStringLiteral("item_id")).toInt()}).toInt(), boat.boatId);
+        EXPECT_EQ(database()
+                      .scalar(QStringLiteral("SELECT boat_id FROM inventory_items WHERE id = ?"),
+                              {movement.value(QStringLiteral("item_id")).toInt()})
+                      .toInt(),
+                  boat.boatId);
     EXPECT_NE(other.boatId, boat.boatId);
 
     const JsonValue documentsRows = payload.value(QStringLiteral("documents"));
@@ -163,18 +181,22 @@ TEST_F(BoatExportServiceTest, WritesTheBoatsRowsInTheFileOrderUnderAChecksumOfTh
         order.push_back(stage);
         EXPECT_EQ(fraction, exportStageFraction(stage));
     }
-    EXPECT_EQ(order, (std::vector<BoatExportStage>{BoatExportStage::init, BoatExportStage::queryingBoat, BoatExportStage::queryingDocuments,
-                                                   BoatExportStage::queryingMedical, BoatExportStage::queryingService,
-                                                   BoatExportStage::queryingMaintenance, BoatExportStage::queryingEquipment,
-                                                   BoatExportStage::readingAttachments, BoatExportStage::buildingPayload,
-                                                   BoatExportStage::encrypting, BoatExportStage::done}));
+    EXPECT_EQ(order,
+              (std::vector<BoatExportStage>{BoatExportStage::init, BoatExportStage::queryingBoat,
+                                            BoatExportStage::queryingDocuments, BoatExportStage::queryingMedical,
+                                            BoatExportStage::queryingService, BoatExportStage::queryingMaintenance,
+                                            BoatExportStage::queryingEquipment, BoatExportStage::readingAttachments,
+                                            BoatExportStage::buildingPayload, BoatExportStage::encrypting,
+                                            BoatExportStage::done}));
 }
 
 TEST_F(BoatExportServiceTest, RefusesShortPasswordsBeforeAnyStageAndMissingBoatsAfterTwo)
 {
-    const qint64 boatId = test::addRow(database(), QStringLiteral("boats"), {{QStringLiteral("name"), QStringLiteral("Bare")}});
+    const qint64 boatId = test::addRow(database(), QStringLiteral("boats"),
+                                       {{QStringLiteral("name"), QStringLiteral("Bare")}});
     EXPECT_EQ(failureOf(boatId, QString()), QStringLiteral("BoatExportException: Password cannot be empty"));
-    EXPECT_EQ(failureOf(boatId, QStringLiteral("12345678901")), QStringLiteral("BoatExportException: Password must be at least 12 characters"));
+    EXPECT_EQ(failureOf(boatId, QStringLiteral("12345678901")),
+              QStringLiteral("BoatExportException: Password must be at least 12 characters"));
     EXPECT_TRUE(stages.empty());
 
     EXPECT_EQ(failureOf(boatId + 100, QStringLiteral("123456789012")),
@@ -184,17 +206,26 @@ TEST_F(BoatExportServiceTest, RefusesShortPasswordsBeforeAnyStageAndMissingBoats
 
     // Twelve characters are enough; a boat without configuration has none in the file.
     stages.clear();
-    const QByteArray file = test::taskResult(BoatExportService::instance().exportBoat(boatId, record(), QStringLiteral("123456789012")));
+    const QByteArray file = test::taskResult(
+        BoatExportService::instance().exportBoat(boatId, record(), QStringLiteral("123456789012")));
     const JsonValue payload = JsonValue::parse(test::openTransferWithOpenSsl(file, QStringLiteral("123456789012")));
     EXPECT_TRUE(payload.value(QStringLiteral("boat_config")).isNull());
-    EXPECT_EQ(payload.value(QStringLiteral("manifest")).value(QStringLiteral("table_counts")).value(QStringLiteral("boat_config")).toInt(), 0);
+    EXPECT_EQ(payload.value(QStringLiteral("manifest"))
+                  .value(QStringLiteral("table_counts"))
+                  .value(QStringLiteral("boat_config"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(BoatExportServiceTest, AMissingAttachmentFileStopsTheWholeExport)
 {
     const test::FilledBoat boat = test::fillTransferBoat(database(), documents, QStringLiteral("Gone"));
-    QFile::remove(database().scalar(QStringLiteral("SELECT attachment_path FROM document_records WHERE document_key = 'insurance'")).toText());
-    EXPECT_EQ(failureOf(boat.boatId, kExportPassword), QStringLiteral("Bad state: Export incomplete: 1 attachment file(s) could not be read."));
+    QFile::remove(
+        database()
+            .scalar(QStringLiteral("SELECT attachment_path FROM document_records WHERE document_key = 'insurance'"))
+            .toText());
+    EXPECT_EQ(failureOf(boat.boatId, kExportPassword),
+              QStringLiteral("Bad state: Export incomplete: 1 attachment file(s) could not be read."));
     EXPECT_EQ(stages.back().first, BoatExportStage::readingAttachments);
 }
 

@@ -25,7 +25,8 @@ const QByteArray kNonce = QByteArray::fromHex("111213141516171819202122");
 // asks for an executable, and a hydraulic unit naming a power unit the file does not hold.
 QByteArray handWrittenPayload()
 {
-    return test::withTransferChecksum(QByteArray(R"({"manifest":{"version":"1.0","format":"boatbackup","app_version":"1.0.0+2",)"
+    return test::withTransferChecksum(QByteArray(
+        R"({"manifest":{"version":"1.0","format":"boatbackup","app_version":"1.0.0+2",)"
         R"("created_at":"2026-12-01T10:00:00.000Z","boat_name":"Aurora","vessel_type":null,)"
         R"("table_counts":{"document_records":1,"hydraulic_equipment":1},"attachment_count":1},)"
         R"("boat":{"id":41,"name":"Aurora","length_overall_meters":12.0,"calendar_event_id":"evt"},)"
@@ -64,11 +65,14 @@ protected:
 TEST_F(BoatImportServiceTest, BadFilesLeaveTheDatabaseAndTheDocumentsFolderAsTheyWere)
 {
     const test::FilledBoat boat = test::fillTransferBoat(database(), documents, QStringLiteral("Source"));
-    const QByteArray good = test::taskResult(BoatExportService::instance().exportBoat(boat.boatId, {}, kImportPassword));
+    const QByteArray good = test::taskResult(
+        BoatExportService::instance().exportBoat(boat.boatId, {}, kImportPassword));
     database().execute(QStringLiteral("UPDATE boats SET uuid = 'moved-on' WHERE id = ?"), {boat.boatId});
     const QByteArray payload = test::openTransferWithOpenSsl(good, kImportPassword);
     const QByteArray withoutChecksum = payload.left(payload.lastIndexOf(",\"checksum\":")) + "}";
-    const auto sealed = [](const QByteArray& text) { return test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, text); };
+    const auto sealed = [](const QByteArray& text) {
+        return test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, text);
+    };
     const auto flipped = [&good](qsizetype offset) {
         QByteArray file = good;
         file[offset] = char(file[offset] ^ 0x01);
@@ -89,8 +93,10 @@ TEST_F(BoatImportServiceTest, BadFilesLeaveTheDatabaseAndTheDocumentsFolderAsThe
         BoatImportStatus status;
     } cases[] = {
         {"magic", flipped(1), kImportPassword, BoatImportStatus::invalidFormat},
-        {"version 2", QByteArray(good).replace(4, 2, QByteArray("\x00\x02", 2)), kImportPassword, BoatImportStatus::incompatibleVersion},
-        {"version 256", QByteArray(good).replace(4, 2, QByteArray("\x01\x00", 2)), kImportPassword, BoatImportStatus::incompatibleVersion},
+        {"version 2", QByteArray(good).replace(4, 2, QByteArray("\x00\x02", 2)), kImportPassword,
+         BoatImportStatus::incompatibleVersion},
+        {"version 256", QByteArray(good).replace(4, 2, QByteArray("\x01\x00", 2)), kImportPassword,
+         BoatImportStatus::incompatibleVersion},
         {"salt", flipped(6), kImportPassword, BoatImportStatus::wrongPassword},
         {"nonce", flipped(33), kImportPassword, BoatImportStatus::wrongPassword},
         {"ciphertext", flipped(500), kImportPassword, BoatImportStatus::wrongPassword},
@@ -104,7 +110,8 @@ TEST_F(BoatImportServiceTest, BadFilesLeaveTheDatabaseAndTheDocumentsFolderAsThe
         {"not an object", sealed("[1,2]"), kImportPassword, BoatImportStatus::invalidFormat},
         {"count past the integer range", sealed(test::withTransferChecksum(hostileCount)), kImportPassword,
          BoatImportStatus::corrupted},
-        {"member naming no column", sealed(test::withTransferChecksum(unknownColumn)), kImportPassword, BoatImportStatus::error},
+        {"member naming no column", sealed(test::withTransferChecksum(unknownColumn)), kImportPassword,
+         BoatImportStatus::error},
     };
     const test::TransferSnapshot before = test::snapshotTransferState(database(), documents);
     for (const auto& c : cases) {
@@ -130,7 +137,8 @@ TEST_F(BoatImportServiceTest, ABadRowValueOrAnUnknownItemFailsWithItsTextAndNoth
          QStringLiteral("Column length_overall_meters of table boats holds a list or an object")},
         {"unknown column", "\"category_id\":\"ship\"", "\"category_id\":\"ship\",\"x\\\"); DROP TABLE boats;--\":1",
          QStringLiteral("Unknown column x\"); DROP TABLE boats;-- in table document_records")},
-        {"unknown item", "\"hydraulic_equipment\":[", "\"inventory_movements\":[{\"item_id\":5}],\"hydraulic_equipment\":[",
+        {"unknown item", "\"hydraulic_equipment\":[",
+         "\"inventory_movements\":[{\"item_id\":5}],\"hydraulic_equipment\":[",
          QStringLiteral("Inventory movement references an unknown item")},
     };
     const test::TransferSnapshot before = test::snapshotTransferState(database(), documents);
@@ -138,8 +146,8 @@ TEST_F(BoatImportServiceTest, ABadRowValueOrAnUnknownItemFailsWithItsTextAndNoth
         SCOPED_TRACE(c.name);
         QByteArray changed = text;
         changed.replace(c.from, c.to);
-        const BoatImportResult result =
-            import(test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, test::withTransferChecksum(changed)));
+        const BoatImportResult result = import(
+            test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, test::withTransferChecksum(changed)));
         EXPECT_EQ(result.status, BoatImportStatus::error);
         EXPECT_EQ(result.message.value_or(QString()), c.message);
         EXPECT_FALSE(result.boatId);
@@ -169,9 +177,15 @@ TEST_F(BoatImportServiceTest, AHandWrittenPayloadImportsWithSafeFileNamesAndNoSt
     EXPECT_TRUE(boat.value(QStringLiteral("calendar_event_id")).isNull());
     EXPECT_EQ(boat.value(QStringLiteral("length_overall_meters")).toReal(), 12.0);
     // A unit the file does not hold is no unit of this account either.
-    EXPECT_TRUE(database().scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE boat_id = ?"), {*result.boatId}).isNull());
+    EXPECT_TRUE(
+        database()
+            .scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE boat_id = ?"), {*result.boatId})
+            .isNull());
 
-    const Row document = database().query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ?"), {*result.boatId}).front();
+    const Row document = database()
+                             .query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ?"),
+                                    {*result.boatId})
+                             .front();
     const QString stored = document.value(QStringLiteral("attachment_path")).toText();
     EXPECT_EQ(QFileInfo(stored).path(), documents);
     EXPECT_TRUE(stored.endsWith(QLatin1String(".bin"))) << stored.toStdString();
@@ -192,8 +206,9 @@ TEST_F(BoatImportServiceTest, ExtensionsOtherThanTheFourThatOpenBecomeBin)
     const struct {
         const char* name;
         const char* extension;
-    } cases[] = {{"Report.PDF", "pdf"}, {"scan.JPEG", "jpeg"}, {"photo.jpg", "jpg"}, {"plan.png", "png"}, {"notes", "bin"},
-                 {"", "bin"}, {"trailing.", "bin"}, {"run.bat", "bin"}, {"page.html", "bin"}, {"a.pdf.exe", "bin"}};
+    } cases[] = {{"Report.PDF", "pdf"}, {"scan.JPEG", "jpeg"}, {"photo.jpg", "jpg"}, {"plan.png", "png"},
+                 {"notes", "bin"},      {"", "bin"},           {"trailing.", "bin"}, {"run.bat", "bin"},
+                 {"page.html", "bin"},  {"a.pdf.exe", "bin"}};
     for (const auto& c : cases)
         EXPECT_EQ(importedExtension(QString::fromUtf8(c.name)), QString::fromLatin1(c.extension)) << c.name;
 }
@@ -237,21 +252,24 @@ TEST_F(BoatImportServiceTest, AnImportEndedBeforeItsFilesMovedLeavesThemToTheSta
 TEST_F(BoatImportServiceTest, AFileWrittenByTheEarlierWriterImportsWithItsRowsAndFiles)
 {
     // Written before the payload was streamed, from a boat with a row in every table it carries.
-    QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/transfer_rich.boatbackup")));
+    QFile stored(
+        QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/transfer_rich.boatbackup")));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const BoatImportResult result = import(stored.readAll(), QStringLiteral("ABCD-3467-EFGH-8899"));
     ASSERT_EQ(result.status, BoatImportStatus::success) << result.message.value_or(QString()).toStdString();
     EXPECT_EQ(result.boatName, QStringLiteral("Αύρα \"1\""));
     EXPECT_EQ(result.attachmentsImported, 2);
     const std::vector<std::pair<QString, qint64>> counts{
-        {"boats", 1}, {"document_records", 3}, {"medical_items", 1}, {"service_records", 1}, {"service_history", 1},
-        {"maintenance_tasks", 1}, {"maintenance_log", 1}, {"engine_hours", 1}, {"fuel_records", 1}, {"boat_config", 1},
-        {"hydraulic_equipment", 2}, {"service_checklists", 1}, {"inventory_items", 1}, {"inventory_movements", 1}};
+        {"boats", 1},           {"document_records", 3},   {"medical_items", 1},       {"service_records", 1},
+        {"service_history", 1}, {"maintenance_tasks", 1},  {"maintenance_log", 1},     {"engine_hours", 1},
+        {"fuel_records", 1},    {"boat_config", 1},        {"hydraulic_equipment", 2}, {"service_checklists", 1},
+        {"inventory_items", 1}, {"inventory_movements", 1}};
     EXPECT_EQ(result.importedCounts, counts);
 
     const qint64 boat = *result.boatId;
     const Rows records = database().query(
-        QStringLiteral("SELECT attachment_path, attachment_name FROM document_records WHERE boat_id = ? ORDER BY id"), {boat});
+        QStringLiteral("SELECT attachment_path, attachment_name FROM document_records WHERE boat_id = ? ORDER BY id"),
+        {boat});
     ASSERT_EQ(records.size(), 3u);
     const QByteArray expected[] = {QByteArray(40000, 'p') + "%%EOF", QByteArray("\xff\xd8\xff\x00 scan \x01\x02", 12)};
     for (int i = 0; i < 2; ++i) {
@@ -260,9 +278,11 @@ TEST_F(BoatImportServiceTest, AFileWrittenByTheEarlierWriterImportsWithItsRowsAn
         EXPECT_EQ(file.readAll(), expected[i]);
     }
     EXPECT_TRUE(records[2].value(QStringLiteral("attachment_path")).isNull());
-    EXPECT_EQ(database().scalar(QStringLiteral("SELECT count(*) FROM hydraulic_equipment WHERE boat_id = ? AND power_unit_id IS NOT NULL"),
-                                {boat}),
-              SqlValue(1));
+    EXPECT_EQ(
+        database().scalar(
+            QStringLiteral("SELECT count(*) FROM hydraulic_equipment WHERE boat_id = ? AND power_unit_id IS NOT NULL"),
+            {boat}),
+        SqlValue(1));
     EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
 }
 
@@ -302,16 +322,23 @@ TEST_F(BoatImportServiceTest, APayloadReadWholeOrWhileWrittenGivesTheSameBoat)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const BoatImportResult result = import(test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, c.payload));
+        const BoatImportResult result = import(
+            test::sealTransferWithOpenSsl(kImportPassword, kSalt, kNonce, c.payload));
         ASSERT_EQ(result.status, BoatImportStatus::success) << result.message.value_or(QString()).toStdString();
         EXPECT_EQ(result.attachmentsImported, 1);
         EXPECT_EQ(result.totalImported(), 3);
         EXPECT_EQ(result.importedCounts.size(), 13u);
-        const Row document = database().query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ?"), {*result.boatId}).front();
+        const Row document = database()
+                                 .query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ?"),
+                                        {*result.boatId})
+                                 .front();
         QFile attached(document.value(QStringLiteral("attachment_path")).toText());
         ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
         EXPECT_EQ(attached.readAll(), QByteArray::fromBase64("TVqQAAMAAAAEAAAA"));
-        EXPECT_TRUE(database().scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE boat_id = ?"), {*result.boatId}).isNull());
+        EXPECT_TRUE(database()
+                        .scalar(QStringLiteral("SELECT power_unit_id FROM hydraulic_equipment WHERE boat_id = ?"),
+                                {*result.boatId})
+                        .isNull());
         EXPECT_FALSE(QDir(documents + QStringLiteral("/.temp")).exists());
     }
 }

@@ -24,9 +24,12 @@ TEST(BoatTransferManifestTest, WritesItsMembersInOrderAndReadsThemBack)
     manifest.tableCounts = {{QStringLiteral("document_records"), 3}, {QStringLiteral("boat_config"), 0}};
     manifest.attachmentCount = 2;
     const QByteArray text = manifest.toJson().serialize();
-    EXPECT_EQ(text, QByteArray("{\"version\":\"1.0\",\"format\":\"boatbackup\",\"app_version\":\"1.0.0+2\","
-                               "\"created_at\":\"2026-05-03T08:09:10.011Z\",\"boat_name\":\"") + QStringLiteral("Αύρα").toUtf8()
-                  + "\",\"vessel_type\":null,\"table_counts\":{\"document_records\":3,\"boat_config\":0},\"attachment_count\":2}");
+    EXPECT_EQ(
+        text,
+        QByteArray("{\"version\":\"1.0\",\"format\":\"boatbackup\",\"app_version\":\"1.0.0+2\","
+                   "\"created_at\":\"2026-05-03T08:09:10.011Z\",\"boat_name\":\"")
+            + QStringLiteral("Αύρα").toUtf8()
+            + "\",\"vessel_type\":null,\"table_counts\":{\"document_records\":3,\"boat_config\":0},\"attachment_count\":2}");
 
     const BoatTransferManifest read = BoatTransferManifest::fromJson(JsonValue::parse(text));
     EXPECT_EQ(read.createdAt, manifest.createdAt);
@@ -37,8 +40,8 @@ TEST(BoatTransferManifestTest, WritesItsMembersInOrderAndReadsThemBack)
 
 TEST(BoatTransferManifestTest, OptionalMembersTakeTheirDefaultsAndAnyVersionTextIsAccepted)
 {
-    const BoatTransferManifest manifest = BoatTransferManifest::fromJson(
-        manifestOf(R"({"version":"7.3-beta","format":"boatbackup","created_at":"2024-01-02 03:04:05+02:00","boat_name":"Sea","table_counts":{"a":2.9}})"));
+    const BoatTransferManifest manifest = BoatTransferManifest::fromJson(manifestOf(
+        R"({"version":"7.3-beta","format":"boatbackup","created_at":"2024-01-02 03:04:05+02:00","boat_name":"Sea","table_counts":{"a":2.9}})"));
     EXPECT_EQ(manifest.version, QStringLiteral("7.3-beta"));
     EXPECT_EQ(manifest.appVersion, QStringLiteral("unknown"));
     EXPECT_FALSE(manifest.vesselType);
@@ -56,11 +59,13 @@ TEST(BoatTransferManifestTest, RefusesManifestsByItsRulesInOrder)
     } cases[] = {
         {R"({"format":"x"})", "Missing required field: version"},
         {R"({"version":"","format":"x"})", "Missing required field: version"},
-        {R"({"version":"1.0","format":"zip","created_at":"bad"})", "Invalid format: expected \"boatbackup\", got \"zip\""},
+        {R"({"version":"1.0","format":"zip","created_at":"bad"})",
+         "Invalid format: expected \"boatbackup\", got \"zip\""},
         {R"({"version":"1.0"})", "Invalid format: expected \"boatbackup\", got null"},
         {R"({"version":"1.0","format":"boatbackup"})", "Invalid created_at: null"},
         {R"({"version":"1.0","format":"boatbackup","created_at":"yesterday"})", "Invalid created_at: \"yesterday\""},
-        {R"({"version":"1.0","format":"boatbackup","created_at":"2024-01-02T00:00:00Z","boat_name":"  "})", "Missing required field: boat_name"},
+        {R"({"version":"1.0","format":"boatbackup","created_at":"2024-01-02T00:00:00Z","boat_name":"  "})",
+         "Missing required field: boat_name"},
     };
     for (const auto& c : cases) {
         try {
@@ -76,7 +81,8 @@ TEST(BoatTransferManifestTest, RefusesManifestsByItsRulesInOrder)
 
 TEST(BoatTransferManifestTest, CountsPastTheIntegerRangeAreRefusedAsCountErrors)
 {
-    const char* const head = R"({"version":"1.0","format":"boatbackup","created_at":"2024-01-02T00:00:00Z","boat_name":"Sea",)";
+    const char* const head
+        = R"({"version":"1.0","format":"boatbackup","created_at":"2024-01-02T00:00:00Z","boat_name":"Sea",)";
     const struct {
         const char* name;
         const char* members;
@@ -95,8 +101,8 @@ TEST(BoatTransferManifestTest, CountsPastTheIntegerRangeAreRefusedAsCountErrors)
     }
 
     // The edges of the range still read, and a manifest built in code reports its overflow.
-    const BoatTransferManifest edge = BoatTransferManifest::fromJson(
-        manifestOf((QByteArray(head) + R"("table_counts":{"a":9223372036854775807,"b":-1,"c":-9.2e18})" + "}").constData()));
+    const BoatTransferManifest edge = BoatTransferManifest::fromJson(manifestOf(
+        (QByteArray(head) + R"("table_counts":{"a":9223372036854775807,"b":-1,"c":-9.2e18})" + "}").constData()));
     EXPECT_EQ(edge.totalCount(), qint64(9223372036854775806) - qint64(9200000000000000000));
     BoatTransferManifest built;
     built.tableCounts = {{QStringLiteral("a"), std::numeric_limits<qint64>::max()}, {QStringLiteral("b"), 1}};

@@ -14,7 +14,8 @@ using Generator = BoatTransferPasswordGenerator;
 
 TEST(BoatTransferPasswordGeneratorTest, GeneratedPasswordsAreFourGroupsOfTheAlphabetAndRateStrong)
 {
-    const QRegularExpression form(QStringLiteral("^[ABCDEFGHJKLMNPQRTUVWXY346789]{4}(-[ABCDEFGHJKLMNPQRTUVWXY346789]{4}){3}$"));
+    const QRegularExpression form(
+        QStringLiteral("^[ABCDEFGHJKLMNPQRTUVWXY346789]{4}(-[ABCDEFGHJKLMNPQRTUVWXY346789]{4}){3}$"));
     for (int i = 0; i < 200; ++i) {
         const QString password = Generator::generate();
         ASSERT_TRUE(form.match(password).hasMatch()) << password.toStdString();

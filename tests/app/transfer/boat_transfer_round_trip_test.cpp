@@ -20,8 +20,12 @@ const QString kTransferPassword = QStringLiteral("HJKL-3467-MNPQ-8899");
 // Columns that a transfer gives new values by design.
 bool renewedByTransfer(const QString& table, const QString& column)
 {
-    static const QStringList always{QStringLiteral("id"), QStringLiteral("boat_id"), QStringLiteral("calendar_event_id"),
-                                    QStringLiteral("attachment_path"), QStringLiteral("item_id"), QStringLiteral("power_unit_id")};
+    static const QStringList always{QStringLiteral("id"),
+                                    QStringLiteral("boat_id"),
+                                    QStringLiteral("calendar_event_id"),
+                                    QStringLiteral("attachment_path"),
+                                    QStringLiteral("item_id"),
+                                    QStringLiteral("power_unit_id")};
     if (always.contains(column))
         return true;
     if (table == QLatin1String("boats"))
@@ -34,8 +38,10 @@ Rows boatTableRows(Database& db, const QString& table, qint64 boatId)
     if (table == QLatin1String("boats"))
         return db.query(QStringLiteral("SELECT * FROM boats WHERE id = ?"), {boatId});
     if (table == QLatin1String("inventory_movements"))
-        return db.query(QStringLiteral("SELECT m.* FROM inventory_movements m JOIN inventory_items i ON i.id = m.item_id "
-                                       "WHERE i.boat_id = ? ORDER BY m.id"), {boatId});
+        return db.query(
+            QStringLiteral("SELECT m.* FROM inventory_movements m JOIN inventory_items i ON i.id = m.item_id "
+                           "WHERE i.boat_id = ? ORDER BY m.id"),
+            {boatId});
     return db.query(QStringLiteral("SELECT * FROM %1 WHERE boat_id = ? ORDER BY id").arg(table), {boatId});
 }
 
@@ -76,10 +82,12 @@ TEST_F(BoatTransferRoundTripTest, ABoatMovesToAnotherAccountWithEveryRowAndFile)
     signIn(QStringLiteral("seller@example.com"));
     const test::FilledBoat boat = test::fillTransferBoat(db(), documents(), QStringLiteral("Αύρα"));
     const std::map<QString, Rows> source = boatTables(boat.boatId);
-    const QByteArray file = test::taskResult(BoatExportService::instance().exportBoat(boat.boatId, {}, kTransferPassword));
+    const QByteArray file = test::taskResult(
+        BoatExportService::instance().exportBoat(boat.boatId, {}, kTransferPassword));
 
     signIn(QStringLiteral("buyer@example.com"));
-    const BoatImportResult result = test::taskResult(BoatImportService::instance().importBoat(file, {}, kTransferPassword));
+    const BoatImportResult result = test::taskResult(
+        BoatImportService::instance().importBoat(file, {}, kTransferPassword));
     ASSERT_EQ(result.status, BoatImportStatus::success) << result.message.value_or(QString()).toStdString();
     EXPECT_EQ(result.boatName, QStringLiteral("Αύρα"));
     EXPECT_EQ(result.attachmentsImported, 2);
@@ -103,9 +111,11 @@ TEST_F(BoatTransferRoundTripTest, ABoatMovesToAnotherAccountWithEveryRowAndFile)
     const Rows movements = copied.at(QStringLiteral("inventory_movements"));
     EXPECT_EQ(movements[0].value(QStringLiteral("item_id")), items[0].value(QStringLiteral("id")));
     EXPECT_EQ(movements[3].value(QStringLiteral("item_id")), items[1].value(QStringLiteral("id")));
-    EXPECT_NE(items[0].value(QStringLiteral("uuid")), source.at(QStringLiteral("inventory_items"))[0].value(QStringLiteral("uuid")));
+    EXPECT_NE(items[0].value(QStringLiteral("uuid")),
+              source.at(QStringLiteral("inventory_items"))[0].value(QStringLiteral("uuid")));
     EXPECT_TRUE(copied.at(QStringLiteral("service_records"))[0].value(QStringLiteral("calendar_event_id")).isNull());
-    EXPECT_EQ(copied.at(QStringLiteral("boats"))[0].value(QStringLiteral("uuid")), source.at(QStringLiteral("boats"))[0].value(QStringLiteral("uuid")));
+    EXPECT_EQ(copied.at(QStringLiteral("boats"))[0].value(QStringLiteral("uuid")),
+              source.at(QStringLiteral("boats"))[0].value(QStringLiteral("uuid")));
 
     const Rows documentsRows = copied.at(QStringLiteral("document_records"));
     const QByteArray expected[] = {boat.pdf, boat.jpeg};
@@ -128,7 +138,8 @@ TEST_F(BoatTransferRoundTripTest, ABoatMovesToAnotherAccountWithEveryRowAndFile)
     // The seller still holds the boat: its uuid refuses the copy and nothing is written.
     signIn(QStringLiteral("seller@example.com"));
     const test::TransferSnapshot before = test::snapshotTransferState(db(), documents());
-    const BoatImportResult again = test::taskResult(BoatImportService::instance().importBoat(file, {}, kTransferPassword));
+    const BoatImportResult again = test::taskResult(
+        BoatImportService::instance().importBoat(file, {}, kTransferPassword));
     EXPECT_EQ(again.status, BoatImportStatus::databaseError);
     EXPECT_TRUE(again.importedCounts.empty());
     EXPECT_TRUE(test::snapshotTransferState(db(), documents()) == before);

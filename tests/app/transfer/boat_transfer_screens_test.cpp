@@ -36,7 +36,8 @@ protected:
     {
         ScreenTest::SetUp();
         documents = test::taskResult(AccountStorage::current().documentsDirectory());
-        channels.setHandler(channels::kFilePicker, [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
+        channels.setHandler(channels::kFilePicker,
+                            [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
             const QVariantMap map = arguments.toMap();
             if (method == channels::file_picker::kSaveFile) {
                 saved = map;
@@ -48,7 +49,8 @@ protected:
                 return reply(engine::ChannelFailure{QStringLiteral("error"), QStringLiteral("No filter here")});
             reply(QVariant(QStringList{pickedFile}));
         });
-        channels.setHandler(channels::kShare, [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
+        channels.setHandler(channels::kShare,
+                            [this](const QString&, const QVariant& arguments, engine::ChannelReply reply) {
             shared = arguments.toMap();
             QFile file(shared.value(QStringLiteral("paths")).toStringList().value(0));
             file.open(QIODevice::ReadOnly);
@@ -78,8 +80,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([hub] { return !hub->isLoading(); }));
         return hub;
     }
-    template <typename T = QAbstractButton>
-    static T* child(QWidget* screen, const QString& name)
+    template <typename T = QAbstractButton> static T* child(QWidget* screen, const QString& name)
     {
         T* found = screen->findChild<T*>(name);
         EXPECT_TRUE(found) << name.toStdString();
@@ -118,7 +119,8 @@ TEST_F(BoatTransferScreensTest, ExportsABoatAndHandsTheFileToSaveAndShare)
 
     password->setText(QStringLiteral(" 12345678901 "));
     child(screen, QStringLiteral("createBoatBackup"))->click();
-    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("exportError"))->text(), QStringLiteral("Password must be at least 12 characters."));
+    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("exportError"))->text(),
+              QStringLiteral("Password must be at least 12 characters."));
 
     password->setText(QLatin1Char(' ') + kScreenPassword + QLatin1Char(' '));
     child(screen, QStringLiteral("createBoatBackup"))->click();
@@ -133,16 +135,19 @@ TEST_F(BoatTransferScreensTest, ExportsABoatAndHandsTheFileToSaveAndShare)
     EXPECT_EQ(saved.value(QStringLiteral("title")).toString(), QStringLiteral("Save .boatbackup"));
     const QByteArray file = saved.value(QStringLiteral("bytes")).toByteArray();
     EXPECT_FALSE(test::openTransferWithOpenSsl(file, kScreenPassword).isEmpty());
-    EXPECT_TRUE(test::waitUntil([screen] { return TransientBar::visibleText(screen).startsWith(QStringLiteral("✅ Saved: ")); }));
+    EXPECT_TRUE(test::waitUntil(
+        [screen] { return TransientBar::visibleText(screen).startsWith(QStringLiteral("✅ Saved: ")); }));
 
     child(screen, QStringLiteral("shareBoatBackup"))->click();
     ASSERT_TRUE(test::waitUntil([this] { return !shared.isEmpty(); }));
     const QString sharedPath = shared.value(QStringLiteral("paths")).toStringList().value(0);
     EXPECT_EQ(QFileInfo(sharedPath).fileName(), section->exportedFileName());
     EXPECT_EQ(sharedBytes, file);
-    EXPECT_EQ(shared.value(QStringLiteral("mimeTypes")).toStringList(), QStringList{QStringLiteral("application/octet-stream")});
+    EXPECT_EQ(shared.value(QStringLiteral("mimeTypes")).toStringList(),
+              QStringList{QStringLiteral("application/octet-stream")});
     EXPECT_EQ(shared.value(QStringLiteral("subject")).toString(), QStringLiteral("Pelorin — M/Y Alpha"));
-    EXPECT_EQ(shared.value(QStringLiteral("text")).toString(), QStringLiteral("Boat transfer file for M/Y Alpha. Password sent separately."));
+    EXPECT_EQ(shared.value(QStringLiteral("text")).toString(),
+              QStringLiteral("Boat transfer file for M/Y Alpha. Password sent separately."));
     EXPECT_FALSE(shared.value(QStringLiteral("text")).toString().contains(kScreenPassword));
     ASSERT_TRUE(test::waitUntil([&sharedPath] { return !QFileInfo::exists(QFileInfo(sharedPath).path()); }));
 
@@ -179,14 +184,16 @@ TEST_F(BoatTransferScreensTest, ImportsAPickedFileAfterPreviewAndClosesWithTheNe
     child(screen, QStringLiteral("selectBoatBackup"))->click();
     ASSERT_TRUE(test::waitUntil([section] { return section->hasPickedFile(); }));
     EXPECT_EQ(pickerExtensions, QStringList({QStringLiteral("boatbackup"), QString()}));
-    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("pickedFileName"))->text(), QStringLiteral("Aurora_2026-12-01.boatbackup"));
+    EXPECT_EQ(child<QLabel>(screen, QStringLiteral("pickedFileName"))->text(),
+              QStringLiteral("Aurora_2026-12-01.boatbackup"));
 
     child(screen, QStringLiteral("previewImport"))->click();
     EXPECT_EQ(section->errorText(), QStringLiteral("Password is required."));
 
     child<QLineEdit>(screen, QStringLiteral("filePassword"))->setText(QStringLiteral("not the password"));
     child(screen, QStringLiteral("previewImport"))->click();
-    ASSERT_TRUE(test::waitUntil([section] { return !section->isImporting() && !section->errorText().isEmpty(); }, 10000));
+    ASSERT_TRUE(
+        test::waitUntil([section] { return !section->isImporting() && !section->errorText().isEmpty(); }, 10000));
     EXPECT_EQ(section->errorText(), QStringLiteral("Wrong password or file is corrupted."));
     EXPECT_TRUE(section->hasPickedFile());
 
@@ -195,7 +202,8 @@ TEST_F(BoatTransferScreensTest, ImportsAPickedFileAfterPreviewAndClosesWithTheNe
     child<QLineEdit>(screen, QStringLiteral("filePassword"))->setText(QLatin1Char(' ') + kScreenPassword);
     const QPointer<BoatTransferScreen> watched(screen);
     child(screen, QStringLiteral("previewImport"))->click();
-    ASSERT_TRUE(test::waitUntil([hub] { return RootNavigator::instance().currentPage() == hub && !hub->isLoading(); }, 15000));
+    ASSERT_TRUE(
+        test::waitUntil([hub] { return RootNavigator::instance().currentPage() == hub && !hub->isLoading(); }, 15000));
     EXPECT_TRUE(test::waitUntil([this] { return refreshes == 1; }));
 
     const QList<DialogRequest> asked = Dialogs::requestsForTesting();
@@ -216,15 +224,16 @@ TEST_F(BoatTransferScreensTest, TellsSizesStagesAndFailuresInTheScreensWords)
 {
     EXPECT_EQ(TransferImportSection::sizeText(12600), QStringLiteral("12.3 KB"));
     EXPECT_EQ(TransferImportSection::sizeText(0), QStringLiteral("0.0 KB"));
-    EXPECT_EQ(TransferImportSection::errorMessageForStatus(BoatImportException(BoatImportStatus::corrupted, QStringLiteral("x")),
-                                                           QStringLiteral("el")),
+    EXPECT_EQ(TransferImportSection::errorMessageForStatus(
+                  BoatImportException(BoatImportStatus::corrupted, QStringLiteral("x")), QStringLiteral("el")),
               QStringLiteral("Το αρχείο είναι κατεστραμμένο."));
-    EXPECT_EQ(TransferImportSection::errorMessageForStatus(BoatImportException(BoatImportStatus::error, QStringLiteral("x")),
-                                                           QStringLiteral("en")),
+    EXPECT_EQ(TransferImportSection::errorMessageForStatus(
+                  BoatImportException(BoatImportStatus::error, QStringLiteral("x")), QStringLiteral("en")),
               QStringLiteral("Unknown error."));
     EXPECT_EQ(TransferImportSection::errorMessageForStatus(StateError(QStringLiteral("offline")), QStringLiteral("en")),
               QStringLiteral("Error: Bad state: offline"));
-    EXPECT_EQ(TransferExportSection::exportStageLabel(BoatExportStage::encrypting, QStringLiteral("el")), QStringLiteral("Κρυπτογράφηση..."));
+    EXPECT_EQ(TransferExportSection::exportStageLabel(BoatExportStage::encrypting, QStringLiteral("el")),
+              QStringLiteral("Κρυπτογράφηση..."));
     EXPECT_EQ(TransferImportSection::importStageLabel(BoatImportStage::importingDatabase, QStringLiteral("en")),
               QStringLiteral("Importing to database..."));
 }

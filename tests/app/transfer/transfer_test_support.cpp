@@ -83,47 +83,56 @@ FilledBoat fillTransferBoat(Database& db, const QString& documentsFolder, const 
 {
     FilledBoat boat;
     boat.name = name;
-    boat.boatId = addRow(db, QStringLiteral("boats"), {{QStringLiteral("name"), name},
-                                                        {QStringLiteral("uuid"), QStringLiteral("boat-") + name},
-                                                        {QStringLiteral("vessel_type"), QStringLiteral("Sailing Yacht")},
-                                                        {QStringLiteral("calendar_event_id"), QStringLiteral("event-1")},
-                                                        {QStringLiteral("created_at"), QStringLiteral("2025-03-14T09:26:53.589")},
-                                                        {QStringLiteral("updated_at"), QStringLiteral("2025-03-14T09:26:53.589")}});
+    boat.boatId = addRow(db, QStringLiteral("boats"),
+                         {{QStringLiteral("name"), name},
+                          {QStringLiteral("uuid"), QStringLiteral("boat-") + name},
+                          {QStringLiteral("vessel_type"), QStringLiteral("Sailing Yacht")},
+                          {QStringLiteral("calendar_event_id"), QStringLiteral("event-1")},
+                          {QStringLiteral("created_at"), QStringLiteral("2025-03-14T09:26:53.589")},
+                          {QStringLiteral("updated_at"), QStringLiteral("2025-03-14T09:26:53.589")}});
     const SqlValue id(boat.boatId);
 
     boat.pdf = QByteArray("%PDF-1.4\n% a registration certificate\n%%EOF\n");
     static constexpr char kJpeg[] = "\xFF\xD8\xFF\xE0 insurance scan \xFF\xD9";
     boat.jpeg = QByteArray(kJpeg, sizeof kJpeg - 1);
     const auto attach = [&](const QString& key, const QString& fileName, const QString& type, const QByteArray& bytes) {
-        const QString path = documentsFolder + QLatin1Char('/') + QString::number(boat.boatId) + QLatin1Char('_') + fileName;
+        const QString path = documentsFolder + QLatin1Char('/') + QString::number(boat.boatId) + QLatin1Char('_')
+            + fileName;
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         file.close();
-        addRow(db, QStringLiteral("document_records"), {{QStringLiteral("boat_id"), id},
-                                                         {QStringLiteral("document_key"), key},
-                                                         {QStringLiteral("notes"), QStringLiteral("Σημείωση \"μία\"\n")},
-                                                         {QStringLiteral("cost"), 12.5},
-                                                         {QStringLiteral("attachment_path"), path},
-                                                         {QStringLiteral("attachment_name"), fileName},
-                                                         {QStringLiteral("attachment_type"), type}});
+        addRow(db, QStringLiteral("document_records"),
+               {{QStringLiteral("boat_id"), id},
+                {QStringLiteral("document_key"), key},
+                {QStringLiteral("notes"), QStringLiteral("Σημείωση \"μία\"\n")},
+                {QStringLiteral("cost"), 12.5},
+                {QStringLiteral("attachment_path"), path},
+                {QStringLiteral("attachment_name"), fileName},
+                {QStringLiteral("attachment_type"), type}});
     };
-    attach(QStringLiteral("registration"), QStringLiteral("Registration.PDF"), QStringLiteral("application/pdf"), boat.pdf);
+    attach(QStringLiteral("registration"), QStringLiteral("Registration.PDF"), QStringLiteral("application/pdf"),
+           boat.pdf);
     attach(QStringLiteral("insurance"), QStringLiteral("insurance.jpg"), QStringLiteral("image/jpeg"), boat.jpeg);
-    addRow(db, QStringLiteral("document_records"), {{QStringLiteral("boat_id"), id}, {QStringLiteral("document_key"), QStringLiteral("flares")}});
+    addRow(db, QStringLiteral("document_records"),
+           {{QStringLiteral("boat_id"), id}, {QStringLiteral("document_key"), QStringLiteral("flares")}});
 
-    for (const char* table : {"medical_items", "service_records", "service_history", "maintenance_tasks", "maintenance_log",
-                              "engine_hours", "fuel_records", "boat_config", "service_checklists"})
+    for (const char* table : {"medical_items", "service_records", "service_history", "maintenance_tasks",
+                              "maintenance_log", "engine_hours", "fuel_records", "boat_config", "service_checklists"})
         addRow(db, QString::fromLatin1(table), {{QStringLiteral("boat_id"), id}});
     db.execute(QStringLiteral("UPDATE service_records SET calendar_event_id = 'event-2' WHERE boat_id = ?"), {id});
 
     const qint64 powerUnit = addRow(db, QStringLiteral("hydraulic_equipment"), {{QStringLiteral("boat_id"), id}});
-    addRow(db, QStringLiteral("hydraulic_equipment"), {{QStringLiteral("boat_id"), id}, {QStringLiteral("power_unit_id"), powerUnit}});
+    addRow(db, QStringLiteral("hydraulic_equipment"),
+           {{QStringLiteral("boat_id"), id}, {QStringLiteral("power_unit_id"), powerUnit}});
 
     for (int i = 0; i < 2; ++i) {
-        const qint64 item = addRow(db, QStringLiteral("inventory_items"), {{QStringLiteral("boat_id"), id}, {QStringLiteral("quantity"), 3.5}});
-        addRow(db, QStringLiteral("inventory_movements"), {{QStringLiteral("item_id"), item}, {QStringLiteral("movement_type"), QStringLiteral("in")}});
-        addRow(db, QStringLiteral("inventory_movements"), {{QStringLiteral("item_id"), item}, {QStringLiteral("movement_type"), QStringLiteral("out")}});
+        const qint64 item = addRow(db, QStringLiteral("inventory_items"),
+                                   {{QStringLiteral("boat_id"), id}, {QStringLiteral("quantity"), 3.5}});
+        addRow(db, QStringLiteral("inventory_movements"),
+               {{QStringLiteral("item_id"), item}, {QStringLiteral("movement_type"), QStringLiteral("in")}});
+        addRow(db, QStringLiteral("inventory_movements"),
+               {{QStringLiteral("item_id"), item}, {QStringLiteral("movement_type"), QStringLiteral("out")}});
     }
     return boat;
 }
@@ -131,11 +140,14 @@ FilledBoat fillTransferBoat(Database& db, const QString& documentsFolder, const 
 TransferSnapshot snapshotTransferState(Database& db, const QString& folder)
 {
     TransferSnapshot snapshot;
-    for (const Row& table : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
+    for (const Row& table :
+         db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
         const QString name = table.value(QStringLiteral("name")).toText();
-        snapshot.tables[name] = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoteIdentifier(name)));
+        snapshot.tables[name] = db.query(
+            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoteIdentifier(name)));
     }
-    QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
     while (files.hasNext())
         snapshot.files << files.next();
     snapshot.files.sort();

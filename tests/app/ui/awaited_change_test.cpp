@@ -9,7 +9,7 @@ using namespace pelorin;
 
 namespace {
 
-class AwaitedChangeTest : public test::UiTest {};
+class AwaitedChangeTest : public test::UiTest { };
 
 // A call that ends when the test completes its result: with a failure when the value is a text.
 QCoro::Task<int> awaitedChangeCall(std::shared_ptr<PendingResult> result)

@@ -11,7 +11,7 @@ using namespace pelorin;
 
 namespace {
 
-class CentredListTest : public test::UiTest {};
+class CentredListTest : public test::UiTest { };
 
 } // namespace
 

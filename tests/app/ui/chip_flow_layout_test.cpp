@@ -8,7 +8,7 @@ using namespace pelorin;
 
 namespace {
 
-class ChipFlowLayoutTest : public test::UiTest {};
+class ChipFlowLayoutTest : public test::UiTest { };
 
 // A chip that asks for 100 by 30 and may be made narrower, as a text chip may.
 class HintedChip : public QWidget {

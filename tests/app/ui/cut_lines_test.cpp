@@ -8,7 +8,7 @@ using namespace pelorin;
 
 namespace {
 
-class CutLinesTest : public test::UiTest {};
+class CutLinesTest : public test::UiTest { };
 
 const QChar kCutLinesEllipsis(0x2026);
 
@@ -28,9 +28,9 @@ TEST_F(CutLinesTest, WrapsAtTheWidthAndCutsTheLastLineWithAnEllipsis)
         qreal width;
         int maxLines;
         QTextOption::WrapMode wrap;
-        int lines;  // how many lines come back
-        bool cut;   // the last ends with an ellipsis
-        bool fits;  // every line within the width
+        int lines; // how many lines come back
+        bool cut; // the last ends with an ellipsis
+        bool fits; // every line within the width
     } cases[] = {
         {"one line", QStringLiteral("Crew"), 400, 3, QTextOption::WordWrap, 1, false, true},
         {"wrapped whole", words, wordsWidth * 0.6, 3, QTextOption::WordWrap, 2, false, true},

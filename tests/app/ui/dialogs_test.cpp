@@ -40,8 +40,7 @@ protected:
         navigatorWithRoot(page);
     }
 
-    template <typename T>
-    T* inDialog(const char* name)
+    template <typename T> T* inDialog(const char* name)
     {
         ModalOverlay* overlay = ModalOverlay::topmost(page);
         return overlay ? overlay->findChild<T*>(QString::fromUtf8(name)) : nullptr;
@@ -70,8 +69,8 @@ TEST_F(DialogsTest, QueuedAnswersAreGivenAtOnceWithoutShowingAnything)
     auto dismissed = test::awaitInBackground(Dialogs::choose(page, QStringLiteral("Type"), options));
     auto typed = test::awaitInBackground(Dialogs::prompt(page, QStringLiteral("Name"), QStringLiteral("Boat name"),
                                                          QString(), QStringLiteral("OK"), QStringLiteral("Cancel")));
-    auto declined = test::awaitInBackground(Dialogs::confirm(nullptr, QStringLiteral("Sign out?"), QString(),
-                                                             QStringLiteral("Sign out"), QString()));
+    auto declined = test::awaitInBackground(
+        Dialogs::confirm(nullptr, QStringLiteral("Sign out?"), QString(), QStringLiteral("Sign out"), QString()));
 
     // Complete without the event loop running and without any overlay.
     ASSERT_TRUE(confirmed->done && chosen->done && dismissed->done && typed->done && declined->done);
@@ -151,8 +150,8 @@ TEST_F(DialogsTest, ChoiceAndPromptReturnWhatTheUserPicksOrTypes)
     ASSERT_TRUE(test::waitUntil([&] { return chosen->done; }));
     EXPECT_EQ(chosen->value, std::optional<int>(1));
 
-    auto typed = test::awaitInBackground(Dialogs::prompt(page, QStringLiteral("Name"), QString(),
-                                                         QStringLiteral("Aur"), QStringLiteral("OK"), QString()));
+    auto typed = test::awaitInBackground(Dialogs::prompt(page, QStringLiteral("Name"), QString(), QStringLiteral("Aur"),
+                                                         QStringLiteral("OK"), QString()));
     auto* field = inDialog<QLineEdit>("dialogTextField");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(inDialog<QPushButton>("dialogCancelButton"), nullptr);
@@ -174,7 +173,8 @@ TEST_F(DialogsTest, ADeletionHasATextCancelAndARedDeleteAndAChoiceMarksTheCurren
 {
     for (ConfirmStyle style : {ConfirmStyle::Emphasised, ConfirmStyle::Destructive}) {
         auto result = test::awaitInBackground(Dialogs::confirm(page, QStringLiteral("Delete boat?"), QString(),
-                                                               QStringLiteral("Delete"), QStringLiteral("Cancel"), style));
+                                                               QStringLiteral("Delete"), QStringLiteral("Cancel"),
+                                                               style));
         auto* cancel = inDialog<QPushButton>("dialogCancelButton");
         auto* confirm = inDialog<QPushButton>("dialogConfirmButton");
         ASSERT_TRUE(cancel && confirm);
@@ -188,7 +188,8 @@ TEST_F(DialogsTest, ADeletionHasATextCancelAndARedDeleteAndAChoiceMarksTheCurren
         ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     }
 
-    auto chosen = test::awaitInBackground(Dialogs::choose(page, QStringLiteral("Expiry window"), {"30", "60", "90"}, 1));
+    auto chosen = test::awaitInBackground(
+        Dialogs::choose(page, QStringLiteral("Expiry window"), {"30", "60", "90"}, 1));
     EXPECT_EQ(Dialogs::requestsForTesting().constLast().selected, std::optional<int>(1));
     for (int i = 0; i < 3; ++i) {
         auto* option = inDialog<QPushButton>(QStringLiteral("dialogOption%1").arg(i).toUtf8().constData());
@@ -279,10 +280,11 @@ TEST_F(DialogsTest, AFormDialogGivesItsTypedFormOnlyWhenClosedWithIt)
         std::optional<QString> name; // the form's name when a form comes back
     };
     const Case cases[] = {
-        {"confirmed", [](QWidget* form) { ModalOverlay::close(form, QVariant::fromValue(TypedTestForm{QStringLiteral("Aura"), 3})); },
+        {"confirmed",
+         [](QWidget*
+                form) { ModalOverlay::close(form, QVariant::fromValue(TypedTestForm{QStringLiteral("Aura"), 3})); },
          QStringLiteral("Aura")},
-        {"dismissed", [this](QWidget*) { QTest::keyClick(ModalOverlay::topmost(page), Qt::Key_Escape); },
-         std::nullopt},
+        {"dismissed", [this](QWidget*) { QTest::keyClick(ModalOverlay::topmost(page), Qt::Key_Escape); }, std::nullopt},
         {"closed with another value", [](QWidget* form) { ModalOverlay::close(form, true); }, std::nullopt},
         {"gone", [](QWidget* form) { delete form; }, std::nullopt},
     };

@@ -9,7 +9,7 @@ using namespace pelorin;
 
 namespace {
 
-class DiscardLaterTest : public test::UiTest {};
+class DiscardLaterTest : public test::UiTest { };
 
 } // namespace
 

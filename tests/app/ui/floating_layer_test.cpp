@@ -9,7 +9,8 @@ namespace {
 
 class NamedTestLayer : public FloatingLayer {
 public:
-    NamedTestLayer(QWidget* host, const char* name, Stacking stacking = Stacking::InOrder) : FloatingLayer(host, stacking)
+    NamedTestLayer(QWidget* host, const char* name, Stacking stacking = Stacking::InOrder)
+        : FloatingLayer(host, stacking)
     {
         setObjectName(QString::fromLatin1(name));
     }

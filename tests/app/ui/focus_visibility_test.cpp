@@ -49,7 +49,8 @@ protected:
         m_first = new QPushButton(QStringLiteral("Boat Reports"), m_page);
         m_toggle = new Switch(QStringLiteral("No expiry"), m_page);
         m_last = new QPushButton(QStringLiteral("Save"), m_page);
-        for (QWidget* control : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_toggle), static_cast<QWidget*>(m_last)})
+        for (QWidget* control :
+             {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_toggle), static_cast<QWidget*>(m_last)})
             row->addWidget(control);
         RootNavigator& navigator = navigatorWithRoot(m_page, QSize(480, 120));
         navigator.activateWindow();

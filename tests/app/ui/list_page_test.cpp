@@ -50,9 +50,10 @@ public:
     ScriptedListScreen(std::vector<ScriptedRead> script, ListPage::Follow follow)
         : m_script(std::move(script)), m_language(LanguageController::instance().language())
     {
-        m_page = new ListPage(this, &m_language, {QStringLiteral("scriptedList"), 600, QMargins(8, 8, 8, 8), 12, follow},
-                              [this] { build(); }, [this] { return load(); },
-                              RecordsScope{nullptr, kScriptedBoat, {QLatin1String(kScriptedTable)}});
+        m_page = new ListPage(
+            this, &m_language, {QStringLiteral("scriptedList"), 600, QMargins(8, 8, 8, 8), 12, follow},
+            [this] { build(); }, [this] { return load(); },
+            RecordsScope{nullptr, kScriptedBoat, {QLatin1String(kScriptedTable)}});
         build();
         load();
     }
@@ -109,7 +110,8 @@ protected:
         UiTest::TearDown();
     }
 
-    ScriptedListScreen& open(std::vector<ScriptedRead> script, ListPage::Follow follow = ListPage::Follow::LanguageAndTheme)
+    ScriptedListScreen& open(std::vector<ScriptedRead> script,
+                             ListPage::Follow follow = ListPage::Follow::LanguageAndTheme)
     {
         m_screen = std::make_unique<ScriptedListScreen>(std::move(script), follow);
         m_screen->resize(640, 480);
@@ -144,8 +146,7 @@ protected:
         return texts;
     }
 
-    template <typename T>
-    T* find(const char* name) const
+    template <typename T> T* find(const char* name) const
     {
         return test::requiredChild<T>(m_screen.get(), QLatin1String(name));
     }
@@ -167,17 +168,49 @@ TEST_F(ListPageTest, EachStateShowsItsOwnBody)
         QString retry;
     };
     const std::vector<Case> cases = {
-        {"before the first read answers", "en", {100, {QStringLiteral("a")}, {}, false}, 99, {QStringLiteral("loadingBody")}, {}, {}},
-        {"rows", "en", {100, {QStringLiteral("a"), QStringLiteral("b")}, {}, false}, 100,
-         {QStringLiteral("scriptedRow"), QStringLiteral("scriptedRow")}, {}, {}},
+        {"before the first read answers",
+         "en",
+         {100, {QStringLiteral("a")}, {}, false},
+         99,
+         {QStringLiteral("loadingBody")},
+         {},
+         {}},
+        {"rows",
+         "en",
+         {100, {QStringLiteral("a"), QStringLiteral("b")}, {}, false},
+         100,
+         {QStringLiteral("scriptedRow"), QStringLiteral("scriptedRow")},
+         {},
+         {}},
         {"no rows", "en", {0, {}, {}, false}, 0, {QStringLiteral("scriptedEmpty")}, QStringLiteral("Nothing yet."), {}},
-        {"no rows, Greek", "el", {0, {}, {}, false}, 0, {QStringLiteral("scriptedEmpty")}, QString::fromUtf8("Τίποτα ακόμη."), {}},
-        {"a failed read", "en", {10, {}, QStringLiteral("disk gone"), false}, 10, {QStringLiteral("loadFailure")},
-         QStringLiteral("Bad state: disk gone"), QStringLiteral("Try again")},
-        {"a failed read, Greek", "el", {10, {}, QStringLiteral("disk gone"), false}, 10, {QStringLiteral("loadFailure")},
-         {}, QString::fromUtf8("Δοκίμασε ξανά")},
-        {"data the screen cannot keep", "en", {0, {QStringLiteral("a")}, {}, true}, 0, {QStringLiteral("loadFailure")},
-         QStringLiteral("Bad state: unreadable row"), QStringLiteral("Try again")},
+        {"no rows, Greek",
+         "el",
+         {0, {}, {}, false},
+         0,
+         {QStringLiteral("scriptedEmpty")},
+         QString::fromUtf8("Τίποτα ακόμη."),
+         {}},
+        {"a failed read",
+         "en",
+         {10, {}, QStringLiteral("disk gone"), false},
+         10,
+         {QStringLiteral("loadFailure")},
+         QStringLiteral("Bad state: disk gone"),
+         QStringLiteral("Try again")},
+        {"a failed read, Greek",
+         "el",
+         {10, {}, QStringLiteral("disk gone"), false},
+         10,
+         {QStringLiteral("loadFailure")},
+         {},
+         QString::fromUtf8("Δοκίμασε ξανά")},
+        {"data the screen cannot keep",
+         "en",
+         {0, {QStringLiteral("a")}, {}, true},
+         0,
+         {QStringLiteral("loadFailure")},
+         QStringLiteral("Bad state: unreadable row"),
+         QStringLiteral("Try again")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,8 +236,8 @@ TEST_F(ListPageTest, EachStateShowsItsOwnBody)
 
 TEST_F(ListPageTest, TryAgainShowsTheBusyBarAndReadsAgain)
 {
-    ScriptedListScreen& screen =
-        open({{10, {}, QStringLiteral("disk gone"), false}, {10, {QStringLiteral("again")}, {}, false}});
+    ScriptedListScreen& screen = open(
+        {{10, {}, QStringLiteral("disk gone"), false}, {10, {QStringLiteral("again")}, {}, false}});
     after(10);
     ASSERT_EQ(shown(), QStringList{QStringLiteral("loadFailure")});
 
@@ -228,11 +261,17 @@ TEST_F(ListPageTest, AStaleReadNeverReplacesANewerOne)
     };
     const QStringList newRows{QStringLiteral("new")};
     const std::vector<Case> cases = {
-        {"older rows after newer rows", {200, {QStringLiteral("old")}, {}, false}, {50, newRows, {}, false},
+        {"older rows after newer rows",
+         {200, {QStringLiteral("old")}, {}, false},
+         {50, newRows, {}, false},
          {QStringLiteral("scriptedRow")}},
-        {"older failure after newer rows", {200, {}, QStringLiteral("late"), false}, {50, newRows, {}, false},
+        {"older failure after newer rows",
+         {200, {}, QStringLiteral("late"), false},
+         {50, newRows, {}, false},
          {QStringLiteral("scriptedRow")}},
-        {"older rows after a newer failure", {200, {QStringLiteral("old")}, {}, false}, {50, {}, QStringLiteral("now"), false},
+        {"older rows after a newer failure",
+         {200, {QStringLiteral("old")}, {}, false},
+         {50, {}, QStringLiteral("now"), false},
          {QStringLiteral("loadFailure")}},
     };
     for (const Case& c : cases) {
@@ -284,14 +323,17 @@ TEST_F(ListPageTest, WritesElsewhereReadAgainOnceWhileTheRowsStayShown)
     };
     const QString table = QLatin1String(kScriptedTable);
     const std::vector<Case> cases = {
-        {"three writes of the page's table and boat", {{{table}, kScriptedBoat}, {{table}, kScriptedBoat}, {{table}, kScriptedBoat}}, true},
+        {"three writes of the page's table and boat",
+         {{{table}, kScriptedBoat}, {{table}, kScriptedBoat}, {{table}, kScriptedBoat}},
+         true},
         {"an account-wide write of the table", {{{table}, std::nullopt}}, true},
         {"the table of another boat", {{{table}, kScriptedBoat + 1}}, false},
         {"another table of the boat", {{{QStringLiteral("fuel_log")}, kScriptedBoat}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedListScreen& screen = open({{0, {QStringLiteral("a")}, {}, false}, {100, {QStringLiteral("b")}, {}, false}});
+        ScriptedListScreen& screen = open(
+            {{0, {QStringLiteral("a")}, {}, false}, {100, {QStringLiteral("b")}, {}, false}});
         after(0);
         for (const RecordsChanged& notice : c.notices)
             RecordsNotifier::instance().announce(notice);

@@ -13,7 +13,7 @@ using namespace pelorin;
 
 namespace {
 
-class LoadingBodyTest : public test::ScreenTest<> {};
+class LoadingBodyTest : public test::ScreenTest<> { };
 
 } // namespace
 
@@ -25,18 +25,21 @@ TEST_F(LoadingBodyTest, TheFailureMessageFollowsEveryThemeSwitchWhileItIsShown)
     QWidget page;
     page.resize(640, 480);
     int retries = 0;
-    QWidget* body = buildLoadFailureBody(&page, QStringLiteral("Bad state: disk gone"), QStringLiteral("Try again"), [&] { ++retries; });
+    QWidget* body = buildLoadFailureBody(&page, QStringLiteral("Bad state: disk gone"), QStringLiteral("Try again"),
+                                         [&] { ++retries; });
     body->resize(page.size());
     page.show();
     auto* message = body->findChild<QLabel*>(QStringLiteral("loadError"));
     ASSERT_TRUE(message);
     const auto colourShown = [message] { return message->styleSheet(); };
-    EXPECT_TRUE(colourShown().contains(AppTheme::current().scheme.error.name(QColor::HexArgb))) << colourShown().toStdString();
+    EXPECT_TRUE(colourShown().contains(AppTheme::current().scheme.error.name(QColor::HexArgb)))
+        << colourShown().toStdString();
 
     for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
         test::switchTheme(mode);
         SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
-        EXPECT_TRUE(colourShown().contains(AppTheme::current().scheme.error.name(QColor::HexArgb))) << colourShown().toStdString();
+        EXPECT_TRUE(colourShown().contains(AppTheme::current().scheme.error.name(QColor::HexArgb)))
+            << colourShown().toStdString();
         if (mode == ThemeMode::Dark) {
             const QStringList left = test::lightColoursShown(&page);
             EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char('\n')));

@@ -13,10 +13,7 @@ namespace {
 
 class NauticalAppBarTest : public test::UiTest {
 protected:
-    void TearDown() override
-    {
-        UiTest::TearDown();
-    }
+    void TearDown() override { UiTest::TearDown(); }
 };
 
 // The colour the bar shows beside a button's sign: near the button's left edge, half way down.

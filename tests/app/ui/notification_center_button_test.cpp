@@ -55,9 +55,11 @@ protected:
         test::seedPublishedCommunityPost(server(), QStringLiteral("p"));
         server().service().store().withDatabase([&](Database& db) {
             for (int i = from; i < from + count; ++i)
-                db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
-                                          " read, created_ms) VALUES (?, ?, 'newJob', 'p', 'Cook', NULL, 0, ?)"),
-                           {QStringLiteral("e%1").arg(i), recipient, qint64(i)});
+                db.execute(
+                    QStringLiteral(
+                        "INSERT INTO community_events (id, recipient_uid, type, post_id, post_title, interest_uid,"
+                        " read, created_ms) VALUES (?, ?, 'newJob', 'p', 'Cook', NULL, 0, ?)"),
+                    {QStringLiteral("e%1").arg(i), recipient, qint64(i)});
         });
     }
     static JsonValue crewResult(const QString& op, JsonValue arguments = JsonValue::object())
@@ -76,7 +78,8 @@ protected:
             create.insert(QStringLiteral("requestId"), QStringLiteral("boat-%1").arg(i));
             create.insert(QStringLiteral("name"), QStringLiteral("Boat %1").arg(i));
             JsonValue arguments = JsonValue::object();
-            arguments.insert(QStringLiteral("boatId"), crewResult(QStringLiteral("createBoat"), create).value(QStringLiteral("id")));
+            arguments.insert(QStringLiteral("boatId"),
+                             crewResult(QStringLiteral("createBoat"), create).value(QStringLiteral("id")));
             arguments.insert(QStringLiteral("email"), email);
             arguments.insert(QStringLiteral("role"), QStringLiteral("crew"));
             crewResult(QStringLiteral("invite"), arguments);

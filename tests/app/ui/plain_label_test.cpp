@@ -14,7 +14,7 @@ QString sheetColour(const QColor& colour)
     return QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb));
 }
 
-class PlainLabelTest : public test::ScreenTest<> {};
+class PlainLabelTest : public test::ScreenTest<> { };
 
 } // namespace
 

@@ -12,7 +12,7 @@ using namespace pelorin;
 
 namespace {
 
-class RootNavigatorTest : public test::UiTest {};
+class RootNavigatorTest : public test::UiTest { };
 
 QWidget* namedPage(const QString& name)
 {
@@ -99,7 +99,8 @@ TEST_F(RootNavigatorTest, ReplacementPopUntilRootAndSetRootCompleteTheRemovedPag
     QPointer<QWidget> root = namedPage(QStringLiteral("root"));
     auto& navigator = navigatorWithRoot(root);
     auto a = test::awaitInBackground(navigator.push(namedPage(QStringLiteral("a"))));
-    auto b = test::awaitInBackground(navigator.pushReplacement(namedPage(QStringLiteral("b")), QStringLiteral("replaced")));
+    auto b = test::awaitInBackground(
+        navigator.pushReplacement(namedPage(QStringLiteral("b")), QStringLiteral("replaced")));
     EXPECT_EQ(navigator.depth(), 2);
     EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("b"));
     auto c = test::awaitInBackground(navigator.push(namedPage(QStringLiteral("c"))));

@@ -7,7 +7,7 @@ using namespace pelorin;
 
 namespace {
 
-class ScreenGuardTest : public test::UiTest {};
+class ScreenGuardTest : public test::UiTest { };
 
 enum class Change { None, DeleteScreen, SwitchAccount, SignOut, SignOutAndBack };
 

@@ -78,8 +78,8 @@ QList<QColor> themeInks()
 }
 
 struct Ink {
-    int painted = 0;      // pixels with any coverage
-    int offColour = 0;    // well covered pixels of another colour than the ink
+    int painted = 0; // pixels with any coverage
+    int offColour = 0; // well covered pixels of another colour than the ink
 };
 
 Ink inkOf(const QPixmap& pixmap, const QColor& colour)
@@ -93,7 +93,7 @@ Ink inkOf(const QPixmap& pixmap, const QColor& colour)
                 continue;
             ++ink.painted;
             const bool near = qAbs(pixel.red() - colour.red()) <= 8 && qAbs(pixel.green() - colour.green()) <= 8
-                              && qAbs(pixel.blue() - colour.blue()) <= 8;
+                && qAbs(pixel.blue() - colour.blue()) <= 8;
             if (pixel.alpha() > 160 && !near)
                 ++ink.offColour;
         }

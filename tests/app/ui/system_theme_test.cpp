@@ -105,16 +105,19 @@ protected:
         const QString config = root() + QStringLiteral("/bus.conf");
         QFile file(config);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                                  "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                                  "<allow own=\"*\"/></policy></busconfig>")
-                       .arg(root())
-                       .toUtf8());
+        file.write(
+            QStringLiteral(
+                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+                "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                "<allow own=\"*\"/></policy></busconfig>")
+                .arg(root())
+                .toUtf8());
         file.close();
-        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
+        m_daemon.start(daemon,
+                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
         EXPECT_TRUE(test::waitUntil([&] { return m_daemon.canReadLine(); }));
         const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
 
@@ -127,10 +130,10 @@ protected:
         QMetaObject::invokeMethod(
             m_portal,
             [&] {
-                QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("fakePortal"));
-                registered = bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))
-                    && bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_portal,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+            QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("fakePortal"));
+            registered = bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))
+                && bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_portal,
+                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
             },
             Qt::BlockingQueuedConnection);
         EXPECT_TRUE(registered);
@@ -142,8 +145,8 @@ protected:
     {
         QMetaObject::invokeMethod(m_portal, [this, scheme] {
             m_portal->scheme = scheme;
-            emit m_portal->SettingChanged(QStringLiteral("org.freedesktop.appearance"),
-                                          QStringLiteral("color-scheme"), QDBusVariant(scheme));
+            emit m_portal->SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                                          QDBusVariant(scheme));
         });
     }
 

@@ -54,7 +54,8 @@ TEST_F(ControllerTest, LanguageLoadsGreekOnlyForTheExactCode)
     const struct {
         std::optional<const char*> stored;
         const char* expected;
-    } cases[] = {{std::nullopt, "en"}, {"el", "el"}, {"EL", "en"}, {"Greek", "en"}, {"", "en"}, {"en", "en"}, {" el", "en"}};
+    } cases[] = {{std::nullopt, "en"}, {"el", "el"}, {"EL", "en"}, {"Greek", "en"},
+                 {"", "en"},           {"en", "en"}, {" el", "en"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(missing)"));
         restart();
@@ -113,8 +114,9 @@ TEST_F(ControllerTest, ThemeLoadsLightForAnyTextButDarkAndSystem)
     const struct {
         std::optional<const char*> stored;
         ThemeMode expected;
-    } cases[] = {{std::nullopt, ThemeMode::Light}, {"dark", ThemeMode::Dark}, {"system", ThemeMode::System},
-                 {"", ThemeMode::Light}, {"Dark", ThemeMode::Light}, {"light", ThemeMode::Light}, {"auto", ThemeMode::Light}};
+    } cases[] = {{std::nullopt, ThemeMode::Light}, {"dark", ThemeMode::Dark},  {"system", ThemeMode::System},
+                 {"", ThemeMode::Light},           {"Dark", ThemeMode::Light}, {"light", ThemeMode::Light},
+                 {"auto", ThemeMode::Light}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(missing)"));
         restart();
@@ -177,8 +179,10 @@ TEST_F(ControllerTest, ToggleNeverKeepsTheSystemMode)
         ThemeMode from;
         bool platformDark;
         ThemeMode to;
-    } cases[] = {{ThemeMode::System, true, ThemeMode::Light}, {ThemeMode::System, false, ThemeMode::Dark},
-                 {ThemeMode::Dark, false, ThemeMode::Light}, {ThemeMode::Light, true, ThemeMode::Dark}};
+    } cases[] = {{ThemeMode::System, true, ThemeMode::Light},
+                 {ThemeMode::System, false, ThemeMode::Dark},
+                 {ThemeMode::Dark, false, ThemeMode::Light},
+                 {ThemeMode::Light, true, ThemeMode::Dark}};
     for (const auto& c : cases) {
         SCOPED_TRACE(themeModeName(c.from).toStdString() + (c.platformDark ? " on dark" : " on light"));
         setSystemPrefersDarkForTesting(c.platformDark);

@@ -17,10 +17,12 @@ QStringList lightOnlyColourNames()
 {
     const ColorScheme light = AppTheme::light().scheme;
     const ColorScheme dark = AppTheme::dark().scheme;
-    const QList<QColor> darkColours{dark.primary,  dark.onPrimary, dark.primaryContainer, dark.onPrimaryContainer, dark.error,
-                                    dark.surface,  dark.onSurface, dark.onSurfaceVariant,  dark.surfaceContainer,   dark.outlineVariant};
+    const QList<QColor> darkColours{
+        dark.primary, dark.onPrimary, dark.primaryContainer, dark.onPrimaryContainer, dark.error,
+        dark.surface, dark.onSurface, dark.onSurfaceVariant, dark.surfaceContainer,   dark.outlineVariant};
     QStringList names;
-    for (const QColor& colour : {light.primary, light.onSurface, light.onSurfaceVariant, light.surfaceContainer, light.error}) {
+    for (const QColor& colour :
+         {light.primary, light.onSurface, light.onSurfaceVariant, light.surfaceContainer, light.error}) {
         if (darkColours.contains(colour))
             continue;
         names << colour.name(QColor::HexRgb) << colour.name(QColor::HexArgb);

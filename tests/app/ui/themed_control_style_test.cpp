@@ -22,8 +22,8 @@ double indicatorContrast(QWidget* page, QCheckBox* box, const QColor& against)
     const QImage image = page->grab().toImage();
     QStyleOptionButton option;
     option.initFrom(box);
-    const QRect indicator =
-        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+    const QRect indicator
+        = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
     double best = 1;
     for (int y = indicator.top(); y <= indicator.bottom(); ++y)
         for (int x = indicator.left(); x <= indicator.right(); ++x)
@@ -31,7 +31,7 @@ double indicatorContrast(QWidget* page, QCheckBox* box, const QColor& against)
     return best;
 }
 
-class ThemedControlStyleTest : public test::ScreenTest<> {};
+class ThemedControlStyleTest : public test::ScreenTest<> { };
 
 } // namespace
 

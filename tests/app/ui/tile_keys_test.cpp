@@ -15,14 +15,13 @@ using namespace pelorin;
 
 namespace {
 
-class TileKeysTest : public test::UiTest {};
+class TileKeysTest : public test::UiTest { };
 
 // Builds one kind of tile on the page, as its screen builds it; the tile counts into opened
 // whenever it opens what it stands for.
 using TileMaker = std::function<QWidget*(QWidget* page, int& opened)>;
 
-template <typename Button>
-Button* countClicks(Button* tile, int& opened)
+template <typename Button> Button* countClicks(Button* tile, int& opened)
 {
     QObject::connect(tile, &QAbstractButton::clicked, tile, [&opened] { ++opened; });
     return tile;

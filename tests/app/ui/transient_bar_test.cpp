@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TransientBarTest : public test::UiTest {};
+class TransientBarTest : public test::UiTest { };
 
 QWidget* colouredPage(const QColor& colour)
 {

@@ -15,15 +15,13 @@ namespace pelorin::test {
 
 // The outcome of a task awaited in the background, kept alive by shared ownership so a test
 // can look at it whenever it likes.
-template <typename T>
-struct Awaited {
+template <typename T> struct Awaited {
     bool done = false;
     T value{};
     QString error;
 };
 
-template <typename T>
-QCoro::Task<> awaitInto(QCoro::Task<T> task, std::shared_ptr<Awaited<T>> state)
+template <typename T> QCoro::Task<> awaitInto(QCoro::Task<T> task, std::shared_ptr<Awaited<T>> state)
 {
     try {
         state->value = co_await std::move(task);
@@ -33,8 +31,7 @@ QCoro::Task<> awaitInto(QCoro::Task<T> task, std::shared_ptr<Awaited<T>> state)
     state->done = true;
 }
 
-template <typename T>
-std::shared_ptr<Awaited<T>> awaitInBackground(QCoro::Task<T> task)
+template <typename T> std::shared_ptr<Awaited<T>> awaitInBackground(QCoro::Task<T> task)
 {
     auto state = std::make_shared<Awaited<T>>();
     awaitInto(std::move(task), state);

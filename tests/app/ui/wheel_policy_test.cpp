@@ -41,8 +41,8 @@ protected:
         m_real->setValue(50);
         m_date = new QDateEdit(QDate(2026, 12, 18), column);
         m_date->setObjectName(QStringLiteral("startDate"));
-        for (QWidget* control : {static_cast<QWidget*>(m_combo), static_cast<QWidget*>(m_spin), static_cast<QWidget*>(m_real),
-                                 static_cast<QWidget*>(m_date)})
+        for (QWidget* control : {static_cast<QWidget*>(m_combo), static_cast<QWidget*>(m_spin),
+                                 static_cast<QWidget*>(m_real), static_cast<QWidget*>(m_date)})
             layout->addWidget(control);
         layout->addSpacing(1200);
         m_page->setWidget(column);

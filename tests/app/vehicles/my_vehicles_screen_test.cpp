@@ -49,13 +49,11 @@ protected:
         RootNavigator::instance().show();
     }
 
-    template <typename T = QWidget>
-    static T* find(const QObject* parent, const char* name)
+    template <typename T = QWidget> static T* find(const QObject* parent, const char* name)
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
-    template <typename T>
-    static T* dialog(const char* name)
+    template <typename T> static T* dialog(const char* name)
     {
         auto* found = RootNavigator::instance().findChild<T*>(QLatin1String(name));
         return found && found->isVisible() ? found : nullptr;
@@ -151,8 +149,8 @@ TEST_F(MyVehiclesScreenTest, ANewVehicleStartsAsAPersonalCarAndAForkliftCountsHo
 
 TEST_F(MyVehiclesScreenTest, AStoredTypeAndCompanyNoChoiceOffersAreWrittenBackUnchanged)
 {
-    const qint64 id = addVehicle(Row{{"type", "Hovercraft"}, {"model", "SR.N4"}, {"unit", "h"}, {"owner_company_id", 99},
-                                     {"fuel_type", "diesel"}});
+    const qint64 id = addVehicle(Row{
+        {"type", "Hovercraft"}, {"model", "SR.N4"}, {"unit", "h"}, {"owner_company_id", 99}, {"fuel_type", "diesel"}});
     MyVehiclesScreen* screen = openList();
     EXPECT_EQ(find<QLabel>(screen, "vehicleCardDetail")->toolTip(), "Personal · Hovercraft · 0 h");
     screen->editVehicle(vehicle(id));
@@ -179,8 +177,10 @@ TEST_F(MyVehiclesScreenTest, AStoredTypeAndCompanyNoChoiceOffersAreWrittenBackUn
 TEST_F(MyVehiclesScreenTest, DeletingAsksFirstAndTakesTheEntriesAndObligations)
 {
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"make", "Toyota"}, {"model", "Yaris"}});
-    test::taskResult(VehicleRecords::saveService(service(), std::nullopt, id, Row{{"service_date", "2025-01-01"}, {"description", "Oil"}}));
-    test::taskResult(VehicleRecords::saveObligation(service(), std::nullopt, id, {"insurance", "2026-01-01", 100, false}));
+    test::taskResult(VehicleRecords::saveService(service(), std::nullopt, id,
+                                                 Row{{"service_date", "2025-01-01"}, {"description", "Oil"}}));
+    test::taskResult(
+        VehicleRecords::saveObligation(service(), std::nullopt, id, {"insurance", "2026-01-01", 100, false}));
     MyVehiclesScreen* screen = openList();
 
     Dialogs::answerNextConfirmForTesting(false);
@@ -198,7 +198,8 @@ TEST_F(MyVehiclesScreenTest, DeletingAsksFirstAndTakesTheEntriesAndObligations)
     Dialogs::answerNextConfirmForTesting(true);
     test::taskResult(screen->deleteVehicle(vehicle(id)));
     EXPECT_TRUE(screen->vehicles().empty());
-    EXPECT_EQ(bar(), "The data was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
+    EXPECT_EQ(bar(),
+              "The data was saved on this device, but Google Drive backup did not complete. Open Backup to try again.");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM personal_vehicle_services").toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM personal_vehicle_obligations").toInt(), 0);
 }
@@ -220,7 +221,8 @@ TEST_F(MyVehiclesScreenTest, AFailedLoadOffersToTryAgain)
 
     // The page fails on a stored cost beyond the range and offers the same.
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"model", "Yaris"}});
-    db().insert("personal_vehicle_services", Row{{"vehicle_id", id}, {"service_date", "2025-01-01"}, {"description", "Gold"}, {"cost", 1e300}});
+    db().insert("personal_vehicle_services",
+                Row{{"vehicle_id", id}, {"service_date", "2025-01-01"}, {"description", "Gold"}, {"cost", 1e300}});
     VehicleServicePage* page = openPage(vehicle(id));
     EXPECT_TRUE(find<QPushButton>(page, "retryButton"));
     EXPECT_EQ(find<QLabel>(page, "loadError")->text(), "Stored cost is out of range.");
@@ -252,14 +254,16 @@ TEST_F(MyVehiclesScreenTest, AFuelEntryShowsItsTotalButStoresOnlyTheOtherCosts)
     settle();
     const VehicleService entry = page->services().front();
     EXPECT_EQ(entry.cost.toReal(), 0.0);
-    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + QString::number(entry.id)))->text(), "31/08/2025 · 0,00 €");
+    EXPECT_EQ(find<QLabel>(page, qPrintable("serviceSummary_" + QString::number(entry.id)))->text(),
+              "31/08/2025 · 0,00 €");
     EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 0,00 €");
 }
 
 TEST_F(MyVehiclesScreenTest, AnEntryWithOnlyACostKeepsItAndTheNextReadingFollowsTheReading)
 {
     const qint64 id = addVehicle(Row{{"type", "Car"}, {"model", "Yaris"}});
-    db().insert("personal_vehicle_services", Row{{"vehicle_id", id}, {"service_date", "2024-05-02"}, {"description", "Tyres"}, {"cost", 120.0}});
+    db().insert("personal_vehicle_services",
+                Row{{"vehicle_id", id}, {"service_date", "2024-05-02"}, {"description", "Tyres"}, {"cost", 120.0}});
     VehicleServicePage* page = openPage(vehicle(id));
     EXPECT_EQ(find<QLabel>(page, "serviceTotalHeading")->text(), "Service history · Total: 120,00 €");
     page->edit(page->services().front());
@@ -313,16 +317,28 @@ TEST_F(MyVehiclesScreenTest, ANewObligationIsAnUnpaidInsuranceDueTodayThatNeedsA
 TEST_F(MyVehiclesScreenTest, RendersInBothLanguagesAndThemes)
 {
     const qint64 company = db().insert("owner_companies", Row{{"name", "Aegean Charters IKE"}});
-    const qint64 id = addVehicle(Row{{"type", "Car"}, {"make", "Toyota"}, {"model", "Yaris"}, {"registration", "ΙΚΥ-1234"},
-                                     {"reading", 48210.5}, {"owner_company_id", company}});
-    addVehicle(Row{{"type", "Jet Ski / PWC"}, {"make", "Sea-Doo"}, {"model", "Spark"}, {"unit", "h"}, {"reading", 120.0}});
+    const qint64 id = addVehicle(Row{{"type", "Car"},
+                                     {"make", "Toyota"},
+                                     {"model", "Yaris"},
+                                     {"registration", "ΙΚΥ-1234"},
+                                     {"reading", 48210.5},
+                                     {"owner_company_id", company}});
+    addVehicle(
+        Row{{"type", "Jet Ski / PWC"}, {"make", "Sea-Doo"}, {"model", "Spark"}, {"unit", "h"}, {"reading", 120.0}});
     addVehicle(Row{{"type", "Other"}, {"custom_type", "Golf cart"}, {"model", "Club Car"}});
     test::taskResult(VehicleRecords::saveService(service(), std::nullopt, id,
-                                                 Row{{"service_date", "2025-06-01"}, {"description", "Oil and filters"}, {"reading", 45000.0},
-                                                     {"cost", 180.0}, {"next_date", "2026-06-01"}, {"next_reading", 60000.0},
-                                                     {"notes", "Castrol 5W-30"}, {"payment_status", "paid"}}));
-    test::taskResult(VehicleRecords::saveObligation(service(), std::nullopt, id, {"insurance", "2026-02-20", 310.5, true}));
-    test::taskResult(VehicleRecords::saveObligation(service(), std::nullopt, id, {"inspection", "2026-05-01", 60, false}));
+                                                 Row{{"service_date", "2025-06-01"},
+                                                     {"description", "Oil and filters"},
+                                                     {"reading", 45000.0},
+                                                     {"cost", 180.0},
+                                                     {"next_date", "2026-06-01"},
+                                                     {"next_reading", 60000.0},
+                                                     {"notes", "Castrol 5W-30"},
+                                                     {"payment_status", "paid"}}));
+    test::taskResult(
+        VehicleRecords::saveObligation(service(), std::nullopt, id, {"insurance", "2026-02-20", 310.5, true}));
+    test::taskResult(
+        VehicleRecords::saveObligation(service(), std::nullopt, id, {"inspection", "2026-05-01", 60, false}));
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         styleFor(mode);
         const QString theme = mode == ThemeMode::Light ? QStringLiteral("light") : QStringLiteral("dark");

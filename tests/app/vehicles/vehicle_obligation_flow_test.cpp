@@ -33,14 +33,15 @@ protected:
         ExpiryNotificationService::resetForTesting();
         channels().setHandler(channels::kLocalNotifications,
                               [this](const QString& method, const QVariant& arguments, engine::ChannelReply reply) {
-                                  notifications.invoke(channels::kLocalNotifications, method, arguments, std::move(reply));
-                              });
+            notifications.invoke(channels::kLocalNotifications, method, arguments, std::move(reply));
+        });
         prepareRestoredMachine();
         test::taskResult(VehicleRecords::list(AccountDatabase::instance()));
         Database& db = *test::taskResult(AccountDatabase::instance().databaseForTesting());
         db.insert("personal_vehicles", Row{{"id", 7}, {"type", "Car"}, {"make", "Toyota"}, {"model", "Yaris"}});
         // Obligation ids continue after the highest ever given.
-        db.insert("personal_vehicle_obligations", Row{{"id", 11}, {"vehicle_id", 1}, {"kind", "x"}, {"due_date", "x"}, {"created_at", "x"}});
+        db.insert("personal_vehicle_obligations",
+                  Row{{"id", 11}, {"vehicle_id", 1}, {"kind", "x"}, {"due_date", "x"}, {"created_at", "x"}});
         db.execute("DELETE FROM personal_vehicle_obligations");
         ExpiryNotificationService::instance().setCalendarEnabled(true);
         ASSERT_TRUE(test::taskResult(ExpiryNotificationService::instance().enable()));
@@ -52,7 +53,10 @@ protected:
         DriveBackupFixture::TearDown();
     }
 
-    VehicleObligationFlow flow() const { return VehicleObligationFlow(7, QStringLiteral("Toyota Yaris"), QStringLiteral("en")); }
+    VehicleObligationFlow flow() const
+    {
+        return VehicleObligationFlow(7, QStringLiteral("Toyota Yaris"), QStringLiteral("en"));
+    }
     VehicleObligationFlow::Reload reload()
     {
         return [this] {
@@ -106,7 +110,8 @@ protected:
 TEST_F(VehicleObligationFlowTest, ASavedObligationGetsOneEventAndItsRemindersUntilDeleted)
 {
     const VehicleObligationFlow obligationFlow = flow();
-    const VehicleChangeOutcome saved = test::taskResult(obligationFlow.save(std::nullopt, insurance("2027-02-20"), reload()));
+    const VehicleChangeOutcome saved = test::taskResult(
+        obligationFlow.save(std::nullopt, insurance("2027-02-20"), reload()));
     EXPECT_TRUE(saved.backedUp);
     EXPECT_EQ(saved.calendarError, std::nullopt);
     EXPECT_EQ(reloads, 1);
@@ -131,15 +136,17 @@ TEST_F(VehicleObligationFlowTest, ASavedObligationGetsOneEventAndItsRemindersUnt
     EXPECT_EQ(listed[0].value("extendedProperties").value("private").value("recordKey").toString(),
               CalendarEventSync::recordKey("vehicle-7", "vehicle-obligation", "12"));
     // 60, 30, 7 and 1 days before at 09:00 in Athens (07:00 UTC in winter).
-    EXPECT_EQ(vehicleReminders(), (QStringList{"2026-12-22T07:00:00Z", "2027-01-21T07:00:00Z", "2027-02-13T07:00:00Z",
-                                              "2027-02-19T07:00:00Z"}));
+    EXPECT_EQ(
+        vehicleReminders(),
+        (QStringList{"2026-12-22T07:00:00Z", "2027-01-21T07:00:00Z", "2027-02-13T07:00:00Z", "2027-02-19T07:00:00Z"}));
 
     // A later due date patches the same event; reminders already past are left out.
     test::taskResult(obligationFlow.save(12, insurance("2027-01-20"), reload()));
     listed = events();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].value("start").value("dateTime").toString(), "2027-01-20T07:00:00.000Z");
-    EXPECT_EQ(vehicleReminders(), (QStringList{"2026-12-21T07:00:00Z", "2027-01-13T07:00:00Z", "2027-01-19T07:00:00Z"}));
+    EXPECT_EQ(vehicleReminders(),
+              (QStringList{"2026-12-21T07:00:00Z", "2027-01-13T07:00:00Z", "2027-01-19T07:00:00Z"}));
 
     const VehicleChangeOutcome removed = test::taskResult(obligationFlow.remove(obligations().front(), reload()));
     EXPECT_EQ(removed.calendarError, std::nullopt);
@@ -153,7 +160,8 @@ TEST_F(VehicleObligationFlowTest, DeletingTheVehicleTakesEverythingOfIt)
     const VehicleObligationFlow obligationFlow = flow();
     test::taskResult(obligationFlow.save(std::nullopt, insurance("2027-02-20"), reload()));
     test::taskResult(obligationFlow.save(std::nullopt, {"road_tax", "2027-03-01", 90, true}, reload()));
-    test::taskResult(VehicleRecords::saveService(AccountDatabase::instance(), std::nullopt, 7, Row{{"service_date", "2026-12-01"}, {"description", "Oil"}}));
+    test::taskResult(VehicleRecords::saveService(AccountDatabase::instance(), std::nullopt, 7,
+                                                 Row{{"service_date", "2026-12-01"}, {"description", "Oil"}}));
     ASSERT_EQ(events().size(), 2u);
 
     const VehicleChangeOutcome outcome = test::taskResult(VehicleObligationFlow::removeVehicle(7, "en", reload()));
@@ -171,16 +179,19 @@ TEST_F(VehicleObligationFlowTest, ARefusedCalendarKeepsTheChangeAndSaysSoAfterBa
 {
     server().service().faults().failNext({"www.googleapis.com", "/calendar/v3/"}, 403, 100);
     const VehicleObligationFlow greekFlow(7, QStringLiteral("Toyota Yaris"), QStringLiteral("el"));
-    const VehicleChangeOutcome outcome = test::taskResult(greekFlow.save(std::nullopt, insurance("2027-02-20"), reload()));
+    const VehicleChangeOutcome outcome = test::taskResult(
+        greekFlow.save(std::nullopt, insurance("2027-02-20"), reload()));
     EXPECT_TRUE(outcome.backedUp);
-    EXPECT_EQ(outcome.calendarError, QStringLiteral("Η καταχώριση αποθηκεύτηκε, αλλά δεν ενημερώθηκε το Google Calendar."));
+    EXPECT_EQ(outcome.calendarError,
+              QStringLiteral("Η καταχώριση αποθηκεύτηκε, αλλά δεν ενημερώθηκε το Google Calendar."));
     EXPECT_EQ(obligations().size(), 1u);
     EXPECT_EQ(vehicleReminders().size(), 4);
 
     // The re-sync on a page load only writes diagnostic lines.
     test::DebugCapture debug;
     test::taskResult(VehicleObligationFlow::syncExisting(flow(), obligations()));
-    EXPECT_TRUE(debug.contains("Vehicle obligation calendar sync: Saved locally, but Google Calendar could not be updated."))
+    EXPECT_TRUE(
+        debug.contains("Vehicle obligation calendar sync: Saved locally, but Google Calendar could not be updated."))
         << debug.lines().join("\n").toStdString();
     const VehicleChangeOutcome removed = test::taskResult(flow().remove(obligations().front(), reload()));
     EXPECT_EQ(removed.calendarError, QStringLiteral("Saved locally, but Google Calendar could not be updated."));
@@ -195,12 +206,14 @@ TEST_F(VehicleObligationFlowTest, RefusedRemindersKeepTheChangeAndLeaveADiagnost
         SCOPED_TRACE(language);
         const VehicleObligationFlow flow(7, QStringLiteral("Toyota Yaris"), QString::fromLatin1(language));
         test::DebugCapture debug;
-        const VehicleChangeOutcome outcome = test::taskResult(flow.save(std::nullopt, insurance("2027-02-20"), reload()));
+        const VehicleChangeOutcome outcome = test::taskResult(
+            flow.save(std::nullopt, insurance("2027-02-20"), reload()));
         EXPECT_TRUE(outcome.backedUp);
         EXPECT_FALSE(outcome.calendarError);
         EXPECT_TRUE(vehicleReminders().isEmpty());
         // Diagnostic lines are English whatever the screen's language.
-        EXPECT_TRUE(debug.lines().contains(QStringLiteral("Vehicle reminder reschedule failed: Not initialised."))) << debug.lines().join("\n").toStdString();
+        EXPECT_TRUE(debug.lines().contains(QStringLiteral("Vehicle reminder reschedule failed: Not initialised.")))
+            << debug.lines().join("\n").toStdString();
     }
     EXPECT_EQ(obligations().size(), 2u);
 }

@@ -31,15 +31,17 @@ TEST(VehicleRulesTest, VehicleDialogValues)
     EXPECT_EQ(fresh->value("fuel_type").toText(), "unknown");
     EXPECT_EQ(fresh->value("reading"), SqlValue(0.0));
     EXPECT_TRUE(fresh->value("owner_company_id").isNull());
-    EXPECT_EQ(fresh->columns(), (QStringList{"type", "custom_type", "make", "model", "year", "registration", "serial", "unit",
-                                             "fuel_type", "reading", "notes", "owner_company_id"}));
+    EXPECT_EQ(fresh->columns(),
+              (QStringList{"type", "custom_type", "make", "model", "year", "registration", "serial", "unit",
+                           "fuel_type", "reading", "notes", "owner_company_id"}));
 
     struct Case {
         const char* reading;
         std::optional<double> stored;
     };
-    for (const Case& c : {Case{"12,5", 12.5}, Case{" 7 ", 7.0}, Case{"0", 0.0}, Case{"", std::nullopt}, Case{"-1", std::nullopt},
-                          Case{"abc", std::nullopt}, Case{"inf", std::nullopt}, Case{"1.234,5", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"12,5", 12.5}, Case{" 7 ", 7.0}, Case{"0", 0.0}, Case{"", std::nullopt}, Case{"-1", std::nullopt},
+          Case{"abc", std::nullopt}, Case{"inf", std::nullopt}, Case{"1.234,5", std::nullopt}}) {
         const std::optional<Row> values = vehicleValues(vehicleRulesForm("Yaris", c.reading));
         ASSERT_EQ(values.has_value(), c.stored.has_value()) << c.reading;
         if (values) {
@@ -111,8 +113,9 @@ TEST(VehicleRulesTest, NextReadingAndPlainNumbers)
         double value;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0.0"}, Case{72, "72.0"}, Case{12.5, "12.5"}, Case{0.1 + 0.2, "0.30000000000000004"},
-                          Case{1e21, "1e+21"}, Case{1e-7, "1e-7"}, Case{-3, "-3.0"}, Case{123456789012, "123456789012.0"}})
+    for (const Case& c :
+         {Case{0, "0.0"}, Case{72, "72.0"}, Case{12.5, "12.5"}, Case{0.1 + 0.2, "0.30000000000000004"},
+          Case{1e21, "1e+21"}, Case{1e-7, "1e-7"}, Case{-3, "-3.0"}, Case{123456789012, "123456789012.0"}})
         EXPECT_EQ(vehiclePlainReal(c.value), QString::fromLatin1(c.text));
 }
 
@@ -134,9 +137,9 @@ TEST(VehicleRulesTest, ServiceDialogEntries)
     EXPECT_EQ(stored->value("next_date").toText(), "2026-08-31");
     EXPECT_TRUE(stored->value("reading").isNull());
     EXPECT_EQ(stored->columns(),
-              (QStringList{"service_date", "description", "reading", "cost", "category", "labor_cost", "parts_cost", "other_cost",
-                           "fuel_type", "fuel_liters", "fuel_unit_price", "supplier", "payment_status", "next_date",
-                           "next_reading", "notes"}));
+              (QStringList{"service_date", "description", "reading", "cost", "category", "labor_cost", "parts_cost",
+                           "other_cost", "fuel_type", "fuel_liters", "fuel_unit_price", "supplier", "payment_status",
+                           "next_date", "next_reading", "notes"}));
 
     // Labour typed before switching to fuel still counts in the cost.
     ServiceForm hidden = fuel;
@@ -154,13 +157,17 @@ TEST(VehicleRulesTest, ServiceDialogEntries)
         {"replace every -5", [](ServiceForm& f) { f.replaceEvery = "-5"; }},
         {"cost 1e300", [](ServiceForm& f) { f.other = "1e300"; }},
         {"labour beyond the bound", [](ServiceForm& f) { f.labor = "90000000000000.01"; }},
-        {"cost sum beyond the bound", [](ServiceForm& f) { f.labor = "60000000000000"; f.parts = "40000000000000"; }},
+        {"cost sum beyond the bound",
+         [](ServiceForm& f) {
+        f.labor = "60000000000000";
+        f.parts = "40000000000000";
+         }},
         {"quantity beyond the bound", [](ServiceForm& f) { f.quantity = "1e14"; }},
         {"unit price negative", [](ServiceForm& f) { f.unitPrice = "-1"; }},
         {"grouped thousands", [](ServiceForm& f) { f.other = "1.234,5"; }},
         {"reading not a number", [](ServiceForm& f) { f.reading = "abc"; }},
         {"next reading infinite", [](ServiceForm& f) { f.nextReading = "inf"; }},
-    };
+        };
     for (const Refusal& refusal : refusals) {
         ServiceForm form = fuel;
         refusal.change(form);
@@ -177,9 +184,9 @@ TEST(VehicleRulesTest, ObligationAmounts)
         const char* amount;
         std::optional<double> stored;
     };
-    for (const Case& c : {Case{"0", 0.0}, Case{"12,50", 12.5}, Case{"150", 150.0}, Case{"", std::nullopt},
-                          Case{"-1", std::nullopt}, Case{"x", std::nullopt}, Case{"1e300", std::nullopt},
-                          Case{"nan", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"0", 0.0}, Case{"12,50", 12.5}, Case{"150", 150.0}, Case{"", std::nullopt}, Case{"-1", std::nullopt},
+          Case{"x", std::nullopt}, Case{"1e300", std::nullopt}, Case{"nan", std::nullopt}}) {
         const auto obligation = vehicleObligation("insurance", QDate(2026, 3, 7), c.amount, false);
         ASSERT_EQ(obligation.has_value(), c.stored.has_value()) << c.amount;
         if (obligation) {
@@ -197,13 +204,14 @@ TEST(VehicleRulesTest, CostTotalsInCents)
         double euros;
         qint64 cents;
     };
-    for (const Case& c : {Case{0.125, 13}, Case{19.99, 1999}, Case{1.005, 100}, Case{-0.125, -13}, Case{9e13, 9'000'000'000'000'000}})
+    for (const Case& c :
+         {Case{0.125, 13}, Case{19.99, 1999}, Case{1.005, 100}, Case{-0.125, -13}, Case{9e13, 9'000'000'000'000'000}})
         EXPECT_EQ(vehicleCents(c.euros, "cost"), c.cents) << c.euros;
     EXPECT_THROW(vehicleCents(9.1e13, "cost"), FormatError);
     EXPECT_THROW(vehicleCents(std::numeric_limits<double>::infinity(), "amount"), FormatError);
 
-    const std::vector<VehicleService> services =
-        VehicleService::fromRows({Row{{"cost", 12000.5}}, Row{{"cost", SqlValue()}}, Row{{"cost", 0.1}}, Row{{"cost", 0.2}}});
+    const std::vector<VehicleService> services = VehicleService::fromRows(
+        {Row{{"cost", 12000.5}}, Row{{"cost", SqlValue()}}, Row{{"cost", 0.1}}, Row{{"cost", 0.2}}});
     EXPECT_EQ(vehicleCostTotalCents(services), 1200080);
     EXPECT_EQ(Money::fromCents(vehicleCostTotalCents(services)).text(), "12000,80 €");
     // Each stored cost as the total is written, not in its stored form ("100.5 €").
@@ -212,8 +220,9 @@ TEST(VehicleRulesTest, CostTotalsInCents)
         const char* money;
         const char* reading;
     };
-    for (const Shown& s : {Shown{100.5, "100,50 €", "100.5"}, Shown{45000.0, "45000,00 €", "45000"}, Shown{SqlValue(), "0,00 €", "-"},
-                           Shown{"12.3", "12,30 €", "12.3"}, Shown{"abc", "abc €", "abc"}}) {
+    for (const Shown& s :
+         {Shown{100.5, "100,50 €", "100.5"}, Shown{45000.0, "45000,00 €", "45000"}, Shown{SqlValue(), "0,00 €", "-"},
+          Shown{"12.3", "12,30 €", "12.3"}, Shown{"abc", "abc €", "abc"}}) {
         EXPECT_EQ(vehicleMoneyText(s.stored), QString::fromUtf8(s.money)) << s.money;
         EXPECT_EQ(vehicleReadingText(s.stored, QStringLiteral("-")), QString::fromUtf8(s.reading)) << s.reading;
     }
@@ -242,13 +251,26 @@ TEST(VehicleRulesTest, StoredRowsReadAsTheirRecords)
         QString year;
     };
     const VehicleCase vehicles[] = {
-        {"plain", Row{{"id", 3}, {"type", "Car"}, {"unit", "km"}, {"fuel_type", "diesel"}, {"owner_company_id", 9}, {"reading", 45000.0}, {"year", "2019"}},
+        {"plain",
+         Row{{"id", 3},
+             {"type", "Car"},
+             {"unit", "km"},
+             {"fuel_type", "diesel"},
+             {"owner_company_id", 9},
+             {"reading", 45000.0},
+             {"year", "2019"}},
          "Car", "km", "diesel", 9, 45000.0, "2019"},
-        {"NULLs kept apart", Row{{"id", 3}, {"type", SqlValue()}, {"unit", SqlValue()}, {"fuel_type", SqlValue()}, {"owner_company_id", SqlValue()}},
+        {"NULLs kept apart",
+         Row{{"id", 3},
+             {"type", SqlValue()},
+             {"unit", SqlValue()},
+             {"fuel_type", SqlValue()},
+             {"owner_company_id", SqlValue()}},
          std::nullopt, std::nullopt, std::nullopt, std::nullopt, SqlValue(), ""},
-        {"empty texts are not NULL", Row{{"type", ""}, {"unit", ""}}, QString(""), QString(""), std::nullopt, std::nullopt, SqlValue(), ""},
-        {"numbers held as text", Row{{"owner_company_id", "5"}, {"reading", "abc"}, {"year", 2020}}, std::nullopt, std::nullopt,
-         std::nullopt, 5, "abc", "2020"},
+        {"empty texts are not NULL", Row{{"type", ""}, {"unit", ""}}, QString(""), QString(""), std::nullopt,
+         std::nullopt, SqlValue(), ""},
+        {"numbers held as text", Row{{"owner_company_id", "5"}, {"reading", "abc"}, {"year", 2020}}, std::nullopt,
+         std::nullopt, std::nullopt, 5, "abc", "2020"},
     };
     for (const VehicleCase& c : vehicles) {
         const PersonalVehicle vehicle = PersonalVehicle::fromRow(c.row);
@@ -269,8 +291,11 @@ TEST(VehicleRulesTest, StoredRowsReadAsTheirRecords)
     EXPECT_EQ(bare.category, std::nullopt);
     EXPECT_EQ(bare.paymentStatus, std::nullopt);
     EXPECT_TRUE(bare.nextDate.isEmpty());
-    const VehicleService full = VehicleService::fromRow(Row{{"category", "fuel"}, {"fuel_liters", "40"}, {"payment_status", "paid"},
-                                                            {"next_reading", 15000.0}, {"notes", SqlValue()}});
+    const VehicleService full = VehicleService::fromRow(Row{{"category", "fuel"},
+                                                            {"fuel_liters", "40"},
+                                                            {"payment_status", "paid"},
+                                                            {"next_reading", 15000.0},
+                                                            {"notes", SqlValue()}});
     EXPECT_EQ(full.category, QStringLiteral("fuel"));
     EXPECT_EQ(full.fuelLiters, SqlValue("40"));
     EXPECT_EQ(full.paymentStatus, QStringLiteral("paid"));

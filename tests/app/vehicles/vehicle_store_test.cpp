@@ -17,7 +17,10 @@ protected:
         form.model = QString::fromUtf8(model);
         return VehicleStore::insertVehicle(db(), *vehicleValues(form));
     }
-    static VehicleObligation insurance(bool paid) { return {QStringLiteral("insurance"), QStringLiteral("2027-01-10"), 150, paid}; }
+    static VehicleObligation insurance(bool paid)
+    {
+        return {QStringLiteral("insurance"), QStringLiteral("2027-01-10"), 150, paid};
+    }
     SqlValue paidDate(qint64 id)
     {
         return db().scalar(QStringLiteral("SELECT paid_date FROM personal_vehicle_obligations WHERE id = ?"), {id});
@@ -52,19 +55,20 @@ TEST_F(VehicleStoreTest, TheRepairAtOpenGivesOneShapeAndKeepsOlderRows)
          "INSERT INTO personal_vehicles (type, model, owner_company_id) VALUES ('Car', 'Yaris', 4);"},
     };
     for (const Case& c : cases) {
-        for (const char* table : {"personal_vehicle_obligations", "personal_vehicle_services", "personal_vehicles", "owner_companies"})
+        for (const char* table :
+             {"personal_vehicle_obligations", "personal_vehicle_services", "personal_vehicles", "owner_companies"})
             db().executeScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         db().executeScript(QString::fromUtf8(c.script));
         const Rows before = db().tableExists("personal_vehicles") ? snapshot("personal_vehicles") : Rows();
         Schema::ensureRecordSideTables(db());
         EXPECT_EQ(db().tableColumns("personal_vehicles"),
-                  (QStringList{"id", "type", "custom_type", "make", "model", "registration", "serial", "year", "unit", "reading",
-                               "notes", "owner_company_id", "fuel_type"}))
+                  (QStringList{"id", "type", "custom_type", "make", "model", "registration", "serial", "year", "unit",
+                               "reading", "notes", "owner_company_id", "fuel_type"}))
             << c.what;
         EXPECT_EQ(db().tableColumns("personal_vehicle_services"),
-                  (QStringList{"id", "vehicle_id", "service_date", "description", "reading", "cost", "next_date", "next_reading",
-                               "notes", "category", "labor_cost", "parts_cost", "other_cost", "fuel_type", "fuel_liters",
-                               "fuel_unit_price", "supplier", "payment_status"}))
+                  (QStringList{"id", "vehicle_id", "service_date", "description", "reading", "cost", "next_date",
+                               "next_reading", "notes", "category", "labor_cost", "parts_cost", "other_cost",
+                               "fuel_type", "fuel_liters", "fuel_unit_price", "supplier", "payment_status"}))
             << c.what;
         EXPECT_EQ(db().tableColumns("personal_vehicle_obligations").size(), 8) << c.what;
         EXPECT_TRUE(db().tableColumns("owner_companies").contains("tax_id")) << c.what;
@@ -87,7 +91,8 @@ TEST_F(VehicleStoreTest, DeletingAVehicleTakesItsEntriesAndObligationsOnly)
     form.schedule = ServiceSchedule::forNewEntry(QDate(2026, 1, 5));
     VehicleStore::insertService(db(), yaris, *serviceEntry(form));
     VehicleStore::insertService(db(), panda, *serviceEntry(form));
-    const qint64 mine = VehicleStore::insertObligation(db(), yaris, insurance(false), "2026-01-05T08:00:00.000Z", QDate(2026, 1, 5));
+    const qint64 mine = VehicleStore::insertObligation(db(), yaris, insurance(false), "2026-01-05T08:00:00.000Z",
+                                                       QDate(2026, 1, 5));
     VehicleStore::insertObligation(db(), panda, insurance(false), "2026-01-05T08:00:00.000Z", QDate(2026, 1, 5));
 
     Rows removed;
@@ -112,8 +117,10 @@ TEST_F(VehicleStoreTest, WritesAreKeyedByTheirVehicleAndListedLatestFirst)
     EXPECT_EQ(VehicleStore::vehicles(db()).front().value("id").toInt(), panda);
     const QDate today(2026, 1, 5);
     const qint64 older = VehicleStore::insertObligation(db(), yaris, {"road_tax", "2026-12-31", 90, false}, "c", today);
-    const qint64 newer = VehicleStore::insertObligation(db(), yaris, {"inspection", "2026-12-31", 60, false}, "c", today);
-    const qint64 later = VehicleStore::insertObligation(db(), yaris, {"insurance", "2027-02-01", 300, false}, "c", today);
+    const qint64 newer = VehicleStore::insertObligation(db(), yaris, {"inspection", "2026-12-31", 60, false}, "c",
+                                                        today);
+    const qint64 later = VehicleStore::insertObligation(db(), yaris, {"insurance", "2027-02-01", 300, false}, "c",
+                                                        today);
     QList<qint64> order;
     for (const Row& row : VehicleStore::obligations(db(), yaris))
         order << row.value("id").toInt();

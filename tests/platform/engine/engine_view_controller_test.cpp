@@ -106,10 +106,10 @@ TEST_F(EngineViewControllerTest, DataIsTakenBesideTheProgramNeverFromTheWorkingD
     QStringList cloudCoreCalls;
     controller->channels().setHandler(channels::kCloudCore,
                                       [&](const QString& method, const QVariant&, engine::ChannelReply reply) {
-                                          cloudCoreCalls.append(method);
-                                          // As without the plugin: this program has none.
-                                          reply(engine::ChannelFailure{QStringLiteral("missing-plugin"), method});
-                                      });
+        cloudCoreCalls.append(method);
+        // As without the plugin: this program has none.
+        reply(engine::ChannelFailure{QStringLiteral("missing-plugin"), method});
+    });
     ASSERT_TRUE(test::waitUntil([&] { return rootOf(*controller) != nullptr; }));
     EXPECT_EQ(rootOf(*controller)->parentWidget(), controller->view());
     ASSERT_TRUE(test::waitUntil([&] { return !cloudCoreCalls.isEmpty(); }));
@@ -119,10 +119,12 @@ TEST_F(EngineViewControllerTest, DataIsTakenBesideTheProgramNeverFromTheWorkingD
 
 TEST_F(EngineViewControllerTest, TheEntryRunsFromTheEventLoopWithWhatWasRegisteredBeforeIt)
 {
-    const QStringList arguments{QStringLiteral("one"), QStringLiteral("two words"), QString(), QStringLiteral("καλημέρα")};
+    const QStringList arguments{QStringLiteral("one"), QStringLiteral("two words"), QString(),
+                                QStringLiteral("καλημέρα")};
     auto controller = EngineViewController::create(standInProject(arguments), QSize(800, 600));
     ASSERT_NE(controller, nullptr);
-    controller->channels().setHandler(QStringLiteral("test/channel"), [](const QString&, const QVariant&, engine::ChannelReply reply) {
+    controller->channels().setHandler(QStringLiteral("test/channel"),
+                                      [](const QString&, const QVariant&, engine::ChannelReply reply) {
         reply(QVariant());
     });
     EXPECT_EQ(rootOf(*controller), nullptr); // not started inside create()
@@ -130,7 +132,8 @@ TEST_F(EngineViewControllerTest, TheEntryRunsFromTheEventLoopWithWhatWasRegister
     ASSERT_TRUE(test::waitUntil([&] { return rootOf(*controller) != nullptr; }));
     QWidget* root = rootOf(*controller);
     EXPECT_EQ(root->property("arguments").toStringList(), arguments);
-    EXPECT_EQ(root->property("assetsPath").toString(), QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets"));
+    EXPECT_EQ(root->property("assetsPath").toString(),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets"));
     EXPECT_EQ(root->property("channelsAtStart").toStringList(), QStringList{QStringLiteral("test/channel")});
     EXPECT_EQ(controller->view()->size(), QSize(800, 600));
 }

@@ -45,7 +45,8 @@ TEST(MethodChannelRegistry, ALaterReplyArrivesOnceAndASecondIsDropped)
     test::DebugCapture debug;
     MethodChannelRegistry registry;
     ChannelReply kept;
-    registry.setHandler(QStringLiteral("c"), [&](const QString&, const QVariant&, ChannelReply reply) { kept = reply; });
+    registry.setHandler(QStringLiteral("c"),
+                        [&](const QString&, const QVariant&, ChannelReply reply) { kept = reply; });
     auto call = callChannel(registry, QStringLiteral("c"), QStringLiteral("wait"));
     EXPECT_FALSE(call->answered());
 
@@ -83,13 +84,16 @@ TEST(MethodChannelRegistry, AHandlerThatThrowsAnswersErrorUnlessItAlreadyReplied
 TEST(MethodChannelRegistry, AHandlerIsReplacedAndAnEmptyOneRemovesTheChannel)
 {
     MethodChannelRegistry registry;
-    registry.setHandler(QStringLiteral("c"), [](const QString&, const QVariant&, ChannelReply reply) { reply(QVariant(1)); });
-    registry.setHandler(QStringLiteral("c"), [](const QString&, const QVariant&, ChannelReply reply) { reply(QVariant(2)); });
+    registry.setHandler(QStringLiteral("c"),
+                        [](const QString&, const QVariant&, ChannelReply reply) { reply(QVariant(1)); });
+    registry.setHandler(QStringLiteral("c"),
+                        [](const QString&, const QVariant&, ChannelReply reply) { reply(QVariant(2)); });
     EXPECT_EQ(callChannel(registry, QStringLiteral("c"), QStringLiteral("m"))->value(), QVariant(2));
 
     registry.setHandler(QStringLiteral("c"), {});
     EXPECT_FALSE(registry.hasHandler(QStringLiteral("c")));
-    EXPECT_EQ(callChannel(registry, QStringLiteral("c"), QStringLiteral("m"))->code(), QStringLiteral("missing-plugin"));
+    EXPECT_EQ(callChannel(registry, QStringLiteral("c"), QStringLiteral("m"))->code(),
+              QStringLiteral("missing-plugin"));
 }
 
 // The application's side awaits the same registry: a reply from the event loop resumes it,
@@ -149,7 +153,7 @@ TEST_F(PlatformChannelsOverRegistry, BoundedCallsTimeOutAndCallsForTheUserWait)
     };
     auto forUser = [&]() -> QCoro::Task<> {
         userAnswer = co_await PlatformChannels::instance().invoke(QStringLiteral("silent"), QStringLiteral("pick"), {},
-                                                                 PlatformChannels::Wait::ForUser);
+                                                                  PlatformChannels::Wait::ForUser);
     };
     auto boundedTask = bounded();
     auto userTask = forUser();

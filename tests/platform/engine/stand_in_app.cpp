@@ -57,11 +57,11 @@ extern "C" Q_DECL_EXPORT int pelorin_app_entry(const pelorin::engine::EngineCont
         printLine("arguments: " + QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
 
     QStringList channelsAtStart;
-    for (const auto name : {pelorin::channels::kDocumentDatabase, pelorin::channels::kFilePicker,
-                            pelorin::channels::kAppCheck, pelorin::channels::kAuthentication,
-                            pelorin::channels::kCloudCore, pelorin::channels::kGeolocation, pelorin::channels::kPdf,
-                            pelorin::channels::kPrinting, pelorin::channels::kShare, pelorin::channels::kUrlLauncher,
-                            QLatin1String("test/channel")}) {
+    for (const auto name :
+         {pelorin::channels::kDocumentDatabase, pelorin::channels::kFilePicker, pelorin::channels::kAppCheck,
+          pelorin::channels::kAuthentication, pelorin::channels::kCloudCore, pelorin::channels::kGeolocation,
+          pelorin::channels::kPdf, pelorin::channels::kPrinting, pelorin::channels::kShare,
+          pelorin::channels::kUrlLauncher, QLatin1String("test/channel")}) {
         if (context->channels->hasHandler(name))
             channelsAtStart.append(name);
     }

@@ -33,7 +33,8 @@ TEST_F(CloudPluginsTest, TheCoreStartsAndOtherCloudMethodsSayTheyAreNotImplement
         const char* method;
         const char* message;
     } cases[] = {
-        {channels::kDocumentDatabase, "setDocument", "Cloud document database: setDocument is not implemented on this platform."},
+        {channels::kDocumentDatabase, "setDocument",
+         "Cloud document database: setDocument is not implemented on this platform."},
         {channels::kAuthentication, "signIn", "Cloud authentication: signIn is not implemented on this platform."},
         {channels::kAppCheck, "activate", "App Check: activate is not implemented on this platform."},
         {channels::kCloudCore, "deleteApp", "Cloud core: deleteApp is not implemented on this platform."},
@@ -48,8 +49,12 @@ TEST_F(CloudPluginsTest, TheCoreStartsAndOtherCloudMethodsSayTheyAreNotImplement
 TEST_F(CloudPluginsTest, TheCoreKeepsTheAppsItWasGivenOptionsFor)
 {
     const QVariantMap options{
-        {"apiKey", "key-1"}, {"appId", "1:2:desktop:3"}, {"messagingSenderId", "2"}, {"projectId", "boats"},
-        {"authDomain", "boats.firebaseapp.com"}, {"storageBucket", ""},
+        {"apiKey", "key-1"},
+        {"appId", "1:2:desktop:3"},
+        {"messagingSenderId", "2"},
+        {"projectId", "boats"},
+        {"authDomain", "boats.firebaseapp.com"},
+        {"storageBucket", ""},
     };
     const QVariantMap request{{"appName", "[DEFAULT]"}, {"options", options}};
     auto first = callChannel(registry, channels::kCloudCore, channels::cloud_core::kInitializeApp, request);
@@ -77,6 +82,7 @@ TEST_F(CloudPluginsTest, TheCoreKeepsTheAppsItWasGivenOptionsFor)
         EXPECT_EQ(call->message(), QStringLiteral("\"%1\" is required.").arg(QString::fromLatin1(missing)));
     }
     EXPECT_EQ(callChannel(registry, channels::kCloudCore, channels::cloud_core::kInitializeApp,
-                          QVariantMap{{"appName", "third"}, {"options", "not a map"}})->code(),
+                          QVariantMap{{"appName", "third"}, {"options", "not a map"}})
+                  ->code(),
               QStringLiteral("bad-arguments"));
 }

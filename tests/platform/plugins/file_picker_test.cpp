@@ -37,14 +37,15 @@ QFileDialog* openFileDialog()
 
 } // namespace
 
-class FilePickerTest : public test::TestEnvironment {};
+class FilePickerTest : public test::TestEnvironment { };
 
 TEST_F(FilePickerTest, ExtensionsBecomeOneFilterAndUnsafeNamesAreRefused)
 {
-    const FileDialogRequest request = FileDialogRequest::parse(plugins::Arguments(QVariantMap{
-        {QStringLiteral("extensions"), QStringList{QStringLiteral(".PDF"), QStringLiteral("png"), QStringLiteral("pdf")}},
-        {QStringLiteral("allowMultiple"), true},
-        {QStringLiteral("fileName"), QStringLiteral("Αναφορά.pdf")}}));
+    const FileDialogRequest request = FileDialogRequest::parse(plugins::Arguments(
+        QVariantMap{{QStringLiteral("extensions"),
+                     QStringList{QStringLiteral(".PDF"), QStringLiteral("png"), QStringLiteral("pdf")}},
+                    {QStringLiteral("allowMultiple"), true},
+                    {QStringLiteral("fileName"), QStringLiteral("Αναφορά.pdf")}}));
     EXPECT_EQ(request.extensions, (QStringList{QStringLiteral("pdf"), QStringLiteral("png")}));
     EXPECT_EQ(request.nameFilter(), QStringLiteral("PDF, PNG (*.pdf *.PDF *.png *.PNG)"));
     EXPECT_TRUE(request.allowMultiple);

@@ -26,21 +26,24 @@ public:
     enum class Answer { Position, Refused, Silent };
 
     ScriptedPositionSource(Answer answer, int* requestedTimeout, QObject* parent)
-        : QGeoPositionInfoSource(parent), m_answer(answer), m_requestedTimeout(requestedTimeout) {}
+        : QGeoPositionInfoSource(parent), m_answer(answer), m_requestedTimeout(requestedTimeout)
+    {
+    }
 
     QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
     PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
     int minimumUpdateInterval() const override { return 0; }
     Error error() const override { return m_error; }
-    void startUpdates() override {}
-    void stopUpdates() override {}
+    void startUpdates() override { }
+    void stopUpdates() override { }
     void requestUpdate(int timeout) override
     {
         *m_requestedTimeout = timeout;
         switch (m_answer) {
         case Answer::Position:
             QTimer::singleShot(0, this, [this] {
-                QGeoPositionInfo info(QGeoCoordinate(37.9420, 23.6469), QDateTime::fromMSecsSinceEpoch(1765886400000, Qt::UTC));
+                QGeoPositionInfo info(QGeoCoordinate(37.9420, 23.6469),
+                                      QDateTime::fromMSecsSinceEpoch(1765886400000, Qt::UTC));
                 info.setAttribute(QGeoPositionInfo::HorizontalAccuracy, 12.5);
                 emit positionUpdated(info);
             });
@@ -91,9 +94,11 @@ TEST_F(GeolocationTest, APositionComesBackAsCoordinatesTimeAndAccuracy)
     registerWith(ScriptedPositionSource::Answer::Position);
     namespace names = channels::geolocation;
     EXPECT_EQ(callChannel(registry, channels::kGeolocation, names::kIsLocationServiceEnabled)->value(), QVariant(true));
-    EXPECT_EQ(callChannel(registry, channels::kGeolocation, names::kCheckPermission)->value(), QVariant(QStringLiteral("whileInUse")));
+    EXPECT_EQ(callChannel(registry, channels::kGeolocation, names::kCheckPermission)->value(),
+              QVariant(QStringLiteral("whileInUse")));
 
-    auto call = callChannel(registry, channels::kGeolocation, names::kGetCurrentPosition, QVariantMap{{QStringLiteral("timeoutMs"), 5000}});
+    auto call = callChannel(registry, channels::kGeolocation, names::kGetCurrentPosition,
+                            QVariantMap{{QStringLiteral("timeoutMs"), 5000}});
     ASSERT_TRUE(test::waitUntil([&] { return call->answered(); }));
     const QVariantMap position = call->value().toMap();
     EXPECT_DOUBLE_EQ(position.value(QStringLiteral("latitude")).toDouble(), 37.9420);
@@ -145,7 +150,8 @@ namespace {
 
 QString recording(const char* name)
 {
-    return QDir(qEnvironmentVariable("PELORIN_SOURCE_DIR")).filePath(QStringLiteral("tests/data/nmea/") + QLatin1String(name));
+    return QDir(qEnvironmentVariable("PELORIN_SOURCE_DIR"))
+        .filePath(QStringLiteral("tests/data/nmea/") + QLatin1String(name));
 }
 
 } // namespace
@@ -161,7 +167,8 @@ protected:
         sources.setting = [setting] { return setting; };
         sources.replayClock = [this] { return replayMoment; };
         plugins::registerGeolocationPlugin(*registry, sources);
-        enabled = callChannel(*registry, channels::kGeolocation, channels::geolocation::kIsLocationServiceEnabled)->value();
+        enabled
+            = callChannel(*registry, channels::kGeolocation, channels::geolocation::kIsLocationServiceEnabled)->value();
         auto call = callChannel(*registry, channels::kGeolocation, channels::geolocation::kGetCurrentPosition,
                                 QVariantMap{{QStringLiteral("timeoutMs"), timeoutMs}});
         EXPECT_TRUE(test::waitUntil([&] { return call->answered(); })) << setting.toStdString();
@@ -224,8 +231,10 @@ TEST_F(NamedPositionSourceTest, ASourceThatCannotBeOpenedSaysWhichAndWhy)
         {missing, QStringLiteral("Cannot open the GPS recording %1: No such file or directory").arg(missing)},
         {QStringLiteral("serial:/dev/ttyPELORIN9@38400"),
          QStringLiteral("Cannot open the GPS receiver on /dev/ttyPELORIN9: there is no such port.")},
-        {QStringLiteral("tcp://") + host, QStringLiteral("Cannot open the GPS receiver on %1: no connection.").arg(host)},
-        {QStringLiteral("serial:"), QStringLiteral("PELORIN_POSITION_SOURCE names no serial port (serial:/dev/ttyUSB0, for one).")},
+        {QStringLiteral("tcp://") + host,
+         QStringLiteral("Cannot open the GPS receiver on %1: no connection.").arg(host)},
+        {QStringLiteral("serial:"),
+         QStringLiteral("PELORIN_POSITION_SOURCE names no serial port (serial:/dev/ttyUSB0, for one).")},
         {QStringLiteral("serial:/dev/ttyUSB0@fast"),
          QStringLiteral("PELORIN_POSITION_SOURCE gives the baud rate \"fast\", which is no positive whole number.")},
         {QStringLiteral("tcp://plotter.local"),
@@ -241,7 +250,8 @@ TEST_F(NamedPositionSourceTest, ASourceThatCannotBeOpenedSaysWhichAndWhy)
     // A recording the user may not read (a user who reads every file reads it).
     if (!QFileInfo(unreadable).isReadable()) {
         auto call = ask(unreadable);
-        EXPECT_EQ(call->message(), QStringLiteral("Cannot open the GPS recording %1: Permission denied").arg(unreadable));
+        EXPECT_EQ(call->message(),
+                  QStringLiteral("Cannot open the GPS recording %1: Permission denied").arg(unreadable));
     }
 }
 
@@ -259,7 +269,8 @@ TEST_F(NamedPositionSourceTest, TheVariableNamesTheSourceBeforeTheSettingsFile)
 {
     qunsetenv("PELORIN_POSITION_SOURCE");
     EXPECT_EQ(plugins::positionSourceSetting(), QString());
-    const QString file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("pelorin/preferences.ini"));
+    const QString file
+        = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("pelorin/preferences.ini"));
     {
         QSettings settings(file, QSettings::IniFormat);
         settings.setValue(QStringLiteral("PELORIN_POSITION_SOURCE"), QStringLiteral("serial:/dev/ttyUSB0@38400"));

@@ -54,7 +54,8 @@ protected:
         const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (program.isEmpty())
             return {};
-        m_daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_daemon.start(program,
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!test::waitUntil([this] { return m_daemon.canReadLine(); }))
             return {};
         return QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -75,16 +76,18 @@ protected:
 
 TEST_F(LocalNotificationsDbusPresenterTest, WithoutABusOrAServiceItSaysWhy)
 {
-    LocalNotificationsDbusPresenter noBus(
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("presenter-test-client")));
+    LocalNotificationsDbusPresenter noBus(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                        QStringLiteral("presenter-test-client")));
     EXPECT_EQ(noBus.open(), QStringLiteral("Desktop notifications are unavailable: there is no D-Bus session bus."));
     QDBusConnection::disconnectFromBus(QStringLiteral("presenter-test-client"));
 
     const QString address = startBus();
     if (address.isEmpty())
         GTEST_SKIP() << "no dbus-daemon on this machine";
-    LocalNotificationsDbusPresenter noService(QDBusConnection::connectToBus(address, QStringLiteral("presenter-test-client")));
-    EXPECT_EQ(noService.open(), QStringLiteral("Desktop notifications are unavailable: no notification service is running."));
+    LocalNotificationsDbusPresenter noService(
+        QDBusConnection::connectToBus(address, QStringLiteral("presenter-test-client")));
+    EXPECT_EQ(noService.open(),
+              QStringLiteral("Desktop notifications are unavailable: no notification service is running."));
 }
 
 TEST_F(LocalNotificationsDbusPresenterTest, ShowsWithADefaultActionAndReportsTaps)
@@ -98,13 +101,15 @@ TEST_F(LocalNotificationsDbusPresenterTest, ShowsWithADefaultActionAndReportsTap
                                       QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
-    LocalNotificationsDbusPresenter presenter(QDBusConnection::connectToBus(address, QStringLiteral("presenter-test-client")));
+    LocalNotificationsDbusPresenter presenter(
+        QDBusConnection::connectToBus(address, QStringLiteral("presenter-test-client")));
     ASSERT_EQ(presenter.open(), QString());
     QList<qint64> activated;
     QObject::connect(&presenter, &LocalNotificationsPresenter::activated, &presenter,
                      [&activated](qint64 id) { activated << id; });
 
-    presenter.present(500000093, QStringLiteral("Expiry approaching: Fiat"), QStringLiteral("Insurance expires in 1 day."));
+    presenter.present(500000093, QStringLiteral("Expiry approaching: Fiat"),
+                      QStringLiteral("Insurance expires in 1 day."));
     ASSERT_TRUE(test::waitUntil([&] { return service.calls.size() == 1; }));
     EXPECT_EQ(service.calls[0].summary, QStringLiteral("Expiry approaching: Fiat"));
     EXPECT_EQ(service.calls[0].body, QStringLiteral("Insurance expires in 1 day."));
@@ -117,7 +122,8 @@ TEST_F(LocalNotificationsDbusPresenterTest, ShowsWithADefaultActionAndReportsTap
     emitSignal(server, QStringLiteral("ActionInvoked"), {QVariant::fromValue(uint(101)), QStringLiteral("snooze")});
     ASSERT_TRUE(test::waitUntil([&] {
         if (activated.isEmpty())
-            emitSignal(server, QStringLiteral("ActionInvoked"), {QVariant::fromValue(uint(101)), QStringLiteral("default")});
+            emitSignal(server, QStringLiteral("ActionInvoked"),
+                       {QVariant::fromValue(uint(101)), QStringLiteral("default")});
         return !activated.isEmpty();
     }));
     for (qint64 id : activated)

@@ -25,7 +25,10 @@ public:
     {
     }
     QString open() override { return m_unavailable; }
-    void present(qint64 id, const QString& title, const QString& body) override { m_shown.push_back({id, title, body}); }
+    void present(qint64 id, const QString& title, const QString& body) override
+    {
+        m_shown.push_back({id, title, body});
+    }
     void withdraw(qint64 id) override { withdrawn << id; }
     void tap(qint64 id) { emit activated(id); }
 
@@ -102,13 +105,15 @@ TEST_F(LocalNotificationsPluginTest, PendingRemindersSurviveARestartAndMissedOne
     {
         ProgramRun first(now, shown);
         ASSERT_EQ(first.call(methods::kInitialize, init()), QVariant());
-        EXPECT_EQ(first.call(methods::kZonedSchedule, schedule(2, "2027-01-30T09:00:00.000", "Europe/Athens")), QVariant());
+        EXPECT_EQ(first.call(methods::kZonedSchedule, schedule(2, "2027-01-30T09:00:00.000", "Europe/Athens")),
+                  QVariant());
         EXPECT_EQ(first.call(methods::kZonedSchedule, schedule(1, "2026-12-17T07:00:00")), QVariant());
         EXPECT_EQ(first.call(methods::kZonedSchedule, schedule(3, "2026-12-16T12:00:00")), QVariant());
         // The same id replaces the earlier one.
         EXPECT_EQ(first.call(methods::kZonedSchedule, schedule(3, "2026-12-20T12:00:00")), QVariant());
-        EXPECT_EQ(first.pendingIds(), (QStringList{"1@2026-12-17T07:00:00.000Z", "3@2026-12-20T12:00:00.000Z",
-                                                   "2@2027-01-30T07:00:00.000Z"}));
+        EXPECT_EQ(
+            first.pendingIds(),
+            (QStringList{"1@2026-12-17T07:00:00.000Z", "3@2026-12-20T12:00:00.000Z", "2@2027-01-30T07:00:00.000Z"}));
     }
     // The program is closed; one reminder falls due before it starts again.
     now = QDateTime(QDate(2026, 12, 18), QTime(8, 0), Qt::UTC);
@@ -162,7 +167,8 @@ TEST_F(LocalNotificationsPluginTest, TapsDeliverThePayloadOfTheTappedNotificatio
 {
     ProgramRun run(now, shown);
     ASSERT_EQ(run.call(methods::kInitialize, init()), QVariant());
-    run.call(methods::kShow, {{QStringLiteral("id"), 7}, {QStringLiteral("title"), "T"}, {QStringLiteral("payload"), "p7"}});
+    run.call(methods::kShow,
+             {{QStringLiteral("id"), 7}, {QStringLiteral("title"), "T"}, {QStringLiteral("payload"), "p7"}});
     run.call(methods::kShow, {{QStringLiteral("id"), 8}, {QStringLiteral("payload"), "p8"}});
 
     // A tap before anyone listens waits for the next listener.
@@ -170,9 +176,8 @@ TEST_F(LocalNotificationsPluginTest, TapsDeliverThePayloadOfTheTappedNotificatio
     EXPECT_EQ(run.call(methods::kNextTap), QStringLiteral("p8"));
 
     QVariant answered = QStringLiteral("<waiting>");
-    run.plugin->handle(methods::kNextTap, {}, [&answered](engine::ChannelResult result) {
-        answered = std::get<QVariant>(result);
-    });
+    run.plugin->handle(methods::kNextTap, {},
+                       [&answered](engine::ChannelResult result) { answered = std::get<QVariant>(result); });
     EXPECT_EQ(answered, QStringLiteral("<waiting>"));
     run.presenter->tap(99); // not ours
     EXPECT_EQ(answered, QStringLiteral("<waiting>"));
@@ -185,10 +190,12 @@ TEST_F(LocalNotificationsPluginTest, TapsDeliverThePayloadOfTheTappedNotificatio
 
 TEST_F(LocalNotificationsPluginTest, FailuresAreAnsweredCleanly)
 {
-    ProgramRun noDesktop(now, shown, QStringLiteral("Desktop notifications are unavailable: there is no D-Bus session bus."));
+    ProgramRun noDesktop(now, shown,
+                         QStringLiteral("Desktop notifications are unavailable: there is no D-Bus session bus."));
     EXPECT_EQ(noDesktop.call(methods::kInitialize, init()),
               QStringLiteral("unavailable: Desktop notifications are unavailable: there is no D-Bus session bus."));
-    EXPECT_EQ(noDesktop.call(methods::kCancelAll), QStringLiteral("not-initialized: Local notifications are not initialised."));
+    EXPECT_EQ(noDesktop.call(methods::kCancelAll),
+              QStringLiteral("not-initialized: Local notifications are not initialised."));
 
     ProgramRun run(now, shown);
     EXPECT_EQ(run.call(methods::kInitialize), QStringLiteral("bad-arguments: \"storageFolder\" is required."));

@@ -81,8 +81,8 @@ TEST_F(PdfTest, PagesRenderAtTheAskedWidthWithThePagesProportions)
 
         const QImage portrait = pdf.renderPage(0, 210);
         EXPECT_EQ(portrait.size(), QSize(210, 297));
-        EXPECT_LT(qGray(portrait.pixel(20, 20)), 60);     // inside the black quarter
-        EXPECT_GT(qGray(portrait.pixel(190, 280)), 200);  // outside it
+        EXPECT_LT(qGray(portrait.pixel(20, 20)), 60); // inside the black quarter
+        EXPECT_GT(qGray(portrait.pixel(190, 280)), 200); // outside it
 
         const QImage landscape = pdf.renderPage(1, 297);
         EXPECT_EQ(landscape.size(), QSize(297, 210));
@@ -105,11 +105,16 @@ TEST_F(PdfTest, BadDocumentsPagesAndWidthsAreRefusedWithTheirCodes)
         {"garbage file", [&] { PdfRasteriser{plugins::Arguments(Map{{"path", garbage}})}; }, "invalid-pdf"},
         {"garbage bytes", [&] { PdfRasteriser{plugins::Arguments(fromBytes("%PDF-1.4 broken"))}; }, "invalid-pdf"},
         {"no source", [&] { PdfRasteriser{plugins::Arguments(Map{})}; }, "bad-arguments"},
-        {"two sources", [&] { PdfRasteriser{plugins::Arguments(fromBytes(twoPagePdf(), {{"path", garbage}}))}; }, "bad-arguments"},
-        {"page after the last", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(2, 100); }, "page-out-of-range"},
-        {"negative page", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(-1, 100); }, "page-out-of-range"},
-        {"zero width", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(0, 0); }, "bad-arguments"},
-        {"huge width", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(0, 9000); }, "bad-arguments"},
+        {"two sources", [&] { PdfRasteriser{plugins::Arguments(fromBytes(twoPagePdf(), {{"path", garbage}}))}; },
+         "bad-arguments"},
+        {"page after the last", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(2, 100); },
+         "page-out-of-range"},
+        {"negative page", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(-1, 100); },
+         "page-out-of-range"},
+        {"zero width", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(0, 0); },
+         "bad-arguments"},
+        {"huge width", [&] { PdfRasteriser(plugins::Arguments(fromBytes(twoPagePdf()))).renderPage(0, 9000); },
+         "bad-arguments"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureCode(c.work), QString::fromLatin1(c.code)) << c.what;

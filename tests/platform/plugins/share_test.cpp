@@ -48,7 +48,8 @@ protected:
     static void answerSaveDialog(ShareDialog& sheet, const QString& chosen)
     {
         QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(test::waitUntil([&] { return (dialog = sheet.findChild<QFileDialog*>(QStringLiteral("shareSaveDialog"))); }));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return (dialog = sheet.findChild<QFileDialog*>(QStringLiteral("shareSaveDialog"))); }));
         dialog->selectFile(chosen);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it; the user's OK button calls it
     }
@@ -60,7 +61,9 @@ TEST_F(ShareTest, MailtoAddressesEncodeEveryPartSafely)
         QString to, subject, body;
         QByteArray expected;
     } cases[] = {
-        {{}, QStringLiteral("Expiry report"), QStringLiteral("See attached."),
+        {{},
+         QStringLiteral("Expiry report"),
+         QStringLiteral("See attached."),
          "mailto:?subject=Expiry%20report&body=See%20attached."},
         {QStringLiteral("skipper@example.com"), {}, {}, "mailto:skipper@example.com"},
         {{}, QStringLiteral("A&B=C?#+"), {}, "mailto:?subject=A%26B%3DC%3F%23%2B"},
@@ -82,7 +85,8 @@ TEST_F(ShareTest, CopiesNeverOverwriteOtherFilesAndArriveWhole)
     EXPECT_EQ(plugins::uniqueFilePath(folder, QStringLiteral("report.pdf")), folder + QStringLiteral("/report.pdf"));
     writeFile(QStringLiteral("out/report.pdf"), "old");
     writeFile(QStringLiteral("out/report (1).pdf"), "older");
-    EXPECT_EQ(plugins::uniqueFilePath(folder, QStringLiteral("report.pdf")), folder + QStringLiteral("/report (2).pdf"));
+    EXPECT_EQ(plugins::uniqueFilePath(folder, QStringLiteral("report.pdf")),
+              folder + QStringLiteral("/report (2).pdf"));
     writeFile(QStringLiteral("out/notes"), "x");
     EXPECT_EQ(plugins::uniqueFilePath(folder, QStringLiteral("notes")), folder + QStringLiteral("/notes (1)"));
 
@@ -99,7 +103,8 @@ TEST_F(ShareTest, CopiesNeverOverwriteOtherFilesAndArriveWhole)
 TEST_F(ShareTest, TheSheetSavesACopyWhereTheUserChooses)
 {
     const QString report = writeFile(QStringLiteral("tmp/Expiry_Report.pdf"), "%PDF report");
-    ShareDialog sheet(ShareRequest{{report}, {}, QStringLiteral("Report"), {}, false, {}}, [](const QUrl&) { return true; });
+    ShareDialog sheet(ShareRequest{{report}, {}, QStringLiteral("Report"), {}, false, {}},
+                      [](const QUrl&) { return true; });
     sheet.show();
     sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
     const QString chosen = root() + QStringLiteral("/home/Copy.pdf");
@@ -133,8 +138,9 @@ TEST_F(ShareTest, TheSaveDialogOpensInTheFolderAskedForWhileItExists)
         sheet.show();
         sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
         QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(test::waitUntil([&] { return (dialog = sheet.findChild<QFileDialog*>(QStringLiteral("shareSaveDialog"))); }))
-            << c.what;
+        ASSERT_TRUE(test::waitUntil([&] {
+            return (dialog = sheet.findChild<QFileDialog*>(QStringLiteral("shareSaveDialog")));
+        })) << c.what;
         EXPECT_EQ(dialog->directory().absolutePath(), QDir(c.opensIn).absolutePath()) << c.what;
         EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/Expiry_Report.pdf"))) << c.what;
         dialog->reject();
@@ -152,26 +158,34 @@ TEST_F(ShareTest, SeveralFilesGoIntoAChosenFolderBesideWhatIsThere)
     sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton"))->click();
     answerSaveDialog(sheet, folder);
 
-    ASSERT_TRUE(test::waitUntil([&] { return sheet.outcome().value(QStringLiteral("savedTo")).toStringList().size() == 2; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return sheet.outcome().value(QStringLiteral("savedTo")).toStringList().size() == 2; }));
     EXPECT_EQ(read(folder + QStringLiteral("/a.csv")), QByteArray("kept"));
     EXPECT_EQ(read(folder + QStringLiteral("/a (1).csv")), QByteArray("a"));
     EXPECT_EQ(read(folder + QStringLiteral("/b.csv")), QByteArray("b"));
-    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().startsWith(QStringLiteral("Αποθηκεύτηκε: ")));
+    EXPECT_TRUE(
+        sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().startsWith(QStringLiteral("Αποθηκεύτηκε: ")));
 }
 
 TEST_F(ShareTest, TheMailProgramGetsSubjectAndTextAndAFailureIsShown)
 {
     for (const bool mailOpens : {true, false}) {
         QList<QUrl> opened;
-        ShareDialog sheet(ShareRequest{{}, QStringLiteral("Hello crew"), QStringLiteral("Muster list"), QStringLiteral("crew@example.com"), false, {}},
+        ShareDialog sheet(ShareRequest{{},
+                                       QStringLiteral("Hello crew"),
+                                       QStringLiteral("Muster list"),
+                                       QStringLiteral("crew@example.com"),
+                                       false,
+                                       {}},
                           [&](const QUrl& url) {
-                              opened.append(url);
-                              return mailOpens;
-                          });
+            opened.append(url);
+            return mailOpens;
+        });
         EXPECT_EQ(sheet.findChild<QPushButton*>(QStringLiteral("shareSaveButton")), nullptr); // nothing to save
         sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
         ASSERT_EQ(opened.size(), 1);
-        EXPECT_EQ(opened.first().toEncoded(), QByteArray("mailto:crew@example.com?subject=Muster%20list&body=Hello%20crew"));
+        EXPECT_EQ(opened.first().toEncoded(),
+                  QByteArray("mailto:crew@example.com?subject=Muster%20list&body=Hello%20crew"));
         EXPECT_EQ(sheet.outcome().value(QStringLiteral("status")).toString(),
                   mailOpens ? QStringLiteral("success") : QStringLiteral("dismissed"));
         EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text(),
@@ -185,14 +199,17 @@ TEST_F(ShareTest, TheChannelChecksWhatItIsGivenAndAnswersWhenTheSheetCloses)
     plugins::registerSharePlugin(registry);
     namespace names = channels::share;
 
-    EXPECT_EQ(test::callChannel(registry, channels::kShare, names::kShare, QVariantMap{})->code(), QStringLiteral("bad-arguments"));
-    auto missing = test::callChannel(registry, channels::kShare, names::kShare,
-                                     QVariantMap{{QStringLiteral("paths"), QStringList{root() + QStringLiteral("/gone.pdf")}}});
+    EXPECT_EQ(test::callChannel(registry, channels::kShare, names::kShare, QVariantMap{})->code(),
+              QStringLiteral("bad-arguments"));
+    auto missing = test::callChannel(
+        registry, channels::kShare, names::kShare,
+        QVariantMap{{QStringLiteral("paths"), QStringList{root() + QStringLiteral("/gone.pdf")}}});
     EXPECT_EQ(missing->code(), QStringLiteral("not-found"));
 
     const QString report = writeFile(QStringLiteral("r.pdf"), "x");
     auto call = test::callChannel(registry, channels::kShare, names::kShare,
-                                  QVariantMap{{QStringLiteral("paths"), QVariantList{report}}, {QStringLiteral("language"), QStringLiteral("el")}});
+                                  QVariantMap{{QStringLiteral("paths"), QVariantList{report}},
+                                              {QStringLiteral("language"), QStringLiteral("el")}});
     ShareDialog* sheet = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -213,12 +230,16 @@ TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     writeFile(QStringLiteral("home/Documents/Expiry_Report.pdf"), "someone else's");
     QList<QUrl> opened;
-    ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura\n\nTo: a@b.gr"), QStringLiteral("Pelorin - Expiry report Aura"),
-                                   QStringLiteral("a@b.gr"), false, {}},
+    ShareDialog sheet(ShareRequest{{report},
+                                   QStringLiteral("Expiry report for vessel Aura\n\nTo: a@b.gr"),
+                                   QStringLiteral("Pelorin - Expiry report Aura"),
+                                   QStringLiteral("a@b.gr"),
+                                   false,
+                                   {}},
                       [&](const QUrl& url) {
-                          opened.append(url);
-                          return true;
-                      });
+        opened.append(url);
+        return true;
+    });
     sheet.show();
     EXPECT_FALSE(sheet.findChild<QPushButton*>(QStringLiteral("shareOpenFolderButton")));
     sheet.findChild<QPushButton*>(QStringLiteral("shareEmailButton"))->click();
@@ -227,9 +248,12 @@ TEST_F(ShareTest, SendingByEmailKeepsACopyInDocumentsAndShowsWhereItLies)
     EXPECT_EQ(read(copy), QByteArray("%PDF report"));
     EXPECT_EQ(read(documents + QStringLiteral("/Expiry_Report.pdf")), QByteArray("someone else's"));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().toEncoded().toStdString(),
-              std::string("mailto:a@b.gr?subject=Pelorin%20-%20Expiry%20report%20Aura&body=Expiry%20report%20for%20vessel%20Aura%0D%0A%0D%0ATo%3A%20a%40b.gr"));
-    EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().endsWith(QDir::toNativeSeparators(copy)));
+    EXPECT_EQ(
+        opened.first().toEncoded().toStdString(),
+        std::string(
+            "mailto:a@b.gr?subject=Pelorin%20-%20Expiry%20report%20Aura&body=Expiry%20report%20for%20vessel%20Aura%0D%0A%0D%0ATo%3A%20a%40b.gr"));
+    EXPECT_TRUE(
+        sheet.findChild<QLabel*>(QStringLiteral("shareStatus"))->text().endsWith(QDir::toNativeSeparators(copy)));
     EXPECT_EQ(sheet.outcome().value(QStringLiteral("savedTo")).toStringList(), QStringList{copy});
 
     // A second send reuses the copy; the folder button opens where it lies.
@@ -262,10 +286,14 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
             window.show();
             QCoreApplication::processEvents();
             {
-                ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"),
-                                               QStringLiteral("Pelorin - Expiry report Aura"), {},
-                                               language == std::string_view("el"), {}},
-                                  [](const QUrl&) { return true; }, &window);
+                ShareDialog sheet(
+                    ShareRequest{{report},
+                                 QStringLiteral("Expiry report for vessel Aura"),
+                                 QStringLiteral("Pelorin - Expiry report Aura"),
+                                 {},
+                                 language == std::string_view("el"),
+                                 {}},
+                    [](const QUrl&) { return true; }, &window);
                 sheet.open();
                 QCoreApplication::processEvents();
                 auto* dim = window.findChild<QWidget*>(QStringLiteral("shareDim"));
@@ -279,7 +307,8 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
                 EXPECT_TRUE(mail->isDefault());
                 EXPECT_FALSE(mail->property("outlined").toBool());
                 for (const char* other : {"shareSaveButton", "shareCloseButton"})
-                    EXPECT_TRUE(sheet.findChild<QPushButton*>(QLatin1String(other))->property("outlined").toBool()) << other;
+                    EXPECT_TRUE(sheet.findChild<QPushButton*>(QLatin1String(other))->property("outlined").toBool())
+                        << other;
 
                 const QString folder = qEnvironmentVariable("PELORIN_THEME_SHOTS");
                 if (!folder.isEmpty()) {
@@ -287,8 +316,9 @@ TEST_F(ShareTest, TheSheetSitsCentredOverTheDimmedWindowWithItsMainActionFirst)
                     QPainter painter(&image);
                     painter.drawPixmap(sheet.geometry().topLeft() - window.geometry().topLeft(), sheet.grab());
                     painter.end();
-                    image.save(QDir(folder).filePath(QStringLiteral("share_sheet_%1_%2.png")
-                                                         .arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light")));
+                    image.save(QDir(folder).filePath(
+                        QStringLiteral("share_sheet_%1_%2.png")
+                            .arg(QLatin1String(language), mode == ThemeMode::Dark ? "dark" : "light")));
                 }
                 sheet.findChild<QPushButton*>(QStringLiteral("shareCloseButton"))->click();
                 QCoreApplication::processEvents();
@@ -331,9 +361,14 @@ TEST_F(ShareTest, EveryButtonOfTheSheetShowsItsWholeText)
         QWidget window;
         window.resize(1280, 720);
         window.show();
-        ShareDialog sheet(ShareRequest{{report}, QStringLiteral("Expiry report for vessel Aura"), QStringLiteral("Pelorin - Expiry report Aura"), {},
-                                       language == std::string_view("el"), {}},
-                          [](const QUrl&) { return true; }, &window);
+        ShareDialog sheet(
+            ShareRequest{{report},
+                         QStringLiteral("Expiry report for vessel Aura"),
+                         QStringLiteral("Pelorin - Expiry report Aura"),
+                         {},
+                         language == std::string_view("el"),
+                         {}},
+            [](const QUrl&) { return true; }, &window);
         sheet.open();
         QCoreApplication::processEvents();
         expectWholeTexts(sheet, "opened");

@@ -13,7 +13,7 @@
 using namespace pelorin;
 using test::callChannel;
 
-class UrlLauncherTest : public test::TestEnvironment {};
+class UrlLauncherTest : public test::TestEnvironment { };
 
 TEST_F(UrlLauncherTest, OnlyWebMailPhoneAndExistingLocalFileAddressesCanBeLaunched)
 {
@@ -52,13 +52,18 @@ TEST_F(UrlLauncherTest, TheChannelAnswersCanLaunchAndRefusesOtherAddresses)
     namespace names = channels::url_launcher;
     auto url = [](const char* text) { return QVariantMap{{QStringLiteral("url"), QString::fromUtf8(text)}}; };
 
-    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kCanLaunch, url("https://example.com"))->value(), QVariant(true));
-    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kCanLaunch, url("file:///no/such/file"))->value(), QVariant(false));
+    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kCanLaunch, url("https://example.com"))->value(),
+              QVariant(true));
+    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kCanLaunch, url("file:///no/such/file"))->value(),
+              QVariant(false));
     EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kLaunch, url("javascript:alert(1)"))->code(),
               QStringLiteral("unsupported-url"));
-    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kLaunch, QVariantMap{})->code(), QStringLiteral("bad-arguments"));
-    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kLaunch, QVariant(42))->code(), QStringLiteral("bad-arguments"));
-    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, QStringLiteral("closeWebView"))->code(), QStringLiteral("unimplemented"));
+    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kLaunch, QVariantMap{})->code(),
+              QStringLiteral("bad-arguments"));
+    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, names::kLaunch, QVariant(42))->code(),
+              QStringLiteral("bad-arguments"));
+    EXPECT_EQ(callChannel(registry, channels::kUrlLauncher, QStringLiteral("closeWebView"))->code(),
+              QStringLiteral("unimplemented"));
 }
 
 #ifndef _WIN32
@@ -107,10 +112,13 @@ TEST_F(DesktopOpenerTest, AnOpenerThatFailsQuicklyMeansNotOpened)
         installOpener(c.body);
         std::optional<bool> opened;
         int answers = 0;
-        plugins::DesktopOpener::open(QUrl(QStringLiteral("https://example.com/")), [&](bool answer) {
+        plugins::DesktopOpener::open(
+            QUrl(QStringLiteral("https://example.com/")),
+            [&](bool answer) {
             opened = answer;
             ++answers;
-        }, c.verdictTime);
+            },
+            c.verdictTime);
         ASSERT_TRUE(test::waitUntil([&] { return opened.has_value(); }));
         EXPECT_EQ(*opened, c.opened);
         test::waitUntil([] { return false; }, 150);
