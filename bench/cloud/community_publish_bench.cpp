@@ -257,7 +257,7 @@ int main(int argc, char** argv)
     for (const int members : {100, 800}) {
         publishServer(members);
         noteFilledStorage(members);
-        const std::string suffix = "/" + std::to_string(members);
+        const std::string suffix = std::string(1, '/').append(std::to_string(members));
         benchmark::RegisterBenchmark(("Publish/function" + suffix).c_str(), benchPublishFunction, members)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Publish/raw" + suffix).c_str(), benchPublishRaw, members)

@@ -33,7 +33,8 @@ public:
                                        .tokenSecret = cloud::TokenSecret::generate(),
                                        .requestLog = {},
                                        .standins = {},
-                                       .vendorCalls = {}}))
+                                       .vendorCalls = {},
+                                       .quotas = {}}))
     {
         cloud::DriveFiles& files = m_service->standins().driveFiles();
         const QByteArray content(otherFileBytes, 'b');

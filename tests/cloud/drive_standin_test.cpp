@@ -126,7 +126,7 @@ TEST_F(DriveStandinTest, QueriesFindNamesWithQuotesAndBackslashes)
 TEST_F(DriveStandinTest, PagesEndWhenNothingMoreMatches)
 {
     for (int i = 0; i < 5; ++i) {
-        upload(Json{{"name", "f" + std::to_string(i)}}, "x");
+        upload(Json{{"name", std::string("f").append(std::to_string(i))}}, "x");
         time().advance(std::chrono::seconds(1));
     }
     const auto pages = [&](int size) {

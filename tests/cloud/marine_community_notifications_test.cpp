@@ -39,8 +39,8 @@ TEST_F(MarineCommunityNotificationsTest, EveryMembersEventsStayWithinTheLimitWhi
     for (int round = 0; round < rounds; ++round) {
         time().advance(std::chrono::seconds(61));
         for (size_t w = 0; w < writers.size(); ++w) {
-            const Json draftData = draft("r" + std::to_string(round) + "w" + std::to_string(w),
-                                         "Post " + std::to_string(posts.size()));
+            const Json draftData = draft(QStringLiteral("r%1w%2").arg(round).arg(w).toStdString(),
+                                         QStringLiteral("Post %1").arg(posts.size()).toStdString());
             posts.push_back(result(writers[w], draftData).at("id"));
         }
     }
