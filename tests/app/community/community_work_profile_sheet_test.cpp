@@ -242,7 +242,9 @@ protected:
                 return overlay ? qobject_cast<CommunityWorkProfileSheet*>(overlay->content()) : nullptr;
             }
             const int before = bar->value();
-            // The cards below come once the board's layout has settled.
+            // The board's range is known, and the cards below come, once its layout has settled:
+            // a slow run may not have laid it out yet.
+            settle();
             bar->setValue(bar->maximum());
             settle();
             if (bar->value() == before)
