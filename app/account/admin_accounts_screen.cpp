@@ -418,9 +418,8 @@ QCoro::Task<> AdminAccountsScreen::_previewCrew(JsonValue user)
                 chosen = choices[std::size_t(*index)];
         }
         if (chosen) {
-            const SharedBoatArguments arguments{*chosen, uid, email.isEmpty() ? uid : email};
-            QCoro::Task<QVariant> viewing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kUnifiedSharedBoat),
-                                                                              arguments.toMap());
+            QCoro::Task<QVariant> viewing = RootNavigator::of(this).pushSharedBoat(
+                {*chosen, uid, email.isEmpty() ? uid : email});
             co_await std::move(viewing);
         }
     } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/finance/finance_support.h"
 #include "app/print/report_email_share.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
@@ -322,8 +323,7 @@ QCoro::Task<> FinancialSummaryScreen::exportSummary(QString companyLabel, bool e
         co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(
-                this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));
+            TransientBar::show(this, FinanceSupport::exportFailedText(error, language));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/ui/button_text.h"
 #include "app/store/records_watch.h"
 
+#include "app/ui/column_fields.h"
 #include "app/ui/discard_later.h"
 #include "app/ui/google_profile_menu_port.h"
 #include "app/account/account_route_names.h"
@@ -190,11 +191,11 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
 QCoro::Task<> DashboardScreen::start()
 {
     ScreenGuard guard(this);
+    AccountDatabase& records = AccountDatabase::forContext(this);
     // A boat's first dashboard writes its default maintenance tasks. Written before the page
     // follows its records, that write is no reason to read them a second time.
     try {
-        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(
-            AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(records, m_boatId);
         co_await std::move(defaults);
     } catch (const std::exception& error) {
         // The load asks for them again and shows its failure.
@@ -206,7 +207,6 @@ QCoro::Task<> DashboardScreen::start()
     // gateway the dashboard reads: on a shared boat only the projection is read again, a write
     // there is no reason to fetch the whole boat from the crew function. The page stays where
     // the reader left it.
-    AccountDatabase& records = AccountDatabase::forContext(this);
     auto* watch = new RecordsWatch(
         RecordsScope{&records, m_boatId, kDashboardTables},
         [this] { m_model->loadDashboard(DashboardModel::Load::Quiet); }, this);
@@ -858,16 +858,7 @@ QWidget* DashboardScreen::buildLoadError(QWidget* parent)
     message->setObjectName(QStringLiteral("loadErrorText"));
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(message);
-    auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary),
-                                  buttonText(pickText(lang, "Δοκίμασε ξανά", "Try again")), card);
-    retry->setObjectName(QStringLiteral("tryAgainButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")
-            .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
-    connect(retry, &QPushButton::clicked, this, [this] { reload(); });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
+    addTryAgainButton(column, card, lang, [this] { reload(); });
     return card;
 }
 

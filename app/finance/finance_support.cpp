@@ -1,6 +1,7 @@
 #include "app/finance/finance_support.h"
 
 #include "app/core/clock.h"
+#include "app/core/texts.h"
 
 #include <QUuid>
 
@@ -34,6 +35,11 @@ ArgumentError FinanceSupport::namedArgumentError(const QString& name, const SqlV
     else
         shown = value.toText();
     return ArgumentError(text + QStringLiteral(": ") + shown);
+}
+
+QString FinanceSupport::exportFailedText(const std::exception& error, const QString& language)
+{
+    return pickText(language, "Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language);
 }
 
 } // namespace pelorin

@@ -20,6 +20,8 @@ public:
     // "Invalid argument (name): message: value", the message left out when empty and a text
     // value quoted.
     static ArgumentError namedArgumentError(const QString& name, const SqlValue& value, const QString& message = {});
+    // "Export failed: " and the failure's text, as a report's page says it.
+    static QString exportFailedText(const std::exception& error, const QString& language);
 };
 
 } // namespace pelorin

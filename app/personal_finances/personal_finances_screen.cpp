@@ -7,6 +7,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/money.h"
 #include "app/core/texts.h"
+#include "app/finance/finance_support.h"
 #include "app/finance/personal_finance_icons.h"
 #include "app/personal_finances/personal_entry_dialog.h"
 #include "app/personal_finances/personal_finance_categories.h"
@@ -346,8 +347,7 @@ QCoro::Task<> PersonalFinancesScreen::exportPdf(bool email)
         co_await std::move(sharing);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(
-                this, text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ") + errorText(error, language));
+            TransientBar::show(this, FinanceSupport::exportFailedText(error, language));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/reports/reports_screen.h"
 
+#include "app/ui/column_fields.h"
 #include "app/ui/discard_later.h"
 #include "app/ui/route_names.h"
 #include "app/account/current_user.h"
@@ -213,16 +214,7 @@ QWidget* ReportsScreen::buildLoadError(QWidget* parent)
     message->setObjectName(QStringLiteral("loadErrorText"));
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(message);
-    auto* retry = new QPushButton(nauticalIcon(NauticalIcon::Refresh, 18, theme.scheme.onPrimary),
-                                  buttonText(pickText(m_language, "Δοκίμασε ξανά", "Try again")), panel);
-    retry->setObjectName(QStringLiteral("tryAgainButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { background: %1; color: %2; border: none; border-radius: 18px; padding: 10px 20px; }")
-            .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
-    connect(retry, &QPushButton::clicked, this, [this] { loadReport(); });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
+    addTryAgainButton(column, panel, m_language, [this] { loadReport(); });
     column->addStretch(2);
     return panel;
 }

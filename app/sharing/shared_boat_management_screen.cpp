@@ -281,10 +281,9 @@ QCoro::Task<> SharedBoatManagementScreen::previewAsCrew()
         if (!chosen || *chosen < 0 || *chosen >= int(members.size()) || !guard.ok())
             co_return;
         const JsonValue& member = members[size_t(*chosen)];
-        const SharedBoatArguments arguments{workspace, managementText(member.value(QStringLiteral("id"))),
-                                            managementText(member.value(QStringLiteral("email")))};
-        QCoro::Task<QVariant> viewing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kUnifiedSharedBoat),
-                                                                          arguments.toMap());
+        QCoro::Task<QVariant> viewing = RootNavigator::of(this).pushSharedBoat(
+            {workspace, managementText(member.value(QStringLiteral("id"))),
+             managementText(member.value(QStringLiteral("email")))});
         co_await std::move(viewing);
     } catch (const std::exception& error) {
         if (guard.ok())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QString;
@@ -18,5 +20,10 @@ QLineEdit* addCaptionedLineEdit(QVBoxLayout* column, QWidget* canvas, const QStr
 // unless a save is under way.
 QPushButton* addColumnSaveButton(QVBoxLayout* column, QWidget* canvas, const QString& language,
                                  const QString& objectName, bool saving);
+
+// The "Try again" button a page's load error ends with, centred at the column's foot; a press
+// runs retry.
+QPushButton* addTryAgainButton(QVBoxLayout* column, QWidget* canvas, const QString& language,
+                               std::function<void()> retry);
 
 } // namespace pelorin

@@ -154,6 +154,13 @@ QCoro::Task<QVariant> RootNavigator::pushNamed(const QString& name, const QVaria
     return push(makeNamed(name, arguments));
 }
 
+QCoro::Task<QVariant> RootNavigator::pushSharedBoat(SharedBoatArguments arguments)
+{
+    const QVariant map = arguments.toMap();
+    QCoro::Task<QVariant> pushed = pushNamed(QLatin1String(routes::kUnifiedSharedBoat), map);
+    co_return co_await std::move(pushed);
+}
+
 QCoro::Task<QVariant> RootNavigator::pushReplacementNamed(const QString& name, const QVariant& arguments,
                                                           QVariant result)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/pending_result.h"
+#include "app/ui/route_names.h"
 
 #include <QHash>
 #include <QPointer>
@@ -55,6 +56,8 @@ public:
     QCoro::Task<QVariant> pushReplacement(QWidget* page, QVariant result = {});
     // Pushes the page a registered factory makes from arguments; ArgumentError for an unknown name.
     QCoro::Task<QVariant> pushNamed(const QString& name, const QVariant& arguments = {});
+    // Pushes the shared boat's view of those arguments.
+    QCoro::Task<QVariant> pushSharedBoat(SharedBoatArguments arguments);
     // Shows that page in place of the top page, whose waiter gets result.
     QCoro::Task<QVariant> pushReplacementNamed(const QString& name, const QVariant& arguments = {},
                                                QVariant result = {});
