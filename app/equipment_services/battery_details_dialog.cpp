@@ -6,6 +6,7 @@
 #include "app/equipment_services/battery_date_row.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -47,14 +48,9 @@ QComboBox* batteryDetailsChoice(QVBoxLayout* column, const QString& label, const
 QCoro::Task<std::optional<BatteryDetailsForm>> BatteryDetailsDialog::ask(QWidget* over, PlannedService service,
                                                                          QString language)
 {
-    auto* dialog = new BatteryDetailsDialog(service, language);
-    const std::shared_ptr<std::optional<BatteryDetailsForm>> answer = dialog->m_answer;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog,
-                                                        ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
-    const QVariant closed = co_await std::move(shown);
-    if (!closed.isValid())
-        co_return std::nullopt;
-    co_return *answer;
+    QCoro::Task<std::optional<BatteryDetailsForm>> shown = presentForm<BatteryDetailsForm>(
+        over, new BatteryDetailsDialog(service, language), 480);
+    co_return co_await std::move(shown);
 }
 
 QString BatteryDetailsDialog::serviceName(const PlannedService& service, const QString& language)
@@ -64,8 +60,7 @@ QString BatteryDetailsDialog::serviceName(const PlannedService& service, const Q
 }
 
 BatteryDetailsDialog::BatteryDetailsDialog(const PlannedService& service, const QString& language)
-    : m_language(language), m_form(BatteryDetailsForm::fromStored(SqlValue(service.metadata))),
-      m_answer(std::make_shared<std::optional<BatteryDetailsForm>>())
+    : m_language(language), m_form(BatteryDetailsForm::fromStored(SqlValue(service.metadata)))
 {
     setObjectName(QStringLiteral("batteryDetailsDialog"));
     auto* outer = new QVBoxLayout(this);
@@ -177,8 +172,7 @@ void BatteryDetailsDialog::save()
                                                            {QStringLiteral("quantity"), m_quantity}};
     if (!showFieldProblems(form.problems(m_language), fields))
         return;
-    *m_answer = form;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(form));
 }
 
 } // namespace pelorin

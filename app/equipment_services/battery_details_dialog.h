@@ -36,7 +36,6 @@ private:
 
     const QString m_language;
     BatteryDetailsForm m_form;
-    std::shared_ptr<std::optional<BatteryDetailsForm>> m_answer;
     QComboBox* m_type = nullptr;
     QComboBox* m_voltage = nullptr;
     QLineEdit* m_manufacturer = nullptr;
@@ -51,3 +50,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::BatteryDetailsForm)

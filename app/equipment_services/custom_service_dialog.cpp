@@ -6,6 +6,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -38,19 +39,13 @@ CustomServiceDialog::ask(QWidget* over, std::vector<CustomServiceDestination> de
 {
     if (destinations.empty())
         throw ArgumentError(QStringLiteral("No destinations for a new service"));
-    auto* dialog = new CustomServiceDialog(std::move(destinations), language);
-    const std::shared_ptr<std::optional<CustomServiceAnswer>> answer = dialog->m_answer;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog,
-                                                        ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
-    const QVariant closed = co_await std::move(shown);
-    if (!closed.isValid())
-        co_return std::nullopt;
-    co_return *answer;
+    QCoro::Task<std::optional<CustomServiceAnswer>> shown = presentForm<CustomServiceAnswer>(
+        over, new CustomServiceDialog(std::move(destinations), language), 480);
+    co_return co_await std::move(shown);
 }
 
 CustomServiceDialog::CustomServiceDialog(std::vector<CustomServiceDestination> destinations, const QString& language)
-    : m_destinations(std::move(destinations)), m_language(language),
-      m_answer(std::make_shared<std::optional<CustomServiceAnswer>>())
+    : m_destinations(std::move(destinations)), m_language(language)
 {
     setObjectName(QStringLiteral("customServiceDialog"));
     auto* outer = new QVBoxLayout(this);
@@ -109,8 +104,9 @@ void CustomServiceDialog::add()
                            {{QStringLiteral("hours"), m_hours}, {QStringLiteral("months"), m_months}}))
         return;
     const int chosen = std::max(0, m_destination->currentIndex());
-    *m_answer = CustomServiceAnswer{m_name->text(), m_hours->text(), m_months->text(), m_destinations[size_t(chosen)]};
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this,
+                        QVariant::fromValue(CustomServiceAnswer{m_name->text(), m_hours->text(), m_months->text(),
+                                                                m_destinations[size_t(chosen)]}));
 }
 
 } // namespace pelorin

@@ -40,7 +40,6 @@ private:
 
     const std::vector<CustomServiceDestination> m_destinations;
     const QString m_language;
-    std::shared_ptr<std::optional<CustomServiceAnswer>> m_answer;
     QLineEdit* m_name = nullptr;
     QComboBox* m_destination = nullptr;
     QLineEdit* m_hours = nullptr;
@@ -48,3 +47,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CustomServiceAnswer)

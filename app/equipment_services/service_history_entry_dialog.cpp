@@ -8,6 +8,7 @@
 #include "app/ui/button_text.h"
 #include "app/ui/date_button.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -41,19 +42,14 @@ QLineEdit* historyEntryField(QVBoxLayout* column, const QString& label, const QS
 QCoro::Task<std::optional<ServiceHistoryEntry>> ServiceHistoryEntryDialog::ask(QWidget* over, ServiceHistoryEntry entry,
                                                                                QString serviceName, QString language)
 {
-    auto* dialog = new ServiceHistoryEntryDialog(entry, serviceName, language);
-    const std::shared_ptr<std::optional<ServiceHistoryEntry>> answer = dialog->m_answer;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog,
-                                                        ModalOptions{.maxWidth = 480, .maxHeightShare = 0.9});
-    const QVariant closed = co_await std::move(shown);
-    if (!closed.isValid())
-        co_return std::nullopt;
-    co_return *answer;
+    QCoro::Task<std::optional<ServiceHistoryEntry>> shown = presentForm<ServiceHistoryEntry>(
+        over, new ServiceHistoryEntryDialog(entry, serviceName, language), 480);
+    co_return co_await std::move(shown);
 }
 
 ServiceHistoryEntryDialog::ServiceHistoryEntryDialog(const ServiceHistoryEntry& entry, const QString& serviceName,
                                                      const QString& language)
-    : m_language(language), m_answer(std::make_shared<std::optional<ServiceHistoryEntry>>())
+    : m_language(language)
 {
     setObjectName(QStringLiteral("serviceHistoryEntryDialog"));
     auto* outer = new QVBoxLayout(this);
@@ -120,8 +116,7 @@ void ServiceHistoryEntryDialog::save()
     if (!showFieldProblems(entry.problems(m_language),
                            {{QStringLiteral("hours"), m_hours}, {QStringLiteral("cost"), m_cost}}))
         return;
-    *m_answer = entry;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(entry));
 }
 
 } // namespace pelorin

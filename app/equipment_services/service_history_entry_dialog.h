@@ -32,7 +32,6 @@ private:
     void save();
 
     const QString m_language;
-    std::shared_ptr<std::optional<ServiceHistoryEntry>> m_answer;
     DateButton* m_dateButton = nullptr;
     QLineEdit* m_hours = nullptr;
     QLineEdit* m_company = nullptr;
@@ -43,3 +42,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::ServiceHistoryEntry)
