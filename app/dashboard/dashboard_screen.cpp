@@ -280,11 +280,10 @@ void DashboardScreen::buildAppBar()
     if (!shared)
         items.push_back({nauticalIcon(NauticalIcon::CloudUpload, 24, iconColour), QStringLiteral("Backup"),
                          [self, lang] {
-            // A reset deletes without a records notice: the backup page reloads its opener.
-            return dashMenuRun(self, [self, lang](DashboardScreen* s) {
-                const PageAction reload{[self] { return dashMenuRun(self, &DashboardScreen::reload); }};
+            // A restore and a reset announce what they wrote: the page needs no reload of its own.
+            return dashMenuRun(self, [lang](DashboardScreen* s) {
                 return s->openDataScreen(QLatin1String(routes::kBackupSettings),
-                                         BackupSettingsArguments{lang, reload}.toMap());
+                                         BackupSettingsArguments{lang, PageAction{}}.toMap());
             });
                          },
                          menu_accent::kBlue});

@@ -3,6 +3,7 @@
 #include "app/store/account_tables.h"
 #include "app/store/database.h"
 #include "app/store/operational_reset.h"
+#include "app/store/records_notifier.h"
 #include "app/store/schema.h"
 
 #include <QSet>
@@ -33,6 +34,30 @@ TEST_F(OperationalResetTest, AFreshAccountIsEmptiedThoughSomeTablesWereNeverCrea
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM medical_catalog").toInt(), catalogue);
     EXPECT_FALSE(db.tableExists("personal_vehicles")); // skipped, not created
     EXPECT_EQ(backupsAfterDebounce(), 0);
+}
+
+TEST_F(OperationalResetTest, OneAccountWideNoticeNamesEveryTableEmptiedAndAFailedResetAnnouncesNothing)
+{
+    std::vector<RecordsChanged> heard;
+    QObject::connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, &RecordsNotifier::instance(),
+                     [&heard](const RecordsChanged& change) { heard.push_back(change); });
+    test::taskResult(BoatRecords::insertBoat(service(), test::sampleBoat("Gone")));
+    heard.clear();
+
+    test::taskResult(OperationalReset::deleteOperationalData(service()));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].boatId, std::nullopt);
+    EXPECT_EQ(heard[0].database, &service());
+    for (const char* table : {"boats", "document_records", "fuel_records", "marine_services"})
+        EXPECT_TRUE(heard[0].tables.contains(QLatin1String(table))) << table;
+    EXPECT_FALSE(heard[0].tables.contains(QStringLiteral("medical_catalog")));
+
+    heard.clear();
+    database().executeScript(
+        "CREATE TRIGGER refuse BEFORE DELETE ON marine_services BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    test::addRow(database(), "marine_services", Row{});
+    EXPECT_THROW(test::taskResult(OperationalReset::deleteOperationalData(service())), AppError);
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(OperationalResetTest, AFailingDeleteLeavesEverything)
