@@ -96,6 +96,15 @@ QCoro::Task<std::optional<UploadReadBack>> uploadReadBack(GoogleDriveService::Ac
     co_return std::nullopt;
 }
 
+// The drive's current backup may be rotated to the previous one: an object with its lists.
+bool existingBackupUsable(const QByteArray& existing)
+{
+    const JsonValue document = JsonValue::parse(existing);
+    return document.isObject() && BackupUploadChecks::hasArray(document, QStringLiteral("boats"))
+        && BackupUploadChecks::hasArray(document, QStringLiteral("boatConfigs"))
+        && BackupUploadChecks::hasArray(document, QStringLiteral("documentRecords"));
+}
+
 // Every gate condition of this machine; the drive lookups were made by the caller.
 QCoro::Task<bool> backupGateOpen(const QString& email, const std::optional<BackupSyncState::Record>& baseline,
                                  const std::optional<RemoteBackupVersion>& remote, bool forceOverwrite)
@@ -153,11 +162,10 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
     if (seen != remote->version)
         co_return uploadConflict(QStringLiteral("Drive backup changed during preparation."), fileId, seen);
 
-    const QByteArray existing = co_await drive.download(fileId);
-    const JsonValue existingDocument = JsonValue::parse(existing);
-    if (!existingDocument.isObject() || !BackupUploadChecks::hasArray(existingDocument, QStringLiteral("boats"))
-        || !BackupUploadChecks::hasArray(existingDocument, QStringLiteral("boatConfigs"))
-        || !BackupUploadChecks::hasArray(existingDocument, QStringLiteral("documentRecords")))
+    // The drive's backup is held while it is checked and rotated only, not beside the new one
+    // through its upload and read-back; its parsed form not past the check.
+    QByteArray existing = co_await drive.download(fileId);
+    if (!existingBackupUsable(existing))
         co_return BackupResult::failure(QStringLiteral("Existing backup is invalid; current backup was not replaced."));
 
     seen = co_await currentVersion(drive, fileId);
@@ -169,7 +177,7 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
     const DriveFileList previous = co_await drive.list(previousSearch);
     if (!previous.nextPageToken.isEmpty() || previous.files.size() > 1)
         co_return BackupResult::failure(QStringLiteral("Multiple Previous backup files detected; rotation blocked."));
-    const DriveContent oldContent{existing, GoogleDriveService::kJsonMimeType};
+    DriveContent oldContent{existing, GoogleDriveService::kJsonMimeType};
     DriveFile rotated;
     if (previous.files.size() == 1) {
         rotated = co_await drive.updateContent(previous.files.front().id, GoogleDriveService::kPreviousBackupFileName,
@@ -189,6 +197,8 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
     const QString oldHash = backupContentHash(existing);
     if (!co_await uploadReadBack(account, rotated.id, oldHash))
         co_return BackupResult::failure(previousFailed);
+    oldContent = {};
+    existing = QByteArray();
 
     seen = co_await currentVersion(drive, fileId);
     if (seen != remote->version)

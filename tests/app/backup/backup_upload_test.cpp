@@ -228,6 +228,43 @@ TEST_F(BackupUploadTest, ACorruptedReadBackIsDetected)
     }
 }
 
+TEST_F(BackupUploadTest, ADriveBackupThatCannotBeRotatedIsLeftInPlace)
+{
+    struct Case {
+        const char* downloaded; // what the download of the current file answers
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([])", "Bad state: Backup failed: Existing backup is invalid; current backup was not replaced."},
+        {R"({"boats":[],"documentRecords":[]})",
+         "Bad state: Backup failed: Existing backup is invalid; current backup was not replaced."},
+        {R"({"boats":[],"boatConfigs":[],"documentRecords":{}})",
+         "Bad state: Backup failed: Existing backup is invalid; current backup was not replaced."},
+        {R"({"boats":[)", "Bad state: Backup failed: Invalid JSON at byte 10: unexpected end of text"},
+    };
+    signIn(kOwner);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downloaded);
+        for (const DriveFile& file : filesNamed(GoogleDriveService::kBackupFileName))
+            test::taskResult(drive().remove(file.id));
+        const DriveFile seeded = prepareRestoredMachine();
+        time().advance(std::chrono::seconds(1));
+        const std::optional<QString> baselineBefore = storedBaseline();
+        // GETs of the current file: its metadata, then its download.
+        const cloud::FaultTarget target = currentFileGets(seeded.id);
+        afterCall(target, 1, [this, target, body = std::string(c.downloaded)] {
+            server().service().faults().answerNext(target, 200, body);
+        });
+
+        EXPECT_EQ(backupError(), QString::fromUtf8(c.error));
+        EXPECT_EQ(driveContent(seeded.id), m_seededBytes);
+        EXPECT_EQ(driveMetadata(seeded.id).version, seeded.version);
+        EXPECT_TRUE(filesNamed(GoogleDriveService::kPreviousBackupFileName).empty());
+        EXPECT_EQ(storedBaseline(), baselineBefore);
+        EXPECT_FALSE(pendingUploadRecorded());
+    }
+}
+
 TEST_F(BackupUploadTest, AReadBackThatGetsNoAnswerIsRetriedAfterOneAndTwoSeconds)
 {
     const DriveFile seeded = prepareRestoredMachine();
