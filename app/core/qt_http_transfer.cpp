@@ -43,12 +43,24 @@ TransportFailureText transportFailure(QNetworkReply::NetworkError error)
     }
 }
 
+QPointer<QNetworkAccessManager>& networkPointer()
+{
+    static QPointer<QNetworkAccessManager> network;
+    return network;
+}
+
 QNetworkAccessManager& qtHttpNetwork()
 {
-    // Owned by the application object so it goes before the event loop's machinery does.
-    static QPointer<QNetworkAccessManager> network;
-    if (!network)
+    QPointer<QNetworkAccessManager>& network = networkPointer();
+    if (!network) {
         network = new QNetworkAccessManager(QCoreApplication::instance());
+        // Deleted by the application's clean-up routines, while the application instance still
+        // exists: the manager's HTTP thread, told to finish, ends a request still under way (an
+        // abort it has not carried out yet) with deferred deletions, and events reach their
+        // receivers only while there is an instance. Among the application's children it would
+        // go after that, and those objects would stay.
+        qAddPostRoutine([] { delete networkPointer().data(); });
+    }
     return *network;
 }
 
@@ -57,19 +69,27 @@ public:
     explicit QtHttpTransfer(QNetworkReply* reply) : m_reply(reply) { }
     ~QtHttpTransfer() override
     {
+        // The manager goes with the application and its replies with it: a transfer let go
+        // later has nothing left to end.
+        if (!m_reply)
+            return;
         // Nothing is reported once the caller has let go, not even the abort below.
         QObject::disconnect(m_reply, nullptr, &m_context, nullptr);
         if (!m_reply->isFinished())
             m_reply->abort();
         m_reply->deleteLater();
     }
-    void abort() override { m_reply->abort(); }
+    void abort() override
+    {
+        if (m_reply)
+            m_reply->abort();
+    }
 
     // The context of the reply's connections: they end with the transfer.
     QObject* context() { return &m_context; }
 
 private:
-    QNetworkReply* m_reply;
+    QPointer<QNetworkReply> m_reply;
     QObject m_context;
 };
 
