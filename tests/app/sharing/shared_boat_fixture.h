@@ -81,11 +81,15 @@ inline JsonValue sharedHydraulic(const char* type)
     return sharedObject({{"system_type", type}, {"display_name_el", "Μονάδα"}, {"display_name_en", "Unit"}});
 }
 
+// The wait for work on a boat of thousands of records, a size check rather than a speed check: an
+// unoptimised build takes about 3 s to open or refresh 10,000, and far longer beside a full run.
+constexpr int kLargeWaitMs = 60000;
+
 // The error text of a finished task, "" for success; "did not finish" when it hung.
-template <typename T> QString sharedOutcome(QCoro::Task<T> task)
+template <typename T> QString sharedOutcome(QCoro::Task<T> task, int timeoutMs = 5000)
 {
     auto probe = startTask(std::move(task));
-    if (!waitUntil([&] { return probe->done; }))
+    if (!waitUntil([&] { return probe->done; }, timeoutMs))
         return QStringLiteral("did not finish");
     return errorTextOf(probe->error);
 }
@@ -145,11 +149,11 @@ public:
     }
 
     // Opens the boat as the member; fails the test when the open fails.
-    void openAsMember()
+    void openAsMember(int timeoutMs = 5000)
     {
         signIn(kSharedMember);
         shared = std::make_unique<SharedBoatDatabase>(workspaceId);
-        ASSERT_EQ(sharedOutcome(shared->open()), QString());
+        ASSERT_EQ(sharedOutcome(shared->open(), timeoutMs), QString());
     }
 
     Database& projection() { return *taskResult(shared->records().databaseForTesting()); }

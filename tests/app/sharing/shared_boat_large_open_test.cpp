@@ -31,14 +31,14 @@ TEST_F(SharedBoatLargeOpenTest, ABoatOfTenThousandRecordsOpensAndRefreshesWhole)
              sharedObject({{"requestId", QStringLiteral("set-%1").arg(set)}, {"changes", changes}}));
     }
     const auto started = std::chrono::steady_clock::now();
-    openAsMember();
+    openAsMember(kLargeWaitMs);
     const auto opened = std::chrono::steady_clock::now();
     EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), 10000);
     EXPECT_EQ(projection()
                   .scalar(QStringLiteral("SELECT task_key FROM maintenance_tasks WHERE task_key = 'task-9999'"))
                   .toText(),
               QStringLiteral("task-9999"));
-    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    ASSERT_EQ(sharedOutcome(shared->refresh(), kLargeWaitMs), QString());
     EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), 10000);
     std::fprintf(
         stderr, "open of 10,000 records: %lld ms, refresh: %lld ms\n",

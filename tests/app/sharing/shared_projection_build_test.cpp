@@ -161,7 +161,7 @@ public:
                                              {"revision", change.value(QStringLiteral("revision")).toInt() + 1}}));
             co_return sharedObject({{"records", records}});
         });
-        ASSERT_EQ(sharedOutcome(shared->open()), QString());
+        ASSERT_EQ(sharedOutcome(shared->open(), kLargeWaitMs), QString());
     }
 
     // The projection's rows, then per record its local id and any reference left unresolved.
@@ -217,18 +217,18 @@ TEST_F(SharedProjectionBuildTest, TenThousandRecordsGiveTheSameRowsIdsAndRevisio
 {
     EXPECT_EQ(projectionDigest(), "b2ce2949f2faa2fc7ec3afde40ce1fcc92b222e72b4692179cc3ee8cbb18f4ef");
 
-    ASSERT_EQ(sharedOutcome(touchEveryTenthRecord()), QString());
+    ASSERT_EQ(sharedOutcome(touchEveryTenthRecord(), kLargeWaitMs), QString());
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].size(), (kBuildTasks + 2 * kBuildItems) / 10);
     EXPECT_EQ(changesDigest(), "cf51b5d617e6ab257db2c09511e3d436f9bbc74cc556f71bd89d6333cfb4b0bc");
     // The kept records carry the revisions the answer gave: a second round names them.
     sent.clear();
-    ASSERT_EQ(sharedOutcome(touchEveryTenthRecord()), QString());
+    ASSERT_EQ(sharedOutcome(touchEveryTenthRecord(), kLargeWaitMs), QString());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(changesDigest(), "b7ad525e5887cbca92db6a255fb7b096b88bfa26b92da00afbcd2afc2b28043b");
     EXPECT_EQ(projectionDigest(), "15c896bbcf21b8191ef872e8b24e214cf54f026c0cd32c7ece11e00359f5c166");
 
     // A refresh builds the same projection again from the same listing.
-    ASSERT_EQ(sharedOutcome(shared->refresh()), QString());
+    ASSERT_EQ(sharedOutcome(shared->refresh(), kLargeWaitMs), QString());
     EXPECT_EQ(projectionDigest(), "b2ce2949f2faa2fc7ec3afde40ce1fcc92b222e72b4692179cc3ee8cbb18f4ef");
 }
