@@ -20,7 +20,7 @@ qint64 bffSaturate(__int128 value)
 
 bool bffSameBoat(const Row& row, qint64 boatId)
 {
-    const SqlValue id = row.value(QStringLiteral("boat_id"));
+    const SqlValue& id = row.value(QStringLiteral("boat_id"));
     return id.isInteger() && id.toInt() == boatId;
 }
 
@@ -50,11 +50,11 @@ bool bffAdd(qint64& total, qint64 amount)
 // A refuel's amount: its total cost, else litres times price per litre; none when unreadable.
 std::optional<qint64> bffRefuelAmount(const Row& refuel)
 {
-    const SqlValue total = refuel.value(QStringLiteral("total_cost"));
+    const SqlValue& total = refuel.value(QStringLiteral("total_cost"));
     if (!total.isNull())
         return BoatFinancesMoney::euroHundredths(total);
-    const SqlValue liters = refuel.value(QStringLiteral("liters"));
-    const SqlValue price = refuel.value(QStringLiteral("price_per_liter"));
+    const SqlValue& liters = refuel.value(QStringLiteral("liters"));
+    const SqlValue& price = refuel.value(QStringLiteral("price_per_liter"));
     if ((!liters.isNull() && !liters.isNumber()) || (!price.isNull() && !price.isNumber()))
         return std::nullopt;
     return BoatFinancesMoney::euroHundredths(
@@ -137,9 +137,9 @@ AnnualCharterTarget bffAnnualTarget(const BoatFinancesData& data, qint64 boatId,
     const auto config = std::find_if(data.configs.begin(), data.configs.end(),
                                      [&](const Row& row) { return bffSameBoat(row, boatId); });
     if (config != data.configs.end()) {
-        const SqlValue days = config->value(QStringLiteral("annual_charter_target_days"));
+        const SqlValue& days = config->value(QStringLiteral("annual_charter_target_days"));
         target.targetDays = days.isNumber() ? qint64(std::clamp(days.toReal(), -1e15, 1e15)) : 20;
-        const SqlValue json = config->value(QStringLiteral("annual_charter_targets_json"));
+        const SqlValue& json = config->value(QStringLiteral("annual_charter_targets_json"));
         try {
             const JsonValue targets = JsonValue::parse(json.isNull() ? QByteArray("{}") : json.toText().toUtf8());
             if (targets.isObject()) {
@@ -242,7 +242,7 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
         }
         if (!thisYear)
             continue;
-        const SqlValue uuid = charter.value(QStringLiteral("uuid"));
+        const SqlValue& uuid = charter.value(QStringLiteral("uuid"));
         if (uuid.isText())
             yearUuids.insert(uuid.toText());
         CharterLine line{&charter, check.money, check.error, check.greekError};
@@ -323,7 +323,7 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
             bffAdd(o.services, *cost);
     }
     for (const Row& receipt : data.extraReceipts) {
-        const SqlValue uuid = receipt.value(QStringLiteral("charter_uuid"));
+        const SqlValue& uuid = receipt.value(QStringLiteral("charter_uuid"));
         if (!uuid.isText() || !yearUuids.contains(uuid.toText()))
             continue;
         try {
@@ -337,7 +337,7 @@ BoatFinancesFigures BoatFinancesFigures::compute(const BoatFinancesData& data, c
         for (const Row& refuel : fuel->second) {
             if (yearOf(refuel.value(QStringLiteral("fuel_date"))) != year)
                 continue;
-            const SqlValue type = refuel.value(QStringLiteral("fuel_type"));
+            const SqlValue& type = refuel.value(QStringLiteral("fuel_type"));
             const bool gasoline = type.isText() && type.toText() == QLatin1String("gasoline");
             if (const std::optional<qint64> amount = bffRefuelAmount(refuel))
                 bffAdd(b[gasoline ? FinanceOverview::Gasoline : FinanceOverview::Diesel], *amount);

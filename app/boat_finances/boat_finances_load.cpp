@@ -44,7 +44,7 @@ QSet<QString> bflBareboatUuids(Database& db)
     if (db.tableExists(QStringLiteral("charter_operating_modes"))) {
         for (const Row& row : CharterSideStore::operatingModes(db)) {
             const QString uuid = row.value(QStringLiteral("charter_uuid")).toText();
-            const SqlValue mode = row.value(QStringLiteral("mode"));
+            const SqlValue& mode = row.value(QStringLiteral("mode"));
             if (mode.isText() && mode.toText() == QLatin1String("bareboat"))
                 uuids.insert(uuid);
             else if (mode.isText() && mode.toText() == QLatin1String("crewed"))
@@ -113,7 +113,7 @@ void BoatFinancesLoad::index(BoatFinancesData& data)
     const QString boatColumn = QStringLiteral("boat_id");
     // Rows without an integer boat id belong to no boat.
     const auto boatOf = [&boatColumn](const Row& row) -> std::optional<qint64> {
-        const SqlValue boat = row.value(boatColumn);
+        const SqlValue& boat = row.value(boatColumn);
         return boat.isInteger() ? std::optional<qint64>(boat.toInt()) : std::nullopt;
     };
     const auto add = [&data, &boatOf](const Rows& rows, const QString& dateColumn,
@@ -130,8 +130,8 @@ void BoatFinancesLoad::index(BoatFinancesData& data)
         const std::optional<qint64> boat = boatOf(charter);
         if (!boat)
             continue;
-        const SqlValue start = charter.value(startColumn);
-        const SqlValue usage = charter.value(usageColumn);
+        const SqlValue& start = charter.value(startColumn);
+        const SqlValue& usage = charter.value(usageColumn);
         BoatFinancesData::CharterRow entry;
         entry.index = i;
         entry.year = BoatFinancesFigures::yearOf(start);
@@ -144,7 +144,7 @@ void BoatFinancesLoad::index(BoatFinancesData& data)
     const QString dateColumn = QStringLiteral("expense_date");
     for (std::size_t i = 0; i < data.companyExpenses.size(); ++i) {
         const Row& expense = data.companyExpenses[i];
-        const SqlValue uuid = expense.value(QStringLiteral("boat_uuid"));
+        const SqlValue& uuid = expense.value(QStringLiteral("boat_uuid"));
         if (uuid.isText())
             data.companyExpensesOfBoat[uuid.toText()].push_back(
                 {i, BoatFinancesFigures::yearOf(expense.value(dateColumn))});
@@ -167,7 +167,7 @@ CharterCheck BoatFinancesLoad::check(const Row& charter)
         bflFail(check, error);
     }
     // Only charter use counts toward the legal charter days.
-    const SqlValue usage = charter.value(QStringLiteral("usage_type"));
+    const SqlValue& usage = charter.value(QStringLiteral("usage_type"));
     if (usage.isNull() || usage.toText() == QLatin1String("charter")) {
         try {
             check.hours = legalCharterHours({charter});

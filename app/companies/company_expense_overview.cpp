@@ -37,7 +37,7 @@ bool overviewHasDay(const QString& date)
 
 QString overviewText(const Row& row, const QString& column)
 {
-    const SqlValue value = row.value(column);
+    const SqlValue& value = row.value(column);
     return value.isNull() ? QString() : value.toText();
 }
 
@@ -121,7 +121,7 @@ std::vector<const Row*> CompanyOverview::expensesOf(const QString& group) const
 
 qint64 CompanyExpenseOverview::paidOf(const CompanyOverviewData& data, const Row& expense)
 {
-    const SqlValue uuid = expense.value(QStringLiteral("uuid"));
+    const SqlValue& uuid = expense.value(QStringLiteral("uuid"));
     return data.paidByExpense.value(uuid.isNull() ? QString() : uuid.toText(), 0);
 }
 
@@ -154,8 +154,8 @@ QHash<QString, QString> CompanyExpenseOverview::names(const Rows& categoryRows, 
     names.insert(kOverviewVehicles, pickText(language, "Έξοδα Οχημάτων", "Vehicle expenses"));
     for (const Row& row : categoryRows) {
         const QString code = row.value(QStringLiteral("code")).toText();
-        const SqlValue stored = row.value(language == QLatin1String("el") ? QStringLiteral("name_el")
-                                                                          : QStringLiteral("name_en"));
+        const SqlValue& stored = row.value(language == QLatin1String("el") ? QStringLiteral("name_el")
+                                                                           : QStringLiteral("name_en"));
         const QString fallback = stored.isNull() || stored.toText().isEmpty() ? code : stored.toText();
         names.insert(code, CompanyExpenseCategoryInfo::label(code, language, fallback));
     }

@@ -36,7 +36,7 @@ qint64 companyLoadAdd(qint64 total, qint64 amount, const QString& column)
 
 QString companyLoadText(const Row& row, const QString& column)
 {
-    const SqlValue value = row.value(column);
+    const SqlValue& value = row.value(column);
     return value.isNull() ? QString() : value.toText();
 }
 

@@ -14,7 +14,7 @@ Row::Row(QStringList distinctNames, std::vector<SqlValue> values)
 }
 
 Row::Row(std::shared_ptr<const RowArena> arena, const SqlValue* values)
-    : m_names(arena->names()), m_arena(std::move(arena)), m_arenaValues(values)
+    : m_arena(std::move(arena)), m_arenaValues(values)
 {
 }
 
@@ -22,22 +22,24 @@ void Row::detach()
 {
     if (!m_arena)
         return;
+    m_names = m_arena->names();
     m_values.assign(m_arenaValues, m_arenaValues + m_names.size());
     m_arena.reset();
     m_arenaValues = nullptr;
 }
 
-SqlValue Row::value(const QString& column) const
+const SqlValue& Row::value(const QString& column) const
 {
+    static const SqlValue missing;
     const qsizetype i = indexOf(column);
-    return i < 0 ? SqlValue() : at(i);
+    return i < 0 ? missing : at(i);
 }
 
 bool Row::operator==(const Row& other) const
 {
-    if (m_names != other.m_names)
+    if (names() != other.names())
         return false;
-    for (qsizetype i = 0; i < m_names.size(); ++i) {
+    for (qsizetype i = 0; i < names().size(); ++i) {
         if (!(at(i) == other.at(i)))
             return false;
     }
@@ -59,7 +61,7 @@ void Row::set(const QString& column, SqlValue value)
 
 void Row::remove(const QString& column)
 {
-    const qsizetype i = m_names.indexOf(column);
+    const qsizetype i = indexOf(column);
     if (i < 0)
         return;
     detach();

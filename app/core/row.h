@@ -28,7 +28,7 @@ public:
         using difference_type = std::ptrdiff_t;
 
         const_iterator() = default;
-        reference operator*() const { return {m_row->m_names[m_index], m_row->at(m_index)}; }
+        reference operator*() const { return {m_row->names()[m_index], m_row->at(m_index)}; }
         const_iterator& operator++()
         {
             ++m_index;
@@ -57,20 +57,20 @@ public:
     Row(std::shared_ptr<const RowArena> arena, const SqlValue* values);
 
     bool contains(const QString& column) const { return indexOf(column) >= 0; }
-    // NULL for a missing column.
-    SqlValue value(const QString& column) const;
-    SqlValue operator[](const QString& column) const { return value(column); }
+    // NULL for a missing column. Valid until the row is changed or goes; copy it to keep it.
+    const SqlValue& value(const QString& column) const;
+    const SqlValue& operator[](const QString& column) const { return value(column); }
     // Replaces the value in place, or appends the column at the end.
     void set(const QString& column, SqlValue value);
     void remove(const QString& column);
 
     // Shared with the row, not copied.
-    QStringList columns() const { return m_names; }
-    int size() const { return int(m_names.size()); }
-    bool isEmpty() const { return m_names.isEmpty(); }
+    QStringList columns() const { return names(); }
+    int size() const { return int(names().size()); }
+    bool isEmpty() const { return names().isEmpty(); }
 
     const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, m_names.size()); }
+    const_iterator end() const { return const_iterator(this, names().size()); }
 
     bool operator==(const Row& other) const;
 
@@ -80,10 +80,11 @@ private:
         return m_arena ? m_arena->indexOf(column) : m_names.indexOf(column);
     }
     const SqlValue& at(qsizetype index) const { return m_arena ? m_arenaValues[index] : m_values[size_t(index)]; }
+    const QStringList& names() const { return m_arena ? m_arena->names() : m_names; }
     // Takes the values out of the arena into the row's own storage, before a change.
     void detach();
 
-    QStringList m_names;
+    QStringList m_names; // when the row is not in an arena, which holds the names of its rows
     std::shared_ptr<const RowArena> m_arena;
     const SqlValue* m_arenaValues = nullptr;
     std::vector<SqlValue> m_values; // when the row is not in an arena

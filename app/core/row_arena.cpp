@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace pelorin {
 
@@ -40,17 +41,25 @@ qsizetype RowArena::indexOf(const QString& column) const
     return m_positions.value(column, -1);
 }
 
-SqlValue* RowArena::appendRow()
+RowArena::~RowArena()
 {
-    const qsizetype count = m_names.size();
-    if (m_valueBlocks.empty() || m_valuesUsed + count > m_valueBlockSize) {
-        m_valueBlockSize = nextArenaBlockSize(m_valueBlockSize, kFirstArenaValues, kMaxArenaValues, count);
-        m_valueBlocks.push_back(std::make_unique<SqlValue[]>(size_t(m_valueBlockSize)));
-        m_valuesUsed = 0;
+    for (const ValueBlock& block : m_valueBlocks) {
+        if (m_valuesOwnMemory)
+            std::destroy_n(block.values, block.made);
+        std::allocator<SqlValue>().deallocate(block.values, size_t(block.size));
     }
-    SqlValue* row = m_valueBlocks.back().get() + m_valuesUsed;
-    m_valuesUsed += count;
-    return row;
+}
+
+SqlValue* RowArena::roomFor(qsizetype count)
+{
+    if (m_valueBlocks.empty() || m_valueBlocks.back().made + count > m_valueBlocks.back().size) {
+        const qsizetype previous = m_valueBlocks.empty() ? 0 : m_valueBlocks.back().size;
+        const qsizetype size = nextArenaBlockSize(previous, kFirstArenaValues, kMaxArenaValues, count);
+        // Room for the entry first: once the block is allocated, nothing may throw before it is held.
+        m_valueBlocks.reserve(m_valueBlocks.size() + 1);
+        m_valueBlocks.push_back({std::allocator<SqlValue>().allocate(size_t(size)), size, 0});
+    }
+    return m_valueBlocks.back().values + m_valueBlocks.back().made;
 }
 
 SqlValue RowArena::text(QByteArrayView utf8)

@@ -48,11 +48,12 @@ SqlValue SqlValue::fromUtf8(QByteArrayView utf8)
 {
     SqlValue out;
     if (utf8.size() <= ShortUtf8Text::kCapacity) {
-        ShortUtf8Text text{};
+        // Copied straight into the value: a copy through a local would be read back whole
+        // right after its bytes were written piecemeal, which stalls.
+        ShortUtf8Text& text = out.m_value.emplace<ShortUtf8Text>();
         if (!utf8.isEmpty())
             std::memcpy(text.bytes, utf8.data(), size_t(utf8.size()));
         text.size = quint8(utf8.size());
-        out.m_value = text;
     } else {
         out.m_value = Utf8Text{utf8.toByteArray()};
     }
@@ -66,12 +67,6 @@ SqlValue SqlValue::fromUtf8(QByteArray utf8)
     SqlValue out;
     out.m_value = Utf8Text{std::move(utf8)};
     return out;
-}
-
-SqlValue::Kind SqlValue::kind() const
-{
-    const size_t index = m_value.index();
-    return index > size_t(Kind::Blob) ? Kind::Text : Kind(index);
 }
 
 std::optional<QByteArrayView> SqlValue::utf8IfHeld() const

@@ -41,7 +41,12 @@ public:
     // The same, sharing bytes already held.
     static SqlValue fromUtf8(QByteArray utf8);
 
-    Kind kind() const;
+    // Inline: every typed read and test of a value asks it.
+    Kind kind() const
+    {
+        const size_t index = m_value.index();
+        return index > size_t(Kind::Blob) ? Kind::Text : Kind(index);
+    }
     bool isNull() const { return kind() == Kind::Null; }
     bool isInteger() const { return kind() == Kind::Integer; }
     bool isReal() const { return kind() == Kind::Real; }

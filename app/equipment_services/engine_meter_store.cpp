@@ -310,34 +310,40 @@ MeterHistoryReadings EngineMeterStore::readings(Database& db, qint64 boatId)
     // A boat has a few units: each key's text is made once and shared by its readings.
     QByteArray lastKeyUtf8;
     QString lastKey;
-    readings.reserve(size_t(
-        db.scalar(QStringLiteral("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?"), {boatId}).toInt()));
+    const size_t stored = size_t(
+        db.scalar(QStringLiteral("SELECT count(*) FROM engine_meter_history WHERE boat_id = ?"), {boatId}).toInt());
+    readings.reserve(stored);
+    // Each reading's sort key is taken as it is made, while the reading is at hand.
+    std::vector<MeterSortKey> keys;
+    keys.reserve(stored);
     Statement select(
         db, QStringLiteral("SELECT id, engine_key, hours, recorded_at FROM engine_meter_history WHERE boat_id = ?"));
     select.bind(1, boatId);
     while (select.step()) {
-        MeterHistoryReading& reading = readings.emplace_back();
-        if (const SqlValue id = select.column(0); id.isInteger())
-            reading.id = id.toInt();
+        const SqlValue id = select.column(0);
         const SqlValue key = select.column(1);
         const std::optional<QByteArrayView> keyUtf8 = key.utf8IfHeld();
         if (!keyUtf8 || lastKey.isNull() || *keyUtf8 != QByteArrayView(lastKeyUtf8)) {
             lastKey = key.toText();
             lastKeyUtf8 = keyUtf8 ? keyUtf8->toByteArray() : lastKey.toUtf8();
         }
-        reading.engineKey = lastKey;
-        reading.hours = select.column(2);
-        reading.recordedAt = select.column(3);
-        reading.at = times.micros(reading.recordedAt);
+        SqlValue recordedAt = select.column(3);
+        const std::optional<qint64> at = times.micros(recordedAt);
+        keys.emplace_back(at, meterSourceRank(MeterReadingSource::Manual), readings.size());
+        readings.push_back(MeterHistoryReading{.id = id.isInteger() ? std::optional<qint64>(id.toInt()) : std::nullopt,
+                                               .at = at,
+                                               .engineKey = lastKey,
+                                               .hours = select.column(2),
+                                               .recordedAt = std::move(recordedAt),
+                                               .charter = nullptr,
+                                               .source = MeterReadingSource::Manual});
     }
     Rows charterReadings;
     meterAddCharterReadings(db, boatId, charterReadings);
-    for (const Row& row : charterReadings)
+    for (const Row& row : charterReadings) {
         readings.push_back(MeterHistoryReading::fromRow(row, times));
-    std::vector<MeterSortKey> keys;
-    keys.reserve(readings.size());
-    for (size_t i = 0; i < readings.size(); ++i)
-        keys.emplace_back(readings[i].at, meterSourceRank(readings[i].source), i);
+        keys.emplace_back(readings.back().at, meterSourceRank(readings.back().source), readings.size() - 1);
+    }
     meterSortByKeys(readings, keys);
     return readings;
 }

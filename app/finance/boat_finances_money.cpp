@@ -31,7 +31,7 @@ QString BoatFinancesMoney::money(__int128 hundredths)
 
 qint64 BoatFinancesMoney::cents(const Row& row, const QString& key)
 {
-    const SqlValue value = row.value(key);
+    const SqlValue& value = row.value(key);
     if (value.isNull())
         return 0;
     if (value.isInteger())
@@ -47,7 +47,7 @@ qint64 BoatFinancesMoney::cents(const Row& row, const QString& key)
 
 qint64 BoatFinancesMoney::cleaningCost(const Row& charter)
 {
-    const SqlValue paidBy = charter.value(QStringLiteral("cleaning_paid_by"));
+    const SqlValue& paidBy = charter.value(QStringLiteral("cleaning_paid_by"));
     if (paidBy.isText() && paidBy.toText() == QLatin1String("charterer"))
         return 0;
     return cents(charter, QStringLiteral("cleaning_cents"));

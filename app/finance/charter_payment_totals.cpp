@@ -20,7 +20,7 @@ namespace {
 // passes becomes the equal integer; texts never count, even when they hold digits only.
 qint64 cptReadAmount(const Row& row, const QString& column)
 {
-    const SqlValue value = row.value(column);
+    const SqlValue& value = row.value(column);
     switch (value.kind()) {
     case SqlValue::Kind::Null:
         return 0;
@@ -74,7 +74,7 @@ CharterPaymentTotals::CharterPaymentTotals(const Row& row)
                                           : m_estimatedCommission;
 
     const qint64 deposit = cptReadAmount(row, QStringLiteral("deposit_cents"));
-    const SqlValue methodValue = row.value(QStringLiteral("deposit_method"));
+    const SqlValue& methodValue = row.value(QStringLiteral("deposit_method"));
     QString method = QStringLiteral("bank");
     if (!methodValue.isNull()) {
         method = methodValue.isText() ? methodValue.toText() : QString();
@@ -92,7 +92,7 @@ CharterPaymentTotals::CharterPaymentTotals(const Row& row)
     m_costs = cptAddAmounts(
         row, 0, {"supermarket_cents", "diesel_cents", "laundry_cents", "sailor_cents", "skipper_cents", "other_cents"});
     // Cleaning the charterer paid is not the owner's cost, so its column is not even read.
-    const SqlValue cleaningPaidBy = row.value(QStringLiteral("cleaning_paid_by"));
+    const SqlValue& cleaningPaidBy = row.value(QStringLiteral("cleaning_paid_by"));
     if (!(cleaningPaidBy.isText() && cleaningPaidBy.toText() == QLatin1String("charterer")))
         m_costs = cptAddAmounts(row, m_costs, {"cleaning_cents"});
 

@@ -6,7 +6,7 @@ namespace {
 
 double fuelRecordNumber(const Row& row, const QString& column)
 {
-    const SqlValue value = row.value(column);
+    const SqlValue& value = row.value(column);
     return value.isNumber() ? value.toReal() : 0.0;
 }
 
@@ -20,7 +20,7 @@ FuelRecord FuelRecord::fromRow(const Row& row)
     record.liters = fuelRecordNumber(row, QStringLiteral("liters"));
     record.totalCost = fuelRecordNumber(row, QStringLiteral("total_cost"));
     record.pricePerLiter = fuelRecordNumber(row, QStringLiteral("price_per_liter"));
-    const SqlValue hours = row.value(QStringLiteral("engine_hours"));
+    const SqlValue& hours = row.value(QStringLiteral("engine_hours"));
     if (!hours.isNull())
         record.engineHours = hours.toInt();
     record.location = row.value(QStringLiteral("location")).toText();

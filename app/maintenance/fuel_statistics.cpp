@@ -48,7 +48,7 @@ FuelFigures FuelStatistics::figures(const Rows& records, int year)
         ++figures.count;
         figures.totalLiters += fuelStatisticsNumber(record.value(QStringLiteral("liters")));
         figures.totalCost += fuelStatisticsNumber(record.value(QStringLiteral("total_cost")));
-        const SqlValue hours = record.value(QStringLiteral("engine_hours"));
+        const SqlValue& hours = record.value(QStringLiteral("engine_hours"));
         if (hours.isNumber()) {
             if (!firstHours)
                 firstHours = hours.toInt();

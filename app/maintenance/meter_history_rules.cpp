@@ -17,14 +17,32 @@ MeterHistoryView MeterHistoryRules::view(const MeterHistoryReadings& readings, c
     view.lines.reserve(readings.size());
     MeterHistoryTime times;
     std::optional<int> lastYear;
+    // The readings of one engine mostly share one key text: it is compared once per text held.
+    const QChar* lastKeyData = nullptr;
+    qsizetype lastKeySize = -1;
+    bool lastKeyMatches = false;
+    int knownYear = 0;
+    qint64 yearFrom = 0;
+    qint64 yearTo = 0;
     for (const MeterHistoryReading& reading : readings) {
-        if (reading.engineKey != key)
+        if (reading.engineKey.constData() != lastKeyData || reading.engineKey.size() != lastKeySize) {
+            lastKeyData = reading.engineKey.constData();
+            lastKeySize = reading.engineKey.size();
+            lastKeyMatches = reading.engineKey == key;
+        }
+        if (!lastKeyMatches)
             continue;
         view.anyReading = true;
         if (!reading.at)
             continue;
         const QDate date = times.localDate(*reading.at);
-        const int year = date.year();
+        // A date's year is worked out anew only outside the last year found: lines come by date.
+        if (date.toJulianDay() < yearFrom || date.toJulianDay() >= yearTo) {
+            knownYear = date.year();
+            yearFrom = QDate(knownYear, 1, 1).toJulianDay();
+            yearTo = QDate(knownYear == -1 ? 1 : knownYear + 1, 1, 1).toJulianDay();
+        }
+        const int year = knownYear;
         if (year != lastYear)
             years.insert(year);
         lastYear = year;

@@ -173,28 +173,33 @@ QString Statement::columnName(int index) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
+// Each read takes the value under the connection's lock once, then reads the value itself: a
+// connection is used on one thread only, so the value needs no lock of its own.
+
 std::optional<QByteArrayView> Statement::columnUtf8(int index) const
 {
-    if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
         return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QByteArrayView(text, sqlite3_value_bytes(value));
 }
 
 SqlValue Statement::column(int index) const
 {
-    switch (sqlite3_column_type(m_stmt, index)) {
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
+        return SqlValue(qint64(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return SqlValue(sqlite3_column_double(m_stmt, index));
+        return SqlValue(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return SqlValue::fromUtf8(QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return SqlValue::fromUtf8(QByteArrayView(text, sqlite3_value_bytes(value)));
     }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return SqlValue(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return SqlValue(QByteArray(data, sqlite3_value_bytes(value)));
     }
     default:
         return SqlValue();
@@ -203,8 +208,6 @@ SqlValue Statement::column(int index) const
 
 SqlValue Statement::columnInto(RowArena& arena, int index) const
 {
-    // One call under the connection's lock for the value, then reads of the value itself: a
-    // connection is used on one thread only, so the value needs no lock of its own.
     sqlite3_value* value = sqlite3_column_value(m_stmt, index);
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
@@ -238,7 +241,7 @@ QString Statement::columnText(int index) const
 }
 bool Statement::columnIsNull(int index) const
 {
-    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+    return sqlite3_value_type(sqlite3_column_value(m_stmt, index)) == SQLITE_NULL;
 }
 
 void Statement::takeColumnNames() const
@@ -268,9 +271,8 @@ Row Statement::row() const
     }
     if (!m_arena)
         m_arena = std::make_shared<RowArena>(m_names);
-    SqlValue* values = m_arena->appendRow();
-    for (int i = 0; i < count; ++i)
-        values[i] = columnInto(*m_arena, i);
+    RowArena& arena = *m_arena;
+    const SqlValue* values = arena.appendRow([this, &arena](int i) { return columnInto(arena, i); });
     return Row(m_arena, values);
 }
 

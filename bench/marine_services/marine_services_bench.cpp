@@ -128,9 +128,11 @@ void benchRawDirectory(benchmark::State& state, const QString* path,
         shown = 0;
         qint64 seen = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i)
-                seen += sqlite3_column_type(statement, i) == SQLITE_TEXT ? sqlite3_column_bytes(statement, i)
-                                                                         : sqlite3_column_int64(statement, i);
+            for (int i = 0; i < columns; ++i) {
+                sqlite3_value* value = sqlite3_column_value(statement, i);
+                seen += sqlite3_value_type(value) == SQLITE_TEXT ? sqlite3_value_bytes(value)
+                                                                 : sqlite3_value_int64(value);
+            }
             QStringList texts;
             for (int i : searched)
                 texts << rawText(statement, i);

@@ -74,25 +74,27 @@ qint64 selectAndReadWithText(sqlite3* db, const QByteArray& sql, const QByteArra
 
 namespace {
 
-// Steps to the end reading every value, then finalizes.
+// Steps to the end reading every value, then finalizes. Each value is taken from the statement
+// once and read from itself, as the program's rows read it.
 qint64 rawReadAll(sqlite3_stmt* statement)
 {
     qint64 seen = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const int columns = sqlite3_column_count(statement);
         for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
+            sqlite3_value* value = sqlite3_column_value(statement, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
-                seen += sqlite3_column_int64(statement, i);
+                seen += sqlite3_value_int64(value);
                 break;
             case SQLITE_FLOAT:
-                seen += qint64(sqlite3_column_double(statement, i));
+                seen += qint64(sqlite3_value_double(value));
                 break;
             case SQLITE_TEXT:
-                seen += sqlite3_column_bytes(statement, i) + *sqlite3_column_text(statement, i);
+                seen += sqlite3_value_bytes(value) + *sqlite3_value_text(value);
                 break;
             case SQLITE_BLOB:
-                seen += sqlite3_column_bytes(statement, i);
+                seen += sqlite3_value_bytes(value);
                 break;
             default:
                 break;

@@ -158,6 +158,31 @@ TEST_F(MeterHistoryRulesTest, OnlyAManualStoredReadingIsEditableAndTheCharterSta
     }
 }
 
+// Lines out of date order, across local New Year, with engine keys that share one text and
+// keys made apart: each line counts in its own local year and only the chosen engine's lines show.
+TEST_F(MeterHistoryRulesTest, EachLineFallsInItsOwnYearWhateverTheOrderAndHowItsKeyIsHeld)
+{
+    MeterHistoryReadings rows = readingsOf(
+        {manualReading(1, 10, "2025-01-01T00:30:00.000"), manualReading(2, 20, "2024-12-31T23:30:00.000"),
+         manualReading(3, 30, "2024-12-31T22:30:00Z", "gen1"), manualReading(4, 40, "2025-12-31T22:30:00Z"),
+         manualReading(5, 50, "2024-06-01T10:00:00.000"), manualReading(6, 60, "2025-03-01T10:00:00.000", "gen1")});
+    // Readings 4 and 5 hold the very key text of reading 1, as one read of the table makes them.
+    rows[3].engineKey = rows[0].engineKey;
+    rows[4].engineKey = rows[0].engineKey;
+    const struct {
+        int year;
+        std::vector<qint64> ids;
+    } cases[] = {{0, {1, 2, 4, 5}}, {2024, {2, 5}}, {2025, {1}}, {2026, {4}}};
+    for (const auto& c : cases) {
+        const MeterHistoryView view = MeterHistoryRules::view(rows, "port", c.year, 2026);
+        EXPECT_EQ(view.years, (std::vector<int>{2026, 2025, 2024})) << c.year;
+        std::vector<qint64> ids;
+        for (const MeterHistoryLine& line : view.lines)
+            ids.push_back(*line.reading->id);
+        EXPECT_EQ(ids, c.ids) << c.year;
+    }
+}
+
 TEST_F(MeterHistoryRulesTest, AUtcReadingFallsInTheLocalYearAndDay)
 {
     // 23:30 UTC on New Year's Eve is already 01:30 on 1 January in Athens.

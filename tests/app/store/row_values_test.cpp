@@ -151,6 +151,45 @@ TEST(RowValues, RowsOutliveTheirStatementAndKeepTheirValues)
     EXPECT_EQ(changed["note"].toText(), QStringLiteral("changed"));
 }
 
+// Every kind a column can hold, in one result whose arena spans several blocks: each value
+// reads back as stored, a blob among them included, and a copy of one outlives every row.
+TEST(RowValues, EachKindReadsBackFromALargeResultAndACopyOutlivesIt)
+{
+    Database db = valuesTable();
+    const auto bodyOf = [](int i) -> SqlValue {
+        switch (i % 5) {
+        case 0:
+            return qint64(i) * 1000003;
+        case 1:
+            return i + 0.25;
+        case 2:
+            return QStringLiteral("short %1").arg(i);
+        case 3:
+            return QStringLiteral("a text too long to sit in the value itself, number %1").arg(i);
+        default:
+            return QByteArray(40, char('a' + i % 26)) + QByteArray::number(i);
+        }
+    };
+    for (int i = 0; i < 4000; ++i)
+        db.insert(QStringLiteral("v"), Row{{"body", bodyOf(i)}, {"note", i % 7 == 0 ? SqlValue() : SqlValue(i)}});
+    SqlValue blob;
+    SqlValue text;
+    {
+        const Rows rows = db.query(QStringLiteral("SELECT * FROM v ORDER BY id"));
+        ASSERT_EQ(rows.size(), 4000u);
+        for (int i = 0; i < 4000; ++i) {
+            const Row& row = rows[size_t(i)];
+            ASSERT_EQ(row["body"], bodyOf(i)) << i;
+            ASSERT_EQ(row["body"].kind(), bodyOf(i).kind()) << i;
+            ASSERT_EQ(row["note"].isNull(), i % 7 == 0) << i;
+        }
+        blob = rows[3999]["body"];
+        text = rows[3998]["body"];
+    }
+    EXPECT_EQ(blob.toBlob(), QByteArray(40, char('a' + 3999 % 26)) + "3999");
+    EXPECT_EQ(text.toText(), QStringLiteral("a text too long to sit in the value itself, number 3998"));
+}
+
 // Rows handed to another thread while their statement goes on reading into the same arena.
 TEST(RowValues, RowsReadOnOneThreadAreUsedOnAnother)
 {
