@@ -14,13 +14,13 @@
 #include "app/sharing/shared_change_set.h"
 #include "app/sharing/shared_projection_rows.h"
 #include "app/sharing/shared_projection_store.h"
+#include "app/sharing/shared_request_id.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/projection_write_rule.h"
 #include "app/store/row_change_watch.h"
 #include "app/store/transaction.h"
 
-#include <QUuid>
 #include <QSet>
 
 namespace pelorin {
@@ -89,6 +89,7 @@ QCoro::Task<> SharedBoatDatabase::open()
     if (m_raw)
         throw StateError(QStringLiteral("The shared boat is open already."));
     m_openingUid = CurrentUser::instance().uid();
+    prepareSharedRequestIds();
     QCoro::Task<std::unique_ptr<Database>> creating = AccountDatabase::createSharedProjection();
     m_raw = co_await std::move(creating);
     // No write may reach the projection except the refresh's own and the boat's saved row.
@@ -511,7 +512,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
         sent.append(std::move(change.wire));
     JsonValue arguments = JsonValue::object();
     arguments.insert(QStringLiteral("boatId"), m_workspaceId);
-    arguments.insert(QStringLiteral("requestId"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    arguments.insert(QStringLiteral("requestId"), newSharedRequestId());
     arguments.insert(QStringLiteral("changes"), std::move(sent));
 
     // From here on the crew function may hold the changes: whatever fails leaves the boat stale,

@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/sharing/shared_boat_schema.h"
+#include "app/sharing/shared_request_id.h"
 #include "app/store/database.h"
 #include "app/store/statement.h"
 
@@ -9,7 +10,6 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
-#include <QUuid>
 
 namespace pelorin {
 
@@ -113,7 +113,7 @@ private:
         const auto record = records ? records->find(id) : std::map<qint64, JsonValue>::const_iterator();
         if (records && record != records->end())
             return record->second.value(QStringLiteral("id")).toString();
-        const QString requestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString requestId = newSharedRequestId();
         m_requestIds[table].insert(id, requestId);
         return sharedRecordIdentity(requestId);
     }
