@@ -183,18 +183,20 @@ std::optional<QByteArrayView> Statement::columnUtf8(int index) const
 
 SqlValue Statement::column(int index) const
 {
-    switch (sqlite3_column_type(m_stmt, index)) {
+    // Under the connection's lock once, as columnInto reads.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return SqlValue(qint64(sqlite3_column_int64(m_stmt, index)));
+        return SqlValue(qint64(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return SqlValue(sqlite3_column_double(m_stmt, index));
+        return SqlValue(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return SqlValue::fromUtf8(QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return SqlValue::fromUtf8(QByteArrayView(text, sqlite3_value_bytes(value)));
     }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return SqlValue(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return SqlValue(QByteArray(data, sqlite3_value_bytes(value)));
     }
     default:
         return SqlValue();
