@@ -53,6 +53,26 @@ JsonValue::JsonValue(const Members& members) : m_value(Members())
         insert(member.first, member.second);
 }
 
+JsonValue::JsonValue(Members&& members) : m_value(Members())
+{
+    Members& list = std::get<Members>(m_value);
+    list.reserve(members.size());
+    for (Member& member : members) {
+        const qsizetype i = jsonMemberIndex(list, member.first);
+        if (i < 0)
+            list.push_back(std::move(member));
+        else
+            list[size_t(i)].second = std::move(member.second);
+    }
+}
+
+JsonValue JsonValue::objectOfDistinct(Members members)
+{
+    JsonValue object;
+    object.m_value = std::move(members);
+    return object;
+}
+
 bool JsonValue::isPlainAscii(QByteArrayView text)
 {
     // Eight bytes at a time: a byte at or above 0x80 shows in its own top bit, one below 0x20

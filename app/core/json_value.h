@@ -37,12 +37,18 @@ public:
     JsonValue(Array items) : m_value(std::move(items)) { }
     // A key given twice keeps its first position and its last value, as insert() does.
     JsonValue(const Members& members);
+    // The same, moving the members in.
+    JsonValue(Members&& members);
 
     // A string held as the bytes it is written as: printable ASCII without a quote or a
     // backslash, such as base64. Large encoded data then goes into a document and out again
     // without being widened to UTF-16 or escaped. It is a string like any other; a byte outside
     // that set throws ArgumentError.
     static JsonValue fromPlainAscii(QByteArray text);
+
+    // An object of members whose keys are distinct already (a schema's fields, say), taken as
+    // they are: no key is looked up.
+    static JsonValue objectOfDistinct(Members members);
 
     static JsonValue array() { return JsonValue(Array()); }
     static JsonValue object() { return JsonValue(Members()); }

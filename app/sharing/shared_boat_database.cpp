@@ -14,13 +14,13 @@
 #include "app/sharing/shared_change_set.h"
 #include "app/sharing/shared_projection_rows.h"
 #include "app/sharing/shared_projection_store.h"
+#include "app/sharing/shared_request_id.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/projection_write_rule.h"
 #include "app/store/row_change_watch.h"
 #include "app/store/transaction.h"
 
-#include <QUuid>
 #include <QSet>
 
 namespace pelorin {
@@ -59,7 +59,7 @@ JsonValue sharedBoatNoRights()
 
 // The answer's records, one {id, revision} per change in order; StateError for any other shape,
 // which leaves no way to know what the crew function kept.
-std::vector<JsonValue> sharedBoatCommitted(const JsonValue& answer, size_t changes)
+std::vector<JsonValue> sharedBoatCommitted(JsonValue answer, size_t changes)
 {
     const JsonValue* records = answer.find(QStringLiteral("records"));
     if (!records || !records->isArray() || size_t(records->size()) != changes)
@@ -70,7 +70,7 @@ std::vector<JsonValue> sharedBoatCommitted(const JsonValue& answer, size_t chang
         if (!id || !id->isString() || id->toString().isEmpty() || !revision || !revision->isInteger())
             throw StateError(kSharedBoatBadAnswer);
     }
-    return records->items();
+    return answer.take(QStringLiteral("records")).takeItems();
 }
 
 } // namespace
@@ -89,6 +89,7 @@ QCoro::Task<> SharedBoatDatabase::open()
     if (m_raw)
         throw StateError(QStringLiteral("The shared boat is open already."));
     m_openingUid = CurrentUser::instance().uid();
+    prepareSharedRequestIds();
     QCoro::Task<std::unique_ptr<Database>> creating = AccountDatabase::createSharedProjection();
     m_raw = co_await std::move(creating);
     // No write may reach the projection except the refresh's own and the boat's saved row.
@@ -470,11 +471,9 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     }();
     co_await std::move(writing);
     const bool reported = watch->complete();
-    SharedRowsTouched touched = watch->takeRows();
-    watch.reset();
     // Only the shared tables are compared; the meter history is the projection's own.
-    for (auto table = touched.begin(); table != touched.end();)
-        table = sharedBoatSchema().contains(table.key()) ? std::next(table) : touched.erase(table);
+    SharedRowsTouched touched = sharedRowsTouched(watch->takeRows());
+    watch.reset();
     if (!m_touchedReader)
         m_touchedReader = std::make_unique<SharedTouchedReader>(db);
     std::optional<SharedTablesRead> touchedAfter = reported ? m_touchedReader->read(before, touched) : std::nullopt;
@@ -511,7 +510,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
         sent.append(std::move(change.wire));
     JsonValue arguments = JsonValue::object();
     arguments.insert(QStringLiteral("boatId"), m_workspaceId);
-    arguments.insert(QStringLiteral("requestId"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    arguments.insert(QStringLiteral("requestId"), newSharedRequestId());
     arguments.insert(QStringLiteral("changes"), std::move(sent));
 
     // From here on the crew function may hold the changes: whatever fails leaves the boat stale,
@@ -519,9 +518,9 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     std::vector<JsonValue> records;
     try {
         QCoro::Task<JsonValue> committing = callCrew(QStringLiteral("commitRecords"), std::move(arguments));
-        const JsonValue answer = co_await std::move(committing);
+        JsonValue answer = co_await std::move(committing);
         checkIdentity();
-        records = sharedBoatCommitted(answer, changes.size());
+        records = sharedBoatCommitted(std::move(answer), changes.size());
         transaction.commit();
     } catch (...) {
         m_stale = true;
@@ -544,10 +543,8 @@ void SharedBoatDatabase::keepCommitted(std::vector<SharedChange> changes, const 
             continue;
         }
         const auto previous = table.find(change.localId);
-        JsonValue record = JsonValue::object();
-        const QString sharedId = records[i].value(QStringLiteral("id")).toString();
-        record.insert(QStringLiteral("id"), sharedId);
-        record.insert(QStringLiteral("revision"), records[i].value(QStringLiteral("revision")));
+        // sharedBoatCommitted checked both members.
+        const QString sharedId = records[i].find(QStringLiteral("id"))->toString();
         // A reference the write set names its record now; one still NULL keeps its shared id.
         if (unresolved != m_unresolved.end() && unresolved->contains(change.localId)) {
             QHash<QString, QString>& columns = (*unresolved)[change.localId];
@@ -555,11 +552,19 @@ void SharedBoatDatabase::keepCommitted(std::vector<SharedChange> changes, const 
                 column = change.data.value(column.key()) == JsonValue(column.value()) ? std::next(column)
                                                                                       : columns.erase(column);
         }
-        record.insert(QStringLiteral("data"), std::move(change.data));
+        JsonValue::Members record;
+        record.reserve(4);
+        record.emplace_back(QStringLiteral("id"), sharedId);
+        record.emplace_back(QStringLiteral("revision"), *records[i].find(QStringLiteral("revision")));
+        record.emplace_back(QStringLiteral("data"), std::move(change.data));
         // The attachment is the crew function's own business: the one last read stays.
-        record.insert(QStringLiteral("attachment"),
-                      previous == table.end() ? JsonValue() : previous->second.value(QStringLiteral("attachment")));
-        table[change.localId] = std::move(record);
+        record.emplace_back(QStringLiteral("attachment"),
+                            previous == table.end() ? JsonValue()
+                                                    : previous->second.value(QStringLiteral("attachment")));
+        if (previous == table.end())
+            table.emplace(change.localId, JsonValue::objectOfDistinct(std::move(record)));
+        else
+            previous->second = JsonValue::objectOfDistinct(std::move(record));
         m_localIds.enter(change.table, sharedId, change.localId);
     }
 }

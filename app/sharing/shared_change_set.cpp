@@ -2,6 +2,7 @@
 
 #include "app/core/errors.h"
 #include "app/sharing/shared_boat_schema.h"
+#include "app/sharing/shared_request_id.h"
 #include "app/store/database.h"
 #include "app/store/statement.h"
 
@@ -9,7 +10,6 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
-#include <QUuid>
 
 namespace pelorin {
 
@@ -59,18 +59,20 @@ private:
     // the write removed name none.
     void nameReferencedRows(const SharedTablesRead& before, const SharedTablesRead& after)
     {
+        const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
         for (size_t t = 0; t < after.size(); ++t) {
             const SharedTableRows& rows = after[t];
             // A table with no row on either side names nothing and removed nothing.
-            if (!isReferenced(rows.table) || (rows.ids.empty() && before[t].ids.empty()))
+            if ((rows.ids.empty() && before[t].ids.empty()) || !isReferenced(tables[t].key))
                 continue;
-            const std::map<qint64, JsonValue>* records = recordsOf(rows.table);
-            QHash<qint64, QString>& ids = m_idsAfter[rows.table];
+            const QString& table = tables[t].key;
+            const std::map<qint64, JsonValue>* records = recordsOf(table);
+            QHash<qint64, QString>& ids = m_idsAfter[table];
             for (qint64 id : rows.ids)
-                ids.insert(id, sharedIdAfter(rows.table, records, id));
+                ids.insert(id, sharedIdAfter(table, records, id));
             if (!m_touchedOnly)
                 continue;
-            QSet<qint64>& removed = m_removed[rows.table];
+            QSet<qint64>& removed = m_removed[table];
             for (qint64 id : before[t].ids) {
                 if (!ids.contains(id))
                     removed.insert(id);
@@ -113,7 +115,7 @@ private:
         const auto record = records ? records->find(id) : std::map<qint64, JsonValue>::const_iterator();
         if (records && record != records->end())
             return record->second.value(QStringLiteral("id")).toString();
-        const QString requestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString requestId = newSharedRequestId();
         m_requestIds[table].insert(id, requestId);
         return sharedRecordIdentity(requestId);
     }
@@ -180,16 +182,20 @@ private:
 
     static JsonValue dataOf(const SharedBoatTable& table, std::vector<JsonValue> fields)
     {
-        JsonValue data = JsonValue::object();
+        JsonValue::Members data;
+        data.reserve(fields.size());
         for (size_t f = 0; f < fields.size(); ++f)
-            data.insert(table.fields[f].key, std::move(fields[f]));
-        return data;
+            data.emplace_back(table.fields[f].key, std::move(fields[f]));
+        return JsonValue::objectOfDistinct(std::move(data));
     }
 
     // Both reads are in id order, so one walk pairs the rows up.
     void compareTable(const SharedBoatTable& table, const SharedTableRows& before, const SharedTableRows& after,
                       std::vector<SharedChange>& changes)
     {
+        // A table the write left alone (or only touched elsewhere) has nothing to compare.
+        if (before.ids.empty() && after.ids.empty())
+            return;
         const std::map<qint64, JsonValue>* records = recordsOf(table.key);
         std::vector<size_t> created;
         size_t a = 0;
@@ -233,17 +239,19 @@ private:
     SharedChange change(const SharedBoatTable& table, const QString& action, qint64 localId, JsonValue data,
                         const JsonValue* record) const
     {
-        SharedChange made{table.key, table.module, action, localId, data, JsonValue::object()};
-        made.wire.insert(QStringLiteral("table"), table.key);
-        made.wire.insert(QStringLiteral("action"), action);
-        made.wire.insert(QStringLiteral("data"), std::move(data));
+        JsonValue::Members wire;
+        wire.reserve(5);
+        wire.emplace_back(QStringLiteral("table"), table.key);
+        wire.emplace_back(QStringLiteral("action"), action);
+        wire.emplace_back(QStringLiteral("data"), data);
         if (record) {
-            made.wire.insert(QStringLiteral("recordId"), record->value(QStringLiteral("id")));
-            made.wire.insert(QStringLiteral("revision"), record->value(QStringLiteral("revision")));
+            wire.emplace_back(QStringLiteral("recordId"), record->value(QStringLiteral("id")));
+            wire.emplace_back(QStringLiteral("revision"), record->value(QStringLiteral("revision")));
         } else {
-            made.wire.insert(QStringLiteral("requestId"), m_requestIds.value(table.key).value(localId));
+            wire.emplace_back(QStringLiteral("requestId"), m_requestIds.value(table.key).value(localId));
         }
-        return made;
+        return SharedChange{table.key, table.module,    action,
+                            localId,   std::move(data), JsonValue::objectOfDistinct(std::move(wire))};
     }
 
     const SharedRecordsKnown& m_known;
@@ -293,6 +301,20 @@ constexpr SharedReferenceColumn kSharedReferenceColumns[] = {
     {"hydraulic_equipment", "power_unit_id", "hydraulic_equipment"},
 };
 
+// Where a shared table stands in the schema's order; the number of tables for another key.
+size_t sharedTableIndex(const QString& key)
+{
+    const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
+    const SharedBoatTable* table = sharedBoatSchema().table(key);
+    return table ? size_t(table - tables.data()) : tables.size();
+}
+
+// Every shared table in schema order, each without rows yet.
+SharedTablesRead sharedTablesWithoutRows()
+{
+    return SharedTablesRead(sharedBoatSchema().tables().size());
+}
+
 bool sharedRowsHold(const SharedTableRows& rows, qint64 id)
 {
     return std::binary_search(rows.ids.begin(), rows.ids.end(), id);
@@ -304,7 +326,7 @@ SharedTablesRead readSharedTables(Database& db)
 {
     SharedTablesRead read;
     for (const SharedBoatTable& table : sharedBoatSchema().tables()) {
-        SharedTableRows rows{table.key, {}, {}};
+        SharedTableRows rows;
         Statement statement(db, sharedRowsSelect(db, table) + QStringLiteral(" ORDER BY id"));
         while (statement.step())
             sharedRowsTake(statement, table, rows);
@@ -313,8 +335,26 @@ SharedTablesRead readSharedTables(Database& db)
     return read;
 }
 
+SharedRowsTouched sharedRowsTouched(std::vector<RowChangeWatch::TableRows> rows)
+{
+    SharedRowsTouched touched(sharedBoatSchema().tables().size());
+    for (RowChangeWatch::TableRows& table : rows) {
+        const size_t t = sharedTableIndex(table.table);
+        if (t < touched.size())
+            touched[t] = std::move(table.ids);
+    }
+    return touched;
+}
+
 SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db)
 {
+    const size_t tables = sharedBoatSchema().tables().size();
+    for (const SharedReferenceColumn& reference : kSharedReferenceColumns) {
+        const size_t named = sharedTableIndex(QString::fromLatin1(reference.referenced));
+        const size_t naming = sharedTableIndex(QString::fromLatin1(reference.table));
+        if (named < tables && naming < tables)
+            m_references.push_back(Reference{named, naming, QString::fromLatin1(reference.column)});
+    }
 }
 
 SharedTouchedReader::~SharedTouchedReader() = default;
@@ -336,10 +376,13 @@ Statement& SharedTouchedReader::prepared(const QString& sql)
     return found->second;
 }
 
-SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(const SharedBoatTable& table)
+SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(size_t t)
 {
-    auto found = m_tables.find(table.key);
-    if (found == m_tables.end()) {
+    if (m_tables.empty())
+        m_tables.resize(sharedBoatSchema().tables().size());
+    std::unique_ptr<TableReads>& reads = m_tables[t];
+    if (!reads) {
+        const SharedBoatTable& table = sharedBoatSchema().tables()[t];
         const QStringList& columns = columnsOf(table.key);
         QStringList selected{QStringLiteral("id")};
         for (const SharedBoatField& field : table.fields)
@@ -347,69 +390,55 @@ SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(const SharedBoatTa
                              ? Database::quoteIdentifier(field.key)
                              : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
         const QString from = QStringLiteral(" FROM ") + Database::quoteIdentifier(table.key);
-        found = m_tables
-                    .emplace(table.key,
-                             TableReads{Statement(m_db,
-                                                  QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + from
-                                                      + QStringLiteral(" WHERE id = ?")),
-                                        Statement(m_db, QStringLiteral("SELECT COUNT(*)") + from)})
-                    .first;
+        reads = std::make_unique<TableReads>(
+            TableReads{Statement(m_db,
+                                 QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + from
+                                     + QStringLiteral(" WHERE id = ?")),
+                       Statement(m_db, QStringLiteral("SELECT COUNT(*)") + from)});
     }
-    return found->second;
+    return *reads;
 }
 
 std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead& before, SharedRowsTouched& touched)
 {
     const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
-    SharedTablesRead read;
+    SharedTablesRead read = sharedTablesWithoutRows();
     for (size_t t = 0; t < tables.size(); ++t) {
+        if (touched[t].empty())
+            continue;
         const SharedBoatTable& table = tables[t];
-        SharedTableRows rows{table.key, {}, {}};
-        const auto ids = touched.constFind(table.key);
-        if (ids != touched.constEnd() && !ids->empty()) {
-            TableReads& reads = readsOf(table);
-            Statement& statement = reads.row;
-            qint64 expected = qint64(before[t].ids.size());
-            for (qint64 id : *ids) {
-                statement.reset();
-                statement.bind(1, SqlValue(id));
-                const bool there = statement.step();
-                if (there)
-                    sharedRowsTake(statement, table, rows);
-                expected += (there ? 1 : 0) - (sharedRowsHold(before[t], id) ? 1 : 0);
-            }
+        SharedTableRows& rows = read[t];
+        TableReads& reads = readsOf(t);
+        Statement& statement = reads.row;
+        qint64 expected = qint64(before[t].ids.size());
+        for (qint64 id : touched[t]) {
             statement.reset();
-            // A row a REPLACE removed, or one an UPDATE gave another id, was not reported.
-            Statement& counting = reads.count;
-            counting.step();
-            const qint64 count = counting.columnInt(0);
-            counting.reset();
-            if (count != expected)
-                return std::nullopt;
+            statement.bind(1, SqlValue(id));
+            const bool there = statement.step();
+            if (there)
+                sharedRowsTake(statement, table, rows);
+            expected += (there ? 1 : 0) - (sharedRowsHold(before[t], id) ? 1 : 0);
         }
-        read.push_back(std::move(rows));
+        statement.reset();
+        // A row a REPLACE removed, or one an UPDATE gave another id, was not reported.
+        Statement& counting = reads.count;
+        counting.step();
+        const qint64 count = counting.columnInt(0);
+        counting.reset();
+        if (count != expected)
+            return std::nullopt;
     }
 
     // A row that still names a removed row has lost its reference: it is compared too.
-    const auto indexOf = [&tables](const char* key) {
-        return size_t(std::find_if(tables.begin(), tables.end(),
-                                   [&](const SharedBoatTable& table) { return table.key == QLatin1String(key); })
-                      - tables.begin());
-    };
-    for (const SharedReferenceColumn& reference : kSharedReferenceColumns) {
-        const size_t named = indexOf(reference.referenced);
-        const size_t naming = indexOf(reference.table);
-        if (named == tables.size() || naming == tables.size())
-            continue;
-        const auto ids = touched.constFind(tables[named].key);
-        if (ids == touched.constEnd())
-            continue;
+    for (const Reference& reference : m_references) {
+        const size_t named = reference.named;
+        const size_t naming = reference.naming;
         std::vector<qint64> gone;
-        for (qint64 id : *ids) {
+        for (qint64 id : touched[named]) {
             if (sharedRowsHold(before[named], id) && !sharedRowsHold(read[named], id))
                 gone.push_back(id);
         }
-        const QString column = QString::fromLatin1(reference.column);
+        const QString& column = reference.column;
         if (gone.empty() || !columnsOf(tables[naming].key).contains(column))
             continue;
         const QString key = tables[naming].key;
@@ -421,18 +450,18 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
             finding.bind(1, SqlValue(id));
             while (finding.step()) {
                 const qint64 row = finding.columnInt(0);
-                if (touched[key].insert(row).second)
+                if (touched[naming].insert(row).second)
                     namingRows.push_back(row);
             }
         }
         finding.reset();
-        Statement& reading = readsOf(tables[naming]).row;
+        Statement& reading = readsOf(naming).row;
         for (qint64 row : namingRows) {
             reading.reset();
             reading.bind(1, SqlValue(row));
             if (!reading.step())
                 continue;
-            SharedTableRows one{key, {}, {}};
+            SharedTableRows one;
             sharedRowsTake(reading, tables[naming], one);
             SharedTableRows& rows = read[naming];
             const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), row);
@@ -446,20 +475,17 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
 
 SharedTablesRead touchedRowsOf(const SharedTablesRead& all, const SharedRowsTouched& touched)
 {
-    SharedTablesRead read;
-    for (const SharedTableRows& rows : all) {
-        SharedTableRows kept{rows.table, {}, {}};
-        const auto ids = touched.constFind(rows.table);
-        if (ids != touched.constEnd()) {
-            for (qint64 id : *ids) {
-                const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), id);
-                if (at == rows.ids.end() || *at != id)
-                    continue;
-                kept.ids.push_back(id);
-                kept.values.push_back(rows.values[size_t(at - rows.ids.begin())]);
-            }
+    SharedTablesRead read = sharedTablesWithoutRows();
+    for (size_t t = 0; t < read.size(); ++t) {
+        const SharedTableRows& rows = all[t];
+        SharedTableRows& kept = read[t];
+        for (qint64 id : touched[t]) {
+            const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), id);
+            if (at == rows.ids.end() || *at != id)
+                continue;
+            kept.ids.push_back(id);
+            kept.values.push_back(rows.values[size_t(at - rows.ids.begin())]);
         }
-        read.push_back(std::move(kept));
     }
     return read;
 }
@@ -468,12 +494,9 @@ void applyTouchedRows(SharedTablesRead& all, const SharedTablesRead& touchedAfte
 {
     for (size_t t = 0; t < all.size(); ++t) {
         SharedTableRows& rows = all[t];
-        const auto ids = touched.constFind(rows.table);
-        if (ids == touched.constEnd())
-            continue;
         const SharedTableRows& now = touchedAfter[t];
         size_t n = 0;
-        for (qint64 id : *ids) {
+        for (qint64 id : touched[t]) {
             const auto at = std::lower_bound(rows.ids.begin(), rows.ids.end(), id);
             const size_t index = size_t(at - rows.ids.begin());
             const bool held = at != rows.ids.end() && *at == id;

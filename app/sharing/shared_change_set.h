@@ -3,11 +3,13 @@
 #include "app/core/json_value.h"
 #include "app/core/sql_value.h"
 #include "app/sharing/shared_local_ids.h"
+#include "app/store/row_change_watch.h"
 #include "app/store/statement.h"
 
 #include <QHash>
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -20,9 +22,8 @@ struct SharedBoatTable;
 
 // The rows of one shared table as one read of the projection saw them, in id order: each the
 // local id and the values of the table's schema fields in schema order (NULL for a field the
-// table has no column for).
+// table has no column for). Which table it is follows from its place in a SharedTablesRead.
 struct SharedTableRows {
-    QString table;
     std::vector<qint64> ids;
     std::vector<std::vector<SqlValue>> values;
 };
@@ -32,8 +33,10 @@ using SharedTablesRead = std::vector<SharedTableRows>;
 
 SharedTablesRead readSharedTables(Database& db);
 
-// Per shared table, the ids of the rows a write inserted, updated or deleted.
-using SharedRowsTouched = QHash<QString, std::set<qint64>>;
+// Per shared table in schema order, the ids of the rows a write inserted, updated or deleted.
+using SharedRowsTouched = std::vector<std::set<qint64>>;
+// The shared tables' part of the rows a write touched, given per table name (other tables left out).
+SharedRowsTouched sharedRowsTouched(std::vector<RowChangeWatch::TableRows> rows);
 
 // Reads a projection's touched rows, its statements prepared once and kept between writes (the
 // projection's schema never changes). Outlives no write's transaction in a step.
@@ -61,11 +64,19 @@ private:
     const QStringList& columnsOf(const QString& table);
     // Reset, ready for its bindings.
     Statement& prepared(const QString& sql);
-    TableReads& readsOf(const SharedBoatTable& table);
+    // t: where the table stands in the schema's order.
+    TableReads& readsOf(size_t t);
 
     Database& m_db;
+    // The reference columns between shared tables: where each stands in the schema's order.
+    struct Reference {
+        size_t named;
+        size_t naming;
+        QString column;
+    };
+    std::vector<Reference> m_references;
     QHash<QString, QStringList> m_columns;
-    std::unordered_map<QString, TableReads> m_tables; // by table key
+    std::vector<std::unique_ptr<TableReads>> m_tables; // in schema order, each made at its first read
     std::unordered_map<QString, Statement> m_statements; // by SQL text
 };
 // The touched rows of a read of every row.

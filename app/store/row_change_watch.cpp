@@ -27,7 +27,14 @@ void RowChangeWatch::changed(void* watch, int, const char*, const char* table, l
 {
     auto* self = static_cast<RowChangeWatch*>(watch);
     ++self->m_reported;
-    self->m_rows[QString::fromUtf8(table)].insert(qint64(rowid));
+    size_t t = 0;
+    while (t < self->m_names.size() && self->m_names[t] != table)
+        ++t;
+    if (t == self->m_names.size()) {
+        self->m_names.emplace_back(table);
+        self->m_rows.push_back(TableRows{QString::fromUtf8(table), {}});
+    }
+    self->m_rows[t].ids.insert(qint64(rowid));
 }
 
 } // namespace pelorin

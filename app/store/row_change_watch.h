@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
 #include <QString>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace pelorin {
 
@@ -21,10 +22,19 @@ public:
     RowChangeWatch(const RowChangeWatch&) = delete;
     RowChangeWatch& operator=(const RowChangeWatch&) = delete;
 
-    // Per table, the ids reported so far.
-    const QHash<QString, std::set<qint64>>& rows() const { return m_rows; }
+    // One table's rows: its name and the ids reported so far.
+    struct TableRows {
+        QString table;
+        std::set<qint64> ids;
+    };
+    // Per table in the order of its first change, the ids reported so far.
+    const std::vector<TableRows>& rows() const { return m_rows; }
     // The same, moved out; the watch goes on from none.
-    QHash<QString, std::set<qint64>> takeRows() { return std::exchange(m_rows, {}); }
+    std::vector<TableRows> takeRows()
+    {
+        m_names.clear();
+        return std::exchange(m_rows, {});
+    }
     // Whether SQLite counted as many changed rows as it reported: false when a table was
     // emptied at once, and when a foreign key action or another change went by one count only.
     bool complete() const;
@@ -35,7 +45,10 @@ private:
     Database& m_db;
     long long m_changesBefore = 0;
     long long m_reported = 0;
-    QHash<QString, std::set<qint64>> m_rows;
+    std::vector<TableRows> m_rows;
+    // The names SQLite gave for m_rows' tables, as it gave them: a write touches few tables, so
+    // a change finds its own by comparing them, without a text made or hashed per row.
+    std::vector<QByteArray> m_names;
 };
 
 } // namespace pelorin

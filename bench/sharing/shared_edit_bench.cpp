@@ -137,17 +137,22 @@ SharedBoatDatabase::CrewCall sharedBenchCrew(QHash<QString, JsonValue> listed)
                 {QStringLiteral("records"), listed.value(arguments.value(QStringLiteral("table")).toString())}});
         if (op != QLatin1String("commitRecords"))
             sharedBenchAbort("an operation the bench does not answer");
-        JsonValue records = JsonValue::array();
-        const JsonValue changes = arguments.value(QStringLiteral("changes"));
-        for (const JsonValue& change : changes.items()) {
-            const JsonValue requestId = change.value(QStringLiteral("requestId"));
-            records.append(JsonValue(JsonValue::Members{
-                {QStringLiteral("id"),
-                 requestId.isString() ? JsonValue(sharedRecordIdentity(requestId.toString()))
-                                      : change.value(QStringLiteral("recordId"))},
-                {QStringLiteral("revision"), change.value(QStringLiteral("revision")).toInt() + 1}}));
+        // The answer is built in place, as little of the bench's own time as it can be.
+        JsonValue::Array records;
+        for (const JsonValue& change : arguments.find(QStringLiteral("changes"))->items()) {
+            const JsonValue* requestId = change.find(QStringLiteral("requestId"));
+            JsonValue::Members record;
+            record.reserve(2);
+            record.emplace_back(QStringLiteral("id"),
+                                requestId && requestId->isString()
+                                    ? JsonValue(sharedRecordIdentity(requestId->toString()))
+                                    : change.value(QStringLiteral("recordId")));
+            record.emplace_back(QStringLiteral("revision"), change.value(QStringLiteral("revision")).toInt() + 1);
+            records.emplace_back(std::move(record));
         }
-        co_return JsonValue(JsonValue::Members{{QStringLiteral("records"), records}});
+        JsonValue::Members answer;
+        answer.emplace_back(QStringLiteral("records"), std::move(records));
+        co_return JsonValue(std::move(answer));
     };
 }
 

@@ -235,6 +235,23 @@ TEST(Json, PlainAsciiTextIsAStringHeldAsItsBytes)
     EXPECT_EQ(parsed.toUtf8().constData(), parsed.toUtf8().constData());
 }
 
+TEST(Json, MembersMovedInKeepTheRulesOfMembersCopiedIn)
+{
+    // A repeated key keeps its first place and its last value either way.
+    const JsonValue::Members members{{"a", 1}, {"b", JsonValue::Array{"x"}}, {"a", 3}, {"c", "Ζ"}};
+    const JsonValue copied(members);
+    JsonValue::Members moving = members;
+    const JsonValue moved(std::move(moving));
+    EXPECT_EQ(text(moved), R"({"a":3,"b":["x"],"c":"Ζ"})");
+    EXPECT_TRUE(moved == copied);
+
+    // Keys known to be distinct are taken as they stand, in their order.
+    const JsonValue distinct = JsonValue::objectOfDistinct({{"z", 1}, {"a", JsonValue::object()}, {"m", nullptr}});
+    EXPECT_TRUE(distinct.isObject());
+    EXPECT_EQ(text(distinct), R"({"z":1,"a":{},"m":null})");
+    EXPECT_EQ(text(JsonValue::objectOfDistinct({})), "{}");
+}
+
 TEST(Json, TakesListsAndMembersOutWithoutCopies)
 {
     JsonValue document = JsonValue::parse(R"({"rows":[{"a":1},{"a":2}],"kept":true})");

@@ -1,6 +1,7 @@
 #include "app/sharing/shared_boat_schema.h"
 #include "tests/support/qt_printers.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -132,4 +133,17 @@ TEST(SharedBoatSchemaTest, NamesThePermissionPartsAndTheThirteenProfileKeys)
         schema.profileKeys().join(QLatin1Char(' ')),
         QStringLiteral("vessel_type flag port_of_registry registration_number call_sign mmsi hin construction_year"
                        " hull_material e_registry_date crew_required traditional_certified qualifying_wooden"));
+}
+
+// A change's data is built from the fields as they stand, without looking keys up, so a key
+// given twice would travel twice.
+TEST(SharedBoatSchemaTest, NoTableNamesAFieldTwice)
+{
+    for (const SharedBoatTable& table : sharedBoatSchema().tables()) {
+        QSet<QString> keys;
+        for (const SharedBoatField& field : table.fields) {
+            EXPECT_FALSE(keys.contains(field.key)) << table.key.toStdString() << "." << field.key.toStdString();
+            keys.insert(field.key);
+        }
+    }
 }
