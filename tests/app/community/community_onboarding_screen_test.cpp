@@ -244,7 +244,9 @@ TEST_F(CommunityOnboardingScreenTest, ReturningFromAStepPageReadsTheStepsAgain)
     }));
     saveIdentity(QStringLiteral("Ann"), QStringLiteral("Lee"));
     RootNavigator::instance().pop();
-    ASSERT_TRUE(test::waitUntil([&] { return screen->identityDone() && !screen->isLoading(); }));
+    // The rebuilt page's widgets show on a later turn of the event loop than the read that ends.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return screen->identityDone() && !screen->isLoading() && finishButton(screen) != nullptr; }));
     EXPECT_TRUE(finishButton(screen)->isEnabled());
 
     // The CV step opens the full editor.
