@@ -346,9 +346,9 @@ SharedRowsTouched sharedRowsTouched(std::vector<RowChangeWatch::TableRows> rows)
     return touched;
 }
 
-SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db)
+SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db), m_tables(sharedBoatSchema().tables().size())
 {
-    const size_t tables = sharedBoatSchema().tables().size();
+    const size_t tables = m_tables.size();
     for (const SharedReferenceColumn& reference : kSharedReferenceColumns) {
         const size_t named = sharedTableIndex(QString::fromLatin1(reference.referenced));
         const size_t naming = sharedTableIndex(QString::fromLatin1(reference.table));
@@ -378,8 +378,6 @@ Statement& SharedTouchedReader::prepared(const QString& sql)
 
 SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(size_t t)
 {
-    if (m_tables.empty())
-        m_tables.resize(sharedBoatSchema().tables().size());
     std::unique_ptr<TableReads>& reads = m_tables[t];
     if (!reads) {
         const SharedBoatTable& table = sharedBoatSchema().tables()[t];
