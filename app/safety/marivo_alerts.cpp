@@ -138,6 +138,10 @@ QCoro::Task<> MarivoAlerts::refresh(bool reloadBoats)
 {
     if (reloadBoats)
         m_boatsLoadedAt.reset();
+    // Signed out there is nothing to read, nor a load to wait for: the one running was the
+    // previous account's, which drops its own answers, and may never end once the program does.
+    if (CurrentUser::instance().uid().isEmpty())
+        co_return;
     if (m_loading) {
         auto ended = qCoro(this, &MarivoAlerts::loadEnded);
         co_await std::move(ended);
@@ -148,8 +152,6 @@ QCoro::Task<> MarivoAlerts::refresh(bool reloadBoats)
         co_return;
     }
     const QString uid = CurrentUser::instance().uid();
-    if (uid.isEmpty())
-        co_return;
     m_loading = true;
     try {
         auto loading = load(uid);

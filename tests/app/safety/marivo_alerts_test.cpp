@@ -1,3 +1,4 @@
+#include "app/account/cloud_authentication.h"
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
 #include "app/core/preference_keys.h"
@@ -227,6 +228,26 @@ TEST_F(MarivoAlertsTest, EndedUnreadableAndClosedIncidentsAsTheInboxGivesThem)
     EXPECT_FALSE(published[0].value(QStringLiteral("read")).toBool());
     EXPECT_TRUE(published[1].value(QStringLiteral("read")).toBool());
     EXPECT_TRUE(published[2].value(QStringLiteral("read")).toBool());
+}
+
+// Signed out, a refresh has nothing to read and does not wait for the previous account's load,
+// which drops its own answers when it ends.
+TEST_F(MarivoAlertsTest, ASignOutDuringALoadLeavesNothingWaitingForIt)
+{
+    signIn(QStringLiteral("owner@example.com"));
+    const QString boat = createBoat(QStringLiteral("1"));
+    deliver(QStringLiteral("urgent"), boat, nowMs() + 3600 * 1000);
+    startAndLoad();
+    server().service().faults().delayNext({server().functionsHost().toStdString(), "/marivoChat"},
+                                          std::chrono::seconds(30));
+    auto running = test::startTask(MarivoAlerts::instance().refresh());
+    ASSERT_TRUE(test::waitUntil([&] { return server().service().faults().heldCount() == 1; }));
+
+    CloudAuthentication::instance().signOut();
+    EXPECT_TRUE(test::startTask(MarivoAlerts::instance().refresh(true))->done);
+    server().service().faults().releaseHeld();
+    ASSERT_TRUE(test::waitUntil([&] { return running->done; }));
+    EXPECT_TRUE(MarivoAlerts::instance().incidents().empty());
 }
 
 TEST_F(MarivoAlertsTest, RefreshesDuringALoadJoinItAndTheBackgroundStaysQuiet)
