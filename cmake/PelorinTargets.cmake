@@ -7,6 +7,8 @@ target_include_directories(pelorin_logic_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CM
 target_link_libraries(pelorin_logic_deps INTERFACE
   Qt6::Core Qt6::Gui Qt6::DBus
   QCoro6::Core SQLite::SQLite3)
+# sqlite3.h declares the pre-update hook only under this name (checked in CMakeLists.txt).
+target_compile_definitions(pelorin_logic_deps INTERFACE SQLITE_ENABLE_PREUPDATE_HOOK)
 # libapp.so loads libcrypto at its first use (app/shell/crypto_on_first_use.cpp); what links the
 # area objects itself (tests, benchmarks) links libcrypto (app_objects).
 if(WIN32)

@@ -461,8 +461,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     if (!m_committedRows)
         m_committedRows = readSharedTables(db);
     const SharedTablesRead& before = *m_committedRows;
-    // Only the rows the write touched are read back and compared, unless SQLite may not have
-    // reported them all; then every row is.
+    // Only the rows the write touched are read back and compared.
     std::optional<RowChangeWatch> watch(std::in_place, db);
     // The write is synchronous: its statements run inside the change set, and only they do.
     QCoro::Task<> writing = [&] {
@@ -470,20 +469,15 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
         return write(db);
     }();
     co_await std::move(writing);
-    const bool reported = watch->complete();
     // Only the shared tables are compared; the meter history is the projection's own.
     SharedRowsTouched touched = sharedRowsTouched(watch->takeRows());
     watch.reset();
     if (!m_touchedReader)
         m_touchedReader = std::make_unique<SharedTouchedReader>(db);
-    std::optional<SharedTablesRead> touchedAfter = reported ? m_touchedReader->read(before, touched) : std::nullopt;
-    SharedTablesRead after = touchedAfter ? std::move(*touchedAfter) : readSharedTables(db);
-    const bool touchedOnly = touchedAfter.has_value();
+    SharedTablesRead after = m_touchedReader->read(before, touched);
 
     const SharedRecordsKnown known{m_sharedRecords, m_unresolved, m_localIds};
-    std::vector<SharedChange> changes = touchedOnly
-        ? sharedChangesOfTouched(touchedRowsOf(before, touched), after, known)
-        : sharedChanges(before, after, known);
+    std::vector<SharedChange> changes = sharedChangesOfTouched(touchedRowsOf(before, touched), after, known);
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
             throw sharedBoatGreekRefusal(kSharedBoatNoAction);
@@ -493,9 +487,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     // The shared tables as the write leaves them, once it is kept.
     // A test's own rows may have dropped the kept ones meanwhile: then they are read afresh.
     const auto keepRows = [&] {
-        if (!touchedOnly)
-            m_committedRows = std::move(after);
-        else if (m_committedRows)
+        if (m_committedRows)
             applyTouchedRows(*m_committedRows, after, touched);
     };
     if (changes.empty()) {

@@ -36,11 +36,8 @@ using SharedChangeIds = QHash<QString, QHash<qint64, QString>>;
 
 class SharedChangeBuilder {
 public:
-    // touchedOnly: the reads hold only the rows a write touched, the others being the same on
-    // both sides; else they hold every row.
-    SharedChangeBuilder(const SharedRecordsKnown& known, bool touchedOnly) : m_known(known), m_touchedOnly(touchedOnly)
-    {
-    }
+    // The reads hold only the rows a write touched, the others being the same on both sides.
+    explicit SharedChangeBuilder(const SharedRecordsKnown& known) : m_known(known) { }
 
     std::vector<SharedChange> build(const SharedTablesRead& before, const SharedTablesRead& after)
     {
@@ -54,9 +51,8 @@ public:
 
 private:
     // The shared ids a reference may name after the write: the rows read of the referenced
-    // tables, each its record's id or, for a new row, a new request id's identity. When only
-    // the touched rows were read, the rows they left out keep their records' ids, and the rows
-    // the write removed name none.
+    // tables, each its record's id or, for a new row, a new request id's identity. The rows the
+    // reads leave out keep their records' ids, and the rows the write removed name none.
     void nameReferencedRows(const SharedTablesRead& before, const SharedTablesRead& after)
     {
         const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
@@ -70,8 +66,6 @@ private:
             QHash<qint64, QString>& ids = m_idsAfter[table];
             for (qint64 id : rows.ids)
                 ids.insert(id, sharedIdAfter(table, records, id));
-            if (!m_touchedOnly)
-                continue;
             QSet<qint64>& removed = m_removed[table];
             for (qint64 id : before[t].ids) {
                 if (!ids.contains(id))
@@ -89,7 +83,7 @@ private:
             if (found != ids->constEnd())
                 return *found;
         }
-        if (!m_touchedOnly || m_removed.value(table).contains(id))
+        if (m_removed.value(table).contains(id))
             return {};
         return idBefore(table, id);
     }
@@ -255,7 +249,6 @@ private:
     }
 
     const SharedRecordsKnown& m_known;
-    const bool m_touchedOnly;
     SharedChangeIds m_idsAfter;
     // Per referenced table, the rows the write removed (only when the touched rows were read).
     QHash<QString, QSet<qint64>> m_removed;
@@ -346,9 +339,9 @@ SharedRowsTouched sharedRowsTouched(std::vector<RowChangeWatch::TableRows> rows)
     return touched;
 }
 
-SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db), m_tables(sharedBoatSchema().tables().size())
+SharedTouchedReader::SharedTouchedReader(Database& db) : m_db(db), m_rowReads(sharedBoatSchema().tables().size())
 {
-    const size_t tables = m_tables.size();
+    const size_t tables = m_rowReads.size();
     for (const SharedReferenceColumn& reference : kSharedReferenceColumns) {
         const size_t named = sharedTableIndex(QString::fromLatin1(reference.referenced));
         const size_t naming = sharedTableIndex(QString::fromLatin1(reference.table));
@@ -376,10 +369,10 @@ Statement& SharedTouchedReader::prepared(const QString& sql)
     return found->second;
 }
 
-SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(size_t t)
+Statement& SharedTouchedReader::rowReadOf(size_t t)
 {
-    std::unique_ptr<TableReads>& reads = m_tables[t];
-    if (!reads) {
+    std::optional<Statement>& reading = m_rowReads[t];
+    if (!reading) {
         const SharedBoatTable& table = sharedBoatSchema().tables()[t];
         const QStringList& columns = columnsOf(table.key);
         QStringList selected{QStringLiteral("id")};
@@ -387,17 +380,14 @@ SharedTouchedReader::TableReads& SharedTouchedReader::readsOf(size_t t)
             selected << (columns.contains(field.key)
                              ? Database::quoteIdentifier(field.key)
                              : QStringLiteral("NULL AS ") + Database::quoteIdentifier(field.key));
-        const QString from = QStringLiteral(" FROM ") + Database::quoteIdentifier(table.key);
-        reads = std::make_unique<TableReads>(
-            TableReads{Statement(m_db,
-                                 QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + from
-                                     + QStringLiteral(" WHERE id = ?")),
-                       Statement(m_db, QStringLiteral("SELECT COUNT(*)") + from)});
+        reading.emplace(m_db,
+                        QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                            + Database::quoteIdentifier(table.key) + QStringLiteral(" WHERE id = ?"));
     }
-    return *reads;
+    return *reading;
 }
 
-std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead& before, SharedRowsTouched& touched)
+SharedTablesRead SharedTouchedReader::read(const SharedTablesRead& before, SharedRowsTouched& touched)
 {
     const std::vector<SharedBoatTable>& tables = sharedBoatSchema().tables();
     SharedTablesRead read = sharedTablesWithoutRows();
@@ -406,25 +396,14 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
             continue;
         const SharedBoatTable& table = tables[t];
         SharedTableRows& rows = read[t];
-        TableReads& reads = readsOf(t);
-        Statement& statement = reads.row;
-        qint64 expected = qint64(before[t].ids.size());
+        Statement& statement = rowReadOf(t);
         for (qint64 id : touched[t]) {
             statement.reset();
             statement.bind(1, SqlValue(id));
-            const bool there = statement.step();
-            if (there)
+            if (statement.step())
                 sharedRowsTake(statement, table, rows);
-            expected += (there ? 1 : 0) - (sharedRowsHold(before[t], id) ? 1 : 0);
         }
         statement.reset();
-        // A row a REPLACE removed, or one an UPDATE gave another id, was not reported.
-        Statement& counting = reads.count;
-        counting.step();
-        const qint64 count = counting.columnInt(0);
-        counting.reset();
-        if (count != expected)
-            return std::nullopt;
     }
 
     // A row that still names a removed row has lost its reference: it is compared too.
@@ -453,7 +432,7 @@ std::optional<SharedTablesRead> SharedTouchedReader::read(const SharedTablesRead
             }
         }
         finding.reset();
-        Statement& reading = readsOf(naming).row;
+        Statement& reading = rowReadOf(naming);
         for (qint64 row : namingRows) {
             reading.reset();
             reading.bind(1, SqlValue(row));
@@ -520,16 +499,10 @@ QString sharedRecordIdentity(const QString& requestId)
     return QStringLiteral("r_") + QString::fromLatin1(digest.left(40));
 }
 
-std::vector<SharedChange> sharedChanges(const SharedTablesRead& before, const SharedTablesRead& after,
-                                        const SharedRecordsKnown& known)
-{
-    return SharedChangeBuilder(known, false).build(before, after);
-}
-
 std::vector<SharedChange> sharedChangesOfTouched(const SharedTablesRead& before, const SharedTablesRead& after,
                                                  const SharedRecordsKnown& known)
 {
-    return SharedChangeBuilder(known, true).build(before, after);
+    return SharedChangeBuilder(known).build(before, after);
 }
 
 } // namespace pelorin

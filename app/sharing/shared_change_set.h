@@ -50,22 +50,15 @@ public:
     // The touched rows as the shared tables hold them now (in schema order, each in id order; a
     // row no longer there left out), `before` being the tables' rows before the write. A row
     // that still names a removed row of a referenced table joins `touched`, so its lost
-    // reference is found. Nullopt when a table's row count shows a change the ids leave out (a
-    // row a REPLACE removed, or one an UPDATE gave another id): only a read of every row tells.
-    std::optional<SharedTablesRead> read(const SharedTablesRead& before, SharedRowsTouched& touched);
+    // reference is found.
+    SharedTablesRead read(const SharedTablesRead& before, SharedRowsTouched& touched);
 
 private:
-    // A table's reads: the shared fields of one row by id, and the count of its rows.
-    struct TableReads {
-        Statement row;
-        Statement count;
-    };
-
     const QStringList& columnsOf(const QString& table);
     // Reset, ready for its bindings.
     Statement& prepared(const QString& sql);
-    // t: where the table stands in the schema's order.
-    TableReads& readsOf(size_t t);
+    // The shared fields of one row by id; t: where the table stands in the schema's order.
+    Statement& rowReadOf(size_t t);
 
     Database& m_db;
     // The reference columns between shared tables: where each stands in the schema's order.
@@ -76,7 +69,7 @@ private:
     };
     std::vector<Reference> m_references;
     QHash<QString, QStringList> m_columns;
-    std::vector<std::unique_ptr<TableReads>> m_tables; // in schema order, each made at its first read
+    std::vector<std::optional<Statement>> m_rowReads; // in schema order, each made at its first read
     std::unordered_map<QString, Statement> m_statements; // by SQL text
 };
 // The touched rows of a read of every row.
@@ -109,18 +102,15 @@ struct SharedChange {
     JsonValue wire;
 };
 
-// The changes of a write whose shared tables read `before` and then `after`, in schema order
-// and per table the rows before in their order, then the new ones. A row whose shared data is
-// the same on both sides (only columns outside the schema changed) gives none, and neither
-// does a row made and removed within the write. A new row is named by the identity of a fresh
-// request id, so other rows of the same write may name it.
+// The changes of a write whose shared tables read `before` and then `after`, both holding only
+// the rows it touched (every other row being the same on both sides and still the record it
+// was), in schema order and per table the rows before in their order, then the new ones. A row
+// whose shared data is the same on both sides (only columns outside the schema changed) gives
+// none, and neither does a row made and removed within the write. A new row is named by the
+// identity of a fresh request id, so other rows of the same write may name it.
 // StateError "Referenced item is not available. Refresh the shared boat." when a reference
 // names a row that has no shared id; StateError when a new row takes a local id that belongs
 // to a shared record, or a row read before has no shared record.
-std::vector<SharedChange> sharedChanges(const SharedTablesRead& before, const SharedTablesRead& after,
-                                        const SharedRecordsKnown& known);
-// The same where both reads hold only the rows a write touched, every other row being the same
-// on both sides and still the record it was.
 std::vector<SharedChange> sharedChangesOfTouched(const SharedTablesRead& before, const SharedTablesRead& after,
                                                  const SharedRecordsKnown& known);
 

@@ -7,34 +7,40 @@
 
 namespace pelorin {
 
-RowChangeWatch::RowChangeWatch(Database& db) : m_db(db), m_changesBefore(sqlite3_total_changes64(db.handle()))
+RowChangeWatch::RowChangeWatch(Database& db) : m_db(db)
 {
-    if (sqlite3_update_hook(db.handle(), &RowChangeWatch::changed, this))
+    if (void* watching = sqlite3_preupdate_hook(db.handle(), &RowChangeWatch::changed, this)) {
+        // The first watch keeps its hook.
+        sqlite3_preupdate_hook(db.handle(), &RowChangeWatch::changed, watching);
         throw StateError(QStringLiteral("The connection is watched already."));
+    }
 }
 
 RowChangeWatch::~RowChangeWatch()
 {
-    sqlite3_update_hook(m_db.handle(), nullptr, nullptr);
+    sqlite3_preupdate_hook(m_db.handle(), nullptr, nullptr);
 }
 
-bool RowChangeWatch::complete() const
-{
-    return sqlite3_total_changes64(m_db.handle()) - m_changesBefore == m_reported;
-}
-
-void RowChangeWatch::changed(void* watch, int, const char*, const char* table, long long rowid)
+void RowChangeWatch::changed(void* watch, sqlite3*, int operation, const char*, const char* table, long long oldRowid,
+                             long long newRowid)
 {
     auto* self = static_cast<RowChangeWatch*>(watch);
-    ++self->m_reported;
+    if (operation != SQLITE_INSERT)
+        self->note(table, oldRowid);
+    if (operation != SQLITE_DELETE)
+        self->note(table, newRowid);
+}
+
+void RowChangeWatch::note(const char* table, long long rowid)
+{
     size_t t = 0;
-    while (t < self->m_names.size() && self->m_names[t] != table)
+    while (t < m_names.size() && m_names[t] != table)
         ++t;
-    if (t == self->m_names.size()) {
-        self->m_names.emplace_back(table);
-        self->m_rows.push_back(TableRows{QString::fromUtf8(table), {}});
+    if (t == m_names.size()) {
+        m_names.emplace_back(table);
+        m_rows.push_back(TableRows{QString::fromUtf8(table), {}});
     }
-    self->m_rows[t].ids.insert(qint64(rowid));
+    m_rows[t].ids.insert(qint64(rowid));
 }
 
 } // namespace pelorin

@@ -6,15 +6,17 @@
 #include <utility>
 #include <vector>
 
+struct sqlite3;
+
 namespace pelorin {
 
 class Database;
 
 // While it lives, the ids of the rows each INSERT, UPDATE and DELETE on the connection changed,
-// per table, through SQLite's update hook. The hook misses some changes: a DELETE without WHERE
-// may empty a table at once, and rows a REPLACE removes or an UPDATE moves to another id go
-// unreported. complete() catches the first kind; a caller that needs every row checks the
-// counts of its tables for the others. One watch per connection at a time.
+// per table, through SQLite's pre-update hook: rows a REPLACE removes, both ids of a row an
+// UPDATE renumbers, and every row of a table a DELETE without WHERE empties are reported too.
+// A row a statement was about to change and then did not may be reported as well. Only rows of
+// virtual tables, and of a table dropped whole, go unreported. One watch per connection at a time.
 class RowChangeWatch {
 public:
     explicit RowChangeWatch(Database& db);
@@ -35,16 +37,13 @@ public:
         m_names.clear();
         return std::exchange(m_rows, {});
     }
-    // Whether SQLite counted as many changed rows as it reported: false when a table was
-    // emptied at once, and when a foreign key action or another change went by one count only.
-    bool complete() const;
 
 private:
-    static void changed(void* watch, int operation, const char* database, const char* table, long long rowid);
+    static void changed(void* watch, sqlite3* db, int operation, const char* database, const char* table,
+                        long long oldRowid, long long newRowid);
+    void note(const char* table, long long rowid);
 
     Database& m_db;
-    long long m_changesBefore = 0;
-    long long m_reported = 0;
     std::vector<TableRows> m_rows;
     // The names SQLite gave for m_rows' tables, as it gave them: a write touches few tables, so
     // a change finds its own by comparing them, without a text made or hashed per row.

@@ -193,11 +193,11 @@ public:
     {
         m_projection = bench::resultOf(AccountDatabase::createSharedProjection());
         m_db = m_projection->handle();
-        sqlite3_update_hook(m_db, &RawSharedProjection::touched, this);
+        sqlite3_preupdate_hook(m_db, &RawSharedProjection::touched, this);
     }
     ~RawSharedProjection()
     {
-        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_preupdate_hook(m_db, nullptr, nullptr);
         sqlite3_finalize(m_update);
         sqlite3_finalize(m_readBack);
     }
@@ -341,10 +341,17 @@ public:
     qint64 read() const { return m_read; }
 
 private:
-    static void touched(void* self, int, const char*, const char* table, sqlite3_int64 rowid)
+    // The hook the program's watch uses, which reports every row a write touches.
+    static void touched(void* self, sqlite3*, int operation, const char*, const char* table, sqlite3_int64 oldRowid,
+                        sqlite3_int64 newRowid)
     {
-        if (std::strcmp(table, "maintenance_tasks") == 0)
-            static_cast<RawSharedProjection*>(self)->m_touched.insert(rowid);
+        if (std::strcmp(table, "maintenance_tasks") != 0)
+            return;
+        auto& rows = static_cast<RawSharedProjection*>(self)->m_touched;
+        if (operation != SQLITE_INSERT)
+            rows.insert(oldRowid);
+        if (operation != SQLITE_DELETE)
+            rows.insert(newRowid);
     }
 
     void insertRecords(const QString& table, const JsonValue& records, const QByteArray& now)

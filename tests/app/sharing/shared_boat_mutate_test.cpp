@@ -227,8 +227,8 @@ TEST_F(SharedBoatMutateTest, EachWriteSendsItsSharedChangesAsOneSet)
                  }
              }
          }},
-        // SQLite reports no row of these to a watcher of changed rows: every row is compared
-        // then, so the removal shows and needs its right.
+        // Rows SQLite's plain update hook never reports: each removal still shows and needs its
+        // right.
         {"every task at once", [](SharedBoatMutateTest& t) {
              return t.write([](Database& db) { db.execute(QStringLiteral("DELETE FROM maintenance_tasks")); });
          }, "Bad state: Δεν επιτρέπεται αυτή η ενέργεια.", {},

@@ -42,7 +42,6 @@ TEST(RowChangeWatchTest, HoldsEachTablesRowsInTheOrderFirstChangedAndGoesOnAfres
     db.execute(QStringLiteral("UPDATE b SET v = 'm' WHERE id = 7"));
     db.execute(QStringLiteral("DELETE FROM a WHERE id = 1"));
     EXPECT_EQ(rowChangeWatchText(watch.rows()), QStringLiteral("b:7 a:1,2"));
-    EXPECT_TRUE(watch.complete());
 
     EXPECT_EQ(rowChangeWatchText(watch.takeRows()), QStringLiteral("b:7 a:1,2"));
     EXPECT_TRUE(watch.rows().empty());
@@ -50,10 +49,30 @@ TEST(RowChangeWatchTest, HoldsEachTablesRowsInTheOrderFirstChangedAndGoesOnAfres
     db.execute(QStringLiteral("UPDATE a SET v = 'w' WHERE id = 2"));
     db.execute(QStringLiteral("INSERT INTO b (id, v) VALUES (8, 'o')"));
     EXPECT_EQ(rowChangeWatchText(watch.rows()), QStringLiteral("a:2 b:8"));
+}
 
-    // A table emptied at once reports no row: the watch says it is not complete.
+TEST(RowChangeWatchTest, ReportsTheRowsAReplaceRemovesARenumberingMovesAndAWholeTableDeleteEmpties)
+{
+    Database db = rowChangeWatchSample();
+    db.executeScript(QStringLiteral("CREATE UNIQUE INDEX a_v ON a (v);"
+                                    "INSERT INTO b (id, v) VALUES (4, 'p'), (5, 'q');"));
+    RowChangeWatch watch(db);
+    // Row 1 goes because the new row takes its v; the update hook never tells of it.
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO a (id, v) VALUES (3, 'x')"));
+    EXPECT_EQ(rowChangeWatchText(watch.takeRows()), QStringLiteral("a:1,3"));
+    // Both the id a row leaves and the one it takes.
+    db.execute(QStringLiteral("UPDATE a SET id = 9 WHERE id = 2"));
+    EXPECT_EQ(rowChangeWatchText(watch.takeRows()), QStringLiteral("a:2,9"));
+    // SQLite may empty a table at once; watched, it deletes row by row.
     db.execute(QStringLiteral("DELETE FROM b"));
-    EXPECT_FALSE(watch.complete());
-    // One watch per connection: a second would take the first one's hook.
+    EXPECT_EQ(rowChangeWatchText(watch.takeRows()), QStringLiteral("b:4,5"));
+}
+
+TEST(RowChangeWatchTest, ASecondWatchOnAConnectionIsRefusedAndTheFirstGoesOnWatching)
+{
+    Database db = rowChangeWatchSample();
+    RowChangeWatch watch(db);
     EXPECT_THROW({ RowChangeWatch second(db); }, StateError);
+    db.execute(QStringLiteral("UPDATE a SET v = 'z' WHERE id = 1"));
+    EXPECT_EQ(rowChangeWatchText(watch.rows()), QStringLiteral("a:1"));
 }
