@@ -250,7 +250,7 @@ private:
 
     const SharedRecordsKnown& m_known;
     SharedChangeIds m_idsAfter;
-    // Per referenced table, the rows the write removed (only when the touched rows were read).
+    // Per referenced table, the rows the write removed.
     QHash<QString, QSet<qint64>> m_removed;
     SharedChangeIds m_requestIds;
 };
