@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QString>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
