@@ -28,8 +28,9 @@ set(PELORIN_SCREEN_PCH ${PELORIN_LOGIC_PCH} <QtWidgets>)
 # Targets whose precompiled headers the area libraries reuse.
 add_library(app_pch_logic OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
 target_link_libraries(app_pch_logic PRIVATE pelorin_logic_deps)
-target_compile_options(app_pch_logic PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/no_widgets_guard.h)
-target_precompile_headers(app_pch_logic PRIVATE ${PELORIN_LOGIC_PCH})
+# The widgets guard opens the logic header itself: GCC takes a precompiled header only as the
+# first file a unit includes, so a guard forced in ahead of it left every logic unit parsing Qt.
+target_precompile_headers(app_pch_logic PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no_widgets_guard.h ${PELORIN_LOGIC_PCH})
 
 add_library(app_pch_screens OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_anchor.cpp)
 target_link_libraries(app_pch_screens PRIVATE pelorin_screen_deps)
@@ -46,8 +47,7 @@ function(pelorin_area NAME)
   if(A_LOGIC)
     add_library(app_${NAME}_logic OBJECT ${A_LOGIC})
     target_link_libraries(app_${NAME}_logic PUBLIC pelorin_logic_deps)
-    target_compile_options(app_${NAME}_logic PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/no_widgets_guard.h
-      ${PELORIN_UNITY_OPTIONS})
+    target_compile_options(app_${NAME}_logic PRIVATE ${PELORIN_UNITY_OPTIONS})
     target_precompile_headers(app_${NAME}_logic REUSE_FROM app_pch_logic)
     set_target_properties(app_${NAME}_logic PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
     set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_logic)
