@@ -20,6 +20,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <QDir>
 #include <ctime>
 
@@ -100,9 +101,16 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
 {
     static const int scale = std::max(1, qEnvironmentVariableIntValue("PELORIN_TEST_WAIT_SCALE"));
     QDeadlineTimer deadline(qint64(timeoutMs) * scale);
+    // The loop sleeps until an event comes (a reply from the server's thread, a posted call) or
+    // the tick wakes it for a predicate on another thread's state: spinning instead took the
+    // core that thread needed, and doubled what a test cost on a machine of two.
+    QTimer tick;
+    tick.start(std::chrono::milliseconds(2));
     while (!predicate()) {
         if (deadline.hasExpired())
             return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Then all it set off, before the predicate is asked again.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
