@@ -39,6 +39,9 @@ target_precompile_headers(app_pch_screens PRIVATE ${PELORIN_SCREEN_PCH})
 # GCC takes the files of a unity batch for headers and warns about every coroutine frame that
 # holds a file-local type; the batches are the build's, not the code's.
 set(PELORIN_UNITY_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+# Each half of an area compiles as one unit: every unit pays for its precompiled header and its
+# instantiations again, and the largest half still compiles in about 20 s.
+set(PELORIN_AREA_UNITY_PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 
 # pelorin_area(<name> LOGIC <files...> SCREENS <files...>)
 # Logic files never see widgets; screen files (…_screen, …_dialog, …_sheet and shared widgets) do.
@@ -49,7 +52,7 @@ function(pelorin_area NAME)
     target_link_libraries(app_${NAME}_logic PUBLIC pelorin_logic_deps)
     target_compile_options(app_${NAME}_logic PRIVATE ${PELORIN_UNITY_OPTIONS})
     target_precompile_headers(app_${NAME}_logic REUSE_FROM app_pch_logic)
-    set_target_properties(app_${NAME}_logic PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_target_properties(app_${NAME}_logic PROPERTIES ${PELORIN_AREA_UNITY_PROPERTIES})
     set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_logic)
   endif()
   if(A_SCREENS)
@@ -57,7 +60,7 @@ function(pelorin_area NAME)
     target_link_libraries(app_${NAME}_screens PUBLIC pelorin_screen_deps)
     target_compile_options(app_${NAME}_screens PRIVATE ${PELORIN_UNITY_OPTIONS})
     target_precompile_headers(app_${NAME}_screens REUSE_FROM app_pch_screens)
-    set_target_properties(app_${NAME}_screens PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_target_properties(app_${NAME}_screens PROPERTIES ${PELORIN_AREA_UNITY_PROPERTIES})
     set_property(GLOBAL APPEND PROPERTY PELORIN_APP_OBJECT_LIBS app_${NAME}_screens)
   endif()
 endfunction()
