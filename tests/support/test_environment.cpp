@@ -103,7 +103,7 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
     QDeadlineTimer deadline(qint64(timeoutMs) * scale);
     // The loop sleeps until an event comes (a reply from the server's thread, a posted call) or
     // the tick wakes it for a predicate on another thread's state: spinning instead took the
-    // core that thread needed, and doubled what a test cost on a machine of two.
+    // core that thread needed, and about doubled what a case waiting on the server cost.
     QTimer tick;
     tick.start(std::chrono::milliseconds(2));
     while (!predicate()) {
