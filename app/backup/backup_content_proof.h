@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 namespace pelorin {
@@ -9,5 +10,15 @@ namespace pelorin {
 // normalisation: the read-back checks, the baseline, the cloud-database copy and the photo
 // file names all compare this form.
 QString backupContentHash(const QByteArray& bytes);
+
+// The same hash of bytes that arrive in pieces, so that they need not be joined first.
+class BackupContentHasher {
+public:
+    void addData(QByteArrayView piece) { m_hash.addData(piece); }
+    QString result() const;
+
+private:
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+};
 
 } // namespace pelorin

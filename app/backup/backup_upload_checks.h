@@ -4,15 +4,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pelorin::BackupUploadChecks {
 
 // The checks of a built backup document before anything is written: the first broken rule's
-// message, or none when the document may go up. `document` receives the parsed bytes.
-std::optional<QString> problem(const QByteArray& bytes, JsonValue& document);
+// message, or none when the document may go up. The document is read a member at a time and
+// never held as one tree beside its bytes, attached files and all; `kept` receives the members
+// named in `keep` (what the upload reads of it afterwards), as a whole parse gives them.
+std::optional<QString> problem(const QByteArray& bytes, const QStringList& keep, JsonValue& kept);
 
-// Whether the member is there and a list.
-bool hasArray(const JsonValue& object, const QString& key);
+// Whether the drive's current backup may become the previous one: a JSON object whose boats,
+// boat configurations and document records are lists. Read the same way; a text that is not
+// JSON throws the FormatError a whole parse gives it.
+bool usableAsPrevious(const QByteArray& existing);
 
 } // namespace pelorin::BackupUploadChecks

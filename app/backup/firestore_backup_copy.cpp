@@ -7,6 +7,7 @@
 #include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/json_pull_reader.h"
 
 #include <algorithm>
 
@@ -199,37 +200,41 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         co_await std::move(write);
     }
 
-    QByteArray reassembled;
-    reassembled.reserve(byteLength);
+    // Read back and hashed chunk by chunk: a second copy of the document is never held.
+    BackupContentHasher readBack;
+    qint64 readLength = 0;
     for (qint64 index = 0; index < chunkCount; ++index) {
         QCoro::Task<DocumentSnapshot> read = m_database.get(copyChunkPath(snapshotPath, index));
         const DocumentSnapshot chunk = co_await std::move(read);
         const std::optional<QByteArray> piece = copyChunkBytes(chunk, index);
         if (!piece)
             throw StateError(QStringLiteral("Firestore chunk %1 missing or invalid.").arg(index));
-        reassembled.append(*piece);
+        readBack.addData(*piece);
+        readLength += piece->size();
     }
-    if (reassembled.size() != byteLength || backupContentHash(reassembled) != hash)
+    if (readLength != byteLength || readBack.result() != hash)
         throw StateError(QStringLiteral("Firestore backup verification mismatch."),
                          QStringLiteral("Ο έλεγχος του αντιγράφου στη βάση cloud δεν ταιριάζει."));
 
     if (copySignedInUid() != uid)
         throw StateError(QStringLiteral("Firebase account changed during backup."),
                          QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη δημιουργία αντιγράφου."));
-    const JsonValue document = JsonValue::parse(bytes);
-    if (!document.isObject())
+    // The manifest's two members only; the attached files are passed over, never parsed.
+    const std::optional<JsonValue> document = JsonPullReader::namedMembers(
+        bytes, {QStringLiteral("schemaVersion"), QStringLiteral("backupReport")});
+    if (!document)
         throw FormatError(QStringLiteral("The backup is not a JSON object."),
                           QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
     if (uid == _firestoreResetUid)
         throw StateError(QStringLiteral("Backup cancelled during account reset."),
                          QStringLiteral("Το αντίγραφο ακυρώθηκε κατά την επαναφορά του λογαριασμού."));
 
-    const JsonValue report = document.value(QStringLiteral("backupReport"));
+    const JsonValue report = document->value(QStringLiteral("backupReport"));
     DocumentValue::Fields manifestFields;
     manifestFields.emplace_back(QStringLiteral("state"), DocumentValue("complete"));
     manifestFields.emplace_back(QStringLiteral("createdAt"), DocumentValue::serverTimestamp());
     manifestFields.emplace_back(QStringLiteral("schemaVersion"),
-                                DocumentValue::fromJson(document.value(QStringLiteral("schemaVersion"))));
+                                DocumentValue::fromJson(document->value(QStringLiteral("schemaVersion"))));
     manifestFields.emplace_back(QStringLiteral("backupReport"), DocumentValue::fromJson(report));
     manifestFields.emplace_back(QStringLiteral("chunkCount"), DocumentValue(chunkCount));
     manifestFields.emplace_back(QStringLiteral("byteLength"), DocumentValue(byteLength));

@@ -96,15 +96,6 @@ QCoro::Task<std::optional<UploadReadBack>> uploadReadBack(GoogleDriveService::Ac
     co_return std::nullopt;
 }
 
-// The drive's current backup may be rotated to the previous one: an object with its lists.
-bool existingBackupUsable(const QByteArray& existing)
-{
-    const JsonValue document = JsonValue::parse(existing);
-    return document.isObject() && BackupUploadChecks::hasArray(document, QStringLiteral("boats"))
-        && BackupUploadChecks::hasArray(document, QStringLiteral("boatConfigs"))
-        && BackupUploadChecks::hasArray(document, QStringLiteral("documentRecords"));
-}
-
 // Every gate condition of this machine; the drive lookups were made by the caller.
 QCoro::Task<bool> backupGateOpen(const QString& email, const std::optional<BackupSyncState::Record>& baseline,
                                  const std::optional<RemoteBackupVersion>& remote, bool forceOverwrite)
@@ -149,12 +140,11 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
         co_return BackupResult::failure(kBaselineRequired);
 
     const QByteArray bytes = co_await BackupDocumentBuilder::buildBackupData();
-    JsonValue document;
-    if (const std::optional<QString> problem = BackupUploadChecks::problem(bytes, document))
+    // Only the photo mirror reads the document again: the checks keep its lists and no other.
+    JsonValue mirrored;
+    if (const std::optional<QString> problem = BackupUploadChecks::problem(
+            bytes, InventoryPhotoMirror::documentMembers(), mirrored))
         co_return BackupResult::failure(*problem);
-    // Only the photo mirror reads the document again, and never the attached files: they go now
-    // rather than staying in memory beside the bytes through every upload step.
-    document.remove(QStringLiteral("documentRecords"));
 
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
     const QString fileId = remote->id;
@@ -163,9 +153,9 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
         co_return uploadConflict(QStringLiteral("Drive backup changed during preparation."), fileId, seen);
 
     // The drive's backup is held while it is checked and rotated only, not beside the new one
-    // through its upload and read-back; its parsed form not past the check.
+    // through its upload and read-back; it is checked a member at a time, never parsed whole.
     QByteArray existing = co_await drive.download(fileId);
-    if (!existingBackupUsable(existing))
+    if (!BackupUploadChecks::usableAsPrevious(existing))
         co_return BackupResult::failure(QStringLiteral("Existing backup is invalid; current backup was not replaced."));
 
     seen = co_await currentVersion(drive, fileId);
@@ -222,7 +212,7 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
 
     co_await FirestoreBackupCopy::instance()._queueFirestoreBackup(bytes);
     try {
-        co_await InventoryPhotoMirror::_mirrorInventoryPhotos(drive, document);
+        co_await InventoryPhotoMirror::_mirrorInventoryPhotos(drive, mirrored);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Inventory photo mirror deferred: ") + errorText(error));
     }

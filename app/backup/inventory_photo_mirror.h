@@ -3,6 +3,7 @@
 #include "app/core/json_value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +18,9 @@ class DriveApi;
 class InventoryPhotoMirror {
 public:
     static inline const QString kInventoryFolderName = QStringLiteral("Ανταλλακτικά");
+
+    // The members of a backup document the mirror reads: a document of these alone will do.
+    static QStringList documentMembers() { return {QStringLiteral("boats"), QStringLiteral("inventoryItems")}; }
 
     // The first error (undecodable photos, a drive error, an upload without id) ends the run;
     // photos uploaded before it stay, the rest wait for the next run.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -46,8 +47,15 @@ public:
     std::optional<QByteArrayView> readPlainString();
     // The value that comes next, whole.
     JsonValue read();
+    // The value that comes next passed over a piece at a time, so a large one is never held.
+    void skip();
     // Only white space may follow the outermost value.
     void finish();
+
+    // The members `names` names of the object a whole text holds, each as a whole parse gives
+    // it (the last value of a name given twice), the others passed over; none when the text is
+    // JSON but not an object.
+    static std::optional<JsonValue> namedMembers(const QByteArray& utf8, const QStringList& names);
 
 private:
     struct Level {

@@ -1,11 +1,13 @@
 // Peak memory of the backup round trip against the attached data it carries: the backup built
-// into its bytes, those bytes restored as the drive restore does while it reads them
-// (attachments decoded and written as files, every row replaced). One round trip per process, so the
-// process's own peak is the round trip's:
+// into its bytes and checked as the upload checks it, those bytes restored as the drive restore
+// does while it reads them (attachments decoded and written as files, every row replaced). One
+// round trip per process, so the process's own peak is the round trip's:
 //   backup_memory_bench [MiB of attached files, default 400]
 
 #include "app/backup/backup_document_builder.h"
+#include "app/backup/backup_upload_checks.h"
 #include "app/backup/drive_restore.h"
+#include "app/backup/inventory_photo_mirror.h"
 #include "bench/backup/backup_bench_account.h"
 #include "bench/support/bench_support.h"
 
@@ -56,6 +58,12 @@ int main(int argc, char** argv)
     {
         QByteArray bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
         documentSize = bytes.size();
+        JsonValue mirrored;
+        if (const std::optional<QString> problem = BackupUploadChecks::problem(
+                bytes, InventoryPhotoMirror::documentMembers(), mirrored)) {
+            std::fprintf(stderr, "the built backup fails its checks: %s\n", qPrintable(*problem));
+            return 1;
+        }
         DriveRestore restore;
         bench::resultOf(restore.restoreDocumentText(std::move(bytes)));
     }

@@ -1,4 +1,5 @@
 #include "app/backup/backup_upload_checks.h"
+#include "app/core/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -120,19 +121,122 @@ TEST(BackupUploadChecks, EachBrokenRuleNamesItselfAndAWholeDocumentPasses)
         {"no attachment path, no bytes needed",
          [](JsonValue& d) { d.insert(QStringLiteral("documentRecords"), recordWith("", {})); }, std::nullopt},
     };
+    const QStringList keep{QStringLiteral("boats"), QStringLiteral("inventoryItems")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JsonValue built = uploadChecksDocument();
         c.change(built);
-        JsonValue parsed;
-        const std::optional<QString> problem = BackupUploadChecks::problem(built.serialize(), parsed);
+        JsonValue kept;
+        const std::optional<QString> problem = BackupUploadChecks::problem(built.serialize(), keep, kept);
         EXPECT_EQ(problem, c.problem ? std::optional<QString>(QString::fromUtf8(*c.problem)) : std::nullopt);
         if (!problem) {
-            EXPECT_EQ(parsed.serialize(), built.serialize());
+            // What the upload reads afterwards, as a parse gives it, and nothing beside it.
+            QStringList keys = kept.keys();
+            keys.sort();
+            EXPECT_EQ(keys, keep);
+            for (const QString& key : keep)
+                EXPECT_EQ(kept.value(key).serialize(), built.value(key).serialize());
         }
     }
 
-    JsonValue parsed;
-    EXPECT_EQ(BackupUploadChecks::problem("not json", parsed), QStringLiteral("Invalid backup structure."));
-    EXPECT_EQ(BackupUploadChecks::problem("[]", parsed), QStringLiteral("Invalid backup structure."));
+    JsonValue kept;
+    EXPECT_EQ(BackupUploadChecks::problem("not json", keep, kept), QStringLiteral("Invalid backup structure."));
+    EXPECT_EQ(BackupUploadChecks::problem("[]", keep, kept), QStringLiteral("Invalid backup structure."));
+}
+
+// The document is read a member at a time, so a broken record is found before the rules that
+// come first: it must still give way to them, and to a text that turns out not to be JSON.
+TEST(BackupUploadChecks, ARecordsFaultGivesWayToTheRulesBeforeItWhereverTheyStand)
+{
+    const QStringList keep;
+    JsonValue kept;
+    const auto problemOf = [&](const JsonValue& document) {
+        return BackupUploadChecks::problem(document.serialize(), keep, kept);
+    };
+    JsonValue document = uploadChecksDocument();
+    document.insert(QStringLiteral("documentRecords"), recordWith("a.pdf", "%%%"));
+    EXPECT_EQ(problemOf(document), QStringLiteral("Invalid attachment encoding: K1"));
+
+    JsonValue oldVersion = document;
+    oldVersion.insert(QStringLiteral("schemaVersion"), 11);
+    EXPECT_EQ(problemOf(oldVersion), QStringLiteral("Invalid backup structure."));
+
+    JsonValue miscounted = document;
+    miscounted.insert(QStringLiteral("backupReport"), reportOf("boats", 3));
+    EXPECT_EQ(problemOf(miscounted), QStringLiteral("Backup report mismatch in boats."));
+
+    const QByteArray text = document.serialize();
+    EXPECT_EQ(BackupUploadChecks::problem(text.left(text.size() - 1), keep, kept),
+              QStringLiteral("Invalid backup structure."));
+    EXPECT_EQ(BackupUploadChecks::problem(text + " {}", keep, kept), QStringLiteral("Invalid backup structure."));
+
+    // The report ahead of the lists it counts, the attached files' list among them.
+    JsonValue reportFirst = JsonValue::object();
+    reportFirst.insert(QStringLiteral("backupReport"), reportOf("documentRecords", 1));
+    for (auto& [key, value] : uploadChecksDocument().takeMembers())
+        reportFirst.insert(key, std::move(value));
+    EXPECT_EQ(problemOf(reportFirst), std::nullopt);
+    reportFirst.insert(QStringLiteral("backupReport"), reportOf("documentRecords", 2));
+    EXPECT_EQ(problemOf(reportFirst), QStringLiteral("Backup report mismatch in documentRecords."));
+}
+
+// A member given twice counts by its last value, as in a whole parse of the text.
+TEST(BackupUploadChecks, AMemberGivenTwiceCountsByItsLastValue)
+{
+    const QByteArray whole = uploadChecksDocument().serialize();
+    const QByteArray badRecords = JsonValue(recordWith("a.pdf", "%%%")).serialize();
+    const QByteArray goodRecords = JsonValue(recordWith("a.pdf", "JVBERi0=")).serialize();
+    const auto withTail = [&whole](const QByteArray& tail) { return whole.left(whole.size() - 1) + "," + tail + "}"; };
+    const QStringList keep{QStringLiteral("boats")};
+    JsonValue kept;
+
+    EXPECT_EQ(BackupUploadChecks::problem(withTail("\"documentRecords\":" + badRecords), keep, kept),
+              QStringLiteral("Invalid attachment encoding: K1"));
+    EXPECT_EQ(BackupUploadChecks::problem(
+                  withTail("\"documentRecords\":" + badRecords + ",\"documentRecords\":" + goodRecords), keep, kept),
+              std::nullopt);
+    EXPECT_EQ(BackupUploadChecks::problem(withTail("\"boats\":{}"), keep, kept),
+              QStringLiteral("Invalid backup structure."));
+    EXPECT_EQ(BackupUploadChecks::problem(withTail("\"boats\":[1,2]"), keep, kept), std::nullopt);
+    EXPECT_EQ(kept.value(QStringLiteral("boats")).serialize(), QByteArray("[1,2]"));
+    EXPECT_EQ(BackupUploadChecks::problem(withTail("\"schemaVersion\":11"), keep, kept),
+              QStringLiteral("Invalid backup structure."));
+    EXPECT_EQ(BackupUploadChecks::problem(withTail("\"additionalMenuTables\":[]"), keep, kept),
+              QStringLiteral("Invalid backup structure."));
+}
+
+TEST(BackupUploadChecks, APreviousBackupNeedsItsThreeListsAndATextThatIsNotJsonThrowsAsAParseDoes)
+{
+    const auto document = [](std::function<void(JsonValue&)> change) {
+        JsonValue d = JsonValue::object();
+        for (const char* key : {"boats", "boatConfigs", "documentRecords"})
+            d.insert(QLatin1String(key), uploadChecksList(2));
+        change(d);
+        return d.serialize();
+    };
+    EXPECT_TRUE(BackupUploadChecks::usableAsPrevious(document([](JsonValue&) {})));
+    EXPECT_FALSE(
+        BackupUploadChecks::usableAsPrevious(document([](JsonValue& d) { d.remove(QStringLiteral("boatConfigs")); })));
+    EXPECT_FALSE(BackupUploadChecks::usableAsPrevious(
+        document([](JsonValue& d) { d.insert(QStringLiteral("documentRecords"), JsonValue::object()); })));
+    EXPECT_FALSE(BackupUploadChecks::usableAsPrevious("[]"));
+    EXPECT_TRUE(
+        BackupUploadChecks::usableAsPrevious(R"({"boats":{},"boatConfigs":[],"documentRecords":[],"boats":[]})"));
+
+    for (const QByteArray& text : {QByteArray("{\"boats\":[1,]}"), QByteArray("[] x"), QByteArray()}) {
+        SCOPED_TRACE(text.toStdString());
+        QString parsed;
+        try {
+            JsonValue::parse(text);
+        } catch (const FormatError& error) {
+            parsed = error.text();
+        }
+        ASSERT_FALSE(parsed.isEmpty());
+        try {
+            BackupUploadChecks::usableAsPrevious(text);
+            ADD_FAILURE() << "no error";
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.text(), parsed);
+        }
+    }
 }

@@ -288,3 +288,20 @@ TEST_F(BackupUploadTest, AReadBackThatGetsNoAnswerIsRetriedAfterOneAndTwoSeconds
     EXPECT_EQ(probe->value, seeded.id);
     EXPECT_EQ(baselineRecord().value(QStringLiteral("version")).toString(), driveMetadata(seeded.id).version);
 }
+
+TEST(BackupContentHasher, BytesInPiecesHashAsTheWholeDoes)
+{
+    const QByteArray whole = QByteArray("{\"boats\":[]}") + QByteArray(70000, 'Q');
+    for (const QList<qsizetype>& cuts : QList<QList<qsizetype>>{{}, {0}, {1}, {5, 6, 65536}, {whole.size()}}) {
+        SCOPED_TRACE(cuts.size());
+        BackupContentHasher hasher;
+        qsizetype from = 0;
+        for (const qsizetype cut : cuts) {
+            hasher.addData(QByteArrayView(whole).sliced(from, cut - from));
+            from = cut;
+        }
+        hasher.addData(QByteArrayView(whole).sliced(from));
+        EXPECT_EQ(hasher.result(), backupContentHash(whole));
+    }
+    EXPECT_EQ(BackupContentHasher().result(), backupContentHash(QByteArray()));
+}
