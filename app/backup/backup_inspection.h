@@ -10,7 +10,8 @@ namespace pelorin {
 namespace BackupInspection {
 
 // The dialog's lines for the backup document's bytes, an empty line for the gap; FormatError
-// "Invalid backup schema 12/13." when it is not a document of the current formats.
+// "Invalid backup schema 12/13." when it is not a document of the current formats. The bytes
+// are read a member at a time: the attached files are counted past, never parsed.
 QStringList lines(const QByteArray& backup, const QString& language);
 
 } // namespace BackupInspection

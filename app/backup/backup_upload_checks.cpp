@@ -1,40 +1,13 @@
 #include "app/backup/backup_upload_checks.h"
 
+#include "app/backup/backup_outline.h"
 #include "app/core/errors.h"
-#include "app/core/json_pull_reader.h"
-
-#include <QHash>
-
-#include <functional>
 
 namespace pelorin::BackupUploadChecks {
 
 namespace {
 
 const QString kInvalidStructure = QStringLiteral("Invalid backup structure.");
-const QString kRecords = QStringLiteral("documentRecords");
-const QString kMenuTables = QStringLiteral("additionalMenuTables");
-const QString kVersion = QStringLiteral("schemaVersion");
-const QString kReport = QStringLiteral("backupReport");
-
-// A member as the checks need it: whether it is a list, and of how many items.
-struct ListShape {
-    bool list = false;
-    qsizetype size = 0;
-};
-using Shapes = QHash<QString, ListShape>;
-
-// What the checks take of a document: every member's shape, the values they look into, and
-// the first rule the document records break. A member given twice counts by its last value,
-// as in a whole parse.
-struct UploadRead {
-    Shapes members;
-    JsonValue version;
-    std::optional<JsonValue> report;
-    bool menuObject = false;
-    Shapes menuTables;
-    std::optional<QString> recordProblem;
-};
 
 bool isNonEmptyText(const JsonValue* value)
 {
@@ -79,90 +52,18 @@ std::optional<QString> recordProblem(const JsonValue& record)
     return std::nullopt;
 }
 
-// The value that comes next passed over, a list an item at a time; `each` reads every item.
-ListShape readShape(JsonPullReader& reader, const std::function<void(const JsonValue&)>& each = {})
+std::optional<QString> reportProblem(const BackupOutline& outline)
 {
-    if (!reader.atArray()) {
-        reader.skip();
-        return {};
-    }
-    ListShape shape{true, 0};
-    reader.enterArray();
-    while (reader.nextItem()) {
-        if (each)
-            each(reader.read());
-        else
-            reader.skip();
-        ++shape.size;
-    }
-    return shape;
-}
-
-ListShape shapeOf(const JsonValue& value)
-{
-    return value.isArray() ? ListShape{true, value.size()} : ListShape{};
-}
-
-void readMenuTables(JsonPullReader& reader, UploadRead& read)
-{
-    read.menuObject = true;
-    read.menuTables.clear();
-    reader.enterObject();
-    while (const std::optional<QString> table = reader.nextMember())
-        read.menuTables.insert(*table, readShape(reader));
-}
-
-UploadRead readUpload(const QByteArray& bytes, const QStringList& keep, JsonValue& kept)
-{
-    UploadRead read;
-    JsonPullReader reader(bytes);
-    reader.enterObject();
-    while (const std::optional<QString> member = reader.nextMember()) {
-        if (*member == kRecords) {
-            read.recordProblem.reset();
-            read.members.insert(*member, readShape(reader, [&read](const JsonValue& record) {
-                if (!read.recordProblem)
-                    read.recordProblem = recordProblem(record);
-            }));
-            continue;
-        }
-        if (*member == kMenuTables) {
-            read.members.insert(*member, ListShape{});
-            if (reader.atObject()) {
-                readMenuTables(reader, read);
-                continue;
-            }
-            read.menuObject = false;
-            read.menuTables.clear();
-        }
-        if (*member != kVersion && *member != kReport && !keep.contains(*member)) {
-            read.members.insert(*member, readShape(reader));
-            continue;
-        }
-        JsonValue value = reader.read();
-        read.members.insert(*member, shapeOf(value));
-        if (*member == kVersion)
-            read.version = value;
-        else if (*member == kReport)
-            read.report = value;
-        if (keep.contains(*member))
-            kept.insert(*member, std::move(value));
-    }
-    reader.finish();
-    return read;
-}
-
-std::optional<QString> reportProblem(const UploadRead& read)
-{
-    const JsonValue* sections = read.report->isObject() ? read.report->find(QStringLiteral("sections")) : nullptr;
+    const JsonValue& report = *outline.report;
+    const JsonValue* sections = report.isObject() ? report.find(QStringLiteral("sections")) : nullptr;
     if (!sections || !sections->isObject())
         return QStringLiteral("Invalid backup report.");
     for (const auto& [key, count] : sections->members()) {
-        std::optional<ListShape> rows;
-        if (read.members.contains(key))
-            rows = read.members.value(key);
-        else if (read.menuObject && read.menuTables.contains(key))
-            rows = read.menuTables.value(key);
+        std::optional<BackupOutline::Shape> rows;
+        if (outline.members.contains(key))
+            rows = outline.members.value(key);
+        else if (outline.menuObject && outline.menuTables.contains(key))
+            rows = outline.menuTables.value(key);
         if (!rows || !rows->list || !count.isInteger() || count.toInt() != rows->size)
             return QStringLiteral("Backup report mismatch in ") + key + QLatin1Char('.');
     }
@@ -174,13 +75,23 @@ std::optional<QString> reportProblem(const UploadRead& read)
 std::optional<QString> problem(const QByteArray& bytes, const QStringList& keep, JsonValue& kept)
 {
     kept = JsonValue::object();
-    UploadRead read;
+    // Found as the records are read, but told only after every rule that comes before it.
+    std::optional<QString> records;
+    BackupOutline outline;
     try {
-        read = readUpload(bytes, keep, kept);
+        outline = BackupOutline::read(bytes, keep,
+                                      BackupOutline::RecordReader{[&records] { records.reset(); },
+                                                                  [&records](const JsonValue& record) {
+            if (!records)
+                records = recordProblem(record);
+                                                                  }});
     } catch (const FormatError&) {
         return kInvalidStructure;
     }
-    const JsonValue& version = read.version;
+    if (!outline.object)
+        return kInvalidStructure;
+    kept = std::move(outline.kept);
+    const JsonValue& version = outline.version;
     if (!version.isNumber() || (version.toNumber() != 12 && version.toNumber() != 13))
         return kInvalidStructure;
     static const char* const arrays[] = {"inventoryItems",          "inventoryMovements",
@@ -192,40 +103,30 @@ std::optional<QString> problem(const QByteArray& bytes, const QStringList& keep,
                                          "ownerCompanies",          "boats",
                                          "documentRecords"};
     for (const char* key : arrays)
-        if (!read.members.value(QString::fromLatin1(key)).list)
+        if (!outline.member(QString::fromLatin1(key)).list)
             return kInvalidStructure;
     if (version.toNumber() == 13) {
         static const char* const tables[] = {"personal_finance_entries", "company_expense_assignments",
                                              "owner_company_boats",      "boat_usage_settings",
                                              "bareboat_charter_details", "charter_operating_modes",
                                              "boat_charter_apa",         "boat_charter_passengers"};
-        if (!read.menuObject)
+        if (!outline.menuObject)
             return kInvalidStructure;
         for (const char* table : tables)
-            if (!read.menuTables.value(QString::fromLatin1(table)).list)
+            if (!outline.menuTables.value(QString::fromLatin1(table)).list)
                 return kInvalidStructure;
     }
-    if (read.report)
-        if (const std::optional<QString> report = reportProblem(read))
+    if (outline.report)
+        if (const std::optional<QString> report = reportProblem(outline))
             return report;
-    return read.recordProblem;
+    return records;
 }
 
 bool usableAsPrevious(const QByteArray& existing)
 {
-    JsonPullReader reader(existing);
-    if (!reader.atObject()) {
-        reader.skip();
-        reader.finish();
-        return false;
-    }
-    Shapes members;
-    reader.enterObject();
-    while (const std::optional<QString> member = reader.nextMember())
-        members.insert(*member, readShape(reader));
-    reader.finish();
-    return members.value(QStringLiteral("boats")).list && members.value(QStringLiteral("boatConfigs")).list
-        && members.value(kRecords).list;
+    const BackupOutline outline = BackupOutline::read(existing);
+    return outline.object && outline.member(QStringLiteral("boats")).list
+        && outline.member(QStringLiteral("boatConfigs")).list && outline.member(QStringLiteral("documentRecords")).list;
 }
 
 } // namespace pelorin::BackupUploadChecks
