@@ -1,5 +1,6 @@
 #include "app/backup/backup_upload_checks.h"
 #include "app/core/errors.h"
+#include "tests/support/fault_text.h"
 
 #include <gtest/gtest.h>
 
@@ -225,18 +226,8 @@ TEST(BackupUploadChecks, APreviousBackupNeedsItsThreeListsAndATextThatIsNotJsonT
 
     for (const QByteArray& text : {QByteArray("{\"boats\":[1,]}"), QByteArray("[] x"), QByteArray()}) {
         SCOPED_TRACE(text.toStdString());
-        QString parsed;
-        try {
-            JsonValue::parse(text);
-        } catch (const FormatError& error) {
-            parsed = error.text();
-        }
-        ASSERT_FALSE(parsed.isEmpty());
-        try {
-            BackupUploadChecks::usableAsPrevious(text);
-            ADD_FAILURE() << "no error";
-        } catch (const FormatError& error) {
-            EXPECT_EQ(error.text(), parsed);
-        }
+        const QString whole = test::formatFaultText([&] { JsonValue::parse(text); });
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_EQ(test::formatFaultText([&] { BackupUploadChecks::usableAsPrevious(text); }), whole);
     }
 }

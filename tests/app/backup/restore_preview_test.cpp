@@ -3,6 +3,7 @@
 #include "app/backup/restore_preview.h"
 #include "app/core/errors.h"
 #include "tests/app/backup/backup_fixture.h"
+#include "tests/support/fault_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,20 +222,10 @@ TEST(RestorePreview, FiguresReadFromTheTextEqualTheWholeDocumentsAndFaultsKeepTh
     // A text the preview cannot read fails with the whole parse's own text; a value that is not
     // an object with the caller's.
     const auto failure = [](const QByteArray& text) {
-        try {
-            RestorePreview::read(text, FormatError(QStringLiteral("not an object")));
-        } catch (const AppError& error) {
-            return error.text();
-        }
-        return QString();
+        return test::formatFaultText([&] { RestorePreview::read(text, FormatError(QStringLiteral("not an object"))); });
     };
     const auto parseFailure = [](const QByteArray& text) {
-        try {
-            JsonValue::parse(text);
-        } catch (const AppError& error) {
-            return error.text();
-        }
-        return QString();
+        return test::formatFaultText([&] { JsonValue::parse(text); });
     };
     for (const char* text : {R"({"boats":[1,2})", R"({"boats":[]} x)", R"({"boats":[01]})", "", R"({"a":1,})"}) {
         EXPECT_FALSE(parseFailure(text).isEmpty()) << text;

@@ -3,6 +3,7 @@
 #include "app/core/json_value.h"
 #include "app/core/row.h"
 #include "app/core/sql_value.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -330,19 +331,9 @@ TEST(Json, APulledTextGivesWhatParsingItWholeGivesAndFailsWhereItFails)
     for (const char* malformed : {R"({"list":[1,]})", R"({"list":[1 2]})", R"({"a" 1})", R"({"a":1,})", R"({"a":1} x)",
                                   R"({"a":1)", R"({"a":"\ud800"})", R"({"list":[nul]})"}) {
         SCOPED_TRACE(malformed);
-        QString whole;
-        try {
-            JsonValue::parse(malformed);
-        } catch (const FormatError& error) {
-            whole = error.text();
-        }
+        const QString whole = test::formatFaultText([&] { JsonValue::parse(malformed); });
         ASSERT_FALSE(whole.isEmpty());
-        try {
-            pulledJson(malformed);
-            ADD_FAILURE() << "read without a fault";
-        } catch (const FormatError& error) {
-            EXPECT_EQ(error.text(), whole);
-        }
+        EXPECT_EQ(test::formatFaultText([&] { pulledJson(malformed); }), whole);
     }
     // A piece of another kind than the reader expects.
     EXPECT_THROW(pulledJson("[1]"), FormatError);
@@ -413,18 +404,9 @@ TEST(Json, NamedMembersArePickedAsAWholeParseGivesThemAndTheRestPassedOver)
 
     for (const char* malformed : {R"({"skip":[1,]})", R"({"skip":{"a" 1}})", R"([1] x)", R"({"a":1,"skip":[)", ""}) {
         SCOPED_TRACE(malformed);
-        QString whole;
-        try {
-            JsonValue::parse(malformed);
-        } catch (const FormatError& error) {
-            whole = error.text();
-        }
+        const QString whole = test::formatFaultText([&] { JsonValue::parse(malformed); });
         ASSERT_FALSE(whole.isEmpty());
-        try {
-            JsonPullReader::namedMembers(malformed, {QStringLiteral("a")});
-            ADD_FAILURE() << "read without a fault";
-        } catch (const FormatError& error) {
-            EXPECT_EQ(error.text(), whole);
-        }
+        EXPECT_EQ(test::formatFaultText([&] { JsonPullReader::namedMembers(malformed, {QStringLiteral("a")}); }),
+                  whole);
     }
 }
