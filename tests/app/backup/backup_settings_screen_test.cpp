@@ -409,3 +409,28 @@ TEST_F(BackupSettingsScreenTest, TheCurrentAndThePreviousBackupAreRestoredAsThei
         EXPECT_TRUE(capture.lines().filter(QStringLiteral("RESTORE: read whole")).isEmpty());
     }
 }
+
+TEST_F(BackupSettingsScreenTest, InspectingLocallyShowsThisMachinesCountsInItsLanguageAndChangesNothing)
+{
+    prepareRestoredMachine();
+    test::taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Nea"))));
+    const size_t boats = boatCount();
+    for (const auto& [language, title, boatsLine] :
+         {std::tuple{"en", "Inspect backup", "Boats: %1"}, std::tuple{"el", "Έλεγχος Backup", "Σκάφη: %1"}}) {
+        SCOPED_TRACE(language);
+        BackupSettingsScreen* screen = open(QLatin1String(language));
+        Dialogs::resetForTesting();
+        Dialogs::answerNextChoiceForTesting(0);
+        auto* inspect = screen->findChild<QPushButton*>(QStringLiteral("inspectBackupButton"));
+        ASSERT_TRUE(inspect);
+        QTest::mouseClick(inspect, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([] { return !Dialogs::requestsForTesting().isEmpty(); }));
+        waitIdle(screen);
+        const DialogRequest shown = Dialogs::requestsForTesting().back();
+        EXPECT_EQ(shown.title, QString::fromUtf8(title));
+        EXPECT_TRUE(shown.message.split(QLatin1Char('\n')).contains(QString::fromUtf8(boatsLine).arg(boats)))
+            << shown.message.toStdString();
+        EXPECT_FALSE(screen->errorLine());
+        EXPECT_EQ(boatCount(), boats);
+    }
+}
