@@ -52,18 +52,17 @@ HttpRequest multipartRequest(const QByteArray& method, QUrl url, const JsonValue
         boundary = "pelorin_" + QByteArray::number(QRandomGenerator::system()->generate64(), 16)
             + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     } while (content.bytes.contains(boundary));
-    QByteArray body;
-    body += "--" + boundary + "\r\nContent-Type: application/json; charset=UTF-8\r\n\r\n";
-    body += metadata.serialize();
-    body += "\r\n--" + boundary + "\r\nContent-Type: " + content.mimeType.toUtf8() + "\r\n\r\n";
-    body += content.bytes;
-    body += "\r\n--" + boundary + "--\r\n";
+    QByteArray head;
+    head += "--" + boundary + "\r\nContent-Type: application/json; charset=UTF-8\r\n\r\n";
+    head += metadata.serialize();
+    head += "\r\n--" + boundary + "\r\nContent-Type: " + content.mimeType.toUtf8() + "\r\n\r\n";
     HttpRequest request;
     request.method = method;
     request.url = std::move(url);
     request.headers.insert(QStringLiteral("Content-Type"),
                            QStringLiteral("multipart/related; boundary=") + QString::fromLatin1(boundary));
-    request.body = std::move(body);
+    // The media goes out as it is held: a backup is never copied into a joined body.
+    request.bodyPieces = {head, content.bytes, "\r\n--" + boundary + "--\r\n"};
     request.timeout = kDriveContentTimeout;
     return request;
 }

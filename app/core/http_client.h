@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QMap>
 #include <QString>
 #include <QUrl>
@@ -32,6 +33,9 @@ struct HttpRequest {
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
+    // In place of `body`, when not empty: pieces sent one after the other as if joined, so that a
+    // large piece goes out as it is held rather than copied into a joined body first.
+    QByteArrayList bodyPieces;
     // Every call gives up after this long (on the timer source) with a TimeoutError.
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
     // A body that grows past this many bytes is dropped while it arrives (`tooLarge`).

@@ -6,6 +6,9 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <algorithm>
+#include <cstring>
+
 namespace pelorin {
 
 namespace {
@@ -42,6 +45,45 @@ TransportFailureText transportFailure(QNetworkReply::NetworkError error)
         return {QStringLiteral("error %1").arg(int(error)), QStringLiteral("σφάλμα %1").arg(int(error))};
     }
 }
+
+// A body of pieces read as the one body they make, in place, from any position: the manager
+// may read it again should it send the request again.
+class JoinedPiecesDevice final : public QIODevice {
+public:
+    explicit JoinedPiecesDevice(QByteArrayList pieces) : m_pieces(std::move(pieces))
+    {
+        for (const QByteArray& piece : m_pieces)
+            m_size += piece.size();
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 skip = pos();
+        qint64 copied = 0;
+        for (const QByteArray& piece : m_pieces) {
+            if (copied == maxSize)
+                break;
+            if (skip >= piece.size()) {
+                skip -= piece.size();
+                continue;
+            }
+            const qint64 count = std::min(piece.size() - skip, maxSize - copied);
+            std::memcpy(data + copied, piece.constData() + skip, size_t(count));
+            copied += count;
+            skip = 0;
+        }
+        return copied;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArrayList m_pieces;
+    qint64 m_size = 0;
+};
 
 QPointer<QNetworkAccessManager>& networkPointer()
 {
@@ -107,11 +149,20 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
     }
     for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
         networkRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-    const bool withBody = !request.body.isEmpty() || request.method == "POST" || request.method == "PATCH"
-        || request.method == "PUT";
     QNetworkAccessManager& network = qtHttpNetwork();
-    QNetworkReply* reply = withBody ? network.sendCustomRequest(networkRequest, request.method, request.body)
-                                    : network.sendCustomRequest(networkRequest, request.method);
+    QNetworkReply* reply = nullptr;
+    if (!request.bodyPieces.isEmpty()) {
+        auto* pieces = new JoinedPiecesDevice(request.bodyPieces);
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, pieces->size());
+        reply = network.sendCustomRequest(networkRequest, request.method, pieces);
+        // Read until the reply is done, and possibly again should the request be sent again.
+        pieces->setParent(reply);
+    } else if (!request.body.isEmpty() || request.method == "POST" || request.method == "PATCH"
+               || request.method == "PUT") {
+        reply = network.sendCustomRequest(networkRequest, request.method, request.body);
+    } else {
+        reply = network.sendCustomRequest(networkRequest, request.method);
+    }
     auto transfer = std::make_unique<QtHttpTransfer>(reply);
     auto tooLarge = std::make_shared<bool>(false);
     if (const std::optional<qint64> limit = request.maxBodyBytes) {

@@ -107,3 +107,27 @@ TEST(HttpFormTest, EncodesEveryReservedCharacter)
                           {QStringLiteral("e"), QStringLiteral("Ωμέγα~.-_")}}),
               QByteArray("a%20b=x%2By%26z%3D1%2F2&e=%CE%A9%CE%BC%CE%AD%CE%B3%CE%B1~.-_"));
 }
+
+// A body of pieces arrives as the body they make joined, its length declared, empty pieces and
+// ones larger than a socket's buffers among them (under the test host's cap of 1 MiB).
+TEST_F(HttpClientTest, APiecedBodyArrivesAsTheBodyItsPiecesMake)
+{
+    auto host = std::make_shared<test::TestHost>([](const test::ReceivedRequest& request) {
+        return test::TestHost::Answer{200, "text/plain", QByteArray::number(request.body.size()).toStdString(), ""};
+    });
+    mountHost("pieces.test", host);
+    const QByteArray large = QByteArray(400 * 1024, 'Q') + "end";
+    const QByteArrayList cases[] = {{"a"}, {"", "head,", large, "", ",tail"}, {large, large}};
+    for (const QByteArrayList& pieces : cases) {
+        SCOPED_TRACE(pieces.size());
+        HttpRequest request;
+        request.method = "PATCH";
+        request.url = CloudEndpoints::route(QUrl(QStringLiteral("https://pieces.test/upload")));
+        request.bodyPieces = pieces;
+        const HttpResponse answer = test::taskResult(HttpClient::instance().send(request));
+        const QByteArray joined = pieces.join();
+        EXPECT_EQ(answer.body, QByteArray::number(joined.size()));
+        ASSERT_FALSE(host->received().empty());
+        EXPECT_TRUE(host->received().back().body == joined.toStdString());
+    }
+}
