@@ -185,10 +185,12 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
         co_return BackupResult::failure(previousFailed);
     // Arguments of awaited calls are named values: GCC 12 destroys temporaries there twice.
     const QString oldHash = backupContentHash(existing);
-    if (!co_await uploadReadBack(account, rotated.id, oldHash))
-        co_return BackupResult::failure(previousFailed);
+    // The hash is all the read-back needs: the old backup goes before the read-back brings its
+    // copy, so that the new one and a single other are held at once.
     oldContent = {};
     existing = QByteArray();
+    if (!co_await uploadReadBack(account, rotated.id, oldHash))
+        co_return BackupResult::failure(previousFailed);
 
     seen = co_await currentVersion(drive, fileId);
     if (seen != remote->version)
