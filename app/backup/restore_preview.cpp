@@ -1,7 +1,7 @@
 #include "app/backup/restore_preview.h"
 
+#include "app/backup/backup_outline.h"
 #include "app/core/errors.h"
-#include "app/core/json_pull_reader.h"
 #include "app/core/texts.h"
 
 namespace pelorin::RestorePreview {
@@ -34,71 +34,30 @@ bool previewCountsAttachment(const JsonValue& record)
     return data && data->isString() && !data->toUtf8().isEmpty();
 }
 
-// The list that comes next counted, each item read on its own; the items of documentRecords
-// also for their attachments.
-qsizetype previewCountItems(JsonPullReader& reader, int* attachments)
+// The figures of a text that holds an object, read as it comes; none for JSON of another kind.
+std::optional<Figures> previewStreamed(const QByteArray& text)
 {
-    qsizetype count = 0;
-    reader.enterArray();
-    while (reader.nextItem()) {
-        const JsonValue item = reader.read();
-        if (attachments && previewCountsAttachment(item))
-            ++*attachments;
-        ++count;
-    }
-    return count;
-}
-
-void previewReadMenuTables(JsonPullReader& reader, Figures& figures)
-{
-    figures.menuLists.clear();
-    figures.menuTables = true;
-    reader.enterObject();
-    while (const std::optional<QString> table = reader.nextMember()) {
-        if (reader.atArray()) {
-            figures.menuLists.insert(*table, previewCountItems(reader, nullptr));
-        } else {
-            reader.read();
-            figures.menuLists.remove(*table);
-        }
-    }
-}
-
-Figures previewStreamed(const QByteArray& text)
-{
+    int attachments = 0;
+    const BackupOutline outline = BackupOutline::read(
+        text, {QStringLiteral("exportedAt")},
+        BackupOutline::RecordReader{[&attachments] { attachments = 0; },
+                                    [&attachments](const JsonValue& record) {
+        attachments += previewCountsAttachment(record) ? 1 : 0;
+                                    }});
+    if (!outline.object)
+        return std::nullopt;
     Figures figures;
-    JsonPullReader reader(text);
-    reader.enterObject();
-    while (const std::optional<QString> member = reader.nextMember()) {
-        // Each member's last value decides, so every figure it gave before is forgotten first.
-        figures.lists.remove(*member);
-        const bool menu = *member == QLatin1String("additionalMenuTables");
-        if (menu && reader.atObject()) {
-            previewReadMenuTables(reader, figures);
-            continue;
-        }
-        if (menu) {
-            figures.menuTables = false;
-            figures.menuLists.clear();
-        }
-        const bool records = *member == QLatin1String("documentRecords");
-        if (records)
-            figures.attachments = 0;
-        if (*member == QLatin1String("schemaVersion"))
-            figures.version = 0;
-        if (*member == QLatin1String("exportedAt"))
-            figures.exportedAt.reset();
-        if (reader.atArray()) {
-            figures.lists.insert(*member, previewCountItems(reader, records ? &figures.attachments : nullptr));
-            continue;
-        }
-        const JsonValue value = reader.read();
-        if (*member == QLatin1String("schemaVersion") && value.isInteger())
-            figures.version = value.toInt();
-        else if (*member == QLatin1String("exportedAt") && value.isString())
-            figures.exportedAt = value.toString();
-    }
-    reader.finish();
+    for (auto member = outline.members.cbegin(); member != outline.members.cend(); ++member)
+        if (member->list)
+            figures.lists.insert(member.key(), member->size);
+    figures.version = outline.version.isInteger() ? outline.version.toInt() : 0;
+    if (const JsonValue exportedAt = outline.kept.value(QStringLiteral("exportedAt")); exportedAt.isString())
+        figures.exportedAt = exportedAt.toString();
+    figures.menuTables = outline.menuObject;
+    for (auto table = outline.menuTables.cbegin(); table != outline.menuTables.cend(); ++table)
+        if (table->list)
+            figures.menuLists.insert(table.key(), table->size);
+    figures.attachments = attachments;
     return figures;
 }
 
@@ -106,15 +65,17 @@ Figures previewStreamed(const QByteArray& text)
 
 Figures read(const QByteArray& text, const FormatError& notAnObject)
 {
+    std::optional<Figures> figures;
     try {
-        return previewStreamed(text);
+        figures = previewStreamed(text);
     } catch (const FormatError&) {
         // The whole parse gives the fault its usual text.
+        JsonValue::parse(text);
+        throw;
     }
-    const JsonValue document = JsonValue::parse(text);
-    if (!document.isObject())
+    if (!figures)
         throw notAnObject;
-    return figuresOf(document);
+    return *figures;
 }
 
 Figures figuresOf(const JsonValue& document)
