@@ -77,14 +77,15 @@ std::optional<QString> problem(const QByteArray& bytes, const QStringList& keep,
     kept = JsonValue::object();
     // Found as the records are read, but told only after every rule that comes before it.
     std::optional<QString> records;
+    BackupOutline::RecordReader checkRecords;
+    checkRecords.begin = [&records] { records.reset(); };
+    checkRecords.each = [&records](const JsonValue& record) {
+        if (!records)
+            records = recordProblem(record);
+    };
     BackupOutline outline;
     try {
-        outline = BackupOutline::read(bytes, keep,
-                                      BackupOutline::RecordReader{[&records] { records.reset(); },
-                                                                  [&records](const JsonValue& record) {
-            if (!records)
-                records = recordProblem(record);
-                                                                  }});
+        outline = BackupOutline::read(bytes, keep, checkRecords);
     } catch (const FormatError&) {
         return kInvalidStructure;
     }

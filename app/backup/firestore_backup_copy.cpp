@@ -1,13 +1,13 @@
 #include "app/backup/firestore_backup_copy.h"
 
 #include "app/backup/backup_content_proof.h"
+#include "app/backup/backup_outline.h"
 #include "app/backup/firestore_snapshot_removal.h"
 #include "app/core/clock.h"
 #include "app/account/cloud_app.h"
 #include "app/account/current_user.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
-#include "app/core/json_pull_reader.h"
 
 #include <algorithm>
 
@@ -220,21 +220,19 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         throw StateError(QStringLiteral("Firebase account changed during backup."),
                          QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη δημιουργία αντιγράφου."));
     // The manifest's two members only; the attached files are passed over, never parsed.
-    const std::optional<JsonValue> document = JsonPullReader::namedMembers(
-        bytes, {QStringLiteral("schemaVersion"), QStringLiteral("backupReport")});
-    if (!document)
+    const BackupOutline document = BackupOutline::read(bytes);
+    if (!document.object)
         throw FormatError(QStringLiteral("The backup is not a JSON object."),
                           QStringLiteral("Το αντίγραφο ασφαλείας δεν έχει έγκυρη μορφή."));
     if (uid == _firestoreResetUid)
         throw StateError(QStringLiteral("Backup cancelled during account reset."),
                          QStringLiteral("Το αντίγραφο ακυρώθηκε κατά την επαναφορά του λογαριασμού."));
 
-    const JsonValue report = document->value(QStringLiteral("backupReport"));
+    const JsonValue report = document.report.value_or(JsonValue());
     DocumentValue::Fields manifestFields;
     manifestFields.emplace_back(QStringLiteral("state"), DocumentValue("complete"));
     manifestFields.emplace_back(QStringLiteral("createdAt"), DocumentValue::serverTimestamp());
-    manifestFields.emplace_back(QStringLiteral("schemaVersion"),
-                                DocumentValue::fromJson(document->value(QStringLiteral("schemaVersion"))));
+    manifestFields.emplace_back(QStringLiteral("schemaVersion"), DocumentValue::fromJson(document.version));
     manifestFields.emplace_back(QStringLiteral("backupReport"), DocumentValue::fromJson(report));
     manifestFields.emplace_back(QStringLiteral("chunkCount"), DocumentValue(chunkCount));
     manifestFields.emplace_back(QStringLiteral("byteLength"), DocumentValue(byteLength));

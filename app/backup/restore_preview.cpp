@@ -38,12 +38,12 @@ bool previewCountsAttachment(const JsonValue& record)
 std::optional<Figures> previewStreamed(const QByteArray& text)
 {
     int attachments = 0;
-    const BackupOutline outline = BackupOutline::read(
-        text, {QStringLiteral("exportedAt")},
-        BackupOutline::RecordReader{[&attachments] { attachments = 0; },
-                                    [&attachments](const JsonValue& record) {
+    BackupOutline::RecordReader countAttachments;
+    countAttachments.begin = [&attachments] { attachments = 0; };
+    countAttachments.each = [&attachments](const JsonValue& record) {
         attachments += previewCountsAttachment(record) ? 1 : 0;
-                                    }});
+    };
+    const BackupOutline outline = BackupOutline::read(text, {QStringLiteral("exportedAt")}, countAttachments);
     if (!outline.object)
         return std::nullopt;
     Figures figures;

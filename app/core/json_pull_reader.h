@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -51,11 +50,6 @@ public:
     void skip();
     // Only white space may follow the outermost value.
     void finish();
-
-    // The members `names` names of the object a whole text holds, each as a whole parse gives
-    // it (the last value of a name given twice), the others passed over; none when the text is
-    // JSON but not an object.
-    static std::optional<JsonValue> namedMembers(const QByteArray& utf8, const QStringList& names);
 
 private:
     struct Level {

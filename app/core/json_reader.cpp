@@ -555,26 +555,6 @@ void JsonPullReader::skip()
     }
 }
 
-std::optional<JsonValue> JsonPullReader::namedMembers(const QByteArray& utf8, const QStringList& names)
-{
-    JsonPullReader reader(utf8);
-    if (!reader.atObject()) {
-        reader.skip();
-        reader.finish();
-        return std::nullopt;
-    }
-    JsonValue members = JsonValue::object();
-    reader.enterObject();
-    while (const std::optional<QString> name = reader.nextMember()) {
-        if (names.contains(*name))
-            members.insert(*name, reader.read());
-        else
-            reader.skip();
-    }
-    reader.finish();
-    return members;
-}
-
 void JsonPullReader::finish()
 {
     JsonReader& reader = *m_reader;

@@ -389,24 +389,3 @@ TEST(Json, APlainStringIsReadInPlaceAndAnyOtherValueIsLeftWhole)
         }
     }
 }
-
-// Values passed over or picked out a piece at a time: what is picked is what a whole parse
-// gives, the rest is still held to the same rules.
-TEST(Json, NamedMembersArePickedAsAWholeParseGivesThemAndTheRestPassedOver)
-{
-    const QByteArray text = R"({"a":1,"skip":[{"deep":[[[]]]},"x",{"o":{"p":null}}],"b":{"c":[2]},"a":"last"})";
-    const std::optional<JsonValue> picked = JsonPullReader::namedMembers(
-        text, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("none")});
-    ASSERT_TRUE(picked.has_value());
-    EXPECT_EQ(picked->serialize(), QByteArray(R"({"a":"last","b":{"c":[2]}})"));
-    EXPECT_EQ(JsonPullReader::namedMembers("{}", {QStringLiteral("a")})->serialize(), QByteArray("{}"));
-    EXPECT_EQ(JsonPullReader::namedMembers(" [1, {\"a\": 2}] ", {QStringLiteral("a")}), std::nullopt);
-
-    for (const char* malformed : {R"({"skip":[1,]})", R"({"skip":{"a" 1}})", R"([1] x)", R"({"a":1,"skip":[)", ""}) {
-        SCOPED_TRACE(malformed);
-        const QString whole = test::formatFaultText([&] { JsonValue::parse(malformed); });
-        ASSERT_FALSE(whole.isEmpty());
-        EXPECT_EQ(test::formatFaultText([&] { JsonPullReader::namedMembers(malformed, {QStringLiteral("a")}); }),
-                  whole);
-    }
-}
