@@ -61,8 +61,12 @@ HttpRequest multipartRequest(const QByteArray& method, QUrl url, const JsonValue
     request.url = std::move(url);
     request.headers.insert(QStringLiteral("Content-Type"),
                            QStringLiteral("multipart/related; boundary=") + QString::fromLatin1(boundary));
-    // The media goes out as it is held: a backup is never copied into a joined body.
-    request.bodyPieces = {head, content.bytes, "\r\n--" + boundary + "--\r\n"};
+    // The media goes out as it is held, in place: a backup is never copied into a joined body,
+    // and one in a file lets its pages go behind the transport.
+    const DocumentText& media = content.bytes;
+    request.bodyPieces = {head, QByteArray::fromRawData(media.view().data(), media.size()),
+                          "\r\n--" + boundary + "--\r\n"};
+    request.bodyRead = [media, from = head.size()](qint64 offset) { media.passed(qsizetype(offset) - from); };
     request.timeout = kDriveContentTimeout;
     return request;
 }
@@ -286,6 +290,29 @@ QCoro::Task<QByteArray> DriveApi::download(QString fileId)
     if (!response.ok())
         throw CloudServiceError::fromResponse(kDriveService, response);
     co_return response.body;
+}
+
+QCoro::Task<DocumentText> DriveApi::downloadText(QString fileId)
+{
+    HttpRequest request = downloadRequest(fileId);
+    // The sink may not throw inside the transport: a failed write is kept and raised after.
+    auto file = std::make_shared<DocumentTextWriter>();
+    auto failure = std::make_shared<std::exception_ptr>();
+    request.bodySink = [file, failure](QByteArrayView piece) {
+        if (*failure)
+            return;
+        try {
+            file->append(piece);
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    };
+    const HttpResponse response = co_await m_client.send(std::move(request));
+    if (!response.ok())
+        throw CloudServiceError::fromResponse(kDriveService, response);
+    if (*failure)
+        std::rethrow_exception(*failure);
+    co_return file->finish();
 }
 
 QCoro::Task<std::optional<QByteArray>> DriveApi::downloadAtMost(QString fileId, qint64 maxBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/google_auth_client.h"
+#include "app/core/document_text.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -45,7 +46,7 @@ struct DriveListRequest {
 };
 
 struct DriveContent {
-    QByteArray bytes;
+    DocumentText bytes; // a large one sent from its file
     QString mimeType;
 };
 
@@ -74,6 +75,8 @@ public:
 
     QCoro::Task<DriveFile> get(QString fileId, QString fields);
     QCoro::Task<QByteArray> download(QString fileId);
+    // The same into a file of its own as it arrives, for a file too large to hold.
+    QCoro::Task<DocumentText> downloadText(QString fileId);
     // None as soon as the content passes maxBytes; the rest is not downloaded.
     QCoro::Task<std::optional<QByteArray>> downloadAtMost(QString fileId, qint64 maxBytes);
     // A file with content goes up as one multipart upload; a folder is metadata only.

@@ -2,9 +2,11 @@
 
 namespace pelorin {
 
-QString backupContentHash(const QByteArray& bytes)
+QString backupContentHash(const DocumentText& bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    BackupContentHasher hasher;
+    bytes.forEachPiece([&hasher](QByteArrayView piece) { hasher.addData(piece); });
+    return hasher.result();
 }
 
 QString BackupContentHasher::result() const

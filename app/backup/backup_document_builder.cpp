@@ -2,12 +2,13 @@
 
 #include "app/backup/backup_records.h"
 #include "app/backup/backup_table_store.h"
-#include "app/backup/file_system_error.h"
+#include "app/core/file_system_error.h"
 #include "app/boats/boat.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/clock.h"
+#include "app/core/document_text.h"
 #include "app/core/errors.h"
 #include "app/core/iso_timestamp.h"
 #include "app/core/json_value.h"
@@ -114,12 +115,11 @@ void builderCheckAdditional(const std::vector<std::pair<QString, Rows>>& additio
     }
 }
 
-// Where a document record's attached file is, and how large: found before a byte is written,
-// so a missing or unreadable file ends the build with the record it belongs to.
+// Where a document record's attached file is: found before a byte is written, so a missing or
+// unreadable file ends the build with the record it belongs to.
 struct BuilderAttachment {
     QString located;
     QString portable;
-    qint64 size = 0;
 };
 
 QString builderReadFailure(const QString& documentKey)
@@ -127,9 +127,9 @@ QString builderReadFailure(const QString& documentKey)
     return QStringLiteral("Could not read the attachment of %1; backup not updated").arg(documentKey);
 }
 
-// The attached files of the document records, found before the lists after them are read, so
-// the output is reserved for them; a file missing or unreadable is kept as the build's failure,
-// raised once every list is checked, as those checks come first.
+// The attached files of the document records, found before the lists after them are read; a
+// file missing or unreadable is kept as the build's failure, raised once every list is checked,
+// as those checks come first.
 struct BuilderLocated {
     std::vector<std::optional<BuilderAttachment>> attachments;
     std::exception_ptr failure;
@@ -167,7 +167,7 @@ QCoro::Task<BuilderLocated> builderLocateAttachments(const std::vector<Boat>& bo
             // The resolver answers the file's full local path; the backup names it relative to
             // the documents folder so it means the same on another machine.
             located.attachments.push_back(
-                BuilderAttachment{*path, QStringLiteral("documents/") + QFileInfo(*path).fileName(), file.size()});
+                BuilderAttachment{*path, QStringLiteral("documents/") + QFileInfo(*path).fileName()});
         }
     } catch (const std::exception&) {
         located.failure = std::current_exception();
@@ -175,9 +175,38 @@ QCoro::Task<BuilderLocated> builderLocateAttachments(const std::vector<Boat>& bo
     co_return located;
 }
 
+// The lists behind the head, written through a small buffer into a file of their own, since
+// the head's counts are known only once they are all read.
+class BuilderTail {
+public:
+    JsonWriter& writer() { return m_writer; }
+    // The buffer goes to the file once it holds a piece worth writing.
+    void spill()
+    {
+        if (m_out.size() < kSpill)
+            return;
+        m_file.append(m_out);
+        m_out.resize(0);
+    }
+    DocumentText finish()
+    {
+        m_file.append(m_out);
+        m_out = QByteArray();
+        return m_file.finish();
+    }
+
+private:
+    static constexpr qsizetype kSpill = 1024 * 1024;
+
+    QByteArray m_out;
+    JsonWriter m_writer{m_out};
+    DocumentTextWriter m_file;
+};
+
 // One list as a member: `,"key":[row,row,…]`.
-void builderWriteList(JsonWriter& writer, const char* key, const Rows& rows)
+void builderWriteList(BuilderTail& tail, const char* key, const Rows& rows)
 {
+    JsonWriter& writer = tail.writer();
     writer.writeRaw(",\"");
     writer.writeRaw(key);
     writer.writeRaw("\":[");
@@ -187,6 +216,7 @@ void builderWriteList(JsonWriter& writer, const char* key, const Rows& rows)
             writer.writeRaw(",");
         first = false;
         writer.writeRow(row);
+        tail.spill();
     }
     writer.writeRaw("]");
 }
@@ -239,78 +269,52 @@ void builderWriteDocumentRecords(JsonWriter& writer, const Rows& records,
     writer.writeRaw("]");
 }
 
-// The file's quoted Base64 written at cursor, in the room left for it when it was found, a
-// multiple of three bytes at a time so only the last piece is padded; false when the file's size
-// is no longer the one found (what was written then is to be written over).
-bool builderEncodeInPlace(QByteArray& out, qsizetype cursor, QFile& file, qint64 size)
+// The file's quoted Base64 as it is now, a multiple of three bytes at a time so only the last
+// piece is padded; false when the file fails to read.
+bool builderWriteFile(DocumentTextWriter& document, QFile& file)
 {
-    if (file.size() != size)
-        return false;
     constexpr qint64 piece = 3 * 64 * 1024;
     const std::unique_ptr<char[]> buffer(new char[piece]);
-    char* at = out.data() + cursor;
-    *at++ = '"';
-    for (qint64 left = size; left > 0;) {
-        const qint64 wanted = std::min(piece, left);
+    QByteArray encoded(JsonWriter::base64Size(piece), Qt::Uninitialized);
+    document.append("\"");
+    for (;;) {
         qint64 filled = 0;
-        while (filled < wanted) {
-            const qint64 read = file.read(buffer.get() + filled, wanted - filled);
-            if (read <= 0)
+        while (filled < piece) {
+            const qint64 read = file.read(buffer.get() + filled, piece - filled);
+            if (read < 0)
                 return false;
+            if (read == 0)
+                break;
             filled += read;
         }
-        JsonWriter::encodeBase64(buffer.get(), filled, at);
-        at += JsonWriter::base64Size(filled);
-        left -= filled;
+        JsonWriter::encodeBase64(buffer.get(), filled, encoded.data());
+        document.append(QByteArrayView(encoded.constData(), JsonWriter::base64Size(filled)));
+        if (filled < piece)
+            break;
     }
-    *at = '"';
+    document.append("\"");
     return true;
 }
 
-// The quoted Base64 of each file written at its place in the head, in front of the lists
-// already in out: the head's own bytes, then a file, and so on. A file whose size changed
-// since it was found takes the room its bytes need.
-void builderPlaceHead(QByteArray& out, const QByteArray& head, const std::vector<BuilderFilePlace>& places,
-                      const Rows& records, const std::vector<std::optional<BuilderAttachment>>& attachments)
+// The head with each file's quoted Base64 at its place, then the lists behind it.
+void builderWriteDocument(DocumentTextWriter& document, const QByteArray& head,
+                          const std::vector<BuilderFilePlace>& places, const Rows& records,
+                          const std::vector<std::optional<BuilderAttachment>>& attachments, const DocumentText& tail)
 {
-    qsizetype headSize = head.size();
-    for (const BuilderFilePlace& place : places)
-        headSize += JsonWriter::base64Size(attachments[place.record]->size) + 2;
-    const qsizetype tailSize = out.size();
-    out.resize(headSize + tailSize);
-    std::memmove(out.data() + headSize, out.constData(), size_t(tailSize));
-    qsizetype cursor = 0;
+    const QByteArrayView headBytes(head);
     qsizetype from = 0;
-    const auto copyHead = [&](qsizetype until) {
-        std::memcpy(out.data() + cursor, head.constData() + from, size_t(until - from));
-        cursor += until - from;
-        from = until;
-    };
     for (const BuilderFilePlace& place : places) {
-        copyHead(place.at);
+        document.append(headBytes.sliced(from, place.at - from));
+        from = place.at;
         const BuilderAttachment& attachment = *attachments[place.record];
-        const qsizetype room = JsonWriter::base64Size(attachment.size) + 2;
         QFile file(attachment.located);
-        const auto failed = [&] {
-            return FileSystemError(
+        if (!file.open(QIODevice::ReadOnly) || !builderWriteFile(document, file))
+            throw FileSystemError(
                 builderReadFailure(records[place.record].value(QStringLiteral("document_key")).toText()),
                 attachment.located);
-        };
-        if (!file.open(QIODevice::ReadOnly))
-            throw failed();
-        if (builderEncodeInPlace(out, cursor, file, attachment.size)) {
-            cursor += room;
-            continue;
-        }
-        // Changed since it was found: the file as it is now, in the room its bytes need.
-        QByteArray piece;
-        JsonWriter pieceWriter(piece);
-        if (!file.seek(0) || !pieceWriter.writeBase64(file))
-            throw failed();
-        out.replace(cursor, room, piece);
-        cursor += piece.size();
     }
-    copyHead(head.size());
+    document.append(headBytes.sliced(from));
+    tail.forEachPiece([&document](QByteArrayView piece) { document.append(piece); });
 }
 
 QString builderNow()
@@ -375,21 +379,22 @@ const std::pair<const char*, BuilderReader> kBuilderFinanceLists[] = {
 };
 
 // One list written and counted; the caller lets its rows go.
-void builderWriteCounted(JsonWriter& writer, JsonValue& sections, const char* key, const Rows& rows)
+void builderWriteCounted(BuilderTail& tail, JsonValue& sections, const char* key, const Rows& rows)
 {
     sections.insert(QLatin1String(key), qint64(rows.size()));
-    builderWriteList(writer, key, rows);
+    builderWriteList(tail, key, rows);
 }
 
 } // namespace
 
 QCoro::Task<JsonValue> BackupDocumentBuilder::buildDocument()
 {
-    QCoro::Task<QByteArray> building = buildBackupData();
-    co_return JsonValue::parse(co_await std::move(building));
+    QCoro::Task<DocumentText> building = buildBackupData();
+    const DocumentText text = co_await std::move(building);
+    co_return JsonValue::parse(text.view());
 }
 
-QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
+QCoro::Task<DocumentText> BackupDocumentBuilder::buildBackupData()
 {
     // Always the account's own database: a shared boat's projection is never backed up.
     AccountDatabase& service = AccountDatabase::instance();
@@ -404,19 +409,12 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
     QCoro::Task<BuilderLocated> locating = builderLocateAttachments(boats, documentRecords);
     const BuilderLocated located = co_await std::move(locating);
 
-    // The document is written from behind its head: every list after the document records
-    // first, each read just before it is written and let go after, so the rows of the whole
-    // account are never held beside the attached files; then the head with the counts and the
-    // files goes in front. One output, reserved for the files and the document records with
-    // room for the lists, which grow it past that when they are more.
-    qsizetype estimate = 1024;
-    for (const Row& row : documentRecords)
-        estimate += JsonWriter::estimatedSize(row) + 1;
-    for (const std::optional<BuilderAttachment>& attachment : located.attachments)
-        estimate += attachment ? JsonWriter::base64Size(attachment->size) + 24 : 0;
-    QByteArray out;
-    out.reserve(estimate + estimate / 4 + 4 * 1024 * 1024);
-    JsonWriter writer(out);
+    // The lists after the document records are written first, each read just before it is
+    // written and let go after, so the rows of the whole account are never held beside the
+    // attached files; they wait in a file of their own while the head with the counts and the
+    // files is written in front of them.
+    BuilderTail tail;
+    JsonWriter& writer = tail.writer();
     JsonValue sections = JsonValue::object();
     sections.insert(QStringLiteral("boats"), qint64(boats.size()));
     sections.insert(QStringLiteral("documentRecords"), qint64(documentRecords.size()));
@@ -433,15 +431,15 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
                     ++identityConfigs;
             }
         }
-        builderWriteCounted(writer, sections, list.key, rows);
+        builderWriteCounted(tail, sections, list.key, rows);
     }
 
     QCoro::Task<BuilderRest> readingRest = service.read([](Database& db) { return builderReadRest(db); });
     BuilderRest rest = co_await std::move(readingRest);
     builderCheckBoatRows("inventory_items", rest.inventoryItems, known.boatIds);
-    builderWriteCounted(writer, sections, "inventoryItems", std::exchange(rest.inventoryItems, Rows()));
-    builderWriteCounted(writer, sections, "inventoryMovements", std::exchange(rest.inventoryMovements, Rows()));
-    builderWriteCounted(writer, sections, "marineServices", std::exchange(rest.marineServices, Rows()));
+    builderWriteCounted(tail, sections, "inventoryItems", std::exchange(rest.inventoryItems, Rows()));
+    builderWriteCounted(tail, sections, "inventoryMovements", std::exchange(rest.inventoryMovements, Rows()));
+    builderWriteCounted(tail, sections, "marineServices", std::exchange(rest.marineServices, Rows()));
     // vhfChannels sits between marineServices and the company tables and is not counted.
     writer.writeRaw(",\"vhfChannels\":");
     writer.write(VhfChannelStorage::backupValue());
@@ -456,7 +454,7 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
             for (const Row& charter : rows)
                 known.charterUuids.insert(charter.value(QStringLiteral("uuid")).toText());
         }
-        builderWriteCounted(writer, sections, key, rows);
+        builderWriteCounted(tail, sections, key, rows);
     }
 
     for (const Row& company : rest.ownerCompanies) {
@@ -464,12 +462,11 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
             known.companyIds.insert(*id);
     }
     builderCheckAdditional(rest.additional, known);
-    builderWriteCounted(writer, sections, "personalVehicles", std::exchange(rest.personalVehicles, Rows()));
-    builderWriteCounted(writer, sections, "personalVehicleServices",
-                        std::exchange(rest.personalVehicleServices, Rows()));
-    builderWriteCounted(writer, sections, "personalVehicleObligations",
+    builderWriteCounted(tail, sections, "personalVehicles", std::exchange(rest.personalVehicles, Rows()));
+    builderWriteCounted(tail, sections, "personalVehicleServices", std::exchange(rest.personalVehicleServices, Rows()));
+    builderWriteCounted(tail, sections, "personalVehicleObligations",
                         std::exchange(rest.personalVehicleObligations, Rows()));
-    builderWriteCounted(writer, sections, "ownerCompanies", std::exchange(rest.ownerCompanies, Rows()));
+    builderWriteCounted(tail, sections, "ownerCompanies", std::exchange(rest.ownerCompanies, Rows()));
 
     writer.writeRaw(",\"additionalMenuTables\":{");
     bool first = true;
@@ -486,6 +483,7 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
                 writer.writeRaw(",");
             firstRow = false;
             writer.writeRow(row);
+            tail.spill();
         }
         writer.writeRaw("]");
         rows = Rows();
@@ -523,8 +521,10 @@ QCoro::Task<QByteArray> BackupDocumentBuilder::buildBackupData()
     headWriter.write(JsonValue(std::move(boatValues)));
     std::vector<BuilderFilePlace> places;
     builderWriteDocumentRecords(headWriter, documentRecords, located.attachments, places);
-    builderPlaceHead(out, head, places, documentRecords, located.attachments);
-    co_return out;
+    const DocumentText lists = tail.finish();
+    DocumentTextWriter document;
+    builderWriteDocument(document, head, places, documentRecords, located.attachments, lists);
+    co_return document.finish();
 }
 
 } // namespace pelorin

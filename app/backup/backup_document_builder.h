@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include "app/core/document_text.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -20,10 +20,10 @@ public:
     // The document with its 32 keys in their fixed order, read back from buildBackupData.
     static QCoro::Task<JsonValue> buildDocument();
     // The document as compact UTF-8 JSON: the bytes that the drive file, the cloud-database
-    // copy and every hash over them are made of. Written row by row into one output, each list
-    // read just before it is written and let go after, the attached files' Base64 encoded
-    // straight into the room left for them.
-    static QCoro::Task<QByteArray> buildBackupData();
+    // copy and every hash over them are made of. Written row by row into a file of its own,
+    // each list read just before it is written and let go after, the attached files' Base64
+    // encoded a piece at a time, so that the document is never held whole.
+    static QCoro::Task<DocumentText> buildBackupData();
 };
 
 } // namespace pelorin

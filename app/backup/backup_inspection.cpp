@@ -23,7 +23,7 @@ qsizetype inspectionListSize(const QHash<QString, BackupOutline::Shape>& lists, 
 
 } // namespace
 
-QStringList lines(const QByteArray& backup, const QString& language)
+QStringList lines(const DocumentText& backup, const QString& language)
 {
     const BackupOutline outline = BackupOutline::read(backup);
     if (!outline.object)

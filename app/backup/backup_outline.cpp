@@ -46,7 +46,7 @@ void readMenuTables(JsonPullReader& reader, BackupOutline& outline)
 
 } // namespace
 
-BackupOutline BackupOutline::read(const QByteArray& bytes, const QStringList& keep,
+BackupOutline BackupOutline::read(const DocumentText& bytes, const QStringList& keep,
                                   const std::optional<RecordReader>& records)
 {
     BackupOutline outline;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/document_text.h"
 #include "app/core/json_value.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ struct BackupOutline {
         std::function<void(const JsonValue&)> each;
     };
 
-    static BackupOutline read(const QByteArray& bytes, const QStringList& keep = {},
+    static BackupOutline read(const DocumentText& bytes, const QStringList& keep = {},
                               const std::optional<RecordReader>& records = std::nullopt);
 
     Shape member(const QString& key) const { return members.value(key); }

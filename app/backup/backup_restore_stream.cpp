@@ -88,7 +88,7 @@ const StreamMember* streamMember(const QString& name)
 
 } // namespace
 
-BackupRestoreStream::BackupRestoreStream(const QByteArray& text) : m_reader(text)
+BackupRestoreStream::BackupRestoreStream(const DocumentText& text) : m_reader(text)
 {
 }
 

@@ -4,7 +4,6 @@
 #include "app/backup/backup_restore_validation.h"
 #include "app/core/json_pull_reader.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace pelorin {
@@ -24,8 +23,7 @@ class RestoredAttachmentFiles;
 // document its own error.
 class BackupRestoreStream {
 public:
-    // The text must outlive the stream.
-    explicit BackupRestoreStream(const QByteArray& text);
+    explicit BackupRestoreStream(const DocumentText& text);
 
     // Reads the version, the boats and the document records, staging their attachments.
     void readHead(RestoredAttachmentFiles& files);

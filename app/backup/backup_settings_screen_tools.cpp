@@ -172,8 +172,8 @@ QCoro::Task<> BackupSettingsScreen::inspectBackupLocally()
     m_error.reset();
     setBusy(true);
     try {
-        QCoro::Task<QByteArray> building = BackupDocumentBuilder::buildBackupData();
-        const QByteArray bytes = co_await std::move(building);
+        QCoro::Task<DocumentText> building = BackupDocumentBuilder::buildBackupData();
+        const DocumentText bytes = co_await std::move(building);
         const QStringList lines = BackupInspection::lines(bytes, m_language);
         if (guard.ok()) {
             QCoro::Task<std::optional<int>> dialog = Dialogs::ask(

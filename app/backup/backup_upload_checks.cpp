@@ -72,7 +72,7 @@ std::optional<QString> reportProblem(const BackupOutline& outline)
 
 } // namespace
 
-std::optional<QString> problem(const QByteArray& bytes, const QStringList& keep, JsonValue& kept)
+std::optional<QString> problem(const DocumentText& bytes, const QStringList& keep, JsonValue& kept)
 {
     kept = JsonValue::object();
     // Found as the records are read, but told only after every rule that comes before it.
@@ -123,7 +123,7 @@ std::optional<QString> problem(const QByteArray& bytes, const QStringList& keep,
     return records;
 }
 
-bool usableAsPrevious(const QByteArray& existing)
+bool usableAsPrevious(const DocumentText& existing)
 {
     const BackupOutline outline = BackupOutline::read(existing);
     return outline.object && outline.member(QStringLiteral("boats")).list

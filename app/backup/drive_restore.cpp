@@ -7,7 +7,7 @@
 #include "app/backup/backup_restore_stream.h"
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/drive_account_identity.h"
-#include "app/backup/file_system_error.h"
+#include "app/core/file_system_error.h"
 #include "app/backup/restored_attachment_files.h"
 #include "app/boats/document_records.h"
 #include "app/boats/expiry_notification_service.h"
@@ -24,9 +24,9 @@ namespace {
 
 const QString kNotAnObject = QStringLiteral("The drive backup is not a JSON object.");
 
-JsonValue decodeBackupObject(const QByteArray& bytes, const QString& notAnObject)
+JsonValue decodeBackupObject(const DocumentText& bytes, const QString& notAnObject)
 {
-    JsonValue document = JsonValue::parse(bytes);
+    JsonValue document = JsonValue::parse(bytes.view());
     if (!document.isObject())
         throw FormatError(notAnObject);
     return document;
@@ -134,7 +134,7 @@ QCoro::Task<std::optional<DriveRestore::CurrentText>> DriveRestore::downloadCurr
     if (!current)
         co_return std::nullopt;
     DriveApi drive = co_await DriveFolders::getDriveApi(account);
-    QByteArray text = co_await drive.download(current->id);
+    DocumentText text = co_await drive.downloadText(current->id);
     co_return CurrentText{std::move(text), *current};
 }
 
@@ -168,7 +168,7 @@ QCoro::Task<std::optional<RestorePreview::Backup>> DriveRestore::downloadPreviou
     if (found.files.front().id.isEmpty())
         throw StateError(QStringLiteral("Previous backup has no file ID."),
                          QStringLiteral("Το προηγούμενο αντίγραφο δεν έχει αναγνωριστικό αρχείου."));
-    QByteArray bytes = co_await drive.download(found.files.front().id);
+    DocumentText bytes = co_await drive.downloadText(found.files.front().id);
     RestorePreview::Figures figures = RestorePreview::read(
         bytes, FormatError(QStringLiteral("Invalid Previous backup JSON.")));
     co_return RestorePreview::Backup{std::move(bytes), std::move(figures)};
@@ -205,7 +205,7 @@ QCoro::Task<bool> DriveRestore::restoreFromDrive(Account account, std::optional<
     co_return true;
 }
 
-QCoro::Task<> DriveRestore::restoreDocumentText(QByteArray text)
+QCoro::Task<> DriveRestore::restoreDocumentText(DocumentText text)
 {
     bool restored = false;
     {

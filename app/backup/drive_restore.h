@@ -5,7 +5,6 @@
 #include "app/backup/restore_preview.h"
 #include "app/core/json_value.h"
 
-#include <QByteArray>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -41,13 +40,13 @@ public:
     // attachments staged and checked first, then every row written as it is read, in one
     // transaction. A document the backup did not write in its own order, or one the restore
     // refuses, is read whole and restored, or refused with its reason, as a previewed one is.
-    QCoro::Task<> restoreDocumentText(QByteArray text);
+    QCoro::Task<> restoreDocumentText(DocumentText text);
     // What the last restore through this object did.
     const RestoreSummary& lastRestore() const { return m_lastRestore; }
 
 private:
     struct CurrentText {
-        QByteArray text;
+        DocumentText text;
         RemoteBackupVersion version;
     };
     static QCoro::Task<std::optional<CurrentText>> downloadCurrentText(Account account);

@@ -90,7 +90,7 @@ void FirestoreBackupCopy::resetForTesting()
     copyInstanceSlot().reset();
 }
 
-QCoro::Task<> FirestoreBackupCopy::_queueFirestoreBackup(QByteArray bytes)
+QCoro::Task<> FirestoreBackupCopy::_queueFirestoreBackup(DocumentText bytes)
 {
     const std::optional<QString> uid = copySignedInUid();
     if (uid && uid == _firestoreResetUid)
@@ -125,7 +125,7 @@ QCoro::Task<> FirestoreBackupCopy::_retryFirestoreBackup()
 
     _firestoreUploading = true;
     const quint64 generation = m_pendingGeneration;
-    const QByteArray bytes = *_pendingFirestoreBytes;
+    const DocumentText bytes = *_pendingFirestoreBytes;
     // Whether the bytes written are still the pending ones: no newer copy was queued and no
     // reset dropped them meanwhile.
     const auto stillPending = [this, generation] {
@@ -164,7 +164,7 @@ void FirestoreBackupCopy::_scheduleFirestoreRetry()
     debugLine(QStringLiteral("FIRESTORE BACKUP RETRY scheduled in %1s").arg(seconds));
 }
 
-QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
+QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(DocumentText bytes)
 {
     const std::optional<QString> uid = copySignedInUid();
     if (!uid)
@@ -194,8 +194,10 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(QByteArray bytes)
         // of an awaited expression (argument copies included) twice.
         DocumentValue::Fields chunk;
         chunk.emplace_back(QStringLiteral("index"), DocumentValue(index));
-        chunk.emplace_back(QStringLiteral("bytes"),
-                           DocumentValue(QString::fromLatin1(bytes.mid(index * kChunkBytes, kChunkBytes).toBase64())));
+        const qsizetype from = index * kChunkBytes;
+        const QByteArrayView piece = bytes.view().sliced(from, std::min(kChunkBytes, bytes.size() - from));
+        chunk.emplace_back(QStringLiteral("bytes"), DocumentValue(QString::fromLatin1(piece.toByteArray().toBase64())));
+        bytes.passed(from + piece.size());
         QCoro::Task<> write = m_database.set(copyChunkPath(snapshotPath, index), std::move(chunk));
         co_await std::move(write);
     }
@@ -280,18 +282,22 @@ QCoro::Task<std::optional<RestorePreview::Backup>> FirestoreBackupCopy::download
         throw FormatError(QStringLiteral("Invalid Firestore backup manifest."),
                           QStringLiteral("Μη έγκυρος κατάλογος του αντιγράφου στη βάση cloud."));
 
-    QByteArray bytes;
+    // Gathered into a file and hashed as the chunks come, so the document is never held whole.
+    DocumentTextWriter gathered;
+    BackupContentHasher gatheredHash;
     for (qint64 index = 0; index < *chunkCount; ++index) {
         QCoro::Task<DocumentSnapshot> read = m_database.get(copyChunkPath(manifest->path, index));
         const DocumentSnapshot chunk = co_await std::move(read);
         const std::optional<QByteArray> piece = copyChunkBytes(chunk, index);
         if (!piece)
             throw StateError(QStringLiteral("Firestore backup chunk %1 missing.").arg(index));
-        bytes.append(*piece);
+        gathered.append(*piece);
+        gatheredHash.addData(*piece);
     }
-    if (bytes.size() != *byteLength || backupContentHash(bytes) != hash->toString())
+    if (gathered.size() != *byteLength || gatheredHash.result() != hash->toString())
         throw StateError(QStringLiteral("Firestore backup content verification failed."),
                          QStringLiteral("Ο έλεγχος του περιεχομένου του αντιγράφου στη βάση cloud απέτυχε."));
+    DocumentText bytes = gathered.finish();
     if (copySignedInUid() != uid)
         throw StateError(QStringLiteral("Firebase account changed during download."),
                          QStringLiteral("Ο λογαριασμός cloud άλλαξε κατά τη λήψη."));

@@ -2,10 +2,10 @@
 
 #include "app/account/document_database.h"
 #include "app/backup/restore_preview.h"
+#include "app/core/document_text.h"
 #include "app/core/json_value.h"
 #include "app/core/timer_source.h"
 
-#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -49,14 +49,14 @@ public:
     // Replaces whatever copy was pending by these bytes and waits for their first run; a failure
     // of that run is retried later, not passed on. Throws StateError "Backup blocked during
     // account reset." while the signed-in account's cloud backups are being reset.
-    QCoro::Task<> _queueFirestoreBackup(QByteArray bytes);
+    QCoro::Task<> _queueFirestoreBackup(DocumentText bytes);
     // Runs the pending copy once, or schedules a retry while another copy is being written.
     QCoro::Task<> _retryFirestoreBackup();
     // Starts the one retry timer: 30 s after up to one failure, 120 s after two, then 300 s.
     void _scheduleFirestoreRetry();
     // Writes one snapshot under a new id, reads every chunk and the manifest back and compares
     // them; any mismatch throws StateError and leaves no usable snapshot.
-    QCoro::Task<> _uploadFirestoreBackup(QByteArray bytes);
+    QCoro::Task<> _uploadFirestoreBackup(DocumentText bytes);
 
     // The newest complete snapshot of the signed-in account, verified against its manifest and
     // its text with what the restore preview shows of it, or none when no complete snapshot
@@ -82,7 +82,7 @@ private:
     // Strictly increasing within the process, so two writes never share an id.
     QString nextSnapshotId();
 
-    std::optional<QByteArray> _pendingFirestoreBytes;
+    std::optional<DocumentText> _pendingFirestoreBytes;
     std::optional<QString> _pendingFirestoreUid;
     int _firestoreAttempt = 0;
     bool _firestoreUploading = false;

@@ -74,7 +74,7 @@ QCoro::Task<std::optional<UploadReadBack>> uploadReadBack(GoogleDriveService::Ac
         try {
             DriveApi drive = co_await DriveFolders::getDriveApi(account);
             const DriveFile before = co_await drive.get(fileId, fields);
-            const QByteArray content = co_await drive.download(fileId);
+            const DocumentText content = co_await drive.downloadText(fileId);
             const DriveFile after = co_await drive.get(fileId, fields);
             if (before.id != fileId || after.id != fileId || after.version.isEmpty())
                 co_return std::nullopt;
@@ -139,7 +139,7 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
     if (!co_await backupGateOpen(email, baseline, remote, forceOverwrite))
         co_return BackupResult::failure(kBaselineRequired);
 
-    const QByteArray bytes = co_await BackupDocumentBuilder::buildBackupData();
+    const DocumentText bytes = co_await BackupDocumentBuilder::buildBackupData();
     // Only the photo mirror reads the document again: the checks keep its lists and no other.
     JsonValue mirrored;
     if (const std::optional<QString> problem = BackupUploadChecks::problem(
@@ -152,9 +152,9 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
     if (seen != remote->version)
         co_return uploadConflict(QStringLiteral("Drive backup changed during preparation."), fileId, seen);
 
-    // The drive's backup is held while it is checked and rotated only, not beside the new one
-    // through its upload and read-back; it is checked a member at a time, never parsed whole.
-    QByteArray existing = co_await drive.download(fileId);
+    // The drive's backup, like the new one, waits in a file of its own while it is checked and
+    // rotated, a member at a time, never parsed whole.
+    DocumentText existing = co_await drive.downloadText(fileId);
     if (!BackupUploadChecks::usableAsPrevious(existing))
         co_return BackupResult::failure(QStringLiteral("Existing backup is invalid; current backup was not replaced."));
 
@@ -185,10 +185,10 @@ QCoro::Task<BackupResult> runBackupSteps(GoogleDriveService::Account account, QS
         co_return BackupResult::failure(previousFailed);
     // Arguments of awaited calls are named values: GCC 12 destroys temporaries there twice.
     const QString oldHash = backupContentHash(existing);
-    // The hash is all the read-back needs: the old backup goes before the read-back brings its
-    // copy, so that the new one and a single other are held at once.
+    // The hash is all the read-back needs: the old backup's file goes before the read-back
+    // brings its own.
     oldContent = {};
-    existing = QByteArray();
+    existing = DocumentText();
     if (!co_await uploadReadBack(account, rotated.id, oldHash))
         co_return BackupResult::failure(previousFailed);
 

@@ -35,7 +35,7 @@ bool previewCountsAttachment(const JsonValue& record)
 }
 
 // The figures of a text that holds an object, read as it comes; none for JSON of another kind.
-std::optional<Figures> previewStreamed(const QByteArray& text)
+std::optional<Figures> previewStreamed(const DocumentText& text)
 {
     int attachments = 0;
     BackupOutline::RecordReader countAttachments;
@@ -63,14 +63,14 @@ std::optional<Figures> previewStreamed(const QByteArray& text)
 
 } // namespace
 
-Figures read(const QByteArray& text, const FormatError& notAnObject)
+Figures read(const DocumentText& text, const FormatError& notAnObject)
 {
     std::optional<Figures> figures;
     try {
         figures = previewStreamed(text);
     } catch (const FormatError&) {
         // The whole parse gives the fault its usual text.
-        JsonValue::parse(text);
+        JsonValue::parse(text.view());
         throw;
     }
     if (!figures)

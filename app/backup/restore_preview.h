@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/core/document_text.h"
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,14 +31,14 @@ struct Figures {
 
 // A downloaded backup's text, kept for the restore, with what the preview shows of it.
 struct Backup {
-    QByteArray text;
+    DocumentText text;
     Figures figures;
 };
 
 // The figures read from the text as it comes, never held as a tree. A text the pass cannot
 // read is parsed whole, so a fault throws the parse's own error, and a value that is not an
 // object throws notAnObject.
-Figures read(const QByteArray& text, const FormatError& notAnObject);
+Figures read(const DocumentText& text, const FormatError& notAnObject);
 // The same figures from a document already parsed.
 Figures figuresOf(const JsonValue& document);
 

@@ -1,6 +1,6 @@
 #include "app/backup/restored_attachment_files.h"
 
-#include "app/backup/file_system_error.h"
+#include "app/core/file_system_error.h"
 #include "app/backup/staged_attachment_sweep.h"
 #include "app/core/clock.h"
 #include "app/core/diagnostics.h"

@@ -1,7 +1,7 @@
 #include "app/backup/staged_attachment_sweep.h"
 
 #include "app/account/account_storage.h"
-#include "app/backup/file_system_error.h"
+#include "app/core/file_system_error.h"
 #include "app/boats/document_store.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,10 +37,16 @@ struct HttpRequest {
     // In place of `body`, when not empty: pieces sent one after the other as if joined, so that a
     // large piece goes out as it is held rather than copied into a joined body first.
     QByteArrayList bodyPieces;
+    // Told how far into the pieces the transport has read, so that a piece held in a file can
+    // let its pages go; it keeps whatever the pieces point into while the request is sent.
+    std::function<void(qint64)> bodyRead;
     // Every call gives up after this long (on the timer source) with a TimeoutError.
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
     // A body that grows past this many bytes is dropped while it arrives (`tooLarge`).
     std::optional<qint64> maxBodyBytes;
+    // A successful answer's body handed over piece by piece as it arrives, in place of
+    // `HttpResponse::body`, so that a large one is never held; it must not throw.
+    std::function<void(QByteArrayView)> bodySink;
     // Addresses other users name: no cookie is sent or kept and no saved login is offered.
     bool anonymous = false;
 };

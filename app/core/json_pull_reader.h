@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/document_text.h"
 #include "app/core/json_value.h"
 
 #include <QByteArray>
@@ -20,8 +21,8 @@ class JsonReader;
 // are handed over as they stand; the caller decides what they mean.
 class JsonPullReader {
 public:
-    // The text must outlive the reader.
-    explicit JsonPullReader(const QByteArray& utf8);
+    // A text in a file is told as the reader passes on through it, so its pages can go.
+    explicit JsonPullReader(DocumentText utf8);
     ~JsonPullReader();
     JsonPullReader(const JsonPullReader&) = delete;
     JsonPullReader& operator=(const JsonPullReader&) = delete;
@@ -59,8 +60,12 @@ private:
     bool nextEntry(char close, const char* expected);
     bool nextOpens(char open);
 
+    static constexpr qsizetype kPassedStep = 1024 * 1024;
+
+    DocumentText m_text;
     std::unique_ptr<JsonReader> m_reader;
     std::vector<Level> m_levels;
+    qsizetype m_passed = 0;
 };
 
 } // namespace pelorin

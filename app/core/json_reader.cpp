@@ -13,7 +13,7 @@ namespace pelorin {
 // hostile input from exhausting the stack.
 class JsonReader {
 public:
-    explicit JsonReader(const QByteArray& text) : m_data(text.constData()), m_size(text.size()) { }
+    explicit JsonReader(QByteArrayView text) : m_data(text.data()), m_size(text.size()) { }
 
     JsonValue readDocument()
     {
@@ -425,7 +425,8 @@ private:
     qsizetype m_pos = 0;
 };
 
-JsonPullReader::JsonPullReader(const QByteArray& utf8) : m_reader(std::make_unique<JsonReader>(utf8))
+JsonPullReader::JsonPullReader(DocumentText utf8)
+    : m_text(std::move(utf8)), m_reader(std::make_unique<JsonReader>(m_text.view()))
 {
 }
 
@@ -468,6 +469,10 @@ bool JsonPullReader::nextEntry(char close, const char* expected)
         reader.expect(',', expected);
     level.first = false;
     reader.skipSpace();
+    if (reader.m_pos - m_passed >= kPassedStep) {
+        m_passed = reader.m_pos;
+        m_text.passed(m_passed);
+    }
     return true;
 }
 
@@ -565,7 +570,7 @@ void JsonPullReader::finish()
         reader.fail("unexpected text after the value");
 }
 
-JsonValue JsonValue::parse(const QByteArray& utf8)
+JsonValue JsonValue::parse(QByteArrayView utf8)
 {
     return JsonReader(utf8).readDocument();
 }

@@ -96,7 +96,7 @@ public:
     // Strict JSON text (UTF-8). Integer literals outside the qint64 range, reals that overflow,
     // invalid UTF-8, unpaired surrogates, nesting deeper than 512 levels and anything after the
     // value are errors. Throws FormatError naming the byte offset.
-    static JsonValue parse(const QByteArray& utf8);
+    static JsonValue parse(QByteArrayView utf8);
     // Compact canonical text: no whitespace, members in order, minimal string escapes, reals by
     // the ECMAScript number-to-text rule with ".0" added to integral ones. Throws FormatError
     // for NaN, infinities and strings that are not valid Unicode.

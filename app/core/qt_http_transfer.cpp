@@ -47,10 +47,11 @@ TransportFailureText transportFailure(QNetworkReply::NetworkError error)
 }
 
 // A body of pieces read as the one body they make, in place, from any position: the manager
-// may read it again should it send the request again.
+// may read it again should it send the request again. `read` hears how far it has come.
 class JoinedPiecesDevice final : public QIODevice {
 public:
-    explicit JoinedPiecesDevice(QByteArrayList pieces) : m_pieces(std::move(pieces))
+    JoinedPiecesDevice(QByteArrayList pieces, std::function<void(qint64)> read)
+        : m_pieces(std::move(pieces)), m_read(std::move(read))
     {
         for (const QByteArray& piece : m_pieces)
             m_size += piece.size();
@@ -76,12 +77,15 @@ protected:
             copied += count;
             skip = 0;
         }
+        if (m_read)
+            m_read(pos() + copied);
         return copied;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     QByteArrayList m_pieces;
+    std::function<void(qint64)> m_read;
     qint64 m_size = 0;
 };
 
@@ -152,7 +156,7 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
     QNetworkAccessManager& network = qtHttpNetwork();
     QNetworkReply* reply = nullptr;
     if (!request.bodyPieces.isEmpty()) {
-        auto* pieces = new JoinedPiecesDevice(request.bodyPieces);
+        auto* pieces = new JoinedPiecesDevice(request.bodyPieces, request.bodyRead);
         networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, pieces->size());
         reply = network.sendCustomRequest(networkRequest, request.method, pieces);
         // Read until the reply is done, and possibly again should the request be sent again.
@@ -174,8 +178,22 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
             reply->abort();
         });
     }
+    // A successful answer's body goes to the sink as it comes; any other stays for the caller.
+    const auto sinks = [reply, sink = request.bodySink] {
+        if (!sink)
+            return false;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
+    };
+    if (request.bodySink) {
+        QObject::connect(reply, &QNetworkReply::readyRead, transfer->context(),
+                         [reply, sinks, sink = request.bodySink, tooLarge] {
+            if (sinks() && !*tooLarge)
+                sink(reply->readAll());
+        });
+    }
     QObject::connect(reply, &QNetworkReply::finished, transfer->context(),
-                     [reply, tooLarge, finished = std::move(finished)] {
+                     [reply, tooLarge, sinks, sink = request.bodySink, finished = std::move(finished)] {
         HttpTransferResult result;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
@@ -187,7 +205,9 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
             result.failure = failure.english;
             result.greekFailure = failure.greek;
         }
-        if (!result.tooLarge)
+        if (!result.tooLarge && sinks())
+            sink(reply->readAll());
+        else if (!result.tooLarge)
             result.body = reply->readAll();
         // Last: the caller may let go of the transfer from inside.
         finished(std::move(result));

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     const qint64 before = memoryStatusKiB("VmRSS:") * 1024;
     qint64 documentSize = 0;
     {
-        QByteArray bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
+        DocumentText bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
         documentSize = bytes.size();
         JsonValue mirrored;
         if (const std::optional<QString> problem = BackupUploadChecks::problem(

@@ -28,7 +28,7 @@ namespace {
 using namespace pelorin;
 
 BackupContent gRestoreContent;
-QByteArray gRestoreText;
+DocumentText gRestoreText;
 bench::RawRestoreTables gRawTables;
 
 void benchRestore(benchmark::State& state)
@@ -63,7 +63,7 @@ void benchParseAndRawInserts(benchmark::State& state)
     for (auto _ : state)
         bench::rawRestore(
             records->handle(),
-            bench::rawRestoreTables(BackupContent::fromDocument(JsonValue::parse(gRestoreText)), *records));
+            bench::rawRestoreTables(BackupContent::fromDocument(JsonValue::parse(gRestoreText.view())), *records));
 }
 
 } // namespace
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     if (!bench::isFreshChild())
         bench::fillBoatRecords(account.database(), boats);
     gRestoreText = bench::resultOf(BackupDocumentBuilder::buildBackupData());
-    gRestoreContent = BackupContent::fromDocument(JsonValue::parse(gRestoreText));
+    gRestoreContent = BackupContent::fromDocument(JsonValue::parse(gRestoreText.view()));
     gRawTables = bench::rawRestoreTables(gRestoreContent, account.database());
     qint64 rows = 0;
     for (const auto& [table, list] : gRawTables)

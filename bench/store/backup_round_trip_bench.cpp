@@ -32,9 +32,9 @@ constexpr int kAttachments = 100;
 constexpr int kAttachmentBytes = 512 * 1024; // 100 files of 512 KiB: 50 MiB
 
 // The content as the drive restore hands it over: the files already written, the bytes gone.
-BackupContent backupContentOf(const QByteArray& bytes)
+BackupContent backupContentOf(const DocumentText& bytes)
 {
-    BackupContent content = BackupContent::fromDocument(JsonValue::parse(bytes));
+    BackupContent content = BackupContent::fromDocument(JsonValue::parse(bytes.view()));
     for (JsonValue& record : content.documentRecords)
         record.remove(QStringLiteral("attachment_data"));
     return content;
@@ -44,7 +44,7 @@ void benchBuild(benchmark::State& state)
 {
     qint64 size = 0;
     for (auto _ : state) {
-        const QByteArray bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
+        const DocumentText bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
         size = bytes.size();
     }
     state.counters["MB"] = double(size) / 1e6;
@@ -84,7 +84,7 @@ void benchDirectWriter(benchmark::State& state)
 
 void benchRead(benchmark::State& state)
 {
-    const QByteArray bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
+    const DocumentText bytes = bench::resultOf(BackupDocumentBuilder::buildBackupData());
     for (auto _ : state) {
         BackupContent content = backupContentOf(bytes);
         benchmark::DoNotOptimize(content.boats.data());
@@ -116,11 +116,11 @@ int main(int argc, char** argv)
     // The baseline only counts if it writes the very bytes the backup does, also after the
     // restore bench has replaced the rows (its documents then name "documents/<file>").
     const auto compareWriters = [&account](const char* when) {
-        const QByteArray built = bench::resultOf(BackupDocumentBuilder::buildBackupData());
+        const DocumentText built = bench::resultOf(BackupDocumentBuilder::buildBackupData());
         const QByteArray direct = bench::writeBackupDirectly(account.database().handle(), directInputs());
-        std::printf("Direct writer bytes %s the backup's %s (%lld bytes)\n", built == direct ? "equal" : "DIFFER FROM",
-                    when, static_cast<long long>(built.size()));
-        return built == direct;
+        std::printf("Direct writer bytes %s the backup's %s (%lld bytes)\n",
+                    built.view() == direct ? "equal" : "DIFFER FROM", when, static_cast<long long>(built.size()));
+        return built.view() == direct;
     };
     if (!compareWriters("before the runs"))
         return 2;

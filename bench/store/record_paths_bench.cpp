@@ -130,7 +130,7 @@ RestoreData restoreDataOf(const QString& uid)
     Database& db = useAccount(uid);
     RestoreData data;
     data.content = BackupContent::fromDocument(
-        JsonValue::parse(bench::resultOf(BackupDocumentBuilder::buildBackupData())));
+        JsonValue::parse(bench::resultOf(BackupDocumentBuilder::buildBackupData()).view()));
     if (!data.content.engineMeterHistory)
         pathsAbort("the backup has no meter history");
     data.raw = bench::rawRestoreTables(data.content, db);

@@ -88,7 +88,7 @@ protected:
         useEmptyDataFolder(QStringLiteral("companion"));
         signIn(kSkipper);
         test::taskResult(AccountDatabase::instance().databaseForTesting());
-        const QByteArray document = test::taskResult(BackupDocumentBuilder::buildBackupData());
+        const QByteArray document = test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
         DriveApi api = test::taskResult(DriveFolders::getDriveApi());
         const QString folder = test::taskResult(DriveFolders::ensureAppFolder(api));
         test::taskResult(api.create({GoogleDriveService::kBackupFileName,

@@ -2,7 +2,7 @@
 #include "app/account/current_user.h"
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
-#include "app/backup/file_system_error.h"
+#include "app/core/file_system_error.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/json_value.h"
@@ -36,7 +36,7 @@ protected:
     static QString buildError()
     {
         try {
-            test::taskResult(BackupDocumentBuilder::buildBackupData());
+            test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
         } catch (const AppError& error) {
             return error.text();
         }
@@ -196,7 +196,7 @@ TEST_F(BackupDocumentBuilderTest, ARichAccountGivesTheSameBytesAsTheStoredDocume
 
     QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("fixtures/backup_document_rich.json"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
+    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
     EXPECT_EQ(bytes, stored.readAll());
 }
 
@@ -240,7 +240,7 @@ TEST_F(BackupDocumentBuilderTest, TheDocumentHasItsKeysAndReportInOrder)
     EXPECT_EQ(document.value("boats").at(0).keys().first(), QStringLiteral("id"));
 
     // The bytes are the compact text of the same document.
-    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
+    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
     EXPECT_EQ(JsonValue::parse(bytes).keys(), kDocumentKeys);
     EXPECT_TRUE(bytes.startsWith(R"({"schemaVersion":13,"backupReport":{"generatedAt":")"));
     EXPECT_FALSE(bytes.contains("\n"));
@@ -280,7 +280,7 @@ TEST_F(BackupDocumentBuilderTest, AttachmentsTravelInsideTheDocument)
         SCOPED_TRACE(path.toStdString());
         db.execute("UPDATE document_records SET attachment_path = ? WHERE document_key = 'flares'", {path});
         try {
-            test::taskResult(BackupDocumentBuilder::buildBackupData());
+            test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
             ADD_FAILURE() << "built with a missing attachment";
         } catch (const FileSystemError& error) {
             EXPECT_EQ(error.text(),
@@ -318,7 +318,7 @@ TEST_F(BackupDocumentBuilderTest, TheBytesCarryEscapedTextAndAttachmentsExactly)
                      {"attachment_type", "pdf"},
                      {"updated_at", "2025-03-01T10:00:00.000"}});
 
-    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
+    const QByteArray bytes = test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
     const QByteArray record = R"("documentRecords":[{"id":7,"boat_id":)" + QByteArray::number(boat)
         + R"(,"document_key":"insurance","category_id":"legal","enabled":1,"issue_date":null,)"
           R"("expiry_date":"2026-05-31","no_expiry":0,"quantity":2,"cost":12.5,)"

@@ -66,7 +66,7 @@ QString carriedText(const QByteArray& backup)
 
 QString currentBackupText()
 {
-    return carriedText(test::taskResult(BackupDocumentBuilder::buildBackupData()));
+    return carriedText(test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray());
 }
 
 class BackupRestoreEndToEndTest : public test::DriveBackupFixture {
@@ -127,7 +127,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupTravelsFromDriveToAMachineAndBackThroug
             {QStringLiteral("updated_at"), QStringLiteral("2026-12-16T12:00:00.000")}}));
     test::taskResult(MedicalKitRecords::saveMedicalQuantity(AccountDatabase::instance(), boatId, QStringLiteral("M42"),
                                                             QStringLiteral("fluids"), QStringLiteral("NaCl 0.9%"), 3));
-    const QByteArray seededBytes = test::taskResult(BackupDocumentBuilder::buildBackupData());
+    const QByteArray seededBytes = test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName, seededBytes);
 
     // A first machine restores it at sign-in.

@@ -125,7 +125,7 @@ TEST_F(BackupRestoreStreamTest, EveryWritersDocumentRestoredAsItIsReadEndsAsTheW
         moveToFreshDataFolder(QStringLiteral("whole-%1").arg(++fresh));
         ASSERT_EQ(restoreWhole(document), QString());
         const QString whole = state();
-        const QByteArray wholeBackup = test::taskResult(BackupDocumentBuilder::buildBackupData());
+        const QByteArray wholeBackup = test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
 
         moveToFreshDataFolder(QStringLiteral("streamed-%1").arg(++fresh));
         bool readWhole = true;
@@ -133,7 +133,7 @@ TEST_F(BackupRestoreStreamTest, EveryWritersDocumentRestoredAsItIsReadEndsAsTheW
         EXPECT_FALSE(readWhole);
         EXPECT_EQ(state(), whole);
         EXPECT_TRUE(state().contains(QString::fromLatin1(kStreamScan.toHex())));
-        const QByteArray streamedBackup = test::taskResult(BackupDocumentBuilder::buildBackupData());
+        const QByteArray streamedBackup = test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
         EXPECT_EQ(streamedBackup, wholeBackup);
         // Last, what this program writes from the richest of them.
         if (name == QLatin1String("v13"))

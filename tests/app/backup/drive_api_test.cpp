@@ -65,7 +65,11 @@ TEST_F(DriveApiTest, FilesFromCreationToDeletion)
     EXPECT_EQ(created.name, backup.name);
     EXPECT_EQ(created.parents, QStringList{app.id});
     EXPECT_EQ(created.appProperties.value(QStringLiteral("maritimeCvUid")), QStringLiteral("u-1"));
-    EXPECT_EQ(test::taskResult(api.download(created.id)), backup.content->bytes);
+    EXPECT_EQ(test::taskResult(api.download(created.id)), backup.content->bytes.toByteArray());
+    // The same answer gathered in a file as it arrives.
+    const DocumentText gathered = test::taskResult(api.downloadText(created.id));
+    EXPECT_TRUE(gathered.inFile());
+    EXPECT_EQ(gathered.toByteArray(), backup.content->bytes.toByteArray());
 
     // A name with a quote and a backslash is found by its escaped literal.
     DriveListRequest byName;
@@ -104,6 +108,13 @@ TEST_F(DriveApiTest, FilesFromCreationToDeletion)
     } catch (const CloudServiceError& error) {
         EXPECT_EQ(error.status(), 404);
         EXPECT_EQ(error.reason(), QStringLiteral("NOT_FOUND"));
+    }
+    // The error answer is the error's, not a file's.
+    try {
+        test::taskResult(api.downloadText(created.id));
+        FAIL() << "a removed file was downloaded";
+    } catch (const CloudServiceError& error) {
+        EXPECT_EQ(error.status(), 404);
     }
 
     EXPECT_EQ(test::taskResult(api.userEmail()), QStringLiteral("ann@example.com"));

@@ -85,7 +85,7 @@ DriveFile DriveBackupFixture::prepareRestoredMachine()
 {
     signIn(kOwner);
     taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), sampleBoat(QStringLiteral("Thalassa"))));
-    m_seededBytes = taskResult(BackupDocumentBuilder::buildBackupData());
+    m_seededBytes = taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray();
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName, m_seededBytes);
     taskResult(BackupSyncState::saveVerified(kOwner, seeded.id, seeded.version));
     Preferences::instance().set(PreferenceKeys::driveDatabaseReady(CurrentUser::instance().uid()), true);

@@ -250,7 +250,7 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     test::taskResult(
         BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
     const DriveFile seeded = createDriveFile(GoogleDriveService::kBackupFileName,
-                                             test::taskResult(BackupDocumentBuilder::buildBackupData()));
+                                             test::taskResult(BackupDocumentBuilder::buildBackupData()).toByteArray());
     moveToFreshDataFolder(QStringLiteral("second"));
 
     // Another device replaces the backup while it is read.
@@ -272,7 +272,8 @@ TEST_F(DriveRestoreTest, ARestoreAtSignInReadsTheDriveAndRecordsTheBaseline)
     Preferences::instance().remove(BackupSyncState::key(kOwner));
     const auto downloaded = test::taskResult(service.downloadCurrentBackup());
     ASSERT_TRUE(downloaded);
-    EXPECT_TRUE(test::taskResult(service.restoreFromDrive(std::nullopt, JsonValue::parse(downloaded->backup.text))));
+    EXPECT_TRUE(
+        test::taskResult(service.restoreFromDrive(std::nullopt, JsonValue::parse(downloaded->backup.text.view()))));
     EXPECT_FALSE(storedBaseline());
 }
 

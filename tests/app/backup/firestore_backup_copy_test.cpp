@@ -200,7 +200,7 @@ TEST_F(FirestoreBackupCopyTest, CutsTheBackupIntoChunksAndWritesTheManifestLast)
 
         const std::optional<RestorePreview::Backup> downloaded = test::taskResult(copy().downloadFirestoreBackup());
         ASSERT_TRUE(downloaded);
-        EXPECT_EQ(downloaded->text, bytes);
+        EXPECT_EQ(downloaded->text.toByteArray(), bytes);
     }
 }
 
@@ -408,7 +408,7 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
     time().advance(std::chrono::minutes(1));
     const QString newerPath = snapshots() + QLatin1Char('/') + nextSnapshotId();
     test::taskResult(copy()._queueFirestoreBackup(newer));
-    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, newer);
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text.toByteArray(), newer);
 
     // Newer documents that are no usable copy: an unfinished one and one of another feature.
     time().advance(std::chrono::minutes(1));
@@ -421,7 +421,7 @@ TEST_F(FirestoreBackupCopyTest, DownloadTakesTheNewestCompleteSnapshot)
                                    {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
                                    {QStringLiteral("chunkCount"), DocumentValue(1)}}));
     test::DebugCapture capture;
-    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, newer);
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text.toByteArray(), newer);
     EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE RESTORE PREVIEW VERIFIED: snapshot=%1 bytes=%2")
                                      .arg(newerPath.section(QLatin1Char('/'), -1))
                                      .arg(newer.size())));
@@ -499,7 +499,7 @@ TEST_F(FirestoreBackupCopyTest, ManyBackupsKeepOnlyTheNewestCopiesWithinTheAccou
             newestFirst.pop_back();
         EXPECT_EQ(completeHashes(), newestFirst);
         EXPECT_LE(storedDocuments(), quota);
-        EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, bytes);
+        EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text.toByteArray(), bytes);
     }
     EXPECT_EQ(retryTimers(), 0);
     EXPECT_EQ(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP PRUNED: snapshot=")).size(), 2 * kept);
@@ -536,7 +536,7 @@ TEST_F(FirestoreBackupCopyTest, AnAccountFullOfEarlierCopiesGetsRoomAndAFailedAt
     test::taskResult(copy()._queueFirestoreBackup(bytes));
     EXPECT_TRUE(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP FAILED: ")).isEmpty())
         << capture.lines().join('\n').toStdString();
-    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, bytes);
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text.toByteArray(), bytes);
     std::vector<QString> expected{hashOf(bytes)};
     for (int i = earlier - 1; expected.size() < size_t(kept); --i)
         expected.push_back(QStringLiteral("earlier-%1").arg(i));
@@ -561,7 +561,7 @@ TEST_F(FirestoreBackupCopyTest, AnAccountFullOfEarlierCopiesGetsRoomAndAFailedAt
     EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=")
                                  + failed.section(QLatin1Char('/'), -1)));
     EXPECT_TRUE(test::taskResult(database.listPage(failed + QStringLiteral("/chunks"), 10)).documents.empty());
-    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text, next);
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text.toByteArray(), next);
     EXPECT_EQ(completeHashes().front(), hashOf(next));
     EXPECT_EQ(completeHashes().size(), size_t(kept));
     EXPECT_EQ(storedDocuments(), 2 * kept);

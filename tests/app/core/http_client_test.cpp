@@ -131,3 +131,41 @@ TEST_F(HttpClientTest, APiecedBodyArrivesAsTheBodyItsPiecesMake)
         EXPECT_TRUE(host->received().back().body == joined.toStdString());
     }
 }
+
+// A sink hears a successful answer's body piece by piece, and nothing of any other answer,
+// which stays the response's body; a pieced upload's reader is told how far it has come.
+TEST_F(HttpClientTest, ASinkTakesASuccessfulBodyAndAnErrorBodyStaysTheResponses)
+{
+    const std::string large = std::string(600 * 1024, 'S') + "end";
+    auto host = std::make_shared<test::TestHost>([&large](const test::ReceivedRequest& request) {
+        if (request.path == "/missing")
+            return test::TestHost::Answer{404, "application/json", R"({"error":"gone"})", ""};
+        return test::TestHost::Answer{200, "application/octet-stream", large, ""};
+    });
+    mountHost("sink.test", host);
+    for (const char* path : {"/file", "/missing"}) {
+        SCOPED_TRACE(path);
+        HttpRequest request;
+        request.url = CloudEndpoints::route(QUrl(QStringLiteral("https://sink.test") + QLatin1String(path)));
+        QByteArray sunk;
+        request.bodySink = [&sunk](QByteArrayView piece) { sunk += piece; };
+        const HttpResponse answer = test::taskResult(HttpClient::instance().send(request));
+        if (answer.ok()) {
+            EXPECT_TRUE(sunk.toStdString() == large);
+            EXPECT_TRUE(answer.body.isEmpty());
+        } else {
+            EXPECT_EQ(answer.status, 404);
+            EXPECT_TRUE(sunk.isEmpty());
+            EXPECT_EQ(answer.body, QByteArray(R"({"error":"gone"})"));
+        }
+    }
+
+    HttpRequest upload;
+    upload.method = "PUT";
+    upload.url = CloudEndpoints::route(QUrl(QStringLiteral("https://sink.test/upload")));
+    upload.bodyPieces = {"head,", QByteArray(300 * 1024, 'U')};
+    qint64 furthest = 0;
+    upload.bodyRead = [&furthest](qint64 offset) { furthest = std::max(furthest, offset); };
+    test::taskResult(HttpClient::instance().send(upload));
+    EXPECT_EQ(furthest, 5 + 300 * 1024);
+}
