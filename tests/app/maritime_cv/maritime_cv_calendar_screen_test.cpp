@@ -219,8 +219,13 @@ TEST_F(MaritimeCvCalendarScreenTest, TheAvailabilityPageSendsBookedRunsAndSwitch
         EXPECT_EQ(properties.value(QStringLiteral("pelorinMaritimeAvailability")).toString(), uid);
         EXPECT_EQ(properties.value(QStringLiteral("pelorinMaritimeRange")).toString(),
                   startOf(event) + QLatin1Char('_') + endOf(event));
-        // The payment stays in the CV.
-        const QByteArray text = event.serialize();
+        // The payment stays in the CV. Only what the program sent is searched: the server's own
+        // members (the id, the tag made of the time, the times) may hold any digits.
+        JsonValue sent = event;
+        for (const char* server :
+             {"id", "kind", "etag", "created", "updated", "htmlLink", "iCalUID", "creator", "organizer", "status"})
+            sent.remove(QLatin1String(server));
+        const QByteArray text = sent.serialize();
         for (const char* privateText : {"amount", "unit", "paid", "1500", "700", "week"})
             EXPECT_FALSE(text.contains(privateText)) << privateText;
     }
