@@ -15,6 +15,7 @@
 #include "app/ui/control_style.h"
 #include "app/ui/foreground_watch.h"
 #include "app/ui/nautical_footer.h"
+#include "app/ui/own_face_font.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/themed_control_style.h"
 
@@ -39,11 +40,10 @@ PelorinApp::PelorinApp(QWidget* parent)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Names may hold colour emoji; the text font has none, so the emoji font comes after it. The
     // text font goes first by the name it resolves to: behind a generic name ("Sans Serif") the
-    // emoji font would come first and draw every space and digit with its own wide glyphs.
+    // emoji font would come first and draw every space and digit with its own wide glyphs. The
+    // name is asked of a face the first page draws anyway; the weight does not change it.
     QFont font = QApplication::font();
-    QFont ownFace = font;
-    ownFace.setStyleStrategy(QFont::StyleStrategy(ownFace.styleStrategy() | QFont::NoFontMerging));
-    font.setFamilies({QFontInfo(ownFace).family(), QStringLiteral("Noto Color Emoji")});
+    font.setFamilies({QFontInfo(textlessFont(font)).family(), QStringLiteral("Noto Color Emoji")});
     QApplication::setFont(font);
     // A style that honours the theme's palette on every platform.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))

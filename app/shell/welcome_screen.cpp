@@ -78,7 +78,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(Lang
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     // Its size hint is measured in its font though it shows no text: kept to the face the page's
     // texts load anyway. The page under it keeps the application's font.
-    keepToOwnFace(scroll, QString());
+    keepTextlessToDrawnFace(scroll);
     scroll->viewport()->setFont(QApplication::font());
     auto* page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("welcomePage"));
@@ -122,7 +122,7 @@ void WelcomeScreen::build()
     icon->setPixmap(appIconPixmap(104, 30, devicePixelRatioF()));
     icon->setFixedSize(104, 104);
     // A picture label is measured in its font too, though it shows no text.
-    keepToOwnFace(icon, QString());
+    keepTextlessToDrawnFace(icon);
     auto* glow = new QGraphicsDropShadowEffect(icon);
     glow->setBlurRadius(36);
     glow->setOffset(0, 0);
@@ -175,9 +175,10 @@ QWidget* WelcomeScreen::loginFeature(NauticalIcon icon, const QString& label, QW
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(6);
     auto* sign = new QLabel(chip);
+    sign->setObjectName(QStringLiteral("loginFeatureSign"));
     sign->setPixmap(nauticalPixmap(icon, 16, kWelcomeAccent, devicePixelRatioF()));
     sign->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    keepToOwnFace(sign, QString());
+    keepTextlessToDrawnFace(sign);
     row->addWidget(sign);
     QLabel* text = plainLabel(label, 12, 600, Qt::white, chip);
     text->setWordWrap(false);
@@ -260,7 +261,7 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     progress->setTextVisible(false);
     progress->setFixedHeight(4);
     // It shows no text, but its height is measured in its font.
-    keepToOwnFace(progress, QString());
+    keepTextlessToDrawnFace(progress);
     progress->setStyleSheet(QStringLiteral("QProgressBar { background: #35566C; border: none; border-radius: 2px; }"
                                            "QProgressBar::chunk { background: %1; border-radius: 2px; }")
                                 .arg(kWelcomeAccent.name()));
@@ -291,7 +292,7 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     m_signInProblem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_signInProblem->setContentsMargins(0, 14, 0, 0);
     // Measured with the rest of the stack even while empty.
-    keepToOwnFace(m_signInProblem, QString());
+    keepTextlessToDrawnFace(m_signInProblem);
     m_signInStatus->addWidget(m_signInProblem);
     // A stack lays out only its shown page; kept pages keep the room of the largest.
     for (int page = 0; page < m_signInStatus->count(); ++page) {

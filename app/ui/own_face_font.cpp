@@ -25,4 +25,17 @@ void keepToOwnFace(QWidget* widget, const QString& text)
     widget->setFont(ownFaceFont(widget->font(), text));
 }
 
+QFont textlessFont(QFont font)
+{
+    font.setWeight(QFont::DemiBold);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    return font;
+}
+
+void keepTextlessToDrawnFace(QWidget* widget)
+{
+    widget->ensurePolished();
+    widget->setFont(textlessFont(widget->font()));
+}
+
 } // namespace pelorin

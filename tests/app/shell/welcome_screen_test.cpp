@@ -15,6 +15,7 @@
 #include "app/safety/sos_push_service.h"
 #include "app/backup/auto_backup_scheduler.h"
 #include "app/store/account_database.h"
+#include "app/ui/own_face_font.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
@@ -26,6 +27,7 @@
 #include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRawFont>
@@ -332,5 +334,50 @@ TEST_F(WelcomeScreenTest, EveryTextTheScreenShowsIsDrawnWhollyFromItsOwnFaceInBo
         }
         // The title, tagline, three features, the card's four lines and buttons, the browser wait.
         EXPECT_GE(texts, 13) << language.toStdString();
+    }
+}
+
+// The widgets that show no text are measured in a face the page's texts draw anyway, so the
+// first frame loads no face for them; their hints are what the application's font gives.
+TEST_F(WelcomeScreenTest, TheWidgetsWithoutTextMeasureAsInTheApplicationsFontInBothLanguages)
+{
+    RootNavigator::instance().resize(1280, 720);
+    const QStringList textless = {QStringLiteral("welcomeScroll"), QStringLiteral("welcomeIcon"),
+                                  QStringLiteral("loginFeatureSign"), QStringLiteral("browserWaitProgress"),
+                                  QStringLiteral("signInProblem")};
+    QFont application = QApplication::font();
+    application.setStyleStrategy(QFont::StyleStrategy(application.styleStrategy() | QFont::NoFontMerging));
+    const QFontInfo drawn(textlessFont(QApplication::font()));
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
+        SCOPED_TRACE(language.toStdString());
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
+        test::runDeferredDeletes();
+        QCoreApplication::processEvents();
+        int measured = 0;
+        bool faceDrawn = false;
+        for (QWidget* widget : m_screen->findChildren<QWidget*>()) {
+            const QFontInfo face(widget->font());
+            const auto* label = qobject_cast<QLabel*>(widget);
+            if (label && !label->text().isEmpty() && face.pixelSize() == drawn.pixelSize()
+                && face.weight() == drawn.weight() && face.family() == drawn.family())
+                faceDrawn = true;
+            if (!textless.contains(widget->objectName()))
+                continue;
+            ++measured;
+            SCOPED_TRACE(widget->objectName().toStdString());
+            const QFont kept = widget->font();
+            EXPECT_EQ(QFontInfo(kept).weight(), drawn.weight());
+            const QSize hint = widget->sizeHint();
+            const QSize minimum = widget->minimumSizeHint();
+            const int height = widget->heightForWidth(300);
+            widget->setFont(application);
+            EXPECT_EQ(widget->sizeHint(), hint);
+            EXPECT_EQ(widget->minimumSizeHint(), minimum);
+            EXPECT_EQ(widget->heightForWidth(300), height);
+            widget->setFont(kept);
+        }
+        // The scroll area, the icon, the three features' signs, the browser wait's bar, the problem line.
+        EXPECT_EQ(measured, 7);
+        EXPECT_TRUE(faceDrawn) << "no text of the page is drawn in the face the textless widgets keep to";
     }
 }
