@@ -3,11 +3,15 @@
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/google_drive_service.h"
 #include "app/core/json_value.h"
+#include "app/core/paths.h"
 #include "app/core/preference_keys.h"
 #include "app/core/preferences.h"
 #include "app/store/drive_backup_port.h"
 #include "tests/app/backup/drive_backup_fixture.h"
 #include "tests/support/task_result.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace pelorin;
 
@@ -263,6 +267,31 @@ TEST_F(BackupUploadTest, ADriveBackupThatCannotBeRotatedIsLeftInPlace)
         EXPECT_EQ(storedBaseline(), baselineBefore);
         EXPECT_FALSE(pendingUploadRecorded());
     }
+}
+
+// The document waits in a temporary file: where none can be made, the backup fails with the
+// reason before anything is sent, and the drive and the baseline stay as they were.
+TEST_F(BackupUploadTest, ABackupWithNowhereToWriteItsDocumentSendsNothing)
+{
+    const DriveFile seeded = prepareRestoredMachine();
+    time().advance(std::chrono::seconds(1));
+    const std::optional<QString> baselineBefore = storedBaseline();
+    QDir(AppPaths::temp()).removeRecursively();
+    QFile blocking(AppPaths::temp());
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+
+    EXPECT_EQ(backupError(),
+              QStringLiteral("Bad state: Backup failed: Bad state: Cannot create folder: ") + AppPaths::temp());
+    EXPECT_EQ(driveContent(seeded.id), m_seededBytes);
+    EXPECT_EQ(driveMetadata(seeded.id).version, seeded.version);
+    EXPECT_TRUE(filesNamed(GoogleDriveService::kPreviousBackupFileName).empty());
+    EXPECT_EQ(storedBaseline(), baselineBefore);
+    EXPECT_FALSE(pendingUploadRecorded());
+
+    // With the folder back, the next backup goes through.
+    QFile::remove(AppPaths::temp());
+    EXPECT_EQ(test::taskResult(GoogleDriveService().backupToDrive()), seeded.id);
 }
 
 TEST_F(BackupUploadTest, AReadBackThatGetsNoAnswerIsRetriedAfterOneAndTwoSeconds)
