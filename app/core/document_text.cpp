@@ -140,6 +140,8 @@ void DocumentTextWriter::flush()
 
 DocumentText DocumentTextWriter::finish()
 {
+    if (!m_file)
+        return DocumentText();
     flush();
     std::shared_ptr<DocumentTextFile> file = std::move(m_file);
     m_buffer = QByteArray();

@@ -62,7 +62,7 @@ public:
     void append(QByteArrayView bytes);
     // What has been appended so far.
     qint64 size() const { return m_size; }
-    // The text as written; the writer is empty after.
+    // The text as written; a second call gives an empty one.
     DocumentText finish();
 
 private:
