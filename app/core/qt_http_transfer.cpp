@@ -179,21 +179,19 @@ std::unique_ptr<HttpTransfer> startQtHttpTransfer(const HttpRequest& request,
         });
     }
     // A successful answer's body goes to the sink as it comes; any other stays for the caller.
-    const auto sinks = [reply, sink = request.bodySink] {
-        if (!sink)
-            return false;
+    const std::function<void(QByteArrayView)>& sink = request.bodySink;
+    const auto sinks = [reply, withSink = bool(sink)] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
+        return withSink && status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
     };
-    if (request.bodySink) {
-        QObject::connect(reply, &QNetworkReply::readyRead, transfer->context(),
-                         [reply, sinks, sink = request.bodySink, tooLarge] {
+    if (sink) {
+        QObject::connect(reply, &QNetworkReply::readyRead, transfer->context(), [reply, sinks, sink, tooLarge] {
             if (sinks() && !*tooLarge)
                 sink(reply->readAll());
         });
     }
     QObject::connect(reply, &QNetworkReply::finished, transfer->context(),
-                     [reply, tooLarge, sinks, sink = request.bodySink, finished = std::move(finished)] {
+                     [reply, tooLarge, sinks, sink, finished = std::move(finished)] {
         HttpTransferResult result;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
