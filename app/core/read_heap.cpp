@@ -1,12 +1,49 @@
 #include "app/core/read_heap.h"
 
+#include <QtGlobal>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <QFile>
+#include <sys/mman.h>
+#endif
 
 namespace pelorin {
+
+namespace {
+
+// The size of the pages the kernel can back a range with when asked; 0 when it has none.
+size_t hugePageSize()
+{
+#ifdef Q_OS_LINUX
+    static const size_t size = [] {
+        QFile file(QStringLiteral("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size"));
+        if (!file.open(QIODevice::ReadOnly))
+            return size_t(0);
+        bool ok = false;
+        const qulonglong bytes = file.readAll().trimmed().toULongLong(&ok);
+        // A size that is no power of two cannot align a block.
+        return ok && bytes != 0 && (bytes & (bytes - 1)) == 0 ? size_t(bytes) : size_t(0);
+    }();
+    return size;
+#else
+    return 0;
+#endif
+}
+
+// The alignment a read block of this size gets; the same answer for its allocation and its free.
+size_t readBlockAlignment(size_t bytes)
+{
+    const size_t page = hugePageSize();
+    return page != 0 && bytes >= page ? page : 0;
+}
+
+} // namespace
 
 void keepHeapForReads()
 {
@@ -18,6 +55,29 @@ void keepHeapForReads()
     mallopt(M_TRIM_THRESHOLD, 64 * kMiB);
     mallopt(M_TOP_PAD, 16 * kMiB);
 #endif
+}
+
+void* allocateReadBlock(size_t bytes)
+{
+    const size_t alignment = readBlockAlignment(bytes);
+    if (alignment == 0)
+        return ::operator new(bytes);
+    void* block = ::operator new(bytes, std::align_val_t(alignment));
+#ifdef Q_OS_LINUX
+    // The block's whole huge pages; its tail keeps small ones.
+    const size_t whole = bytes & ~(alignment - 1);
+    ::madvise(block, whole, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void freeReadBlock(void* block, size_t bytes) noexcept
+{
+    const size_t alignment = readBlockAlignment(bytes);
+    if (alignment == 0)
+        ::operator delete(block);
+    else
+        ::operator delete(block, std::align_val_t(alignment));
 }
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #include "app/core/row_arena.h"
 
+#include "app/core/read_heap.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -46,7 +48,7 @@ RowArena::~RowArena()
     for (const ValueBlock& block : m_valueBlocks) {
         if (m_valuesOwnMemory)
             std::destroy_n(block.values, block.made);
-        std::allocator<SqlValue>().deallocate(block.values, size_t(block.size));
+        freeReadBlock(block.values, size_t(block.size) * sizeof(SqlValue));
     }
 }
 
@@ -57,7 +59,8 @@ SqlValue* RowArena::roomFor(qsizetype count)
         const qsizetype size = nextArenaBlockSize(previous, kFirstArenaValues, kMaxArenaValues, count);
         // Room for the entry first: once the block is allocated, nothing may throw before it is held.
         m_valueBlocks.reserve(m_valueBlocks.size() + 1);
-        m_valueBlocks.push_back({std::allocator<SqlValue>().allocate(size_t(size)), size, 0});
+        auto* values = static_cast<SqlValue*>(allocateReadBlock(size_t(size) * sizeof(SqlValue)));
+        m_valueBlocks.push_back({values, size, 0});
     }
     return m_valueBlocks.back().values + m_valueBlocks.back().made;
 }

@@ -215,7 +215,7 @@ struct MeterSortKey {
     }
 };
 
-template <typename Entry> void meterSortByKeys(std::vector<Entry>& entries, std::vector<MeterSortKey>& keys)
+template <typename Entries> void meterSortByKeys(Entries& entries, std::vector<MeterSortKey>& keys)
 {
     std::stable_sort(keys.begin(), keys.end(), [](const MeterSortKey& a, const MeterSortKey& b) {
         if (a.hasAt != b.hasAt)
@@ -233,7 +233,7 @@ template <typename Entry> void meterSortByKeys(std::vector<Entry>& entries, std:
             placed[start] = true;
             continue;
         }
-        Entry held = std::move(entries[start]);
+        auto held = std::move(entries[start]);
         size_t target = start;
         while (keys[target].index != start) {
             entries[target] = std::move(entries[keys[target].index]);

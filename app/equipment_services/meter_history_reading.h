@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/read_heap.h"
 #include "app/core/row.h"
 
 #include <QString>
@@ -41,6 +42,7 @@ struct MeterHistoryReading {
     static MeterHistoryReading fromRow(const Row& row, MeterHistoryTime& times);
 };
 
-using MeterHistoryReadings = std::vector<MeterHistoryReading>;
+// A history holds tens of thousands of readings, read at once.
+using MeterHistoryReadings = std::vector<MeterHistoryReading, ReadBlockAllocator<MeterHistoryReading>>;
 
 } // namespace pelorin

@@ -190,6 +190,28 @@ TEST(RowValues, EachKindReadsBackFromALargeResultAndACopyOutlivesIt)
     EXPECT_EQ(text.toText(), QStringLiteral("a text too long to sit in the value itself, number 3998"));
 }
 
+// A result of a few hundred thousand values fills the arena's largest blocks, which start on
+// huge-page boundaries; every value reads back and the blocks go as they came.
+TEST(RowValues, EveryValueOfAResultOfManyMegabytesReadsBack)
+{
+    Database db = valuesTable();
+    db.executeScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+        "INSERT INTO v (id, body, note) SELECT i, 'row ' || i, CASE WHEN i % 3 = 0 THEN NULL ELSE i * 2 END FROM n"));
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM v ORDER BY id"));
+    ASSERT_EQ(rows.size(), 100000u);
+    for (int i = 0; i < 100000; i += 997) {
+        const Row& row = rows[size_t(i)];
+        ASSERT_EQ(row["id"].toInt(), i);
+        ASSERT_EQ(row["body"].toText(), QStringLiteral("row %1").arg(i));
+        ASSERT_EQ(row["note"].isNull(), i % 3 == 0);
+        if (i % 3 != 0) {
+            ASSERT_EQ(row["note"].toInt(), qint64(i) * 2); // a TEXT column holds the number as text
+        }
+    }
+    EXPECT_EQ(rows.back()["body"].toText(), QStringLiteral("row 99999"));
+}
+
 // Rows handed to another thread while their statement goes on reading into the same arena.
 TEST(RowValues, RowsReadOnOneThreadAreUsedOnAnother)
 {
