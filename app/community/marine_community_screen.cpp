@@ -9,7 +9,6 @@
 #include "app/community/community_board_rules.h"
 #include "app/community/community_board_sections.h"
 #include "app/community/community_board_signs.h"
-#include "app/community/community_card_column.h"
 #include "app/community/community_filter_panel.h"
 #include "app/community/community_hub_view.h"
 #include "app/community/community_moderation_button.h"
@@ -33,6 +32,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/viewport_column.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -49,6 +49,7 @@ namespace {
 
 // The free space under the last card, kept for the new-listing button.
 constexpr int kBoardBottomMargin = 100;
+constexpr int kPostCardSpacing = 10;
 // A readable column on a wide window, as the other list pages keep.
 constexpr int kBoardMaxWidth = 900;
 
@@ -236,7 +237,7 @@ void MarineCommunityScreen::rebuildPublished()
         return;
     // A reload shows its progress in place of the cards, which come back where they were.
     const int shown = m_scroll->verticalScrollBar()->value();
-    if (m_model->loadingPosts() && m_published->findChild<CommunityCardColumn*>())
+    if (m_model->loadingPosts() && m_published->findChild<ViewportColumn*>())
         m_placeBeforeLoading = shown;
     int place = shown;
     if (!m_model->loadingPosts() && m_placeBeforeLoading) {
@@ -291,10 +292,12 @@ QWidget* MarineCommunityScreen::publishedSection(QWidget* parent, int place)
         empty->setObjectName(QStringLiteral("noPostsCard"));
         column->addWidget(empty);
     } else {
-        column->addWidget(new CommunityCardColumn(
+        auto* cards = new ViewportColumn(
             m_scroll, int(m_matches.size()),
-            [this](int match, QWidget* cardParent) { return postCard(match, cardParent); }, m_published, place,
-            section));
+            [this](int match, QWidget* cardParent) { return postCard(match, cardParent); }, kPostCardSpacing,
+            m_published, place, section);
+        cards->setObjectName(QStringLiteral("cardColumn"));
+        column->addWidget(cards);
     }
     return section;
 }

@@ -20,6 +20,7 @@
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/viewport_column.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -36,6 +37,7 @@ namespace pelorin {
 namespace {
 
 constexpr int kMeterHistoryWidth = 480;
+constexpr int kReadingSpacing = 2;
 
 } // namespace
 
@@ -111,6 +113,7 @@ QCoro::Task<> MeterHistoryDialog::load()
 void MeterHistoryDialog::build()
 {
     discardLater(m_body);
+    m_lines.clear();
     const AppTheme theme = AppTheme::current();
     const QString& language = m_host.language;
     QWidget* body = nullptr;
@@ -200,12 +203,20 @@ void MeterHistoryDialog::build()
                 auto* list = new QWidget(scroll);
                 auto* rows = new QVBoxLayout(list);
                 rows->setContentsMargins(0, 0, 0, 0);
-                rows->setSpacing(2);
-                for (const MeterHistoryLine& line : view.lines)
-                    rows->addWidget(buildReading(*line.reading, line.localDate, list));
+                m_lines = view.lines;
+                // A long history would make tens of thousands of widgets at once.
+                auto* readings = new ViewportColumn(
+                    scroll, int(m_lines.size()),
+                    [this](int index, QWidget* parent) {
+                        const MeterHistoryLine& line = m_lines[size_t(index)];
+                        return buildReading(*line.reading, line.localDate, parent);
+                    },
+                    kReadingSpacing, nullptr, 0, list);
+                readings->setObjectName(QStringLiteral("meterReadings"));
+                rows->addWidget(readings);
                 rows->addStretch(1);
                 scroll->setWidget(list);
-                scroll->setMinimumHeight(std::min(360, int(view.lines.size()) * 56));
+                scroll->setMinimumHeight(std::min(360, int(m_lines.size()) * 56));
                 column->addWidget(scroll, 1);
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/equipment_services/meter_history_reading.h"
+#include "app/maintenance/meter_history_rules.h"
 
 #include <QDate>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -57,6 +59,8 @@ private:
     bool m_failed = false;
     int m_reloads = 0;
     std::optional<MeterHistoryReadings> m_rows;
+    // The shown year's readings, newest first; their rows are built as they come into view.
+    std::vector<MeterHistoryLine> m_lines;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
 };

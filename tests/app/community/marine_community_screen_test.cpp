@@ -3,7 +3,6 @@
 #include "app/community/community_avatars.h"
 #include "app/community/community_bell.h"
 #include "app/community/community_board_model.h"
-#include "app/community/community_card_column.h"
 #include "app/community/community_hub_tile.h"
 #include "app/community/community_hub_view.h"
 #include "app/community/community_post_card.h"
@@ -23,6 +22,7 @@
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/viewport_column.h"
 #include "cloud/callable_error.h"
 #include "cloud/functions/community_moderation.h"
 #include "cloud/standins/drive_standin.h"
@@ -70,7 +70,7 @@ Json boardPostJson(const std::string& id, const std::string& category, const std
 void settleBoard(QWidget* screen)
 {
     const auto shape = [screen] {
-        auto* column = screen->findChild<CommunityCardColumn*>(QStringLiteral("cardColumn"));
+        auto* column = screen->findChild<ViewportColumn*>(QStringLiteral("cardColumn"));
         auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("boardScroll"));
         return std::tuple{column ? column->built() : -1, scroll->widget()->size(),
                           scroll->verticalScrollBar()->value()};
@@ -86,14 +86,14 @@ void settleBoard(QWidget* screen)
     }
 }
 
-QList<CommunityPostCard*> builtCards(const CommunityCardColumn* column)
+QList<CommunityPostCard*> builtCards(const ViewportColumn* column)
 {
     return column->findChildren<CommunityPostCard*>(Qt::FindDirectChildrenOnly);
 }
 
 // Just the cards the view needs: they fill the view unless none is left to build, and the
 // last of them starts within the view and its margin of a quarter view (and one gap).
-void expectBuiltForView(const CommunityCardColumn* column, const QScrollArea* scroll)
+void expectBuiltForView(const ViewportColumn* column, const QScrollArea* scroll)
 {
     const QWidget* viewport = scroll->viewport();
     const QList<CommunityPostCard*> cards = builtCards(column);
@@ -109,7 +109,7 @@ void expectBuiltForView(const CommunityCardColumn* column, const QScrollArea* sc
 
 // The card of each tab stop in the window's focus chain from the first card on (-1 for a stop
 // outside the cards), up to the first card again.
-std::vector<int> cardTabStops(const CommunityCardColumn* column)
+std::vector<int> cardTabStops(const ViewportColumn* column)
 {
     const QList<CommunityPostCard*> cards = builtCards(column);
     std::vector<int> stops;
@@ -430,7 +430,7 @@ TEST_F(MarineCommunityScreenTest, ATenThousandPostBoardBuildsTheCardsItsWindowSh
     scriptBoard({{numberedPosts(10'000, "discussion", "Κείμενο")}});
     MarineCommunityScreen* screen = open(test::boardList());
     settleBoard(screen);
-    auto* column = child<CommunityCardColumn>(screen, "cardColumn");
+    auto* column = child<ViewportColumn>(screen, "cardColumn");
     auto* scroll = child<QScrollArea>(screen, "boardScroll");
     ASSERT_TRUE(column && scroll);
     EXPECT_EQ(column->count(), 10'000);
@@ -450,7 +450,7 @@ TEST_F(MarineCommunityScreenTest, ScrollingToTheEndShowsEveryPostInOrderAndTabsT
     scriptBoard({{numberedPosts(60, "discussion", "Κείμενο")}});
     MarineCommunityScreen* screen = open(test::boardList());
     settleBoard(screen);
-    auto* column = child<CommunityCardColumn>(screen, "cardColumn");
+    auto* column = child<ViewportColumn>(screen, "cardColumn");
     auto* scroll = child<QScrollArea>(screen, "boardScroll");
     ASSERT_TRUE(column && scroll);
     expectBuiltForView(column, scroll);
@@ -497,7 +497,7 @@ TEST_F(MarineCommunityScreenTest, ARefreshKeepsTheBoardWhereItWasScrolled)
     // Down the board a step at a time, to card 30 at the top.
     for (int step = 0;; ++step) {
         ASSERT_LT(step, 60);
-        const QList<CommunityPostCard*> cards = builtCards(child<CommunityCardColumn>(screen, "cardColumn"));
+        const QList<CommunityPostCard*> cards = builtCards(child<ViewportColumn>(screen, "cardColumn"));
         if (cards.size() > 30) {
             bar->setValue(cards[30]->mapTo(scroll->widget(), QPoint(0, 0)).y());
             break;
@@ -522,7 +522,7 @@ TEST_F(MarineCommunityScreenTest, ARefreshKeepsTheBoardWhereItWasScrolled)
     EXPECT_EQ(listCalls(), 2);
     EXPECT_EQ(bar->value(), place);
     EXPECT_EQ(topTitle(), shown);
-    expectBuiltForView(child<CommunityCardColumn>(screen, "cardColumn"), scroll);
+    expectBuiltForView(child<ViewportColumn>(screen, "cardColumn"), scroll);
 }
 
 TEST_F(MarineCommunityScreenTest, EachKeystrokeOfAKeywordBuildsTheCardsOfOneWindow)
@@ -542,7 +542,7 @@ TEST_F(MarineCommunityScreenTest, EachKeystrokeOfAKeywordBuildsTheCardsOfOneWind
         SCOPED_TRACE(QString(letter).toStdString());
         QTest::keyClicks(field, QString(letter));
         settleBoard(screen);
-        auto* column = child<CommunityCardColumn>(screen, "cardColumn");
+        auto* column = child<ViewportColumn>(screen, "cardColumn");
         ASSERT_TRUE(column);
         expectBuiltForView(column, scroll);
         if (!built)

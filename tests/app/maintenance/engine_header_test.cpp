@@ -12,6 +12,7 @@
 #include "app/ui/dialogs.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/viewport_column.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/screen_test.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -200,6 +203,55 @@ TEST_F(EngineHeaderTest, HistoryEditKeepsTheTimeOfDayAndDeletionRecomputesTheHea
         ->click();
     ASSERT_TRUE(
         test::waitUntil([&] { return allHeadersLoaded() && header("port") && chip("port") == "⏱ 1100 hrs  ✎"; }));
+}
+
+// A history of thousands of readings builds the rows in view, newest first, and the rest as
+// scrolling reaches them: never thousands of widgets at once.
+TEST_F(EngineHeaderTest, ALongHistoryBuildsItsRowsAsTheyComeIntoView)
+{
+    taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 0,
+                                                   QDateTime(QDate(2019, 12, 31), QTime(8, 0))));
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+        "INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours, recorded_at) "
+        "SELECT %1, 'port', 'Port', i * 2, strftime('%Y-%m-%dT%H:%M:%S.000', '2020-01-01 08:00:00', "
+        "'+' || (i * 12) || ' hours') FROM n")
+                           .arg(boat));
+    open();
+    screen->showMeterHistory("port", 0);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return overlay<MeterHistoryDialog>() && overlay<MeterHistoryDialog>()->rows(); }));
+    settle();
+    auto* dialog = overlay<MeterHistoryDialog>();
+    const auto hoursShown = [dialog] {
+        QStringList texts;
+        for (const QWidget* row : dialog->findChildren<QWidget*>("meterReading"))
+            texts << row->findChild<QLabel*>("readingHours")->text();
+        return texts;
+    };
+    const QStringList first = hoursShown();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.size(), 100);
+    EXPECT_EQ(first.front(), "5998 hours");
+
+    // Each scroll to the end brings the next readings, in order after those already built.
+    QWidget* scrolled = dialog->findChild<ViewportColumn*>("meterReadings");
+    while (scrolled && !qobject_cast<QScrollArea*>(scrolled))
+        scrolled = scrolled->parentWidget();
+    auto* scroll = qobject_cast<QScrollArea*>(scrolled);
+    ASSERT_NE(scroll, nullptr);
+    QStringList shown = first;
+    for (int step = 0; step < 5; ++step) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle();
+        const QStringList now = hoursShown();
+        ASSERT_GT(now.size(), shown.size()) << step;
+        EXPECT_EQ(now.mid(0, shown.size()), shown);
+        shown = now;
+    }
+    for (int i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i], QStringLiteral("%1 hours").arg(5998 - 2 * i)) << i;
+    EXPECT_LT(shown.size(), 3000);
 }
 
 TEST_F(EngineHeaderTest, AMeterThatWentBackIsFlaggedInTheHistoryInEitherLanguage)

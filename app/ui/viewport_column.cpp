@@ -1,4 +1,4 @@
-#include "app/community/community_card_column.h"
+#include "app/ui/viewport_column.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -12,8 +12,6 @@ namespace pelorin {
 
 namespace {
 
-constexpr int kCardSpacing = 10;
-
 int heightAt(const QLayoutItem& item, int width)
 {
     return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
@@ -21,14 +19,13 @@ int heightAt(const QLayoutItem& item, int width)
 
 } // namespace
 
-CommunityCardColumn::CommunityCardColumn(QScrollArea* scroll, int count, CardMaker make, const QWidget* replaced,
-                                         int place, QWidget* parent)
-    : QWidget(parent), m_scroll(scroll), m_count(count), m_make(std::move(make))
+ViewportColumn::ViewportColumn(QScrollArea* scroll, int count, RowMaker make, int spacing, const QWidget* replaced,
+                               int place, QWidget* parent)
+    : QWidget(parent), m_scroll(scroll), m_count(count), m_make(std::move(make)), m_spacing(spacing)
 {
-    setObjectName(QStringLiteral("cardColumn"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(kCardSpacing);
+    m_column->setSpacing(m_spacing);
 
     // The old section stood where this one will, and its column, when it had one, where this
     // column will; otherwise this column starts below what its section holds above it.
@@ -36,7 +33,7 @@ CommunityCardColumn::CommunityCardColumn(QScrollArea* scroll, int count, CardMak
     const auto placed = [content](const QWidget* widget) {
         return widget && content && widget->isVisible() && content->isAncestorOf(widget);
     };
-    const QWidget* oldColumn = replaced ? replaced->findChild<CommunityCardColumn*>() : nullptr;
+    const QWidget* oldColumn = replaced ? replaced->findChild<ViewportColumn*>() : nullptr;
     int top = 0;
     int width = scroll->viewport()->width();
     if (placed(oldColumn)) {
@@ -50,39 +47,39 @@ CommunityCardColumn::CommunityCardColumn(QScrollArea* scroll, int count, CardMak
     }
     const int reach = place + scroll->viewport()->height() + margin() - top;
     for (int end = 0; m_built < m_count && end < reach;)
-        end += addCard(width) + kCardSpacing;
+        end += addRow(width) + m_spacing;
     if (place != scroll->verticalScrollBar()->value())
         m_place = place;
 
-    // Scrolling happens over a settled board: the next cards come at once, before the view
+    // Scrolling happens over a settled list: the next rows come at once, before the view
     // paints, unless a layout is still in progress.
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_growPending)
             growIfNear();
     });
-    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CommunityCardColumn::growLater);
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ViewportColumn::growLater);
     scroll->viewport()->installEventFilter(this);
 }
 
-bool CommunityCardColumn::eventFilter(QObject* watched, QEvent* event)
+bool ViewportColumn::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && m_scroll && watched == m_scroll->viewport())
         growLater();
     return QWidget::eventFilter(watched, event);
 }
 
-void CommunityCardColumn::resizeEvent(QResizeEvent* event)
+void ViewportColumn::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     growLater();
 }
 
-int CommunityCardColumn::margin() const
+int ViewportColumn::margin() const
 {
     return m_scroll ? m_scroll->viewport()->height() / 4 : 0;
 }
 
-void CommunityCardColumn::growLater()
+void ViewportColumn::growLater()
 {
     if (m_growPending)
         return;
@@ -93,12 +90,12 @@ void CommunityCardColumn::growLater()
     });
 }
 
-void CommunityCardColumn::growIfNear()
+void ViewportColumn::growIfNear()
 {
     if (!m_scroll || !isVisible())
         return;
     QScrollBar* bar = m_scroll->verticalScrollBar();
-    // The place to show comes back once the board reaches below it, or reaches no further.
+    // The place to show comes back once the list reaches below it, or reaches no further.
     if (m_place && (bar->maximum() >= *m_place || m_built >= m_count)) {
         const int place = *m_place;
         m_place.reset();
@@ -112,29 +109,29 @@ void CommunityCardColumn::growIfNear()
     int end = mapTo(viewport, QPoint(0, 0)).y()
         + (m_column->hasHeightForWidth() ? m_column->heightForWidth(width()) : m_column->sizeHint().height());
     while (m_built < m_count && end < reach)
-        end += kCardSpacing + addCard(width());
+        end += m_spacing + addRow(width());
 }
 
-int CommunityCardColumn::addCard(int width)
+int ViewportColumn::addRow(int width)
 {
-    QWidget* card = m_make(m_built, this);
-    m_column->addWidget(card);
+    QWidget* row = m_make(m_built, this);
+    m_column->addWidget(row);
     // Shown now, not on the loop's next pass, so the column's measure counts it; measured as
     // it will show, its style sheets setting its fonts and spacing.
-    card->show();
-    card->ensurePolished();
+    row->show();
+    row->ensurePolished();
     ++m_built;
-    followInFocusChain(card);
+    followInFocusChain(row);
     return heightAt(*m_column->itemAt(m_column->count() - 1), width);
 }
 
-void CommunityCardColumn::followInFocusChain(QWidget* card)
+void ViewportColumn::followInFocusChain(QWidget* row)
 {
-    // A new card and its children stand together at the end of the window's chain.
+    // A new row and its children stand together at the end of the window's chain.
     QList<QWidget*> focusable;
-    if (card->focusPolicy() & Qt::TabFocus)
-        focusable << card;
-    for (QWidget* next = card->nextInFocusChain(); next != card && card->isAncestorOf(next);
+    if (row->focusPolicy() & Qt::TabFocus)
+        focusable << row;
+    for (QWidget* next = row->nextInFocusChain(); next != row && row->isAncestorOf(next);
          next = next->nextInFocusChain()) {
         if (next->focusPolicy() & Qt::TabFocus)
             focusable << next;
