@@ -25,6 +25,7 @@
 #include "app/ui/screen_guard.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
+#include "app/ui/viewport_column.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -36,6 +37,7 @@ namespace pelorin {
 namespace {
 
 constexpr int kFuelTabListEndSpace = 90;
+constexpr int kFuelCardSpacing = 10;
 
 } // namespace
 
@@ -117,7 +119,7 @@ QWidget* FuelTab::buildList(QWidget* parent)
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 12, 16, kFuelTabListEndSpace);
-    column->setSpacing(10);
+    column->setSpacing(kFuelCardSpacing);
     auto* stats = new FuelStatsCard(*m_rows, m_statsYear, Clock::instance().now().date().year(), m_language, content);
     connect(stats, &FuelStatsCard::yearChosen, this, [this](int year) {
         m_statsYear = year;
@@ -140,11 +142,18 @@ QWidget* FuelTab::buildList(QWidget* parent)
         column->addWidget(heading);
         const bool deletable = BoatAccess::allows(this, CrewPermission::EngineFuelDelete)
             && BoatAccess::allows(this, CrewPermission::MaintenanceDelete);
-        for (const Row& record : *m_rows) {
-            auto* card = new FuelRecordCard(FuelRecord::fromRow(record), deletable, m_language, content);
-            connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });
-            column->addWidget(card);
-        }
+        // Thousands of refuellings would make thousands of cards at once.
+        auto* cards = new ViewportColumn(
+            scroll, int(m_rows->size()),
+            [this, deletable](int index, QWidget* cardParent) {
+                auto* card = new FuelRecordCard(FuelRecord::fromRow((*m_rows)[size_t(index)]), deletable, m_language,
+                                                cardParent);
+                connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });
+                return card;
+            },
+            kFuelCardSpacing, nullptr, 0, content);
+        cards->setObjectName(QStringLiteral("fuelCards"));
+        column->addWidget(cards);
         column->addStretch(1);
     }
     scroll->setWidget(content);

@@ -287,6 +287,44 @@ TEST_F(FuelTabTest, DeleteAfterConfirmation)
     EXPECT_EQ(Dialogs::requestsForTesting().back().message, "Delete this fuel record?");
 }
 
+// Years of refuellings make the cards in view, newest first, and the rest as scrolling reaches
+// them: never thousands of cards at once.
+TEST_F(FuelTabTest, ALongLogBuildsItsCardsAsTheyComeIntoView)
+{
+    taskResult(
+        FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2020-01-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+        "INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) "
+        "SELECT %1, date('2020-01-01', '+' || i || ' days'), 30 + i % 7, '2026-12-15T00:00:00.000Z' FROM n")
+                           .arg(boat));
+    open(false);
+    ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
+    settle();
+    ASSERT_EQ(m_screen->fuelTab()->records()->size(), 2000u);
+    const auto datesShown = [this] {
+        QStringList dates;
+        for (const QLabel* date : m_screen->findChildren<QLabel*>("fuelDate"))
+            dates << date->text();
+        return dates;
+    };
+    const QStringList first = datesShown();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.size(), 100);
+
+    auto* scroll = test::requiredChild<QScrollArea>(m_screen, "fuelList");
+    QStringList shown = first;
+    for (int step = 0; step < 3; ++step) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle();
+        const QStringList now = datesShown();
+        ASSERT_GT(now.size(), shown.size()) << step;
+        EXPECT_EQ(now.mid(0, shown.size()), shown);
+        shown = now;
+    }
+    EXPECT_LT(shown.size(), 2000);
+}
+
 } // namespace
 
 // The screen follows the writes of what its tabs show for its boat, whichever page made them,
