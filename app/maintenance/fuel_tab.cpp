@@ -146,10 +146,10 @@ QWidget* FuelTab::buildList(QWidget* parent)
         auto* cards = new ViewportColumn(
             scroll, int(m_rows->size()),
             [this, deletable](int index, QWidget* cardParent) {
-                auto* card = new FuelRecordCard(FuelRecord::fromRow((*m_rows)[size_t(index)]), deletable, m_language,
-                                                cardParent);
-                connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });
-                return card;
+            auto* card = new FuelRecordCard(FuelRecord::fromRow((*m_rows)[size_t(index)]), deletable, m_language,
+                                            cardParent);
+            connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });
+            return card;
             },
             kFuelCardSpacing, nullptr, 0, content);
         cards->setObjectName(QStringLiteral("fuelCards"));

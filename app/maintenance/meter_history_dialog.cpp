@@ -208,8 +208,8 @@ void MeterHistoryDialog::build()
                 auto* readings = new ViewportColumn(
                     scroll, int(m_lines.size()),
                     [this](int index, QWidget* parent) {
-                        const MeterHistoryLine& line = m_lines[size_t(index)];
-                        return buildReading(*line.reading, line.localDate, parent);
+                    const MeterHistoryLine& line = m_lines[size_t(index)];
+                    return buildReading(*line.reading, line.localDate, parent);
                     },
                     kReadingSpacing, nullptr, 0, list);
                 readings->setObjectName(QStringLiteral("meterReadings"));

@@ -16,6 +16,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/scrolled_rows.h"
 #include "tests/support/task_result.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -211,12 +211,12 @@ TEST_F(EngineHeaderTest, ALongHistoryBuildsItsRowsAsTheyComeIntoView)
 {
     taskResult(EngineMeterRecords::saveEngineHours(service(), boat, "port", "Port", 0,
                                                    QDateTime(QDate(2019, 12, 31), QTime(8, 0))));
-    db().executeScript(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
-        "INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours, recorded_at) "
-        "SELECT %1, 'port', 'Port', i * 2, strftime('%Y-%m-%dT%H:%M:%S.000', '2020-01-01 08:00:00', "
-        "'+' || (i * 12) || ' hours') FROM n")
-                           .arg(boat));
+    db().executeScript(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                       "INSERT INTO engine_meter_history (boat_id, engine_key, engine_label, hours, recorded_at) "
+                       "SELECT %1, 'port', 'Port', i * 2, strftime('%Y-%m-%dT%H:%M:%S.000', '2020-01-01 08:00:00', "
+                       "'+' || (i * 12) || ' hours') FROM n")
+            .arg(boat));
     open();
     screen->showMeterHistory("port", 0);
     ASSERT_TRUE(
@@ -240,15 +240,7 @@ TEST_F(EngineHeaderTest, ALongHistoryBuildsItsRowsAsTheyComeIntoView)
         scrolled = scrolled->parentWidget();
     auto* scroll = qobject_cast<QScrollArea*>(scrolled);
     ASSERT_NE(scroll, nullptr);
-    QStringList shown = first;
-    for (int step = 0; step < 5; ++step) {
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        settle();
-        const QStringList now = hoursShown();
-        ASSERT_GT(now.size(), shown.size()) << step;
-        EXPECT_EQ(now.mid(0, shown.size()), shown);
-        shown = now;
-    }
+    const QStringList shown = test::scrollToTheEndGrowing(scroll, hoursShown, 5);
     for (int i = 0; i < shown.size(); ++i)
         ASSERT_EQ(shown[i], QStringLiteral("%1 hours").arg(5998 - 2 * i)) << i;
     EXPECT_LT(shown.size(), 3000);

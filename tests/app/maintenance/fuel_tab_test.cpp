@@ -17,6 +17,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/maintenance/maintenance_test.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/scrolled_rows.h"
 #include "tests/support/task_result.h"
 #include "tests/support/widget_lookup.h"
 
@@ -293,11 +294,12 @@ TEST_F(FuelTabTest, ALongLogBuildsItsCardsAsTheyComeIntoView)
 {
     taskResult(
         FuelLogRecords::addFuelRecord(service(), Refuelling{boat, "2020-01-01", 30, {}, {}, {}, {}, {}, {}, {}, {}}));
-    db().executeScript(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
-        "INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) "
-        "SELECT %1, date('2020-01-01', '+' || i || ' days'), 30 + i % 7, '2026-12-15T00:00:00.000Z' FROM n")
-                           .arg(boat));
+    db().executeScript(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+            "INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) "
+            "SELECT %1, date('2020-01-01', '+' || i || ' days'), 30 + i % 7, '2026-12-15T00:00:00.000Z' FROM n")
+            .arg(boat));
     open(false);
     ASSERT_TRUE(test::waitFollowing([&] { return recordsShown(); }));
     settle();
@@ -313,16 +315,7 @@ TEST_F(FuelTabTest, ALongLogBuildsItsCardsAsTheyComeIntoView)
     EXPECT_LT(first.size(), 100);
 
     auto* scroll = test::requiredChild<QScrollArea>(m_screen, "fuelList");
-    QStringList shown = first;
-    for (int step = 0; step < 3; ++step) {
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        settle();
-        const QStringList now = datesShown();
-        ASSERT_GT(now.size(), shown.size()) << step;
-        EXPECT_EQ(now.mid(0, shown.size()), shown);
-        shown = now;
-    }
-    EXPECT_LT(shown.size(), 2000);
+    EXPECT_LT(test::scrollToTheEndGrowing(scroll, datesShown, 3).size(), 2000);
 }
 
 } // namespace
