@@ -10,6 +10,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/viewport_column.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace pelorin {
 
@@ -296,15 +298,21 @@ QWidget* CompanyExpensesOverviewSection::groupCard(const CompanyOverview& view, 
         card->content()->addWidget(none);
     }
     // The tiles' content is copied now: the screen may swap its data before the card opens.
-    std::vector<std::pair<CompanyExpenseRecord, qint64>> tiles;
-    tiles.reserve(expenses.size());
+    auto tiles = std::make_shared<std::vector<std::pair<CompanyExpenseRecord, qint64>>>();
+    tiles->reserve(expenses.size());
     for (const Row* expense : expenses)
-        tiles.emplace_back(CompanyExpenseRecord::fromRow(*expense),
-                           CompanyExpenseOverview::paidOf(*m_state.data, *expense));
+        tiles->emplace_back(CompanyExpenseRecord::fromRow(*expense),
+                            CompanyExpenseOverview::paidOf(*m_state.data, *expense));
+    // A group of thousands of expenses would make thousands of tiles at once.
     card->fillWhenOpen(
-        [card, tiles = std::move(tiles), language = m_state.language, actions = m_hooks.tiles](QVBoxLayout* content) {
-        for (const auto& [expense, paid] : tiles)
-            content->addWidget(new CompanyExpenseTile(expense, paid, language, actions, card));
+        [card, tiles, list = m_state.list, language = m_state.language, actions = m_hooks.tiles](QVBoxLayout* content) {
+        content->addWidget(new ViewportColumn(
+            list, int(tiles->size()),
+            [tiles, language, actions](int index, QWidget* parent) {
+            const auto& [expense, paid] = (*tiles)[size_t(index)];
+            return new CompanyExpenseTile(expense, paid, language, actions, parent);
+            },
+            content->spacing(), nullptr, 0, card));
     });
     return card;
 }

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollArea;
+
 namespace pelorin {
 
 // What the overview section draws from: the loaded data, the stored filters, the cards the
@@ -14,6 +16,9 @@ namespace pelorin {
 // section gets.
 struct CompanyOverviewSectionState {
     const CompanyOverviewData* data = nullptr;
+    // The page's scrolling list (required), where an open card's tiles are built as they come
+    // into view.
+    QScrollArea* list = nullptr;
     CompanyOverviewFilters filters;
     QHash<QString, bool> openCards;
     int availableWidth = 0;

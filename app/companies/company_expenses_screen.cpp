@@ -244,6 +244,7 @@ void CompanyExpensesScreen::buildOverview()
     }
     CompanyOverviewSectionState state;
     state.data = &*m_data;
+    state.list = m_page->list();
     state.filters = m_filters;
     state.openCards = m_openCards;
     state.availableWidth = m_laidOutWidth;

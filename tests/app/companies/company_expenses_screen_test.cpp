@@ -15,6 +15,7 @@
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/scrolled_rows.h"
 #include "tests/support/task_result.h"
 
 #include <QApplication>
@@ -460,4 +461,31 @@ TEST_F(CompanyExpensesScreenTest, TheCategoryInformationOpensOnlyForCodesWithAnE
     EXPECT_EQ(request.message,
               QStringLiteral("Τέλη ΓΕΜΗ, επιμελητηρίου και λοιπές εταιρικές υποχρεώσεις ή καταχωρίσεις."));
     EXPECT_EQ(request.options, QStringList{"Κλείσιμο"});
+}
+
+// A group of thousands of expenses opens with the tiles in view and builds the rest as
+// scrolling reaches them: never thousands of tiles at once.
+TEST_F(CompanyExpensesScreenTest, AGroupOfThousandsOfExpensesBuildsItsTilesAsTheyComeIntoView)
+{
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+        "INSERT INTO company_expenses (uuid, category_code, title, expense_date, amount_cents, recurrence, created_at, "
+        "updated_at) "
+        "SELECT 'bulk-' || i, 'taxes', 'Expense ' || i, date('2024-01-01', '+' || (i % 365) || ' days'), 1000 + i, "
+        "'none', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z' FROM n"));
+    auto* screen = open();
+    openCard(screen, QStringLiteral("taxes"));
+    shoot(QStringLiteral("company-expenses-long-group"));
+    const auto tilesShown = [screen] {
+        QStringList titles;
+        for (const QLabel* title : screen->findChildren<QLabel*>(QStringLiteral("expenseTitle")))
+            titles << title->text();
+        return titles;
+    };
+    const QStringList first = tilesShown();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.size(), 100);
+    auto* list = screen->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(test::scrollToTheEndGrowing(list, tilesShown, 3).size(), 2000);
 }

@@ -5,6 +5,7 @@
 #include "app/companies/company_expenses_overview_section.h"
 
 #include <QLabel>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,10 @@ TEST(CompanyTypedRecordsTest, AClosedGroupOpensWithTheExpensesItWasDrawnFromAfte
     data.categoryRows = {Row{{"code", "taxes"}, {"name_el", "Φόροι"}, {"name_en", "Taxes"}, {"is_custom", qint64(0)}}};
     data.expenses.emplace_back(expenseRow("e1", "Harbour dues", 12550));
     data.paidByExpense.insert(QStringLiteral("e1"), 5000);
+    QScrollArea list;
     CompanyOverviewSectionState state;
     state.data = &data;
+    state.list = &list;
     state.openCards.insert(QStringLiteral("taxes"), false);
     state.availableWidth = 800;
     state.currentYear = 2025;
