@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -312,7 +314,8 @@ QWidget* CompanyExpensesOverviewSection::groupCard(const CompanyOverview& view, 
             const auto& [expense, paid] = (*tiles)[size_t(index)];
             return new CompanyExpenseTile(expense, paid, language, actions, parent);
             },
-            content->spacing(), nullptr, 0, card));
+            // Opened where the page is scrolled to, which the column keeps.
+            content->spacing(), nullptr, list->verticalScrollBar()->value(), card));
     });
     return card;
 }

@@ -474,7 +474,15 @@ TEST_F(CompanyExpensesScreenTest, AGroupOfThousandsOfExpensesBuildsItsTilesAsThe
         "SELECT 'bulk-' || i, 'taxes', 'Expense ' || i, date('2024-01-01', '+' || (i % 365) || ' days'), 1000 + i, "
         "'none', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z' FROM n"));
     auto* screen = open();
+    // Opened from further down the page, which stays where it is.
+    auto* list = screen->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    settle();
+    const int scrolled = list->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
     openCard(screen, QStringLiteral("taxes"));
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
     shoot(QStringLiteral("company-expenses-long-group"));
     const auto tilesShown = [screen] {
         QStringList titles;
@@ -485,7 +493,5 @@ TEST_F(CompanyExpensesScreenTest, AGroupOfThousandsOfExpensesBuildsItsTilesAsThe
     const QStringList first = tilesShown();
     ASSERT_FALSE(first.isEmpty());
     EXPECT_LT(first.size(), 100);
-    auto* list = screen->findChild<QScrollArea*>();
-    ASSERT_NE(list, nullptr);
     EXPECT_LT(test::scrollToTheEndGrowing(list, tilesShown, 3).size(), 2000);
 }
