@@ -14,7 +14,6 @@
 #include "app/community/community_board_filter.h"
 #include "app/community/community_board_model.h"
 #include "app/community/community_board_rules.h"
-#include "app/community/community_card_column.h"
 #include "app/community/community_post_card.h"
 #include "app/community/listing_body.h"
 #include "app/community/marine_community_screen.h"
@@ -24,6 +23,7 @@
 #include "app/core/platform_channels.h"
 #include "app/maritime_cv/listing_options.h"
 #include "app/store/database.h"
+#include "app/ui/viewport_column.h"
 #include "bench/community/bench_listings.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
@@ -248,9 +248,9 @@ private:
         return board;
     }
     // The shown column: a replaced section waits hidden for its deletion.
-    const CommunityCardColumn* shownColumn() const
+    const ViewportColumn* shownColumn() const
     {
-        for (const CommunityCardColumn* column : m_screen.findChildren<CommunityCardColumn*>()) {
+        for (const ViewportColumn* column : m_screen.findChildren<ViewportColumn*>()) {
             if (column->isVisibleTo(&m_screen))
                 return column;
         }
@@ -258,7 +258,7 @@ private:
     }
     int builtCards() const
     {
-        const CommunityCardColumn* column = shownColumn();
+        const ViewportColumn* column = shownColumn();
         return column ? column->built() : 0;
     }
     std::pair<QSize, int> shape() const
