@@ -17,6 +17,8 @@ void freeReadBlock(void* block, size_t bytes) noexcept;
 
 // A container's allocator for the records of one large read.
 template <typename T> struct ReadBlockAllocator {
+    // A block smaller than a huge page has the alignment of plain operator new.
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     using value_type = T;
 
     ReadBlockAllocator() = default;
