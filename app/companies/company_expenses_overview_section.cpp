@@ -18,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -314,8 +312,7 @@ QWidget* CompanyExpensesOverviewSection::groupCard(const CompanyOverview& view, 
             const auto& [expense, paid] = (*tiles)[size_t(index)];
             return new CompanyExpenseTile(expense, paid, language, actions, parent);
             },
-            // Opened where the page is scrolled to, which the column keeps.
-            content->spacing(), nullptr, list->verticalScrollBar()->value(), card));
+            content->spacing(), nullptr, std::nullopt, card));
     });
     return card;
 }

@@ -151,7 +151,7 @@ QWidget* FuelTab::buildList(QWidget* parent)
             connect(card, &FuelRecordCard::deleteRequested, this, [this](qint64 id) { confirmDeleteFuel(id); });
             return card;
             },
-            kFuelCardSpacing, nullptr, 0, content);
+            kFuelCardSpacing, nullptr, std::nullopt, content);
         cards->setObjectName(QStringLiteral("fuelCards"));
         column->addWidget(cards);
         column->addStretch(1);

@@ -211,7 +211,7 @@ void MeterHistoryDialog::build()
                     const MeterHistoryLine& line = m_lines[size_t(index)];
                     return buildReading(*line.reading, line.localDate, parent);
                     },
-                    kReadingSpacing, nullptr, 0, list);
+                    kReadingSpacing, nullptr, std::nullopt, list);
                 readings->setObjectName(QStringLiteral("meterReadings"));
                 rows->addWidget(readings);
                 rows->addStretch(1);

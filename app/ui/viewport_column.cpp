@@ -20,7 +20,7 @@ int heightAt(const QLayoutItem& item, int width)
 } // namespace
 
 ViewportColumn::ViewportColumn(QScrollArea* scroll, int count, RowMaker make, int spacing, const QWidget* replaced,
-                               int place, QWidget* parent)
+                               std::optional<int> place, QWidget* parent)
     : QWidget(parent), m_scroll(scroll), m_count(count), m_make(std::move(make)), m_spacing(spacing)
 {
     m_column = new QVBoxLayout(this);
@@ -45,10 +45,11 @@ ViewportColumn::ViewportColumn(QScrollArea* scroll, int count, RowMaker make, in
         if (QLayout* above = parent ? parent->layout() : nullptr; above && above->count() > 0)
             top += heightAt(*above, width) + above->spacing();
     }
-    const int reach = place + scroll->viewport()->height() + margin() - top;
+    const int shown = scroll->verticalScrollBar()->value();
+    const int reach = place.value_or(shown) + scroll->viewport()->height() + margin() - top;
     for (int end = 0; m_built < m_count && end < reach;)
         end += addRow(width) + m_spacing;
-    if (place != scroll->verticalScrollBar()->value())
+    if (place && *place != shown)
         m_place = place;
 
     // Scrolling happens over a settled list: the next rows come at once, before the view

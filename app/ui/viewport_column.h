@@ -22,9 +22,10 @@ public:
     // spacing: between rows. replaced: the laid-out section this column's section takes the place
     // of, if any; a new column is not laid out when it builds its first rows, and the old one's
     // place tells how far down they must reach. place: the scroll position the list is to show,
-    // which the scroll area takes back once the rows reach below it.
-    ViewportColumn(QScrollArea* scroll, int count, RowMaker make, int spacing, const QWidget* replaced, int place,
-                   QWidget* parent = nullptr);
+    // which the scroll area takes back once the rows reach below it; none keeps the list where
+    // it is.
+    ViewportColumn(QScrollArea* scroll, int count, RowMaker make, int spacing, const QWidget* replaced,
+                   std::optional<int> place, QWidget* parent = nullptr);
 
     int count() const { return m_count; }
     int built() const { return m_built; }
