@@ -17,6 +17,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/button_text.h"
+#include "app/ui/diagonal_gradient.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/own_face_font.h"
 #include "app/ui/plain_label.h"
@@ -31,7 +32,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -97,14 +98,12 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(Lang
     build();
 }
 
-void WelcomeScreen::paintEvent(QPaintEvent*)
+void WelcomeScreen::paintEvent(QPaintEvent* event)
 {
+    static const QGradientStops kSea{
+        {0.0, QColor::fromRgba(0xFF071A2D)}, {0.5, QColor::fromRgba(0xFF123D55)}, {1.0, QColor::fromRgba(0xFF062338)}};
     QPainter p(this);
-    QLinearGradient sea(rect().topLeft(), rect().bottomRight());
-    sea.setColorAt(0.0, QColor::fromRgba(0xFF071A2D));
-    sea.setColorAt(0.5, QColor::fromRgba(0xFF123D55));
-    sea.setColorAt(1.0, QColor::fromRgba(0xFF062338));
-    p.fillRect(rect(), sea);
+    fillDiagonalGradient(p, rect(), kSea, event->region());
 }
 
 void WelcomeScreen::build()
