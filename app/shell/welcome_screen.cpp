@@ -67,6 +67,8 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(Lang
 {
     setObjectName(QStringLiteral("welcomeScreen"));
     setAttribute(Qt::WA_StyledBackground, false);
+    // The sea covers every pixel: the windows behind it need not paint theirs first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_signInControl = new BrowserSignInControl(this);
     connect(m_signInControl, &BrowserSignInControl::waitingForBrowserChanged, this, &WelcomeScreen::updateSignInButton);
     auto* layout = new QVBoxLayout(this);
