@@ -4,6 +4,7 @@
 #include "host/host_window.h"
 #include "host/platform_session.h"
 #include "host/single_instance.h"
+#include "host/start_heap.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -12,6 +13,7 @@ namespace pelorin {
 
 int runProgram(int argc, char** argv, const std::function<void(HostWindow&)>& onWindow)
 {
+    askHugePagesForTheStartHeap();
     PlatformSession session;
     // Read before the application object takes its own options out of argv.
     const QStringList arguments = commandLineArguments(argc, argv);

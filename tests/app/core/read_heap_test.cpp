@@ -2,50 +2,16 @@
 // system has them, so a read of tens of thousands of records faults in a few pages.
 
 #include "app/core/read_heap.h"
+#include "tests/support/memory_mappings.h"
 
-#include <QFile>
-#include <QList>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
 using namespace pelorin;
 
-namespace {
-
-size_t systemHugePage()
-{
-    QFile size(QStringLiteral("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size"));
-    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!size.open(QIODevice::ReadOnly) || !mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
-        return 0;
-    return size_t(size.readAll().trimmed().toULongLong());
-}
-
-// The flags of the mapping that holds the address, as /proc/self/smaps lists them.
-QList<QByteArray> mappingFlags(const void* address)
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return {};
-    const auto at = quintptr(address);
-    bool inside = false;
-    for (const QByteArray& line : smaps.readAll().split('\n')) {
-        // A mapping's line begins with its range; its fields' lines with a name and a colon.
-        const qsizetype space = line.indexOf(' ');
-        const qsizetype dash = line.left(space).indexOf('-');
-        if (dash > 0 && !line.left(space).contains(':')) {
-            const quintptr from = line.left(dash).toULongLong(nullptr, 16);
-            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
-            inside = from <= at && at < to;
-        } else if (inside && line.startsWith("VmFlags:")) {
-            return line.mid(8).simplified().split(' ');
-        }
-    }
-    return {};
-}
-
-} // namespace
+using test::mappingOf;
+using test::systemHugePage;
 
 TEST(ReadBlocks, ABlockSpanningAHugePageStartsOnItsBoundaryAndAsksForHugePages)
 {
@@ -55,7 +21,7 @@ TEST(ReadBlocks, ABlockSpanningAHugePageStartsOnItsBoundaryAndAsksForHugePages)
     const size_t bytes = 3 * page + 100;
     auto* block = static_cast<char*>(allocateReadBlock(bytes));
     EXPECT_EQ(quintptr(block) % page, 0u);
-    EXPECT_TRUE(mappingFlags(block).contains("hg"));
+    EXPECT_TRUE(mappingOf(block).flags.contains("hg"));
     std::memset(block, 0x5a, bytes);
     EXPECT_EQ(block[bytes - 1], 0x5a);
     freeReadBlock(block, bytes);
