@@ -39,8 +39,9 @@ void growHeapByTheReserve()
     constexpr std::size_t kBlock = 64 * 1024;
     mallopt(M_TOP_PAD, int(kReserve));
     const char* const top = static_cast<const char*>(sbrk(0));
-    void* held[8] = {};
-    for (void*& block : held) {
+    // Volatile, so the compiler keeps allocations nothing reads.
+    void* volatile held[8] = {};
+    for (void* volatile& block : held) {
         if (static_cast<const char*>(sbrk(0)) - top >= kReserve)
             break;
         block = std::malloc(kBlock);
