@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
@@ -31,6 +32,15 @@ QImage drawn(const Case& c, const std::function<void(QPainter&)>& fill)
     painter.translate(c.offset);
     fill(painter);
     return image;
+}
+
+// The same fill as Qt draws it.
+void fillAsQtDoes(QPainter& painter, const Case& c, const QGradientStops& stops)
+{
+    QLinearGradient gradient(c.rect.topLeft(), c.rect.bottomRight());
+    gradient.setStops(stops);
+    painter.setClipRegion(c.region);
+    painter.fillRect(c.rect, gradient);
 }
 
 } // namespace
@@ -71,12 +81,7 @@ TEST(DiagonalGradientTest, TheRowsWrittenAreThePixelsQtFillsTheGradientWith)
         SCOPED_TRACE(c.what);
         bool written = false;
         const QImage ours = drawn(c, [&](QPainter& p) { written = fillDiagonalGradient(p, c.rect, kSea, c.region); });
-        const QImage qts = drawn(c, [&](QPainter& p) {
-            QLinearGradient gradient(c.rect.topLeft(), c.rect.bottomRight());
-            gradient.setStops(kSea);
-            p.setClipRegion(c.region);
-            p.fillRect(c.rect, gradient);
-        });
+        const QImage qts = drawn(c, [&](QPainter& p) { fillAsQtDoes(p, c, kSea); });
         EXPECT_TRUE(written);
         EXPECT_TRUE(ours == qts);
     }
@@ -107,10 +112,7 @@ TEST(DiagonalGradientTest, PaintersItCannotWriteStraightThroughAreFilledByQt)
         });
         const QImage qts = drawn(c, [&](QPainter& p) {
             each.prepare(p);
-            QLinearGradient gradient(c.rect.topLeft(), c.rect.bottomRight());
-            gradient.setStops(each.stops);
-            p.setClipRegion(c.region);
-            p.fillRect(c.rect, gradient);
+            fillAsQtDoes(p, c, each.stops);
         });
         EXPECT_FALSE(written);
         EXPECT_TRUE(ours == qts);
