@@ -125,10 +125,11 @@ bool fillRun(QRgb* out, int x, int y, int length, const Direction& d, const QPoi
     int position = int(t * kFixedScale) + (1 << (kFixedBits - 1));
     const int step = int(increment * kFixedScale);
     constexpr int kLast = (kTableSize << kFixedBits) - 1;
+    const auto inTable = [](int at) { return unsigned(at) <= unsigned(kLast); };
     // Past either end the end colours pad it.
     const auto pad = [&table](int at) { return table[at < 0 ? 0 : kTableSize - 1]; };
     int i = 0;
-    for (; i<length&& unsigned(position)> unsigned(kLast); ++i, position += step)
+    for (; i < length && !inTable(position); ++i, position += step)
         out[i] = pad(position);
     // Moving one way, the position stays in the table until it leaves it for good.
     int inside = length - i;
