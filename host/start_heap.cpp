@@ -1,5 +1,7 @@
 #include "host/start_heap.h"
 
+#include "platform/engine/process_heap.h"
+
 #include <QtGlobal>
 
 #if defined(Q_OS_LINUX) && defined(__GLIBC__)
@@ -18,31 +20,18 @@ namespace pelorin {
 
 namespace {
 
-// The reserve the application keeps at the heap's top for its reads (keepHeapForReads).
-constexpr std::ptrdiff_t kReserve = 16 * 1024 * 1024;
-
-bool hugePagesOnRequest()
-{
-    FILE* setting = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re");
-    if (!setting)
-        return false;
-    char mode[64] = {};
-    const bool read = std::fgets(mode, sizeof mode, setting) != nullptr;
-    std::fclose(setting);
-    return read && (std::strstr(mode, "[madvise]") || std::strstr(mode, "[always]"));
-}
-
 // Growing the heap past what is left at its top grows it by the reserve too: blocks below the
 // size malloc maps on their own, held until it has.
 void growHeapByTheReserve()
 {
     constexpr std::size_t kBlock = 64 * 1024;
-    mallopt(M_TOP_PAD, int(kReserve));
+    const auto reserve = std::ptrdiff_t(engine::kHeapTopReserve);
+    mallopt(M_TOP_PAD, int(reserve));
     const char* const top = static_cast<const char*>(sbrk(0));
     // Volatile, so the compiler keeps allocations nothing reads.
     void* volatile held[8] = {};
     for (void* volatile& block : held) {
-        if (static_cast<const char*>(sbrk(0)) - top >= kReserve)
+        if (static_cast<const char*>(sbrk(0)) - top >= reserve)
             break;
         block = std::malloc(kBlock);
     }
@@ -71,7 +60,7 @@ void adviseTheHeap()
 
 void askHugePagesForTheStartHeap()
 {
-    if (!hugePagesOnRequest())
+    if (engine::hugePageOnRequest() == 0)
         return;
     growHeapByTheReserve();
     adviseTheHeap();

@@ -1,5 +1,7 @@
 #include "app/core/read_heap.h"
 
+#include "platform/engine/process_heap.h"
+
 #include <QtGlobal>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <malloc.h>
 #endif
 #ifdef Q_OS_LINUX
-#include <QFile>
 #include <sys/mman.h>
 #endif
 
@@ -17,23 +18,11 @@ namespace pelorin {
 
 namespace {
 
-// The size of the pages the kernel can back a range with when asked; 0 when it has none.
+// Read once, at the first large read.
 size_t hugePageSize()
 {
-#ifdef Q_OS_LINUX
-    static const size_t size = [] {
-        QFile file(QStringLiteral("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size"));
-        if (!file.open(QIODevice::ReadOnly))
-            return size_t(0);
-        bool ok = false;
-        const qulonglong bytes = file.readAll().trimmed().toULongLong(&ok);
-        // A size that is no power of two cannot align a block.
-        return ok && bytes != 0 && (bytes & (bytes - 1)) == 0 ? size_t(bytes) : size_t(0);
-    }();
+    static const size_t size = engine::hugePageOnRequest();
     return size;
-#else
-    return 0;
-#endif
 }
 
 // The alignment a read block of this size gets; the same answer for its allocation and its free.
@@ -53,7 +42,7 @@ void keepHeapForReads()
     // arena blocks would be mapped and unmapped per read; they come from the heap instead.
     mallopt(M_MMAP_THRESHOLD, 32 * kMiB);
     mallopt(M_TRIM_THRESHOLD, 64 * kMiB);
-    mallopt(M_TOP_PAD, 16 * kMiB);
+    mallopt(M_TOP_PAD, int(engine::kHeapTopReserve));
 #endif
 }
 

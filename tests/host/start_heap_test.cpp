@@ -1,6 +1,7 @@
 // The heap a start builds its first window in, asking for huge pages.
 
 #include "host/start_heap.h"
+#include "platform/engine/process_heap.h"
 #include "tests/support/memory_mappings.h"
 
 #include <cstdlib>
@@ -11,7 +12,7 @@ using namespace pelorin;
 
 TEST(StartHeapTest, TheHeapIsGrownByTheReadReserveAndAsksForHugePages)
 {
-    if (test::systemHugePage() == 0)
+    if (engine::hugePageOnRequest() == 0)
         GTEST_SKIP() << "this system has no huge pages to ask for";
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer allocates from a heap of its own";

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the kernel says of this process's memory: the size of the huge pages it gives on
-// request, and the flags of a mapping.
+// What the kernel says of a mapping of this process's memory.
 
 #include <QByteArray>
 #include <QFile>
@@ -9,16 +8,6 @@
 #include <cstddef>
 
 namespace pelorin::test {
-
-// 0 when the system gives no huge pages.
-inline size_t systemHugePage()
-{
-    QFile size(QStringLiteral("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size"));
-    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!size.open(QIODevice::ReadOnly) || !mode.open(QIODevice::ReadOnly) || mode.readAll().contains("[never]"))
-        return 0;
-    return size_t(size.readAll().trimmed().toULongLong());
-}
 
 struct Mapping {
     quintptr from = 0;

@@ -2,6 +2,7 @@
 // system has them, so a read of tens of thousands of records faults in a few pages.
 
 #include "app/core/read_heap.h"
+#include "platform/engine/process_heap.h"
 #include "tests/support/memory_mappings.h"
 
 #include <cstring>
@@ -11,11 +12,10 @@
 using namespace pelorin;
 
 using test::mappingOf;
-using test::systemHugePage;
 
 TEST(ReadBlocks, ABlockSpanningAHugePageStartsOnItsBoundaryAndAsksForHugePages)
 {
-    const size_t page = systemHugePage();
+    const size_t page = engine::hugePageOnRequest();
     if (page == 0)
         GTEST_SKIP() << "this system has no huge pages to ask for";
     const size_t bytes = 3 * page + 100;
