@@ -137,7 +137,9 @@ bool fillRun(QRgb* out, int x, int y, int length, const Direction& d, const QPoi
         inside = std::min(inside, (kLast - position) / step + 1);
     else if (step < 0)
         inside = std::min(inside, position / -step + 1);
-    // Four pixels a turn: the loop's own counting would cost as much as the pixels.
+    // Four pixels a turn: the loop's own counting would cost as much as the pixels. This file is
+    // built without GCC's loop vectorizer (app/ui/CMakeLists.txt), which made this loop five
+    // times slower.
     const QRgb* entries = table.data();
     const int end = i + inside;
     auto at = unsigned(position);
