@@ -28,6 +28,7 @@
 #include "app/ui/wrapping_label.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -46,6 +47,11 @@ namespace {
 
 constexpr int kWelcomeMaxWidth = 460;
 constexpr int kWelcomeMargin = 22;
+// The browser wait's page under the sign-in button: its top margin, spacing and fixed heights.
+constexpr int kWaitTop = 14;
+constexpr int kWaitSpacing = 10;
+constexpr int kWaitBarHeight = 4;
+constexpr int kCancelHeight = 44;
 const QColor kWelcomeAccent = QColor::fromRgba(0xFF43D6DA);
 
 // The small white arc the busy sign-in button shows in place of its icon.
@@ -59,6 +65,14 @@ QIcon welcomeProgressIcon()
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(2, 2, 14, 14), 90 * 16, 270 * 16);
     return QIcon(pixmap);
+}
+
+// A stack lays out only its shown page; a kept page keeps its room while another is shown.
+void keepRoomWhenHidden(QWidget* page)
+{
+    QSizePolicy policy = page->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    page->setSizePolicy(policy);
 }
 
 } // namespace
@@ -106,6 +120,12 @@ void WelcomeScreen::paintEvent(QPaintEvent* event)
         {0.0, QColor::fromRgba(0xFF071A2D)}, {0.5, QColor::fromRgba(0xFF123D55)}, {1.0, QColor::fromRgba(0xFF062338)}};
     QPainter p(this);
     fillDiagonalGradient(p, rect(), kSea, event->region());
+    // The card's first frame is on screen: the page it keeps room for but does not show is
+    // built next, after it.
+    if (!m_browserWait && !m_browserWaitQueued && m_signInStatus) {
+        m_browserWaitQueued = true;
+        QMetaObject::invokeMethod(this, &WelcomeScreen::buildBrowserWait, Qt::QueuedConnection);
+    }
 }
 
 void WelcomeScreen::build()
@@ -250,17 +270,46 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
 
     m_signInStatus = new QStackedWidget(card);
     m_signInStatus->setObjectName(QStringLiteral("signInStatus"));
-    m_signInStatus->addWidget(new QWidget(m_signInStatus));
+    m_browserWait = nullptr;
+    m_browserWaitQueued = false;
+    m_signInReady = new QWidget(m_signInStatus);
+    // Until the browser wait's page is built, the ready page keeps its room: the page's fixed
+    // parts and one line of its hint, measured in the "Language" line's face of the same size
+    // (the faces of one family share their line height), so the first frame loads no face for
+    // a line it does not show.
+    m_signInReady->setMinimumHeight(kWaitTop + kWaitBarHeight + kWaitSpacing + QFontMetrics(language->font()).height()
+                                    + kWaitSpacing + kCancelHeight);
+    keepRoomWhenHidden(m_signInReady);
+    m_signInStatus->addWidget(m_signInReady);
+    // Styled when it first has a problem to tell (updateSignInButton): empty, its own face
+    // would be loaded for nothing before the first frame.
+    m_signInProblem = new WrappingLabel(QString(), m_signInStatus);
+    m_signInProblem->setObjectName(QStringLiteral("signInProblem"));
+    m_signInProblem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_signInProblem->setContentsMargins(0, 14, 0, 0);
+    // Measured with the rest of the stack even while empty.
+    keepTextlessToDrawnFace(m_signInProblem);
+    keepRoomWhenHidden(m_signInProblem);
+    m_signInStatus->addWidget(m_signInProblem);
+    column->addWidget(m_signInStatus);
+    updateSignInButton();
+    return card;
+}
+
+void WelcomeScreen::buildBrowserWait()
+{
+    if (m_browserWait)
+        return;
     m_browserWait = new QWidget(m_signInStatus);
     m_browserWait->setObjectName(QStringLiteral("browserWait"));
     auto* wait = new QVBoxLayout(m_browserWait);
-    wait->setContentsMargins(0, 14, 0, 0);
-    wait->setSpacing(10);
+    wait->setContentsMargins(0, kWaitTop, 0, 0);
+    wait->setSpacing(kWaitSpacing);
     auto* progress = new QProgressBar(m_browserWait);
     progress->setObjectName(QStringLiteral("browserWaitProgress"));
     progress->setRange(0, 0);
     progress->setTextVisible(false);
-    progress->setFixedHeight(4);
+    progress->setFixedHeight(kWaitBarHeight);
     // It shows no text, but its height is measured in its font.
     keepTextlessToDrawnFace(progress);
     progress->setStyleSheet(QStringLiteral("QProgressBar { background: #35566C; border: none; border-radius: 2px; }"
@@ -277,7 +326,7 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     auto* cancel = new QPushButton(buttonText(pickText(m_language, "Ακύρωση", "Cancel")), m_browserWait);
     cancel->setObjectName(QStringLiteral("cancelSignInButton"));
     cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setFixedHeight(44);
+    cancel->setFixedHeight(kCancelHeight);
     cancel->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid #35566C;"
                        " border-radius: 14px; padding: 0 16px; font-weight: 600; }"
@@ -285,26 +334,10 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     keepToOwnFace(cancel, cancel->text());
     connect(cancel, &QPushButton::clicked, this, &WelcomeScreen::cancelSignIn);
     wait->addWidget(cancel);
+    keepRoomWhenHidden(m_browserWait);
     m_signInStatus->addWidget(m_browserWait);
-    // Styled when it first has a problem to tell (updateSignInButton): empty, its own face
-    // would be loaded for nothing before the first frame.
-    m_signInProblem = new WrappingLabel(QString(), m_signInStatus);
-    m_signInProblem->setObjectName(QStringLiteral("signInProblem"));
-    m_signInProblem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_signInProblem->setContentsMargins(0, 14, 0, 0);
-    // Measured with the rest of the stack even while empty.
-    keepTextlessToDrawnFace(m_signInProblem);
-    m_signInStatus->addWidget(m_signInProblem);
-    // A stack lays out only its shown page; kept pages keep the room of the largest.
-    for (int page = 0; page < m_signInStatus->count(); ++page) {
-        QWidget* each = m_signInStatus->widget(page);
-        QSizePolicy policy = each->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        each->setSizePolicy(policy);
-    }
-    column->addWidget(m_signInStatus);
-    updateSignInButton();
-    return card;
+    // The page keeps its own room now, at every width.
+    m_signInReady->setMinimumHeight(0);
 }
 
 void WelcomeScreen::updateSignInButton()
@@ -316,10 +349,12 @@ void WelcomeScreen::updateSignInButton()
     m_signInProblem->setText(m_problem);
     if (!m_problem.isEmpty())
         keepToOwnFace(m_signInProblem, m_problem);
-    if (m_busy && m_signInControl->isWaitingForBrowser())
+    if (m_busy && m_signInControl->isWaitingForBrowser()) {
+        buildBrowserWait();
         m_signInStatus->setCurrentWidget(m_browserWait);
-    else
-        m_signInStatus->setCurrentIndex(m_problem.isEmpty() ? 0 : 2);
+    } else {
+        m_signInStatus->setCurrentWidget(m_problem.isEmpty() ? m_signInReady : m_signInProblem);
+    }
     m_signIn->setEnabled(!m_busy);
     if (m_busy) {
         m_signIn->setIcon(welcomeProgressIcon());

@@ -37,6 +37,8 @@ protected:
 private:
     void build();
     QWidget* buildSignInCard(QWidget* parent);
+    // Built after the card's first frame, or at once when sign-in needs it first.
+    void buildBrowserWait();
     QWidget* loginFeature(NauticalIcon icon, const QString& label, QWidget* parent);
     void chooseLanguage(const QString& code);
     void setBusy(bool busy);
@@ -52,7 +54,9 @@ private:
     // Under the button, in room kept for the larger of them so the card never moves: progress
     // and "Cancel" while the browser is out, else the last problem until the next action.
     QStackedWidget* m_signInStatus = nullptr;
+    QWidget* m_signInReady = nullptr;
     QWidget* m_browserWait = nullptr;
+    bool m_browserWaitQueued = false;
     QLabel* m_signInProblem = nullptr;
     QString m_problem;
     BrowserSignInControl* m_signInControl = nullptr;

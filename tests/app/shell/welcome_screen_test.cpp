@@ -35,6 +35,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <optional>
 
 using namespace pelorin;
 
@@ -66,6 +67,15 @@ protected:
     }
 
     QPushButton* signInButton() const { return m_screen->findChild<QPushButton*>(QStringLiteral("signInButton")); }
+
+    // The browser wait's page, built once the card has painted.
+    QWidget* builtBrowserWait() const
+    {
+        QWidget* wait = nullptr;
+        test::waitUntil(
+            [&] { return (wait = m_screen->findChild<QWidget*>(QStringLiteral("browserWait"))) != nullptr; });
+        return wait;
+    }
 
     // Presses the sign-in button and waits for the road to end.
     void pressSignIn(int presses = 1)
@@ -146,10 +156,12 @@ TEST_F(WelcomeScreenTest, CancelWhileTheBrowserIsOutReturnsToTheReadyState)
     QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_el")), Qt::LeftButton);
     test::runDeferredDeletes();
     browser().behaviour = test::TestBrowser::Behaviour::StaysIdle;
-    QWidget* wait = m_screen->findChild<QWidget*>(QStringLiteral("browserWait"));
-    EXPECT_FALSE(wait->isVisibleTo(m_screen));
+    const QWidget* before = m_screen->findChild<QWidget*>(QStringLiteral("browserWait"));
+    EXPECT_TRUE(!before || !before->isVisibleTo(m_screen));
     QTest::mouseClick(signInButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return browser().launches == 1; }));
+    QWidget* wait = m_screen->findChild<QWidget*>(QStringLiteral("browserWait"));
+    ASSERT_TRUE(wait);
     EXPECT_TRUE(wait->isVisibleTo(m_screen));
     auto* cancel = m_screen->findChild<QPushButton*>(QStringLiteral("cancelSignInButton"));
     EXPECT_EQ(cancel->text(), QString::fromUtf8("Ακύρωση"));
@@ -258,16 +270,65 @@ TEST_F(WelcomeScreenTest, ARestoredMachineOpensTheDefaultBoatElseTheFirstByName)
     EXPECT_EQ(dashboard->boatName(), QStringLiteral("Alpha"));
 }
 
-// The card stands where it stood while the browser is out, after a cancel and with a problem
-// said under the button: the room below the button is kept for the largest of them.
-TEST_F(WelcomeScreenTest, TheSignInCardKeepsItsPlaceAsSignInStartsAndEnds)
+// Where the sign-in card stood when the screen first painted, and whether the browser wait's
+// page was there to paint.
+class CardAtFirstPaint : public QObject {
+public:
+    explicit CardAtFirstPaint(QWidget* screen) : m_screen(screen) { screen->installEventFilter(this); }
+
+    std::optional<QRect> place;
+    bool waitBuilt = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || place)
+            return false;
+        if (const QWidget* card = m_screen->findChild<QWidget*>(QStringLiteral("welcomeSignInCard")))
+            place = QRect(card->mapTo(m_screen, QPoint(0, 0)), card->size());
+        waitBuilt = m_screen->findChild<QWidget*>(QStringLiteral("browserWait")) != nullptr;
+        return false;
+    }
+
+private:
+    QWidget* m_screen;
+};
+
+// The first frame builds no page it does not show: the browser wait's page comes after it. At
+// the size the window opens at, it comes into the room the card kept for it, so nothing on the
+// card moves when it arrives. (In a window narrow enough to wrap its hint, the card takes the
+// extra line then, before anyone can press anything.)
+TEST_F(WelcomeScreenTest, TheBrowserWaitIsBuiltAfterTheFirstFrameInTheRoomKeptForIt)
 {
     RootNavigator::instance().resize(1280, 720);
     for (const char* language : {"en", "el"}) {
         SCOPED_TRACE(language);
         QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
         test::runDeferredDeletes();
+        CardAtFirstPaint first(m_screen);
+        const QWidget* wait = builtBrowserWait();
+        ASSERT_TRUE(wait);
+        ASSERT_TRUE(first.place);
+        EXPECT_FALSE(first.waitBuilt);
+        EXPECT_FALSE(wait->isVisibleTo(m_screen));
         QCoreApplication::processEvents();
+        const QWidget* card = m_screen->findChild<QWidget*>(QStringLiteral("welcomeSignInCard"));
+        EXPECT_EQ(QRect(card->mapTo(m_screen, QPoint(0, 0)), card->size()), *first.place);
+    }
+}
+
+// The card stands where it stood while the browser is out, after a cancel and with a problem
+// said under the button: the room below the button is kept for the largest of them.
+TEST_F(WelcomeScreenTest, TheSignInCardKeepsItsPlaceAsSignInStartsAndEnds)
+{
+    for (const auto& [window, language] :
+         {std::pair{QSize(1280, 720), "en"}, std::pair{QSize(1280, 720), "el"}, std::pair{QSize(420, 720), "el"}}) {
+        SCOPED_TRACE(testing::Message() << language << " at " << window.width() << " px");
+        RootNavigator::instance().resize(window);
+        QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
+        test::runDeferredDeletes();
+        // Built by the loop's next turn after the first frame, ahead of any press.
+        ASSERT_TRUE(builtBrowserWait());
         const auto placeOfCard = [this] {
             QCoreApplication::processEvents();
             const QWidget* card = m_screen->findChild<QWidget*>(QStringLiteral("welcomeSignInCard"));
@@ -314,7 +375,7 @@ TEST_F(WelcomeScreenTest, EveryTextTheScreenShowsIsDrawnWhollyFromItsOwnFaceInBo
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("el")}) {
         QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(builtBrowserWait());
         int texts = 0;
         for (QWidget* widget : m_screen->findChildren<QWidget*>()) {
             QString text;
@@ -352,7 +413,7 @@ TEST_F(WelcomeScreenTest, TheWidgetsWithoutTextMeasureAsInTheApplicationsFontInB
         SCOPED_TRACE(language.toStdString());
         QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
         test::runDeferredDeletes();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(builtBrowserWait());
         int measured = 0;
         bool faceDrawn = false;
         for (QWidget* widget : m_screen->findChildren<QWidget*>()) {
