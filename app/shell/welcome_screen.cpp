@@ -120,9 +120,8 @@ void WelcomeScreen::paintEvent(QPaintEvent* event)
         {0.0, QColor::fromRgba(0xFF071A2D)}, {0.5, QColor::fromRgba(0xFF123D55)}, {1.0, QColor::fromRgba(0xFF062338)}};
     QPainter p(this);
     fillDiagonalGradient(p, rect(), kSea, event->region());
-    // The card's first frame is on screen: the page it keeps room for but does not show is
-    // built next, after it.
-    if (!m_browserWait && !m_browserWaitQueued && m_signInStatus) {
+    // The page the card keeps room for but does not show is built once this frame is out.
+    if (!m_browserWait && !m_browserWaitQueued) {
         m_browserWaitQueued = true;
         QMetaObject::invokeMethod(this, &WelcomeScreen::buildBrowserWait, Qt::QueuedConnection);
     }
