@@ -1,7 +1,8 @@
 #!/bin/bash
 # Pelorin's cold start to its first frame beside the window with one label, as whole processes
-# under an X server: alternating rounds timed by perf (CPU and real time, medians), the libraries
-# each has mapped at its first frame, and the first frame captured in English and Greek.
+# under an X server: alternating rounds timed by perf (CPU and real time: the ratio of the two
+# medians, and the median of each round's own ratio), the libraries each has mapped at its first
+# frame, and the first frame captured in English and Greek.
 #
 #   bench/host/first_frame_rounds.sh BUILD_DIR [ROUNDS] [CORE] [CAPTURE_DIR] [REFERENCE_DIR]
 #
@@ -72,6 +73,10 @@ for language in en el; do
     echo "  bare_label_first_frame  CPU $label_cpu ms  real $label_real ms"
     awk -v pc="$program_cpu" -v pr="$program_real" -v lc="$label_cpu" -v lr="$label_real" \
         'BEGIN { printf "  ratio                   CPU %.3fx  real %.3fx\n", pc / lc, pr / lr }'
+    # Each round's two starts side by side: the machine's slow and fast spells fall on both.
+    paired_cpu=$(paste -d' ' "$work/program.txt" "$work/label.txt" | awk '{ printf "%.4f\n", $1 / $3 }' | median)
+    paired_real=$(paste -d' ' "$work/program.txt" "$work/label.txt" | awk '{ printf "%.4f\n", $2 / $4 }' | median)
+    echo "  ratio within each round CPU ${paired_cpu}x  real ${paired_real}x (median)"
 
     program_libraries=$(in_home "$home" env PELORIN_BENCH_PRINT_LIBRARIES=1 "$program" 2>/dev/null | grep -c '\.so')
     label_libraries=$(in_home "$home" env PELORIN_BENCH_PRINT_LIBRARIES=1 "$label" 2>/dev/null | grep -c '\.so')
