@@ -297,7 +297,7 @@ private:
 // The first frame builds no page it does not show: the browser wait's page comes after it. At
 // the size the window opens at, it comes into the room the card kept for it, so nothing on the
 // card moves when it arrives. (In a window narrow enough to wrap its hint, the card takes the
-// extra line then, before anyone can press anything.)
+// extra line then, one turn of the loop after the first frame.)
 TEST_F(WelcomeScreenTest, TheBrowserWaitIsBuiltAfterTheFirstFrameInTheRoomKeptForIt)
 {
     RootNavigator::instance().resize(1280, 720);
@@ -327,7 +327,7 @@ TEST_F(WelcomeScreenTest, TheSignInCardKeepsItsPlaceAsSignInStartsAndEnds)
         RootNavigator::instance().resize(window);
         QTest::mouseClick(m_screen->findChild<QWidget*>(QStringLiteral("languageButton_") + language), Qt::LeftButton);
         test::runDeferredDeletes();
-        // Built by the loop's next turn after the first frame, ahead of any press.
+        // Built in the loop's next turn after the first frame; a press before it builds it at once.
         ASSERT_TRUE(builtBrowserWait());
         const auto placeOfCard = [this] {
             QCoreApplication::processEvents();
