@@ -185,9 +185,12 @@ std::optional<QByteArrayView> Statement::columnUtf8(int index) const
     return QByteArrayView(text, sqlite3_value_bytes(value));
 }
 
-SqlValue Statement::column(int index) const
+namespace {
+
+// The one place a column becomes a value; callers differ only in where a text's characters live.
+template <typename MakeText> SqlValue readColumn(sqlite3_stmt* stmt, int index, MakeText makeText)
 {
-    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    sqlite3_value* value = sqlite3_column_value(stmt, index);
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
         return SqlValue(qint64(sqlite3_value_int64(value)));
@@ -195,7 +198,7 @@ SqlValue Statement::column(int index) const
         return SqlValue(sqlite3_value_double(value));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return SqlValue::fromUtf8(QByteArrayView(text, sqlite3_value_bytes(value)));
+        return makeText(QByteArrayView(text, sqlite3_value_bytes(value)));
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
@@ -206,25 +209,16 @@ SqlValue Statement::column(int index) const
     }
 }
 
+} // namespace
+
+SqlValue Statement::column(int index) const
+{
+    return readColumn(m_stmt, index, [](QByteArrayView utf8) { return SqlValue::fromUtf8(utf8); });
+}
+
 SqlValue Statement::columnInto(RowArena& arena, int index) const
 {
-    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return SqlValue(qint64(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-        return SqlValue(sqlite3_value_double(value));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return arena.text(QByteArrayView(text, sqlite3_value_bytes(value)));
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
-        return SqlValue(QByteArray(data, sqlite3_value_bytes(value)));
-    }
-    default:
-        return SqlValue();
-    }
+    return readColumn(m_stmt, index, [&arena](QByteArrayView utf8) { return arena.text(utf8); });
 }
 
 qint64 Statement::columnInt(int index) const
