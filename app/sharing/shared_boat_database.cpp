@@ -43,10 +43,15 @@ const QString kSharedBoatTooManyChangesGreek = QStringLiteral("Έως 1000 αλ�
 // set is refused here, before anything is sent, so the boat does not turn stale for it.
 constexpr size_t kSharedBoatMaxChanges = 1000;
 
-// The refusals that exist only in Greek: their wording is the same on every screen.
-RefusalError sharedBoatGreekRefusal(const QString& message)
+// The refusals with one wording, Greek or English, shown as it is on every screen.
+RefusalError sharedBoatRefusal(const QString& message)
 {
     return RefusalError(message, message);
+}
+
+StateError sharedBoatState(const QString& message)
+{
+    return StateError(message, message);
 }
 
 JsonValue sharedBoatNoRights()
@@ -85,7 +90,7 @@ SharedBoatDatabase::~SharedBoatDatabase() = default;
 QCoro::Task<> SharedBoatDatabase::open()
 {
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     if (m_raw)
         throw StateError(QStringLiteral("The shared boat is open already."));
     m_openingUid = CurrentUser::instance().uid();
@@ -235,7 +240,7 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
 void SharedBoatDatabase::checkIdentity() const
 {
     if (CurrentUser::instance().uid() != m_openingUid)
-        throw sharedBoatGreekRefusal(kSharedBoatAccountChanged);
+        throw sharedBoatRefusal(kSharedBoatAccountChanged);
 }
 
 Rows SharedBoatDatabase::charterMeters() const
@@ -269,7 +274,7 @@ JsonValue SharedBoatDatabase::readArguments() const
 QCoro::Task<> SharedBoatDatabase::refreshNow()
 {
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     requireOpen();
     checkIdentity();
     try {
@@ -279,7 +284,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         const JsonValue boat = first.value(QStringLiteral("boat"));
         const JsonValue echo = boat.value(QStringLiteral("previewMemberId"));
         if (m_previewMemberId && !(echo.isString() && echo.toString() == *m_previewMemberId))
-            throw StateError(kSharedBoatPreviewEcho);
+            throw sharedBoatState(kSharedBoatPreviewEcho);
 
         FetchedTables fetched;
         QSet<QString> seen;
@@ -304,7 +309,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         if (!(secondBoat.value(QStringLiteral("previewMemberId")) == echo)
             || secondBoat.value(QStringLiteral("permissions")).serialize()
                 != boat.value(QStringLiteral("permissions")).serialize())
-            throw StateError(kSharedBoatAccessChanged);
+            throw sharedBoatState(kSharedBoatAccessChanged);
 
         const JsonValue meters = second.value(QStringLiteral("charterMeters"));
         std::vector<JsonValue> charterMeters = meters.isNull() ? std::vector<JsonValue>() : sharedRows(meters);
@@ -407,13 +412,13 @@ void SharedBoatDatabase::rebuild(const JsonValue& boat, FetchedTables fetched)
 QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
 {
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     requireOpen();
     if (m_previewMemberId)
-        throw RefusalError(kSharedBoatPreviewReadOnly);
+        throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
     checkIdentity();
     if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
-        throw sharedBoatGreekRefusal(kSharedBoatNoBoatEdit);
+        throw sharedBoatRefusal(kSharedBoatNoBoatEdit);
 
     const JsonValue profile = sharedBoatProfile(boat);
     const JsonValue name = JsonValue::fromSqlValue(boat.value(QStringLiteral("name")));
@@ -446,11 +451,11 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
 QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database&)> write)
 {
     if (m_previewMemberId)
-        throw RefusalError(kSharedBoatPreviewReadOnly);
+        throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
     if (m_stale)
-        throw sharedBoatGreekRefusal(kSharedBoatStale);
+        throw sharedBoatRefusal(kSharedBoatStale);
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     requireOpen();
     checkIdentity();
 
@@ -480,7 +485,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     std::vector<SharedChange> changes = sharedChangesOfTouched(touchedRowsOf(before, touched), after, known);
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
-            throw sharedBoatGreekRefusal(kSharedBoatNoAction);
+            throw sharedBoatRefusal(kSharedBoatNoAction);
     }
     if (changes.size() > kSharedBoatMaxChanges)
         throw RefusalError(kSharedBoatTooManyChanges, kSharedBoatTooManyChangesGreek);

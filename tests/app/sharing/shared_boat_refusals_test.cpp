@@ -5,6 +5,7 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "tests/app/sharing/shared_boat_fixture.h"
+#include "tests/app/store/record_test.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
@@ -66,8 +67,8 @@ public:
 } // namespace
 
 // Every refusal a member meets in a shared boat, as an English and a Greek screen show it: the
-// crew function's own reason stays whole on both, the refusals worded only in Greek read the same
-// on both, and those with a pair show their own language. The cases run in this order on one
+// crew function's own reason stays whole on both, the refusals with one wording (Greek or English)
+// read the same on both, and those with a pair show their own language. The cases run in this order on one
 // boat, each from the state the one before left.
 TEST_F(SharedBoatRefusalsTest, EachRefusalKeepsItsReasonOnAGreekScreen)
 {
@@ -128,6 +129,34 @@ TEST_F(SharedBoatRefusalsTest, EachRefusalKeepsItsReasonOnAGreekScreen)
              return refusal;
          },
          "Bad state: Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος.", "Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος."},
+        {"the crew function refuses without a reason",
+         [](SharedBoatRefusalsTest& t) {
+             t.server().service().faults().answerNext(t.crewFunction(), 403, R"({"error":{"status":"PERMISSION_DENIED"}})");
+             return refusalOf(CrewAccessService::instance().call(QStringLiteral("listBoats")));
+         },
+         "Bad state: Crew request failed.", "Crew request failed."},
+        {"a write to a section the shared boat does not hold",
+         [](SharedBoatRefusalsTest& t) {
+             return refusalOf(t.write([](Database& db) { db.execute(QStringLiteral("INSERT INTO owner_companies (name) VALUES ('x')")); }));
+         },
+         "Bad state: This account section is not part of the shared boat.", "This account section is not part of the shared boat."},
+        {"a new boat inside the shared boat",
+         [](SharedBoatRefusalsTest& t) {
+             return refusalOf(BoatRecords::insertBoat(t.shared->records(), test::sampleBoat(QStringLiteral("Γαλήνη"))));
+         },
+         "Bad state: This account section is not part of the shared boat.", "This account section is not part of the shared boat."},
+        {"the owner's crew preview",
+         [](SharedBoatRefusalsTest& t) {
+             t.signIn(kSharedOwner);
+             SharedBoatDatabase preview(t.workspaceId, t.memberUid);
+             EXPECT_EQ(sharedOutcome(preview.open()), QString());
+             const Boat boat = test::taskResult(BoatRecords::getBoat(preview.records(), 1)).value();
+             const Refusal refusal = refusalOf(BoatRecords::updateBoat(preview.records(), boat));
+             taskResult(preview.close());
+             t.signIn(kSharedMember);
+             return refusal;
+         },
+         "Bad state: Crew preview is read-only.", "Crew preview is read-only."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
