@@ -22,6 +22,8 @@
 #include "app/store/transaction.h"
 
 #include <QSet>
+#include <type_traits>
+#include <utility>
 
 namespace pelorin {
 
@@ -123,7 +125,7 @@ QCoro::Task<> SharedBoatDatabase::refresh()
 QCoro::Task<> SharedBoatDatabase::mutate(std::function<QCoro::Task<>(Database&)> write)
 {
     std::function<QCoro::Task<bool>()> job = [this, write = std::move(write)]() -> QCoro::Task<bool> {
-        QCoro::Task<> mutating = mutateNow(write);
+        QCoro::Task<> mutating = withRightsRechecked(mutateNow(write));
         co_await std::move(mutating);
         co_return true;
     };
@@ -134,7 +136,7 @@ QCoro::Task<> SharedBoatDatabase::mutate(std::function<QCoro::Task<>(Database&)>
 QCoro::Task<int> SharedBoatDatabase::saveBoat(Row boat)
 {
     std::function<QCoro::Task<int>()> job = [this, boat = std::move(boat)]() -> QCoro::Task<int> {
-        QCoro::Task<int> saving = saveBoatNow(boat);
+        QCoro::Task<int> saving = withRightsRechecked(saveBoatNow(boat));
         co_return co_await std::move(saving);
     };
     QCoro::Task<int> queued = m_queue.run<int>(std::move(job));
@@ -232,9 +234,57 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
     // The crew function refuses a former member as a stranger; the member is told why.
     QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()),
                                                    m_workspaceId);
-    if (!co_await std::move(asking))
+    if (!co_await std::move(asking)) {
+        m_revoked = true;
         throw crewAccessRevoked();
+    }
+    m_crewRefused = true;
     std::rethrow_exception(refused);
+}
+
+template <typename T> QCoro::Task<T> SharedBoatDatabase::withRightsRechecked(QCoro::Task<T> sending)
+{
+    m_crewRefused = false;
+    std::exception_ptr refused;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(sending);
+            co_return;
+        } else {
+            co_return co_await std::move(sending);
+        }
+    } catch (...) {
+        // Only a refusal of the crew function itself may come from rights it changed.
+        if (!std::exchange(m_crewRefused, false))
+            throw;
+        refused = std::current_exception();
+    }
+    QCoro::Task<> rechecking = recheckRights();
+    co_await std::move(rechecking);
+    std::rethrow_exception(refused);
+}
+
+QCoro::Task<> SharedBoatDatabase::recheckRights()
+{
+    JsonValue boat;
+    try {
+        QCoro::Task<JsonValue> reading = sendCrew(QStringLiteral("getSharedBoat"), readArguments());
+        boat = (co_await std::move(reading)).value(QStringLiteral("boat"));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Shared boat rights unread: ") + errorText(error));
+        co_return;
+    }
+    if (m_closed || !boat.isObject() || CurrentUser::instance().uid() != m_openingUid)
+        co_return;
+    const JsonValue owner = boat.value(QStringLiteral("owner"));
+    const JsonValue permissions = boat.value(QStringLiteral("permissions"));
+    if (owner == m_workspace.value(QStringLiteral("owner"))
+        && permissions.serialize() == m_workspace.value(QStringLiteral("permissions")).serialize())
+        co_return;
+    m_workspace.insert(QStringLiteral("owner"), owner);
+    m_workspace.insert(QStringLiteral("permissions"), permissions);
+    if (m_rightsChanged)
+        m_rightsChanged();
 }
 
 void SharedBoatDatabase::checkIdentity() const
@@ -318,6 +368,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         m_charterMeters = std::move(charterMeters);
         m_workspace = boat;
         m_stale = false;
+        m_revoked = false;
     } catch (...) {
         dropEverything();
         throw;
