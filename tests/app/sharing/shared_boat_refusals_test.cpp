@@ -204,3 +204,58 @@ TEST_F(SharedBoatRefusalsTest, ARemovedMemberIsToldTheAccessWasRevokedWhereverHe
     taskResult(owned->close());
     signIn(kSharedMember);
 }
+
+// A refusal of the crew function may come from rights the owner changed meanwhile: the boat reads
+// them again and says so only when they changed, and the refusal stands either way. What the
+// boat refuses itself reads nothing.
+TEST_F(SharedBoatRefusalsTest, ARefusedWriteReadsTheRightsAgainAndTellsOnlyAChange)
+{
+    auto ops = std::make_shared<QStringList>();
+    shared->setCrewCallForTesting([ops](QString op, JsonValue arguments) {
+        ops->append(op);
+        return CrewAccessService::instance().call(std::move(op), std::move(arguments));
+    });
+    int told = 0;
+    shared->setRightsChanged([&told] { ++told; });
+    const struct {
+        const char* label;
+        std::function<void(SharedBoatRefusalsTest&)> arrange;
+        std::function<QCoro::Task<>(SharedBoatRefusalsTest&)> act;
+        const char* refusal;
+        QStringList ops;
+        int told;
+    } cases[] = {
+        {"refused by the boat itself",
+         [](SharedBoatRefusalsTest&) {},
+         [](SharedBoatRefusalsTest& t) {
+             return t.write([](Database& db) { db.execute(QStringLiteral("DELETE FROM maintenance_tasks")); });
+         },
+         "Bad state: Δεν επιτρέπεται αυτή η ενέργεια.", {}, 0},
+        {"refused by the crew function, the rights as they were",
+         [](SharedBoatRefusalsTest& t) {
+             t.server().service().faults().answerNext(t.crewFunction(), 503,
+                                                      R"({"error":{"message":"Workspace store offline."}})");
+         },
+         [](SharedBoatRefusalsTest& t) { return t.describeTask("first"); },
+         "Bad state: Workspace store offline.", {"commitRecords", "listBoats", "getSharedBoat"}, 0},
+        {"refused by the crew function after the owner took the edit right",
+         [](SharedBoatRefusalsTest& t) {
+             EXPECT_EQ(sharedOutcome(t.shared->refresh()), QString());
+             t.setMemberRights(QStringLiteral(R"({"maintenance.read":true,"configuration.read":true})"));
+         },
+         [](SharedBoatRefusalsTest& t) { return t.describeTask("second"); },
+         "Bad state: This needs the maintenance.update permission.", {"commitRecords", "listBoats", "getSharedBoat"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange(*this);
+        ops->clear();
+        told = 0;
+        EXPECT_EQ(sharedOutcome(c.act(*this)), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(*ops, c.ops);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("update")));
+    EXPECT_TRUE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
+}
