@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/transaction.h"
+#include "cloud/cloud_json.h"
 
 #include <QStringList>
 #include <array>
@@ -281,9 +282,34 @@ void serverSchemaPublicServices(Database& db)
                        " active INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL);"));
 }
 
+// A publish used to send the owner's whole boat row, his own contact and certificate details
+// among them, and every member read them back. They leave the stored profiles; the revision
+// moves on, so a member's save made from what he read before must refresh first and cannot send
+// them back. The vessel particulars and the rest of the row stay: members may have saved those.
+void serverSchemaProfilesWithoutOwnerDetails(Database& db)
+{
+    static const char* const ownerDetails[] = {
+        "certificate_type",        "certificate_number", "certificate_authority", "certificate_issue_date",
+        "certificate_expiry_date", "owner_legal_name",   "owner_tax_id",          "owner_representative",
+        "owner_address",           "owner_phone",        "owner_email",
+    };
+    for (const Row& row : db.query(QStringLiteral("SELECT workspace_id, profile FROM crew_profiles"))) {
+        Json profile = Json::parse(row["profile"].toText().toStdString(), nullptr, false);
+        if (!profile.is_object())
+            continue;
+        std::size_t removed = 0;
+        for (const char* key : ownerDetails)
+            removed += profile.erase(key);
+        if (removed > 0)
+            db.execute(
+                QStringLiteral("UPDATE crew_profiles SET profile = ?, revision = revision + 1 WHERE workspace_id = ?"),
+                {QString::fromStdString(profile.dump()), row["workspace_id"]});
+    }
+}
+
 // Step n brings a store to version n. Append only: a step once released never changes, since
 // stores at its version have run it already.
-const std::array<void (*)(Database&), 9> serverSchemaSteps{{
+const std::array<void (*)(Database&), 10> serverSchemaSteps{{
     &serverSchemaTables,
     &serverSchemaWorkspaceOwnerEmail,
     &serverSchemaMemberRevisions,
@@ -293,6 +319,7 @@ const std::array<void (*)(Database&), 9> serverSchemaSteps{{
     &serverSchemaCommunityPostReads,
     &serverSchemaWorkspaceUsage,
     &serverSchemaPublicServices,
+    &serverSchemaProfilesWithoutOwnerDetails,
 }};
 
 } // namespace

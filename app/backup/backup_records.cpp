@@ -10,6 +10,7 @@
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/projection_write_rule.h"
 
 #include <functional>
 #include <memory>
@@ -67,8 +68,7 @@ const QStringList kBackupRestoreTables{
 void requireRecordsAccount(const AccountDatabase& records)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."),
-                         QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
+        throw notInSharedBoatError();
 }
 
 // The restore's one transaction around its writes. Even the meter history table is created

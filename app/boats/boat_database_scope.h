@@ -27,6 +27,10 @@ class AccountDatabase;
 class BoatDatabaseScope : public QObject {
     Q_OBJECT
 public:
+    // The notice a shared boat's gateway gives once the member's rights changed and its scope
+    // was placed again with them: pages whose controls follow the rights build them again.
+    static constexpr const char* kRightsNotice = "shared_boat_rights";
+
     // Whether the cached shared records of a table hold one whose field equals the value.
     using RowExists = std::function<bool(const QString& table, const QString& field, const JsonValue& value)>;
     // Offers the attachment actions of one shared document, on behalf of the asking screen.

@@ -3,12 +3,11 @@
 #include "app/boats/boat_store.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
+#include "app/store/projection_write_rule.h"
 
 namespace pelorin {
 
 namespace {
-
-const QString kBoatRecordsNotInSharedBoat = QStringLiteral("This account section is not part of the shared boat.");
 
 const QStringList kBoatRecordsTables{QStringLiteral("boats")};
 
@@ -16,7 +15,7 @@ const QStringList kBoatRecordsTables{QStringLiteral("boats")};
 QCoro::Task<int> saveSharedBoat(AccountDatabase& records, Boat boat)
 {
     if (!records.sharedBoatHooks().saveBoat)
-        throw StateError(kBoatRecordsNotInSharedBoat);
+        throw notInSharedBoatError();
     QCoro::Task<int> saving = records.sharedBoatHooks().saveBoat(boat.toMap());
     const int changed = co_await std::move(saving);
     if (changed > 0)
@@ -45,7 +44,7 @@ QCoro::Task<std::vector<Boat>> BoatRecords::getBoatChoices(AccountDatabase& reco
 QCoro::Task<qint64> BoatRecords::insertBoat(AccountDatabase& records, Boat boat)
 {
     if (records.sharedProjection())
-        throw StateError(kBoatRecordsNotInSharedBoat);
+        throw notInSharedBoatError();
     QCoro::Task<qint64> inserting = records.write({kBoatRecordsTables, std::nullopt}, BackupPolicy::NoBackup,
                                                   [boat](Database& db) { return BoatStore::insert(db, boat); });
     co_return co_await std::move(inserting);
@@ -70,7 +69,7 @@ QCoro::Task<int> BoatRecords::deleteBoat(AccountDatabase& records, qint64 id)
     if (id <= 0)
         throw ArgumentError(QStringLiteral("Invalid argument (id): must be greater than 0: %1").arg(id));
     if (records.sharedProjection())
-        throw StateError(kBoatRecordsNotInSharedBoat);
+        throw notInSharedBoatError();
     // The backup is asked for only when a boat went.
     const AccountDatabase* gateway = &records;
     QCoro::Task<int> removing = records.write({BoatStore::removedTables(), id}, BackupPolicy::NoBackup,

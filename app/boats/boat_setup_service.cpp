@@ -5,6 +5,7 @@
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "app/store/projection_write_rule.h"
 
 namespace pelorin {
 
@@ -14,8 +15,7 @@ namespace {
 void boatSetupRequireAccount(const AccountDatabase& records)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."),
-                         QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
+        throw notInSharedBoatError();
 }
 
 // Only the number 1 ticks a box; anything else stored there leaves it off.

@@ -4,6 +4,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_boat_load.h"
 #include "app/crew/crew_roles.h"
 #include "app/crew/crew_title_labels.h"
 #include "app/ui/app_theme.h"
@@ -251,10 +252,18 @@ QCoro::Task<> CrewAccessEditorScreen::save()
         RootNavigator::of(this).popPage(this, kCrewAccessSaved);
         co_return;
     }
-    // Nothing typed here can bring the invitation back: the screen reads the roster again and
-    // says what became of it.
+    // The invitation was answered (or cancelled) elsewhere: the page stays with what was typed
+    // and says what became of it, marked on the invitation's e-mail.
     if (m_form.inviteGone(failure)) {
-        RootNavigator::of(this).popPage(this, kCrewAccessInviteGone);
+        QCoro::Task<QString> asking = crewInviteFate(m_boatId.toString(), m_form.email, accessEditorLanguage());
+        const QString fate = co_await std::move(asking);
+        if (!guard.ok())
+            co_return;
+        m_saving = false;
+        m_saveButton->setEnabled(true);
+        TransientBar::show(this, fate);
+        if (auto* field = findChild<QWidget*>(QStringLiteral("accessEmail")))
+            setFieldMessage(field, fate);
         co_return;
     }
     m_saving = false;

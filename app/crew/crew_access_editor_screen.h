@@ -17,14 +17,13 @@ class CentredList;
 class NauticalAppBar;
 class Switch;
 
-// What the access editor pops with: saved, or an invitation that the crew function no longer
-// holds (answered, cancelled or expired meanwhile). Leaving it otherwise pops with nothing.
+// What the access editor pops with once saved. Leaving it otherwise pops with nothing.
 inline constexpr int kCrewAccessSaved = 1;
-inline constexpr int kCrewAccessInviteGone = 2;
 
 // "Role & permissions": who, which position and which switches, for a new invitation, an
 // invitation or a member. Save sends the form straight to the crew function and pops the page
-// with kCrewAccessSaved; a refusal keeps the page and its values and marks the field it names.
+// with kCrewAccessSaved; a refusal keeps the page and its values and marks the field it names,
+// and an invitation answered meanwhile is marked on its e-mail with what became of it.
 class CrewAccessEditorScreen : public QWidget {
     Q_OBJECT
 public:

@@ -12,15 +12,19 @@ namespace pelorin {
 
 namespace {
 
-// The function's own reason is what the user needs, on a Greek screen too; only a refusal
-// without one has a Greek wording of its own.
+// What the crew service says is one English wording, shown as it is on a Greek screen too.
+StateError crewFailure(const QString& message)
+{
+    return StateError(message, message);
+}
+
+// The function's own reason is what the user needs; a refusal without one says only that.
 StateError crewRefusal(const JsonValue& error)
 {
     const JsonValue message = error.value(QStringLiteral("message"));
     if (message.isNull())
-        return StateError(QStringLiteral("Crew request failed."), QStringLiteral("Το αίτημα πληρώματος απέτυχε."));
-    const QString text = message.isString() ? message.toString() : QString::fromUtf8(message.serialize());
-    return StateError(text, text);
+        return crewFailure(QStringLiteral("Crew request failed."));
+    return crewFailure(message.isString() ? message.toString() : QString::fromUtf8(message.serialize()));
 }
 
 } // namespace
@@ -35,7 +39,7 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
 {
     const QString uid = CurrentUser::instance().uid();
     if (uid.isEmpty())
-        throw StateError(QStringLiteral("Sign in first."), QStringLiteral("Συνδέσου πρώτα."));
+        throw crewFailure(QStringLiteral("Sign in first."));
     std::optional<QString> token;
     std::exception_ptr tokenFailure;
     try {
@@ -47,12 +51,11 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     // A sign-out or another sign-in during the wait is named as such, whatever the token
     // source made of it.
     if (CurrentUser::instance().uid() != uid)
-        throw StateError(QStringLiteral("The signed-in account changed. Open the boat again."),
-                         QStringLiteral("Ο συνδεδεμένος λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος."));
+        throw crewFailure(QStringLiteral("The signed-in account changed. Open the boat again."));
     if (tokenFailure)
         std::rethrow_exception(tokenFailure);
     if (!token || token->isEmpty())
-        throw StateError(QStringLiteral("Sign in again."), QStringLiteral("Συνδέσου ξανά."));
+        throw crewFailure(QStringLiteral("Sign in again."));
 
     HttpRequest request = operationRequest(QStringLiteral("crewAccess"), op, arguments, *token, kTimeout);
     const HttpResponse response = co_await HttpClient::instance().send(std::move(request));
@@ -61,14 +64,10 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
     try {
         answer = JsonValue::parse(response.body);
     } catch (const FormatError&) {
-        throw StateError(
-            QStringLiteral("Crew service unavailable. Check server deployment."),
-            QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
+        throw crewFailure(QStringLiteral("Crew service unavailable. Check server deployment."));
     }
     if (!answer.isObject())
-        throw StateError(
-            QStringLiteral("Crew service unavailable. Check server deployment."),
-            QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη. Έλεγξε την εγκατάσταση του διακομιστή."));
+        throw crewFailure(QStringLiteral("Crew service unavailable. Check server deployment."));
     if (const JsonValue* error = answer.find(QStringLiteral("error")); error && error->isObject())
         throw crewRefusal(*error);
     if (const JsonValue* result = answer.find(QStringLiteral("result"));
@@ -76,8 +75,7 @@ QCoro::Task<JsonValue> CrewAccessService::call(QString op, JsonValue arguments)
         JsonValue copy = *result;
         co_return copy;
     }
-    throw StateError(QStringLiteral("Crew service unavailable (%1).").arg(response.status),
-                     QStringLiteral("Η υπηρεσία πληρώματος δεν είναι διαθέσιμη (%1).").arg(response.status));
+    throw crewFailure(QStringLiteral("Crew service unavailable (%1).").arg(response.status));
 }
 
 } // namespace pelorin

@@ -6,7 +6,9 @@
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
 #include "app/crew/crew_boat_rules.h"
+#include "app/crew/crew_invitations.h"
 #include "app/crew/shared_rows.h"
+#include "app/store/records_notifier.h"
 
 #include <algorithm>
 
@@ -34,6 +36,32 @@ StateError crewAccessRevoked()
     const QString greek = QStringLiteral("Η πρόσβασή σου ανακλήθηκε.");
     return StateError(
         pickText(LanguageController::instance().language(), greek, QStringLiteral("Your access was revoked.")), greek);
+}
+
+QCoro::Task<QString> crewInviteFate(QString workspaceId, QString email, QString language)
+{
+    const QString wanted = email.trimmed().toLower();
+    bool joined = false;
+    try {
+        JsonValue arguments = JsonValue::object();
+        arguments.insert(QStringLiteral("boatId"), workspaceId);
+        QCoro::Task<JsonValue> asking = CrewAccessService::instance().call(QStringLiteral("roster"), arguments);
+        const JsonValue roster = co_await std::move(asking);
+        for (const JsonValue& member : sharedRows(roster.value(QStringLiteral("members"))))
+            joined = joined || crewFieldText(member, QStringLiteral("email")).trimmed().toLower() == wanted;
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Roster unread after an answered invitation: ") + errorText(error));
+    }
+    RecordsNotifier::instance().announce(
+        {{QString::fromLatin1(CrewInvitations::kResponsesNotice)}, std::nullopt, nullptr});
+    const QString who = email.trimmed();
+    if (joined)
+        co_return pickText(language, "Η πρόσκληση έγινε ήδη αποδεκτή: ", "The invitation was already accepted: ") + who
+            + pickText(language, " είναι πλέον μέλος. Οι αλλαγές δεν αποθηκεύτηκαν.",
+                       " is a member now. Your changes were not saved.");
+    co_return pickText(language, "Η πρόσκληση προς ", "The invitation to ") + who
+        + pickText(language, " δεν εκκρεμεί πλέον (απορρίφθηκε, ακυρώθηκε ή έληξε). Οι αλλαγές δεν αποθηκεύτηκαν.",
+                   " is no longer pending (declined, cancelled or expired). Your changes were not saved.");
 }
 
 JsonValue crewPreviewRecord(const JsonValue& memberView)

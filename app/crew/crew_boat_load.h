@@ -37,6 +37,12 @@ QCoro::Task<bool> crewMembershipHolds(QString workspaceId);
 // wording for Greek screens.
 StateError crewAccessRevoked();
 
+// What became of an invitation to email that the crew function no longer holds, as the owner is
+// told it in language: accepted (the e-mail is among the members now), else no longer pending.
+// The roster is read for it; the answer is announced as crew responses, so an open members page
+// reads its lists again. An unreadable roster tells the second.
+QCoro::Task<QString> crewInviteFate(QString workspaceId, QString email, QString language);
+
 // A member's record for looking through their eyes: the workspace's id and name, not the owner,
 // and only the read rights of the member's map.
 JsonValue crewPreviewRecord(const JsonValue& memberView);

@@ -4,10 +4,12 @@
 #include "app/account/assistance_profile_port.h"
 #include "app/account/cloud_authentication.h"
 #include "app/account/current_user.h"
+#include "app/core/app_foreground.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/core/timer_source.h"
 #include "app/crew/crew_access_editor_screen.h"
 #include "app/crew/crew_access_form.h"
 #include "app/crew/crew_boat_load.h"
@@ -26,6 +28,7 @@
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
+#include "app/ui/notification_center_button.h"
 #include "app/ui/page_frame.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
@@ -41,7 +44,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -120,9 +122,20 @@ CrewBoatScreen::CrewBoatScreen(JsonValue workspace, bool showMembers, bool showT
                      {QString::fromLatin1(CrewInvitations::kResponsesNotice),
                       QString::fromLatin1(CrewInvitations::kWorkspacesNotice)}},
         [this] { follow(); }, this);
+    // An answer given on another computer reaches no notice here: the members page reads the
+    // crew again at the notification bell's pace, and on return to the foreground, while shown.
+    if (m_showMembers) {
+        m_pollTimer = TimerSource::instance().periodic(NotificationCenterButton::kRefreshInterval, [this] { poll(); });
+        connect(&AppForeground::instance(), &AppForeground::changed, this, [this](bool foreground) {
+            if (foreground)
+                poll();
+        });
+    }
     rebuild();
     load();
 }
+
+CrewBoatScreen::~CrewBoatScreen() = default;
 
 void CrewBoatScreen::follow()
 {
@@ -169,10 +182,44 @@ void CrewBoatScreen::readIfFollowing()
         load();
 }
 
+QCoro::Task<std::optional<CrewBoatLoad>> CrewBoatScreen::fetch()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<CrewBoatLoad> loading = loadCrewBoat(m_boat, m_preview);
+    CrewBoatLoad loaded = co_await std::move(loading);
+    if (!guard.ok())
+        co_return std::nullopt;
+    // The roster lists the owner's own entry without names or e-mail; to the owner it is his
+    // account, named as the account names him.
+    if (loaded.boat.value(QStringLiteral("owner")) == JsonValue(true)) {
+        for (JsonValue& member : loaded.members) {
+            if (member.value(QStringLiteral("role")) == JsonValue("owner") && crewPersonTitle(member).isEmpty()) {
+                QCoro::Task<QString> naming = crewAccountName();
+                const QString name = co_await std::move(naming);
+                if (!guard.ok())
+                    co_return std::nullopt;
+                member.insert(QStringLiteral("email"), CurrentUser::instance().email());
+                member.insert(QStringLiteral("firstName"), name);
+            }
+        }
+    }
+    co_return loaded;
+}
+
+void CrewBoatScreen::take(CrewBoatLoad loaded)
+{
+    m_boat = std::move(loaded.boat);
+    m_members = std::move(loaded.members);
+    m_invites = std::move(loaded.invites);
+    m_tasks = std::move(loaded.tasks);
+    m_error = std::move(loaded.error);
+}
+
 QCoro::Task<> CrewBoatScreen::load()
 {
     // What was announced before this read is in it.
     m_followPending = false;
+    ++m_loadGeneration;
     m_loading = true;
     m_error.reset();
     m_actionError.reset();
@@ -181,33 +228,45 @@ QCoro::Task<> CrewBoatScreen::load()
     m_tasks.clear();
     rebuild();
     ScreenGuard guard(this);
-    QCoro::Task<CrewBoatLoad> loading = loadCrewBoat(m_boat, m_preview);
-    CrewBoatLoad loaded = co_await std::move(loading);
-    if (!guard.ok())
+    QCoro::Task<std::optional<CrewBoatLoad>> fetching = fetch();
+    std::optional<CrewBoatLoad> loaded = co_await std::move(fetching);
+    if (!guard.ok() || !loaded)
         co_return;
-    m_boat = std::move(loaded.boat);
-    m_members = std::move(loaded.members);
-    // The roster lists the owner's own entry without names or e-mail; to the owner it is his
-    // account, named as the account names him.
-    if (m_boat.value(QStringLiteral("owner")) == JsonValue(true)) {
-        for (JsonValue& member : m_members) {
-            if (member.value(QStringLiteral("role")) == JsonValue("owner") && crewPersonTitle(member).isEmpty()) {
-                QCoro::Task<QString> naming = crewAccountName();
-                const QString name = co_await std::move(naming);
-                if (!guard.ok())
-                    co_return;
-                member.insert(QStringLiteral("email"), CurrentUser::instance().email());
-                member.insert(QStringLiteral("firstName"), name);
-            }
-        }
-    }
-    m_invites = std::move(loaded.invites);
-    m_tasks = std::move(loaded.tasks);
-    m_error = std::move(loaded.error);
+    take(std::move(*loaded));
     m_loading = false;
     rebuild();
     if (m_followPending && !m_editorOpen && !m_hidden)
         load();
+}
+
+void CrewBoatScreen::poll()
+{
+    // Only the page in front of the user reads, and never over a read or a change of its own.
+    const QWidget* page = RootNavigator::pageContaining(this);
+    if (m_loading || m_polling || m_editorOpen || m_hidden || !page || !RootNavigator::of(this).isCurrent(page))
+        return;
+    pollQuietly();
+}
+
+QCoro::Task<> CrewBoatScreen::pollQuietly()
+{
+    m_polling = true;
+    const int generation = m_loadGeneration;
+    ScreenGuard guard(this);
+    QCoro::Task<std::optional<CrewBoatLoad>> fetching = fetch();
+    std::optional<CrewBoatLoad> loaded = co_await std::move(fetching);
+    if (!guard.ok() || !loaded)
+        co_return;
+    m_polling = false;
+    // A load or change of the page's own since then read later than this.
+    if (generation != m_loadGeneration || m_loading)
+        co_return;
+    // The list is rebuilt only when the crew changed, so a quiet read moves nothing on screen.
+    if (loaded->boat == m_boat && loaded->members == m_members && loaded->invites == m_invites
+        && loaded->tasks == m_tasks && loaded->error == m_error)
+        co_return;
+    take(std::move(*loaded));
+    rebuild();
 }
 
 QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
@@ -219,6 +278,7 @@ QCoro::Task<> CrewBoatScreen::mutate(QString op, JsonValue arguments)
         co_return;
     }
     m_loading = true;
+    ++m_loadGeneration;
     rebuild();
     JsonValue sent = JsonValue::object();
     sent.insert(QStringLiteral("boatId"), m_boat.value(QStringLiteral("id")));
@@ -260,8 +320,7 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
     const QVariant outcome = co_await std::move(editing);
     if (!guard.ok())
         co_return;
-    const int how = outcome.isValid() ? outcome.toInt() : 0;
-    if (how != kCrewAccessSaved && how != kCrewAccessInviteGone) {
+    if (!outcome.isValid() || outcome.toInt() != kCrewAccessSaved) {
         readIfFollowing();
         co_return;
     }
@@ -269,31 +328,8 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
     co_await std::move(reloading);
     if (!guard.ok() || m_error)
         co_return;
-    if (how == kCrewAccessInviteGone)
-        tellInviteGone(form);
-    else
-        TransientBar::show(
-            this, pickText(crewBoatLanguage(), "Τα στοιχεία αποθηκεύτηκαν επιτυχώς.", "Details saved successfully."));
-}
-
-void CrewBoatScreen::tellInviteGone(const CrewAccessForm& form)
-{
-    const QString language = crewBoatLanguage();
-    const QString email = form.email.trimmed().toLower();
-    const auto joined = std::find_if(m_members.begin(), m_members.end(), [&email](const JsonValue& member) {
-        return crewFieldText(member, QStringLiteral("email")).trimmed().toLower() == email;
-    });
-    const QString who = form.email.trimmed();
     TransientBar::show(
-        this,
-        joined != m_members.end()
-            ? pickText(language, "Η πρόσκληση έγινε ήδη αποδεκτή: ", "The invitation was already accepted: ") + who
-                + pickText(language, " είναι πλέον μέλος. Οι αλλαγές δεν αποθηκεύτηκαν.",
-                           " is a member now. Your changes were not saved.")
-            : pickText(language, "Η πρόσκληση προς ", "The invitation to ") + who
-                + pickText(language,
-                           " δεν εκκρεμεί πλέον (απορρίφθηκε, ακυρώθηκε ή έληξε). Οι αλλαγές δεν αποθηκεύτηκαν.",
-                           " is no longer pending (declined, cancelled or expired). Your changes were not saved."));
+        this, pickText(crewBoatLanguage(), "Τα στοιχεία αποθηκεύτηκαν επιτυχώς.", "Details saved successfully."));
 }
 
 QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)

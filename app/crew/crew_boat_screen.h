@@ -2,6 +2,7 @@
 
 #include "app/core/json_value.h"
 #include "app/crew/crew_access_form.h"
+#include "app/crew/crew_boat_load.h"
 #include "app/crew/shared_task_form.h"
 
 #include <QString>
@@ -19,6 +20,7 @@ namespace pelorin {
 
 class CentredList;
 class NauticalAppBar;
+class Timer;
 
 // The crew management screen of one workspace: its members and invitations with the access
 // editor, and its shared tasks with the task editor, each section switched on by the caller.
@@ -30,6 +32,7 @@ public:
 
     CrewBoatScreen(JsonValue workspace, bool showMembers, bool showTasks, bool preview = false,
                    QWidget* parent = nullptr);
+    ~CrewBoatScreen() override;
 
     // Reloads the workspace, the roster (crew managers) and the tasks (with the read right).
     QCoro::Task<> load();
@@ -55,13 +58,18 @@ private:
     void follow();
     // Back from an editor without a save: the notice that came meanwhile is read now.
     void readIfFollowing();
+    // The crew as the page shows it, the owner's own entry named; none once the page is gone.
+    QCoro::Task<std::optional<CrewBoatLoad>> fetch();
+    void take(CrewBoatLoad loaded);
+    // The members page in front of the user reads again without a progress page, and shows
+    // what changed.
+    void poll();
+    QCoro::Task<> pollQuietly();
     void rebuild();
     bool manager() const;
     // The editor's send: the task operation of this workspace; a refusal is explained by a
     // revoked membership first. Nothing is sent while loading.
     QCoro::Task<> sendTask(std::shared_ptr<SharedTaskForm> form);
-    // After the crew function no longer knew the invitation: what became of it, from the roster.
-    void tellInviteGone(const CrewAccessForm& form);
 
     JsonValue m_boat;
     bool m_showMembers;
@@ -77,6 +85,10 @@ private:
     std::vector<JsonValue> m_invites;
     std::vector<JsonValue> m_tasks;
     bool m_loading = true;
+    bool m_polling = false;
+    // Counts the page's own loads and changes, so a quiet read that started before one is dropped.
+    int m_loadGeneration = 0;
+    std::unique_ptr<Timer> m_pollTimer;
     // A failed load: shown instead of the lists.
     std::optional<QString> m_error;
     // A failed operation: shown above the lists, which stay usable.

@@ -9,17 +9,20 @@
 #include "app/dashboard/dashboard_screen.h"
 #include "app/sharing/shared_boat_database.h"
 #include "app/sharing/shared_document_attachments.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/discard_later.h"
 #include "app/ui/load_failure_panel.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -105,8 +108,13 @@ QCoro::Task<> UnifiedSharedBoatScreen::load()
     m_loading = true;
     m_error.reset();
     showState();
-    if (!m_database)
+    if (!m_database) {
         m_database = std::make_shared<SharedBoatDatabase>(workspaceId(), m_previewMemberId);
+        m_database->setRightsChanged([self] {
+            if (self)
+                self->followRights();
+        });
+    }
     // Held by this frame too: the view may close while the database works.
     const std::shared_ptr<SharedBoatDatabase> database = m_database;
     std::optional<QString> failure;
@@ -120,6 +128,7 @@ QCoro::Task<> UnifiedSharedBoatScreen::load()
     if (!self || generation != m_loadGeneration)
         co_return;
     m_loading = false;
+    m_revoked = failure && database->revoked();
     if (failure)
         m_error = std::move(failure);
     else
@@ -142,6 +151,7 @@ void UnifiedSharedBoatScreen::showState()
 QWidget* UnifiedSharedBoatScreen::buildLoadingPage()
 {
     m_pages = nullptr;
+    m_scopeHost = nullptr;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("sharedBoatLoading"));
     sharedViewColumn(page)->addWidget(buildLoadingBody(page));
@@ -151,6 +161,7 @@ QWidget* UnifiedSharedBoatScreen::buildLoadingPage()
 QWidget* UnifiedSharedBoatScreen::buildErrorPage()
 {
     m_pages = nullptr;
+    m_scopeHost = nullptr;
     const QString lang = language();
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("sharedBoatError"));
@@ -158,6 +169,16 @@ QWidget* UnifiedSharedBoatScreen::buildErrorPage()
     auto* bar = new NauticalAppBar(page);
     bar->setTitle(crewFieldText(m_workspace, QStringLiteral("name")));
     column->addWidget(bar);
+    if (m_revoked) {
+        // No retry can bring the access back: the reason and the way back only.
+        QLabel* reason = plainLabel(m_error.value_or(QString()), 15, 400, &ColorScheme::error, page);
+        reason->setObjectName(QStringLiteral("loadError"));
+        reason->setAlignment(Qt::AlignCenter);
+        reason->setWordWrap(true);
+        reason->setContentsMargins(24, 0, 24, 0);
+        column->addWidget(reason, 1);
+        return page;
+    }
     column->addWidget(buildLoadFailureBody(page, m_error.value_or(QString()), pickText(lang, "Επανάληψη", "Retry"),
                                            [this] { load(); }),
                       1);
@@ -188,6 +209,20 @@ QWidget* UnifiedSharedBoatScreen::buildShownPage()
     QVBoxLayout* hostColumn = sharedViewColumn(host);
     column->addWidget(host, 1);
 
+    m_scopeHost = host;
+    placeScope();
+
+    m_pages = new RootNavigator(host);
+    hostColumn->addWidget(m_pages);
+    // Made inside the stack, so it finds the scope while it is built.
+    auto* dashboard = new DashboardScreen(1, crewFieldText(m_database->workspace(), QStringLiteral("name")), lang,
+                                          m_pages);
+    m_pages->setRoot(dashboard);
+    return page;
+}
+
+void UnifiedSharedBoatScreen::placeScope()
+{
     auto record = std::make_shared<JsonValue>(m_database->workspace());
     record->insert(QStringLiteral("localBoatUuid"), m_workspace.value(QStringLiteral("localBoatUuid")));
     const std::shared_ptr<SharedBoatDatabase> database = m_database;
@@ -206,15 +241,17 @@ QWidget* UnifiedSharedBoatScreen::buildShownPage()
         if (self)
             co_await self->attachments(screen, documentKey);
     };
-    BoatDatabaseScope::place(host, std::move(fields));
+    BoatDatabaseScope::place(m_scopeHost, std::move(fields));
+}
 
-    m_pages = new RootNavigator(host);
-    hostColumn->addWidget(m_pages);
-    // Made inside the stack, so it finds the scope while it is built.
-    auto* dashboard = new DashboardScreen(1, crewFieldText(m_database->workspace(), QStringLiteral("name")), lang,
-                                          m_pages);
-    m_pages->setRoot(dashboard);
-    return page;
+void UnifiedSharedBoatScreen::followRights()
+{
+    // The pages shown stay; those whose controls follow the rights build them again.
+    if (!m_scopeHost || !m_database)
+        return;
+    placeScope();
+    RecordsNotifier::instance().announce(
+        {{QString::fromLatin1(BoatDatabaseScope::kRightsNotice)}, std::nullopt, &m_database->records()});
 }
 
 QCoro::Task<> UnifiedSharedBoatScreen::attachments(QWidget* screen, QString documentKey)

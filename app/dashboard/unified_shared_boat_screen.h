@@ -48,6 +48,11 @@ private:
     QWidget* buildLoadingPage();
     QWidget* buildErrorPage();
     QWidget* buildShownPage();
+    // The boat's scope on the shown page's host, with the workspace record as it is now.
+    void placeScope();
+    // The member's rights changed while the boat is shown: the scope takes them and the pages
+    // hear of it.
+    void followRights();
     QString language() const;
     QString workspaceId() const;
 
@@ -58,11 +63,14 @@ private:
     // until they and its close have ended.
     std::shared_ptr<SharedBoatDatabase> m_database;
     std::optional<QString> m_error;
+    // The failure is the member's revoked access, which no retry mends.
+    bool m_revoked = false;
     bool m_loading = true;
     int m_reloadCount = 0;
     int m_loadGeneration = 0;
     QWidget* m_body = nullptr;
     QPointer<RootNavigator> m_pages;
+    QPointer<QWidget> m_scopeHost;
 };
 
 } // namespace pelorin

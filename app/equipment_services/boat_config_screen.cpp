@@ -1,6 +1,7 @@
 #include "app/equipment_services/boat_config_screen.h"
 
 #include "app/boats/boat_access.h"
+#include "app/boats/boat_database_scope.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/boat_route_names.h"
 #include "app/core/diagnostics.h"
@@ -12,6 +13,7 @@
 #include "app/equipment_services/equipment_unit.h"
 #include "app/equipment_services/service_records.h"
 #include "app/store/account_database.h"
+#include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
@@ -191,6 +193,15 @@ BoatConfigScreen::BoatConfigScreen(qint64 boatId, QString boatName, QString lang
         buildBar();
         buildBody();
     });
+    // Inside a shared boat the member's rights may change while the page is open: what may be
+    // edited and saved follows them.
+    new RecordsWatch(
+        RecordsScope{nullptr, std::nullopt, {QString::fromLatin1(BoatDatabaseScope::kRightsNotice)}},
+        [this] {
+        buildBar();
+        buildBody();
+        },
+        this);
     load();
 }
 
@@ -388,11 +399,24 @@ void BoatConfigScreen::addBoatDetailsCard(QVBoxLayout* column, bool canUpdate)
     card->setTitle(pickText(m_language, "Στοιχεία Σκάφους", "Boat Details"));
     card->setSubtitle(
         pickText(m_language, "Όνομα, τύπος, σημαία, νηολόγιο, MMSI, HIN", "Name, type, flag, registry, MMSI, HIN"));
-    card->setTrailing(
-        nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
-    card->setEnabled(canUpdate);
-    connect(card, &ConfigCard::clicked, this, [this] { editBoatDetails(); });
+    if (canUpdate)
+        card->setTrailing(
+            nauticalPixmap(NauticalIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
+    connect(card, &ConfigCard::clicked, this, [this] {
+        if (mayUpdate())
+            editBoatDetails();
+        else
+            tellViewOnly();
+    });
     column->addWidget(card);
+}
+
+void BoatConfigScreen::tellViewOnly()
+{
+    TransientBar::show(this,
+                       pickText(m_language,
+                                "Μόνο προβολή: η αλλαγή χρειάζεται το δικαίωμα «Ρυθμίσεις σκάφους: Επεξεργασία».",
+                                "View only: changing this needs the “Boat settings: Edit” right."));
 }
 
 void BoatConfigScreen::addSectionTitle(QVBoxLayout* column, const QString& emoji, const QString& label)
@@ -464,9 +488,14 @@ void BoatConfigScreen::addEquipmentCard(QVBoxLayout* column, const QString& key,
     card->setTitleFont(bold);
     card->setTitle(EquipmentUnit::title(key, auxiliary, m_language));
     card->setSubtitle(EquipmentUnit::summary(m_config.identity(key), kind, m_language).join(QLatin1Char('\n')));
-    card->setTrailing(configEditPixmap(20, theme.scheme.primary, devicePixelRatioF()));
-    card->setEnabled(canUpdate);
-    connect(card, &ConfigCard::clicked, this, [this, key] { editEquipment(key); });
+    if (canUpdate)
+        card->setTrailing(configEditPixmap(20, theme.scheme.primary, devicePixelRatioF()));
+    connect(card, &ConfigCard::clicked, this, [this, key] {
+        if (mayUpdate())
+            editEquipment(key);
+        else
+            tellViewOnly();
+    });
     configAdd(column, card, indented);
 }
 

@@ -25,8 +25,8 @@ class NauticalAppBar;
 // A boat's machinery: main engines, generators, tenders and outboards, auxiliary and deck
 // systems, each unit with its identity. Counts and systems are written by Save; presence
 // switches and the identity editor write at once. Works on the service of its context (a shared
-// boat's when it sits under one) and enables its editing controls by the configuration update
-// right.
+// boat's when it sits under one) and offers its editing controls by the configuration update
+// right, following a change of the member's rights while it is open.
 class BoatConfigScreen : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +67,8 @@ private:
     QCoro::Task<> setPresence(QString unitKey, QString kind, bool on);
     QCoro::Task<> editEquipment(QString key);
     QCoro::Task<> editBoatDetails();
+    // A card tapped without the right to edit: why nothing opens.
+    void tellViewOnly();
 
     qint64 m_boatId;
     QString m_boatName;

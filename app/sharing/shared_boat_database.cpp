@@ -22,6 +22,8 @@
 #include "app/store/transaction.h"
 
 #include <QSet>
+#include <type_traits>
+#include <utility>
 
 namespace pelorin {
 
@@ -43,10 +45,15 @@ const QString kSharedBoatTooManyChangesGreek = QStringLiteral("Έως 1000 αλ�
 // set is refused here, before anything is sent, so the boat does not turn stale for it.
 constexpr size_t kSharedBoatMaxChanges = 1000;
 
-// The refusals that exist only in Greek: their wording is the same on every screen.
-RefusalError sharedBoatGreekRefusal(const QString& message)
+// The refusals with one wording, Greek or English, shown as it is on every screen.
+RefusalError sharedBoatRefusal(const QString& message)
 {
     return RefusalError(message, message);
+}
+
+StateError sharedBoatState(const QString& message)
+{
+    return StateError(message, message);
 }
 
 JsonValue sharedBoatNoRights()
@@ -85,7 +92,7 @@ SharedBoatDatabase::~SharedBoatDatabase() = default;
 QCoro::Task<> SharedBoatDatabase::open()
 {
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     if (m_raw)
         throw StateError(QStringLiteral("The shared boat is open already."));
     m_openingUid = CurrentUser::instance().uid();
@@ -118,7 +125,7 @@ QCoro::Task<> SharedBoatDatabase::refresh()
 QCoro::Task<> SharedBoatDatabase::mutate(std::function<QCoro::Task<>(Database&)> write)
 {
     std::function<QCoro::Task<bool>()> job = [this, write = std::move(write)]() -> QCoro::Task<bool> {
-        QCoro::Task<> mutating = mutateNow(write);
+        QCoro::Task<> mutating = withRightsRechecked(mutateNow(write));
         co_await std::move(mutating);
         co_return true;
     };
@@ -129,7 +136,7 @@ QCoro::Task<> SharedBoatDatabase::mutate(std::function<QCoro::Task<>(Database&)>
 QCoro::Task<int> SharedBoatDatabase::saveBoat(Row boat)
 {
     std::function<QCoro::Task<int>()> job = [this, boat = std::move(boat)]() -> QCoro::Task<int> {
-        QCoro::Task<int> saving = saveBoatNow(boat);
+        QCoro::Task<int> saving = withRightsRechecked(saveBoatNow(boat));
         co_return co_await std::move(saving);
     };
     QCoro::Task<int> queued = m_queue.run<int>(std::move(job));
@@ -227,15 +234,63 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
     // The crew function refuses a former member as a stranger; the member is told why.
     QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()),
                                                    m_workspaceId);
-    if (!co_await std::move(asking))
+    if (!co_await std::move(asking)) {
+        m_revoked = true;
         throw crewAccessRevoked();
+    }
+    m_crewRefused = true;
     std::rethrow_exception(refused);
+}
+
+template <typename T> QCoro::Task<T> SharedBoatDatabase::withRightsRechecked(QCoro::Task<T> sending)
+{
+    m_crewRefused = false;
+    std::exception_ptr refused;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(sending);
+            co_return;
+        } else {
+            co_return co_await std::move(sending);
+        }
+    } catch (...) {
+        // Only a refusal of the crew function itself may come from rights it changed.
+        if (!std::exchange(m_crewRefused, false))
+            throw;
+        refused = std::current_exception();
+    }
+    QCoro::Task<> rechecking = recheckRights();
+    co_await std::move(rechecking);
+    std::rethrow_exception(refused);
+}
+
+QCoro::Task<> SharedBoatDatabase::recheckRights()
+{
+    JsonValue boat;
+    try {
+        QCoro::Task<JsonValue> reading = sendCrew(QStringLiteral("getSharedBoat"), readArguments());
+        boat = (co_await std::move(reading)).value(QStringLiteral("boat"));
+    } catch (const std::exception& error) {
+        debugLine(QStringLiteral("Shared boat rights unread: ") + errorText(error));
+        co_return;
+    }
+    if (m_closed || !boat.isObject() || CurrentUser::instance().uid() != m_openingUid)
+        co_return;
+    const JsonValue owner = boat.value(QStringLiteral("owner"));
+    const JsonValue permissions = boat.value(QStringLiteral("permissions"));
+    if (owner == m_workspace.value(QStringLiteral("owner"))
+        && permissions.serialize() == m_workspace.value(QStringLiteral("permissions")).serialize())
+        co_return;
+    m_workspace.insert(QStringLiteral("owner"), owner);
+    m_workspace.insert(QStringLiteral("permissions"), permissions);
+    if (m_rightsChanged)
+        m_rightsChanged();
 }
 
 void SharedBoatDatabase::checkIdentity() const
 {
     if (CurrentUser::instance().uid() != m_openingUid)
-        throw sharedBoatGreekRefusal(kSharedBoatAccountChanged);
+        throw sharedBoatRefusal(kSharedBoatAccountChanged);
 }
 
 Rows SharedBoatDatabase::charterMeters() const
@@ -269,7 +324,7 @@ JsonValue SharedBoatDatabase::readArguments() const
 QCoro::Task<> SharedBoatDatabase::refreshNow()
 {
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     requireOpen();
     checkIdentity();
     try {
@@ -279,7 +334,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         const JsonValue boat = first.value(QStringLiteral("boat"));
         const JsonValue echo = boat.value(QStringLiteral("previewMemberId"));
         if (m_previewMemberId && !(echo.isString() && echo.toString() == *m_previewMemberId))
-            throw StateError(kSharedBoatPreviewEcho);
+            throw sharedBoatState(kSharedBoatPreviewEcho);
 
         FetchedTables fetched;
         QSet<QString> seen;
@@ -304,7 +359,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         if (!(secondBoat.value(QStringLiteral("previewMemberId")) == echo)
             || secondBoat.value(QStringLiteral("permissions")).serialize()
                 != boat.value(QStringLiteral("permissions")).serialize())
-            throw StateError(kSharedBoatAccessChanged);
+            throw sharedBoatState(kSharedBoatAccessChanged);
 
         const JsonValue meters = second.value(QStringLiteral("charterMeters"));
         std::vector<JsonValue> charterMeters = meters.isNull() ? std::vector<JsonValue>() : sharedRows(meters);
@@ -313,6 +368,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         m_charterMeters = std::move(charterMeters);
         m_workspace = boat;
         m_stale = false;
+        m_revoked = false;
     } catch (...) {
         dropEverything();
         throw;
@@ -407,13 +463,13 @@ void SharedBoatDatabase::rebuild(const JsonValue& boat, FetchedTables fetched)
 QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
 {
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     requireOpen();
     if (m_previewMemberId)
-        throw RefusalError(kSharedBoatPreviewReadOnly);
+        throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
     checkIdentity();
     if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
-        throw sharedBoatGreekRefusal(kSharedBoatNoBoatEdit);
+        throw sharedBoatRefusal(kSharedBoatNoBoatEdit);
 
     const JsonValue profile = sharedBoatProfile(boat);
     const JsonValue name = JsonValue::fromSqlValue(boat.value(QStringLiteral("name")));
@@ -446,11 +502,11 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
 QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database&)> write)
 {
     if (m_previewMemberId)
-        throw RefusalError(kSharedBoatPreviewReadOnly);
+        throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
     if (m_stale)
-        throw sharedBoatGreekRefusal(kSharedBoatStale);
+        throw sharedBoatRefusal(kSharedBoatStale);
     if (m_closed)
-        throw StateError(kSharedBoatClosed);
+        throw sharedBoatState(kSharedBoatClosed);
     requireOpen();
     checkIdentity();
 
@@ -480,7 +536,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     std::vector<SharedChange> changes = sharedChangesOfTouched(touchedRowsOf(before, touched), after, known);
     for (const SharedChange& change : changes) {
         if (!can(change.module, change.action))
-            throw sharedBoatGreekRefusal(kSharedBoatNoAction);
+            throw sharedBoatRefusal(kSharedBoatNoAction);
     }
     if (changes.size() > kSharedBoatMaxChanges)
         throw RefusalError(kSharedBoatTooManyChanges, kSharedBoatTooManyChangesGreek);

@@ -67,8 +67,15 @@ public:
     // Calls the crew function through call instead of CrewAccessService, e.g. to watch or alter
     // what travels.
     void setCrewCallForTesting(CrewCall call) { m_crewCall = std::move(call); }
+    // Called once a refusal of the crew function showed the member's rights changed; the
+    // workspace record holds the new ones by then.
+    void setRightsChanged(std::function<void()> changed) { m_rightsChanged = std::move(changed); }
     // Set by a commit that failed after it was sent; a successful refresh clears it.
     bool stale() const { return m_stale; }
+    // Set once a refusal was explained by the workspace missing from the member's boats (the
+    // member removed, or the workspace deleted): trying again cannot help. A successful refresh
+    // clears it.
+    bool revoked() const { return m_revoked; }
     // Whether a shared record of the table holds value under field of its data.
     bool exists(const QString& table, const QString& field, const JsonValue& value) const;
     // True for the owner, else whether the permission map grants module.action exactly true.
@@ -95,6 +102,13 @@ private:
     QCoro::Task<int> saveBoatNow(Row boat);
     QCoro::Task<> mutateNow(std::function<QCoro::Task<>(Database&)> write);
     QCoro::Task<JsonValue> sendCrew(QString op, JsonValue arguments);
+    // Runs a write or a save; when the crew function refused it, the member's rights are read
+    // again, since they may be why (the refusal stands either way).
+    template <typename T> QCoro::Task<T> withRightsRechecked(QCoro::Task<T> sending);
+    // The workspace's owner flag and permissions as the crew function holds them now; when they
+    // differ from the record's, the record takes them and the rights-changed callback runs.
+    // Quietly nothing when they cannot be read.
+    QCoro::Task<> recheckRights();
     // sendCrew; a refusal of a workspace that listBoats no longer gives the member (removed, or
     // the workspace deleted) fails with "Your access was revoked." instead.
     QCoro::Task<JsonValue> callCrew(QString op, JsonValue arguments);
@@ -121,6 +135,9 @@ private:
     QHash<QString, QHash<qint64, QHash<QString, QString>>> m_unresolved;
     bool m_closed = false;
     bool m_stale = false;
+    bool m_revoked = false;
+    // The last crew call refused what it was sent, while the member still holds the boat.
+    bool m_crewRefused = false;
     // The shared tables as the last rebuild or kept change set left them: the next change set's
     // before state, so a write reads the tables once. None until read again.
     std::optional<SharedTablesRead> m_committedRows;
@@ -128,6 +145,7 @@ private:
     std::unique_ptr<SharedTouchedReader> m_touchedReader;
     ChangeSetGate m_gate;
     CrewCall m_crewCall;
+    std::function<void()> m_rightsChanged;
     QString m_openingUid;
     SerialQueue m_queue;
 };

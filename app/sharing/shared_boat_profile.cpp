@@ -1,5 +1,7 @@
 #include "app/sharing/shared_boat_profile.h"
 
+#include "app/sharing/shared_boat_schema.h"
+
 namespace pelorin {
 
 const QStringList& sharedBoatOwnColumns()
@@ -16,6 +18,14 @@ JsonValue sharedBoatProfile(const Row& boatRow)
         if (!sharedBoatOwnColumns().contains(column) && column != QLatin1String("name"))
             profile.insert(column, JsonValue::fromSqlValue(value));
     }
+    return profile;
+}
+
+JsonValue publishedBoatProfile(const Row& boatRow)
+{
+    JsonValue profile = JsonValue::object();
+    for (const QString& key : sharedBoatSchema().profileKeys())
+        profile.insert(key, JsonValue::fromSqlValue(boatRow.value(key)));
     return profile;
 }
 

@@ -60,7 +60,7 @@ JsonValue publisherCreateArguments(const Boat& boat)
 JsonValue publisherProfileArguments(const QString& workspace, const Boat& boat)
 {
     return JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspace)},
-                                        {QStringLiteral("profile"), sharedBoatProfile(boat.toMap())}});
+                                        {QStringLiteral("profile"), publishedBoatProfile(boat.toMap())}});
 }
 
 JsonValue publisherImportArguments(const QString& workspace, const QString& table, JsonValue chunk)

@@ -144,7 +144,7 @@ private:
         }
         const QString sharedId = after ? idAfter(referenced, value.toInt()) : idBefore(referenced, value.toInt());
         if (sharedId.isEmpty())
-            throw StateError(kSharedChangeReferenceMissing);
+            throw StateError(kSharedChangeReferenceMissing, kSharedChangeReferenceMissing);
         return sharedId;
     }
 
@@ -170,7 +170,7 @@ private:
         for (size_t f = 0; f < values.size(); ++f) {
             const QString referenced = sharedChangeReferenceTable(table.key, table.fields[f].key);
             if (!referenced.isEmpty() && !values[f].isNull() && idAfter(referenced, values[f].toInt()).isEmpty())
-                throw StateError(kSharedChangeReferenceMissing);
+                throw StateError(kSharedChangeReferenceMissing, kSharedChangeReferenceMissing);
         }
     }
 

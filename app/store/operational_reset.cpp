@@ -4,6 +4,7 @@
 #include "app/store/account_database.h"
 #include "app/store/account_tables.h"
 #include "app/store/database.h"
+#include "app/store/projection_write_rule.h"
 #include "app/store/records_notifier.h"
 #include "app/store/transaction.h"
 
@@ -12,8 +13,7 @@ namespace pelorin {
 QCoro::Task<> OperationalReset::deleteOperationalData(AccountDatabase& records)
 {
     if (records.sharedProjection())
-        throw StateError(QStringLiteral("This account section is not part of the shared boat."),
-                         QStringLiteral("Αυτή η ενότητα του λογαριασμού δεν ανήκει στο κοινόχρηστο σκάφος."));
+        throw notInSharedBoatError();
     Database& db = *co_await records.database();
     records.ensureMeterHistory(db);
     Transaction transaction(db);

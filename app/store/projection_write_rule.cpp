@@ -152,11 +152,16 @@ std::exception_ptr ProjectionWriteRule::writeRefusal(const char* verb, const cha
     if (isProjectionSchemaTable(table) || m_mode == Mode::Exempt)
         return nullptr;
     if (!m_tables.contains(QString::fromUtf8(table)))
-        return std::make_exception_ptr(
-            StateError(QStringLiteral("This account section is not part of the shared boat.")));
+        return std::make_exception_ptr(notInSharedBoatError());
     if (m_mode == Mode::ChangeSet)
         return nullptr;
     return unsupportedProjectionOperation(QString::fromUtf8(verb) + QStringLiteral(" outside a change set"));
+}
+
+StateError notInSharedBoatError()
+{
+    const QString message = QStringLiteral("This account section is not part of the shared boat.");
+    return StateError(message, message);
 }
 
 } // namespace pelorin

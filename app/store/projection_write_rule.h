@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/errors.h"
 #include "app/store/database.h"
 
 #include <QSet>
@@ -56,5 +57,9 @@ private:
     QSet<QString> m_tables;
     Mode m_mode = Mode::Closed;
 };
+
+// "This account section is not part of the shared boat.": what a shared boat answers for a part
+// of the account it does not hold, on every path and in one wording whatever the language.
+StateError notInSharedBoatError();
 
 } // namespace pelorin

@@ -9,13 +9,13 @@ namespace pelorin::cloud {
 
 namespace {
 
-// The profile argument of a publish or update, checked against the boat's columns.
-Json boatProfileArgument(const Json& data)
+// The profile argument of a publish or update, checked by check.
+Json boatProfileArgument(const Json& data, Json (*check)(const Json&))
 {
     const auto given = data.find("profile");
     if (given == data.end())
         throw CallableError(CallableStatus::InvalidArgument, "profile must be an object.");
-    return checkedBoatProfile(*given);
+    return check(*given);
 }
 
 qint64 storedProfileRevision(Database& db, const QString& workspaceId)
@@ -43,10 +43,13 @@ CrewBoatProfile::CrewBoatProfile(CloudStore& store) : m_store(store)
 Json CrewBoatProfile::publish(const VerifiedCaller& caller, const Json& data)
 {
     const QString workspaceId = crewTextArgument(data, "boatId");
-    const Json profile = boatProfileArgument(data);
+    const Json published = boatProfileArgument(data, &checkedPublishedProfile);
     const qint64 revision = m_store.inTransaction([&](Database& db) {
         crewOwnerAccess(db, workspaceId, caller);
-        return saveBoatProfile(db, workspaceId, profile, storedProfileRevision(db, workspaceId) + 1);
+        // What members saved of the boat's other particulars stays.
+        const Json kept = stored(db, workspaceId);
+        return saveBoatProfile(db, workspaceId, mergedBoatProfile(kept.at("profile"), published),
+                               kept.at("profileRevision").get<qint64>() + 1);
     });
     return Json{{"revision", revision}};
 }
@@ -58,7 +61,7 @@ Json CrewBoatProfile::update(const VerifiedCaller& caller, const Json& data)
     const auto given = data.find("revision");
     if (given == data.end() || !given->is_number_integer() || given->get<qint64>() < 0)
         throw CallableError(CallableStatus::InvalidArgument, "revision must be a whole number.");
-    const Json profile = boatProfileArgument(data);
+    const Json profile = boatProfileArgument(data, &checkedBoatProfile);
     const qint64 revision = m_store.inTransaction([&](Database& db) {
         crewCallerAccess(db, workspaceId, caller).require("configuration.update");
         const qint64 current = storedProfileRevision(db, workspaceId);

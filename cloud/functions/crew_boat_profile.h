@@ -13,11 +13,13 @@ class Database;
 namespace pelorin::cloud {
 
 // A workspace's boat profile: the shared boat particulars with a revision (0 before the first).
-// - publishProfile {"boatId", "profile"}: {"revision"}; the owner only.
+// - publishProfile {"boatId", "profile"}: {"revision"}; the owner only. Takes only the vessel
+//   particulars every member may read (checkedPublishedProfile) and replaces only those.
 // - updateProfile {"boatId", "revision", "name", "profile"}: {"revision"}; needs
 //   configuration.update and the current revision; renames the workspace (1 to 200 characters).
-// A profile is the boat's row form without its own keys (checkedBoatProfile) and replaces the
-// one before. A profile stored before it held every column is read as it was kept.
+//   Its profile is the shared boat's row form without its own keys (checkedBoatProfile) and
+//   replaces the one before.
+// A profile stored before it held every column is read as it was kept.
 class CrewBoatProfile {
 public:
     explicit CrewBoatProfile(CloudStore& store);

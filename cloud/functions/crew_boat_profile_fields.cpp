@@ -2,6 +2,7 @@
 
 #include "cloud/callable_error.h"
 #include "cloud/functions/crew_record_values.h"
+#include "cloud/functions/shared_record_schema.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,49 @@ std::string boatProfileFault(const BoatProfileField& field, const Json& value)
                                                                        : name + " must be a number or null.";
     }
     return {};
+}
+
+// A refusal names the caller's key by at most this many characters.
+constexpr std::size_t kBoatProfileKeyShown = 100;
+
+// The caller's key as a refusal names it: its first characters, never a broken one.
+std::string boatProfileKeyShown(const std::string& key)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if ((static_cast<unsigned char>(key[i]) & 0xC0) != 0x80 && characters++ == kBoatProfileKeyShown)
+            return key.substr(0, i);
+    }
+    return key;
+}
+
+const BoatProfileField* boatProfileField(const std::string& key)
+{
+    const std::vector<BoatProfileField>& fields = boatProfileFields();
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const BoatProfileField& f) { return f.key == key; });
+    return field == fields.end() ? nullptr : &*field;
+}
+
+// The given keys in table order, each value checked; a key for which allowed answers false is
+// refused with the reason.
+template <typename Allowed> Json checkedBoatProfileKeys(const Json& given, Allowed allowed, const char* refusal)
+{
+    if (!given.is_object())
+        throw CallableError(CallableStatus::InvalidArgument, "profile must be an object.");
+    for (const auto& [key, value] : given.items()) {
+        const BoatProfileField* field = boatProfileField(key);
+        if (!field || !allowed(key))
+            throw CallableError(CallableStatus::InvalidArgument, "profile." + boatProfileKeyShown(key) + refusal);
+        if (const std::string fault = boatProfileFault(*field, value); !fault.empty())
+            throw CallableError(CallableStatus::InvalidArgument, fault);
+    }
+    Json profile = Json::object();
+    for (const BoatProfileField& field : boatProfileFields()) {
+        if (given.contains(field.key))
+            profile[field.key] = given.at(field.key);
+    }
+    return profile;
 }
 
 } // namespace
@@ -80,23 +124,35 @@ const std::vector<BoatProfileField>& boatProfileFields()
 
 Json checkedBoatProfile(const Json& given)
 {
-    if (!given.is_object())
-        throw CallableError(CallableStatus::InvalidArgument, "profile must be an object.");
-    const std::vector<BoatProfileField>& fields = boatProfileFields();
-    for (const auto& [key, value] : given.items()) {
-        const auto field = std::find_if(fields.begin(), fields.end(),
-                                        [&](const BoatProfileField& f) { return f.key == key; });
-        if (field == fields.end())
-            throw CallableError(CallableStatus::InvalidArgument, "profile." + key + " is not a boat profile field.");
-        if (const std::string fault = boatProfileFault(*field, value); !fault.empty())
-            throw CallableError(CallableStatus::InvalidArgument, fault);
-    }
-    Json profile = Json::object();
-    for (const BoatProfileField& field : fields) {
+    return checkedBoatProfileKeys(
+        given, [](const std::string&) { return true; }, " is not a boat profile field.");
+}
+
+Json checkedPublishedProfile(const Json& given)
+{
+    const std::vector<std::string>& published = sharedRecordSchema().profileKeys();
+    return checkedBoatProfileKeys(
+        given,
+        [&](const std::string& key) { return std::find(published.begin(), published.end(), key) != published.end(); },
+        " is not published to the crew.");
+}
+
+Json mergedBoatProfile(const Json& stored, const Json& given)
+{
+    Json merged = Json::object();
+    for (const BoatProfileField& field : boatProfileFields()) {
         if (given.contains(field.key))
-            profile[field.key] = given.at(field.key);
+            merged[field.key] = given.at(field.key);
+        else if (stored.is_object() && stored.contains(field.key))
+            merged[field.key] = stored.at(field.key);
     }
-    return profile;
+    if (stored.is_object()) {
+        for (const auto& [key, value] : stored.items()) {
+            if (!merged.contains(key))
+                merged[key] = value;
+        }
+    }
+    return merged;
 }
 
 } // namespace pelorin::cloud

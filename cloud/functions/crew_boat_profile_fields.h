@@ -24,9 +24,18 @@ struct BoatProfileField {
 // calendar_event_id, which belong to each copy of the boat.
 const std::vector<BoatProfileField>& boatProfileFields();
 
-// The profile of a publish or update in table order: an object of only those columns, each of
-// the column's type (a text of at most kMaxBoatProfileTextLength characters, a whole number, a
-// finite number) or null. Refused with INVALID_ARGUMENT naming the key.
+// The profile of an update in table order: an object of only those columns, each of the
+// column's type (a text of at most kMaxBoatProfileTextLength characters, a whole number, a
+// finite number) or null. Refused with INVALID_ARGUMENT naming the key (its first 100
+// characters: the key is the caller's).
 Json checkedBoatProfile(const Json& given);
+
+// The profile of a publish: as checkedBoatProfile, but only the vessel particulars every member
+// may read (the schema's profile keys). The owner's own details never travel with a publish.
+Json checkedPublishedProfile(const Json& given);
+
+// The stored profile with the keys of given put in: every other key keeps what was saved.
+// Known columns in table order, then any key a profile from before kept.
+Json mergedBoatProfile(const Json& stored, const Json& given);
 
 } // namespace pelorin::cloud

@@ -3,6 +3,7 @@
 #include "app/store/database.h"
 #include "app/store/schema.h"
 #include "cloud/functions/crew_boat_profile_fields.h"
+#include "cloud/functions/shared_record_schema.h"
 #include "cloud/standins/vendor_http.h"
 
 #include <QByteArray>
@@ -514,6 +515,8 @@ TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentR
          "INVALID_ARGUMENT: profile.registry_active must be a whole number or null."},
         {"an address of 1001 characters", with2({{"profile", {{"owner_address", std::string(1001, 'a')}}}}),
          "INVALID_ARGUMENT: profile.owner_address is too long."},
+        {"a key of 200,000 characters", with2({{"profile", {{std::string(200000, 'k'), 1}}}}),
+         "INVALID_ARGUMENT: profile." + std::string(100, 'k') + " is not a boat profile field."},
         {"an empty name", with2({{"name", "  "}}), "INVALID_ARGUMENT: name is required."},
         {"a name of 201 characters", with2({{"name", std::string(201, 'a')}}), "INVALID_ARGUMENT: name is too long."},
         {"no revision", with2({{"revision", nullptr}}), "INVALID_ARGUMENT: revision must be a whole number."},
@@ -528,9 +531,11 @@ TEST_F(CrewSharedBoatTest, TheProfileTakesOnlyItsKeysAndAnUpdateNeedsTheCurrentR
         << "a refused update keeps the profile before it";
 }
 
-// Every column of the boat's row form: what the owner publishes and a member with the right
-// updates, another member reads back whole, in the table's order.
-TEST_F(CrewSharedBoatTest, TheProfileKeepsTheBoatsWholeRowForm)
+// A member with the right saves the shared boat's whole row form, and every member reads it back
+// whole, in the table's order. The owner's publish carries only the vessel particulars and
+// replaces only those: what a member saved of the rest stays, and the owner's own details are
+// refused rather than shown to the crew.
+TEST_F(CrewSharedBoatTest, AnUpdateKeepsTheWholeRowFormAndAPublishReplacesOnlyTheVesselParticulars)
 {
     Json profile = Json::object();
     qint64 number = 1;
@@ -549,9 +554,23 @@ TEST_F(CrewSharedBoatTest, TheProfileKeepsTheBoatsWholeRowForm)
     }
     profile["owner_address"] = std::string(1000, 'a');
     ASSERT_EQ(profile.size(), 32u);
-    EXPECT_EQ(result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", profile}}),
+    const auto sharedProfile = [&] {
+        return result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile");
+    };
+    const auto publish = [&](const Json& given) {
+        return call(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", given}});
+    };
+    const std::vector<std::string>& vesselKeys = cloud::sharedRecordSchema().profileKeys();
+    ASSERT_EQ(vesselKeys.size(), 13u);
+    Json vessel = Json::object();
+    for (const std::string& key : vesselKeys)
+        vessel[key] = profile.at(key);
+
+    EXPECT_EQ(outcome(publish(profile)), "INVALID_ARGUMENT: profile.e_registry_number is not published to the crew.");
+    EXPECT_EQ(sharedProfile(), Json::object()) << "a refused publish stores nothing";
+    EXPECT_EQ(result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", vessel}}),
               (Json{{"revision", 1}}));
-    EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile"), profile);
+    EXPECT_EQ(sharedProfile().dump(), vessel.dump());
 
     Json changed = profile;
     changed["gross_tonnage"] = 42;
@@ -562,8 +581,7 @@ TEST_F(CrewSharedBoatTest, TheProfileKeepsTheBoatsWholeRowForm)
             with,
             {{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 1}, {"name", "Thalassa"}, {"profile", changed}}),
         (Json{{"revision", 2}}));
-    EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profile").dump(),
-              changed.dump());
+    EXPECT_EQ(sharedProfile().dump(), changed.dump());
     EXPECT_EQ(outcome(call(without,
                            {{"op", "updateProfile"},
                             {"boatId", boatId},
@@ -571,6 +589,51 @@ TEST_F(CrewSharedBoatTest, TheProfileKeepsTheBoatsWholeRowForm)
                             {"name", "Thalassa"},
                             {"profile", profile}})),
               "PERMISSION_DENIED: This needs the configuration.update permission.");
+
+    // The owner publishes again: the particulars he sends replace the member's, the rest stays.
+    Json republished{{"flag", "MT"}, {"hin", nullptr}, {"construction_year", 2011}};
+    EXPECT_EQ(result(owner, {{"op", "publishProfile"}, {"boatId", boatId}, {"profile", republished}}),
+              (Json{{"revision", 3}}));
+    Json expected = changed;
+    expected.update(republished);
+    EXPECT_EQ(sharedProfile().dump(), expected.dump());
+
+    // A key of the caller's is named by its first 100 characters, a Greek one by whole letters.
+    const std::string longKey(200000, 'k');
+    std::string greekKey;
+    for (int i = 0; i < 150; ++i)
+        greekKey += "\u03ba";
+    const struct {
+        const char* label;
+        Json profile;
+        std::string expected;
+    } refused[] = {
+        {"the owner's e-mail",
+         {{"flag", "GR"}, {"owner_email", "o@example.com"}},
+         "INVALID_ARGUMENT: profile.owner_email is not published to the crew."},
+        {"a certificate number",
+         {{"certificate_number", "C-1"}},
+         "INVALID_ARGUMENT: profile.certificate_number is not published to the crew."},
+        {"the length",
+         {{"length_overall_meters", 12.5}},
+         "INVALID_ARGUMENT: profile.length_overall_meters is not published to the crew."},
+        {"the name", {{"name", "x"}}, "INVALID_ARGUMENT: profile.name is not published to the crew."},
+        {"a particular of the wrong kind",
+         {{"construction_year", "2011"}},
+         "INVALID_ARGUMENT: profile.construction_year must be a whole number or null."},
+        {"a key of 200,000 characters",
+         {{longKey, 1}},
+         "INVALID_ARGUMENT: profile." + longKey.substr(0, 100) + " is not published to the crew."},
+        {"a Greek key of 150 letters",
+         {{greekKey, 1}},
+         "INVALID_ARGUMENT: profile." + greekKey.substr(0, 200) + " is not published to the crew."},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(outcome(publish(row.profile)), row.expected);
+    }
+    EXPECT_EQ(sharedProfile().dump(), expected.dump()) << "refused publishes change nothing";
+    EXPECT_EQ(result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat").at("profileRevision"), 3);
 }
 
 // The server's profile columns are the application's boats table less the columns each copy of

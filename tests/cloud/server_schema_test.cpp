@@ -114,6 +114,51 @@ TEST_F(ServerSchemaUpgradeTest, AFolderOfThePreviousLayoutKeepsEveryRow)
     EXPECT_EQ(server->service().store().withDatabase([](Database& db) { return serverRowsOf(db); }), before);
 }
 
+// A profile from when a publish sent the owner's whole boat row loses his contact and
+// certificate details at the upgrade, and no member reads them again; the vessel particulars and
+// the rest of the row stay, and a save made from what was read before must refresh first.
+TEST_F(ServerSchemaUpgradeTest, OwnerDetailsAPublishSentLeaveTheStoredProfiles)
+{
+    const Json before{{"vessel_type", "Motor Yacht"},
+                      {"flag", "GR"},
+                      {"length_overall_meters", 14.35},
+                      {"certificate_number", "CERT-9"},
+                      {"certificate_expiry_date", "2027-03-01"},
+                      {"owner_legal_name", "Thalassa S.A."},
+                      {"owner_tax_id", "099999999"},
+                      {"owner_representative", "Eleni Pappa"},
+                      {"owner_address", "Akti Miaouli 10"},
+                      {"owner_phone", "+302100000000"},
+                      {"owner_email", "owner@example.com"},
+                      {"passenger_berths", 8}};
+    const std::string other
+        = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Galini"}}).at("id");
+    server->service().store().withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("UPDATE crew_profiles SET profile = ?, revision = 4 WHERE workspace_id = ?"),
+                   {QString::fromStdString(before.dump()), QString::fromStdString(boatId)});
+        db.execute(QStringLiteral("INSERT INTO crew_profiles (workspace_id, profile, revision) VALUES (?, ?, 2)"),
+                   {QString::fromStdString(other), QStringLiteral("{\"flag\":\"MT\"}")});
+        db.setUserVersion(cloud::ServerSchema::currentVersion() - 1);
+    });
+    server->restart();
+
+    const Json boat = result(without, {{"op", "getSharedBoat"}, {"boatId", boatId}}).at("boat");
+    EXPECT_EQ(
+        boat.at("profile").dump(),
+        Json(
+            {{"vessel_type", "Motor Yacht"}, {"flag", "GR"}, {"length_overall_meters", 14.35}, {"passenger_berths", 8}})
+            .dump());
+    EXPECT_EQ(boat.at("profileRevision"), 5);
+    EXPECT_EQ(
+        outcome(call(
+            with,
+            {{"op", "updateProfile"}, {"boatId", boatId}, {"revision", 4}, {"name", "Thalassa"}, {"profile", before}})),
+        "FAILED_PRECONDITION: This record changed. Refresh the shared boat.");
+    const Json untouched = result(owner, {{"op", "getSharedBoat"}, {"boatId", other}}).at("boat");
+    EXPECT_EQ(untouched.at("profile"), (Json{{"flag", "MT"}}));
+    EXPECT_EQ(untouched.at("profileRevision"), 2);
+}
+
 // The earliest forms of the tables that changed since, each with a row: every later column
 // arrives with the value the server used to read from elsewhere.
 TEST(ServerSchemaTest, AFolderOfTheEarliestLayoutGainsEveryLaterColumnWithItsValues)

@@ -23,15 +23,17 @@ protected:
         return object;
     }
 
-    // The call's error text, "" when it succeeded; result receives its answer.
-    static QString outcome(const QString& op, const JsonValue& args = JsonValue::object(), JsonValue* result = nullptr)
+    // The call's error text on a screen of that language, "" when it succeeded; result receives
+    // its answer.
+    static QString outcome(const QString& op, const JsonValue& args = JsonValue::object(), JsonValue* result = nullptr,
+                           const QString& language = QStringLiteral("en"))
     {
         auto probe = test::startTask(CrewAccessService::instance().call(op, args));
         if (!test::waitUntil([&] { return probe->done; }))
             return QStringLiteral("did not finish");
         if (result && probe->value)
             *result = *probe->value;
-        return test::errorTextOf(probe->error);
+        return test::errorTextOf(probe->error, language);
     }
 
     static std::vector<JsonValue> listBoats()
@@ -60,6 +62,8 @@ protected:
 TEST_F(CrewAccessServiceTest, OwnerCreatesListsAndDeletesAWorkspaceOthersCannotDelete)
 {
     EXPECT_EQ(outcome(QStringLiteral("listBoats")), QStringLiteral("Bad state: Sign in first."));
+    EXPECT_EQ(outcome(QStringLiteral("listBoats"), JsonValue::object(), nullptr, QStringLiteral("el")),
+              QStringLiteral("Sign in first."));
 
     const QString deckhandUid = signIn(kDeckhand).user->uid;
     signIn(kOwnerEmail);
@@ -138,6 +142,10 @@ TEST_F(CrewAccessServiceTest, RefusedArgumentsAndUnusableAnswersBecomeTheirMessa
         SCOPED_TRACE(answer.body);
         server().service().faults().answerNext(crew, answer.status, answer.body, answer.contentType);
         EXPECT_EQ(outcome(QStringLiteral("listBoats")), QString::fromUtf8(answer.expected));
+        // A Greek screen shows the same English sentence.
+        server().service().faults().answerNext(crew, answer.status, answer.body, answer.contentType);
+        EXPECT_EQ(outcome(QStringLiteral("listBoats"), JsonValue::object(), nullptr, QStringLiteral("el")),
+                  QString::fromUtf8(answer.expected).mid(QStringLiteral("Bad state: ").size()));
     }
     EXPECT_EQ(outcome(QStringLiteral("listBoats")), QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/callable_function.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/crew/crew_access_service.h"
@@ -118,6 +119,30 @@ public:
         JsonValue answer;
         EXPECT_EQ(crewOutcome(op, std::move(arguments), &answer), QString()) << op.toStdString();
         return answer;
+    }
+
+    // One operation that the account's own program, signed in on another computer, sends: this
+    // program, whoever is signed in here, hears nothing of it.
+    JsonValue otherComputerCalls(const QString& uid, const QString& email, const QString& op, JsonValue arguments)
+    {
+        arguments.insert(QStringLiteral("op"), op);
+        auto probe = startTask(callCallable(
+            callableRequest(QStringLiteral("crewAccess"), arguments, server().issueIdToken(uid, email),
+                            std::chrono::seconds(60)),
+            CallableFailureTexts{QStringLiteral("timed out"), QStringLiteral("unreadable"), QStringLiteral("failed")}));
+        EXPECT_TRUE(waitUntil([&] { return probe->done; }));
+        EXPECT_EQ(errorTextOf(probe->error), QString()) << op.toStdString();
+        return probe->value.value_or(JsonValue());
+    }
+
+    // The invitee accepts the one invitation waiting for him, on his own computer.
+    void acceptElsewhere(const QString& uid, const QString& email)
+    {
+        const JsonValue invites = otherComputerCalls(uid, email, QStringLiteral("listInvites"), JsonValue::object())
+                                      .value(QStringLiteral("invites"));
+        ASSERT_EQ(invites.size(), 1);
+        otherComputerCalls(uid, email, QStringLiteral("acceptInvite"),
+                           crewObject({{"inviteId", invites.at(0).value(QStringLiteral("id"))}}));
     }
 
     JsonValue onBoat(JsonValue arguments = JsonValue::object())

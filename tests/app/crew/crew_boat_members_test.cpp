@@ -1,6 +1,7 @@
 #include "app/account/assistance_profile_port.h"
 #include "app/crew/crew_access_editor_screen.h"
 #include "app/store/records_notifier.h"
+#include "app/ui/notification_center_button.h"
 #include "app/ui/field_message.h"
 #include "app/ui/switch.h"
 #include "tests/app/crew/crew_boat_fixture.h"
@@ -334,8 +335,8 @@ TEST_F(CrewBoatMembersTest, TheOwnersListFollowsAnsweredInvitationsWithoutARefre
     const std::vector<std::string> ops = takeOps();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "roster"), 1);
 
-    // An invitation answered while its editor was open: the roster is read again and the owner
-    // is told what became of it.
+    // An invitation answered while its editor was open: the editor stays with what was typed and
+    // tells what became of it; back on the list, the roster is read again.
     const struct {
         const char* email;
         bool accept;
@@ -358,15 +359,106 @@ TEST_F(CrewBoatMembersTest, TheOwnersListFollowsAnsweredInvitationsWithoutARefre
         type(editor, "accessPhone", QStringLiteral("+30 210"));
         answer(row.email, row.accept);
         editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
-        ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == screen; }))
+        ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(editor) == QString::fromUtf8(row.told); }))
             << TransientBar::visibleText(editor).toStdString();
+        EXPECT_EQ(editorOnTop(), editor);
+        EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("accessPhone"))->text(), QStringLiteral("+30 210"));
+        QLabel* marked = fieldMessageLabel(editor->findChild<QLineEdit*>(QStringLiteral("accessEmail")));
+        ASSERT_TRUE(marked);
+        EXPECT_EQ(marked->text(), QString::fromUtf8(row.told));
+        EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->isEnabled());
+        RootNavigator::instance().goBack();
+        QCoreApplication::processEvents();
+        fireDueTimers();
         settle(screen);
-        ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(screen) == QString::fromUtf8(row.told); }))
-            << TransientBar::visibleText(screen).toStdString();
         EXPECT_TRUE(cards(screen, QStringLiteral("inviteCard")).empty());
         EXPECT_EQ(memberShown(screen, row.email), row.accept);
         EXPECT_EQ(errorCard(screen), QString());
     }
+}
+
+// An answer given on the invitee's own computer tells this program nothing: the open members
+// page reads the crew again at the notification bell's pace, quietly, and only while it is the
+// page in front; a save on the stale card keeps the editor with what was typed and the reason.
+TEST_F(CrewBoatMembersTest, TheOpenMembersPageFollowsAnAcceptanceMadeOnAnotherComputer)
+{
+    const QString cook = QStringLiteral("cook6@example.com");
+    const QString cookUid = signIn(cook).user->uid;
+    const QString mate = QStringLiteral("mate6@example.com");
+    const QString mateUid = signIn(mate).user->uid;
+    signIn(kCrewOwnerA);
+    for (const QString& email : {cook, mate})
+        crewOk(QStringLiteral("invite"),
+               onBoat(crewObject({{"email", email},
+                                  {"role", "crew"},
+                                  {"firstName", "Νέος"},
+                                  {"crewTitle", "chef"},
+                                  {"permissions", crewObject({{"maintenance.read", true}})}})));
+    CrewBoatScreen* screen = openScreen(true, false);
+    ASSERT_EQ(cards(screen, QStringLiteral("inviteCard")).size(), 2u);
+    const auto rosterReads = [&] {
+        const std::vector<std::string> ops = takeOps();
+        return std::count(ops.begin(), ops.end(), "roster");
+    };
+    const auto memberShown = [&](const QString& email) {
+        for (ListTile* card : cards(screen, QStringLiteral("memberCard"))) {
+            if (card->subtitle().startsWith(email))
+                return true;
+        }
+        return false;
+    };
+
+    acceptElsewhere(cookUid, cook);
+    takeOps();
+    time().advance(NotificationCenterButton::kRefreshInterval - std::chrono::seconds(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rosterReads(), 0) << "nothing before the bell's pace";
+    EXPECT_FALSE(memberShown(cook));
+    time().advance(std::chrono::seconds(1));
+    EXPECT_FALSE(screen->isLoading()) << "a quiet read shows no progress page";
+    ASSERT_TRUE(waitUntil([&] { return memberShown(cook); }));
+    EXPECT_EQ(cards(screen, QStringLiteral("inviteCard")).size(), 1u);
+    EXPECT_EQ(rosterReads(), 1);
+    // Nothing changed since: the next read rebuilds nothing.
+    ListTile* card = cards(screen, QStringLiteral("inviteCard")).at(0);
+    time().advance(NotificationCenterButton::kRefreshInterval);
+    ASSERT_TRUE(waitUntil([&] { return rosterReads() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cards(screen, QStringLiteral("inviteCard")).at(0), card);
+
+    // Covered by another page it reads nothing; shown again, it reads at once.
+    auto* other = new QWidget;
+    auto covered = awaitInBackground(RootNavigator::instance().push(other));
+    QCoreApplication::processEvents();
+    takeOps();
+    time().advance(NotificationCenterButton::kRefreshInterval * 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rosterReads(), 0);
+    RootNavigator::instance().popPage(other);
+    QCoreApplication::processEvents();
+    settle(screen);
+    EXPECT_EQ(rosterReads(), 1);
+
+    // The mate accepts while the owner edits his still pending card.
+    cards(screen, QStringLiteral("inviteCard")).at(0)->click();
+    CrewAccessEditorScreen* editor = editorOnTop();
+    ASSERT_TRUE(editor);
+    type(editor, "accessLastName", QStringLiteral("Ναύτης"));
+    acceptElsewhere(mateUid, mate);
+    editor->findChild<QPushButton*>(QStringLiteral("accessSave"))->click();
+    const QString told = QStringLiteral("The invitation was already accepted: ") + mate
+        + QStringLiteral(" is a member now. Your changes were not saved.");
+    ASSERT_TRUE(waitUntil([&] { return TransientBar::visibleText(editor) == told; }))
+        << TransientBar::visibleText(editor).toStdString();
+    EXPECT_EQ(editorOnTop(), editor);
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("accessLastName"))->text(), QStringLiteral("Ναύτης"));
+    RootNavigator::instance().goBack();
+    QCoreApplication::processEvents();
+    fireDueTimers();
+    settle(screen);
+    EXPECT_TRUE(memberShown(mate));
+    EXPECT_TRUE(cards(screen, QStringLiteral("inviteCard")).empty());
+    EXPECT_EQ(errorCard(screen), QString());
 }
 
 // A refused invitation keeps what was typed and marks the field the refusal names.

@@ -7,6 +7,7 @@
 #include "app/crew/crew_access_screen.h"
 #include "app/crew/crew_task_editor_screen.h"
 #include "app/dashboard/dashboard_screen.h"
+#include "app/equipment_services/boat_config_screen.h"
 #include "app/dashboard/unified_shared_boat_screen.h"
 #include "app/safety/marivo_alerts.h"
 #include "app/shell/app_routes.h"
@@ -534,6 +535,101 @@ TEST_F(CrewSharingTwoAccountsTest, AnInvitationOlderThanSevenDaysIsRefusedAndThe
     EXPECT_TRUE(cardTitled(members, QStringLiteral("inviteCard"), QStringLiteral("Νίκος")));
 }
 
+namespace {
+
+// The pictures a configuration card carries beside its texts: its leading sign and the chevron or
+// pencil that says a tap opens something.
+int configCardSigns(QWidget* card)
+{
+    int signs = 0;
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull() && label->isVisibleTo(card))
+            ++signs;
+    }
+    return signs;
+}
+
+} // namespace
+
+// A member who may only look at the boat's settings sees nothing that offers to edit, and a tap
+// says why; once the owner takes the edit right away on his own computer, the member's next
+// save is refused and the open page drops its save controls and pencils at once.
+TEST_F(CrewSharingTwoAccountsTest, TheConfigurationPageOffersEditingOnlyWithTheRightAndFollowsItsLoss)
+{
+    const auto openConfig = [&](UnifiedSharedBoatScreen* view) -> BoatConfigScreen* {
+        DashboardScreen* dashboard = dashboardOf(view);
+        EXPECT_TRUE(dashboard);
+        if (!dashboard)
+            return nullptr;
+        RootNavigator& pages = RootNavigator::of(dashboard);
+        pageWaits.push_back(awaitInBackground(pages.pushNamed(
+            QLatin1String(routes::kBoatConfig),
+            BoatPageArguments{dashboard->boatId(), dashboard->boatName(), QStringLiteral("en")}.toMap())));
+        auto* config = qobject_cast<BoatConfigScreen*>(pages.currentPage());
+        EXPECT_TRUE(config && waitUntil([&] { return !config->isLoading(); }));
+        QCoreApplication::processEvents();
+        runDeferredDeletes();
+        return config;
+    };
+    const auto card = [](BoatConfigScreen* config, const char* name) {
+        return config->findChild<QAbstractButton*>(QLatin1String(name));
+    };
+
+    setMemberRights(memberUid, R"({"configuration.read":true,"maintenance.read":true})");
+    signIn(kCrewMemberB);
+    UnifiedSharedBoatScreen* view = openView();
+    ASSERT_EQ(view->error(), std::nullopt);
+    BoatConfigScreen* config = openConfig(view);
+    ASSERT_TRUE(config);
+    EXPECT_FALSE(card(config, "saveAction")->isVisibleTo(config));
+    EXPECT_FALSE(card(config, "saveButton"));
+    EXPECT_EQ(configCardSigns(card(config, "boatDetailsCard")), 1) << "no chevron";
+    EXPECT_EQ(configCardSigns(card(config, "equipmentCard_port")), 0) << "no pencil";
+    for (const char* name : {"boatDetailsCard", "equipmentCard_port"}) {
+        SCOPED_TRACE(name);
+        card(config, name)->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TransientBar::visibleText(config),
+                  QStringLiteral("View only: changing this needs the “Boat settings: Edit” right."));
+        EXPECT_EQ(view->pages()->currentPage(), config);
+    }
+    view->pages()->goBack();
+    QCoreApplication::processEvents();
+    runDeferredDeletes();
+
+    // The first save makes the boat's configuration record and rebuilds the default service
+    // records, which are maintenance records.
+    const char* const maintenance = R"("maintenance.read":true,"maintenance.create":true,"maintenance.update":true,)"
+                                    R"("maintenance.delete":true)";
+    setMemberRights(
+        memberUid,
+        (std::string(R"({"configuration.read":true,"configuration.create":true,"configuration.update":true,)")
+         + maintenance + "}")
+            .c_str());
+    dashboardOf(view)->findChild<QAbstractButton*>(QStringLiteral("refreshButton"))->click();
+    settleView(view);
+    config = openConfig(view);
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(card(config, "saveAction")->isVisibleTo(config));
+    EXPECT_EQ(configCardSigns(card(config, "equipmentCard_port")), 1);
+
+    // The owner takes the right away; the member's page learns it from the refused save.
+    setMemberRights(memberUid, (std::string(R"({"configuration.read":true,)") + maintenance + "}").c_str());
+    card(config, "flagSwitch_watermaker")->click();
+    QCoreApplication::processEvents();
+    card(config, "saveButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return !TransientBar::visibleText(config).isEmpty() && !config->isSaving(); }));
+    EXPECT_EQ(TransientBar::visibleText(config),
+              QStringLiteral("Bad state: This needs the configuration.create permission."));
+    ASSERT_TRUE(waitUntil([&] {
+        fireDueTimers();
+        return !card(config, "saveAction")->isVisibleTo(config);
+    }));
+    EXPECT_FALSE(card(config, "saveButton"));
+    EXPECT_EQ(configCardSigns(card(config, "equipmentCard_port")), 0);
+    EXPECT_EQ(view->pages()->currentPage(), config) << "the page stays open";
+}
+
 // The owner removes the member while the member's program has the shared boat open and its
 // assistance inbox polled; every next action of the member there says why, and the polling ends.
 TEST_F(CrewSharingTwoAccountsTest, AfterTheRevokeTheMembersSharedBoatSaysSoAndItsInboxIsPolledNoMore)
@@ -585,9 +681,10 @@ TEST_F(CrewSharingTwoAccountsTest, AfterTheRevokeTheMembersSharedBoatSaysSoAndIt
     auto* shown = view->findChild<QLabel*>(QStringLiteral("loadError"));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text(), QStringLiteral("Bad state: Your access was revoked."));
-    view->findChild<QAbstractButton*>(QStringLiteral("retryButton"))->click();
-    settleView(view);
-    EXPECT_EQ(view->error(), std::optional<QString>(QStringLiteral("Bad state: Your access was revoked.")));
+    // No retry can bring the access back: the page gives the reason and the way back only.
+    EXPECT_FALSE(view->findChild<QAbstractButton*>(QStringLiteral("retryButton")));
+    auto* back = view->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+    ASSERT_TRUE(back && back->isVisibleTo(view));
 
     // At most one refused read of the boat's inbox, then none over several poll periods.
     for (int period = 0; period < 8; ++period) {

@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <string_view>
 
 using namespace pelorin;
 
@@ -332,9 +333,21 @@ TEST_F(BoatConfigScreenTest, WithoutTheUpdateRightNothingEditsButTheEngineAndGen
     open(kReaderAccess);
     EXPECT_EQ(find<QPushButton>("saveButton"), nullptr);
     EXPECT_TRUE(find<QToolButton>("saveAction")->isHidden());
-    for (const char* name : {"boatDetailsCard", "equipmentCard_port", "flagSwitch_watermaker", "presence_gen1_battery",
-                             "tenderCount_1", "outboardCount_1"})
+    for (const char* name : {"flagSwitch_watermaker", "presence_gen1_battery", "tenderCount_1", "outboardCount_1"})
         EXPECT_FALSE(find<QAbstractButton>(name)->isEnabled()) << name;
+    // The cards carry no chevron or pencil; a tap says why nothing opens.
+    const int depth = RootNavigator::instance().depth();
+    for (const char* name : {"boatDetailsCard", "equipmentCard_port"}) {
+        SCOPED_TRACE(name);
+        int signs = 0;
+        for (QLabel* label : find<ConfigCard>(name)->findChildren<QLabel*>())
+            signs += label->pixmap().isNull() ? 0 : 1;
+        EXPECT_EQ(signs, std::string_view(name) == "boatDetailsCard" ? 1 : 0);
+        click(name);
+        EXPECT_EQ(message(), QStringLiteral("View only: changing this needs the “Boat settings: Edit” right."));
+        EXPECT_EQ(RootNavigator::instance().depth(), depth);
+        EXPECT_FALSE(m_host->findChild<EquipmentIdentityDialog*>());
+    }
     click("engineCount_1");
     EXPECT_NE(find<ConfigCard>("equipmentCard_center"), nullptr);
     click("generatorCount_0");

@@ -1,6 +1,7 @@
 #include "app/account/account_storage.h"
 #include "app/boats/boat_records.h"
 #include "app/crew/crew_access_service.h"
+#include "app/sharing/shared_boat_database.h"
 #include "app/sharing/shared_boat_publisher.h"
 #include "app/sharing/shared_boat_schema.h"
 #include "app/sharing/shared_change_set.h"
@@ -21,6 +22,7 @@ using namespace pelorin;
 namespace {
 
 const QString kPublishOwner = QStringLiteral("owner@example.com");
+const QString kPublishMember = QStringLiteral("mate@example.com");
 
 // One crewAccess call as the function received it: the operation and its data.
 struct PublishCall {
@@ -264,14 +266,11 @@ TEST_F(SharedBoatPublishTest, EachChosenTableGoesInOrderInChunksOfAHundredAfterT
         std::vector<std::string> keys;
         for (const auto& [key, value] : profile.items())
             keys.push_back(key);
-        // The whole row form but for the columns each copy keeps and the name, in column order.
+        // Only the vessel particulars, in the schema's order.
         std::vector<std::string> expected;
-        for (const auto& [column, value] : boat.toMap()) {
-            if (column != "id" && column != "uuid" && column != "name" && column != "created_at"
-                && column != "updated_at")
-                expected.push_back(column.toStdString());
-        }
-        ASSERT_EQ(expected.size(), 32u);
+        for (const QString& key : sharedBoatSchema().profileKeys())
+            expected.push_back(key.toStdString());
+        ASSERT_EQ(expected.size(), 13u);
         EXPECT_EQ(keys, expected);
         EXPECT_EQ(profile.at("vessel_type"), "Motor Yacht");
         EXPECT_TRUE(profile.at("flag").is_null());
@@ -423,4 +422,118 @@ TEST_F(SharedBoatPublishTest, AttachmentsGoUpOnceFromTheDocumentsFoldersWithinTh
             EXPECT_TRUE(attachment.isNull());
         }
     }
+}
+
+namespace {
+
+// The owner's boat with every field of its form filled, his own details among them.
+Boat publishEveryField(const Boat& boat)
+{
+    BoatFields fields = boat.fields();
+    fields.vesselType = QStringLiteral("Motor Yacht");
+    fields.flag = QStringLiteral("GR");
+    fields.portOfRegistry = QStringLiteral("Πειραιάς");
+    fields.registrationNumber = QStringLiteral("Ν.Π. 1234");
+    fields.callSign = QStringLiteral("SV1234");
+    fields.mmsi = QStringLiteral("237000001");
+    fields.hin = QStringLiteral("GR-ABC12345D404");
+    fields.eRegistryNumber = QStringLiteral("ER-77");
+    fields.lengthOverallMeters = 12.0;
+    fields.grossTonnage = 21.5;
+    fields.maximumPersons = 12;
+    fields.imoNumber = QStringLiteral("9074729");
+    fields.passengerBerths = 8;
+    fields.certificateType = QStringLiteral("seaworthiness");
+    fields.certificateNumber = QStringLiteral("CERT-9");
+    fields.certificateAuthority = QStringLiteral("Λιμεναρχείο Πειραιά");
+    fields.certificateIssueDate = QStringLiteral("2025-03-01");
+    fields.certificateExpiryDate = QStringLiteral("2027-03-01");
+    fields.ownerLegalName = QStringLiteral("Θάλασσα Α.Ε.");
+    fields.ownerTaxId = QStringLiteral("099999999");
+    fields.ownerRepresentative = QStringLiteral("Ελένη Παππά");
+    fields.ownerAddress = QStringLiteral("Ακτή Μιαούλη 10, Πειραιάς");
+    fields.ownerPhone = QStringLiteral("+302100000000");
+    fields.ownerEmail = QStringLiteral("owner@example.com");
+    fields.registryActive = true;
+    fields.monthlyDeparturePermit = false;
+    fields.constructionYear = 2011;
+    fields.hullMaterial = QStringLiteral("wood");
+    fields.eRegistryDate = QStringLiteral("2024-06-30");
+    fields.crewRequired = false;
+    fields.traditionalCertified = true;
+    fields.qualifyingWooden = true;
+    const Boat filled(fields);
+    EXPECT_EQ(test::taskResult(BoatRecords::updateBoat(AccountDatabase::instance(), filled)), 1);
+    return *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), *boat.id()));
+}
+
+} // namespace
+
+// Two accounts: the owner publishes a boat whose form holds every field, and the member reads
+// only the vessel particulars; what the member saves of the boat's other details survives the
+// owner's next publish; a publish that carries one of the owner's details is refused.
+TEST_F(SharedBoatPublishTest, TheCrewReadsOnlyTheVesselParticularsAndKeepsWhatAMemberSaved)
+{
+    const Boat boat = publishEveryField(newBoat(QStringLiteral("Thalassa")));
+    const QString workspace = workspaceOf(boat);
+    crew(QStringLiteral("invite"),
+         object({{"boatId", workspace},
+                 {"email", kPublishMember},
+                 {"role", "crew"},
+                 {"permissions", object({{"configuration.read", true}, {"configuration.update", true}})}}));
+    signIn(kPublishMember);
+    const JsonValue invites = crew(QStringLiteral("listInvites"), JsonValue::object()).value(QStringLiteral("invites"));
+    crew(QStringLiteral("acceptInvite"), object({{"inviteId", invites.at(0).value(QStringLiteral("id"))}}));
+
+    signIn(kPublishOwner);
+    ASSERT_EQ(publish(boat, {}, false, workspace).error, QString());
+    const Row ownRow = boat.toMap();
+    const auto memberReads = [&] {
+        signIn(kPublishMember);
+        const JsonValue profile = crew(QStringLiteral("getSharedBoat"), object({{"boatId", workspace}}))
+                                      .value(QStringLiteral("boat"))
+                                      .value(QStringLiteral("profile"));
+        signIn(kPublishOwner);
+        return profile;
+    };
+    JsonValue expected = JsonValue::object();
+    for (const QString& key : sharedBoatSchema().profileKeys())
+        expected.insert(key, JsonValue::fromSqlValue(ownRow.value(key)));
+    ASSERT_EQ(expected.size(), 13);
+    EXPECT_EQ(memberReads().serialize(), expected.serialize());
+
+    // The member gives the shared boat its length; the owner then changes his flag and publishes.
+    signIn(kPublishMember);
+    {
+        SharedBoatDatabase shared(workspace);
+        test::taskResult(shared.open());
+        BoatFields fields = test::taskResult(BoatRecords::getBoat(shared.records(), 1)).value().fields();
+        EXPECT_FALSE(fields.ownerTaxId.has_value());
+        fields.lengthOverallMeters = 14.35;
+        EXPECT_EQ(test::taskResult(BoatRecords::updateBoat(shared.records(), Boat(fields))), 1);
+        test::taskResult(shared.close());
+    }
+    signIn(kPublishOwner);
+    BoatFields changed = boat.fields();
+    changed.flag = QStringLiteral("MT");
+    ASSERT_EQ(test::taskResult(BoatRecords::updateBoat(AccountDatabase::instance(), Boat(changed))), 1);
+    ASSERT_EQ(publish(Boat(changed), {}, false, workspace).error, QString());
+
+    const JsonValue after = memberReads();
+    EXPECT_EQ(after.value(QStringLiteral("flag")), JsonValue("MT"));
+    EXPECT_EQ(after.value(QStringLiteral("length_overall_meters")), JsonValue(14.35));
+    // The member's save sends the boat's whole form, where the owner's details were never given.
+    for (const QString& key : after.keys()) {
+        if (key.startsWith(QLatin1String("owner_")) || key.startsWith(QLatin1String("certificate_"))) {
+            EXPECT_TRUE(after.value(key).isNull()) << key.toStdString();
+        }
+    }
+
+    auto refused = test::startTask(CrewAccessService::instance().call(
+        QStringLiteral("publishProfile"),
+        object({{"boatId", workspace}, {"profile", object({{"owner_tax_id", "099999999"}})}})));
+    ASSERT_TRUE(test::waitUntil([&] { return refused->done; }));
+    EXPECT_EQ(test::errorTextOf(refused->error),
+              QStringLiteral("Bad state: profile.owner_tax_id is not published to the crew."));
+    EXPECT_EQ(memberReads().serialize(), after.serialize());
 }

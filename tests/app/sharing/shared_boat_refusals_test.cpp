@@ -5,6 +5,7 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "tests/app/sharing/shared_boat_fixture.h"
+#include "tests/app/store/record_test.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
@@ -66,8 +67,8 @@ public:
 } // namespace
 
 // Every refusal a member meets in a shared boat, as an English and a Greek screen show it: the
-// crew function's own reason stays whole on both, the refusals worded only in Greek read the same
-// on both, and those with a pair show their own language. The cases run in this order on one
+// crew function's own reason stays whole on both, the refusals with one wording (Greek or English)
+// read the same on both, and those with a pair show their own language. The cases run in this order on one
 // boat, each from the state the one before left.
 TEST_F(SharedBoatRefusalsTest, EachRefusalKeepsItsReasonOnAGreekScreen)
 {
@@ -128,6 +129,34 @@ TEST_F(SharedBoatRefusalsTest, EachRefusalKeepsItsReasonOnAGreekScreen)
              return refusal;
          },
          "Bad state: Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος.", "Ο λογαριασμός άλλαξε. Άνοιξε ξανά το σκάφος."},
+        {"the crew function refuses without a reason",
+         [](SharedBoatRefusalsTest& t) {
+             t.server().service().faults().answerNext(t.crewFunction(), 403, R"({"error":{"status":"PERMISSION_DENIED"}})");
+             return refusalOf(CrewAccessService::instance().call(QStringLiteral("listBoats")));
+         },
+         "Bad state: Crew request failed.", "Crew request failed."},
+        {"a write to a section the shared boat does not hold",
+         [](SharedBoatRefusalsTest& t) {
+             return refusalOf(t.write([](Database& db) { db.execute(QStringLiteral("INSERT INTO owner_companies (name) VALUES ('x')")); }));
+         },
+         "Bad state: This account section is not part of the shared boat.", "This account section is not part of the shared boat."},
+        {"a new boat inside the shared boat",
+         [](SharedBoatRefusalsTest& t) {
+             return refusalOf(BoatRecords::insertBoat(t.shared->records(), test::sampleBoat(QStringLiteral("Γαλήνη"))));
+         },
+         "Bad state: This account section is not part of the shared boat.", "This account section is not part of the shared boat."},
+        {"the owner's crew preview",
+         [](SharedBoatRefusalsTest& t) {
+             t.signIn(kSharedOwner);
+             SharedBoatDatabase preview(t.workspaceId, t.memberUid);
+             EXPECT_EQ(sharedOutcome(preview.open()), QString());
+             const Boat boat = test::taskResult(BoatRecords::getBoat(preview.records(), 1)).value();
+             const Refusal refusal = refusalOf(BoatRecords::updateBoat(preview.records(), boat));
+             taskResult(preview.close());
+             t.signIn(kSharedMember);
+             return refusal;
+         },
+         "Bad state: Crew preview is read-only.", "Crew preview is read-only."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -174,4 +203,59 @@ TEST_F(SharedBoatRefusalsTest, ARemovedMemberIsToldTheAccessWasRevokedWhereverHe
     EXPECT_EQ(sharedOutcome(owned->refresh()), revoked.english);
     taskResult(owned->close());
     signIn(kSharedMember);
+}
+
+// A refusal of the crew function may come from rights the owner changed meanwhile: the boat reads
+// them again and says so only when they changed, and the refusal stands either way. What the
+// boat refuses itself reads nothing.
+TEST_F(SharedBoatRefusalsTest, ARefusedWriteReadsTheRightsAgainAndTellsOnlyAChange)
+{
+    auto ops = std::make_shared<QStringList>();
+    shared->setCrewCallForTesting([ops](QString op, JsonValue arguments) {
+        ops->append(op);
+        return CrewAccessService::instance().call(std::move(op), std::move(arguments));
+    });
+    int told = 0;
+    shared->setRightsChanged([&told] { ++told; });
+    const struct {
+        const char* label;
+        std::function<void(SharedBoatRefusalsTest&)> arrange;
+        std::function<QCoro::Task<>(SharedBoatRefusalsTest&)> act;
+        const char* refusal;
+        QStringList ops;
+        int told;
+    } cases[] = {
+        {"refused by the boat itself",
+         [](SharedBoatRefusalsTest&) {},
+         [](SharedBoatRefusalsTest& t) {
+             return t.write([](Database& db) { db.execute(QStringLiteral("DELETE FROM maintenance_tasks")); });
+         },
+         "Bad state: Δεν επιτρέπεται αυτή η ενέργεια.", {}, 0},
+        {"refused by the crew function, the rights as they were",
+         [](SharedBoatRefusalsTest& t) {
+             t.server().service().faults().answerNext(t.crewFunction(), 503,
+                                                      R"({"error":{"message":"Workspace store offline."}})");
+         },
+         [](SharedBoatRefusalsTest& t) { return t.describeTask("first"); },
+         "Bad state: Workspace store offline.", {"commitRecords", "listBoats", "getSharedBoat"}, 0},
+        {"refused by the crew function after the owner took the edit right",
+         [](SharedBoatRefusalsTest& t) {
+             EXPECT_EQ(sharedOutcome(t.shared->refresh()), QString());
+             t.setMemberRights(QStringLiteral(R"({"maintenance.read":true,"configuration.read":true})"));
+         },
+         [](SharedBoatRefusalsTest& t) { return t.describeTask("second"); },
+         "Bad state: This needs the maintenance.update permission.", {"commitRecords", "listBoats", "getSharedBoat"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange(*this);
+        ops->clear();
+        told = 0;
+        EXPECT_EQ(sharedOutcome(c.act(*this)), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(*ops, c.ops);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("update")));
+    EXPECT_TRUE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
 }
