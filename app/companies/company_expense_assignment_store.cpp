@@ -16,6 +16,26 @@ QHash<QString, qint64> CompanyExpenseAssignmentStore::all(Database& db)
     return companies;
 }
 
+Rows CompanyExpenseAssignmentStore::expensesInScope(Database& db, std::optional<qint64> companyId)
+{
+    // The database joins on the assignment's key, so no expense-to-company map is built per load.
+    if (companyId)
+        return db.query(QStringLiteral("SELECT e.* FROM company_expenses e JOIN company_expense_assignments a "
+                                       "ON a.expense_uuid = e.uuid WHERE a.company_id = ? "
+                                       "ORDER BY e.expense_date DESC, e.id DESC"),
+                        {*companyId});
+    return db.query(QStringLiteral("SELECT e.* FROM company_expenses e WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM company_expense_assignments a WHERE a.expense_uuid = e.uuid) "
+                                   "ORDER BY e.expense_date DESC, e.id DESC"));
+}
+
+int CompanyExpenseAssignmentStore::unassignedCount(Database& db)
+{
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM company_expenses e WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM company_expense_assignments a WHERE a.expense_uuid = e.uuid)"))
+                   .toInt());
+}
+
 int CompanyExpenseAssignmentStore::assignUnassignedTo(Database& db, qint64 companyId)
 {
     return db.execute(QStringLiteral("INSERT OR IGNORE INTO company_expense_assignments (expense_uuid, company_id) "

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace pelorin {
 
@@ -20,6 +21,10 @@ public:
     static QHash<QString, qint64> all(Database& db);
     // Every assignment row as stored.
     static Rows rows(Database& db);
+    // The expenses of the company, or of no company, newest expense date first, then newest row.
+    static Rows expensesInScope(Database& db, std::optional<qint64> companyId);
+    // How many expenses belong to no company.
+    static int unassignedCount(Database& db);
     // Gives every expense that belongs to no company to the one company; gives the rows added.
     static int assignUnassignedTo(Database& db, qint64 companyId);
     // The expense then belongs to this company, whatever it belonged to before.

@@ -68,47 +68,34 @@ QCoro::Task<std::vector<CompanyCategory>> CompanyExpensesLoad::categories()
 
 QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qint64> companyId)
 {
-    AccountDatabase& records = AccountDatabase::instance();
-    QCoro::Task<Rows> readingExpenses = records.read([](Database& db) { return CompanyLedgerStore::allExpenses(db); });
-    Rows expenses = co_await std::move(readingExpenses);
-    QCoro::Task<QHash<QString, qint64>> readingAssignments = records.read(
-        [](Database& db) { return CompanyExpenseAssignmentStore::all(db); });
-    const QHash<QString, qint64> assignments = co_await std::move(readingAssignments);
-    QCoro::Task<Rows> readingCategories = records.read([](Database& db) { return CompanyCategoryStore::all(db); });
-    Rows categoryRows = co_await std::move(readingCategories);
-    QCoro::Task<Rows> readingPayments = records.read([](Database& db) { return CompanyLedgerStore::allPayments(db); });
-    const Rows payments = co_await std::move(readingPayments);
-    QCoro::Task<Rows> readingVehicles = records.read([](Database& db) { return CompanyVehicleExpenses::load(db); });
-    const Rows vehicleRows = co_await std::move(readingVehicles);
-    co_return build(std::move(expenses), assignments, std::move(categoryRows), payments, vehicleRows, companyId);
+    // One read, so the expenses, their payments and the vehicle costs are of one moment.
+    QCoro::Task<CompanyOverviewData> reading = AccountDatabase::instance().read([companyId](Database& db) {
+        Rows expenses = CompanyExpenseAssignmentStore::expensesInScope(db, companyId);
+        const int unassigned = companyId ? CompanyExpenseAssignmentStore::unassignedCount(db) : int(expenses.size());
+        Rows categoryRows = CompanyCategoryStore::all(db);
+        const Rows payments = CompanyLedgerStore::activePayments(db);
+        const Rows vehicleRows = CompanyVehicleExpenses::load(db);
+        return build(std::move(expenses), unassigned, std::move(categoryRows), payments, vehicleRows, companyId);
+    });
+    co_return co_await std::move(reading);
 }
 
-CompanyOverviewData CompanyExpensesLoad::build(Rows expenses, const QHash<QString, qint64>& assignments,
-                                               Rows categoryRows, const Rows& payments, const Rows& vehicleRows,
+CompanyOverviewData CompanyExpensesLoad::build(Rows expensesInScope, int unassignedCount, Rows categoryRows,
+                                               const Rows& activePayments, const Rows& vehicleRows,
                                                std::optional<qint64> companyId)
 {
     const QString amountColumn = QStringLiteral("amount_cents");
     const QString paidColumn = QStringLiteral("paid_cents");
     CompanyOverviewData data;
-    data.expenses.reserve(expenses.size());
-    for (Row& row : expenses) {
-        CompanyOverviewExpense expense(std::move(row));
-        const auto assigned = assignments.constFind(expense.uuid);
-        if (assigned == assignments.cend())
-            ++data.unassignedCount;
-        const bool inScope = companyId ? assigned != assignments.cend() && *assigned == *companyId
-                                       : assigned == assignments.cend();
-        if (inScope)
-            data.expenses.push_back(std::move(expense));
-    }
-    data.paidByExpense.reserve(qsizetype(data.expenses.size()));
-    for (const Row& payment : payments) {
-        if (!payment.value(QStringLiteral("cancelled_at")).isNull())
-            continue;
+    data.unassignedCount = unassignedCount;
+    data.paidByExpense.reserve(qsizetype(expensesInScope.size()));
+    for (const Row& payment : activePayments) {
         qint64& paid = data.paidByExpense[companyLoadText(payment, QStringLiteral("expense_uuid"))];
         paid = companyLoadAdd(paid, companyLoadCents(payment, amountColumn), amountColumn);
     }
-    for (const CompanyOverviewExpense& expense : data.expenses) {
+    data.expenses.reserve(expensesInScope.size());
+    for (Row& row : expensesInScope) {
+        const CompanyOverviewExpense& expense = data.expenses.emplace_back(std::move(row));
         data.total = companyLoadAdd(data.total, companyLoadCents(expense, amountColumn), amountColumn);
         data.paid = companyLoadAdd(data.paid, CompanyExpenseOverview::paidOf(data, expense), amountColumn);
     }

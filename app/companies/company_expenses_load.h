@@ -4,7 +4,6 @@
 #include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_overview.h"
 
-#include <QHash>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -23,10 +22,12 @@ public:
     // Every category, by Greek name.
     static QCoro::Task<std::vector<CompanyCategory>> categories();
 
-    // The overview from the rows read. Every amount is a whole number of cents, at least 0, and
-    // every sum the overview can draw fits; otherwise FormatError "Invalid amount: " and the column.
-    static CompanyOverviewData build(Rows expenses, const QHash<QString, qint64>& assignments, Rows categoryRows,
-                                     const Rows& payments, const Rows& vehicleRows, std::optional<qint64> companyId);
+    // The overview from the rows read: the expenses in scope, the count of those of no company,
+    // the payments not cancelled. Every amount is a whole number of cents, at least 0, and every
+    // sum the overview can draw fits; otherwise FormatError "Invalid amount: " and the column.
+    static CompanyOverviewData build(Rows expensesInScope, int unassignedCount, Rows categoryRows,
+                                     const Rows& activePayments, const Rows& vehicleRows,
+                                     std::optional<qint64> companyId);
 };
 
 } // namespace pelorin

@@ -52,9 +52,10 @@ Rows CompanyLedgerStore::allExpenses(Database& db)
     return db.query(QStringLiteral("SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"));
 }
 
-Rows CompanyLedgerStore::allPayments(Database& db)
+Rows CompanyLedgerStore::activePayments(Database& db)
 {
-    return db.query(QStringLiteral("SELECT * FROM company_expense_payments ORDER BY payment_date DESC, id DESC"));
+    return db.query(
+        QStringLiteral("SELECT expense_uuid, amount_cents FROM company_expense_payments WHERE cancelled_at IS NULL"));
 }
 
 QString CompanyLedgerStore::createExpense(Database& db, const CompanyExpenseFields& fields)

@@ -16,8 +16,8 @@ class CompanyLedgerStore {
 public:
     // Every expense, newest expense date first, then newest row.
     static Rows allExpenses(Database& db);
-    // Every payment, cancelled ones too, newest payment date first, then newest row.
-    static Rows allPayments(Database& db);
+    // The expense uuid and amount of every payment not cancelled, in no order.
+    static Rows activePayments(Database& db);
     // Gives the new expense's uuid.
     static QString createExpense(Database& db, const CompanyExpenseFields& fields);
     static void updateExpense(Database& db, const QString& expenseUuid, const CompanyExpenseFields& fields);

@@ -131,10 +131,15 @@ void stepOnly(sqlite3* db, const char* sql, qint64 parameter = 0)
 
 void rawSelects(sqlite3* db)
 {
-    stepOnly(db, "SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC");
-    stepOnly(db, "SELECT expense_uuid, company_id FROM company_expense_assignments");
+    stepOnly(db,
+             "SELECT e.* FROM company_expenses e JOIN company_expense_assignments a ON a.expense_uuid = e.uuid "
+             "WHERE a.company_id = ? ORDER BY e.expense_date DESC, e.id DESC",
+             1);
+    stepOnly(db,
+             "SELECT COUNT(*) FROM company_expenses e WHERE NOT EXISTS "
+             "(SELECT 1 FROM company_expense_assignments a WHERE a.expense_uuid = e.uuid)");
     stepOnly(db, "SELECT * FROM company_expense_categories ORDER BY name_el COLLATE NOCASE ASC");
-    stepOnly(db, "SELECT * FROM company_expense_payments ORDER BY payment_date DESC, id DESC");
+    stepOnly(db, "SELECT expense_uuid, amount_cents FROM company_expense_payments WHERE cancelled_at IS NULL");
     // The vehicle costs' checks, as the load asks them: the table, its columns, the two others.
     const QByteArray tableThere = "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?";
     benchmark::DoNotOptimize(bench::selectAndReadWithText(db, tableThere, "personal_vehicles"));

@@ -206,42 +206,39 @@ TEST(CompanyExpenseOverviewCardsTest, TheDefaultRowsGiveTheGroupCardsInGreekName
         (QStringList{"professional_fees", "other", "third_party_services", "personnel", "finance_costs", "taxes"}));
 }
 
-TEST(CompanyExpensesLoadBuildTest, ScopeCancelledPaymentsAndSumsThatDoNotFit)
+TEST(CompanyExpensesLoadBuildTest, SumsOfTheScopeAndSumsThatDoNotFit)
 {
     const Rows expenses = {overviewExpense("mine", "taxes", "2025-03-01", 10000),
-                           overviewExpense("theirs", "taxes", "2025-03-01", 500),
-                           overviewExpense("nobody", "other", "2025-03-01", 700)};
-    const QHash<QString, qint64> assignments = {{"mine", 1}, {"theirs", 2}};
-    const Rows payments = {
-        Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(4000)}, {"cancelled_at", nullptr}},
-        Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(6000)}, {"cancelled_at", "2025-03-02T10:00:00Z"}}};
+                           overviewExpense("also", "other", "2025-03-01", 700)};
+    const Rows payments = {Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(4000)}},
+                           Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(1000)}},
+                           Row{{"expense_uuid", "elsewhere"}, {"amount_cents", qint64(300)}}};
     const Rows vehicles = {overviewVehicleRow("2025-01-01", 300, 300),
                            Row{{"company_id", qint64(2)}, {"amount_cents", qint64(900)}, {"paid_cents", qint64(0)}}};
 
-    const CompanyOverviewData mine = CompanyExpensesLoad::build(expenses, assignments, {}, payments, vehicles, 1);
-    EXPECT_EQ(overviewUuids({&mine.expenses[0]}), QStringList{"mine"});
-    EXPECT_EQ(mine.expenses.size(), 1u);
-    EXPECT_EQ(mine.paidByExpense.value("mine"), 4000);
-    EXPECT_EQ(mine.total, 10000);
-    EXPECT_EQ(mine.paid, 4000);
+    const CompanyOverviewData mine = CompanyExpensesLoad::build(expenses, 3, {}, payments, vehicles, 1);
+    EXPECT_EQ(overviewUuids({&mine.expenses[0], &mine.expenses[1]}), (QStringList{"mine", "also"}));
+    EXPECT_EQ(mine.paidByExpense.value("mine"), 5000);
+    EXPECT_EQ(mine.total, 10700);
+    EXPECT_EQ(mine.paid, 5000);
     EXPECT_EQ(mine.vehicleExpenses.size(), 1u);
-    EXPECT_EQ(mine.unassignedCount, 1);
+    EXPECT_EQ(mine.unassignedCount, 3);
 
-    const CompanyOverviewData none = CompanyExpensesLoad::build(expenses, assignments, {}, payments, vehicles,
-                                                                std::nullopt);
-    ASSERT_EQ(none.expenses.size(), 1u);
-    EXPECT_EQ(none.expenses.front().value("uuid").toText(), QStringLiteral("nobody"));
+    const CompanyOverviewData none = CompanyExpensesLoad::build(expenses, 2, {}, payments, vehicles, std::nullopt);
+    EXPECT_EQ(none.expenses.size(), 2u);
     EXPECT_TRUE(none.vehicleExpenses.empty());
 
     const qint64 huge = std::numeric_limits<qint64>::max() - 10;
     const Rows overflowing = {overviewExpense("a", "taxes", "2025-03-01", huge),
                               overviewExpense("b", "taxes", "2025-03-01", 20)};
-    EXPECT_EQ(test::errorOf([&] { CompanyExpensesLoad::build(overflowing, {}, {}, {}, {}, std::nullopt); }),
+    EXPECT_EQ(test::errorOf([&] { CompanyExpensesLoad::build(overflowing, 0, {}, {}, {}, std::nullopt); }),
+              QStringLiteral("Invalid amount: amount_cents"));
+    const Rows negativePayment = {Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(-1)}}};
+    EXPECT_EQ(test::errorOf([&] { CompanyExpensesLoad::build(expenses, 0, {}, negativePayment, {}, 1); }),
               QStringLiteral("Invalid amount: amount_cents"));
     // Charges that fit alone but not beside the vehicle costs.
     const Rows vehicleHuge = {Row{{"company_id", qint64(1)}, {"amount_cents", huge}, {"paid_cents", qint64(0)}}};
-    EXPECT_FALSE(
-        test::errorOf([&] { CompanyExpensesLoad::build(expenses, assignments, {}, {}, vehicleHuge, 1); }).isEmpty());
+    EXPECT_FALSE(test::errorOf([&] { CompanyExpensesLoad::build(expenses, 0, {}, {}, vehicleHuge, 1); }).isEmpty());
 }
 
 TEST(CompanyExpenseOverviewLayoutTest, ThreeTilesARowFrom660Pixels)

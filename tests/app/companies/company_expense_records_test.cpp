@@ -115,6 +115,22 @@ TEST_F(CompanyExpenseRecordsTest, WithTwoCompaniesAnUnassignedExpenseWaitsUnderN
     EXPECT_EQ(count("company_expense_assignments"), 1);
 }
 
+TEST_F(CompanyExpenseRecordsTest, TheOverviewSumsOnlyPaymentsNotCancelled)
+{
+    const qint64 only = addCompany("Alpha");
+    addExpense("e1");
+    addExpense("e2");
+    addPayment("e1", nullptr);
+    addPayment("e1", nullptr);
+    addPayment("e2", "2025-03-03T09:00:00Z");
+    companies();
+    const CompanyOverviewData data = test::taskResult(CompanyExpensesLoad::overview(only));
+    EXPECT_EQ(data.paidByExpense.value("e1"), 200);
+    EXPECT_FALSE(data.paidByExpense.contains("e2"));
+    EXPECT_EQ(data.paid, 200);
+    EXPECT_EQ(data.unassignedCount, 0);
+}
+
 TEST_F(CompanyExpenseRecordsTest, AnExpenseWithAnyPaymentHistoryIsKept)
 {
     const qint64 company = addCompany("Alpha");
