@@ -281,9 +281,23 @@ void serverSchemaPublicServices(Database& db)
                        " active INTEGER NOT NULL, created_ms INTEGER NOT NULL, updated_ms INTEGER NOT NULL);"));
 }
 
+// A receiver without dilution of precision gives a position without accuracy: the column takes
+// NULL for it from this version on. SQLite cannot drop a NOT NULL, so the table is built anew.
+void serverSchemaUnknownAccuracy(Database& db)
+{
+    db.executeScript(
+        QStringLiteral("CREATE TABLE marivo_positions_rebuilt ("
+                       " boat_id TEXT NOT NULL, uid TEXT NOT NULL, latitude REAL NOT NULL, longitude REAL NOT NULL,"
+                       " accuracy REAL, observed_ms INTEGER NOT NULL, PRIMARY KEY (boat_id, uid));"
+                       "INSERT INTO marivo_positions_rebuilt (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
+                       " SELECT boat_id, uid, latitude, longitude, accuracy, observed_ms FROM marivo_positions;"
+                       "DROP TABLE marivo_positions;"
+                       "ALTER TABLE marivo_positions_rebuilt RENAME TO marivo_positions;"));
+}
+
 // Step n brings a store to version n. Append only: a step once released never changes, since
 // stores at its version have run it already.
-const std::array<void (*)(Database&), 9> serverSchemaSteps{{
+const std::array<void (*)(Database&), 10> serverSchemaSteps{{
     &serverSchemaTables,
     &serverSchemaWorkspaceOwnerEmail,
     &serverSchemaMemberRevisions,
@@ -293,6 +307,7 @@ const std::array<void (*)(Database&), 9> serverSchemaSteps{{
     &serverSchemaCommunityPostReads,
     &serverSchemaWorkspaceUsage,
     &serverSchemaPublicServices,
+    &serverSchemaUnknownAccuracy,
 }};
 
 } // namespace
