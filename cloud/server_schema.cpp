@@ -307,9 +307,23 @@ void serverSchemaProfilesWithoutOwnerDetails(Database& db)
     }
 }
 
+// A receiver without dilution of precision gives a position without accuracy: the column takes
+// NULL for it from this version on. SQLite cannot drop a NOT NULL, so the table is built anew.
+void serverSchemaUnknownAccuracy(Database& db)
+{
+    db.executeScript(
+        QStringLiteral("CREATE TABLE marivo_positions_rebuilt ("
+                       " boat_id TEXT NOT NULL, uid TEXT NOT NULL, latitude REAL NOT NULL, longitude REAL NOT NULL,"
+                       " accuracy REAL, observed_ms INTEGER NOT NULL, PRIMARY KEY (boat_id, uid));"
+                       "INSERT INTO marivo_positions_rebuilt (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
+                       " SELECT boat_id, uid, latitude, longitude, accuracy, observed_ms FROM marivo_positions;"
+                       "DROP TABLE marivo_positions;"
+                       "ALTER TABLE marivo_positions_rebuilt RENAME TO marivo_positions;"));
+}
+
 // Step n brings a store to version n. Append only: a step once released never changes, since
 // stores at its version have run it already.
-const std::array<void (*)(Database&), 10> serverSchemaSteps{{
+const std::array<void (*)(Database&), 11> serverSchemaSteps{{
     &serverSchemaTables,
     &serverSchemaWorkspaceOwnerEmail,
     &serverSchemaMemberRevisions,
@@ -320,6 +334,7 @@ const std::array<void (*)(Database&), 10> serverSchemaSteps{{
     &serverSchemaWorkspaceUsage,
     &serverSchemaPublicServices,
     &serverSchemaProfilesWithoutOwnerDetails,
+    &serverSchemaUnknownAccuracy,
 }};
 
 } // namespace

@@ -23,6 +23,8 @@ const QColor kHubTileSignColour(0xA6, 0xEE, 0xF0);
 constexpr int kHubTileMargin = 14;
 constexpr int kHubTileSmallSign = 29;
 constexpr int kHubTileLargeSign = 112;
+constexpr int kHubTileSignGap = 8; // between the small sign and the title
+constexpr int kHubTileTextGap = 4; // between the title and the subtitle
 constexpr qreal kHubTileRadius = 22;
 
 QFont hubTileTitleFont(const QFont& base)
@@ -71,12 +73,29 @@ CommunityHubTile::CommunityHubTile(const QString& title, const QString& subtitle
 
 QStringList CommunityHubTile::titleLines() const
 {
-    return cutLines(text(), hubTileTitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
+    return titleLinesAt(width());
 }
 
 QStringList CommunityHubTile::subtitleLines() const
 {
-    return cutLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, width() - 2 * kHubTileMargin), m_maxLines);
+    return subtitleLinesAt(width());
+}
+
+QStringList CommunityHubTile::titleLinesAt(int tileWidth) const
+{
+    return cutLines(text(), hubTileTitleFont(font()), qMax(1, tileWidth - 2 * kHubTileMargin), m_maxLines);
+}
+
+QStringList CommunityHubTile::subtitleLinesAt(int tileWidth) const
+{
+    return cutLines(m_subtitle, hubTileSubtitleFont(font()), qMax(1, tileWidth - 2 * kHubTileMargin), m_maxLines);
+}
+
+int CommunityHubTile::contentHeight(int tileWidth) const
+{
+    const int title = int(titleLinesAt(tileWidth).size()) * QFontMetrics(hubTileTitleFont(font())).height();
+    const int subtitle = int(subtitleLinesAt(tileWidth).size()) * QFontMetrics(hubTileSubtitleFont(font())).height();
+    return kHubTileMargin + kHubTileSmallSign + kHubTileSignGap + title + kHubTileTextGap + subtitle + kHubTileMargin;
 }
 
 void CommunityHubTile::paintEvent(QPaintEvent*)
@@ -110,9 +129,9 @@ void CommunityHubTile::paintEvent(QPaintEvent*)
     const QFontMetrics subtitleMetrics(subtitleFont);
     const QStringList title = titleLines();
     const QStringList subtitle = subtitleLines();
-    int y = height() - kHubTileMargin - int(subtitle.size()) * subtitleMetrics.height() - 4
+    int y = height() - kHubTileMargin - int(subtitle.size()) * subtitleMetrics.height() - kHubTileTextGap
         - int(title.size()) * titleMetrics.height();
-    painter.drawPixmap(kHubTileMargin, y - kHubTileSmallSign - 8,
+    painter.drawPixmap(kHubTileMargin, y - kHubTileSmallSign - kHubTileSignGap,
                        communitySignPixmap(m_sign, kHubTileSmallSign, kHubTileSignColour, devicePixelRatioF()));
     painter.setPen(Qt::white);
     painter.setFont(titleFont);
@@ -120,7 +139,7 @@ void CommunityHubTile::paintEvent(QPaintEvent*)
         painter.drawText(QPointF(kHubTileMargin, y + titleMetrics.ascent()), line);
         y += titleMetrics.height();
     }
-    y += 4;
+    y += kHubTileTextGap;
     QColor light = Qt::white;
     light.setAlphaF(0.82f);
     painter.setPen(light);

@@ -32,11 +32,17 @@ public:
     // The lines as painted at the tile's width, the last cut with an ellipsis when more follows.
     QStringList titleLines() const;
     QStringList subtitleLines() const;
+    // The height the small sign, the title and the subtitle take, margins included, on a tile
+    // of that width; a lower tile clips its sign.
+    int contentHeight(int tileWidth) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QStringList titleLinesAt(int tileWidth) const;
+    QStringList subtitleLinesAt(int tileWidth) const;
+
     QString m_subtitle;
     CommunitySign m_sign;
     int m_maxLines;

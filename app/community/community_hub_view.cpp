@@ -40,8 +40,11 @@ const CommunityHubEntry kHubViewEntries[] = {
 
 // Room the page keeps below the grid inside its scrolled view.
 constexpr int kHubViewBottomRoom = 24;
-// Below this a tile's texts no longer fit; a lower window scrolls instead.
+// Tiles never stand smaller than this, nor smaller than their sign and texts need; a lower
+// window scrolls instead.
 constexpr int kHubViewMinSide = 150;
+// Past this a tile's texts are cut at their last line anyway.
+constexpr int kHubViewMaxWholeSide = 400;
 
 } // namespace
 
@@ -69,7 +72,27 @@ int CommunityHubView::tileSide(int width) const
     const int rows = int((m_tiles.size() + 1) / 2);
     const int room = area->viewport()->height() - top - kHubViewBottomRoom - (rows - 1) * kHubViewGap;
     const int high = rows > 0 ? room / rows : across;
-    return std::min(across, std::max(kHubViewMinSide, high));
+    return std::min(across, std::max(m_minimumSide, high));
+}
+
+int CommunityHubView::wholeTileSide() const
+{
+    // A wider tile wraps its texts into no more lines, so whether a side holds them all turns
+    // from no to yes once: search for that side.
+    const auto holds = [this](int side) {
+        return std::all_of(m_tiles.begin(), m_tiles.end(),
+                           [side](const CommunityHubTile* tile) { return tile->contentHeight(side) <= side; });
+    };
+    int low = kHubViewMinSide;
+    int high = kHubViewMaxWholeSide;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (holds(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 const QScrollArea* CommunityHubView::scrollArea() const
@@ -144,6 +167,7 @@ void CommunityHubView::build()
         tile->show();
         m_tiles << tile;
     }
+    m_minimumSide = wholeTileSide();
     arrange();
     updateGeometry();
 }

@@ -14,8 +14,9 @@ class CommunityHubTile;
 // The hub form of the board: square tiles two to a row, (W - 12) / 2 wide and 12 apart, each
 // leading to the marine services directory (for those who may read it) and to the three list
 // views of the board. W is the page's width, narrowed so that two rows fit the height the
-// scrolled view has left below what stands above the grid (the grid centred), down to tiles of 150. A tap on a board tile is announced
-// with the mode that board opens in.
+// scrolled view has left below what stands above the grid (the grid centred), down to the
+// smallest tile that holds its sign and texts whole. A tap on a board tile is announced with
+// the mode that board opens in.
 class CommunityHubView : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
     QSize sizeHint() const override;
     // The side of a tile at a width given to the view.
     int tileSide(int width) const;
+    // The smallest side, 150 or more, at which every tile holds its sign and texts whole; a page
+    // narrower than two of them still gets two tiles to a row.
+    int minimumTileSide() const { return m_minimumSide; }
 
 signals:
     // Never with a focused post: the hub opens whole lists.
@@ -43,8 +47,10 @@ private:
     void build();
     void arrange();
     const QScrollArea* scrollArea() const;
+    int wholeTileSide() const;
 
     QList<CommunityHubTile*> m_tiles;
+    int m_minimumSide = 0;
     QPointer<QWidget> m_watched;
 };
 

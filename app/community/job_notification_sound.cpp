@@ -29,6 +29,15 @@ std::optional<QStringList> jobSoundSeen(const QString& uid)
     return ids;
 }
 
+// The board names a new post's event by its post: this prefix and the post's id. Boards before
+// that kept a copy per member under an id of its own, so a seen list written then holds none.
+constexpr QLatin1StringView kJobSoundPostEventPrefix("post:");
+
+bool jobSoundNamedByPost(const QString& id)
+{
+    return id.startsWith(kJobSoundPostEventPrefix);
+}
+
 void storeJobSoundSeen(const QString& uid, const QStringList& ids)
 {
     JsonValue list = JsonValue::array();
@@ -105,6 +114,18 @@ QCoro::Task<> JobNotificationSound::check(QString uid, std::vector<JsonValue> ev
     }
     if (!seen) {
         storeJobSoundSeen(uid, jobs);
+        co_return;
+    }
+    // The first fetch after the board renamed its events finds the jobs already heard under
+    // their new names: they join the seen list silently, as at priming.
+    if (!seen->isEmpty() && std::none_of(seen->begin(), seen->end(), jobSoundNamedByPost)
+        && std::any_of(jobs.begin(), jobs.end(), jobSoundNamedByPost)) {
+        QStringList renamed = *seen;
+        for (const QString& id : jobs) {
+            if (!renamed.contains(id))
+                renamed << id;
+        }
+        storeJobSoundSeen(uid, renamed);
         co_return;
     }
     QStringList fresh;

@@ -13,8 +13,10 @@ namespace pelorin {
 // Sounds once when new job listings arrive among the signed-in user's community notifications,
 // if the user switched the sound on and the application is in the foreground. Per user it is
 // off, primed (switched on, nothing seen yet: the next fetch is stored silently) or watching
-// (new unread jobs sound once per fetch). Every check and switch runs on one chain, so two
-// fetches ending together never sound twice for the same job.
+// (new unread jobs sound once per fetch). A seen list from before the board named its events by
+// their posts is primed again once, so jobs already heard do not sound under their new names.
+// Every check and switch runs on one chain, so two fetches ending together never sound twice
+// for the same job.
 class JobNotificationSound {
 public:
     static JobNotificationSound& instance();

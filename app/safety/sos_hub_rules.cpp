@@ -90,8 +90,10 @@ QString sosReceiptText(const JsonValue& recipients, bool phoneSent, const JsonVa
                        const QString& language)
 {
     const QString count = recipients.isString() ? recipients.toString() : recipients.serialize();
+    const bool one = count == QLatin1String("1");
     QString text = pickText(language, "Το αίτημα μπήκε σε ουρά για ", "Request queued for ") + count
-        + pickText(language, " σκάφη. Η παραλαβή δεν έχει επιβεβαιωθεί.", " vessels. Receipt is unconfirmed.");
+        + (one ? pickText(language, " σκάφος. Η παραλαβή δεν έχει επιβεβαιωθεί.", " vessel. Receipt is unconfirmed.")
+               : pickText(language, " σκάφη. Η παραλαβή δεν έχει επιβεβαιωθεί.", " vessels. Receipt is unconfirmed."));
     if (phoneSent && !(contactPhoneSaved.isBool() && contactPhoneSaved.toBool()))
         text += pickText(language, " Το τηλέφωνο δεν αποθηκεύτηκε στο αίτημα.",
                          " The phone number was not saved with the request.");

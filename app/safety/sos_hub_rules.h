@@ -33,7 +33,8 @@ QString sosLocationErrorText(const std::exception& error, const QString& languag
 // Whether the failure says the request is no draft any more (the pending request is then gone).
 bool sosFailureEndsTheRequest(const std::exception& error);
 
-// The receipt after a dispatch; the remark when a phone was sent but not kept with the request.
+// The receipt after a dispatch, the vessel in the singular after 1; the remark when a phone was
+// sent but not kept with the request.
 QString sosReceiptText(const JsonValue& recipients, bool phoneSent, const JsonValue& contactPhoneSaved,
                        const QString& language);
 

@@ -184,7 +184,7 @@ void benchNotificationsRaw(benchmark::State& state)
         "  WHERE e.recipient_uid = ?1 AND (e.post_id IS NULL OR p.status = 'published')"
         "  AND COALESCE(p.author_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
         "  AND COALESCE(e.interest_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
-        "  ORDER BY e.created_ms DESC, e.id LIMIT ?3)"
+        "  ORDER BY e.read <> 0, e.created_ms DESC, e.id LIMIT ?3)"
         " UNION ALL"
         " SELECT * FROM (SELECT ?2 || p.id AS id, NULL AS type, p.id AS post_id, p.title AS post_title,"
         "  EXISTS (SELECT 1 FROM community_post_reads r WHERE r.uid = ?1 AND r.post_id = p.id) AS read, NULL AS interest_uid,"
@@ -193,7 +193,7 @@ void benchNotificationsRaw(benchmark::State& state)
         "  AND p.created_ms >= (SELECT first_served_ms FROM community_members WHERE uid = ?1)"
         "  AND p.author_uid NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
         "  ORDER BY p.created_ms DESC, p.id LIMIT ?3)"
-        ") ORDER BY created_ms DESC, id LIMIT ?3");
+        ") ORDER BY created_ms DESC, id");
     const std::string reader = kBoardReader.toStdString();
     const std::string prefix = cloud::MarineCommunityFunctions::kPostEventPrefix;
     const std::string marker = "Αγγελία: Αναζητώ εργασία";

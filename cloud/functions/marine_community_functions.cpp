@@ -89,7 +89,9 @@ Json MarineCommunityFunctions::notifications(const VerifiedCaller& caller)
 {
     return m_store.withDatabase([&](Database& db) {
         // The caller's own stored events and, read from the posts, one event per post published
-        // by another member since the board first served the caller; the newest up to the limit.
+        // by another member since the board first served the caller. Each kind has its own
+        // bound, so a busy board never pushes an interest out: stored events keep the unread
+        // ones first, the posts their newest.
         Statement read(
             db,
             QStringLiteral(
@@ -100,7 +102,7 @@ Json MarineCommunityFunctions::notifications(const VerifiedCaller& caller)
                 // The caller's blocks are read once, not probed per event.
                 "  AND COALESCE(p.author_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
                 "  AND COALESCE(e.interest_uid, '') NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
-                "  ORDER BY e.created_ms DESC, e.id LIMIT ?3)"
+                "  ORDER BY e.read <> 0, e.created_ms DESC, e.id LIMIT ?3)"
                 " UNION ALL"
                 // Each side stops at the limit, so a long board is not read to its end.
                 " SELECT * FROM (SELECT ?2 || p.id AS id, NULL AS type, p.id AS post_id, p.title AS post_title,"
@@ -110,7 +112,7 @@ Json MarineCommunityFunctions::notifications(const VerifiedCaller& caller)
                 "  AND p.created_ms >= (SELECT first_served_ms FROM community_members WHERE uid = ?1)"
                 "  AND p.author_uid NOT IN (SELECT blocked_uid FROM community_blocks WHERE blocker_uid = ?1)"
                 "  ORDER BY p.created_ms DESC, p.id LIMIT ?3)"
-                ") ORDER BY created_ms DESC, id LIMIT ?3"));
+                ") ORDER BY created_ms DESC, id"));
         read.bind(1, caller.uid);
         read.bind(2, QString::fromLatin1(kPostEventPrefix));
         read.bind(3, qint64(kNotificationLimit));

@@ -17,8 +17,9 @@ namespace pelorin::cloud {
 // CommunityModeration; the events are these:
 // - notifications: {"events": [{"id", "type", "postId", "postTitle", "read", "interestUid"}]},
 //   the caller's interest events and one event per post published by another member since the
-//   board first served the caller, newest first and at most kNotificationLimit, leaving out
-//   those of posts no longer published and those of accounts the caller blocks. A post's event
+//   board first served the caller, newest first, leaving out those of posts no longer published
+//   and those of accounts the caller blocks. Each kind is bounded apart at kNotificationLimit:
+//   the stored events with the unread ones first, the posts' events the newest. A post's event
 //   carries the post's current title.
 // - markNotificationRead {"eventId"}: {}; only one of the caller's own events, else NOT_FOUND.
 class MarineCommunityFunctions {

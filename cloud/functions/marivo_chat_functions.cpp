@@ -82,11 +82,13 @@ double marivoDistanceNm(double lat1, double lon1, double lat2, double lon2)
     return 2 * kEarthRadiusNm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
-// A request for help starts only from a fix that still says where the vessel is now.
+// A request for help starts only from a fix that still says where the vessel is now. A fix
+// whose receiver reported no accuracy is still the vessel's position and passes.
 bool marivoFixIsFresh(const Row& position, qint64 now)
 {
     return now - position["observed_ms"].toInt() <= MarivoChatFunctions::kPositionMaxAgeMs
-        && position["accuracy"].toReal() <= MarivoChatFunctions::kFreshAccuracyMeters;
+        && (position["accuracy"].isNull()
+            || position["accuracy"].toReal() <= MarivoChatFunctions::kFreshAccuracyMeters);
 }
 
 Json marivoIncident(const Row& row)
@@ -151,7 +153,7 @@ Json MarivoChatFunctions::dispatch(const CallContext& call)
     if (name == "dispatchMySos")
         return dispatchSos(caller, boatId, call.data);
     if (name == "listMySosInbox")
-        return listInbox(boatId);
+        return listInbox(caller, boatId);
     return acknowledge(boatId, call.data);
 }
 
@@ -239,12 +241,16 @@ Json MarivoChatFunctions::updatePosition(const VerifiedCaller& caller, const QSt
 {
     const std::optional<double> latitude = marivoFiniteNumber(data, "latitude");
     const std::optional<double> longitude = marivoFiniteNumber(data, "longitude");
-    const std::optional<double> accuracy = marivoFiniteNumber(data, "accuracyMeters");
     const std::optional<double> observed = marivoFiniteNumber(data, "observedAt");
+    // A receiver without dilution of precision reports no accuracy: missing or null is stored
+    // as unknown, while a reported one must be plausible.
+    const Json* accuracyGiven = marivoMember(data, "accuracyMeters");
+    const bool accuracyUnknown = !accuracyGiven || accuracyGiven->is_null();
+    const std::optional<double> accuracy = marivoFiniteNumber(data, "accuracyMeters");
+    const bool accuracyUsable = accuracyUnknown || (accuracy && *accuracy >= 0 && *accuracy <= kMaxAccuracyMeters);
     const qint64 now = server::nowMs();
-    const bool usable = latitude && longitude && accuracy && observed && std::abs(*latitude) <= 90
-        && std::abs(*longitude) <= 180 && *accuracy >= 0 && *accuracy <= kMaxAccuracyMeters && *observed <= double(now)
-        && *observed >= double(now - kPositionMaxAgeMs);
+    const bool usable = latitude && longitude && accuracyUsable && observed && std::abs(*latitude) <= 90
+        && std::abs(*longitude) <= 180 && *observed <= double(now) && *observed >= double(now - kPositionMaxAgeMs);
     if (!usable)
         return Json{{"stored", false}};
     const bool stored = m_store.inTransaction([&](Database& db) {
@@ -259,11 +265,12 @@ Json MarivoChatFunctions::updatePosition(const VerifiedCaller& caller, const QSt
                                 *latitude, *longitude)
                 > kMaxPositionJumpNm)
             return false;
+        // An unknown accuracy is stored as NULL.
         db.execute(
             QStringLiteral("INSERT INTO marivo_positions (boat_id, uid, latitude, longitude, accuracy, observed_ms)"
                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (boat_id, uid) DO UPDATE SET"
                            " latitude = ?3, longitude = ?4, accuracy = ?5, observed_ms = ?6"),
-            {boatId, caller.uid, *latitude, *longitude, *accuracy, qint64(std::floor(*observed))});
+            {boatId, caller.uid, *latitude, *longitude, accuracy, qint64(std::floor(*observed))});
         return true;
     });
     return Json{{"stored", stored}};
@@ -351,13 +358,15 @@ Json MarivoChatFunctions::dispatchSos(const VerifiedCaller& caller, const QStrin
                    {caller.uid, now});
         const double latitude = origin.front()["latitude"].toReal();
         const double longitude = origin.front()["longitude"].toReal();
+        // A vessel is reached through another account that listens there: the sender's own
+        // listening, on any of his vessels, would only count a vessel where nobody else hears.
         const Rows candidates = db.query(
             QStringLiteral(
                 "SELECT DISTINCT p.boat_id, p.latitude, p.longitude FROM marivo_positions p"
                 " JOIN marivo_alert_preferences a ON a.boat_id = p.boat_id AND a.uid = p.uid AND a.enabled = 1"
                 " JOIN crew_workspaces w ON w.id = p.boat_id"
-                " WHERE p.boat_id <> ? AND p.observed_ms > ? ORDER BY p.boat_id"),
-            {boatId, now - kRecentPositionMs});
+                " WHERE p.boat_id <> ? AND p.uid <> ? AND p.observed_ms > ? ORDER BY p.boat_id"),
+            {boatId, caller.uid, now - kRecentPositionMs});
         std::set<QString> reached;
         for (const Row& candidate : candidates) {
             if (marivoDistanceNm(latitude, longitude, candidate["latitude"].toReal(), candidate["longitude"].toReal())
@@ -390,16 +399,18 @@ void MarivoChatFunctions::forgetVessel(Database& db, const QString& boatId)
     db.execute(QStringLiteral("DELETE FROM marivo_alert_preferences WHERE boat_id = ?"), {boatId});
 }
 
-Json MarivoChatFunctions::listInbox(const QString& boatId)
+Json MarivoChatFunctions::listInbox(const VerifiedCaller& caller, const QString& boatId)
 {
+    // The sender's own request is never news to him, on whichever vessel he reads: he would be
+    // alarmed by his own call while he needs his hands.
     const Rows rows = m_store.withDatabase([&](Database& db) {
         return db.query(
             QStringLiteral("SELECT i.id, i.status, d.read, i.sent_ms, i.expires_ms, w.name AS boat_name, i.details,"
                            " i.contact_phone, i.latitude, i.longitude FROM marivo_deliveries d"
                            " JOIN marivo_incidents i ON i.id = d.incident_id"
                            " LEFT JOIN crew_workspaces w ON w.id = i.boat_id"
-                           " WHERE d.boat_id = ? AND i.expires_ms > ? ORDER BY i.sent_ms DESC, i.id"),
-            {boatId, server::nowMs()});
+                           " WHERE d.boat_id = ? AND i.expires_ms > ? AND i.uid <> ? ORDER BY i.sent_ms DESC, i.id"),
+            {boatId, server::nowMs(), caller.uid});
     });
     Json incidents = Json::array();
     for (const Row& row : rows)

@@ -17,15 +17,18 @@ namespace pelorin::cloud {
 // - getMySosAlertPreference / setMySosAlertPreference {"boatId", "enabled"}: {"enabled"}
 // - updateMySosPosition {"boatId", "latitude", "longitude", "accuracyMeters", "observedAt",
 //   "automatic"?}: {"stored"}, false for a fix out of range, in the future, too old, too
-//   inaccurate, or too far from the account's own fix of the last ten minutes
+//   inaccurate, or too far from the account's own fix of the last ten minutes. An accuracy left
+//   out or null is held as unknown, and such a fix counts as accurate enough for a request
 // - clearMySosPosition {"boatId"}: {}
 // - createSosDraft {"boatId", "requestId", "details", "contactPhone"?}: {"incidentId",
 //   "contactPhoneSaved"}; the same account and request id give the same draft. A new one needs
 //   the held fix no older than five minutes and accurate to 500 m, as does the dispatch
 // - dispatchMySos {"boatId", "incidentId", "radiusNm", "confirmed"}: {"recipients"}; the
 //   incident ends two hours after dispatch, whatever the sender says. One search for recipients
-//   per account a minute, whether it reached anyone or not.
-// - listMySosInbox {"boatId"}: {"incidents"}, the unexpired ones delivered to the vessel
+//   per account a minute, whether it reached anyone or not. A vessel counts only through another
+//   account listening there.
+// - listMySosInbox {"boatId"}: {"incidents"}, the unexpired ones delivered to the vessel, but
+//   never the caller's own requests
 // - acknowledgeSos {"boatId", "incidentId", "response": "read"}: {}
 // An account's assistance profile as stored; empty texts and false when it saved none.
 struct AssistanceProfile {
@@ -65,7 +68,7 @@ private:
     Json clearPosition(const VerifiedCaller& caller, const QString& boatId);
     Json createDraft(const VerifiedCaller& caller, const QString& boatId, const Json& data);
     Json dispatchSos(const VerifiedCaller& caller, const QString& boatId, const Json& data);
-    Json listInbox(const QString& boatId);
+    Json listInbox(const VerifiedCaller& caller, const QString& boatId);
     Json acknowledge(const QString& boatId, const Json& data);
     // Throws PERMISSION_DENIED unless the caller owns the workspace or is a member of it.
     void requireVesselAccess(const VerifiedCaller& caller, const QString& boatId);

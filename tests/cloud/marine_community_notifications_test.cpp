@@ -90,10 +90,57 @@ TEST_F(MarineCommunityNotificationsTest, EveryMembersEventsStayWithinTheLimitWhi
            {{"op", "interestWithContact"}, {"postId", authorsPost}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
     EXPECT_EQ(rows("community_events"), 1);
     const Json authorEvents = events(author);
-    ASSERT_EQ(int(authorEvents.size()), limit);
+    ASSERT_EQ(int(authorEvents.size()), limit + 1);
     EXPECT_EQ(authorEvents.at(0).at("type"), "interest");
     EXPECT_EQ(authorEvents.at(0).at("postId"), authorsPost);
     EXPECT_EQ(int(events(member).size()), limit);
+}
+
+// The bound is per kind: new posts never push out an interest, and an unread interest outlasts
+// newer ones already read, until it is read itself.
+TEST_F(MarineCommunityNotificationsTest, AnUnreadInterestOutlastsAHundredNewerPostsAndNewerReadInterests)
+{
+    const int limit = cloud::MarineCommunityFunctions::kNotificationLimit;
+    const std::string postId = publish("skipper-wanted");
+    result(member,
+           {{"op", "interestWithContact"}, {"postId", postId}, {"name", "Vasilis"}, {"phone", "+306911112222"}});
+    // Several writers, so that the hundred posts take less than the tokens' hour.
+    std::vector<IdentitySession> writers{moderator, admiral};
+    for (int i = 0; i < 3; ++i)
+        writers.push_back(signIn("writer" + std::to_string(i) + "@example.com"));
+    for (int i = 0; i <= limit; ++i) {
+        if (i % int(writers.size()) == 0)
+            time().advance(std::chrono::seconds(61));
+        result(writers[size_t(i) % writers.size()], draft("newer-" + std::to_string(i)));
+    }
+    const Json listed = events(author);
+    ASSERT_EQ(int(listed.size()), limit + 1);
+    const Json interest = listed.back();
+    EXPECT_EQ(interest.at("type"), "interest");
+    EXPECT_EQ(interest.at("postId"), postId);
+    EXPECT_EQ(interest.at("interestUid"), member.uid);
+    EXPECT_EQ(interest.at("read"), false);
+    const auto interestListed = [&] {
+        const Json now = events(author);
+        return std::any_of(now.begin(), now.end(),
+                           [&](const Json& event) { return event.at("id") == interest.at("id"); });
+    };
+
+    // A hundred newer interests, already read.
+    server->service().store().withDatabase([&](Database& db) {
+        const qint64 later = time().nowUtc().toMSecsSinceEpoch();
+        for (int i = 0; i < limit; ++i)
+            db.execute(
+                QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title,"
+                               " interest_uid, read, created_ms) VALUES (?, ?, 'interest', ?, 'Skipper', ?, 1, ?)"),
+                {QStringLiteral("read-%1").arg(i), QString::fromStdString(author.uid), QString::fromStdString(postId),
+                 QStringLiteral("reader-%1").arg(i), later + i});
+    });
+    EXPECT_TRUE(interestListed());
+    EXPECT_EQ(int(events(author).size()), 2 * limit);
+
+    ASSERT_EQ(result(author, {{"op", "markNotificationRead"}, {"eventId", interest.at("id")}}), Json::object());
+    EXPECT_FALSE(interestListed());
 }
 
 TEST_F(MarineCommunityNotificationsTest, AFileWithEveryPostCopiedToEveryMemberKeepsWhatWasReadAndDropsTheCopies)

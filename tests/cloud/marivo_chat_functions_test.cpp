@@ -232,6 +232,52 @@ TEST_F(MarivoChatFunctionsTest, ADispatchReachesOptedInVesselsWithARecentPositio
     EXPECT_TRUE(inbox(near).empty());
 }
 
+// B asks for help from his own Brisa. He also crews A's Aura and owns Cara nearby, listening on
+// both; C crews Aura too. Aura is reached through A, and its inbox shows the request to A and C
+// but never to B; Cara, where only B listens, is no recipient.
+TEST_F(MarivoChatFunctionsTest, ARequestNeverComesBackToItsSenderOnAnyOfHisVessels)
+{
+    const Vessel aura = owner(QStringLiteral("a"));
+    const Vessel brisa = owner(QStringLiteral("b"));
+    const CloudReply created = call("crewAccess", Json{{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Cara"}},
+                                    brisa.token);
+    ASSERT_EQ(created.status, 200) << created.text;
+    const Vessel cara{brisa.token, created.body["result"]["id"].get<std::string>()};
+    addMember(aura.boatId, QStringLiteral("b"));
+    addMember(aura.boatId, QStringLiteral("c"));
+    const Vessel auraOfB{brisa.token, aura.boatId};
+    const Vessel auraOfC{token(QStringLiteral("c")), aura.boatId};
+    for (const Vessel* listening : {&aura, &auraOfB, &cara}) {
+        optIn(*listening);
+        share(*listening, 1);
+    }
+    share(brisa, 0);
+
+    const std::string incident = draft(brisa, "req-1");
+    ASSERT_FALSE(incident.empty());
+    const CloudReply sent = dispatch(brisa, incident);
+    ASSERT_EQ(sent.status, 200) << sent.text;
+    EXPECT_EQ(sent.body["result"]["recipients"], 1);
+
+    for (const Vessel* others : {&aura, &auraOfC}) {
+        const Json received = inbox(*others);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0]["id"], incident);
+    }
+    for (const Vessel* own : {&auraOfB, &cara, &brisa})
+        EXPECT_TRUE(inbox(*own).empty()) << inbox(*own).dump();
+
+    // With A gone from Aura's reception, only B's own listening is left: nobody is reached.
+    ASSERT_EQ(chat(aura.token, "setMySosAlertPreference", Json{{"boatId", aura.boatId}, {"enabled", false}}).status,
+              200);
+    time().advance(std::chrono::seconds(61));
+    for (const Vessel* listening : {&auraOfB, &cara})
+        share(*listening, 1);
+    share(brisa, 0);
+    EXPECT_EQ(errorMessage(dispatch(brisa, draft(brisa, "req-2"))),
+              "No opted-in vessels with a recent position in range.");
+}
+
 TEST_F(MarivoChatFunctionsTest, OnlyAPlausibleRecentFixIsStored)
 {
     const Vessel boat = owner(QStringLiteral("owner"));
@@ -251,6 +297,8 @@ TEST_F(MarivoChatFunctionsTest, OnlyAPlausibleRecentFixIsStored)
         {"accurate to a hundred kilometres", "accuracyMeters", 100000.0, true},
         {"less accurate than a hundred kilometres", "accuracyMeters", 100000.5, false},
         {"accuracy of 1e308 metres", "accuracyMeters", 1e308, false},
+        {"accuracy not reported", "accuracyMeters", nullptr, true},
+        {"accuracy as a text", "accuracyMeters", "8", false},
         {"latitude not a number", "latitude", "37.9", false},
         {"observed in the future", "observedAt", now + 1, false},
         {"observed five minutes ago", "observedAt", now - 5 * 60 * 1000, true},
@@ -266,6 +314,15 @@ TEST_F(MarivoChatFunctionsTest, OnlyAPlausibleRecentFixIsStored)
         ASSERT_EQ(reply.status, 200) << c.label << reply.text;
         EXPECT_EQ(reply.body["result"]["stored"], c.stored) << c.label;
     }
+
+    // A fix sent without the key at all is held with its accuracy unknown, never as 0 m.
+    ASSERT_EQ(chat(boat.token, "clearMySosPosition", Json{{"boatId", boat.boatId}}).status, 200);
+    Json withoutAccuracy = position(boat, 0, now);
+    withoutAccuracy.erase("accuracyMeters");
+    EXPECT_EQ(chat(boat.token, "updateMySosPosition", withoutAccuracy).body["result"]["stored"], true);
+    const SqlValue held = server->service().store().withDatabase(
+        [](Database& db) { return db.scalar(QStringLiteral("SELECT accuracy FROM marivo_positions")); });
+    EXPECT_TRUE(held.isNull()) << held.toReal();
 }
 
 TEST_F(MarivoChatFunctionsTest, ADispatchThatReachedNobodyStillCountsTowardTheMinute)
@@ -411,11 +468,14 @@ TEST_F(MarivoChatFunctionsTest, ARequestForHelpNeedsAFreshAccurateHeldFixToStart
     struct Case {
         const char* label;
         std::chrono::seconds age;
-        double accuracy;
+        Json accuracy;
         const char* refusal;
     };
     const Case cases[] = {
         {"four minutes old at 20 m", std::chrono::minutes(4), 20, ""},
+        {"four minutes old, accuracy not reported", std::chrono::minutes(4), nullptr, ""},
+        {"six minutes old, accuracy not reported", std::chrono::minutes(6), nullptr,
+         "Fresh accurate GPS fix required."},
         {"exactly five minutes old at 500 m", std::chrono::minutes(5), 500, ""},
         {"six minutes old", std::chrono::minutes(6), 20, "Fresh accurate GPS fix required."},
         {"at 600 m", std::chrono::seconds(0), 600, "Fresh accurate GPS fix required."},

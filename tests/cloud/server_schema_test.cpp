@@ -138,7 +138,8 @@ TEST_F(ServerSchemaUpgradeTest, OwnerDetailsAPublishSentLeaveTheStoredProfiles)
                    {QString::fromStdString(before.dump()), QString::fromStdString(boatId)});
         db.execute(QStringLiteral("INSERT INTO crew_profiles (workspace_id, profile, revision) VALUES (?, ?, 2)"),
                    {QString::fromStdString(other), QStringLiteral("{\"flag\":\"MT\"}")});
-        db.setUserVersion(cloud::ServerSchema::currentVersion() - 1);
+        // The layout before the step that takes the owner's details out.
+        db.setUserVersion(9);
     });
     server->restart();
 
@@ -189,6 +190,8 @@ TEST(ServerSchemaTest, AFolderOfTheEarliestLayoutGainsEveryLaterColumnWithItsVal
             " change_seq INTEGER NOT NULL);"
             "CREATE TABLE community_events (id TEXT PRIMARY KEY, recipient_uid TEXT NOT NULL, type TEXT NOT NULL, post_id TEXT,"
             " post_title TEXT, interest_uid TEXT, read INTEGER NOT NULL DEFAULT 0, created_ms INTEGER NOT NULL);"
+            "CREATE TABLE marivo_positions (boat_id TEXT NOT NULL, uid TEXT NOT NULL, latitude REAL NOT NULL,"
+            " longitude REAL NOT NULL, accuracy REAL NOT NULL, observed_ms INTEGER NOT NULL, PRIMARY KEY (boat_id, uid));"
 
             "INSERT INTO crew_workspaces VALUES ('ws-1', 'owner-uid', 'boat-1', 'Thalassa', 10);"
             "INSERT INTO crew_invites VALUES ('inv-1', 'ws-1', 'owner-uid', 'owner@example.com', 'cook@example.com', 'crew',"
@@ -200,7 +203,8 @@ TEST(ServerSchemaTest, AFolderOfTheEarliestLayoutGainsEveryLaterColumnWithItsVal
             "INSERT INTO drive_files (id, owner, name, mime_type, version, created_ms, modified_ms, content, size, change_seq)"
             " VALUES ('file-1', 'sub-1', 'a.json', 'application/json', 3, 2, 2, X'7B7D', 2, 7);"
             "INSERT INTO community_events VALUES ('e-1', 'cook-uid', 'newJob', 'post-1', 'Deckhand wanted', NULL, 1, 40);"
-            "INSERT INTO community_events VALUES ('e-2', 'owner-uid', 'interest', 'post-2', 'Skipper', 'cook-uid', 0, 50);"));
+            "INSERT INTO community_events VALUES ('e-2', 'owner-uid', 'interest', 'post-2', 'Skipper', 'cook-uid', 0, 50);"
+            "INSERT INTO marivo_positions VALUES ('ws-1', 'cook-uid', 37.9, 23.6, 8.5, 60);"));
     }
     {
         const std::unique_ptr<cloud::CloudService> service = serverOn(folder.path());
@@ -223,6 +227,10 @@ TEST(ServerSchemaTest, AFolderOfTheEarliestLayoutGainsEveryLaterColumnWithItsVal
                 {"SELECT group_concat(id) FROM community_events", {QStringLiteral("e-2")}},
                 {"SELECT records, data_bytes, attachment_bytes FROM crew_workspace_usage WHERE workspace_id = 'ws-1'",
                  {qint64(1), qint64(7), qint64(5)}},
+                // A position keeps its accuracy, and the column now takes an unknown one.
+                {"SELECT boat_id, latitude, accuracy, observed_ms FROM marivo_positions",
+                 {QStringLiteral("ws-1"), 37.9, 8.5, qint64(60)}},
+                {"SELECT \"notnull\" FROM pragma_table_info('marivo_positions') WHERE name = 'accuracy'", {qint64(0)}},
             };
             for (const auto& check : cases) {
                 SCOPED_TRACE(check.query);

@@ -199,9 +199,10 @@ TEST_F(CommunityHubViewTest, InAWideLowWindowEveryTileIsInSightAndTheGridStandsC
         QSize viewport;
         int side;
     };
-    // 1280 x 720 leaves a view of about 1280 x 560 under the bars; a narrow one keeps (W - 12) / 2.
+    // 1280 x 720 leaves a view of about 1280 x 560 under the bars; a narrow one keeps (W - 12) / 2;
+    // a very low one the smallest side that holds the tiles' texts (0 here).
     for (const WindowCase c :
-         {WindowCase{QSize(1248, 560), 254}, WindowCase{QSize(500, 900), 244}, WindowCase{QSize(1248, 200), 150}}) {
+         {WindowCase{QSize(1248, 560), 254}, WindowCase{QSize(500, 900), 244}, WindowCase{QSize(1248, 200), 0}}) {
         SCOPED_TRACE(c.viewport.width() * 10000 + c.viewport.height());
         QScrollArea area;
         area.setWidgetResizable(true);
@@ -219,12 +220,15 @@ TEST_F(CommunityHubViewTest, InAWideLowWindowEveryTileIsInSightAndTheGridStandsC
         QCoreApplication::processEvents();
         const QList<CommunityHubTile*> tiles = hub->tiles();
         ASSERT_EQ(tiles.size(), 4);
-        for (const CommunityHubTile* tile : tiles)
-            EXPECT_EQ(tile->size(), QSize(c.side, c.side)) << "square";
+        const int side = c.side > 0 ? c.side : hub->minimumTileSide();
+        for (const CommunityHubTile* tile : tiles) {
+            EXPECT_EQ(tile->size(), QSize(side, side)) << "square";
+            EXPECT_LE(tile->contentHeight(side), side) << "sign and texts whole";
+        }
         EXPECT_EQ(tiles[1]->x() - tiles[0]->geometry().right() - 1, 12);
         EXPECT_EQ(tiles[2]->y() - tiles[0]->geometry().bottom() - 1, 12);
         EXPECT_EQ(tiles[0]->x(), hub->width() - 1 - tiles[1]->geometry().right()) << "centred";
-        if (c.side > 150) {
+        if (c.side > 0) {
             const QPoint bottom = tiles[3]->mapTo(area.viewport(), QPoint(0, tiles[3]->height()));
             EXPECT_LE(bottom.y(), area.viewport()->height()) << "the last row in sight";
         }
@@ -237,9 +241,12 @@ TEST_F(CommunityHubViewTest, AdvertisementsShownAboveTheGridLaterLeaveTheTilesTh
         int head;
         int side;
     };
-    // 560 high: 16 above, the head and 12 between, 24 below, two rows 12 apart; never below 150.
-    for (const HeadCase c : {HeadCase{0, 254}, HeadCase{120, 188}, HeadCase{400, 150}}) {
-        SCOPED_TRACE(c.head);
+    // 560 high: 16 above, the head and 12 between, 24 below, two rows 12 apart; never below the
+    // side that holds the tiles' signs and texts whole (0 here), in either language.
+    for (const auto& [language, c] : {std::pair{"en", HeadCase{0, 254}}, std::pair{"en", HeadCase{120, 188}},
+                                      std::pair{"en", HeadCase{400, 0}}, std::pair{"el", HeadCase{400, 0}}}) {
+        SCOPED_TRACE(std::string(language) + " " + std::to_string(c.head));
+        LanguageController::instance().setLanguage(QString::fromLatin1(language));
         QScrollArea area;
         area.setWidgetResizable(true);
         area.setFrameShape(QFrame::NoFrame);
@@ -267,10 +274,13 @@ TEST_F(CommunityHubViewTest, AdvertisementsShownAboveTheGridLaterLeaveTheTilesTh
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         const QList<CommunityHubTile*> tiles = hub->tiles();
-        for (const CommunityHubTile* tile : tiles)
-            EXPECT_EQ(tile->size(), QSize(c.side, c.side)) << "square";
+        const int side = c.side > 0 ? c.side : hub->minimumTileSide();
+        for (const CommunityHubTile* tile : tiles) {
+            EXPECT_EQ(tile->size(), QSize(side, side)) << "square";
+            EXPECT_LE(tile->contentHeight(side), side) << "sign and texts whole";
+        }
         EXPECT_EQ(tiles[0]->x(), hub->width() - 1 - tiles[1]->geometry().right()) << "centred";
-        if (c.side > 150) {
+        if (c.side > 0) {
             const QPoint bottom = tiles[3]->mapTo(area.viewport(), QPoint(0, tiles[3]->height()));
             EXPECT_LE(bottom.y(), area.viewport()->height()) << "the last row in sight";
         }

@@ -108,3 +108,36 @@ TEST_F(JobNotificationSoundTest, NothingHappensOffInTheBackgroundOrForAnotherAcc
     EXPECT_EQ(tones.plays, 0);
     EXPECT_EQ(seen(), QStringLiteral(R"(["a","b","c"])"));
 }
+
+TEST_F(JobNotificationSoundTest, JobsHeardBeforeTheBoardNamedItsEventsByPostDoNotSoundAgain)
+{
+    setEnabled(true);
+    const struct {
+        const char* label;
+        std::vector<JsonValue> events;
+        int plays;
+        const char* seen;
+    } steps[] = {
+        {"heard under the board's earlier ids", {soundJob("9f3a"), soundJob("c41d")}, 0, R"(["9f3a","c41d"])"},
+        {"the same jobs named by their posts join silently",
+         {soundJob("post:p1"), soundJob("post:p2")},
+         0,
+         R"(["9f3a","c41d","post:p1","post:p2"])"},
+        {"a job after that sounds",
+         {soundJob("post:p3"), soundJob("post:p1")},
+         1,
+         R"(["9f3a","c41d","post:p1","post:p2","post:p3"])"},
+    };
+    for (const auto& step : steps) {
+        observe(step.events);
+        EXPECT_EQ(tones.plays, step.plays) << step.label;
+        EXPECT_EQ(seen(), QString::fromLatin1(step.seen)) << step.label;
+    }
+
+    // A list that already knows the posts' names sounds for the first new post as before.
+    setEnabled(false);
+    setEnabled(true);
+    observe({soundJob("post:p1")});
+    observe({soundJob("post:p1"), soundJob("post:p4")});
+    EXPECT_EQ(tones.plays, 2);
+}

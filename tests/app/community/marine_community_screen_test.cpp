@@ -30,6 +30,7 @@
 #include "tests/app/community/community_pages.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/scripted_function.h"
 #include "tests/support/screen_test.h"
 
 #include <QLabel>
@@ -724,6 +725,61 @@ TEST_F(MarineCommunityScreenTest, AnotherMembersSeekingWorkPostRaisesTheBadgeAnd
         }
         return false;
     }));
+}
+
+// A featured advertisement above the hub leaves the tiles less height, never less than their
+// sign, title and subtitle need: a low window scrolls instead of clipping them.
+TEST_F(MarineCommunityScreenTest, UnderAFeaturedAdvertisementTheHubTilesKeepTheirSignsAndTextsWhole)
+{
+    signIn(kOwner);
+    test::ScriptedFunction ads(server(), "marineAdvertisements");
+    const Json featured = {{"id", "ad-1"},
+                           {"title", "Ναυπηγείο Αιγαίου — επισκευές γάστρας"},
+                           {"description", "Ropes, paints, rigging and a sail loft on the quay. Open every day."},
+                           {"region", "Σύρος"},
+                           {"phone", "+30 210 000"},
+                           {"website", "https://example.com"},
+                           {"imageUrl", ""},
+                           {"inServices", false},
+                           {"inCommunity", true},
+                           {"featured", true},
+                           {"active", true}};
+    for (const char* language : {"en", "el"}) {
+        SCOPED_TRACE(language);
+        scriptBoard({{Json::array()}});
+        ads.answer({{"items", Json::array({featured})}});
+        LanguageController::instance().setLanguage(QString::fromLatin1(language));
+        test::switchTheme(ThemeMode::Light);
+        RootNavigator::instance().resize(1280, 720);
+        MarineCommunityArguments arguments;
+        MarineCommunityScreen* screen = open(arguments);
+        // The advertisement's counter shows once its card stands above the hub.
+        ASSERT_TRUE(test::waitUntil([&] { return child<QLabel>(screen, "marineAdsCounter") != nullptr; }));
+        QCoreApplication::processEvents();
+        auto* hub = child<CommunityHubView>(screen, "communityHubView");
+        ASSERT_TRUE(hub);
+        const QList<CommunityHubTile*> tiles = hub->tiles();
+        ASSERT_EQ(tiles.size(), 4);
+        for (const CommunityHubTile* tile : tiles) {
+            SCOPED_TRACE(tile->text().toStdString());
+            EXPECT_EQ(tile->width(), tile->height());
+            EXPECT_LE(tile->contentHeight(tile->width()), tile->height());
+            EXPECT_FALSE(tile->titleLines().join(QString()).endsWith(QStringLiteral("…")));
+        }
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("board_hub_featured_%1_light").arg(QLatin1String(language)));
+        test::switchTheme(ThemeMode::Dark);
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("board_hub_featured_%1_dark").arg(QLatin1String(language)));
+        // The lower row is reached by scrolling.
+        auto* scroll = child<QScrollArea>(screen, "boardScroll");
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        EXPECT_LE(tiles[3]->mapTo(scroll->viewport(), QPoint(0, tiles[3]->height())).y(), scroll->viewport()->height());
+        test::saveThemeShot(RootNavigator::instance().window(),
+                            QStringLiteral("board_hub_featured_%1_dark_end").arg(QLatin1String(language)));
+        RootNavigator::instance().pop();
+        test::runDeferredDeletes();
+    }
 }
 
 TEST_F(MarineCommunityScreenTest, EveryListTitleAnEmptyAndAFullBoardFollowTheLanguageAndAThemeSwitchWhileOpen)

@@ -6,6 +6,7 @@
 #include "tests/app/core/fake_tone_player.h"
 #include "app/community/community_function_error.h"
 #include "app/community/marine_community_service.h"
+#include "cloud/server_schema.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/community_seed.h"
 #include "tests/support/qt_printers.h"
@@ -143,6 +144,55 @@ TEST_F(MarineCommunityServiceTest, EveryFetchIsHeardByTheJobListingSound)
     test::taskResult(sound.setEnabled(ann, true));
     EXPECT_EQ(tones.plays, 1);
     EXPECT_EQ(Preferences::instance().get(PreferenceKeys::jobSoundSeen(ann)), QStringLiteral(R"(["j1","j2"])"));
+}
+
+// A member with the sound on heard a job when the board still kept a copy of each post's event
+// per member; the server's upgrade renames it after its post, and it must not sound again.
+TEST_F(MarineCommunityServiceTest, AJobHeardBeforeTheServersUpgradeOfTheEventsDoesNotSoundAgain)
+{
+    test::FakeTonePlayer tones;
+    AppForeground::instance().setForeground(true);
+    const QString ann = signIn(QStringLiteral("ann@example.com")).user->uid;
+    auto& sound = JobNotificationSound::instance();
+    test::taskResult(sound.setEnabled(ann, true));
+    const auto fetchHeard = [&] {
+        ASSERT_FALSE(finished(MarineCommunityService::instance().notifications())->error);
+        test::taskResult(sound.setEnabled(ann, true));
+    };
+    fetchHeard();
+    const auto post = [&](const QString& postId) {
+        time().advance(std::chrono::minutes(1));
+        test::seedPublishedCommunityPost(server(), postId);
+        server().service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("UPDATE community_posts SET created_ms = ? WHERE id = ?"),
+                       {time().nowUtc().toMSecsSinceEpoch(), postId});
+        });
+    };
+    // The earlier board kept ann's copy of the post's event, unread, and her program heard it
+    // under the copy's id.
+    post(QStringLiteral("p-old"));
+    server().service().store().withDatabase([&](Database& db) {
+        db.execute(QStringLiteral("INSERT INTO community_events (id, recipient_uid, type, post_id, post_title,"
+                                  " created_ms) VALUES ('5be0c2d1', ?, 'newJob', 'p-old', 'Seeded', ?)"),
+                   {ann, time().nowUtc().toMSecsSinceEpoch()});
+    });
+    Preferences::instance().set(PreferenceKeys::jobSoundSeen(ann), QStringLiteral(R"(["5be0c2d1"])"));
+
+    server().service().store().withDatabase([](Database& db) {
+        db.setUserVersion(6);
+        cloud::ServerSchema::upgrade(db);
+    });
+    const auto events = finished(MarineCommunityService::instance().notifications());
+    ASSERT_FALSE(events->error);
+    EXPECT_EQ(ids(*events->value), QStringList{QStringLiteral("post:p-old")});
+    test::taskResult(sound.setEnabled(ann, true));
+    EXPECT_EQ(tones.plays, 0);
+
+    post(QStringLiteral("p-new"));
+    fetchHeard();
+    EXPECT_EQ(tones.plays, 1);
+    EXPECT_EQ(Preferences::instance().get(PreferenceKeys::jobSoundSeen(ann)),
+              QStringLiteral(R"(["5be0c2d1","post:p-old","post:p-new"])"));
 }
 
 TEST_F(MarineCommunityServiceTest, AnAnswerOfTheWrongShapeFails)

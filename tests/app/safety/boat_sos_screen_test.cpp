@@ -225,7 +225,7 @@ TEST_F(BoatSosScreenTest, ARequestReachesTheVesselNearbyAndARetryOfTheSameDetail
 
     tap("sosTileRequest");
     send(QStringLiteral("Taking water"), QStringLiteral("+306912345678"));
-    EXPECT_EQ(bar(), QStringLiteral("Request queued for 1 vessels. Receipt is unconfirmed."));
+    EXPECT_EQ(bar(), QStringLiteral("Request queued for 1 vessel. Receipt is unconfirmed."));
     EXPECT_FALSE(screen->pendingRequest());
     Rows rows = incidents();
     ASSERT_EQ(rows.size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(BoatSosScreenTest, ARequestReachesTheVesselNearbyAndARetryOfTheSameDetail
     ASSERT_TRUE(requestDialog());
     EXPECT_EQ(field("sosRequestPhone"), QString());
     send(QStringLiteral("Engine failure, drifting"), QString());
-    EXPECT_EQ(bar(), QStringLiteral("Request queued for 1 vessels. Receipt is unconfirmed."));
+    EXPECT_EQ(bar(), QStringLiteral("Request queued for 1 vessel. Receipt is unconfirmed."));
     rows = incidents();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1]["request_id"].toText(), secondId);

@@ -200,7 +200,7 @@ TEST_F(MarivoAssistanceTest, ARequestFromBReachesANearbyRingsUntilAcknowledgedAn
     // B asks for help: only A, three miles away, is within reach.
     EXPECT_EQ(requestHelp(thalassa, QStringLiteral("Thalassa"), QStringLiteral("Engine failure, drifting"),
                           QStringLiteral("69 1234 5678")),
-              QStringLiteral("Request queued for 1 vessels. Receipt is unconfirmed."));
+              QStringLiteral("Request queued for 1 vessel. Receipt is unconfirmed."));
 
     // C, 200 miles away, receives nothing; C's own request finds nobody near.
     signInWith("c@example.com", "vessel-far.nmea");
@@ -268,8 +268,12 @@ TEST_F(MarivoAssistanceTest, WithoutASourceAComputerWithoutALocationServiceSaysL
     }
 }
 
-TEST_F(MarivoAssistanceTest, AReceiverWithoutDilutionOfPrecisionGivesAFixWithoutAccuracyThatTheNetworkDoesNotStore)
+TEST_F(MarivoAssistanceTest, AReceiverWithoutDilutionOfPrecisionStillAsksANearbyVesselForHelp)
 {
+    signInWith("a@example.com", "vessel-near-a.nmea");
+    const QString aura = createBoat(QStringLiteral("Aura"));
+    switchReceptionOn(aura);
+
     const struct {
         const char* recording;
         bool accuracyKnown;
@@ -280,28 +284,80 @@ TEST_F(MarivoAssistanceTest, AReceiverWithoutDilutionOfPrecisionGivesAFixWithout
     };
     for (const auto& r : receivers) {
         SCOPED_TRACE(r.recording);
-        signInWith("a@example.com", r.recording);
-        const QString boat = createBoat(QStringLiteral("Aura ") + QString::fromLatin1(r.recording));
+        signInWith("b@example.com", r.recording);
         auto reading = test::startTask(readMarivoPosition(false));
         ASSERT_TRUE(test::waitUntil([&] { return reading->done; }));
         ASSERT_FALSE(reading->error) << test::errorTextOf(reading->error).toStdString();
         const PositionFix fix = *reading->value;
-        // Never a perfect 0 m made up for a receiver that said nothing.
+        // Never a perfect 0 m made up for a receiver that said nothing; the accuracy line goes.
         EXPECT_EQ(std::isfinite(fix.accuracyMeters), r.accuracyKnown) << fix.accuracyMeters;
         EXPECT_EQ(sosGpsText(fix, std::nullopt, QStringLiteral("en")), QString::fromUtf8(r.gpsText));
-
-        auto sharing = test::startTask(shareMarivoPosition(boat, fix));
-        ASSERT_TRUE(test::waitUntil([&] { return sharing->done; }));
-        if (r.accuracyKnown) {
-            EXPECT_FALSE(sharing->error) << test::errorTextOf(sharing->error).toStdString();
-            continue;
-        }
-        ASSERT_TRUE(sharing->error);
-        try {
-            std::rethrow_exception(sharing->error);
-        } catch (const std::exception& error) {
-            EXPECT_EQ(sosLocationErrorText(error, QStringLiteral("en")),
-                      QStringLiteral("The vessel position changed. Get a fresh GPS fix."));
-        }
     }
+
+    // B's receiver gives no accuracy, and his request for help still reaches A nearby.
+    const QString brisa = createBoat(QStringLiteral("Brisa"));
+    EXPECT_EQ(requestHelp(brisa, QStringLiteral("Brisa"), QStringLiteral("Rudder broken"), QString()),
+              QStringLiteral("Request queued for 1 vessel. Receipt is unconfirmed."));
+    const Rows held = server().service().store().withDatabase([&](Database& db) {
+        return db.query(QStringLiteral("SELECT accuracy FROM marivo_positions WHERE boat_id = ?"), {brisa});
+    });
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(held.front()["accuracy"].isNull());
+
+    signInWith("a@example.com", "vessel-near-a.nmea");
+    openApp();
+    ASSERT_TRUE(test::waitUntil([&] { return m_app->urgentOverlay()->isCovering(); }));
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("urgentMarivoBoatName"))->text(), QStringLiteral("Brisa"));
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("urgentMarivoDetails"))->text(),
+              QStringLiteral("Rudder broken"));
+    EXPECT_TRUE(test::waitUntil([&] { return alarms >= 1; }));
+}
+
+// B asks for help from his Brisa while he crews A's Aura, as C does. Aura is reached through A;
+// B's program reads Aura's inbox too, and finds nothing of his own call: no card, no alarm. C, a
+// different account on the same vessel, is alarmed.
+TEST_F(MarivoAssistanceTest, TheSenderIsNeverAlarmedByHisOwnRequestOnAVesselHeCrews)
+{
+    signInWith("a@example.com", "vessel-near-a.nmea");
+    const QString aura = createBoat(QStringLiteral("Aura"));
+    switchReceptionOn(aura);
+    for (const char* email : {"b@example.com", "c@example.com"}) {
+        signInWith("a@example.com", "vessel-near-a.nmea");
+        JsonValue invitation = JsonValue::object();
+        invitation.insert(QStringLiteral("boatId"), aura);
+        invitation.insert(QStringLiteral("email"), QString::fromLatin1(email));
+        invitation.insert(QStringLiteral("role"), QStringLiteral("crew"));
+        test::taskResult(CrewAccessService::instance().call(QStringLiteral("invite"), invitation));
+        signInWith(email, "vessel-near-b.nmea");
+        JsonValue answer = JsonValue::object();
+        answer.insert(QStringLiteral("inviteId"),
+                      test::taskResult(CrewAccessService::instance().call(QStringLiteral("listInvites")))
+                          .value(QStringLiteral("invites"))
+                          .items()
+                          .front()
+                          .value(QStringLiteral("id")));
+        test::taskResult(CrewAccessService::instance().call(QStringLiteral("acceptInvite"), answer));
+    }
+
+    signInWith("b@example.com", "vessel-near-b.nmea");
+    const QString brisa = createBoat(QStringLiteral("Brisa"));
+    EXPECT_EQ(requestHelp(brisa, QStringLiteral("Brisa"), QStringLiteral("Man overboard"), QString()),
+              QStringLiteral("Request queued for 1 vessel. Receipt is unconfirmed."));
+
+    int loads = 0;
+    QObject::connect(&MarivoAlerts::instance(), &MarivoAlerts::loadEnded, &MarivoAlerts::instance(),
+                     [&loads] { ++loads; });
+    openApp();
+    ASSERT_TRUE(test::waitUntil([&] { return loads >= 1; }));
+    // A later refresh, which reads every vessel B belongs to, still shows nothing.
+    time().advance(std::chrono::seconds(30));
+    ASSERT_TRUE(test::waitUntil([&] { return loads >= 2; }));
+    EXPECT_TRUE(MarivoAlerts::instance().incidents().empty());
+    EXPECT_FALSE(m_app->urgentOverlay()->isCovering());
+    EXPECT_EQ(alarms, 0);
+
+    signInWith("c@example.com", "vessel-near-b.nmea");
+    ASSERT_TRUE(test::waitUntil([&] { return m_app->urgentOverlay()->isCovering(); }));
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("urgentMarivoBoatName"))->text(), QStringLiteral("Brisa"));
+    EXPECT_TRUE(test::waitUntil([&] { return alarms >= 1; }));
 }

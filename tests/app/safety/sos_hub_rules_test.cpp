@@ -84,6 +84,29 @@ TEST(SosReceiptTextTest, TheRemarkFollowsOnlyAPhoneThatWasSentAndNotKept)
     }
 }
 
+TEST(SosReceiptTextTest, OneVesselIsSingularAndEveryOtherCountPlural)
+{
+    const struct {
+        JsonValue recipients;
+        const char* english;
+        const char* greek;
+    } cases[] = {
+        {JsonValue(qint64(1)), "Request queued for 1 vessel. Receipt is unconfirmed.",
+         "Το αίτημα μπήκε σε ουρά για 1 σκάφος. Η παραλαβή δεν έχει επιβεβαιωθεί."},
+        {JsonValue(QStringLiteral("1")), "Request queued for 1 vessel. Receipt is unconfirmed.",
+         "Το αίτημα μπήκε σε ουρά για 1 σκάφος. Η παραλαβή δεν έχει επιβεβαιωθεί."},
+        {JsonValue(qint64(2)), "Request queued for 2 vessels. Receipt is unconfirmed.",
+         "Το αίτημα μπήκε σε ουρά για 2 σκάφη. Η παραλαβή δεν έχει επιβεβαιωθεί."},
+        {JsonValue(qint64(11)), "Request queued for 11 vessels. Receipt is unconfirmed.",
+         "Το αίτημα μπήκε σε ουρά για 11 σκάφη. Η παραλαβή δεν έχει επιβεβαιωθεί."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(sosReceiptText(c.recipients, false, JsonValue(), QStringLiteral("en")), QString::fromUtf8(c.english));
+        EXPECT_EQ(sosReceiptText(c.recipients, false, JsonValue(), QStringLiteral("el")), QString::fromUtf8(c.greek));
+    }
+}
+
 TEST(SosNetworkBoatIdTest, OnlyOneRowLinkedToTheBoatWithATextIdNamesTheVessel)
 {
     struct Case {
