@@ -140,7 +140,17 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     EXPECT_EQ(priceMessage->text(), "Enter a number, e.g. 12.50.");
     EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
 
+    // The meter takes whole hours, and its refusal says so.
     type("priceField", "1,80");
+    type("engineHoursField", "12.50");
+    save();
+    ASSERT_TRUE(dialog());
+    auto* hoursMessage = dialog()->findChild<QLabel*>("engineHoursFieldMessage");
+    ASSERT_TRUE(hoursMessage);
+    EXPECT_TRUE(hoursMessage->isVisible());
+    EXPECT_EQ(hoursMessage->text(), "Enter whole hours, e.g. 1250.");
+    EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
+
     type("engineHoursField", "1250");
     save();
     ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }));
