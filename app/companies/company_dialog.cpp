@@ -44,15 +44,8 @@ QCoro::Task<std::optional<CompanyTexts>> CompanyDialog::ask(QWidget* over, bool 
                                                             QString language, TaxIdCheck taxIdTaken)
 {
     auto* dialog = new CompanyDialog(isNew, start, language, std::move(taxIdTaken));
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    if (!result)
-        co_return std::nullopt;
-    CompanyTexts texts;
-    const QVariantMap map = result->toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        texts.insert(it.key(), it.value().toString());
-    co_return texts;
+    QCoro::Task<std::optional<CompanyTexts>> shown = presentForm<CompanyTexts>(over, dialog);
+    co_return co_await std::move(shown);
 }
 
 CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QString& language, TaxIdCheck taxIdTaken)
@@ -240,10 +233,7 @@ QCoro::Task<> CompanyDialog::save()
             co_return;
         }
     }
-    QVariantMap result;
-    for (auto it = trimmed.cbegin(); it != trimmed.cend(); ++it)
-        result.insert(it.key(), it.value());
-    ModalOverlay::close(this, result);
+    ModalOverlay::close(this, QVariant::fromValue(trimmed));
 }
 
 } // namespace pelorin
