@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/field_message.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
@@ -123,7 +124,7 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
         editor->setAccessibleName(labelText);
         label->setBuddy(editor);
         column->addWidget(editor);
-        field.error = companyDialogLabel(pickText(language, "Υποχρεωτικό πεδίο", "Required field"), 12, false, form);
+        field.error = companyDialogLabel(QString(), 12, false, form);
         field.error->setObjectName(QStringLiteral("companyFieldError_") + field.column);
         field.error->setPalette(errorPalette);
         field.error->hide();
@@ -173,21 +174,19 @@ bool CompanyDialog::showMissing()
 {
     const CompanyTexts current = texts();
     const QStringList missing = companyMissingLabels(current, m_language);
+    const QString required = pickText(m_language, "Υποχρεωτικό πεδίο", "Required field");
     for (const Field& field : m_fields)
-        field.error->setVisible(field.required && current.value(field.column).trimmed().isEmpty());
-    if (missing.isEmpty()) {
-        m_message->clear();
-        m_message->hide();
-    } else {
-        showMessage(pickText(m_language, "Λείπουν: ", "Missing: ") + missing.join(QStringLiteral(", ")));
-    }
+        showFieldLine(field.error,
+                      field.required && current.value(field.column).trimmed().isEmpty() ? required : QString());
+    showMessage(missing.isEmpty()
+                    ? QString()
+                    : pickText(m_language, "Λείπουν: ", "Missing: ") + missing.join(QStringLiteral(", ")));
     return missing.isEmpty();
 }
 
 void CompanyDialog::showMessage(const QString& text)
 {
-    m_message->setText(text);
-    m_message->show();
+    showFieldLine(m_message, text);
 }
 
 QCoro::Task<> CompanyDialog::save()
