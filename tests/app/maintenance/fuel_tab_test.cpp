@@ -126,7 +126,10 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     type("locationField", "Lavrio");
     save();
     ASSERT_TRUE(dialog());
-    EXPECT_EQ(dialog()->findChild<QLabel*>("fuelEntryError")->text(), "⚠️ Liters are required");
+    auto* litersMessage = dialog()->findChild<QLabel*>("litersFieldMessage");
+    ASSERT_TRUE(litersMessage);
+    EXPECT_TRUE(litersMessage->isVisible());
+    EXPECT_EQ(litersMessage->text(), "⚠️ Liters are required");
     EXPECT_EQ(dialog()->findChild<QLineEdit*>("locationField")->text(), "Lavrio");
 
     // A price that does not read is refused at its field, never dropped: nothing is stored.
