@@ -2,6 +2,7 @@
 
 #include "app/charters/bareboat_field_column.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/field_message.h"
 #include "app/ui/plain_label.h"
 
 #include <QFontMetrics>
@@ -59,8 +60,7 @@ QString BareboatTextField::text() const
 
 void BareboatTextField::setError(const QString& error)
 {
-    m_error->setText(error);
-    m_error->setVisible(!error.isEmpty());
+    showFieldLine(m_error, error);
 }
 
 QString BareboatTextField::error() const

@@ -19,6 +19,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/field_message.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -320,31 +321,28 @@ void CharterEditorDialog::buildActions()
     m_layout->addWidget(m_actions);
 }
 
-void CharterEditorDialog::showField(const QString& key)
+QWidget* CharterEditorDialog::showField(const QString& key)
 {
     const std::optional<int> step = CharterEditorRules::stepOfField(key);
     if (!step)
-        return;
+        return nullptr;
     if (*step != m_current)
         goToStep(*step);
     auto* page = qobject_cast<ScrollColumn*>(m_page.data());
     if (!page)
-        return;
+        return nullptr;
     QWidget* field = page->canvas()->findChild<QWidget*>(QStringLiteral("charter_") + key);
     if (!field)
         field = page->canvas()->findChild<QWidget*>(QStringLiteral("charterField_") + key);
-    if (!field)
-        return;
-    page->ensureWidgetVisible(field);
-    field->setFocus(Qt::OtherFocusReason);
+    if (field)
+        bringFieldIntoView(field);
+    return field;
 }
 
-void CharterEditorDialog::showError(const QString& text, const QString& place)
+void CharterEditorDialog::showError(const QString& text, const QString& place, QWidget* field)
 {
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
-    m_errorPlace->setText(place);
-    m_errorPlace->setVisible(!place.isEmpty());
+    showFieldLine(m_error, text, field);
+    showFieldLine(m_errorPlace, place, field);
 }
 
 QCoro::Task<> CharterEditorDialog::save()
@@ -357,9 +355,13 @@ QCoro::Task<> CharterEditorDialog::save()
     try {
         row = CharterSave::rowForSave(m_values, &failingKey);
     } catch (...) {
-        showError(CharterSave::failureText(std::current_exception(), m_values.language),
-                  CharterEditorRules::refusalPlace(failingKey, m_values.language));
-        showField(failingKey);
+        const QString text = CharterSave::failureText(std::current_exception(), m_values.language);
+        const QString place = CharterEditorRules::refusalPlace(failingKey, m_values.language);
+        // Shown before the step scrolls to the field, which then stays where it was scrolled to;
+        // the lines go at the field's next edit.
+        showError(text, place);
+        if (QWidget* field = showField(failingKey))
+            showError(text, place, field);
         co_return;
     }
     m_saving = true;

@@ -61,10 +61,11 @@ private:
     QWidget* buildPage(int step);
     void buildActions();
     void moveBy(int delta);
-    // The error of a refused save and, below it, the step and field where it lies.
-    void showError(const QString& text, const QString& place = QString());
-    // Takes the user to the step and field of that key, when a step shows it.
-    void showField(const QString& key);
+    // The error of a refused save and, below it, the step and field where it lies; with the
+    // field, both go at its next edit.
+    void showError(const QString& text, const QString& place = QString(), QWidget* field = nullptr);
+    // Takes the user to the step and field of that key, when a step shows it; that field.
+    QWidget* showField(const QString& key);
     // The customer payments, owner net and balance under the step, as typed so far.
     void refreshTotals();
     QCoro::Task<> save();

@@ -42,17 +42,14 @@ QLineEdit* crewManifestField(const QString& label, const QString& text, const QS
 
 } // namespace
 
-QCoro::Task<std::optional<CrewManifestEmbarkation>>
-CrewManifestDialog::ask(QWidget* over, std::vector<CrewManifestMember> members, CrewManifestSelection& selection,
-                        CrewManifestEmbarkation start, QString language)
+QCoro::Task<std::optional<CrewManifestChoice>> CrewManifestDialog::ask(QWidget* over,
+                                                                       std::vector<CrewManifestMember> members,
+                                                                       CrewManifestSelection selection,
+                                                                       CrewManifestEmbarkation start, QString language)
 {
-    auto* dialog = new CrewManifestDialog(std::move(members), selection, start, language);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 520);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    if (!result)
-        co_return std::nullopt;
-    const QStringList texts = result->toStringList();
-    co_return CrewManifestEmbarkation{texts.value(0), texts.value(1), texts.value(2)};
+    auto* dialog = new CrewManifestDialog(std::move(members), std::move(selection), start, language);
+    QCoro::Task<std::optional<CrewManifestChoice>> shown = presentForm<CrewManifestChoice>(over, dialog, 520);
+    co_return co_await std::move(shown);
 }
 
 QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinancesData& data, Row row, QString language)
@@ -95,20 +92,20 @@ QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinance
         if (!guard.ok())
             co_return;
 
-        QCoro::Task<std::optional<CrewManifestEmbarkation>> dialog = ask(page, std::move(members), selection, fields,
-                                                                         language);
-        const std::optional<CrewManifestEmbarkation> typed = co_await std::move(dialog);
-        if (!typed || !guard.ok())
+        QCoro::Task<std::optional<CrewManifestChoice>> dialog = ask(page, std::move(members), std::move(selection),
+                                                                    fields, language);
+        const std::optional<CrewManifestChoice> chosen = co_await std::move(dialog);
+        if (!chosen || !guard.ok())
             co_return;
-        const QString date = typed->date.trimmed();
-        const QString time = typed->time.trimmed();
-        const QString port = typed->port.trimmed();
+        const QString date = chosen->embarkation.date.trimmed();
+        const QString time = chosen->embarkation.time.trimmed();
+        const QString port = chosen->embarkation.port.trimmed();
         if (!crewManifestEmbarkationValid(date, time, port))
             throw FormatError(
                 QStringLiteral("Enter a valid embarkation date (YYYY-MM-DD), time (HH:MM) and port."),
                 QStringLiteral("Συμπλήρωσε έγκυρη ημερομηνία (YYYY-MM-DD), ώρα (HH:MM) και λιμάνι επιβίβασης."));
         JsonValue ids = JsonValue::array();
-        for (const QString& id : selection.ids())
+        for (const QString& id : chosen->crew)
             ids.append(JsonValue(id));
         QCoro::Task<JsonValue> saving = CrewManifestExport::call(QStringLiteral("saveSelection"),
                                                                  {{QStringLiteral("boatId"), JsonValue(workspaceId)},
@@ -124,9 +121,9 @@ QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinance
     }
 }
 
-CrewManifestDialog::CrewManifestDialog(std::vector<CrewManifestMember> members, CrewManifestSelection& selection,
+CrewManifestDialog::CrewManifestDialog(std::vector<CrewManifestMember> members, CrewManifestSelection selection,
                                        const CrewManifestEmbarkation& start, const QString& language)
-    : m_members(std::move(members)), m_selection(selection), m_language(language)
+    : m_members(std::move(members)), m_selection(std::move(selection)), m_language(language)
 {
     setObjectName(QStringLiteral("crewManifestDialog"));
     const AppTheme theme = AppTheme::current();
@@ -265,7 +262,9 @@ void CrewManifestDialog::confirm()
 {
     if (m_selection.ids().isEmpty())
         return;
-    ModalOverlay::close(this, QStringList{m_date->text(), m_time->text(), m_port->text()});
+    ModalOverlay::close(
+        this,
+        QVariant::fromValue(CrewManifestChoice{m_selection.ids(), {m_date->text(), m_time->text(), m_port->text()}}));
 }
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/field_message.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/screen_guard.h"
@@ -44,15 +45,8 @@ QCoro::Task<std::optional<CompanyTexts>> CompanyDialog::ask(QWidget* over, bool 
                                                             QString language, TaxIdCheck taxIdTaken)
 {
     auto* dialog = new CompanyDialog(isNew, start, language, std::move(taxIdTaken));
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    if (!result)
-        co_return std::nullopt;
-    CompanyTexts texts;
-    const QVariantMap map = result->toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        texts.insert(it.key(), it.value().toString());
-    co_return texts;
+    QCoro::Task<std::optional<CompanyTexts>> shown = presentForm<CompanyTexts>(over, dialog);
+    co_return co_await std::move(shown);
 }
 
 CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QString& language, TaxIdCheck taxIdTaken)
@@ -130,7 +124,7 @@ CompanyDialog::CompanyDialog(bool isNew, const CompanyTexts& start, const QStrin
         editor->setAccessibleName(labelText);
         label->setBuddy(editor);
         column->addWidget(editor);
-        field.error = companyDialogLabel(pickText(language, "Υποχρεωτικό πεδίο", "Required field"), 12, false, form);
+        field.error = companyDialogLabel(QString(), 12, false, form);
         field.error->setObjectName(QStringLiteral("companyFieldError_") + field.column);
         field.error->setPalette(errorPalette);
         field.error->hide();
@@ -180,21 +174,19 @@ bool CompanyDialog::showMissing()
 {
     const CompanyTexts current = texts();
     const QStringList missing = companyMissingLabels(current, m_language);
+    const QString required = pickText(m_language, "Υποχρεωτικό πεδίο", "Required field");
     for (const Field& field : m_fields)
-        field.error->setVisible(field.required && current.value(field.column).trimmed().isEmpty());
-    if (missing.isEmpty()) {
-        m_message->clear();
-        m_message->hide();
-    } else {
-        showMessage(pickText(m_language, "Λείπουν: ", "Missing: ") + missing.join(QStringLiteral(", ")));
-    }
+        showFieldLine(field.error,
+                      field.required && current.value(field.column).trimmed().isEmpty() ? required : QString());
+    showMessage(missing.isEmpty()
+                    ? QString()
+                    : pickText(m_language, "Λείπουν: ", "Missing: ") + missing.join(QStringLiteral(", ")));
     return missing.isEmpty();
 }
 
 void CompanyDialog::showMessage(const QString& text)
 {
-    m_message->setText(text);
-    m_message->show();
+    showFieldLine(m_message, text);
 }
 
 QCoro::Task<> CompanyDialog::save()
@@ -240,10 +232,7 @@ QCoro::Task<> CompanyDialog::save()
             co_return;
         }
     }
-    QVariantMap result;
-    for (auto it = trimmed.cbegin(); it != trimmed.cend(); ++it)
-        result.insert(it.key(), it.value());
-    ModalOverlay::close(this, result);
+    ModalOverlay::close(this, QVariant::fromValue(trimmed));
 }
 
 } // namespace pelorin

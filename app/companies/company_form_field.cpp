@@ -1,6 +1,7 @@
 #include "app/companies/company_form_field.h"
 
 #include "app/ui/app_theme.h"
+#include "app/ui/field_message.h"
 #include "app/ui/plain_label.h"
 
 #include <QFontMetrics>
@@ -11,7 +12,7 @@
 namespace pelorin {
 
 CompanyFormField::CompanyFormField(const QString& name, const QString& caption, QWidget* control, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_control(control)
 {
     setObjectName(name);
     const AppTheme theme = AppTheme::current();
@@ -39,14 +40,12 @@ CompanyFormField::CompanyFormField(const QString& name, const QString& caption, 
 
 void CompanyFormField::setHelp(const QString& text)
 {
-    m_help->setText(text);
-    m_help->setVisible(!text.isEmpty());
+    showFieldLine(m_help, text);
 }
 
 void CompanyFormField::setError(const QString& text)
 {
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
+    showFieldLine(m_error, text, m_control);
 }
 
 QPlainTextEdit* companyNotesEdit(const char* name, const QString& text, int lines, QWidget* parent)

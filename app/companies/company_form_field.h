@@ -8,8 +8,8 @@ class QPlainTextEdit;
 namespace pelorin {
 
 // A control of the company expense and payment forms with its caption above and, below, an
-// optional help line and the field's message once a save found it invalid. Children: the
-// caption, the control, "<name>Help" and "<name>Error".
+// optional help line and the field's message once a save found it invalid, which goes at the
+// control's next edit. Children: the caption, the control, "<name>Help" and "<name>Error".
 class CompanyFormField : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
     void setError(const QString& text);
 
 private:
+    QWidget* m_control = nullptr;
     QLabel* m_help = nullptr;
     QLabel* m_error = nullptr;
 };

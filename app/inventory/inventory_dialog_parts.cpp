@@ -26,12 +26,6 @@ QLabel* InventoryDialogParts::fieldError(const QString& objectName, QWidget* par
     return error;
 }
 
-void InventoryDialogParts::showFieldError(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-}
-
 QCoro::Task<bool> InventoryDialogParts::present(QWidget* over, QWidget* dialog, int width)
 {
     ModalOptions options;

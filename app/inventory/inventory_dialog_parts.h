@@ -16,9 +16,8 @@ namespace pelorin {
 class InventoryDialogParts {
 public:
     static QLabel* fieldLabel(const QString& text, QWidget* parent);
-    // The message under a field, hidden while empty.
+    // The message under a field, hidden until shown with showFieldLine.
     static QLabel* fieldError(const QString& objectName, QWidget* parent);
-    static void showFieldError(QLabel* label, const QString& text);
     // Shows the dialog over the screen; true when it closed saved.
     static QCoro::Task<bool> present(QWidget* over, QWidget* dialog, int width);
     // Cancel and save at the bottom right; cancel closes the dialog unsaved.

@@ -5,6 +5,7 @@
 #include "app/inventory/inventory_equipment.h"
 #include "app/inventory/inventory_photos.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/field_message.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
@@ -222,13 +223,22 @@ QCoro::Task<> InventoryItemDialog::save()
         co_return;
     const InventoryItemForm current = form();
     const InventoryItemErrors errors = InventoryItemRules::check(current, m_kind == Kind::Add, m_language);
-    InventoryDialogParts::showFieldError(m_errors.value(QStringLiteral("name")), errors.name);
-    InventoryDialogParts::showFieldError(m_errors.value(QStringLiteral("price")), errors.price);
-    if (QLabel* initial = m_errors.value(QStringLiteral("initial_quantity")))
-        InventoryDialogParts::showFieldError(initial, errors.initialQuantity);
-    InventoryDialogParts::showFieldError(m_errors.value(QStringLiteral("min_quantity")), errors.minimum);
-    if (errors.any())
+    QLineEdit* firstFaulty = nullptr;
+    for (const auto& [key, error] :
+         {std::pair{"name", &errors.name}, std::pair{"price", &errors.price},
+          std::pair{"initial_quantity", &errors.initialQuantity}, std::pair{"min_quantity", &errors.minimum}}) {
+        QLabel* line = m_errors.value(QLatin1String(key));
+        QLineEdit* field = m_texts.value(QLatin1String(key));
+        if (!line || !field)
+            continue;
+        showFieldLine(line, *error, field);
+        if (!firstFaulty && !error->isEmpty())
+            firstFaulty = field;
+    }
+    if (firstFaulty) {
+        bringFieldIntoView(firstFaulty);
         co_return;
+    }
     ScreenGuard guard(this);
     const QString failure = m_kind == Kind::Add
         ? pickText(m_language, "Αποτυχία αποθήκευσης", "Save failed")

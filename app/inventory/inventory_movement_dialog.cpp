@@ -8,6 +8,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 
@@ -244,8 +245,8 @@ QCoro::Task<> InventoryMovementDialog::save()
         co_return;
     const InventoryMovementForm current = form();
     const InventoryMovementErrors errors = InventoryMovementRules::check(current, m_language);
-    InventoryDialogParts::showFieldError(m_quantityError, errors.quantity);
-    InventoryDialogParts::showFieldError(m_unitPriceError, errors.unitPrice);
+    showFieldLine(m_quantityError, errors.quantity, m_quantity);
+    showFieldLine(m_unitPriceError, errors.unitPrice, m_unitPrice);
     if (!errors.unitPrice.isEmpty() && !m_purchaseOpen) {
         // The message sits under the field, so the details open to show it.
         m_form = current;

@@ -53,13 +53,17 @@ FieldProblems FuelEntry::problems(const FuelEntryForm& form, const QString& lang
         found.push_back({QStringLiteral("liters"),
                          pickText(language, "⚠️ Τα λίτρα είναι υποχρεωτικά",
                                   "⚠️ Liters are required")});
-    const auto typed = [&found, &language](const QString& key, const QString& text, bool readable) {
+    const auto typed = [&found](const QString& key, const QString& text, bool readable, const QString& message) {
         if (!text.trimmed().isEmpty() && !readable)
-            found.push_back({key, unreadableNumberText(language)});
+            found.push_back({key, message});
     };
-    typed(QStringLiteral("pricePerLiter"), form.pricePerLiter, decimal(form.pricePerLiter).has_value());
-    typed(QStringLiteral("totalCost"), form.totalCost, decimal(form.totalCost).has_value());
-    typed(QStringLiteral("engineHours"), form.engineHours, wholeNumber(form.engineHours).has_value());
+    typed(QStringLiteral("pricePerLiter"), form.pricePerLiter, decimal(form.pricePerLiter).has_value(),
+          unreadableNumberText(language));
+    typed(QStringLiteral("totalCost"), form.totalCost, decimal(form.totalCost).has_value(),
+          unreadableNumberText(language));
+    // The meter is kept in whole hours, so the decimal example of the other fields would mislead.
+    typed(QStringLiteral("engineHours"), form.engineHours, wholeNumber(form.engineHours).has_value(),
+          pickText(language, "Γράψε ακέραιες ώρες, π.χ. 1250.", "Enter whole hours, e.g. 1250."));
     return found;
 }
 

@@ -129,11 +129,6 @@ FuelEntryDialog::FuelEntryDialog(const FuelEntryForm& start, const QString& lang
     column->addWidget(m_notes);
     outer->addWidget(scroll, 1);
 
-    m_error = plainLabel(QString(), 13, 600, theme.scheme.error, this);
-    m_error->setObjectName(QStringLiteral("fuelEntryError"));
-    m_error->hide();
-    outer->addWidget(m_error);
-
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* cancel = new QPushButton(buttonText(pickText(language, "ΑΚΥΡΟ", "CANCEL")), this);
@@ -173,8 +168,6 @@ void FuelEntryDialog::save()
     // Checked here rather than after closing, so that the rest of the form is not lost.
     const FuelEntryForm form = values();
     const FieldProblems problems = FuelEntry::problems(form, m_language);
-    m_error->setVisible(!problems.empty());
-    m_error->setText(problems.empty() ? QString() : problems.front().message);
     const std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("liters"), m_liters},
                                                            {QStringLiteral("pricePerLiter"), m_price},
                                                            {QStringLiteral("totalCost"), m_total},

@@ -42,7 +42,6 @@ private:
     QLineEdit* m_supplierName = nullptr;
     QLineEdit* m_phone = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    QLabel* m_error = nullptr;
 };
 
 } // namespace pelorin

@@ -37,18 +37,13 @@ constexpr int kAdEditorPreviewHeight = 120;
 QCoro::Task<std::optional<MarineAdEdit>> MarineAdEditorDialog::ask(QWidget* over, std::optional<JsonValue> ad,
                                                                    QString language)
 {
-    auto result = std::make_shared<std::optional<MarineAdEdit>>();
-    auto* dialog = new MarineAdEditorDialog(marineAdForm(ad), language, result);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
-        co_return std::nullopt;
-    co_return *result;
+    auto* dialog = new MarineAdEditorDialog(marineAdForm(ad), language);
+    QCoro::Task<std::optional<MarineAdEdit>> shown = presentForm<MarineAdEdit>(over, dialog, 480);
+    co_return co_await std::move(shown);
 }
 
-MarineAdEditorDialog::MarineAdEditorDialog(const MarineAdForm& form, const QString& language,
-                                           std::shared_ptr<std::optional<MarineAdEdit>> result)
-    : m_language(language), m_form(form), m_result(std::move(result))
+MarineAdEditorDialog::MarineAdEditorDialog(const MarineAdForm& form, const QString& language)
+    : m_language(language), m_form(form)
 {
     setObjectName(QStringLiteral("marineAdEditorDialog"));
     auto* outer = new QVBoxLayout(this);
@@ -266,8 +261,7 @@ void MarineAdEditorDialog::save()
     edit.form.inCommunity = m_inCommunity->isChecked();
     edit.form.featured = m_featured->isChecked();
     edit.form.active = m_active->isChecked();
-    *m_result = std::move(edit);
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(edit));
 }
 
 } // namespace pelorin

@@ -3,8 +3,8 @@
 #include "app/marine_services/marine_ads_rules.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -33,8 +33,7 @@ class MarineAdEditorDialog : public QWidget {
 public:
     static QCoro::Task<std::optional<MarineAdEdit>> ask(QWidget* over, std::optional<JsonValue> ad, QString language);
 
-    MarineAdEditorDialog(const MarineAdForm& form, const QString& language,
-                         std::shared_ptr<std::optional<MarineAdEdit>> result);
+    MarineAdEditorDialog(const MarineAdForm& form, const QString& language);
 
     // Takes a picked picture file as the banner, or shows why not.
     void chooseBannerFile(const QString& path);
@@ -52,7 +51,6 @@ private:
 
     QString m_language;
     MarineAdForm m_form;
-    std::shared_ptr<std::optional<MarineAdEdit>> m_result;
     std::optional<QByteArray> m_banner;
     QString m_bannerErrorText;
     QVBoxLayout* m_column = nullptr;
@@ -74,3 +72,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::MarineAdEdit)

@@ -36,18 +36,13 @@ constexpr std::array<const char*, 10> kPublicServiceLabels{"Όνομα / Name",
 QCoro::Task<std::optional<MarinePublicServiceForm>>
 MarinePublicServiceDialog::ask(QWidget* over, std::optional<JsonValue> entry, QString language)
 {
-    auto result = std::make_shared<std::optional<MarinePublicServiceForm>>();
-    auto* dialog = new MarinePublicServiceDialog(marinePublicServiceForm(entry), language, result);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
-        co_return std::nullopt;
-    co_return *result;
+    auto* dialog = new MarinePublicServiceDialog(marinePublicServiceForm(entry), language);
+    QCoro::Task<std::optional<MarinePublicServiceForm>> shown = presentForm<MarinePublicServiceForm>(over, dialog, 480);
+    co_return co_await std::move(shown);
 }
 
-MarinePublicServiceDialog::MarinePublicServiceDialog(const MarinePublicServiceForm& form, const QString& language,
-                                                     std::shared_ptr<std::optional<MarinePublicServiceForm>> result)
-    : m_form(form), m_result(std::move(result))
+MarinePublicServiceDialog::MarinePublicServiceDialog(const MarinePublicServiceForm& form, const QString& language)
+    : m_form(form)
 {
     setObjectName(QStringLiteral("marinePublicServiceDialog"));
     auto* outer = new QVBoxLayout(this);
@@ -110,8 +105,7 @@ void MarinePublicServiceDialog::save()
     for (size_t i = 0; i < m_fields.size(); ++i)
         saved.texts[i] = m_fields[i]->toPlainText();
     saved.active = m_published->isChecked();
-    *m_result = saved;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(saved));
 }
 
 } // namespace pelorin

@@ -2,9 +2,9 @@
 
 #include "app/marine_services/marine_public_service_rules.h"
 
+#include <QMetaType>
 #include <QWidget>
 #include <array>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -23,16 +23,16 @@ public:
     static QCoro::Task<std::optional<MarinePublicServiceForm>> ask(QWidget* over, std::optional<JsonValue> entry,
                                                                    QString language);
 
-    MarinePublicServiceDialog(const MarinePublicServiceForm& form, const QString& language,
-                              std::shared_ptr<std::optional<MarinePublicServiceForm>> result);
+    MarinePublicServiceDialog(const MarinePublicServiceForm& form, const QString& language);
 
 private:
     void save();
 
     MarinePublicServiceForm m_form;
-    std::shared_ptr<std::optional<MarinePublicServiceForm>> m_result;
     std::array<QPlainTextEdit*, 10> m_fields{};
     Switch* m_published = nullptr;
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::MarinePublicServiceForm)

@@ -55,22 +55,10 @@ std::vector<MaritimeCvProblem> cvCheckBooking(const JsonValue& details, const QS
 
 } // namespace
 
-std::vector<MaritimeCvProblem> maritimeCvProblems(const MaritimeCvForm& form, bool withCvFields,
-                                                  const QString& language)
+std::vector<MaritimeCvProblem> maritimeCvProblems(const MaritimeCvForm& form, const QString& language)
 {
+    // The years and the rate are the member's own words ("10+", "from 150"): kept as typed.
     std::vector<MaritimeCvProblem> found;
-    if (withCvFields) {
-        static const QRegularExpression years(QStringLiteral("^[0-9]{1,2}$"));
-        const QString typedYears = form.years.trimmed();
-        if (!typedYears.isEmpty() && !years.match(typedYears).hasMatch())
-            found.push_back(
-                {QStringLiteral("years"),
-                 pickText(language, "Γράψε τα έτη με αριθμό, π.χ. 7.", "Enter the years as a number, e.g. 7."),
-                 {}});
-        const QString typedRate = form.rate.trimmed();
-        if (!typedRate.isEmpty() && !cvCheckAmount(typedRate))
-            found.push_back({QStringLiteral("rate"), unreadableNumberText(language), {}});
-    }
     if (!form.bookingDetails.isObject())
         return found;
     QStringList days = form.bookingDetails.keys();

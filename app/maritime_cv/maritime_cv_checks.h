@@ -8,10 +8,9 @@
 
 namespace pelorin {
 
-// A typed value of the CV that a save refuses: the form's key ("years", "rate", or one of the
-// booking details "phone", "amount", "paid") and the text shown at its field. A booking problem
-// also names the booked days holding those same details, in day order, so the booking block
-// can show them as one selection.
+// A typed value of the CV that a save refuses: the key of one of the booking details ("phone",
+// "amount", "paid") and the text shown at its field, with the booked days holding those same
+// details, in day order, so the booking block can show them as one selection.
 struct MaritimeCvProblem {
     QString field;
     QString message;
@@ -20,11 +19,9 @@ struct MaritimeCvProblem {
     bool operator==(const MaritimeCvProblem&) const = default;
 };
 
-// The years of experience as a whole number, the rate as an amount; on booked days a phone
-// that can be dialled and amounts without sign, the amount received no more than an agreed
-// total. Only the first faulty booked day (in day order) is reported. `withCvFields` false
-// leaves out the years and the rate (the availability page has no field for them).
-std::vector<MaritimeCvProblem> maritimeCvProblems(const MaritimeCvForm& form, bool withCvFields,
-                                                  const QString& language);
+// On booked days a phone that can be dialled and amounts without sign, the amount received no
+// more than an agreed total; every other field of the CV (the years and the rate too) is taken
+// as typed. Only the first faulty booked day (in day order) is reported.
+std::vector<MaritimeCvProblem> maritimeCvProblems(const MaritimeCvForm& form, const QString& language);
 
 } // namespace pelorin

@@ -198,7 +198,7 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
 
 bool MaritimeCvScreen::markProblems()
 {
-    const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(m_form, !m_availabilityOnly,
+    const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(m_form,
                                                                        LanguageController::instance().language());
     // A faulty booked day is shown with the days typed together with it, its block built afresh.
     for (const MaritimeCvProblem& problem : problems) {
@@ -215,8 +215,6 @@ bool MaritimeCvScreen::markProblems()
         if (auto* field = findChild<QWidget*>(objectName))
             fields.emplace_back(key, field);
     };
-    add(QStringLiteral("years"), QStringLiteral("cvField_years"));
-    add(QStringLiteral("rate"), QStringLiteral("cvField_rate"));
     for (const char* key : {"phone", "amount", "paid"})
         add(QLatin1String(key),
             QStringLiteral("booking-%1-%2").arg(m_calendar.selectionCounter).arg(QLatin1String(key)));

@@ -30,18 +30,13 @@ namespace pelorin {
 QCoro::Task<std::optional<PersonalEntry>>
 PersonalEntryDialog::ask(QWidget* over, std::optional<PersonalFinanceEntry> entry, QString language)
 {
-    auto result = std::make_shared<std::optional<PersonalEntry>>();
-    auto* dialog = new PersonalEntryDialog(entry, language, result);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 480);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
-        co_return std::nullopt;
-    co_return *result;
+    auto* dialog = new PersonalEntryDialog(entry, language);
+    QCoro::Task<std::optional<PersonalEntry>> shown = presentForm<PersonalEntry>(over, dialog, 480);
+    co_return co_await std::move(shown);
 }
 
-PersonalEntryDialog::PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language,
-                                         std::shared_ptr<std::optional<PersonalEntry>> result)
-    : m_language(language), m_result(std::move(result))
+PersonalEntryDialog::PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language)
+    : m_language(language)
 {
     setObjectName(QStringLiteral("personalEntryDialog"));
     const AppTheme theme = AppTheme::current();
@@ -167,10 +162,10 @@ void PersonalEntryDialog::save()
         TransientBar::show(this, problem);
         return;
     }
-    *m_result = PersonalEntry{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),
+    const PersonalEntry saved{QString::asprintf("%04d-%02d-%02d", m_date.year(), m_date.month(), m_date.day()),
                               m_type->currentData().toString(), m_category->currentData().toString(), *cents,
                               m_note->toPlainText().trimmed()};
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(saved));
 }
 
 } // namespace pelorin

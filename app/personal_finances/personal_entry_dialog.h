@@ -4,8 +4,8 @@
 #include "app/ui/form_dialog_widgets.h"
 
 #include <QDate>
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -22,8 +22,7 @@ public:
     static QCoro::Task<std::optional<PersonalEntry>> ask(QWidget* over, std::optional<PersonalFinanceEntry> entry,
                                                          QString language);
 
-    PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language,
-                        std::shared_ptr<std::optional<PersonalEntry>> result);
+    PersonalEntryDialog(const std::optional<PersonalFinanceEntry>& entry, const QString& language);
     QSize sizeHint() const override;
 
 private:
@@ -33,7 +32,6 @@ private:
     void save();
 
     QString m_language;
-    std::shared_ptr<std::optional<PersonalEntry>> m_result;
     QDate m_date;
     QComboBox* m_type = nullptr;
     QLineEdit* m_amount = nullptr;
@@ -43,3 +41,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::PersonalEntry)

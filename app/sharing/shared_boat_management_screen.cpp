@@ -178,19 +178,19 @@ QCoro::Task<> SharedBoatManagementScreen::publish()
         const JsonValue snapshot = co_await std::move(reading);
         if (!guard.ok())
             co_return;
-        SharedPublishChoice choice{snapshot.keys(), false};
-        QCoro::Task<bool> asking = SharedPublishDialog::ask(this, boat.name(), m_tables, snapshot, choice);
-        const bool confirmed = co_await std::move(asking);
-        if (confirmed && guard.ok()) {
+        QCoro::Task<std::optional<SharedPublishChoice>> asking = SharedPublishDialog::ask(
+            this, boat.name(), m_tables, snapshot, SharedPublishChoice{snapshot.keys(), false});
+        const std::optional<SharedPublishChoice> choice = co_await std::move(asking);
+        if (choice && guard.ok()) {
             QPointer<SharedBoatManagementScreen> self(this);
             SharedBoatPublisher publisher(CrewAccessService::instance());
             QCoro::Task<QString> publishing = publisher.publish(
-                boat, choice.tables, snapshot,
+                boat, choice->tables, snapshot,
                 [self](const QString& text) {
                 if (self)
                     self->setProgress(text);
                 },
-                choice.attachments, workspaceId);
+                choice->attachments, workspaceId);
             const QString published = co_await std::move(publishing);
             if (published != workspaceId)
                 throw StateError(QStringLiteral("Workspace identity mismatch."));

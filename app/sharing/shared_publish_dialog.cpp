@@ -33,18 +33,18 @@ void publishDialogFont(QCheckBox* box)
 
 } // namespace
 
-QCoro::Task<bool> SharedPublishDialog::ask(QWidget* over, QString boatName, std::vector<JsonValue> tables,
-                                           JsonValue snapshot, SharedPublishChoice& choice)
+QCoro::Task<std::optional<SharedPublishChoice>> SharedPublishDialog::ask(QWidget* over, QString boatName,
+                                                                         std::vector<JsonValue> tables,
+                                                                         JsonValue snapshot, SharedPublishChoice start)
 {
-    auto* dialog = new SharedPublishDialog(boatName, tables, snapshot, choice);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 560);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    co_return answer && answer->toBool();
+    auto* dialog = new SharedPublishDialog(boatName, tables, snapshot, std::move(start));
+    QCoro::Task<std::optional<SharedPublishChoice>> shown = presentForm<SharedPublishChoice>(over, dialog, 560);
+    co_return co_await std::move(shown);
 }
 
 SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vector<JsonValue>& tables,
-                                         const JsonValue& snapshot, SharedPublishChoice& choice)
-    : m_choice(choice)
+                                         const JsonValue& snapshot, SharedPublishChoice start)
+    : m_choice(std::move(start))
 {
     setObjectName(QStringLiteral("sharedPublishDialog"));
     auto* layout = new QVBoxLayout(this);
@@ -111,11 +111,11 @@ SharedPublishDialog::SharedPublishDialog(const QString& boatName, const std::vec
     auto* cancel = new QPushButton(buttonText(sharedText("Ακύρωση", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("sharedPublishCancel"));
     cancel->setProperty("outlined", true);
-    connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, false); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
     auto* publish = new QPushButton(buttonText(sharedText("Κοινοποίηση", "Publish")), this);
     publish->setObjectName(QStringLiteral("sharedPublishConfirm"));
-    connect(publish, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, true); });
+    connect(publish, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, QVariant::fromValue(m_choice)); });
     buttons->addWidget(publish);
     layout->addLayout(buttons);
 }

@@ -3,9 +3,11 @@
 #include "app/core/json_value.h"
 #include "app/ui/form_dialog_widgets.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -24,17 +26,19 @@ struct SharedPublishChoice {
 class SharedPublishDialog : public QWidget {
     Q_OBJECT
 public:
-    // True on Publish (also with nothing ticked); false on Cancel or when dismissed. choice
-    // starts with every snapshot table and no attachments and holds what was ticked.
-    static QCoro::Task<bool> ask(QWidget* over, QString boatName, std::vector<JsonValue> tables, JsonValue snapshot,
-                                 SharedPublishChoice& choice);
+    // What was ticked, from `start` onwards, on Publish (also with nothing ticked); nothing on
+    // Cancel or when dismissed.
+    static QCoro::Task<std::optional<SharedPublishChoice>>
+    ask(QWidget* over, QString boatName, std::vector<JsonValue> tables, JsonValue snapshot, SharedPublishChoice start);
 
     SharedPublishDialog(const QString& boatName, const std::vector<JsonValue>& tables, const JsonValue& snapshot,
-                        SharedPublishChoice& choice);
+                        SharedPublishChoice start);
     QSize sizeHint() const override;
 
 private:
-    SharedPublishChoice& m_choice;
+    SharedPublishChoice m_choice;
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::SharedPublishChoice)

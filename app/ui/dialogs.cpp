@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -88,9 +89,17 @@ QVBoxLayout* dialogsCard(QWidget* card, const QString& objectName, const QString
     return layout;
 }
 
+// A figure and the euro sign after it wrap as one word: "€?" alone on the last line reads as
+// a sign that lost its amount.
+QString dialogsKeepUnitsWithFigures(QString text)
+{
+    static const QRegularExpression figureAndUnit(QStringLiteral("(\\d) (€)"));
+    return text.replace(figureAndUnit, QStringLiteral("\\1\u00A0\\2"));
+}
+
 QLabel* dialogsBodyText(QWidget* card, const QString& objectName, const QString& text)
 {
-    auto* label = new QLabel(text, card);
+    auto* label = new QLabel(dialogsKeepUnitsWithFigures(text), card);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);

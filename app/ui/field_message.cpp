@@ -3,13 +3,19 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/plain_label.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -50,25 +56,78 @@ QString fieldMessageName(const QWidget* field)
     return field->objectName() + QStringLiteral("Message");
 }
 
-// Focus alone does not scroll: a first problem outside the visible part of a scrolled form would
-// leave the user with a message and no field in sight.
-void fieldMessageBringIntoView(QWidget* field)
-{
-    for (QWidget* parent = field->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
-            // The messages just placed move the fields below them; settle the layouts first.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            // The field first, with the room above it for its name; then the message under it,
-            // which only moves the form on when it lies below the visible part.
-            area->ensureWidgetVisible(field);
-            if (QLabel* message = fieldMessageLabel(field); message && message->isVisible())
-                area->ensureWidgetVisible(message);
-            return;
+// Hides its line at the next edit of the control it follows; going with the line, or being
+// replaced by a follower of another control, drops the connections.
+class FieldLineFollower : public QObject {
+public:
+    FieldLineFollower(QLabel* line, QWidget* control) : QObject(line), m_line(line), m_control(control)
+    {
+        setObjectName(QStringLiteral("fieldLineFollower"));
+        const auto goes = [this] {
+            if (m_control && m_control->toolTip() == m_line->text())
+                m_control->setToolTip(QString());
+            m_line->hide();
+        };
+        // A control that is a box of controls follows the edits of each.
+        QList<QWidget*> editors{control};
+        if (!fieldLineEditable(control))
+            editors = control->findChildren<QWidget*>();
+        for (QWidget* editor : editors) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                connect(line, &QLineEdit::textChanged, this, goes);
+            else if (auto* text = qobject_cast<QPlainTextEdit*>(editor))
+                connect(text, &QPlainTextEdit::textChanged, this, goes);
+            else if (auto* rich = qobject_cast<QTextEdit*>(editor))
+                connect(rich, &QTextEdit::textChanged, this, goes);
+            else if (auto* choice = qobject_cast<QComboBox*>(editor))
+                connect(choice, &QComboBox::currentIndexChanged, this, goes);
+            else if (auto* button = qobject_cast<QAbstractButton*>(editor))
+                connect(button, &QAbstractButton::clicked, this, goes);
         }
     }
+
+    const QWidget* control() const { return m_control; }
+
+    static bool fieldLineEditable(const QWidget* widget)
+    {
+        return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
+            || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QComboBox*>(widget)
+            || qobject_cast<const QAbstractButton*>(widget);
+    }
+
+private:
+    QLabel* m_line;
+    QPointer<QWidget> m_control;
+};
+
+void fieldLineFollow(QLabel* line, QWidget* control)
+{
+    auto* follower = dynamic_cast<FieldLineFollower*>(
+        line->findChild<QObject*>(QStringLiteral("fieldLineFollower"), Qt::FindDirectChildrenOnly));
+    if (follower && follower->control() == control)
+        return;
+    delete follower;
+    new FieldLineFollower(line, control);
 }
 
 } // namespace
+
+void showFieldLine(QLabel* line, const QString& text, QWidget* control)
+{
+    line->setText(text);
+    if (text.isEmpty()) {
+        line->hide();
+        return;
+    }
+    // The room stays once the line has been shown: a line that goes while the user types
+    // would pull the fields below it away from under the pointer.
+    QSizePolicy policy = line->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    line->setSizePolicy(policy);
+    line->show();
+    if (control)
+        fieldLineFollow(line, control);
+}
 
 QLabel* fieldMessageLabel(const QWidget* field)
 {
@@ -85,14 +144,36 @@ void setFieldMessage(QWidget* field, const QString& text)
         label = plainLabel(QString(), 12, 600, AppTheme::current().scheme.error, field->parentWidget());
         label->setObjectName(fieldMessageName(field));
         label->setWordWrap(true);
+        label->hide();
         QWidget* parent = field->parentWidget();
         // A field outside a column keeps the message as its tooltip only, never a stray label.
         if (!parent || !fieldMessagePlace(parent->layout(), field, label))
             label->setProperty("unplaced", true);
     }
-    label->setText(text);
-    label->setVisible(!text.isEmpty() && !label->property("unplaced").toBool());
     field->setToolTip(text);
+    if (label->property("unplaced").toBool())
+        label->setText(text);
+    else
+        showFieldLine(label, text, field);
+}
+
+void bringFieldIntoView(QWidget* field)
+{
+    field->setFocus();
+    // Focus alone does not scroll: a field outside the visible part of a scrolled form would
+    // leave the user with a message and no field in sight.
+    for (QWidget* parent = field->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            // The messages just placed move the fields below them; settle the layouts first.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // The field first, with the room above it for its name; then the message under it,
+            // which only moves the form on when it lies below the visible part.
+            area->ensureWidgetVisible(field);
+            if (QLabel* message = fieldMessageLabel(field); message && message->isVisible())
+                area->ensureWidgetVisible(message);
+            return;
+        }
+    }
 }
 
 bool showFieldProblems(const FieldProblems& problems, const std::vector<std::pair<QString, QWidget*>>& fields)
@@ -111,10 +192,8 @@ bool showFieldProblems(const FieldProblems& problems, const std::vector<std::pai
         if (!first)
             first = field;
     }
-    if (first) {
-        first->setFocus();
-        fieldMessageBringIntoView(first);
-    }
+    if (first)
+        bringFieldIntoView(first);
     return problems.empty();
 }
 

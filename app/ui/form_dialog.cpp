@@ -2,18 +2,18 @@
 
 #include "app/ui/modal_overlay.h"
 
-namespace pelorin {
+namespace pelorin::form_card {
 
-QCoro::Task<std::optional<QVariant>> presentFormDialog(QWidget* over, QWidget* form, int maxWidth)
+QCoro::Task<std::optional<QVariant>> present(QWidget* over, QWidget* dialog, int maxWidth)
 {
     ModalOptions options;
     options.maxWidth = maxWidth;
     options.maxHeightShare = 0.92;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, form, options);
+    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
     const QVariant answer = co_await std::move(shown);
     if (!answer.isValid())
         co_return std::nullopt;
     co_return answer;
 }
 
-} // namespace pelorin
+} // namespace pelorin::form_card

@@ -26,19 +26,14 @@ namespace pelorin {
 QCoro::Task<std::optional<VehicleObligation>>
 VehicleObligationDialog::ask(QWidget* over, std::optional<VehicleObligationRecord> obligation, QString language)
 {
-    auto result = std::make_shared<std::optional<VehicleObligation>>();
-    auto* dialog = new VehicleObligationDialog(obligation, language, result);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 400);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
-        co_return std::nullopt;
-    co_return *result;
+    auto* dialog = new VehicleObligationDialog(obligation, language);
+    QCoro::Task<std::optional<VehicleObligation>> shown = presentForm<VehicleObligation>(over, dialog, 400);
+    co_return co_await std::move(shown);
 }
 
 VehicleObligationDialog::VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation,
-                                                 const QString& language,
-                                                 std::shared_ptr<std::optional<VehicleObligation>> result)
-    : m_language(language), m_result(std::move(result))
+                                                 const QString& language)
+    : m_language(language)
 {
     setObjectName(QStringLiteral("vehicleObligationDialog"));
     const AppTheme theme = AppTheme::current();
@@ -111,8 +106,7 @@ void VehicleObligationDialog::save()
         TransientBar::show(this, problem);
         return;
     }
-    *m_result = obligation;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(*obligation));
 }
 
 } // namespace pelorin

@@ -3,8 +3,8 @@
 #include "app/vehicles/vehicle_rules.h"
 
 #include <QDate>
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -24,8 +24,7 @@ public:
     static QCoro::Task<std::optional<VehicleObligation>>
     ask(QWidget* over, std::optional<VehicleObligationRecord> obligation, QString language);
 
-    VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation, const QString& language,
-                            std::shared_ptr<std::optional<VehicleObligation>> result);
+    VehicleObligationDialog(const std::optional<VehicleObligationRecord>& obligation, const QString& language);
     QSize sizeHint() const override;
 
 private:
@@ -35,7 +34,6 @@ private:
 
     QString m_language;
     QDate m_due;
-    std::shared_ptr<std::optional<VehicleObligation>> m_result;
     QComboBox* m_kind = nullptr;
     QPushButton* m_dueButton = nullptr;
     QLineEdit* m_amount = nullptr;
@@ -43,3 +41,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::VehicleObligation)

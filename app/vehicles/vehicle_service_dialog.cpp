@@ -58,18 +58,17 @@ QLineEdit* serviceDialogNumber(const QString& text, const char* name, QWidget* p
 QCoro::Task<std::optional<Row>> VehicleServiceDialog::ask(QWidget* over, PersonalVehicle vehicle,
                                                           std::optional<VehicleService> entry, QString language)
 {
-    auto result = std::make_shared<std::optional<Row>>();
-    auto* dialog = new VehicleServiceDialog(vehicle, entry, language, result);
-    QCoro::Task<std::optional<QVariant>> shown = presentFormDialog(over, dialog, 420);
-    const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!answer)
+    auto* dialog = new VehicleServiceDialog(vehicle, entry, language);
+    QCoro::Task<std::optional<ServiceForm>> shown = presentForm<ServiceForm>(over, dialog, 420);
+    const std::optional<ServiceForm> typed = co_await std::move(shown);
+    if (!typed)
         co_return std::nullopt;
-    co_return *result;
+    co_return serviceEntry(*typed);
 }
 
 VehicleServiceDialog::VehicleServiceDialog(const PersonalVehicle& vehicle, const std::optional<VehicleService>& entry,
-                                           const QString& language, std::shared_ptr<std::optional<Row>> result)
-    : m_language(language), m_result(std::move(result))
+                                           const QString& language)
+    : m_language(language)
 {
     setObjectName(QStringLiteral("vehicleServiceDialog"));
     const AppTheme theme = AppTheme::current();
@@ -328,8 +327,7 @@ void VehicleServiceDialog::save()
         TransientBar::show(this, pickText(m_language, "Έλεγξε τα πεδία.", "Check the fields."));
         return;
     }
-    *m_result = entry;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(typed));
 }
 
 } // namespace pelorin

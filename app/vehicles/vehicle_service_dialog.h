@@ -4,8 +4,8 @@
 #include "app/ui/form_dialog_widgets.h"
 #include "app/vehicles/vehicle_rules.h"
 
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -23,7 +23,7 @@ public:
                                                std::optional<VehicleService> entry, QString language);
 
     VehicleServiceDialog(const PersonalVehicle& vehicle, const std::optional<VehicleService>& entry,
-                         const QString& language, std::shared_ptr<std::optional<Row>> result);
+                         const QString& language);
     QSize sizeHint() const override;
 
     // The fields as they stand.
@@ -40,7 +40,6 @@ private:
 
     QString m_language;
     ServiceSchedule m_schedule;
-    std::shared_ptr<std::optional<Row>> m_result;
     QComboBox* m_category = nullptr;
     QWidget* m_fuelFields = nullptr;
     QComboBox* m_fuel = nullptr;
@@ -67,3 +66,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::ServiceForm)

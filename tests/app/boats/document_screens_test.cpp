@@ -338,6 +338,10 @@ TEST_F(DocumentScreensTest, ACostThatDoesNotParseKeepsTheScreenOpen)
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), QStringLiteral("Enter a number, e.g. 12.50."));
     EXPECT_FALSE(test::taskResult(DocumentRecords::getDocumentRecord(AccountDatabase::instance(), boat, "insurance")));
+
+    // Mended, the cost loses its message before the next save.
+    child<QLineEdit>(screen, "costField")->setText("1234,5");
+    EXPECT_FALSE(message->isVisible());
 }
 
 TEST_F(DocumentScreensTest, ARecordWrittenAfterTheScreenOpenedShowsWhenItIsAnnouncedWithoutPolling)

@@ -283,7 +283,16 @@ TEST_F(CharterEditorDialogTest, ARefusedSaveKeepsTheDialogAndASavedOneRefreshesT
     EXPECT_EQ(textOf("charterErrorText"), "Customer required");
     EXPECT_TRUE(charters().empty());
 
+    // The refusal goes with the customer typed in, and the step's fields stay where they were.
+    auto* customerField = child<QLineEdit>("charter_customer_name");
+    ASSERT_TRUE(customerField);
+    const int customerAt = customerField->mapTo(dialog(), QPoint(0, 0)).y();
     type("customer_name", "Eleni");
+    settle();
+    EXPECT_EQ(textOf("charterErrorText"), QString());
+    EXPECT_EQ(textOf("charterErrorPlace"), QString());
+    EXPECT_EQ(customerField->mapTo(dialog(), QPoint(0, 0)).y(), customerAt);
+
     type("start_date", "7/3/2025");
     save();
     EXPECT_EQ(textOf("charterErrorText"), "Enter a valid date (YYYY-MM-DD): Start date")

@@ -36,7 +36,7 @@ protected:
                              R"({"uid":"x","consent":false,"ready":true}])"));
     }
 
-    ModalOverlay* show(CrewManifestSelection& selection)
+    ModalOverlay* show(const CrewManifestSelection& selection)
     {
         result = test::awaitInBackground(CrewManifestDialog::ask(
             page, members, selection, {QStringLiteral("2025-06-01"), QStringLiteral("11:00"), QString()},
@@ -62,7 +62,7 @@ protected:
 
     QWidget* page = nullptr;
     std::vector<CrewManifestMember> members;
-    std::shared_ptr<test::Awaited<std::optional<CrewManifestEmbarkation>>> result;
+    std::shared_ptr<test::Awaited<std::optional<CrewManifestChoice>>> result;
 };
 
 } // namespace
@@ -89,10 +89,12 @@ TEST_F(CrewManifestDialogTest, OnlyEligibleCrewCanBeChosenAndTheToggleCoversExac
     auto* toggle = child<QPushButton>(overlay, "crewManifestToggleAll");
     EXPECT_EQ(toggle->text(), QStringLiteral("Select all eligible crew"));
     toggle->click();
-    EXPECT_EQ(selection.ids(), (QStringList{"n", "m"}));
+    EXPECT_TRUE(box(overlay, "n")->isChecked() && box(overlay, "m")->isChecked());
+    EXPECT_EQ(child<QLabel>(overlay, "crewManifestCount")->text(), QStringLiteral("Selected crew: 2"));
     EXPECT_EQ(child<QPushButton>(overlay, "crewManifestToggleAll")->text(), QStringLiteral("Deselect all"));
     child<QPushButton>(overlay, "crewManifestToggleAll")->click();
-    EXPECT_TRUE(selection.ids().isEmpty());
+    EXPECT_FALSE(box(overlay, "n")->isChecked() || box(overlay, "m")->isChecked());
+    EXPECT_EQ(child<QLabel>(overlay, "crewManifestCount")->text(), QStringLiteral("Selected crew: 0"));
     EXPECT_FALSE(child<QPushButton>(overlay, "crewManifestExportButton")->isEnabled());
 
     box(overlay, "m")->click();
@@ -101,10 +103,10 @@ TEST_F(CrewManifestDialogTest, OnlyEligibleCrewCanBeChosenAndTheToggleCoversExac
     child<QPushButton>(overlay, "crewManifestExportButton")->click();
     ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     ASSERT_TRUE(result->value);
-    EXPECT_EQ(result->value->date, QStringLiteral("2025-06-01"));
-    EXPECT_EQ(result->value->time, QStringLiteral("11:00"));
-    EXPECT_EQ(result->value->port, QStringLiteral(" Lavrio "));
-    EXPECT_EQ(selection.ids(), QStringList{"m"});
+    EXPECT_EQ(result->value->embarkation.date, QStringLiteral("2025-06-01"));
+    EXPECT_EQ(result->value->embarkation.time, QStringLiteral("11:00"));
+    EXPECT_EQ(result->value->embarkation.port, QStringLiteral(" Lavrio "));
+    EXPECT_EQ(result->value->crew, QStringList{"m"});
 }
 
 TEST_F(CrewManifestDialogTest, WithNobodyEligibleThereIsNoToggleAndNothingToSave)

@@ -290,6 +290,16 @@ TEST_F(CompanyExpenseFormTest, AnInvalidFormShowsItsFieldMessagesAndWritesNothin
               QStringLiteral("Enter a positive amount with up to 2 decimals"));
     EXPECT_EQ(count("company_expenses"), 0);
     EXPECT_FALSE(form.result->done);
+
+    // Each message goes with the edit of its own field; the fields below keep their place.
+    auto* amountError = child<QLabel>(form.screen, "expenseAmountError");
+    QWidget* below = child<QWidget>(form.screen, "expenseDate");
+    const int belowAt = below->y();
+    type(form.screen, "expenseAmountField", QStringLiteral("1234,56"));
+    settle();
+    EXPECT_FALSE(amountError->isVisible());
+    EXPECT_TRUE(child<QLabel>(form.screen, "expenseTitleError")->isVisible());
+    EXPECT_EQ(below->y(), belowAt);
 }
 
 TEST_F(CompanyExpenseFormTest, APickedDateIsStoredAndLeavingWritesNothing)

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -338,6 +340,49 @@ TEST_F(InventoryScreenTest, NewItemDialogChecksAndSavesWithInitialStock)
     ASSERT_EQ(movements.size(), 1u);
     EXPECT_EQ(movements[0].value("reason").toText(), "Initial stock");
     EXPECT_EQ(movements[0].value("movement_date").toText(), "2026-03-10T10:30:00.000Z");
+}
+
+// At 1280 x 720 the item form scrolls; saved from its foot with no name, it comes back to the
+// name, its caption and its message, and the message goes with the name typed in.
+TEST_F(InventoryScreenTest, ANameLeftOutIsBroughtIntoViewFromTheFootOfTheForm)
+{
+    open();
+    m_host->resize(1280, 720);
+    QCoro::Task<> adding = m_screen->addItem();
+    auto* dialog = waitFor<InventoryItemDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* form = dialog->findChild<QScrollArea*>(QStringLiteral("inventoryItemFields"));
+    ASSERT_TRUE(form);
+    settle();
+    QScrollBar* bar = form->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the form must scroll for this check";
+    bar->setValue(bar->maximum());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    const auto inSight = [form](const QWidget* widget) {
+        const QRect shown(widget->mapTo(form->viewport(), QPoint(0, 0)), widget->size());
+        return widget->isVisible() && form->viewport()->rect().contains(shown);
+    };
+    ASSERT_FALSE(inSight(name));
+
+    test::taskResult(dialog->save());
+    settle();
+    auto* message = dialog->findChild<QLabel*>(QStringLiteral("fieldError_name"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), "Name required");
+    QLabel* caption = nullptr;
+    for (QLabel* label : form->widget()->findChildren<QLabel*>())
+        caption = label->text() == QLatin1String("Name *") ? label : caption;
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(inSight(caption));
+    EXPECT_TRUE(inSight(name));
+    EXPECT_TRUE(inSight(message));
+    EXPECT_TRUE(name->hasFocus());
+
+    type(dialog, "nameField", "Impeller");
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_TRUE(table("inventory_items").empty());
+    ModalOverlay::close(dialog);
+    test::taskResult(std::move(adding));
 }
 
 TEST_F(InventoryScreenTest, EditDialogStartsFromTheStoredItem)

@@ -23,6 +23,44 @@ TEST(FuelEntryTest, TypedNumbers)
     EXPECT_TRUE(FuelEntry::litersValid("0,1"));
 }
 
+// Each refused field names what it takes: litres above 0, decimals for the money, and whole
+// hours for the meter, whose example is whole too.
+TEST(FuelEntryTest, EachRefusalNamesWhatItsFieldTakes)
+{
+    struct ProblemCase {
+        QString FuelEntryForm::*member;
+        const char* field;
+        const char* typed;
+        const char* language;
+        const char* refusedWith; // null: taken
+    };
+    const ProblemCase cases[] = {
+        {&FuelEntryForm::engineHours, "engineHours", "12.50", "en", "Enter whole hours, e.g. 1250."},
+        {&FuelEntryForm::engineHours, "engineHours", "12,50", "el", "Γράψε ακέραιες ώρες, π.χ. 1250."},
+        {&FuelEntryForm::engineHours, "engineHours", "1,250", "en", "Enter whole hours, e.g. 1250."},
+        {&FuelEntryForm::engineHours, "engineHours", " 1250 ", "en", nullptr},
+        {&FuelEntryForm::engineHours, "engineHours", "", "en", nullptr},
+        {&FuelEntryForm::pricePerLiter, "pricePerLiter", "abc", "en", "Enter a number, e.g. 12.50."},
+        {&FuelEntryForm::pricePerLiter, "pricePerLiter", "1,80", "en", nullptr},
+        {&FuelEntryForm::totalCost, "totalCost", "lots", "el", "Γράψε έναν αριθμό, π.χ. 12,50."},
+        {&FuelEntryForm::totalCost, "totalCost", "12.50", "en", nullptr},
+    };
+    for (const ProblemCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
+        FuelEntryForm form;
+        form.liters = "40";
+        form.*c.member = QString::fromUtf8(c.typed);
+        const FieldProblems problems = FuelEntry::problems(form, QLatin1String(c.language));
+        if (!c.refusedWith) {
+            EXPECT_TRUE(problems.empty());
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].field, QLatin1String(c.field));
+        EXPECT_EQ(problems[0].message, QString::fromUtf8(c.refusedWith));
+    }
+}
+
 TEST(FuelEntryTest, RecordFromTheForm)
 {
     FuelEntryForm form;

@@ -126,7 +126,10 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     type("locationField", "Lavrio");
     save();
     ASSERT_TRUE(dialog());
-    EXPECT_EQ(dialog()->findChild<QLabel*>("fuelEntryError")->text(), "⚠️ Liters are required");
+    auto* litersMessage = dialog()->findChild<QLabel*>("litersFieldMessage");
+    ASSERT_TRUE(litersMessage);
+    EXPECT_TRUE(litersMessage->isVisible());
+    EXPECT_EQ(litersMessage->text(), "⚠️ Liters are required");
     EXPECT_EQ(dialog()->findChild<QLineEdit*>("locationField")->text(), "Lavrio");
 
     // A price that does not read is refused at its field, never dropped: nothing is stored.
@@ -140,7 +143,17 @@ TEST_F(FuelTabTest, QuickRefuellingRaisesTheMainEngineAndShowsTheCard)
     EXPECT_EQ(priceMessage->text(), "Enter a number, e.g. 12.50.");
     EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
 
+    // The meter takes whole hours, and its refusal says so.
     type("priceField", "1,80");
+    type("engineHoursField", "12.50");
+    save();
+    ASSERT_TRUE(dialog());
+    auto* hoursMessage = dialog()->findChild<QLabel*>("engineHoursFieldMessage");
+    ASSERT_TRUE(hoursMessage);
+    EXPECT_TRUE(hoursMessage->isVisible());
+    EXPECT_EQ(hoursMessage->text(), "Enter whole hours, e.g. 1250.");
+    EXPECT_TRUE(taskResult(FuelLogRecords::getFuelRecords(service(), boat)).empty());
+
     type("engineHoursField", "1250");
     save();
     ASSERT_TRUE(test::waitFollowing([&] { return recordsShown() && m_screen->fuelTab()->records()->size() == 1; }));

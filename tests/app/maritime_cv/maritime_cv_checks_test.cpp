@@ -20,55 +20,47 @@ JsonValue bookingOf(std::initializer_list<std::pair<const char*, const char*>> d
 
 } // namespace
 
-// Every typed field of the CV form and its booking block: the free texts take anything, the
-// figures and the phone refuse what cannot be read, each at its own field.
-TEST(MaritimeCvChecksTest, EachFieldOfTheCvAndItsBookingsRefusesOnlyWhatCannotBeUsed)
+// Every typed field of the CV form and its booking block: the CV's own texts, the years and the
+// rate too, are kept as typed; the booking's figures and phone refuse what cannot be read, each
+// at its own field.
+TEST(MaritimeCvChecksTest, TheCvKeepsWhatWasTypedAndItsBookingsRefuseOnlyWhatCannotBeUsed)
 {
     struct FieldCase {
         const char* field;
         const char* typed;
-        const char* refusedWith; // null: taken
     };
     const FieldCase cvCases[] = {
-        {"years", "many7", "Enter the years as a number, e.g. 7."},
-        {"years", "7.5", "Enter the years as a number, e.g. 7."},
-        {"years", "-3", "Enter the years as a number, e.g. 7."},
-        {"years", "120", "Enter the years as a number, e.g. 7."},
-        {"years", " 12 ", nullptr},
-        {"years", "0", nullptr},
-        {"years", "", nullptr},
-        {"rate", "a lot", "Enter a number, e.g. 12.50."},
-        {"rate", "-150", "Enter a number, e.g. 12.50."},
-        {"rate", "150,50", nullptr},
-        {"rate", "150.5", nullptr},
-        {"rate", "", nullptr},
-        {"role", "many7", nullptr},
-        {"vessels", "12 catamarans", nullptr},
-        {"certificates", "?", nullptr},
-        {"languages", "Ελληνικά C2", nullptr},
-        {"skills", "many7", nullptr},
-        {"areas", "Κυκλάδες; 3 λιμάνια", nullptr},
-        {"summary", "many7", nullptr},
-        {"contact", "call me", nullptr},
-        {"experienceHistory", "7 years", nullptr},
-        {"basePort", "Πειραιάς", nullptr},
+        {"years", "10+"},
+        {"years", "many7"},
+        {"years", "7.5"},
+        {"years", "-3"},
+        {"years", "120"},
+        {"rate", "από 150"},
+        {"rate", "-150"},
+        {"rate", "150,50"},
+        {"role", "many7"},
+        {"vessels", "12 catamarans"},
+        {"certificates", "?"},
+        {"languages", "Ελληνικά C2"},
+        {"skills", "many7"},
+        {"areas", "Κυκλάδες; 3 λιμάνια"},
+        {"summary", "many7"},
+        {"contact", "call me"},
+        {"experienceHistory", "7 years"},
+        {"basePort", "Πειραιάς"},
     };
     for (const FieldCase& c : cvCases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
         MaritimeCvForm form;
+        bool known = false;
         for (const MaritimeCvTextKey& key : maritimeCvTextKeys()) {
-            if (qstrcmp(key.key, c.field) == 0)
+            if (qstrcmp(key.key, c.field) == 0) {
                 form.*key.member = QString::fromUtf8(c.typed);
+                known = true;
+            }
         }
-        const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(form, true, QStringLiteral("en"));
-        if (!c.refusedWith) {
-            EXPECT_TRUE(problems.empty());
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0], (MaritimeCvProblem{QLatin1String(c.field), QString::fromUtf8(c.refusedWith), {}}));
-        // The availability page has no field for them and saves them as loaded.
-        EXPECT_TRUE(maritimeCvProblems(form, false, QStringLiteral("en")).empty());
+        ASSERT_TRUE(known);
+        EXPECT_TRUE(maritimeCvProblems(form, QStringLiteral("en")).empty());
     }
 
     struct BookingCase {
@@ -102,7 +94,7 @@ TEST(MaritimeCvChecksTest, EachFieldOfTheCvAndItsBookingsRefusesOnlyWhatCannotBe
         SCOPED_TRACE(c.what);
         MaritimeCvForm form;
         form.bookingDetails.insert(QStringLiteral("2026-07-01"), c.details);
-        const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(form, false, QStringLiteral("en"));
+        const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(form, QStringLiteral("en"));
         ASSERT_EQ(problems.size(), c.refused.size());
         for (size_t i = 0; i < problems.size(); ++i) {
             EXPECT_EQ(problems[i].field, QLatin1String(c.refused[i].first));
@@ -123,13 +115,11 @@ TEST(MaritimeCvChecksTest, AFaultyBookingNamesTheFirstFaultyDayAndTheDaysTypedWi
     form.bookingDetails.insert(QStringLiteral("2026-08-02"), bad);
     form.bookingDetails.insert(QStringLiteral("2026-09-10"), bookingOf({{"paid", "many"}}));
     form.years = QStringLiteral("many7");
-    const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(form, true, QStringLiteral("el"));
-    ASSERT_EQ(problems.size(), 2u);
-    EXPECT_EQ(problems[0],
-              (MaritimeCvProblem{QStringLiteral("years"), QStringLiteral("Γράψε τα έτη με αριθμό, π.χ. 7."), {}}));
-    EXPECT_EQ(problems[1].field, QStringLiteral("paid"));
-    EXPECT_EQ(problems[1].message, QStringLiteral("Το ποσό που εισπράχθηκε ξεπερνά τη συμφωνημένη αμοιβή."));
-    EXPECT_EQ(problems[1].days, (QStringList{QStringLiteral("2026-08-02"), QStringLiteral("2026-08-03")}));
+    const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(form, QStringLiteral("el"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].field, QStringLiteral("paid"));
+    EXPECT_EQ(problems[0].message, QStringLiteral("Το ποσό που εισπράχθηκε ξεπερνά τη συμφωνημένη αμοιβή."));
+    EXPECT_EQ(problems[0].days, (QStringList{QStringLiteral("2026-08-02"), QStringLiteral("2026-08-03")}));
 }
 
 // The directory's entry form: name, category, region, city, address and notes are free texts;

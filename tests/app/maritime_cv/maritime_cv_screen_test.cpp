@@ -25,7 +25,6 @@
 #include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -516,33 +515,30 @@ TEST_F(MaritimeCvScreenTest, TheEditorLooksRightInBothLanguagesAndThemes)
     }
 }
 
-TEST_F(MaritimeCvScreenTest, YearsOrARateThatAreNoFiguresAreRefusedAtTheirFieldsAndNothingIsStored)
+// The years and the rate are the member's own words: a CV saved with "10+" years saves again
+// as typed, with no mark at either field.
+TEST_F(MaritimeCvScreenTest, YearsAndARateInTheMembersOwnWordsAreSavedAsTyped)
 {
     const QString uid = signInOwner();
     MaritimeCvScreen* screen = open();
     type(screen, "summary", QStringLiteral("Skipper"));
-    type(screen, "years", QStringLiteral("many7"));
-    type(screen, "rate", QStringLiteral("lots"));
-    clearMessage();
-    child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
-    EXPECT_FALSE(screen->isSaving());
-    auto* years = child<QLineEdit>(screen, QStringLiteral("cvField_years"));
-    auto* rate = child<QLineEdit>(screen, QStringLiteral("cvField_rate"));
-    ASSERT_TRUE(fieldMessageLabel(years) && fieldMessageLabel(rate));
-    EXPECT_EQ(fieldMessageLabel(years)->text(), QStringLiteral("Enter the years as a number, e.g. 7."));
-    EXPECT_TRUE(fieldMessageLabel(years)->isVisibleTo(screen));
-    EXPECT_EQ(fieldMessageLabel(rate)->text(), QStringLiteral("Enter a number, e.g. 12.50."));
-    EXPECT_EQ(QApplication::focusWidget(), years) << "the first faulty field takes the focus";
-    EXPECT_EQ(years->text(), QStringLiteral("many7"));
-    Preferences::instance().reload();
-    EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(uid)));
-    EXPECT_EQ(documentWrites(), 0);
-
-    type(screen, "years", QStringLiteral("7"));
-    type(screen, "rate", QStringLiteral("150,50"));
+    type(screen, "years", QStringLiteral("10+"));
+    type(screen, "rate", QStringLiteral("from 150"));
     ASSERT_TRUE(saveShows(screen, QStringLiteral("CV saved to Google Drive.")));
-    EXPECT_FALSE(fieldMessageLabel(years)->isVisibleTo(screen));
-    EXPECT_EQ(localCv(uid).value(QStringLiteral("years")), JsonValue("7"));
+    for (const char* key : {"years", "rate"}) {
+        QLabel* message = fieldMessageLabel(child<QLineEdit>(screen, QStringLiteral("cvField_") + QLatin1String(key)));
+        EXPECT_FALSE(message && message->isVisibleTo(screen)) << key;
+    }
+    EXPECT_EQ(localCv(uid).value(QStringLiteral("years")), JsonValue("10+"));
+    EXPECT_EQ(localCv(uid).value(QStringLiteral("rate")), JsonValue("from 150"));
+    EXPECT_EQ(driveCv().value(QStringLiteral("years")), JsonValue("10+"));
+    close();
+
+    MaritimeCvScreen* again = open();
+    EXPECT_EQ(shown(again, "years"), QStringLiteral("10+"));
+    type(again, "summary", QStringLiteral("Skipper and chef"));
+    ASSERT_TRUE(saveShows(again, QStringLiteral("CV saved to Google Drive.")));
+    EXPECT_EQ(localCv(uid).value(QStringLiteral("years")), JsonValue("10+"));
 }
 
 TEST_F(MaritimeCvScreenTest, AFormLoadedForOneAccountIsNeverWrittenForAnother)
@@ -561,53 +557,4 @@ TEST_F(MaritimeCvScreenTest, AFormLoadedForOneAccountIsNeverWrittenForAnother)
     EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::maritimeCvDraft(owner)));
     EXPECT_EQ(documentWrites(), 0);
     EXPECT_EQ(int(server().requestLog().filter(QStringLiteral("/drive/")).size()), drive);
-}
-
-// The refusal as the user meets it at 1280 x 720: the page scrolled to the field, the field and
-// its message both in the window, in each language and theme.
-TEST_F(MaritimeCvScreenTest, ARefusedFieldAndItsMessageAreInSightInBothLanguagesAndThemes)
-{
-    signInOwner();
-    const auto inSight = [](QWidget* widget) {
-        QWidget* window = widget->window();
-        const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect()
-            && window->rect().contains(inWindow);
-    };
-    const struct {
-        const char* language;
-        ThemeMode mode;
-        const char* message;
-    } looks[] = {
-        {"en", ThemeMode::Light, "Enter the years as a number, e.g. 7."},
-        {"el", ThemeMode::Dark, "Γράψε τα έτη με αριθμό, π.χ. 7."},
-        {"el", ThemeMode::Light, "Γράψε τα έτη με αριθμό, π.χ. 7."},
-        {"en", ThemeMode::Dark, "Enter the years as a number, e.g. 7."},
-    };
-    RootNavigator::instance().resize(1280, 720);
-    for (const auto& look : looks) {
-        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(look.language),
-                                                         look.mode == ThemeMode::Dark ? "dark" : "light");
-        SCOPED_TRACE(name.toStdString());
-        LanguageController::instance().setLanguage(QLatin1String(look.language));
-        test::switchTheme(look.mode);
-        MaritimeCvScreen* screen = open();
-        type(screen, "years", QStringLiteral("many7"));
-        clearMessage();
-        // Saved from the foot of the page, far below the field.
-        child<QPushButton>(screen, QStringLiteral("cvSaveButton"))->click();
-        QCoreApplication::processEvents();
-        auto* years = child<QLineEdit>(screen, QStringLiteral("cvField_years"));
-        QLabel* message = fieldMessageLabel(years);
-        ASSERT_TRUE(message);
-        EXPECT_EQ(message->text(), QString::fromUtf8(look.message));
-        EXPECT_TRUE(inSight(years));
-        EXPECT_TRUE(inSight(message));
-        if (look.mode == ThemeMode::Dark) {
-            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
-        }
-        test::saveThemeShot(&RootNavigator::instance(), QStringLiteral("maritime_cv_refused_") + name);
-        RootNavigator::instance().pop();
-        test::runDeferredDeletes();
-    }
 }

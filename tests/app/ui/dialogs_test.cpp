@@ -1,3 +1,4 @@
+#include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/form_dialog.h"
@@ -7,9 +8,11 @@
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <functional>
 #include <optional>
 
@@ -326,4 +329,64 @@ TEST_F(DialogsTest, ADarkCardHasAnEdgeAgainstTheDimmedPageAndALightOneNone)
         QTest::keyClick(overlay->content(), Qt::Key_Escape);
         ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
     }
+}
+
+// Whatever the length of the expense's title, the amount of a deletion and its euro sign end up
+// on one line, in both languages and themes, at the window's size the program opens with; the
+// titles tried include ones that bring the sign to a line's end.
+TEST_F(DialogsTest, TheEuroSignOfADeletionStaysWithItsAmount)
+{
+    RootNavigator::instance().resize(1280, 720);
+    // The lines of the label's text as the label lays them out.
+    const auto lines = [](const QLabel* label, const QString& text) {
+        QTextLayout layout(text, label->font());
+        QStringList found;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            found << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return found;
+    };
+    const struct {
+        const char* language;
+        ThemeMode mode;
+    } looks[] = {{"en", ThemeMode::Light}, {"el", ThemeMode::Dark}, {"el", ThemeMode::Light}, {"en", ThemeMode::Dark}};
+    bool wouldHaveWrapped = false;
+    for (const auto& look : looks) {
+        const QString language = QLatin1String(look.language);
+        SCOPED_TRACE(language.toStdString() + (look.mode == ThemeMode::Dark ? " dark" : " light"));
+        test::switchTheme(look.mode);
+        for (int length = 10; length <= 130; ++length) {
+            const QString words = pickText(
+                language,
+                "Καθαρισμός γάστρας και αντιρρυπαντική βαφή της καρίνας στο ναυπηγείο του Λαυρίου πριν από τη "
+                "θερινή περίοδο με νέα ανόδια",
+                "Hull cleaning and antifouling of the keel at the yard in Lavrio marina before the summer season "
+                "with new anodes");
+            const QString title = QLatin1Char('"') + words.left(length).trimmed() + QLatin1Char('"');
+            const QString message = language == QLatin1String("el")
+                ? QStringLiteral("Θέλεις να διαγράψεις το έξοδο %1 αξίας 148,80 €;").arg(title)
+                : QStringLiteral("Delete the expense %1 for 148,80 €?").arg(title);
+            auto result = test::awaitInBackground(
+                Dialogs::confirm(page, pickText(language, "Διαγραφή εξόδου;", "Delete expense?"), message,
+                                 pickText(language, "Διαγραφή", "Delete"), pickText(language, "Ακύρωση", "Cancel"),
+                                 ConfirmStyle::Destructive));
+            auto* label = inDialog<QLabel>("dialogMessage");
+            ASSERT_NE(label, nullptr);
+            QCoreApplication::processEvents();
+            for (const QString& line : lines(label, label->text()))
+                EXPECT_FALSE(line.startsWith(QStringLiteral("€"))) << line.toStdString();
+            wouldHaveWrapped = wouldHaveWrapped || lines(label, message).last().startsWith(QStringLiteral("€"));
+            if (length == 68)
+                test::saveThemeShot(
+                    &RootNavigator::instance(),
+                    QStringLiteral("delete_expense_") + language
+                        + (look.mode == ThemeMode::Dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
+            QTest::keyClick(ModalOverlay::topmost(page)->content(), Qt::Key_Escape);
+            ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+        }
+    }
+    EXPECT_TRUE(wouldHaveWrapped) << "some title must bring the sign to a line's end for this check";
 }

@@ -1,0 +1,155 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A dialog hands back what was typed as a form type of its own, through presentForm; these
+// checks keep the ways it replaced (a value read by position, a map, a flag with the form left
+// in a shared slot) from coming back.
+
+namespace {
+
+struct TypedFormsSource {
+    QString path; // relative to the tree's root
+    QString text;
+};
+
+std::vector<TypedFormsSource> typedFormsSources(const QString& root)
+{
+    const QDir base(root);
+    std::vector<TypedFormsSource> sources;
+    QDirIterator files(base.filePath(QStringLiteral("app")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << "unreadable: " << path.toStdString();
+        sources.push_back({base.relativeFilePath(path), QString::fromUtf8(file.readAll())});
+    }
+    std::sort(sources.begin(), sources.end(),
+              [](const TypedFormsSource& a, const TypedFormsSource& b) { return a.path < b.path; });
+    return sources;
+}
+
+QString typedFormsWhere(const TypedFormsSource& source, qsizetype offset)
+{
+    return source.path + QLatin1Char(':') + QString::number(source.text.left(offset).count(QLatin1Char('\n')) + 1);
+}
+
+// The text between the parenthesis at `open` and the one that closes it.
+QString typedFormsArguments(const QString& text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('('))
+            ++depth;
+        else if (text[i] == QLatin1Char(')') && --depth == 0)
+            return text.mid(open + 1, i - open - 1);
+    }
+    return text.mid(open + 1);
+}
+
+// What follows the first top-level comma of an argument list, trimmed; empty with one argument.
+QString typedFormsSecondArgument(const QString& arguments)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QChar c = arguments[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char('}'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0)
+            return arguments.mid(i + 1).trimmed();
+    }
+    return QString();
+}
+
+// "path:line" of every place in app/ that goes around the typed form:
+// - the untyped card behind presentForm named outside app/ui/form_dialog.*;
+// - in a dialog presented through presentForm, a close with anything but nothing or its form;
+// - in such a dialog, the form left in a shared slot for the caller to read.
+QStringList untypedFormWays(const QString& root)
+{
+    static const QRegularExpression untypedCard(QStringLiteral("\\b(presentFormDialog|form_card::)"));
+    static const QRegularExpression presented(QStringLiteral("\\bpresentForm\\s*<"));
+    static const QRegularExpression close(QStringLiteral("\\bModalOverlay::close\\s*\\("));
+    static const QRegularExpression sharedSlot(QStringLiteral("\\b(shared_ptr|make_shared)\\s*<\\s*std::optional\\b"));
+    QStringList found;
+    for (const TypedFormsSource& source : typedFormsSources(root)) {
+        if (!source.path.startsWith(QLatin1String("app/ui/form_dialog."))) {
+            for (const QRegularExpressionMatch& match : untypedCard.globalMatch(source.text))
+                found << typedFormsWhere(source, match.capturedStart());
+        }
+        if (!presented.match(source.text).hasMatch())
+            continue;
+        for (const QRegularExpressionMatch& match : close.globalMatch(source.text)) {
+            const QString value = typedFormsSecondArgument(typedFormsArguments(source.text, match.capturedEnd() - 1));
+            if (!value.isEmpty() && !value.startsWith(QLatin1String("QVariant::fromValue(")))
+                found << typedFormsWhere(source, match.capturedStart());
+        }
+        for (const QRegularExpressionMatch& match : sharedSlot.globalMatch(source.text))
+            found << typedFormsWhere(source, match.capturedStart());
+    }
+    found.sort();
+    return found;
+}
+
+void writeTypedFormsFixture(const QTemporaryDir& folder, const QString& path, const QByteArray& text)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QFileInfo(folder.filePath(path)).path()));
+    QFile file(folder.filePath(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+// Each way around the typed form is found where it is, over several lines too; the card's own
+// file, typed closes, closes without a value and dialogs that are no forms are not.
+TEST(TypedFormsTest, FindsEveryWayAroundTheTypedForm)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char* path;
+        const char* text;
+    } files[] = {
+        {"app/ui/form_dialog.cpp", "Task present() { form_card::present(o, d, w); }\n"},
+        {"app/ui/form_dialog.h", "namespace form_card { Task present(); }\n"},
+        {"app/boats/old_dialog.cpp", "// fine\nauto shown = presentFormDialog(over, dialog);\n"},
+        {"app/boats/sneaky_dialog.cpp", "auto shown = pelorin::form_card::present(over, dialog, 400);\n"},
+        {"app/boats/typed_dialog.cpp",
+         "auto shown = presentForm<TripForm>(over, dialog);\n"
+         "ModalOverlay::close(this);\n"
+         "ModalOverlay::close(this, QVariant::fromValue(TripForm{a, {b, c}}));\n"
+         "ModalOverlay::close(\n    this,\n    QVariant::fromValue(form));\n"},
+        {"app/boats/flag_dialog.cpp",
+         "auto shown = presentForm <TripForm>(over, dialog);\n"
+         "auto slot = std::make_shared<std::optional<TripForm>>();\n"
+         "ModalOverlay::close(this, true);\n"
+         "ModalOverlay::close(this,\n                    QStringList{a, b});\n"},
+        {"app/boats/map_dialog.h",
+         "QCoro::Task<std::optional<Trip>> shown = presentForm<Trip>(o, d);\n"
+         "std::shared_ptr< std::optional<Trip>> m_result;\n"
+         "ModalOverlay::close(dialog(), QVariantMap{{k, v}});\n"},
+        {"app/boats/confirm_sheet.cpp",
+         "ModalOverlay::close(this, true);\nauto s = std::make_shared<std::optional<int>>();\n"},
+    };
+    for (const auto& file : files)
+        writeTypedFormsFixture(folder, QString::fromLatin1(file.path), file.text);
+
+    EXPECT_EQ(untypedFormWays(folder.path()).join(QLatin1Char(' ')).toStdString(),
+              "app/boats/flag_dialog.cpp:2 app/boats/flag_dialog.cpp:3 app/boats/flag_dialog.cpp:4 "
+              "app/boats/map_dialog.h:2 app/boats/map_dialog.h:3 app/boats/old_dialog.cpp:2 "
+              "app/boats/sneaky_dialog.cpp:1");
+}
+
+TEST(TypedFormsTest, EveryFormDialogClosesWithItsTypedForm)
+{
+    EXPECT_EQ(untypedFormWays(QStringLiteral(PELORIN_SOURCE_ROOT)).join(QLatin1Char(' ')).toStdString(), "");
+}
