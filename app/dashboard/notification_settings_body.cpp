@@ -4,7 +4,6 @@
 #include "app/boats/expiry_notification_service.h"
 #include "app/boats/local_notifications.h"
 #include "app/community/marine_community_service.h"
-#include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/community/job_notification_sound.h"
@@ -80,13 +79,12 @@ QCoro::Task<> NotificationSettingsBody::load()
         // The reminder switches mean nothing until the notification service answers.
         co_await ExpiryNotificationService::instance().initialize();
     } catch (const std::exception& error) {
-        // A desktop that cannot show notifications leaves the other switches usable.
-        if (LocalNotifications::isUnavailable(error)) {
+        // A desktop that cannot show notifications leaves the other switches usable; start-up
+        // wrote the reason on the terminal already.
+        if (LocalNotifications::isUnavailable(error))
             remindersAvailable = false;
-            debugLine(QStringLiteral("Reminders are off on this desktop: ") + errorText(error));
-        } else {
+        else
             failure = errorText(error, m_language);
-        }
     }
     if (!guard.ok())
         co_return;
