@@ -2,6 +2,7 @@
 #include "app/core/errors.h"
 #include "cloud/cloud_service.h"
 #include "cloud/cloud_settings.h"
+#include "cloud/data_folder_lock.h"
 #include "cloud/request_log_file.h"
 #include "cloud/token_secret.h"
 
@@ -43,6 +44,8 @@ constexpr std::chrono::milliseconds shutdownGrace{1500};
 
 int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
 {
+    // Taken before anything in the folder is read or written, held until the process ends.
+    cloud::DataFolderLock dataFolderLock(settings.dataDir);
     cloud::RequestLogFile logFile(QDir(settings.dataDir).filePath(cloud::RequestLogFile::fileName()));
     std::function<void(const QString&)> requestLog = [&logFile](const QString& line) { logFile.append(line); };
     if (settings.verbose)
@@ -59,6 +62,7 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         settings.quotas,
     });
     const int port = service.bind(settings.host, settings.port);
+    dataFolderLock.recordPort(port);
     if (settings.printPort)
         printLine(stdout, QString::number(port));
     const QString shownHost = settings.host.contains(QLatin1Char(':'))

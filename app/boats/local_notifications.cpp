@@ -31,6 +31,12 @@ QString LocalNotifications::storageFolder()
     return QDir(AppPaths::localAppData()).filePath(QStringLiteral("Pelorin/Notifications"));
 }
 
+bool LocalNotifications::isUnavailable(const std::exception& error)
+{
+    const auto* platform = dynamic_cast<const PlatformError*>(&error);
+    return platform && platform->code() == local_notification_methods::kUnavailable;
+}
+
 QCoro::Task<> LocalNotifications::initialize()
 {
     // Arguments are built before co_await: GCC mishandles QStringLiteral inside the awaited call.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -46,6 +47,9 @@ public:
     QCoro::Task<std::vector<LocalNotificationRequest>> pendingRequests();
 
     static QString storageFolder();
+    // True for the failure of a desktop that cannot show notifications at all (no D-Bus session
+    // bus, as under Xvfb or over SSH, or no notification service on it).
+    static bool isUnavailable(const std::exception& error);
 
 signals:
     void tapped(const QString& payload);

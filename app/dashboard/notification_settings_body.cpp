@@ -2,6 +2,7 @@
 
 #include "app/account/current_user.h"
 #include "app/boats/expiry_notification_service.h"
+#include "app/boats/local_notifications.h"
 #include "app/community/marine_community_service.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -72,20 +73,31 @@ QCoro::Task<> NotificationSettingsBody::load()
     rebuild();
     const QString uid = CurrentUser::instance().uid();
     const bool sound = !uid.isEmpty() && JobNotificationSound::instance().isEnabled(uid);
+    bool remindersAvailable = true;
+    std::optional<QString> failure;
     try {
         // The reminder switches mean nothing until the notification service answers.
         co_await ExpiryNotificationService::instance().initialize();
-        if (!guard.ok())
-            co_return;
-        m_soundOn = sound;
-        m_remindersOn = ExpiryNotificationService::instance().isEnabled();
-        m_calendarOn = ExpiryNotificationService::instance().isCalendarEnabled();
-        m_loading = false;
     } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return;
-        m_loadError = errorText(error, m_language);
+        // A desktop that cannot show notifications leaves the other switches usable; start-up
+        // wrote the reason on the terminal already.
+        if (LocalNotifications::isUnavailable(error))
+            remindersAvailable = false;
+        else
+            failure = errorText(error, m_language);
     }
+    if (!guard.ok())
+        co_return;
+    if (failure) {
+        m_loadError = failure;
+        rebuild();
+        co_return;
+    }
+    m_remindersAvailable = remindersAvailable;
+    m_soundOn = sound;
+    m_remindersOn = remindersAvailable && ExpiryNotificationService::instance().isEnabled();
+    m_calendarOn = ExpiryNotificationService::instance().isCalendarEnabled();
+    m_loading = false;
     rebuild();
 }
 
@@ -234,8 +246,23 @@ void NotificationSettingsBody::rebuild()
         pickText(m_language, "Ειδοποιήσεις σε αυτόν τον υπολογιστή", "Notifications on this computer"),
         pickText(m_language, "Για έγγραφα και φάρμακα με ημερομηνία λήξης.",
                  "For documents and medicines with an expiry date."),
-        m_remindersOn, !m_loading);
+        m_remindersOn, !m_loading && m_remindersAvailable);
     connect(reminders, &Switch::clicked, this, [this](bool checked) { toggleReminders(checked); });
+    if (!m_remindersAvailable) {
+        auto* why = new QWidget(m_rows);
+        auto* column = new QVBoxLayout(why);
+        column->setContentsMargins(40, 0, 4, 0);
+        QLabel* text = plainLabel(
+            pickText(m_language,
+                     "Οι υπενθυμίσεις σε αυτόν τον υπολογιστή χρειάζονται δίαυλο συνεδρίας D-Bus με υπηρεσία "
+                     "ειδοποιήσεων. Αυτή η συνεδρία δεν έχει (όπως σε Xvfb ή μέσω SSH), οπότε είναι ανενεργές.",
+                     "Reminders on this computer need a D-Bus session bus with a notification service. This "
+                     "session has none (as under Xvfb or over SSH), so they are off."),
+            13, 400, theme.scheme.onSurfaceVariant, why);
+        text->setObjectName(QStringLiteral("remindersUnavailable"));
+        column->addWidget(text);
+        m_rowsLayout->addWidget(why);
+    }
 
     auto addInfo = [&](const QString& objectName, const QString& title, const QString& value) {
         auto* info = new QWidget(m_rows);

@@ -15,7 +15,8 @@ class MarivoReceptionCard;
 // The body of the notification settings: the assistance-reception card and the job-listing
 // sound (only while someone is signed in), the expiry reminders switch with its reminder days,
 // the count of the last re-plan and two test buttons, and the calendar sync switch. It reads
-// the switches itself when it opens; a failed read shows the error with "Try again".
+// the switches itself when it opens; a failed read shows the error with "Try again". On a
+// desktop that cannot show notifications the reminders switch stays off with a line saying why.
 class NotificationSettingsBody : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_loadError;
     bool m_remindersOn = false;
+    bool m_remindersAvailable = true;
     bool m_soundOn = false;
     bool m_soundSaving = false;
     bool m_calendarOn = false;

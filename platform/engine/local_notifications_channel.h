@@ -29,6 +29,10 @@ inline constexpr QLatin1String kCancelAll("cancelAll");
 inline constexpr QLatin1String kPendingNotificationRequests("pendingNotificationRequests");
 // () -> the payload text of the next notification the user taps (answered when it happens).
 inline constexpr QLatin1String kNextTap("nextTap");
+
+// The failure code of a desktop that cannot show notifications (no D-Bus session bus, or no
+// notification service on it).
+inline constexpr QLatin1String kUnavailable("unavailable");
 } // namespace local_notifications
 
 } // namespace pelorin::channels

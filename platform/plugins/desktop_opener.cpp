@@ -49,7 +49,9 @@ void DesktopOpener::open(const QUrl& url, std::function<void(bool)> done, std::c
     process->setArguments({url.toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    // Why it could not open the address (no browser, a helper's own complaint) reaches the
+    // terminal Pelorin was started from; the screen can only say that it failed.
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     auto pending = std::make_shared<std::function<void(bool)>>(std::move(done));
     const auto settle = [pending](bool opened) {
         if (auto answer = std::exchange(*pending, nullptr))

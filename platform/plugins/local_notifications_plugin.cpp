@@ -203,7 +203,7 @@ void LocalNotificationsPlugin::initialize(const QVariant& arguments, const engin
     auto presenter = m_options.presenter();
     const QString unavailable = presenter->open();
     if (!unavailable.isEmpty())
-        return reply(engine::ChannelFailure{QStringLiteral("unavailable"), unavailable});
+        return reply(engine::ChannelFailure{channels::local_notifications::kUnavailable, unavailable});
     m_presenter = std::move(presenter);
     connect(m_presenter.get(), &LocalNotificationsPresenter::activated, this, &LocalNotificationsPlugin::onActivated);
     m_store = std::make_unique<LocalNotificationsStore>(folder);

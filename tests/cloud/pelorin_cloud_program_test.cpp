@@ -268,6 +268,35 @@ TEST(PelorinCloudProgram, VerbosePrintsEachRequestInsteadOfLoggingIt)
     EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("requests.log"))));
 }
 
+// Two servers on one folder would write the same store: the second is refused with the
+// holder's port, and the folder is free again once the holder is gone, however it ended.
+TEST(PelorinCloudProgram, RefusesADataFolderAnotherOneServes)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString dataDir = temp.filePath(QStringLiteral("data"));
+    QProcess holder;
+    const int port = startProgram(holder, dataDir);
+    ASSERT_GT(port, 0) << holder.readAllStandardError().toStdString();
+
+    QProcess second;
+    EXPECT_EQ(startProgram(second, dataDir), 0);
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString refusal = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(refusal.contains(QStringLiteral("is in use by another pelorin-cloud (port %1)").arg(port)))
+        << refusal.toStdString();
+    EXPECT_EQ(sendCloudRequest(port, "GET", "/www.googleapis.com/drive/v3/files", {}, {}).status, 401);
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    QProcess next;
+    EXPECT_GT(startProgram(next, dataDir), 0) << next.readAllStandardError().toStdString();
+    next.terminate();
+    ASSERT_TRUE(next.waitForFinished(10000));
+    EXPECT_EQ(next.exitCode(), 0);
+}
+
 TEST(PelorinCloudProgram, RefusesARemoteAddressWithoutConsent)
 {
     QTemporaryDir temp;

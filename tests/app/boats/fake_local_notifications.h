@@ -40,6 +40,8 @@ public:
         if (method == m::kInitialize) {
             if (unavailable)
                 return reply(engine::ChannelFailure{QStringLiteral("unavailable"), *unavailable});
+            if (initializeFailure)
+                return reply(*initializeFailure);
             initialized = true;
             storageFolder = args.value(QStringLiteral("storageFolder")).toString();
             return reply(QVariant());
@@ -133,7 +135,8 @@ public:
     bool initialized = false;
     bool holdSchedules = false; // answer zonedSchedule only at releaseSchedules()
     std::vector<std::function<void()>> held;
-    std::optional<QString> unavailable;
+    std::optional<QString> unavailable; // the message of a desktop that cannot show notifications
+    std::optional<engine::ChannelFailure> initializeFailure; // any other failure of initialize
     std::optional<qint64> failScheduleOf; // refuse ids from this one up
     QString storageFolder;
     QStringList calls;

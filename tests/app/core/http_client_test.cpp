@@ -136,7 +136,9 @@ TEST_F(HttpClientTest, APiecedBodyArrivesAsTheBodyItsPiecesMake)
 // which stays the response's body; a pieced upload's reader is told how far it has come.
 TEST_F(HttpClientTest, ASinkTakesASuccessfulBodyAndAnErrorBodyStaysTheResponses)
 {
-    const std::string large = std::string(600 * 1024, 'S') + "end";
+    // Appended in place: GCC 12 at -O2 mistakes the copy of a joined temporary for an overflow.
+    std::string large(600 * 1024, 'S');
+    large += "end";
     auto host = std::make_shared<test::TestHost>([&large](const test::ReceivedRequest& request) {
         if (request.path == "/missing")
             return test::TestHost::Answer{404, "application/json", R"({"error":"gone"})", ""};

@@ -144,18 +144,51 @@ TEST_F(NotificationSettingsBodyTest, AFailingReplanShowsTheStoredSettingWithTheE
 
 TEST_F(NotificationSettingsBodyTest, AFailedReadShowsTheErrorAndTryAgainRecovers)
 {
-    channel.unavailable = QStringLiteral("Notifications are unavailable.");
+    channel.initializeFailure = engine::ChannelFailure{QStringLiteral("missing-plugin"),
+                                                       QStringLiteral("Notifications did not answer.")};
     NotificationSettingsBody* body = open();
     ASSERT_TRUE(test::waitUntil([&] { return child(body, "settingsRetryButton") != nullptr; }));
     EXPECT_TRUE(
-        qobject_cast<QLabel*>(child(body, "settingsLoadError"))->text().contains(QStringLiteral("unavailable")));
+        qobject_cast<QLabel*>(child(body, "settingsLoadError"))->text().contains(QStringLiteral("did not answer")));
     EXPECT_FALSE(switchOf(body, "expiryRemindersSwitch")->isEnabled());
 
-    channel.unavailable.reset();
+    channel.initializeFailure.reset();
     qobject_cast<QPushButton*>(child(body, "settingsRetryButton"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return !body->isLoading(); }));
     EXPECT_FALSE(child(body, "settingsRetryButton"));
     EXPECT_TRUE(switchOf(body, "expiryRemindersSwitch")->isEnabled());
+}
+
+// Without a session bus (Xvfb, SSH) the reminders stay off with one line saying why, in the
+// screen's language, and the switches that need no desktop service still work.
+TEST_F(NotificationSettingsBodyTest, ADesktopWithoutNotificationsSaysWhyRemindersAreOff)
+{
+    Preferences::instance().setBool("expiry_notifications_enabled", true);
+    channel.unavailable = QStringLiteral("Desktop notifications are unavailable: there is no D-Bus session bus.");
+    for (const auto& [language, expected] : {std::pair{"en", "D-Bus session bus"}, std::pair{"el", "D-Bus"}}) {
+        SCOPED_TRACE(language);
+        auto* body = new NotificationSettingsBody(QString::fromLatin1(language));
+        RootNavigator::instance().push(body);
+        ASSERT_TRUE(test::waitUntil([&] { return !body->isLoading(); }));
+        test::runDeferredDeletes();
+        const QList<QLabel*> why = body->findChildren<QLabel*>(QStringLiteral("remindersUnavailable"));
+        ASSERT_EQ(why.size(), 1);
+        EXPECT_TRUE(why.front()->text().contains(QString::fromUtf8(expected))) << why.front()->text().toStdString();
+        EXPECT_EQ(why.front()->text().contains(QStringLiteral("υπενθυμίσεις")), std::string_view(language) == "el");
+        EXPECT_FALSE(child(body, "settingsLoadError"));
+        EXPECT_FALSE(switchOf(body, "expiryRemindersSwitch")->isEnabled());
+        EXPECT_FALSE(switchOf(body, "expiryRemindersSwitch")->isChecked());
+        EXPECT_FALSE(child(body, "immediateTestButton"));
+        EXPECT_TRUE(switchOf(body, "calendarSyncSwitch")->isEnabled());
+        RootNavigator::instance().pop();
+    }
+    EXPECT_TRUE(ExpiryNotificationService::instance().isEnabled()) << "the stored choice waits for a desktop";
+
+    channel.unavailable.reset();
+    NotificationSettingsBody* body = open();
+    EXPECT_FALSE(child(body, "remindersUnavailable"));
+    EXPECT_TRUE(switchOf(body, "expiryRemindersSwitch")->isEnabled());
+    EXPECT_TRUE(switchOf(body, "expiryRemindersSwitch")->isChecked());
 }
 
 TEST_F(NotificationSettingsBodyTest, TheCalendarSwitchIsStoredAndSurvivesARestart)

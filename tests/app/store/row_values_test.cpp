@@ -170,8 +170,12 @@ TEST(RowValues, EachKindReadsBackFromALargeResultAndACopyOutlivesIt)
             return QByteArray(40, char('a' + i % 26)) + QByteArray::number(i);
         }
     };
-    for (int i = 0; i < 4000; ++i)
-        db.insert(QStringLiteral("v"), Row{{"body", bodyOf(i)}, {"note", i % 7 == 0 ? SqlValue() : SqlValue(i)}});
+    for (int i = 0; i < 4000; ++i) {
+        // Named, not a temporary of the braced row: GCC 12 at -O2 then takes its move for a
+        // read of an unset text.
+        const SqlValue note = i % 7 == 0 ? SqlValue() : SqlValue(i);
+        db.insert(QStringLiteral("v"), Row{{"body", bodyOf(i)}, {"note", note}});
+    }
     SqlValue blob;
     SqlValue text;
     {

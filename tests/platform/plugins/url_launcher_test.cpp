@@ -10,6 +10,12 @@
 #include <QDir>
 #include <QFile>
 
+#ifndef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace pelorin;
 using test::callChannel;
 
@@ -153,6 +159,32 @@ TEST_F(DesktopOpenerTest, WithoutXdgOpenTheBrowserVariablesProgramGivesTheVerdic
         ASSERT_TRUE(test::waitUntil([&] { return opened.has_value(); }));
         EXPECT_EQ(*opened, expected);
     }
+}
+
+TEST_F(DesktopOpenerTest, TheOpenersComplaintReachesTheTerminal)
+{
+    installOpener("echo 'opened in a tab' ; echo 'no browser for this address' >&2 ; exit 3");
+    // The terminal is this process's standard error, pointed at a file while the opener runs.
+    const QString captured = root() + QStringLiteral("/stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, STDERR_FILENO);
+    ::close(file);
+    std::optional<bool> opened;
+    plugins::DesktopOpener::open(QUrl(QStringLiteral("https://example.com/")), [&](bool answer) { opened = answer; });
+    const bool answered = test::waitUntil([&] { return opened.has_value(); });
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(*opened);
+    QFile terminal(captured);
+    ASSERT_TRUE(terminal.open(QIODevice::ReadOnly));
+    const QByteArray written = terminal.readAll();
+    EXPECT_TRUE(written.contains("no browser for this address")) << written.toStdString();
+    EXPECT_FALSE(written.contains("opened in a tab")) << written.toStdString();
 }
 
 TEST_F(DesktopOpenerTest, TheChannelAnswersWhatTheDesktopDid)
