@@ -347,13 +347,12 @@ QCoro::Task<> AccountSettingsScreen::editContact()
     ScreenGuard guard(this);
     const QString language = accountLanguage();
     try {
-        const std::optional<JsonValue> answer = co_await ContactPhoneDialog::ask(this, m_phone, m_showPhoneOnPosts,
-                                                                                 language);
-        if (!answer || !guard.ok())
+        const std::optional<CrewProfileFields> saved = co_await ContactPhoneDialog::ask(this, m_phone,
+                                                                                        m_showPhoneOnPosts, language);
+        if (!saved || !guard.ok())
             co_return;
-        const CrewProfileFields fields = CrewProfileFields::fromProfile(*answer);
-        m_phone = fields.phone;
-        m_showPhoneOnPosts = fields.showPhoneOnPosts;
+        m_phone = saved->phone;
+        m_showPhoneOnPosts = saved->showPhoneOnPosts;
         build();
         TransientBar::show(this, pickText(language, "Το τηλέφωνο αποθηκεύτηκε.", "Phone saved."));
     } catch (const std::exception& error) {

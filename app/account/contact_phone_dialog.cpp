@@ -8,6 +8,7 @@
 #include "app/account/assistance_profile_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -22,9 +23,8 @@
 
 namespace pelorin {
 
-ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPosts, const QString& language,
-                                       std::shared_ptr<std::optional<JsonValue>> answer)
-    : m_language(language), m_answer(std::move(answer))
+ContactPhoneDialog::ContactPhoneDialog(const QString& phone, bool showPhoneOnPosts, const QString& language)
+    : m_language(language)
 {
     setObjectName(QStringLiteral("contactPhoneDialog"));
     auto* layout = new QVBoxLayout(this);
@@ -105,8 +105,7 @@ QCoro::Task<> ContactPhoneDialog::save()
                                                                                           m_showOnPosts->isChecked());
         if (!guard.ok())
             co_return;
-        *m_answer = answer;
-        ModalOverlay::close(this, true);
+        ModalOverlay::close(this, QVariant::fromValue(CrewProfileFields::fromProfile(answer)));
     } catch (const CloudFunctionError& error) {
         debugLine(QStringLiteral("Contact save failed: ") + error.code());
         if (!guard.ok())
@@ -123,17 +122,14 @@ QCoro::Task<> ContactPhoneDialog::save()
     }
 }
 
-QCoro::Task<std::optional<JsonValue>> ContactPhoneDialog::ask(QWidget* parent, QString phone, bool showPhoneOnPosts,
-                                                              QString language)
+QCoro::Task<std::optional<CrewProfileFields>> ContactPhoneDialog::ask(QWidget* parent, QString phone,
+                                                                      bool showPhoneOnPosts, QString language)
 {
-    auto answer = std::make_shared<std::optional<JsonValue>>();
-    auto* dialog = new ContactPhoneDialog(phone, showPhoneOnPosts, language, answer);
+    auto* dialog = new ContactPhoneDialog(phone, showPhoneOnPosts, language);
     ModalOptions options;
     options.dismissible = false;
-    const QVariant closed = co_await ModalOverlay::present(parent, dialog, options);
-    if (!closed.isValid())
-        co_return std::nullopt;
-    co_return *answer;
+    QCoro::Task<std::optional<CrewProfileFields>> shown = presentForm<CrewProfileFields>(parent, dialog, options);
+    co_return co_await std::move(shown);
 }
 
 } // namespace pelorin

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/core/json_value.h"
+#include "app/account/account_profile_rules.h"
 #include "app/ui/form_dialog_widgets.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -19,12 +19,11 @@ namespace pelorin {
 class ContactPhoneDialog : public QWidget {
     Q_OBJECT
 public:
-    // The saved profile answer, or none when cancelled.
-    static QCoro::Task<std::optional<JsonValue>> ask(QWidget* parent, QString phone, bool showPhoneOnPosts,
-                                                     QString language);
+    // The contact fields of the saved profile, or none when cancelled.
+    static QCoro::Task<std::optional<CrewProfileFields>> ask(QWidget* parent, QString phone, bool showPhoneOnPosts,
+                                                             QString language);
 
-    ContactPhoneDialog(const QString& phone, bool showPhoneOnPosts, const QString& language,
-                       std::shared_ptr<std::optional<JsonValue>> answer);
+    ContactPhoneDialog(const QString& phone, bool showPhoneOnPosts, const QString& language);
 
     bool isSaving() const { return m_saving; }
 
@@ -34,7 +33,6 @@ private:
     void setErrorLine(const QString& text);
 
     QString m_language;
-    std::shared_ptr<std::optional<JsonValue>> m_answer;
     bool m_saving = false;
     QLineEdit* m_phone = nullptr;
     QCheckBox* m_showOnPosts = nullptr;
@@ -44,3 +42,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CrewProfileFields)

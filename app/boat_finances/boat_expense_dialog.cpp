@@ -15,6 +15,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/fleet_icons.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/page_frame.h"
@@ -63,11 +64,8 @@ BoatExpenseDialog::open(const QWidget* from, BoatExpenseForm form, bool canEdit,
         const ConstructionParent::Scope placing(&stack);
         page = new BoatExpenseDialog(std::move(form), canEdit, sharedBoat, std::move(language));
     }
-    // The page is deleted some time after it is popped; its result outlives it.
-    const std::shared_ptr<std::optional<Saved>> result = page->m_result;
-    QCoro::Task<QVariant> shown = stack.push(page);
-    co_await std::move(shown);
-    co_return *result;
+    QCoro::Task<std::optional<Saved>> shown = pushForm<Saved>(from, page);
+    co_return co_await std::move(shown);
 }
 
 BoatExpenseDialog::BoatExpenseDialog(BoatExpenseForm form, bool canEdit, bool sharedBoat, QString language,
@@ -416,8 +414,7 @@ void BoatExpenseDialog::save()
         showState();
         return;
     }
-    *m_result = Saved{m_form, m_receipt};
-    RootNavigator::of(this).popPage(this);
+    RootNavigator::of(this).popPage(this, QVariant::fromValue(Saved{m_form, m_receipt}));
 }
 
 } // namespace pelorin

@@ -4,8 +4,8 @@
 #include "app/finance/boat_expense_form.h"
 #include "app/ui/form_dialog_widgets.h"
 
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -56,7 +56,6 @@ private:
     QString m_status;
     bool m_statusWarning = false;
     QString m_error;
-    std::shared_ptr<std::optional<Saved>> m_result = std::make_shared<std::optional<Saved>>();
 
     QComboBox* m_category = nullptr;
     QWidget* m_customBox = nullptr;
@@ -75,3 +74,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::BoatExpenseDialog::Saved)

@@ -7,6 +7,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -47,15 +48,13 @@ QLabel* bareboatHeading(const QString& text, const QString& objectName, QWidget*
 QCoro::Task<std::optional<BareboatDetailsForm>> BareboatDetailsDialog::ask(QWidget* over, BareboatDetailsForm form)
 {
     auto* dialog = new BareboatDetailsDialog(std::move(form));
-    const std::shared_ptr<std::optional<BareboatDetailsForm>> result = dialog->m_result;
     ModalOptions options;
     options.maxWidth = kBareboatDialogWidth;
     options.maxHeightShare = 0.9;
     // Typed entries are kept from a stray click beside the card.
     options.dismissible = false;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant closed = co_await std::move(shown);
-    co_return closed.isValid() && closed.toBool() ? *result : std::nullopt;
+    QCoro::Task<std::optional<BareboatDetailsForm>> shown = presentForm<BareboatDetailsForm>(over, dialog, options);
+    co_return co_await std::move(shown);
 }
 
 BareboatDetailsDialog::BareboatDetailsDialog(BareboatDetailsForm form) : m_form(std::move(form))
@@ -301,8 +300,7 @@ void BareboatDetailsDialog::save()
             TransientBar::show(this, refusal->message);
         return;
     }
-    *m_result = m_form;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(m_form));
 }
 
 } // namespace pelorin

@@ -3,8 +3,8 @@
 #include "app/charters/bareboat_details_form.h"
 
 #include <QHash>
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -41,11 +41,11 @@ private:
     void save();
 
     BareboatDetailsForm m_form;
-    std::shared_ptr<std::optional<BareboatDetailsForm>> m_result
-        = std::make_shared<std::optional<BareboatDetailsForm>>();
     QHash<QString, BareboatTextField*> m_fields;
     QWidget* m_damageNote = nullptr;
     ScrollColumn* m_scroll = nullptr;
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::BareboatDetailsForm)

@@ -20,6 +20,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -56,16 +57,17 @@ QCoro::Task<std::optional<Row>> CharterEditorDialog::ask(QWidget* over, AccountD
     auto* dialog = new CharterEditorDialog(records, std::move(values), options, over->window()->size());
     if (dynamic_cast<CharterPage*>(over))
         dialog->m_financePage = over;
-    const std::shared_ptr<std::optional<Row>> saved = dialog->m_savedRow;
     ModalOptions modal;
     modal.maxWidth = kCharterDialogWidth;
     // The step needs the room: at 1280×720 the form keeps most of the window's height.
     modal.maxHeightShare = 0.94;
     // Only Cancel, Escape or a save close it; Escape is refused while saving.
     modal.dismissible = false;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, modal);
-    const QVariant result = co_await std::move(shown);
-    co_return result.isValid() && result.toBool() ? *saved : std::nullopt;
+    QCoro::Task<std::optional<CharterEditorSaved>> shown = presentForm<CharterEditorSaved>(over, dialog, modal);
+    const std::optional<CharterEditorSaved> saved = co_await std::move(shown);
+    if (!saved)
+        co_return std::nullopt;
+    co_return saved->charter;
 }
 
 CharterEditorDialog::CharterEditorDialog(AccountDatabase& records, CharterEditorValues values, Options options,
@@ -382,8 +384,7 @@ QCoro::Task<> CharterEditorDialog::save()
         updateActions();
         co_return;
     }
-    *m_savedRow = row;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(CharterEditorSaved{row}));
 }
 
 void CharterEditorDialog::keyPressEvent(QKeyEvent* event)

@@ -3,10 +3,10 @@
 #include "app/charters/charter_editor_values.h"
 #include "app/core/row.h"
 
+#include <QMetaType>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -18,6 +18,11 @@ class QVBoxLayout;
 namespace pelorin {
 
 class AccountDatabase;
+
+// What the editor closes with after a save: the charter row as it was stored.
+struct CharterEditorSaved {
+    Row charter;
+};
 
 // The modal "Charter details": the charter's seven steps, one at a time as a wizard or all
 // reachable through step buttons, and Save. It holds the editor's values while it is open.
@@ -83,7 +88,6 @@ private:
     int m_current = 0;
     bool m_wizard = false;
     bool m_saving = false;
-    std::shared_ptr<std::optional<Row>> m_savedRow = std::make_shared<std::optional<Row>>();
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_page;
@@ -98,3 +102,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CharterEditorSaved)

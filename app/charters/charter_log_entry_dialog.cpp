@@ -7,6 +7,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -31,13 +32,11 @@ QCoro::Task<std::optional<CharterLogValues>> CharterLogEntryDialog::ask(QWidget*
                                                                         std::optional<CharterLogEntry> stored)
 {
     auto* dialog = new CharterLogEntryDialog(language, kind, stored);
-    const std::shared_ptr<std::optional<CharterLogValues>> result = dialog->m_result;
     ModalOptions options;
     options.maxWidth = kCharterLogEntryWidth;
     options.maxHeightShare = 0.85;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant closed = co_await std::move(shown);
-    co_return closed.isValid() && closed.toBool() ? *result : std::nullopt;
+    QCoro::Task<std::optional<CharterLogValues>> shown = presentForm<CharterLogValues>(over, dialog, options);
+    co_return co_await std::move(shown);
 }
 
 CharterLogEntryDialog::CharterLogEntryDialog(const QString& language, const QString& kind,
@@ -200,8 +199,7 @@ void CharterLogEntryDialog::save()
         return;
     CharterLogValues values = m_values;
     values.recordedAt = m_time.toUTC();
-    *m_result = values;
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(values));
 }
 
 } // namespace pelorin

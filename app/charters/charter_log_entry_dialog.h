@@ -3,8 +3,8 @@
 #include "app/charters/charter_log_gps.h"
 #include "app/charters/charter_log_rules.h"
 
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -46,7 +46,6 @@ private:
     QDateTime m_time; // local
     std::optional<QString> m_positionLine;
     bool m_locating = false;
-    std::shared_ptr<std::optional<CharterLogValues>> m_result = std::make_shared<std::optional<CharterLogValues>>();
 
     QPushButton* m_timeButton = nullptr;
     QLineEdit* m_place = nullptr;
@@ -57,3 +56,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CharterLogValues)

@@ -7,6 +7,7 @@
 #include "app/finance/boat_finances_data.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/field_message.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -100,10 +101,6 @@ QCoro::Task<> CrewManifestDialog::exportCharter(QWidget* page, const BoatFinance
         const QString date = chosen->embarkation.date.trimmed();
         const QString time = chosen->embarkation.time.trimmed();
         const QString port = chosen->embarkation.port.trimmed();
-        if (!crewManifestEmbarkationValid(date, time, port))
-            throw FormatError(
-                QStringLiteral("Enter a valid embarkation date (YYYY-MM-DD), time (HH:MM) and port."),
-                QStringLiteral("Συμπλήρωσε έγκυρη ημερομηνία (YYYY-MM-DD), ώρα (HH:MM) και λιμάνι επιβίβασης."));
         JsonValue ids = JsonValue::array();
         for (const QString& id : chosen->crew)
             ids.append(JsonValue(id));
@@ -261,6 +258,13 @@ void CrewManifestDialog::refresh()
 void CrewManifestDialog::confirm()
 {
     if (m_selection.ids().isEmpty())
+        return;
+    // A wrong date, time or port is refused here, where what was typed can still be mended.
+    const FieldProblems problems = crewManifestEmbarkationProblems(m_date->text(), m_time->text(), m_port->text(),
+                                                                   m_language);
+    if (!showFieldProblems(
+            problems,
+            {{QStringLiteral("date"), m_date}, {QStringLiteral("time"), m_time}, {QStringLiteral("port"), m_port}}))
         return;
     ModalOverlay::close(
         this,

@@ -85,14 +85,45 @@ void CrewManifestSelection::toggleAll()
         set(uid, select);
 }
 
-bool crewManifestEmbarkationValid(const QString& date, const QString& time, const QString& port)
+namespace {
+
+bool crewManifestDateValid(const QString& date)
 {
     static const QRegularExpression datePattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    static const QRegularExpression timePattern(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
     const QString day = date.trimmed();
     // The pattern alone would let an impossible day such as 2024-02-30 into an official document.
-    return datePattern.match(day).hasMatch() && QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid()
-        && timePattern.match(time.trimmed()).hasMatch() && !port.trimmed().isEmpty();
+    return datePattern.match(day).hasMatch() && QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+bool crewManifestTimeValid(const QString& time)
+{
+    static const QRegularExpression timePattern(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    return timePattern.match(time.trimmed()).hasMatch();
+}
+
+} // namespace
+
+bool crewManifestEmbarkationValid(const QString& date, const QString& time, const QString& port)
+{
+    return crewManifestDateValid(date) && crewManifestTimeValid(time) && !port.trimmed().isEmpty();
+}
+
+FieldProblems crewManifestEmbarkationProblems(const QString& date, const QString& time, const QString& port,
+                                              const QString& language)
+{
+    FieldProblems problems;
+    if (!crewManifestDateValid(date))
+        problems.push_back({QStringLiteral("date"),
+                            pickText(language, "Συμπλήρωσε έγκυρη ημερομηνία επιβίβασης (YYYY-MM-DD).",
+                                     "Enter a valid embarkation date (YYYY-MM-DD).")});
+    if (!crewManifestTimeValid(time))
+        problems.push_back({QStringLiteral("time"),
+                            pickText(language, "Συμπλήρωσε έγκυρη ώρα επιβίβασης (HH:MM).",
+                                     "Enter a valid embarkation time (HH:MM).")});
+    if (port.trimmed().isEmpty())
+        problems.push_back({QStringLiteral("port"),
+                            pickText(language, "Συμπλήρωσε το λιμάνι επιβίβασης.", "Enter the embarkation port.")});
+    return problems;
 }
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/field_problem.h"
 #include "app/core/json_value.h"
 
 #include <QString>
@@ -55,5 +56,8 @@ private:
 // The embarkation details of a manifest: a real date as "YYYY-MM-DD", a time "HH:MM" from
 // 00:00 to 23:59 and a port that is not blank. Checked on the trimmed texts.
 bool crewManifestEmbarkationValid(const QString& date, const QString& time, const QString& port);
+// The same rules field by field: a problem at "date", "time" or "port" for each that fails.
+FieldProblems crewManifestEmbarkationProblems(const QString& date, const QString& time, const QString& port,
+                                              const QString& language);
 
 } // namespace pelorin

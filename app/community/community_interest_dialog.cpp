@@ -3,6 +3,7 @@
 #include "app/community/community_interest_rules.h"
 #include "app/core/texts.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -58,9 +59,8 @@ QCheckBox* interestDialogBox(const QString& text, const QString& note, const cha
 
 } // namespace
 
-CommunityInterestDialog::CommunityInterestDialog(InterestDialogValues values, QString language,
-                                                 std::shared_ptr<InterestDialogAnswer> answer)
-    : m_values(std::move(values)), m_language(std::move(language)), m_answer(std::move(answer))
+CommunityInterestDialog::CommunityInterestDialog(InterestDialogValues values, QString language)
+    : m_values(std::move(values)), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("interestDialog"));
     auto* layout = new QVBoxLayout(this);
@@ -134,21 +134,18 @@ void CommunityInterestDialog::send()
         (nameOk ? m_mobile : m_name)->setFocus();
         return;
     }
-    *m_answer = {m_name->text(), m_mobile->text(), m_shareCv && m_shareCv->isChecked(),
-                 m_attachPdf && m_attachPdf->isChecked()};
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(
+        this,
+        QVariant::fromValue(InterestDialogAnswer{m_name->text(), m_mobile->text(), m_shareCv && m_shareCv->isChecked(),
+                                                 m_attachPdf && m_attachPdf->isChecked()}));
 }
 
 QCoro::Task<std::optional<InterestDialogAnswer>>
 CommunityInterestDialog::ask(QWidget* over, InterestDialogValues values, QString language)
 {
-    auto answer = std::make_shared<InterestDialogAnswer>();
-    QCoro::Task<QVariant> shown = ModalOverlay::present(
-        over, new CommunityInterestDialog(std::move(values), std::move(language), answer));
-    const QVariant closed = co_await std::move(shown);
-    if (!closed.isValid())
-        co_return std::nullopt;
-    co_return *answer;
+    QCoro::Task<std::optional<InterestDialogAnswer>> shown = presentForm<InterestDialogAnswer>(
+        over, new CommunityInterestDialog(std::move(values), std::move(language)), ModalOptions{});
+    co_return co_await std::move(shown);
 }
 
 } // namespace pelorin

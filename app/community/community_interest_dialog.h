@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -43,8 +43,7 @@ public:
     static QCoro::Task<std::optional<InterestDialogAnswer>> ask(QWidget* over, InterestDialogValues values,
                                                                 QString language);
 
-    CommunityInterestDialog(InterestDialogValues values, QString language,
-                            std::shared_ptr<InterestDialogAnswer> answer);
+    CommunityInterestDialog(InterestDialogValues values, QString language);
 
 private:
     void send();
@@ -52,7 +51,6 @@ private:
 
     const InterestDialogValues m_values;
     const QString m_language;
-    std::shared_ptr<InterestDialogAnswer> m_answer;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_mobile = nullptr;
     QLabel* m_contactEmail = nullptr;
@@ -61,3 +59,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::InterestDialogAnswer)

@@ -5,6 +5,7 @@
 #include "app/core/whole_characters.h"
 #include "app/maritime_cv/listing_options.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
@@ -63,24 +64,19 @@ void composerFillOptions(QComboBox* box, const ListingOptions& options, const QS
 QCoro::Task<std::optional<ListingComposerSaved>> ListingComposerDialog::ask(QWidget* over, ListingComposerSetup setup,
                                                                             ListingComposerValues values, JsonValue cv)
 {
-    auto result = std::make_shared<std::optional<ListingComposerSaved>>();
-    auto* dialog = new ListingComposerDialog(std::move(setup), std::move(values), std::move(cv), result);
+    auto* dialog = new ListingComposerDialog(std::move(setup), std::move(values), std::move(cv));
     ModalOptions options;
     options.maxWidth = kComposerWidth;
     options.maxHeightShare = 0.92;
     // Typed text is never lost to a stray click beside the card; Escape asks first (dismiss).
     options.dismissible = false;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
-        co_return std::nullopt;
-    co_return *result;
+    QCoro::Task<std::optional<ListingComposerSaved>> shown = presentForm<ListingComposerSaved>(over, dialog, options);
+    co_return co_await std::move(shown);
 }
 
-ListingComposerDialog::ListingComposerDialog(ListingComposerSetup setup, ListingComposerValues values, JsonValue cv,
-                                             std::shared_ptr<std::optional<ListingComposerSaved>> result)
+ListingComposerDialog::ListingComposerDialog(ListingComposerSetup setup, ListingComposerValues values, JsonValue cv)
     : m_setup(std::move(setup)), m_language(m_setup.language), m_values(std::move(values)), m_opened(m_values),
-      m_cv(std::move(cv)), m_result(std::move(result))
+      m_cv(std::move(cv))
 {
     setObjectName(QStringLiteral("listingComposerDialog"));
     build();

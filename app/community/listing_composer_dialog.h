@@ -5,8 +5,8 @@
 #include "app/ui/form_dialog_widgets.h"
 
 #include <QMap>
+#include <QMetaType>
 #include <QWidget>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,8 +47,7 @@ public:
     static QCoro::Task<std::optional<ListingComposerSaved>> ask(QWidget* over, ListingComposerSetup setup,
                                                                 ListingComposerValues values, JsonValue cv);
 
-    ListingComposerDialog(ListingComposerSetup setup, ListingComposerValues values, JsonValue cv,
-                          std::shared_ptr<std::optional<ListingComposerSaved>> result);
+    ListingComposerDialog(ListingComposerSetup setup, ListingComposerValues values, JsonValue cv);
 
     const ListingComposerValues& values() const { return m_values; }
     bool availabilityLoading() const { return m_availabilityLoading; }
@@ -90,7 +89,6 @@ private:
     // As the dialog opened: what Escape compares with before it asks.
     const ListingComposerValues m_opened;
     JsonValue m_cv;
-    std::shared_ptr<std::optional<ListingComposerSaved>> m_result;
     std::optional<QString> m_error;
     bool m_availabilityLoading = false;
 
@@ -130,3 +128,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::ListingComposerSaved)

@@ -88,8 +88,7 @@ void ListingComposerDialog::save()
     showFieldProblems(problems, fields);
     if (checked.error)
         return;
-    *m_result = ListingComposerSaved{m_values, std::move(checked.body)};
-    ModalOverlay::close(this, true);
+    ModalOverlay::close(this, QVariant::fromValue(ListingComposerSaved{m_values, std::move(checked.body)}));
 }
 
 QCoro::Task<> ListingComposerDialog::pickDates()

@@ -26,14 +26,12 @@ QLabel* InventoryDialogParts::fieldError(const QString& objectName, QWidget* par
     return error;
 }
 
-QCoro::Task<bool> InventoryDialogParts::present(QWidget* over, QWidget* dialog, int width)
+ModalOptions InventoryDialogParts::options(int width)
 {
     ModalOptions options;
     options.maxWidth = width + 40;
     options.maxHeightShare = 0.94;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    co_return result.isValid() && result.toBool();
+    return options;
 }
 
 QHBoxLayout* InventoryDialogParts::actions(QWidget* dialog, const QString& cancelText, const QString& saveText,
@@ -44,7 +42,7 @@ QHBoxLayout* InventoryDialogParts::actions(QWidget* dialog, const QString& cance
     *cancel = new QPushButton(buttonText(cancelText), dialog);
     (*cancel)->setObjectName(QStringLiteral("cancelButton"));
     (*cancel)->setProperty("outlined", true);
-    QObject::connect(*cancel, &QPushButton::clicked, dialog, [dialog] { ModalOverlay::close(dialog, false); });
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, [dialog] { ModalOverlay::close(dialog); });
     buttons->addWidget(*cancel);
     *save = new QPushButton(buttonText(saveText), dialog);
     (*save)->setObjectName(QStringLiteral("saveButton"));
@@ -65,10 +63,7 @@ QCoro::Task<bool> InventoryDialogParts::saveWhileOpen(QWidget* dialog, QPointer<
             TransientBar::showRefusalOr(over, error, failure);
         co_return false;
     }
-    if (!guard.ok())
-        co_return false;
-    ModalOverlay::close(dialog, true);
-    co_return true;
+    co_return guard.ok();
 }
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/modal_overlay.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -18,14 +20,15 @@ public:
     static QLabel* fieldLabel(const QString& text, QWidget* parent);
     // The message under a field, hidden until shown with showFieldLine.
     static QLabel* fieldError(const QString& objectName, QWidget* parent);
-    // Shows the dialog over the screen; true when it closed saved.
-    static QCoro::Task<bool> present(QWidget* over, QWidget* dialog, int width);
+    // How a dialog of that content width is shown over the screen.
+    static ModalOptions options(int width);
     // Cancel and save at the bottom right; cancel closes the dialog unsaved.
     static QHBoxLayout* actions(QWidget* dialog, const QString& cancelText, const QString& saveText,
                                 QPushButton** cancel, QPushButton** save);
-    // Awaits the save while the dialog stays open: closes it saved when the save succeeded;
-    // when it failed (the records wrote the error's debug line) shows failure, or a refusal's
-    // reason, on the screen and answers false, as it does when the dialog went away meanwhile.
+    // Awaits the save while the dialog stays open: true when the save succeeded and the dialog
+    // is still there to close with its form; when it failed (the records wrote the error's
+    // debug line) shows failure, or a refusal's reason, on the screen and answers false, as it
+    // does when the dialog went away meanwhile.
     static QCoro::Task<bool> saveWhileOpen(QWidget* dialog, QPointer<QWidget> over, QString failure,
                                            QCoro::Task<> saving);
 };

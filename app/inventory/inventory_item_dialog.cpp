@@ -6,6 +6,8 @@
 #include "app/inventory/inventory_photos.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/scroll_column.h"
@@ -26,12 +28,14 @@ constexpr int kInventoryItemDialogWidth = 540;
 
 } // namespace
 
-QCoro::Task<bool> InventoryItemDialog::ask(QWidget* over, Kind kind, InventoryItemForm start, QStringList equipmentKeys,
-                                           bool ownDatabase, QString language, Save save)
+QCoro::Task<std::optional<InventoryItemForm>> InventoryItemDialog::ask(QWidget* over, Kind kind,
+                                                                       InventoryItemForm start,
+                                                                       QStringList equipmentKeys, bool ownDatabase,
+                                                                       QString language, Save save)
 {
-    QCoro::Task<bool> shown = InventoryDialogParts::present(
+    QCoro::Task<std::optional<InventoryItemForm>> shown = presentForm<InventoryItemForm>(
         over, new InventoryItemDialog(over, kind, start, equipmentKeys, ownDatabase, language, std::move(save)),
-        kInventoryItemDialogWidth);
+        InventoryDialogParts::options(kInventoryItemDialogWidth));
     co_return co_await std::move(shown);
 }
 
@@ -245,8 +249,9 @@ QCoro::Task<> InventoryItemDialog::save()
         : pickText(m_language, "Αποτυχία επεξεργασίας", "Could not update item");
     setSaving(true);
     QCoro::Task<bool> saving = InventoryDialogParts::saveWhileOpen(this, m_over, failure, m_save(current));
-    const bool saved = co_await std::move(saving);
-    if (!saved && guard.ok())
+    if (co_await std::move(saving))
+        ModalOverlay::close(this, QVariant::fromValue(current));
+    else if (guard.ok())
         setSaving(false);
 }
 

@@ -4,10 +4,12 @@
 #include "app/ui/form_dialog_widgets.h"
 
 #include <QHash>
+#include <QMetaType>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,10 +26,11 @@ public:
     enum class Kind { Add, Edit };
     using Save = std::function<QCoro::Task<>(InventoryItemForm)>;
 
-    // True when saved. Photos and dimensions are shown only for the account's own database.
-    // Messages go to the screen `over`.
-    static QCoro::Task<bool> ask(QWidget* over, Kind kind, InventoryItemForm start, QStringList equipmentKeys,
-                                 bool ownDatabase, QString language, Save save);
+    // The form as saved, nothing when left unsaved. Photos and dimensions are shown only for
+    // the account's own database. Messages go to the screen `over`.
+    static QCoro::Task<std::optional<InventoryItemForm>> ask(QWidget* over, Kind kind, InventoryItemForm start,
+                                                             QStringList equipmentKeys, bool ownDatabase,
+                                                             QString language, Save save);
 
     InventoryItemDialog(QWidget* over, Kind kind, const InventoryItemForm& start, const QStringList& equipmentKeys,
                         bool ownDatabase, const QString& language, Save save);
@@ -61,3 +64,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::InventoryItemForm)

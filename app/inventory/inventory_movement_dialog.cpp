@@ -9,6 +9,8 @@
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
 
@@ -32,12 +34,14 @@ constexpr int kInventoryMovementDialogWidth = 440;
 
 } // namespace
 
-QCoro::Task<bool> InventoryMovementDialog::ask(QWidget* over, QString itemName, double available,
-                                               InventoryMovementForm start, QString language, Save save)
+QCoro::Task<std::optional<InventoryMovementForm>> InventoryMovementDialog::ask(QWidget* over, QString itemName,
+                                                                               double available,
+                                                                               InventoryMovementForm start,
+                                                                               QString language, Save save)
 {
-    QCoro::Task<bool> shown = InventoryDialogParts::present(
+    QCoro::Task<std::optional<InventoryMovementForm>> shown = presentForm<InventoryMovementForm>(
         over, new InventoryMovementDialog(over, itemName, available, start, language, std::move(save)),
-        kInventoryMovementDialogWidth);
+        InventoryDialogParts::options(kInventoryMovementDialogWidth));
     co_return co_await std::move(shown);
 }
 
@@ -262,8 +266,11 @@ QCoro::Task<> InventoryMovementDialog::save()
     m_saving = true;
     refresh();
     QCoro::Task<bool> saving = InventoryDialogParts::saveWhileOpen(this, m_over, failure, m_save(current));
-    const bool saved = co_await std::move(saving);
-    if (saved || !guard.ok())
+    if (co_await std::move(saving)) {
+        ModalOverlay::close(this, QVariant::fromValue(current));
+        co_return;
+    }
+    if (!guard.ok())
         co_return;
     m_saving = false;
     refresh();

@@ -3,9 +3,11 @@
 #include "app/inventory/inventory_movement_form.h"
 #include "app/ui/form_dialog_widgets.h"
 
+#include <QMetaType>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,9 +21,9 @@ class InventoryMovementDialog : public QWidget {
 public:
     using Save = std::function<QCoro::Task<>(InventoryMovementForm)>;
 
-    // True when saved. available is the quantity the list showed.
-    static QCoro::Task<bool> ask(QWidget* over, QString itemName, double available, InventoryMovementForm start,
-                                 QString language, Save save);
+    // The movement as booked, nothing when left unsaved. available is the quantity the list showed.
+    static QCoro::Task<std::optional<InventoryMovementForm>>
+    ask(QWidget* over, QString itemName, double available, InventoryMovementForm start, QString language, Save save);
 
     InventoryMovementDialog(QWidget* over, const QString& itemName, double available,
                             const InventoryMovementForm& start, const QString& language, Save save);
@@ -62,3 +64,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::InventoryMovementForm)

@@ -376,14 +376,14 @@ QCoro::Task<> InventoryScreen::addItem()
     AccountDatabase& gateway = records();
     const qint64 boatId = m_boatId;
     const bool own = ownDatabase();
-    QCoro::Task<bool> asking = InventoryItemDialog::ask(
+    QCoro::Task<std::optional<InventoryItemForm>> asking = InventoryItemDialog::ask(
         this, InventoryItemDialog::Kind::Add, InventoryItemForm(), equipmentKeys(), own, m_language,
         [&gateway, boatId, own](InventoryItemForm form) -> QCoro::Task<> {
             QCoro::Task<qint64> adding = InventoryRecords::addItem(
                 gateway, boatId, InventoryItemRules::fields(form, own), InventoryItemRules::initialQuantity(form));
             co_await std::move(adding);
         });
-    const bool saved = co_await std::move(asking);
+    const std::optional<InventoryItemForm> saved = co_await std::move(asking);
     if (!saved || !guard.ok())
         co_return;
     reload();
@@ -397,14 +397,14 @@ QCoro::Task<> InventoryScreen::editItem(InventoryItem item)
     const qint64 boatId = m_boatId;
     const qint64 itemId = item.id;
     const bool own = ownDatabase();
-    QCoro::Task<bool> asking = InventoryItemDialog::ask(
+    QCoro::Task<std::optional<InventoryItemForm>> asking = InventoryItemDialog::ask(
         this, InventoryItemDialog::Kind::Edit, InventoryItemForm::fromItem(item), equipmentKeys(), own, m_language,
         [&gateway, boatId, itemId, own](InventoryItemForm form) -> QCoro::Task<> {
             QCoro::Task<> editing = InventoryRecords::editItem(gateway, boatId, itemId,
                                                                InventoryItemRules::fields(form, own));
             co_await std::move(editing);
         });
-    const bool saved = co_await std::move(asking);
+    const std::optional<InventoryItemForm> saved = co_await std::move(asking);
     if (!saved || !guard.ok())
         co_return;
     reload();
@@ -417,14 +417,14 @@ QCoro::Task<> InventoryScreen::moveStock(InventoryItem item)
     AccountDatabase& gateway = records();
     const qint64 boatId = m_boatId;
     const qint64 itemId = item.id;
-    QCoro::Task<bool> asking = InventoryMovementDialog::ask(
+    QCoro::Task<std::optional<InventoryMovementForm>> asking = InventoryMovementDialog::ask(
         this, item.name, item.quantity, InventoryMovementForm::forItem(item, Clock::instance().now().date()),
         m_language, [&gateway, boatId, itemId](InventoryMovementForm form) -> QCoro::Task<> {
             QCoro::Task<> moving = InventoryRecords::moveStock(gateway, boatId, itemId,
                                                                InventoryMovementRules::movement(form));
             co_await std::move(moving);
         });
-    const bool saved = co_await std::move(asking);
+    const std::optional<InventoryMovementForm> saved = co_await std::move(asking);
     if (!saved || !guard.ok())
         co_return;
     reload();

@@ -4,11 +4,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
-// A dialog hands back what was typed as a form type of its own, through presentForm; these
-// checks keep the ways it replaced (a value read by position, a map, a flag with the form left
-// in a shared slot) from coming back.
+// A dialog hands back what was typed as a form type of its own, through presentForm (a page
+// through pushForm); these checks keep the ways it replaced (a value read by position, a map, a
+// flag with the form left in a shared slot, a present that answers a flag) from coming back.
 
 namespace {
 
@@ -70,30 +71,49 @@ QString typedFormsSecondArgument(const QString& arguments)
 }
 
 // "path:line" of every place in app/ that goes around the typed form:
-// - the untyped card behind presentForm named outside app/ui/form_dialog.*;
-// - in a dialog presented through presentForm, a close with anything but nothing or its form;
-// - in such a dialog, the form left in a shared slot for the caller to read.
+// - the untyped card behind presentForm and pushForm named outside app/ui/form_dialog.*;
+// - in a file of a form dialog (one presented through presentForm or pushForm, or closing
+//   with a typed form), a close or page pop with anything but nothing or its form;
+// - in a dialog or sheet outside app/ui/, a result kept in a shared slot for the caller to read;
+// - outside app/ui/, a present of its own that answers a flag.
 QStringList untypedFormWays(const QString& root)
 {
     static const QRegularExpression untypedCard(QStringLiteral("\\b(presentFormDialog|form_card::)"));
-    static const QRegularExpression presented(QStringLiteral("\\bpresentForm\\s*<"));
-    static const QRegularExpression close(QStringLiteral("\\bModalOverlay::close\\s*\\("));
-    static const QRegularExpression sharedSlot(QStringLiteral("\\b(shared_ptr|make_shared)\\s*<\\s*std::optional\\b"));
+    static const QRegularExpression presented(QStringLiteral("\\b(presentForm|pushForm)\\s*<"));
+    static const QRegularExpression close(QStringLiteral("\\b(ModalOverlay::close|popPage)\\s*\\("));
+    static const QRegularExpression sharedSlot(QStringLiteral(
+        "\\b(shared_ptr|make_shared)\\s*<\\s*(std::optional\\b|[\\w:]*(Answer|Saved|Form|Choice|Values)\\s*>)"));
+    static const QRegularExpression flagPresent(
+        QStringLiteral("\\bTask\\s*<\\s*bool\\s*>\\s*\\w+::present\\w*\\s*\\("));
     QStringList found;
     for (const TypedFormsSource& source : typedFormsSources(root)) {
         if (!source.path.startsWith(QLatin1String("app/ui/form_dialog."))) {
             for (const QRegularExpressionMatch& match : untypedCard.globalMatch(source.text))
                 found << typedFormsWhere(source, match.capturedStart());
         }
-        if (!presented.match(source.text).hasMatch())
-            continue;
-        for (const QRegularExpressionMatch& match : close.globalMatch(source.text)) {
-            const QString value = typedFormsSecondArgument(typedFormsArguments(source.text, match.capturedEnd() - 1));
-            if (!value.isEmpty() && !value.startsWith(QLatin1String("QVariant::fromValue(")))
+        if (!source.path.startsWith(QLatin1String("app/ui/"))) {
+            const QString name = QFileInfo(source.path).fileName();
+            const bool dialog = name.contains(QLatin1String("_dialog")) || name.contains(QLatin1String("_sheet"));
+            if (dialog) {
+                for (const QRegularExpressionMatch& match : sharedSlot.globalMatch(source.text))
+                    found << typedFormsWhere(source, match.capturedStart());
+            }
+            for (const QRegularExpressionMatch& match : flagPresent.globalMatch(source.text))
                 found << typedFormsWhere(source, match.capturedStart());
         }
-        for (const QRegularExpressionMatch& match : sharedSlot.globalMatch(source.text))
-            found << typedFormsWhere(source, match.capturedStart());
+        std::vector<std::pair<qsizetype, QString>> closes;
+        for (const QRegularExpressionMatch& match : close.globalMatch(source.text))
+            closes.emplace_back(match.capturedStart(),
+                                typedFormsSecondArgument(typedFormsArguments(source.text, match.capturedEnd() - 1)));
+        const bool typedClose = std::any_of(closes.begin(), closes.end(), [](const auto& close) {
+            return close.second.startsWith(QLatin1String("QVariant::fromValue("));
+        });
+        if (!typedClose && !presented.match(source.text).hasMatch())
+            continue;
+        for (const auto& [offset, value] : closes) {
+            if (!value.isEmpty() && !value.startsWith(QLatin1String("QVariant::fromValue(")))
+                found << typedFormsWhere(source, offset);
+        }
     }
     found.sort();
     return found;
@@ -110,7 +130,8 @@ void writeTypedFormsFixture(const QTemporaryDir& folder, const QString& path, co
 } // namespace
 
 // Each way around the typed form is found where it is, over several lines too; the card's own
-// file, typed closes, closes without a value and dialogs that are no forms are not.
+// file, typed closes and pops, closes without a value, dialogs that are no forms, a dialog's
+// own state and app/ui's own result are not.
 TEST(TypedFormsTest, FindsEveryWayAroundTheTypedForm)
 {
     QTemporaryDir folder;
@@ -139,14 +160,25 @@ TEST(TypedFormsTest, FindsEveryWayAroundTheTypedForm)
          "ModalOverlay::close(dialog(), QVariantMap{{k, v}});\n"},
         {"app/boats/confirm_sheet.cpp",
          "ModalOverlay::close(this, true);\nauto s = std::make_shared<std::optional<int>>();\n"},
+        {"app/boats/page_editor.cpp",
+         "auto shown = pushForm<Trip>(from, page);\n"
+         "RootNavigator::of(this).popPage(this, true);\n"
+         "RootNavigator::of(this).popPage(this, QVariant::fromValue(trip));\n"},
+        {"app/boats/split_dialog_actions.cpp",
+         "ModalOverlay::close(this, QVariant::fromValue(form));\nModalOverlay::close(this, true);\n"},
+        {"app/boats/answer_dialog.h", "// keeps\nstd::shared_ptr<InterestAnswer> m_answer;\n"},
+        {"app/boats/state_dialog.cpp", "auto state = std::make_shared<CaptureState>();\n"},
+        {"app/boats/dialog_parts.cpp", "QCoro::Task<bool> DialogParts::present(QWidget* o, QWidget* d)\n"},
+        {"app/ui/modal_overlay.h", "std::shared_ptr<PendingResult> m_result;\n"},
     };
     for (const auto& file : files)
         writeTypedFormsFixture(folder, QString::fromLatin1(file.path), file.text);
 
     EXPECT_EQ(untypedFormWays(folder.path()).join(QLatin1Char(' ')).toStdString(),
+              "app/boats/answer_dialog.h:2 app/boats/confirm_sheet.cpp:2 app/boats/dialog_parts.cpp:1 "
               "app/boats/flag_dialog.cpp:2 app/boats/flag_dialog.cpp:3 app/boats/flag_dialog.cpp:4 "
               "app/boats/map_dialog.h:2 app/boats/map_dialog.h:3 app/boats/old_dialog.cpp:2 "
-              "app/boats/sneaky_dialog.cpp:1");
+              "app/boats/page_editor.cpp:2 app/boats/sneaky_dialog.cpp:1 app/boats/split_dialog_actions.cpp:2");
 }
 
 TEST(TypedFormsTest, EveryFormDialogClosesWithItsTypedForm)

@@ -130,6 +130,49 @@ TEST_F(CrewManifestDialogTest, WithNobodyEligibleThereIsNoToggleAndNothingToSave
     EXPECT_EQ(child<QLabel>(empty, "crewManifestEmpty")->text(), QStringLiteral("No active crew members found."));
 }
 
+TEST_F(CrewManifestDialogTest, AWrongDateTimeOrPortKeepsTheDialogOpenWithTheReasonAtTheField)
+{
+    CrewManifestSelection selection(members, {QStringLiteral("m")});
+    ModalOverlay* overlay = show(selection);
+    ASSERT_TRUE(overlay);
+    auto* date = child<QLineEdit>(overlay, "crewManifestDate");
+    auto* time = child<QLineEdit>(overlay, "crewManifestTime");
+    auto* port = child<QLineEdit>(overlay, "crewManifestPort");
+    date->setText(QStringLiteral("2025-02-30"));
+    time->setText(QStringLiteral("7:30"));
+    child<QPushButton>(overlay, "crewManifestExportButton")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result->done);
+    EXPECT_EQ(ModalOverlay::topmost(page), overlay);
+    const auto message = [&](const char* name) {
+        QLabel* line = child<QLabel>(overlay, name);
+        return line && line->isVisibleTo(overlay) ? line->text() : QString();
+    };
+    EXPECT_EQ(message("crewManifestDateMessage"), QStringLiteral("Enter a valid embarkation date (YYYY-MM-DD)."));
+    EXPECT_EQ(message("crewManifestTimeMessage"), QStringLiteral("Enter a valid embarkation time (HH:MM)."));
+    EXPECT_EQ(message("crewManifestPortMessage"), QStringLiteral("Enter the embarkation port."));
+    EXPECT_EQ(date->text(), QStringLiteral("2025-02-30"));
+    EXPECT_EQ(time->text(), QStringLiteral("7:30"));
+    EXPECT_TRUE(box(overlay, "m")->isChecked());
+    EXPECT_EQ(overlay->focusWidget(), date);
+
+    // An edit takes its field's reason away; the next press checks everything again.
+    date->setText(QStringLiteral("2025-02-28"));
+    EXPECT_EQ(message("crewManifestDateMessage"), QString());
+    port->setText(QStringLiteral("Lavrio"));
+    child<QPushButton>(overlay, "crewManifestExportButton")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result->done);
+    EXPECT_EQ(message("crewManifestTimeMessage"), QStringLiteral("Enter a valid embarkation time (HH:MM)."));
+    time->setText(QStringLiteral("07:30"));
+    child<QPushButton>(overlay, "crewManifestExportButton")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return result->done; }));
+    ASSERT_TRUE(result->value);
+    EXPECT_EQ(result->value->embarkation.date, QStringLiteral("2025-02-28"));
+    EXPECT_EQ(result->value->embarkation.time, QStringLiteral("07:30"));
+    EXPECT_EQ(result->value->embarkation.port, QStringLiteral("Lavrio"));
+}
+
 TEST_F(CrewManifestDialogTest, TheDialogReadsInBothLanguagesInLightAndDark)
 {
     // PELORIN_CREW_MANIFEST_SHOTS names a folder for pictures of each variant, to look at.

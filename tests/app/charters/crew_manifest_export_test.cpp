@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -304,14 +305,18 @@ TEST_F(CrewManifestExportTest, AStoredSelectionLosesWhoeverWithdrewAndAWrongFiel
     overlay->findChild<QLineEdit*>(QStringLiteral("crewManifestDate"))->setText(QStringLiteral("2026-02-30"));
     overlay->findChild<QLineEdit*>(QStringLiteral("crewManifestPort"))->setText(QStringLiteral("Lavrio"));
     overlay->findChild<QPushButton*>(QStringLiteral("crewManifestExportButton"))->click();
-    ASSERT_TRUE(test::waitUntil([&] { return !TransientBar::visibleText(screen).isEmpty(); }));
-    EXPECT_EQ(
-        TransientBar::visibleText(screen),
-        QStringLiteral("Crew Manifest failed: Enter a valid embarkation date (YYYY-MM-DD), time (HH:MM) and port."));
+    // The dialog stays open with the date as typed and the reason under it.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ModalOverlay::topmost(screen), overlay);
+    EXPECT_EQ(overlay->findChild<QLineEdit*>(QStringLiteral("crewManifestDate"))->text(), QStringLiteral("2026-02-30"));
+    auto* reason = overlay->findChild<QLabel*>(QStringLiteral("crewManifestDateMessage"));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(), QStringLiteral("Enter a valid embarkation date (YYYY-MM-DD)."));
     EXPECT_TRUE(shared.isEmpty());
     EXPECT_EQ(stored(), (QStringList{maria, nikos})) << "a refused dialog saves nothing";
 
-    TransientBar::find(screen)->dismiss();
+    overlay->findChild<QPushButton*>(QStringLiteral("crewManifestCancelButton"))->click();
+    ASSERT_TRUE(test::waitUntil([&] { return ModalOverlay::topmost(screen) == nullptr; }));
     overlay = pressCrew(screen);
     ASSERT_TRUE(overlay) << TransientBar::visibleText(screen).toStdString();
     overlay->findChild<QLineEdit*>(QStringLiteral("crewManifestPort"))->setText(QStringLiteral("Lavrio"));

@@ -66,3 +66,35 @@ TEST(CrewManifestRules, EmbarkationNeedsARealDateATimeOfDayAndAPort)
             << c.date << " " << c.time << " [" << c.port << "]";
     }
 }
+
+// Each field is refused by the rule above on its own, so the dialog marks exactly the faulty ones.
+TEST(CrewManifestRules, EmbarkationProblemsNameEachFaultyFieldWithItsReason)
+{
+    const struct {
+        const char* date;
+        const char* time;
+        const char* port;
+        const char* faulty;
+    } cases[] = {
+        {" 2024-02-29 ", " 23:59 ", " Syros ", ""},   {"2024-02-30", "11:00", "Lavrio", "date"},
+        {"2024-07-01", "7:30", "Lavrio", "time"},     {"2024-07-01", "11:00", "   ", "port"},
+        {"2024-7-01", "24:00", "", "date time port"},
+    };
+    for (const auto& c : cases) {
+        const FieldProblems problems = crewManifestEmbarkationProblems(
+            QString::fromUtf8(c.date), QString::fromUtf8(c.time), QString::fromUtf8(c.port), QStringLiteral("en"));
+        QStringList faulty;
+        for (const FieldProblem& problem : problems)
+            faulty << problem.field;
+        EXPECT_EQ(faulty.join(QLatin1Char(' ')), QString::fromUtf8(c.faulty)) << c.date << " " << c.time;
+        EXPECT_EQ(problems.empty(),
+                  crewManifestEmbarkationValid(QString::fromUtf8(c.date), QString::fromUtf8(c.time),
+                                               QString::fromUtf8(c.port)));
+    }
+    const FieldProblems greek = crewManifestEmbarkationProblems(QStringLiteral("x"), QStringLiteral("x"), QString(),
+                                                                QStringLiteral("el"));
+    ASSERT_EQ(greek.size(), 3u);
+    EXPECT_EQ(greek[0].message, QStringLiteral("Συμπλήρωσε έγκυρη ημερομηνία επιβίβασης (YYYY-MM-DD)."));
+    EXPECT_EQ(greek[1].message, QStringLiteral("Συμπλήρωσε έγκυρη ώρα επιβίβασης (HH:MM)."));
+    EXPECT_EQ(greek[2].message, QStringLiteral("Συμπλήρωσε το λιμάνι επιβίβασης."));
+}

@@ -17,6 +17,7 @@
 #include "app/maritime_cv/maritime_cv_routes.h"
 #include "app/maritime_cv/maritime_cv_storage.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
@@ -725,29 +726,32 @@ TEST_F(CommunityInterestTest, EachFieldOfTheConfirmationRefusesABadValueAtTheFie
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto answer = std::make_shared<InterestDialogAnswer>();
         InterestDialogValues values;
         values.verifiedEmail = c.verifiedEmail;
-        CommunityInterestDialog dialog(values, QStringLiteral("en"), answer);
-        dialog.resize(480, 400);
-        dialog.show();
-        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("interestNameField"));
-        auto* mobile = dialog.findChild<QLineEdit*>(QStringLiteral("interestMobileField"));
+        QWidget window;
+        window.resize(1280, 720);
+        window.show();
+        auto* dialog = new CommunityInterestDialog(values, QStringLiteral("en"));
+        auto answer = test::awaitInBackground(presentForm<InterestDialogAnswer>(&window, dialog, ModalOptions{}));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("interestNameField"));
+        auto* mobile = dialog->findChild<QLineEdit*>(QStringLiteral("interestMobileField"));
         EXPECT_EQ(name->maxLength(), 100);
         EXPECT_EQ(mobile->maxLength(), 24);
         name->setText(c.typedName);
         mobile->setText(c.mobile);
-        dialog.findChild<QPushButton*>(QStringLiteral("interestSendButton"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("interestSendButton"))->click();
+        QCoreApplication::processEvents();
         const QStringList nameMessage = *c.nameMessage ? QStringList{QString::fromUtf8(c.nameMessage)} : QStringList{};
         const QStringList mobileMessage = *c.mobileMessage ? QStringList{QString::fromUtf8(c.mobileMessage)}
                                                            : QStringList{};
-        EXPECT_EQ(shownTexts(&dialog, "interestNameFieldMessage"), nameMessage);
-        EXPECT_EQ(shownTexts(&dialog, "interestMobileFieldMessage"), mobileMessage);
+        EXPECT_EQ(shownTexts(dialog, "interestNameFieldMessage"), nameMessage);
+        EXPECT_EQ(shownTexts(dialog, "interestMobileFieldMessage"), mobileMessage);
         const bool sent = nameMessage.isEmpty() && mobileMessage.isEmpty();
-        // Only a form without a problem gives its values; the first faulty field has the focus.
-        EXPECT_EQ(answer->name, sent ? name->text() : QString());
+        // Only a form without a problem closes with its values; the first faulty field has the focus.
+        EXPECT_EQ(answer->done, sent);
+        EXPECT_EQ(answer->value ? answer->value->name : QString(), sent ? name->text() : QString());
         if (!sent) {
-            EXPECT_EQ(dialog.focusWidget(), nameMessage.isEmpty() ? mobile : name);
+            EXPECT_EQ(dialog->focusWidget(), nameMessage.isEmpty() ? mobile : name);
         }
     }
 }

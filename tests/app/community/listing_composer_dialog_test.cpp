@@ -2,6 +2,7 @@
 #include "app/community/listing_composer_dialog.h"
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/switch.h"
 #include "tests/app/community/listing_test_printers.h"
@@ -23,16 +24,22 @@ using ListingType = ListingComposerValues::ListingType;
 
 namespace {
 
-// The form built on its own, as the composer opens it, with the result it closes with.
+// The form as the composer opens it, over a window of its own, with the form it closes with.
 struct ComposerForm {
-    std::shared_ptr<std::optional<ListingComposerSaved>> result
-        = std::make_shared<std::optional<ListingComposerSaved>>();
-    std::unique_ptr<ListingComposerDialog> dialog;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    ListingComposerDialog* dialog = nullptr;
+    std::shared_ptr<test::Awaited<std::optional<ListingComposerSaved>>> closed;
 
+    // The form it closed with, once the event loop has handed it on; nothing while it is open.
+    std::optional<ListingComposerSaved> result() const
+    {
+        QCoreApplication::processEvents();
+        return closed->done ? closed->value : std::nullopt;
+    }
     template <typename T = QWidget> T* child(const QString& name) const { return dialog->findChild<T*>(name); }
     bool shows(const char* row) const
     {
-        return child(QStringLiteral("composerRow_") + QLatin1String(row))->isVisibleTo(dialog.get());
+        return child(QStringLiteral("composerRow_") + QLatin1String(row))->isVisibleTo(dialog);
     }
     QLineEdit* detail(const char* greek) const
     {
@@ -58,8 +65,12 @@ ComposerForm composerForm(ListingComposerBoard board, std::optional<JsonValue> e
     ListingComposerSetup setup{board, existing.has_value(), published, QLatin1String(language)};
     ListingComposerValues values = ListingComposerRules::opening(existing, board);
     ComposerForm form;
-    form.dialog = std::make_unique<ListingComposerDialog>(setup, std::move(values), std::move(cv), form.result);
-    form.dialog->show();
+    form.window->resize(1280, 720);
+    form.window->show();
+    form.dialog = new ListingComposerDialog(setup, std::move(values), std::move(cv));
+    ModalOptions options;
+    options.dismissible = false;
+    form.closed = test::awaitInBackground(presentForm<ListingComposerSaved>(form.window.get(), form.dialog, options));
     return form;
 }
 
@@ -222,7 +233,7 @@ TEST_F(ListingComposerDialogTest, EveryFormShowsItsRowsAndLabelsUnderTheirCondit
         EXPECT_EQ(form.child<QLabel>(QStringLiteral("composerNote"))->text(),
                   c.published ? QStringLiteral("Changes will appear on the published listing.")
                               : QStringLiteral("Saved privately and synced with Google Drive when available."));
-        EXPECT_FALSE(form.child(QStringLiteral("composerError"))->isVisibleTo(form.dialog.get()));
+        EXPECT_FALSE(form.child(QStringLiteral("composerError"))->isVisibleTo(form.dialog));
     }
 }
 
@@ -247,11 +258,11 @@ TEST_F(ListingComposerDialogTest, PickingSeekingWorkFillsTheFormFromTheCvAndEver
     EXPECT_FALSE(form.shows("requirements"));
 
     form.child<QPushButton>(QStringLiteral("composerSave"))->click();
-    ASSERT_TRUE(form.result->has_value());
-    const QString body = (*form.result)->body;
+    ASSERT_TRUE(form.result().has_value());
+    const QString body = form.result()->body;
     EXPECT_TRUE(body.contains(QStringLiteral("Δεξιότητες: Knots")));
     EXPECT_FALSE(body.contains(QStringLiteral("Deck cleaning")));
-    EXPECT_EQ((*form.result)->values.details.value(QStringLiteral("Καθήκοντα")), QStringLiteral("Deck cleaning"));
+    EXPECT_EQ(form.result()->values.details.value(QStringLiteral("Καθήκοντα")), QStringLiteral("Deck cleaning"));
 
     // Back to the offer: what was typed there is still there.
     form.choose("composerListingType", QStringLiteral("crew"));
@@ -283,9 +294,9 @@ TEST_F(ListingComposerDialogTest, NumbersTakeDigitsWithinTheirLimitAndAReadBackV
 
     auto* save = form.child<QPushButton>(QStringLiteral("composerSave"));
     save->click();
-    EXPECT_FALSE(form.result->has_value());
+    EXPECT_FALSE(form.result().has_value());
     auto* error = form.child<QLabel>(QStringLiteral("composerError"));
-    EXPECT_TRUE(error->isVisibleTo(form.dialog.get()));
+    EXPECT_TRUE(error->isVisibleTo(form.dialog));
     EXPECT_EQ(error->text(), QStringLiteral("Enter between 1 and 999 openings."));
 
     openings->end(false);
@@ -316,8 +327,8 @@ TEST_F(ListingComposerDialogTest, NumbersTakeDigitsWithinTheirLimitAndAReadBackV
     EXPECT_EQ(error->text(), QStringLiteral("The description and listing details must fit within 2,000 characters."));
     form.child<QPlainTextEdit>(QStringLiteral("composerDescription"))->setPlainText(QStringLiteral("Two deckhands."));
     save->click();
-    ASSERT_TRUE(form.result->has_value());
-    EXPECT_EQ((*form.result)->values.details.value(QStringLiteral("Ελάχιστα έτη εμπειρίας")), QStringLiteral("12"));
+    ASSERT_TRUE(form.result().has_value());
+    EXPECT_EQ(form.result()->values.details.value(QStringLiteral("Ελάχιστα έτη εμπειρίας")), QStringLiteral("12"));
 }
 
 TEST_F(ListingComposerDialogTest, TheCategoryClearsTheSpecialtyTheAreaNamesThePortAndTicksAreCountedInGreek)
@@ -341,9 +352,9 @@ TEST_F(ListingComposerDialogTest, TheCategoryClearsTheSpecialtyTheAreaNamesThePo
 
     auto* count = crew.child<QLabel>(QStringLiteral("composerCertificatesCount"));
     EXPECT_EQ(count->text(), QStringLiteral("0 επιλεγμένα"));
-    EXPECT_FALSE(crew.child(QStringLiteral("composerCertificatesEntries"))->isVisibleTo(crew.dialog.get()));
+    EXPECT_FALSE(crew.child(QStringLiteral("composerCertificatesEntries"))->isVisibleTo(crew.dialog));
     crew.child<QToolButton>(QStringLiteral("composerCertificatesToggle"))->click();
-    EXPECT_TRUE(crew.child(QStringLiteral("composerCertificatesEntries"))->isVisibleTo(crew.dialog.get()));
+    EXPECT_TRUE(crew.child(QStringLiteral("composerCertificatesEntries"))->isVisibleTo(crew.dialog));
     crew.child<QCheckBox>(QStringLiteral("composerTick_first_aid"))->click();
     EXPECT_EQ(count->text(), QStringLiteral("1 επιλεγμένο"));
     crew.child<QCheckBox>(QStringLiteral("composerTick_stcw_basic"))->click();
@@ -356,10 +367,10 @@ TEST_F(ListingComposerDialogTest, TheCategoryClearsTheSpecialtyTheAreaNamesThePo
     // A vessel read back that matches no option shows as a line under the selectors.
     const ComposerForm charter = composerForm(
         {false, std::nullopt, std::nullopt}, composerDraft("charters", QStringLiteral("Σκάφος: Γολέτα 30 μ.\n\nText")));
-    EXPECT_TRUE(charter.child(QStringLiteral("composerVesselText"))->isVisibleTo(charter.dialog.get()));
+    EXPECT_TRUE(charter.child(QStringLiteral("composerVesselText"))->isVisibleTo(charter.dialog));
     charter.choose("composerVesselType", QStringLiteral("motor"));
     EXPECT_EQ(charter.dialog->values().vessel, QStringLiteral("Motor yacht"));
-    EXPECT_FALSE(charter.child(QStringLiteral("composerVesselText"))->isVisibleTo(charter.dialog.get()));
+    EXPECT_FALSE(charter.child(QStringLiteral("composerVesselText"))->isVisibleTo(charter.dialog));
 }
 
 TEST_F(ListingComposerDialogTest, TheDatesFieldTakesThePickedRangeAndACancelChangesNothing)
