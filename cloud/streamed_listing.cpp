@@ -1,5 +1,7 @@
 #include "cloud/streamed_listing.h"
 
+#include "cloud/page_tokens.h"
+
 #include <utility>
 
 namespace pelorin::cloud {
@@ -13,6 +15,13 @@ Statement& StreamedListing::query(const QString& sql)
 {
     m_rows.emplace(m_snapshot->database(), sql);
     return *m_rows;
+}
+
+void StreamedListing::pageBy(std::size_t pageSize, std::string listing, RowPosition position)
+{
+    m_pageSize = pageSize;
+    m_listing = std::move(listing);
+    m_position = std::move(position);
 }
 
 AnswerPieces StreamedListing::pieces(std::shared_ptr<StreamedListing> listing)
@@ -31,9 +40,16 @@ bool StreamedListing::next(std::string& out)
             out += "]}";
             return false;
         }
-        if (!std::exchange(m_first, false))
+        if (m_pageSize > 0 && m_written == m_pageSize) {
+            // A row past the page: the caller asks for it with the token.
+            out += "],\"nextPageToken\":" + Json(page_tokens::encode(m_lastPosition, m_listing)).dump() + "}";
+            return false;
+        }
+        if (m_written++ > 0)
             out += ',';
         out += m_rowJson(*m_rows).dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (m_pageSize > 0)
+            m_lastPosition = m_position(*m_rows);
     }
     return true;
 }

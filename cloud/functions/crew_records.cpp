@@ -4,6 +4,7 @@
 #include "cloud/functions/crew_arguments.h"
 #include "cloud/functions/crew_record_values.h"
 #include "cloud/functions/crew_workspace_access.h"
+#include "cloud/page_tokens.h"
 #include "cloud/request_json.h"
 #include "cloud/server_support.h"
 #include "cloud/streamed_listing.h"
@@ -141,7 +142,21 @@ qint64 applyCrewChange(Database& db, const QString& workspaceId, const CrewChang
     return change.revision + 1;
 }
 
-// A shared record as a listing gives it.
+// Where a page of a listing starts: after the record of this seq (0: at the first record).
+qint64 crewRecordsPageStart(const Json& data, const std::string& listing)
+{
+    const auto given = data.find("pageToken");
+    if (given == data.end() || given->is_null() || (given->is_string() && given->get_ref<const std::string&>().empty()))
+        return 0;
+    const std::optional<Json> position = given->is_string()
+        ? page_tokens::decode(given->get_ref<const std::string&>(), listing)
+        : std::nullopt;
+    if (!position || !position->is_number_integer() || position->get<qint64>() < 0)
+        throw CallableError(CallableStatus::InvalidArgument, "pageToken is not a token of this listing.");
+    return position->get<qint64>();
+}
+
+// A shared record as a listing gives it (its seq, the fifth column, is where the next page starts).
 Json crewRecordListed(Statement& row)
 {
     Json record = Json::object();
@@ -194,10 +209,13 @@ Json CrewRecords::listRecords(const CallContext& call, bool exporting)
     access.require(table.module + ".read");
     if (exporting)
         access.require("data.export");
+    const std::string pages = page_tokens::listingKey({"crewRecords", workspaceId.toStdString(), table.key});
+    const qint64 after = crewRecordsPageStart(data, pages);
     listing
-        ->query(QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
-                               " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"))
-        .bindAll({workspaceId, QString::fromStdString(table.key)});
+        ->query(QStringLiteral("SELECT id, revision, data, attachment_name, seq FROM crew_records"
+                               " WHERE workspace_id = ? AND table_key = ? AND seq > ? ORDER BY seq LIMIT ?"))
+        .bindAll({workspaceId, QString::fromStdString(table.key), after, qint64(kRecordsPerPage) + 1});
+    listing->pageBy(kRecordsPerPage, pages, [](Statement& row) { return Json(row.columnInt(4)); });
     call.streamedResult = StreamedListing::pieces(std::move(listing));
     return Json();
 }

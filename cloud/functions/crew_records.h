@@ -18,9 +18,11 @@ namespace pelorin::cloud {
 // crewAccess's shared records: one per (workspace, table, id), with its revision, its data in
 // the table's field order and at most one attachment. Every rule is checked here, whatever the
 // client checked before.
-// - listRecords {"boatId", "table", "previewMemberId"?}: {"records": [{"id", "revision", "data",
-//   "attachment": {"name"} or null}]}, in creation order; needs the table module's read right.
-//   The answer is written out as the records are read from a snapshot of the store.
+// - listRecords {"boatId", "table", "previewMemberId"?, "pageToken"?}: {"records": [{"id",
+//   "revision", "data", "attachment": {"name"} or null}], "nextPageToken"?}, in creation order,
+//   kRecordsPerPage at a time: a page that is not the last names the next in its token. Needs
+//   the table module's read right. The answer is written out as the records are read from a
+//   snapshot of the store.
 // - exportRecords: the same, and besides the owner or data.export.
 // - commitRecords {"boatId", "requestId", "changes"}: {"records": [{"id", "revision"}]}, one per
 //   change in order. At most kMaxChanges changes {"table", "action": create | update | delete,
@@ -39,6 +41,7 @@ namespace pelorin::cloud {
 class CrewRecords {
 public:
     static constexpr std::size_t kMaxChanges = 1000;
+    static constexpr std::size_t kRecordsPerPage = 1000;
     static constexpr std::size_t kMaxImported = 100;
     // A client sends a set again within its 35-second wait; a week covers any retry, and the
     // kept answers do not grow without end.
