@@ -35,7 +35,8 @@ bool StreamedListing::next(std::string& out)
         out += "{" + Json(m_member).dump() + ":[";
         m_started = true;
     }
-    for (int i = 0; i < rowsPerPiece; ++i) {
+    // A few rows at a time, and no more once the piece is full: rows may be large.
+    for (int i = 0; i < rowsPerPiece && out.size() < streamedPieceBytes; ++i) {
         if (!m_rows->step()) {
             out += "]}";
             return false;

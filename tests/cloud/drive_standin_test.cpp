@@ -355,11 +355,12 @@ TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
         return db.tableColumns(QStringLiteral("drive_files"));
     }).contains(QStringLiteral("content")));
     EXPECT_EQ(files.content(QStringLiteral("sub-1"), QStringLiteral("file-1")), QByteArray("{}"));
-    const std::vector<cloud::DriveFile> listed = files.list(QStringLiteral("sub-1"));
-    ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed.front().name, QStringLiteral("a.json"));
-    EXPECT_EQ(listed.front().version, 3);
-    EXPECT_EQ(listed.front().size, 2);
+    const std::unique_ptr<cloud::DriveFileRows> listed = files.rows(QStringLiteral("sub-1"));
+    ASSERT_TRUE(listed->next());
+    EXPECT_EQ(listed->file().name, QStringLiteral("a.json"));
+    EXPECT_EQ(listed->file().version, 3);
+    EXPECT_EQ(listed->file().size, 2);
+    EXPECT_FALSE(listed->next());
 
     // Writes go on from where the old store left off; a removed file takes its content along.
     cloud::DriveFile next;
