@@ -189,6 +189,19 @@ void requireCrewRecordsRoom(Database& db, const QString& workspaceId, const Stor
                                 + " of record data. Delete records or shorten them before adding more.");
 }
 
+// Refuses a set whose kept answer takes the workspace's kept answers past their quota; the
+// caller's transaction then keeps nothing of it.
+void requireCrewAnswerRoom(Database& db, const QString& workspaceId, const StoreQuotas& quotas)
+{
+    const SqlValue kept = db.scalar(
+        QStringLiteral("SELECT answer_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId});
+    if (!kept.isNull() && kept.toInt() > quotas.commitAnswerBytesPerWorkspace)
+        throw CallableError(CallableStatus::ResourceExhausted,
+                            "This shared boat is full: it may keep at most "
+                                + quotaSizeText(quotas.commitAnswerBytesPerWorkspace)
+                                + " of answers to the change sets of the last 7 days. Send fewer changes until then.");
+}
+
 } // namespace
 
 CrewRecords::CrewRecords(CloudStore& store) : m_store(store)
@@ -251,11 +264,13 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
         for (std::size_t i = 0; i < changes.size(); ++i)
             records.push_back(
                 Json{{"id", changes[i].id}, {"revision", applyCrewChange(db, workspaceId, changes[i], i)}});
-        requireCrewRecordsRoom(db, workspaceId, m_store.quotas());
+        const StoreQuotas quotas = m_store.quotas();
+        requireCrewRecordsRoom(db, workspaceId, quotas);
         Json answer{{"records", std::move(records)}};
         db.execute(QStringLiteral("INSERT INTO crew_commit_answers (uid, workspace_id, request_id, answer, created_ms)"
                                   " VALUES (?, ?, ?, ?, ?)"),
                    {caller.uid, workspaceId, requestId, QString::fromStdString(answer.dump()), now});
+        requireCrewAnswerRoom(db, workspaceId, quotas);
         return answer;
     });
 }

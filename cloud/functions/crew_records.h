@@ -30,8 +30,8 @@ namespace pelorin::cloud {
 //   are checked and applied in one transaction, or none is. A create's id is derived from its
 //   requestId; update and delete name the record's current revision. The answer is kept per
 //   (caller, workspace, requestId) for kAnswerKeptMs: the same set sent again gets it back and
-//   changes nothing. A set that would take the workspace past its records or record-data quota
-//   (StoreQuotas) is refused RESOURCE_EXHAUSTED and nothing of it kept.
+//   changes nothing. A set that would take the workspace past its records, record-data or
+//   kept-answer quota (StoreQuotas) is refused RESOURCE_EXHAUSTED and nothing of it kept.
 // - importRecords {"boatId", "table", "records": [{"sourceId", "data"}]}: {}; the owner only,
 //   at most kMaxImported records. A record's id is derived from its sourceId within the
 //   workspace and table; one already there has its data replaced, its revision raised and its
