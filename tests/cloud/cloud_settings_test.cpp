@@ -4,6 +4,8 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace pelorin::test {
@@ -117,6 +119,32 @@ TEST_F(CloudSettingsTest, QuotasAreReadAndMustBeWholeNumbersFromOne)
                                   "--quota-attachment-bytes", "--quota-workspaces 0", "--quota-calendar-bytes -1"}) {
         SCOPED_TRACE(arguments);
         EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
+    }
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+// The README's table of quotas has a row for each quota option the program takes.
+TEST_F(CloudSettingsTest, EveryQuotaOptionHasItsRowInTheReadmeTable)
+{
+    QFile readme(QDir(qEnvironmentVariable("PELORIN_SOURCE_DIR")).filePath(QStringLiteral("README.md")));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    QStringList rows;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('|')))
+            rows << line;
+    }
+    static const QRegularExpression option(QStringLiteral("--quota-[a-z-]+"));
+    QStringList options;
+    for (auto match = option.globalMatch(cloud::CloudSettings::usage()); match.hasNext();)
+        options << match.next().captured();
+    options.removeDuplicates();
+    EXPECT_GE(options.size(), 10);
+    for (const QString& name : options) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(rows.filter(QStringLiteral("(`%1`)").arg(name)).size(), 1);
     }
 }
 
