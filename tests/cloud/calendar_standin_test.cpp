@@ -183,8 +183,10 @@ TEST_F(CalendarStandinTest, AListingFarLargerThanAPageWalksEveryEventOnce)
     });
     std::vector<std::string> every;
     for (int i = 0; i < 2600; ++i)
-        every.push_back("e" + std::to_string(i));
+        every.push_back(std::string("e").append(std::to_string(i)));
 
+    // Each page's events are deleted, as a cleanup deletes them, before the next is asked for
+    // (straight in the store: the calendar would take a call each).
     const auto walk = [&](const std::string& query, bool deleting) {
         std::pair<std::vector<std::string>, std::vector<size_t>> walked;
         std::string token;
@@ -193,12 +195,18 @@ TEST_F(CalendarStandinTest, AListingFarLargerThanAPageWalksEveryEventOnce)
                                             eventsPath + "?" + query + (token.empty() ? "" : "&pageToken=" + token));
             EXPECT_EQ(reply.status, 200) << reply.text.substr(0, 200);
             const Json items = reply.body.value("items", Json::array());
+            QStringList ids;
             for (const Json& item : items) {
                 walked.first.push_back(item.value("summary", ""));
-                if (deleting) {
-                    EXPECT_EQ(call("DELETE", eventsPath + "/" + item.value("id", "")).status, 204);
-                }
+                ids << QString::fromStdString(item.value("id", ""));
             }
+            if (deleting)
+                server->service().store().inTransaction([&](Database& db) {
+                    for (const QString& id : ids)
+                        db.execute(QStringLiteral("UPDATE calendar_events SET resource = json_set(resource, '$.status',"
+                                                  " 'cancelled') WHERE id = ?"),
+                                   {id});
+                });
             walked.second.push_back(items.size());
             token = reply.body.value("nextPageToken", "");
             if (token.empty())

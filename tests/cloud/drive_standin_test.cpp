@@ -452,7 +452,7 @@ TEST_F(DriveStandinTest, MetadataIsBoundedAndCountedOnEveryPathThatWritesIt)
     const Json before = files();
     Json manyProperties = Json::object();
     for (int i = 0; i < 31; ++i)
-        manyProperties["p" + std::to_string(i)] = "v";
+        manyProperties[std::string("p").append(std::to_string(i))] = "v";
     const struct {
         const char* label;
         Json metadata;

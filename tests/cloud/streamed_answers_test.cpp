@@ -122,7 +122,7 @@ TEST_F(StreamedAnswersTest, AQueryLargerThanTheSocketsShowsTheCollectionAsItStoo
     };
     // Twelve documents of 500 KB, the first to be answered written last.
     for (int i = 1; i <= 12; ++i)
-        ASSERT_EQ(write("d" + std::to_string(i), i, std::string(500000, char('a' + i))), 200);
+        ASSERT_EQ(write(std::string("d").append(std::to_string(i)), i, std::string(500000, char('a' + i))), 200);
     const Json query{{"structuredQuery",
                       {{"from", {{{"collectionId", "snapshots"}}}},
                        {"orderBy", {{{"field", {{"fieldPath", "order"}}}, {"direction", "DESCENDING"}}}}}}};
