@@ -100,9 +100,34 @@ struct SettingsOptions {
             .arg(StoreQuotas().documentsPerAccount),
         QStringLiteral("COUNT"), QString::number(StoreQuotas().documentsPerAccount)};
     QCommandLineOption driveBytesQuota{QStringLiteral("quota-drive-bytes"),
-                                       QStringLiteral("Bytes of files an account may keep on the drive (default %1).")
+                                       QStringLiteral("Bytes of files an account may keep on the drive, their content "
+                                                      "and metadata (default %1).")
                                            .arg(StoreQuotas().driveBytesPerAccount),
                                        QStringLiteral("BYTES"), QString::number(StoreQuotas().driveBytesPerAccount)};
+    QCommandLineOption workspacesQuota{
+        QStringLiteral("quota-workspaces"),
+        QStringLiteral("Crew workspaces an account may own (default %1, five times the boats of the largest account).")
+            .arg(StoreQuotas().workspacesPerAccount),
+        QStringLiteral("COUNT"), QString::number(StoreQuotas().workspacesPerAccount)};
+    QCommandLineOption tasksQuota{QStringLiteral("quota-shared-tasks"),
+                                  QStringLiteral("Shared tasks a crew workspace may keep (default %1).")
+                                      .arg(StoreQuotas().sharedTasksPerWorkspace),
+                                  QStringLiteral("COUNT"), QString::number(StoreQuotas().sharedTasksPerWorkspace)};
+    QCommandLineOption answerBytesQuota{
+        QStringLiteral("quota-commit-answer-bytes"),
+        QStringLiteral("Bytes of change-set answers a crew workspace keeps for a week (default %1).")
+            .arg(StoreQuotas().commitAnswerBytesPerWorkspace),
+        QStringLiteral("BYTES"), QString::number(StoreQuotas().commitAnswerBytesPerWorkspace)};
+    QCommandLineOption calendarEventsQuota{
+        QStringLiteral("quota-calendar-events"),
+        QStringLiteral("Calendar events an account may keep, deleted ones included (default %1).")
+            .arg(StoreQuotas().calendarEventsPerAccount),
+        QStringLiteral("COUNT"), QString::number(StoreQuotas().calendarEventsPerAccount)};
+    QCommandLineOption calendarBytesQuota{QStringLiteral("quota-calendar-bytes"),
+                                          QStringLiteral("Bytes of calendar events an account may keep (default %1).")
+                                              .arg(StoreQuotas().calendarEventBytesPerAccount),
+                                          QStringLiteral("BYTES"),
+                                          QString::number(StoreQuotas().calendarEventBytesPerAccount)};
     QCommandLineOption viesUrl{
         QStringLiteral("vies-url"),
         QStringLiteral("Address of the EU VAT register's check (default %1).").arg(VendorCalls().viesUrl),
@@ -146,6 +171,11 @@ struct SettingsOptions {
                            attachmentBytesQuota,
                            documentsQuota,
                            driveBytesQuota,
+                           workspacesQuota,
+                           tasksQuota,
+                           answerBytesQuota,
+                           calendarEventsQuota,
+                           calendarBytesQuota,
                            viesUrl,
                            vendorRoot,
                            printPort,
@@ -245,6 +275,11 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
     settings.quotas.attachmentBytesPerWorkspace = quotaFrom(parser, options.attachmentBytesQuota);
     settings.quotas.documentsPerAccount = quotaFrom(parser, options.documentsQuota);
     settings.quotas.driveBytesPerAccount = quotaFrom(parser, options.driveBytesQuota);
+    settings.quotas.workspacesPerAccount = quotaFrom(parser, options.workspacesQuota);
+    settings.quotas.sharedTasksPerWorkspace = quotaFrom(parser, options.tasksQuota);
+    settings.quotas.commitAnswerBytesPerWorkspace = quotaFrom(parser, options.answerBytesQuota);
+    settings.quotas.calendarEventsPerAccount = quotaFrom(parser, options.calendarEventsQuota);
+    settings.quotas.calendarEventBytesPerAccount = quotaFrom(parser, options.calendarBytesQuota);
     settings.vendorCalls.viesUrl = parser.value(options.viesUrl);
     const QString vendorRoot = parser.value(options.vendorRoot).trimmed();
     settings.vendorCalls.toSelf = vendorRoot == QLatin1String("self");

@@ -321,9 +321,85 @@ void serverSchemaUnknownAccuracy(Database& db)
                        "ALTER TABLE marivo_positions_rebuilt RENAME TO marivo_positions;"));
 }
 
+// Lists answered in pages read along indexes in their order, never through a sort of what they
+// list. What each account keeps of calendar events and drive files (content and metadata), and
+// what each workspace keeps of the answers to its change sets, is counted by triggers as
+// crew_workspace_usage counts the records, so a quota check reads one row; what is stored from
+// before is counted once.
+void serverSchemaListingsAndUsage(Database& db)
+{
+    db.executeScript(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS crew_records_pages ON crew_records (workspace_id, table_key, seq);"
+                       "CREATE INDEX IF NOT EXISTS crew_tasks_listing ON crew_tasks (workspace_id);"
+                       "CREATE INDEX IF NOT EXISTS calendar_events_listing ON calendar_events (owner);"
+                       "CREATE INDEX IF NOT EXISTS drive_files_listing ON drive_files (owner);"
+                       "CREATE INDEX IF NOT EXISTS marine_public_services_listing"
+                       " ON marine_public_services (name COLLATE NOCASE, created_ms);"));
+
+    const bool answersCounted = !serverSchemaAddColumn(db, QStringLiteral("crew_workspace_usage"),
+                                                       QStringLiteral("answer_bytes"),
+                                                       QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    db.executeScript(QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS crew_commit_answers_usage_insert AFTER INSERT ON crew_commit_answers BEGIN"
+        " INSERT INTO crew_workspace_usage (workspace_id, records, data_bytes, attachment_bytes, answer_bytes)"
+        " VALUES (NEW.workspace_id, 0, 0, 0, length(CAST(NEW.answer AS BLOB)))"
+        " ON CONFLICT (workspace_id) DO UPDATE SET answer_bytes = answer_bytes + excluded.answer_bytes; END;"
+        "CREATE TRIGGER IF NOT EXISTS crew_commit_answers_usage_delete AFTER DELETE ON crew_commit_answers BEGIN"
+        " UPDATE crew_workspace_usage SET answer_bytes = answer_bytes - length(CAST(OLD.answer AS BLOB))"
+        " WHERE workspace_id = OLD.workspace_id; END;"));
+    if (!answersCounted)
+        db.executeScript(QStringLiteral(
+            "INSERT INTO crew_workspace_usage (workspace_id, records, data_bytes, attachment_bytes, answer_bytes)"
+            " SELECT workspace_id, 0, 0, 0, SUM(length(CAST(answer AS BLOB))) FROM crew_commit_answers"
+            " GROUP BY workspace_id ON CONFLICT (workspace_id) DO UPDATE SET answer_bytes = excluded.answer_bytes;"));
+
+    const bool eventsCounted = db.tableExists(QStringLiteral("calendar_usage"));
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS calendar_usage (owner TEXT PRIMARY KEY, events INTEGER NOT NULL, bytes INTEGER NOT NULL);"
+        "CREATE TRIGGER IF NOT EXISTS calendar_events_usage_insert AFTER INSERT ON calendar_events BEGIN"
+        " INSERT INTO calendar_usage (owner, events, bytes) VALUES (NEW.owner, 1, length(CAST(NEW.resource AS BLOB)))"
+        " ON CONFLICT (owner) DO UPDATE SET events = events + 1, bytes = bytes + excluded.bytes; END;"
+        "CREATE TRIGGER IF NOT EXISTS calendar_events_usage_delete AFTER DELETE ON calendar_events BEGIN"
+        " UPDATE calendar_usage SET events = events - 1, bytes = bytes - length(CAST(OLD.resource AS BLOB))"
+        " WHERE owner = OLD.owner; END;"
+        "CREATE TRIGGER IF NOT EXISTS calendar_events_usage_update AFTER UPDATE OF resource ON calendar_events BEGIN"
+        " UPDATE calendar_usage SET bytes = bytes - length(CAST(OLD.resource AS BLOB)) + length(CAST(NEW.resource AS BLOB))"
+        " WHERE owner = NEW.owner; END;"));
+    if (!eventsCounted)
+        db.executeScript(QStringLiteral("INSERT INTO calendar_usage (owner, events, bytes)"
+                                        " SELECT owner, COUNT(*), SUM(length(CAST(resource AS BLOB)))"
+                                        " FROM calendar_events GROUP BY owner;"));
+
+    // A file's bytes: its content's size and its metadata as stored.
+    const QString newBytes = QStringLiteral(
+        "(NEW.size + length(CAST(NEW.name AS BLOB)) + length(CAST(NEW.mime_type AS BLOB))"
+        " + COALESCE(length(CAST(NEW.description AS BLOB)), 0) + length(CAST(NEW.app_properties AS BLOB))"
+        " + length(CAST(NEW.properties AS BLOB)))");
+    const QString oldBytes = QString(newBytes).replace(QStringLiteral("NEW."), QStringLiteral("OLD."));
+    const QString storedBytes = QString(newBytes).remove(QStringLiteral("NEW."));
+    const bool filesCounted = db.tableExists(QStringLiteral("drive_usage"));
+    db.executeScript(
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS drive_usage (owner TEXT PRIMARY KEY, bytes INTEGER NOT NULL);"
+            "CREATE TRIGGER IF NOT EXISTS drive_files_usage_insert AFTER INSERT ON drive_files BEGIN"
+            " INSERT INTO drive_usage (owner, bytes) VALUES (NEW.owner, %1)"
+            " ON CONFLICT (owner) DO UPDATE SET bytes = bytes + excluded.bytes; END;"
+            "CREATE TRIGGER IF NOT EXISTS drive_files_usage_delete AFTER DELETE ON drive_files BEGIN"
+            " UPDATE drive_usage SET bytes = bytes - %2 WHERE owner = OLD.owner; END;"
+            "CREATE TRIGGER IF NOT EXISTS drive_files_usage_update AFTER UPDATE OF size, name, mime_type, description,"
+            " app_properties, properties ON drive_files BEGIN"
+            " UPDATE drive_usage SET bytes = bytes - %2 + %1 WHERE owner = NEW.owner; END;")
+            .arg(newBytes, oldBytes));
+    if (!filesCounted)
+        db.executeScript(
+            QStringLiteral(
+                "INSERT INTO drive_usage (owner, bytes) SELECT owner, SUM(%1) FROM drive_files GROUP BY owner;")
+                .arg(storedBytes));
+}
+
 // Step n brings a store to version n. Append only: a step once released never changes, since
 // stores at its version have run it already.
-const std::array<void (*)(Database&), 11> serverSchemaSteps{{
+const std::array<void (*)(Database&), 12> serverSchemaSteps{{
     &serverSchemaTables,
     &serverSchemaWorkspaceOwnerEmail,
     &serverSchemaMemberRevisions,
@@ -335,6 +411,7 @@ const std::array<void (*)(Database&), 11> serverSchemaSteps{{
     &serverSchemaPublicServices,
     &serverSchemaProfilesWithoutOwnerDetails,
     &serverSchemaUnknownAccuracy,
+    &serverSchemaListingsAndUsage,
 }};
 
 } // namespace

@@ -43,4 +43,17 @@ std::string sha256Base64Url(std::string_view text)
         .toStdString();
 }
 
+std::string echoed(std::string_view text)
+{
+    constexpr size_t echoedCharacters = 100;
+    size_t end = 0;
+    for (size_t characters = 0; end < text.size() && characters < echoedCharacters; ++characters) {
+        // A character is its first byte and the continuation bytes (10xxxxxx) after it.
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return std::string(text.substr(0, end));
+}
+
 } // namespace pelorin::cloud::server

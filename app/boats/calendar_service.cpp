@@ -149,11 +149,13 @@ QCoro::Task<bool> CalendarService::deleteVehicleObligation(qint64 obligationId, 
 QCoro::Task<> CalendarService::syncCharterBooking(std::optional<JsonValue> event, QString charterUuid)
 {
     CalendarApi api = CalendarApi::forSession();
-    QCoro::Task<CalendarEventPage> listing = api.list({{QStringLiteral("pelorinCharter"), charterUuid}});
-    const CalendarEventPage page = co_await std::move(listing);
+    const CalendarPropertyFilters filters{{QStringLiteral("pelorinCharter"), charterUuid}};
     if (!event) {
-        for (const JsonValue& listed : page.items) {
-            const QString id = serviceText(listed, QStringLiteral("id"));
+        // Every page: a removal that stopped at the first would leave the booking's later events.
+        QCoro::Task<std::vector<JsonValue>> everything = api.listAll(filters);
+        const std::vector<JsonValue> listed = co_await std::move(everything);
+        for (const JsonValue& found : listed) {
+            const QString id = serviceText(found, QStringLiteral("id"));
             if (id.isEmpty())
                 continue;
             QCoro::Task<> erase = api.remove(id);
@@ -161,6 +163,8 @@ QCoro::Task<> CalendarService::syncCharterBooking(std::optional<JsonValue> event
         }
         co_return;
     }
+    QCoro::Task<CalendarEventPage> listing = api.list(filters);
+    const CalendarEventPage page = co_await std::move(listing);
     JsonValue booking = *event;
     const JsonValue properties(JsonValue::Members{{QStringLiteral("pelorinCharter"), JsonValue(charterUuid)}});
     booking.insert(QStringLiteral("extendedProperties"),

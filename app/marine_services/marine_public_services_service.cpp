@@ -2,7 +2,12 @@
 
 #include "app/account/callable_function.h"
 #include "app/account/operation_request.h"
+#include "app/core/errors.h"
 #include "app/marine_services/marine_directory_values.h"
+
+#include <QSet>
+
+#include <iterator>
 
 namespace pelorin {
 
@@ -24,9 +29,24 @@ QCoro::Task<JsonValue> callMarinePublicServices(QString op, JsonValue arguments)
 
 QCoro::Task<std::vector<JsonValue>> MarinePublicServicesService::list() const
 {
-    QCoro::Task<JsonValue> calling = callMarinePublicServices(QStringLiteral("list"), JsonValue::object());
-    const JsonValue answer = co_await std::move(calling);
-    co_return marineAnswerItems(answer);
+    std::vector<JsonValue> items;
+    JsonValue arguments = JsonValue::object();
+    QSet<QString> seenTokens;
+    while (true) {
+        QCoro::Task<JsonValue> calling = callMarinePublicServices(QStringLiteral("list"), arguments);
+        const JsonValue answer = co_await std::move(calling);
+        std::vector<JsonValue> page = marineAnswerItems(answer);
+        std::move(page.begin(), page.end(), std::back_inserter(items));
+        const JsonValue next = answer.value(QStringLiteral("nextPageToken"));
+        if (!next.isString() || next.toString().isEmpty())
+            co_return items;
+        // A token that comes back would list the same page for ever.
+        if (seenTokens.contains(next.toString()))
+            throw StateError(QStringLiteral("The public services repeated a page."),
+                             QStringLiteral("Οι δημόσιες υπηρεσίες επανέλαβαν μια σελίδα."));
+        seenTokens.insert(next.toString());
+        arguments.insert(QStringLiteral("pageToken"), next.toString());
+    }
 }
 
 QCoro::Task<> MarinePublicServicesService::save(JsonValue item) const

@@ -16,6 +16,7 @@ class MarinePublicServicesService {
 public:
     static constexpr std::chrono::seconds kTimeout{30};
 
+    // Every entry the caller may see, page after page as the function answers them.
     QCoro::Task<std::vector<JsonValue>> list() const;
     QCoro::Task<> save(JsonValue item) const;
     QCoro::Task<> remove(QString id) const;

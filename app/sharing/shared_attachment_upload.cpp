@@ -4,6 +4,7 @@
 #include "app/core/errors.h"
 #include "app/core/json_value.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_record_pages.h"
 #include "app/sharing/shared_local_file_io.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
@@ -62,8 +63,10 @@ QCoro::Task<> uploadSharedAttachments(CrewAccessService& crew, qint64 localBoatI
         return db.query(QStringLiteral("SELECT * FROM document_records WHERE boat_id = ? ORDER BY id"), {localBoatId});
     });
     const Rows rows = co_await std::move(reading);
-    QCoro::Task<JsonValue> listing = crew.call(QStringLiteral("listRecords"), uploadListArguments(workspaceId));
-    const JsonValue records = (co_await std::move(listing)).value(QStringLiteral("records"));
+    QCoro::Task<JsonValue> listing = crewRecordPages(
+        [&crew](QString op, JsonValue arguments) { return crew.call(std::move(op), std::move(arguments)); },
+        QStringLiteral("listRecords"), uploadListArguments(workspaceId));
+    const JsonValue records = co_await std::move(listing);
 
     for (const Row& row : rows) {
         const JsonValue shared = uploadSharedRecordOf(records, uploadTextOf(row.value(QStringLiteral("document_key"))));

@@ -7,6 +7,7 @@
 #include "app/core/iso_timestamp.h"
 #include "app/core/refusal_error.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_record_pages.h"
 #include "app/crew/crew_boat_load.h"
 #include "app/crew/shared_rows.h"
 #include "app/sharing/shared_boat_profile.h"
@@ -346,9 +347,13 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
             seen.insert(key);
             JsonValue listing = arguments;
             listing.insert(QStringLiteral("table"), key);
-            QCoro::Task<JsonValue> listed = callCrew(QStringLiteral("listRecords"), listing);
-            JsonValue answer = co_await std::move(listed);
-            fetched.emplace_back(key, sharedProjectionRecords(answer.take(QStringLiteral("records"))));
+            QCoro::Task<JsonValue> listed = crewRecordPages(
+                [this](QString op, JsonValue pageArguments) {
+                return callCrew(std::move(op), std::move(pageArguments));
+                },
+                QStringLiteral("listRecords"), listing);
+            JsonValue records = co_await std::move(listed);
+            fetched.emplace_back(key, sharedProjectionRecords(std::move(records)));
         }
 
         JsonValue again = arguments;

@@ -2,6 +2,7 @@
 
 #include "app/core/iso_timestamp.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_record_pages.h"
 
 namespace pelorin {
 
@@ -40,12 +41,13 @@ QCoro::Task<JsonValue> exportSharedSections(CrewAccessService& crew, QString wor
     JsonValue sections = JsonValue::object();
     for (const JsonValue& table : tables) {
         const QString key = exportKeyText(table.value(QStringLiteral("key")));
-        QCoro::Task<JsonValue> reading = crew.call(
+        QCoro::Task<JsonValue> reading = crewRecordPages(
+            [&crew](QString op, JsonValue arguments) { return crew.call(std::move(op), std::move(arguments)); },
             QStringLiteral("exportRecords"),
             JsonValue(JsonValue::Members{{QStringLiteral("boatId"), JsonValue(workspaceId)},
                                          {QStringLiteral("table"), JsonValue(key)}}));
-        const JsonValue answer = co_await std::move(reading);
-        sections.insert(key, answer.value(QStringLiteral("records")));
+        JsonValue records = co_await std::move(reading);
+        sections.insert(key, std::move(records));
     }
     co_return sections;
 }

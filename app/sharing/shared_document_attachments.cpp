@@ -3,6 +3,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_record_pages.h"
 #include "app/crew/shared_rows.h"
 #include "app/sharing/shared_boat_database.h"
 #include "app/sharing/shared_boat_publisher.h"
@@ -89,9 +90,10 @@ QCoro::Task<SharedDocumentRecord> SharedDocumentAttachments::find(QString docume
     JsonValue arguments = JsonValue::object();
     arguments.insert(QStringLiteral("boatId"), m_workspaceId);
     arguments.insert(QStringLiteral("table"), kSharedDocumentsTable);
-    QCoro::Task<JsonValue> listing = sharedDocumentCall(QStringLiteral("listRecords"), std::move(arguments));
-    const JsonValue answer = co_await std::move(listing);
-    for (const JsonValue& record : sharedRows(answer.value(QStringLiteral("records")))) {
+    QCoro::Task<JsonValue> listing = crewRecordPages(&sharedDocumentCall, QStringLiteral("listRecords"),
+                                                     std::move(arguments));
+    const JsonValue records = co_await std::move(listing);
+    for (const JsonValue& record : sharedRows(records)) {
         const JsonValue key = record.value(QStringLiteral("data")).value(QStringLiteral("document_key"));
         if (!key.isString() || key.toString() != documentKey)
             continue;

@@ -112,8 +112,8 @@ const std::map<std::string, CrewAccessFunctions::Operation, std::less<>>& CrewAc
           }}},
         {"listTasks",
          {Check::SignedIn,
-          [](CrewAccessFunctions& crew, const VerifiedCaller& caller, const CallContext& call) {
-        return crew.m_tasks.listTasks(caller, call.data);
+          [](CrewAccessFunctions& crew, const VerifiedCaller&, const CallContext& call) {
+        return crew.m_tasks.listTasks(call);
           }}},
         {"createTask",
          {Check::SignedIn,
@@ -252,6 +252,13 @@ Json CrewAccessFunctions::createBoat(const VerifiedCaller& caller, const Json& d
             {caller.uid, requestId});
         if (!existing.isNull())
             return existing.toText();
+        // A request id seen before answers its workspace above, even at the quota.
+        const std::int64_t quota = m_store.quotas().workspacesPerAccount;
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM crew_workspaces WHERE owner_uid = ?"), {caller.uid}).toInt()
+            >= quota)
+            throw CallableError(CallableStatus::ResourceExhausted,
+                                "This account may share at most " + std::to_string(quota)
+                                    + " boats. Delete a shared boat before sharing another.");
         const QString created = QStringLiteral("w_") + QString::fromStdString(server::randomBase64Url(18));
         const QString ownerEmail = caller.email.trimmed().toLower();
         db.execute(

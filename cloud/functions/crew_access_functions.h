@@ -29,6 +29,8 @@ namespace pelorin::cloud {
 //   CrewMembershipChanges; listTasks, createTask, updateTask, deleteTask: see CrewTasks.
 // - createBoat {"requestId", "name"}: {"id"}. The request id is the owner's local boat uuid,
 //   answered as localBoatUuid; the same caller and request id always give the same workspace.
+//   An account owns at most workspacesPerAccount workspaces (StoreQuotas): a new one past that
+//   is refused RESOURCE_EXHAUSTED.
 // - deleteBoat {"boatId"}: {}; the owner only. The workspace goes in one transaction with every
 //   row that names it: members' access, invitations, tasks, shared records with their attachments,
 //   the profile, kept change-set answers, charter meters, manifest consents and selections, and

@@ -90,7 +90,8 @@ Json checkedSharedData(const SharedRecordTable& table, const Json& data, const s
         throw CallableError(CallableStatus::InvalidArgument, where + "data of " + table.key + " must be an object.");
     for (const auto& [key, value] : data.items()) {
         if (!table.field(key))
-            throw CallableError(CallableStatus::InvalidArgument, where + table.key + " has no field " + key + ".");
+            throw CallableError(CallableStatus::InvalidArgument,
+                                where + table.key + " has no field " + server::echoed(key) + ".");
     }
     Json checked = Json::object();
     for (const SharedRecordField& field : table.fields) {

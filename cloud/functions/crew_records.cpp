@@ -4,6 +4,7 @@
 #include "cloud/functions/crew_arguments.h"
 #include "cloud/functions/crew_record_values.h"
 #include "cloud/functions/crew_workspace_access.h"
+#include "cloud/page_tokens.h"
 #include "cloud/request_json.h"
 #include "cloud/server_support.h"
 #include "cloud/streamed_listing.h"
@@ -141,7 +142,21 @@ qint64 applyCrewChange(Database& db, const QString& workspaceId, const CrewChang
     return change.revision + 1;
 }
 
-// A shared record as a listing gives it.
+// Where a page of a listing starts: after the record of this seq (0: at the first record).
+qint64 crewRecordsPageStart(const Json& data, const std::string& listing)
+{
+    const auto given = data.find("pageToken");
+    if (given == data.end() || given->is_null() || (given->is_string() && given->get_ref<const std::string&>().empty()))
+        return 0;
+    const std::optional<Json> position = given->is_string()
+        ? page_tokens::decode(given->get_ref<const std::string&>(), listing)
+        : std::nullopt;
+    if (!position || !position->is_number_integer() || position->get<qint64>() < 0)
+        throw CallableError(CallableStatus::InvalidArgument, "pageToken is not a token of this listing.");
+    return position->get<qint64>();
+}
+
+// A shared record as a listing gives it (its seq, the fifth column, is where the next page starts).
 Json crewRecordListed(Statement& row)
 {
     Json record = Json::object();
@@ -174,6 +189,19 @@ void requireCrewRecordsRoom(Database& db, const QString& workspaceId, const Stor
                                 + " of record data. Delete records or shorten them before adding more.");
 }
 
+// Refuses a set whose kept answer takes the workspace's kept answers past their quota; the
+// caller's transaction then keeps nothing of it.
+void requireCrewAnswerRoom(Database& db, const QString& workspaceId, const StoreQuotas& quotas)
+{
+    const SqlValue kept = db.scalar(
+        QStringLiteral("SELECT answer_bytes FROM crew_workspace_usage WHERE workspace_id = ?"), {workspaceId});
+    if (!kept.isNull() && kept.toInt() > quotas.commitAnswerBytesPerWorkspace)
+        throw CallableError(CallableStatus::ResourceExhausted,
+                            "This shared boat is full: it may keep at most "
+                                + quotaSizeText(quotas.commitAnswerBytesPerWorkspace)
+                                + " of answers to the change sets of the last 7 days. Send fewer changes until then.");
+}
+
 } // namespace
 
 CrewRecords::CrewRecords(CloudStore& store) : m_store(store)
@@ -194,10 +222,13 @@ Json CrewRecords::listRecords(const CallContext& call, bool exporting)
     access.require(table.module + ".read");
     if (exporting)
         access.require("data.export");
+    const std::string pages = page_tokens::listingKey({"crewRecords", workspaceId.toStdString(), table.key});
+    const qint64 after = crewRecordsPageStart(data, pages);
     listing
-        ->query(QStringLiteral("SELECT id, revision, data, attachment_name FROM crew_records"
-                               " WHERE workspace_id = ? AND table_key = ? ORDER BY seq"))
-        .bindAll({workspaceId, QString::fromStdString(table.key)});
+        ->query(QStringLiteral("SELECT id, revision, data, attachment_name, seq FROM crew_records"
+                               " WHERE workspace_id = ? AND table_key = ? AND seq > ? ORDER BY seq LIMIT ?"))
+        .bindAll({workspaceId, QString::fromStdString(table.key), after, qint64(kRecordsPerPage) + 1});
+    listing->pageBy(kRecordsPerPage, pages, [](Statement& row) { return Json(row.columnInt(4)); });
     call.streamedResult = StreamedListing::pieces(std::move(listing));
     return Json();
 }
@@ -233,11 +264,13 @@ Json CrewRecords::commitRecords(const VerifiedCaller& caller, const Json& data)
         for (std::size_t i = 0; i < changes.size(); ++i)
             records.push_back(
                 Json{{"id", changes[i].id}, {"revision", applyCrewChange(db, workspaceId, changes[i], i)}});
-        requireCrewRecordsRoom(db, workspaceId, m_store.quotas());
+        const StoreQuotas quotas = m_store.quotas();
+        requireCrewRecordsRoom(db, workspaceId, quotas);
         Json answer{{"records", std::move(records)}};
         db.execute(QStringLiteral("INSERT INTO crew_commit_answers (uid, workspace_id, request_id, answer, created_ms)"
                                   " VALUES (?, ?, ?, ?, ?)"),
                    {caller.uid, workspaceId, requestId, QString::fromStdString(answer.dump()), now});
+        requireCrewAnswerRoom(db, workspaceId, quotas);
         return answer;
     });
 }

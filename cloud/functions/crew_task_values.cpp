@@ -2,6 +2,7 @@
 
 #include "app/core/person_name.h"
 #include "cloud/callable_error.h"
+#include "cloud/server_support.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ CrewTaskValues crewTaskValues(const Json& data)
     static constexpr std::array<const char*, 5> keys = {"title", "notes", "status", "dueDate", "assigneeUid"};
     for (const auto& [key, value] : task->items()) {
         if (std::find_if(keys.begin(), keys.end(), [&](const char* known) { return key == known; }) == keys.end())
-            refuseCrewTask("task holds an unknown field " + key + ".");
+            refuseCrewTask("task holds an unknown field " + server::echoed(key) + ".");
     }
     CrewTaskValues values{crewTaskText(*task, "title").trimmed(), crewTaskText(*task, "notes"),
                           crewTaskText(*task, "status"), crewTaskText(*task, "dueDate"),

@@ -5,6 +5,12 @@
 #include "cloud/functions/crew_task_values.h"
 #include "cloud/functions/crew_workspace_access.h"
 #include "cloud/server_support.h"
+#include "cloud/streamed_listing.h"
+
+#include "app/store/statement.h"
+
+#include <memory>
+#include <string>
 
 namespace pelorin::cloud {
 
@@ -42,34 +48,48 @@ QString checkedCrewTaskAssignee(Database& db, const QString& workspaceId, const 
     return rows.front()["assignee_uid"].toText();
 }
 
+// A task as the listing gives it.
+Json crewTaskListed(Statement& row)
+{
+    return Json{{"id", row.columnText(0).toStdString()},
+                {"title", row.columnText(1).toStdString()},
+                {"notes", row.columnText(2).toStdString()},
+                {"status", row.columnText(3).toStdString()},
+                {"dueDate", row.columnText(4).toStdString()},
+                {"assigneeUid", row.columnText(5).toStdString()},
+                {"revision", row.columnInt(6)}};
+}
+
+// Refuses a task beyond the workspace's quota; the caller's transaction then keeps none.
+void requireCrewTaskRoom(Database& db, const QString& workspaceId, std::int64_t quota)
+{
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM crew_tasks WHERE workspace_id = ?"), {workspaceId}).toInt()
+        > quota)
+        throw CallableError(CallableStatus::ResourceExhausted,
+                            "This shared boat is full: it may keep at most " + std::to_string(quota)
+                                + " tasks. Delete tasks before adding more.");
+}
+
 } // namespace
 
 CrewTasks::CrewTasks(CloudStore& store) : m_store(store)
 {
 }
 
-Json CrewTasks::listTasks(const VerifiedCaller& caller, const Json& data)
+Json CrewTasks::listTasks(const CallContext& call)
 {
-    const QString workspaceId = crewTextArgument(data, "boatId");
-    const Rows rows = m_store.withDatabase([&](Database& db) {
-        crewCallerAccess(db, workspaceId, caller).require("maintenance.read");
-        // Row order is the order tasks were added, even several within one millisecond.
-        return db.query(
-            QStringLiteral("SELECT id, title, notes, status, due_date, assignee_uid, revision FROM crew_tasks"
-                           " WHERE workspace_id = ? ORDER BY rowid"),
-            {workspaceId});
-    });
-    Json tasks = Json::array();
-    for (const Row& row : rows) {
-        tasks.push_back(Json{{"id", row["id"].toText().toStdString()},
-                             {"title", row["title"].toText().toStdString()},
-                             {"notes", row["notes"].toText().toStdString()},
-                             {"status", row["status"].toText().toStdString()},
-                             {"dueDate", row["due_date"].toText().toStdString()},
-                             {"assigneeUid", row["assignee_uid"].toText().toStdString()},
-                             {"revision", row["revision"].toInt()}});
-    }
-    return Json{{"tasks", tasks}};
+    const VerifiedCaller& caller = call.requireCaller();
+    const QString workspaceId = crewTextArgument(call.data, "boatId");
+    // The right and the tasks come from one snapshot, read as the answer goes out.
+    auto listing = std::make_shared<StreamedListing>(m_store.snapshot(), "tasks", &crewTaskListed);
+    crewCallerAccess(listing->database(), workspaceId, caller).require("maintenance.read");
+    // Row order is the order tasks were added, even several within one millisecond.
+    listing
+        ->query(QStringLiteral("SELECT id, title, notes, status, due_date, assignee_uid, revision FROM crew_tasks"
+                               " WHERE workspace_id = ? ORDER BY rowid"))
+        .bindAll({workspaceId});
+    call.streamedResult = StreamedListing::pieces(std::move(listing));
+    return Json();
 }
 
 Json CrewTasks::createTask(const VerifiedCaller& caller, const Json& data)
@@ -85,6 +105,7 @@ Json CrewTasks::createTask(const VerifiedCaller& caller, const Json& data)
             QStringLiteral("INSERT INTO crew_tasks (workspace_id, id, title, notes, status, due_date, assignee_uid,"
                            " revision) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
             {workspaceId, id, task.title, task.notes, task.status, task.dueDate, task.assigneeUid});
+        requireCrewTaskRoom(db, workspaceId, m_store.quotas().sharedTasksPerWorkspace);
     });
     return Json{{"id", id.toStdString()}, {"revision", 1}};
 }

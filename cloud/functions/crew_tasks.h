@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/call_context.h"
 #include "cloud/cloud_json.h"
 #include "cloud/cloud_store.h"
 #include "cloud/verified_caller.h"
@@ -9,8 +10,9 @@ namespace pelorin::cloud {
 // The shared tasks of a workspace, answered by crewAccess under the maintenance rights (the
 // owner may do everything):
 // - listTasks {"boatId"}: {"tasks": [{"id", "title", "notes", "status", "dueDate", "assigneeUid",
-//   "revision"}]}, oldest first; maintenance.read.
-// - createTask {"boatId", "task"}: {"id", "revision"}; maintenance.create.
+//   "revision"}]}, oldest first, written out as they are read from a snapshot; maintenance.read.
+// - createTask {"boatId", "task"}: {"id", "revision"}; maintenance.create. A workspace keeps at
+//   most sharedTasksPerWorkspace tasks (StoreQuotas); one more is refused RESOURCE_EXHAUSTED.
 // - updateTask {"boatId", "taskId", "revision", "task"}: {"id", "revision"}; maintenance.update.
 // - deleteTask {"boatId", "taskId", "revision"}: {}; maintenance.delete.
 // The task's values are checked by crewTaskValues. Its assignee is empty, the owner or a member;
@@ -20,7 +22,8 @@ class CrewTasks {
 public:
     explicit CrewTasks(CloudStore& store);
 
-    Json listTasks(const VerifiedCaller& caller, const Json& data);
+    // Sets the call's streamed result once the caller's right to read is checked.
+    Json listTasks(const CallContext& call);
     Json createTask(const VerifiedCaller& caller, const Json& data);
     Json updateTask(const VerifiedCaller& caller, const Json& data);
     Json deleteTask(const VerifiedCaller& caller, const Json& data);

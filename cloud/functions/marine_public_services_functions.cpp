@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "cloud/callable_error.h"
 #include "cloud/functions/marine_directory_items.h"
+#include "cloud/page_tokens.h"
 #include "cloud/streamed_listing.h"
 
 #include "app/store/statement.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pelorin::cloud {
 
@@ -40,14 +42,39 @@ Json publicServiceListed(Statement& row)
     return item;
 }
 
+// Entries in name order (case-folded), then in the order they were made; after the position a
+// page token carries when one is given (?2 true, the entry's name, creation time and rowid in ?3
+// to ?5). The created time and rowid follow the answered columns: they are the next position.
 QString publicServicesListingQuery()
 {
     QString columns = QStringLiteral("id");
     for (const MarineTextMember& member : kPublicServiceTexts)
         columns += QStringLiteral(", ") + QLatin1String(member.column);
     return QStringLiteral("SELECT ") + columns
-        + QStringLiteral(
-               ", active FROM marine_public_services WHERE active = 1 OR ? ORDER BY name COLLATE NOCASE, created_ms, rowid");
+        + QStringLiteral(", active, created_ms, rowid FROM marine_public_services WHERE (active = 1 OR ?1)"
+                         " AND (NOT ?2 OR (name COLLATE NOCASE, created_ms, rowid) > (?3, ?4, ?5))"
+                         " ORDER BY name COLLATE NOCASE, created_ms, rowid LIMIT ?6");
+}
+
+Json publicServicePosition(Statement& row)
+{
+    const int after = int(kPublicServiceTexts.size()) + 2;
+    return Json::array({row.columnText(1).toStdString(), row.columnInt(after), row.columnInt(after + 1)});
+}
+
+// The position a page token carries: the last entry of the page before.
+std::optional<Json> publicServicesPageStart(const Json& data, const std::string& listing)
+{
+    const auto given = data.find("pageToken");
+    if (given == data.end() || given->is_null() || (given->is_string() && given->get_ref<const std::string&>().empty()))
+        return std::nullopt;
+    const std::optional<Json> position = given->is_string()
+        ? page_tokens::decode(given->get_ref<const std::string&>(), listing)
+        : std::nullopt;
+    if (!position || !position->is_array() || position->size() != 3 || !position->at(0).is_string()
+        || !position->at(1).is_number_integer() || !position->at(2).is_number_integer())
+        throw CallableError(CallableStatus::InvalidArgument, "pageToken is not a token of this listing.");
+    return position;
 }
 
 } // namespace
@@ -81,8 +108,19 @@ Json MarinePublicServicesFunctions::dispatch(const CallContext& call)
 Json MarinePublicServicesFunctions::list(const CallContext& call)
 {
     const bool everything = call.requireCaller().hasTrueClaim("pelorinAdmin");
+    // An administrator's pages hold what others' do not: their tokens are of another listing.
+    const std::string pages = page_tokens::listingKey({"marinePublicServices", everything ? "every" : "published"});
+    const std::optional<Json> after = publicServicesPageStart(call.data, pages);
+    std::vector<SqlValue> values{everything, after.has_value(), SqlValue(),
+                                 SqlValue(), SqlValue(),        qint64(kPublicServicesPerPage) + 1};
+    if (after) {
+        values[2] = QString::fromStdString(after->at(0).get<std::string>());
+        values[3] = after->at(1).get<qint64>();
+        values[4] = after->at(2).get<qint64>();
+    }
     auto listing = std::make_shared<StreamedListing>(m_store.snapshot(), "items", &publicServiceListed);
-    listing->query(publicServicesListingQuery()).bindAll({everything});
+    listing->query(publicServicesListingQuery()).bindAll(values);
+    listing->pageBy(kPublicServicesPerPage, pages, &publicServicePosition);
     call.streamedResult = StreamedListing::pieces(std::move(listing));
     return Json();
 }

@@ -4,18 +4,24 @@
 #include "cloud/cloud_store.h"
 #include "cloud/function_registry.h"
 
+#include <cstddef>
+
 namespace pelorin::cloud {
 
 // marinePublicServices: the shared directory of public marine services.
-// - list: {"items": [...]} in name order (case-folded), each {"id", "name", "category", "region",
-//   "city", "address", "phone", "email", "website", "vhf", "description", "active"}; an
-//   administrator gets every entry, anyone else the published ones only.
+// - list {"pageToken"?}: {"items": [...], "nextPageToken"?} in name order (case-folded),
+//   kPublicServicesPerPage at a time, each {"id", "name", "category", "region", "city",
+//   "address", "phone", "email", "website", "vhf", "description", "active"}; a page that is not
+//   the last names the next in its token. An administrator gets every entry, anyone else the
+//   published ones only.
 // - save {"item": {"id"?, the ten texts, "active"?}} (administrators): a new entry without "id",
 //   else the stored one replaced (NOT_FOUND when there is none). Answers {"id"}.
 // - delete {"id"} (administrators): removes it; NOT_FOUND when there is none. Answers {}.
 // Texts are capped; "active" missing means published.
 class MarinePublicServicesFunctions {
 public:
+    static constexpr std::size_t kPublicServicesPerPage = 500;
+
     explicit MarinePublicServicesFunctions(CloudStore& store);
 
     void registerIn(FunctionRegistry& functions);

@@ -36,17 +36,30 @@ CalendarEvents::CalendarEvents(CloudStore& store) : m_store(store)
 {
 }
 
-std::vector<CalendarEvent> CalendarEvents::list(const QString& owner)
+bool CalendarEventRows::next()
 {
-    return m_store.withDatabase([&](Database& db) {
-        std::vector<CalendarEvent> events;
-        for (const Row& row : db.query(
-                 QStringLiteral(
-                     "SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? ORDER BY rowid"),
-                 {owner}))
-            events.push_back(calendarEventFrom(row));
-        return events;
-    });
+    return m_rows->step();
+}
+
+std::unique_ptr<CalendarEventRows> CalendarEvents::rowsAfter(const QString& owner, qint64 position)
+{
+    std::unique_ptr<CalendarEventRows> rows(new CalendarEventRows);
+    rows->m_snapshot = m_store.snapshot();
+    rows->m_rows.emplace(rows->m_snapshot->database(),
+                         QStringLiteral("SELECT rowid, resource FROM calendar_events WHERE owner = ? AND rowid > ?"
+                                        " ORDER BY rowid"));
+    rows->m_rows->bindAll({owner, position});
+    return rows;
+}
+
+void CalendarEvents::requireRoom(Database& db, const QString& owner)
+{
+    const Rows usage = db.query(QStringLiteral("SELECT events, bytes FROM calendar_usage WHERE owner = ?"), {owner});
+    const StoreQuotas quotas = m_store.quotas();
+    if (!usage.empty()
+        && (usage.front()["events"].toInt() > quotas.calendarEventsPerAccount
+            || usage.front()["bytes"].toInt() > quotas.calendarEventBytesPerAccount))
+        throw CalendarStorageFull{};
 }
 
 std::optional<CalendarEvent> CalendarEvents::find(const QString& owner, const QString& id)
@@ -70,8 +83,10 @@ CalendarEvent CalendarEvents::insert(const QString& owner, Json resource)
         } while (!db.scalar(QStringLiteral("SELECT 1 FROM calendar_events WHERE owner = ? AND id = ?"), {owner, id})
                       .isNull());
         resource["id"] = id.toStdString();
+        resource["iCalUID"] = id.toStdString() + "@google.com";
         db.execute(QStringLiteral("INSERT INTO calendar_events (id, owner, resource) VALUES (?, ?, ?)"),
                    {id, owner, QString::fromStdString(resource.dump())});
+        requireRoom(db, owner);
         return calendarEventFrom(
             db.query(QStringLiteral(
                          "SELECT rowid AS seq, id, owner, resource FROM calendar_events WHERE owner = ? AND id = ?"),
@@ -80,12 +95,23 @@ CalendarEvent CalendarEvents::insert(const QString& owner, Json resource)
     });
 }
 
+void CalendarEvents::replace(Database& db, const CalendarEvent& event)
+{
+    db.execute(QStringLiteral("UPDATE calendar_events SET resource = ? WHERE owner = ? AND id = ?"),
+               {QString::fromStdString(event.resource.dump()), event.owner, event.id});
+}
+
 void CalendarEvents::store(const CalendarEvent& event)
 {
-    m_store.withDatabase([&](Database& db) {
-        db.execute(QStringLiteral("UPDATE calendar_events SET resource = ? WHERE owner = ? AND id = ?"),
-                   {QString::fromStdString(event.resource.dump()), event.owner, event.id});
+    m_store.inTransaction([&](Database& db) {
+        replace(db, event);
+        requireRoom(db, event.owner);
     });
+}
+
+void CalendarEvents::storeCancelled(const CalendarEvent& event)
+{
+    m_store.withDatabase([&](Database& db) { replace(db, event); });
 }
 
 } // namespace pelorin::cloud

@@ -1,11 +1,16 @@
 #include "cloud/standins/calendar_standin.h"
 
+#include "cloud/page_tokens.h"
 #include "cloud/request_json.h"
 #include "cloud/standins/vendor_http.h"
+#include "cloud/streamed_answer.h"
 
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace pelorin::cloud {
 
@@ -95,7 +100,7 @@ void checkCalendarEvent(const Json& resource)
                 failCalendarInvalid(std::string("Invalid value for: extendedProperties.") + scope);
             for (auto it = map->begin(); it != map->end(); ++it)
                 if (!it.value().is_string())
-                    failCalendarInvalid("Invalid extended property value: " + it.key().substr(0, 100));
+                    failCalendarInvalid("Invalid extended property value: " + vendor::echoed(it.key()));
         }
     }
 }
@@ -136,17 +141,46 @@ bool calendarMatches(const Json& resource, const std::vector<std::pair<std::stri
     return true;
 }
 
-// Page tokens are opaque to clients; here they carry the offset of the next page.
-std::size_t calendarPageStart(const std::string& token)
-{
-    if (token.empty())
-        return 0;
-    bool ok = false;
-    const qint64 offset = QString::fromStdString(token).mid(1).toLongLong(&ok);
-    if (!token.starts_with('o') || !ok || offset < 0)
-        failCalendarInvalid("Invalid page token value.");
-    return std::size_t(offset);
-}
+// A page of a listing, written out an event at a time as the owner's events are read from a
+// snapshot, in creation order: those that match, up to the page's size, then the token of the
+// next page when another matches. The text is the listing dumped whole, with "nextPageToken"
+// after the items.
+struct CalendarListAnswer {
+    std::unique_ptr<CalendarEventRows> rows;
+    std::string head; // the answer up to its items
+    std::vector<std::pair<std::string, std::string>> filters;
+    bool showDeleted = false;
+    std::size_t pageSize = 0;
+    std::string listing;
+    std::size_t written = 0;
+    qint64 lastPosition = 0;
+    bool started = false;
+
+    bool next(std::string& out)
+    {
+        if (!std::exchange(started, true))
+            out += head;
+        if (!rows->next()) {
+            out += "]}";
+            return false;
+        }
+        const QByteArrayView text = rows->resource();
+        const Json event = Json::parse(text.begin(), text.end(), nullptr, false);
+        if (!event.is_object() || (!showDeleted && event.value("status", std::string()) == "cancelled")
+            || !calendarMatches(event, filters))
+            return true;
+        if (written == pageSize) {
+            out += "],\"nextPageToken\":" + Json(page_tokens::encode(lastPosition, listing)).dump() + "}";
+            return false;
+        }
+        if (written++ > 0)
+            out += ',';
+        // Stored as the service answers it.
+        out.append(text.data(), size_t(text.size()));
+        lastPosition = rows->position();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -207,23 +241,38 @@ bool CalendarStandin::serve(const HostRequest& request, httplib::Response& respo
     } catch (const CalendarFailure& failure) {
         response = httplib::Response();
         answerCalendarFailure(response, failure);
+    } catch (const CalendarStorageFull&) {
+        // The service's words for an account past its limits; nothing of the write was kept.
+        response = httplib::Response();
+        vendor::answerJson(response, 403,
+                           Json{{"error",
+                                 Json{{"code", 403},
+                                      {"message", "Calendar usage limits exceeded."},
+                                      {"errors",
+                                       Json::array({Json{{"domain", "usageLimits"},
+                                                         {"reason", "quotaExceeded"},
+                                                         {"message", "Calendar usage limits exceeded."}}})},
+                                      {"status", "PERMISSION_DENIED"}}}});
     }
     return true;
 }
 
 void CalendarStandin::list(const Call& call, httplib::Response& response)
 {
-    std::vector<std::pair<std::string, std::string>> filters;
+    auto answer = std::make_shared<CalendarListAnswer>();
+    std::string listed = call.account.sub.toStdString();
     for (std::size_t i = 0; i < call.http.get_param_value_count("privateExtendedProperty"); ++i) {
         const std::string filter = call.http.get_param_value("privateExtendedProperty", i);
         const auto equals = filter.find('=');
         if (equals == std::string::npos || equals == 0)
             failCalendarInvalid("Invalid value for: privateExtendedProperty");
-        filters.emplace_back(filter.substr(0, equals), filter.substr(equals + 1));
+        answer->filters.emplace_back(filter.substr(0, equals), filter.substr(equals + 1));
+        listed += '\n' + filter;
     }
     const std::string showDeleted = call.http.get_param_value("showDeleted");
     if (!showDeleted.empty() && showDeleted != "true" && showDeleted != "false")
         failCalendarInvalid("Invalid value for: showDeleted");
+    answer->showDeleted = showDeleted == "true";
     int pageSize = m_settings.calendarPageSize;
     if (const std::string maxResults = call.http.get_param_value("maxResults"); !maxResults.empty()) {
         bool ok = false;
@@ -232,27 +281,29 @@ void CalendarStandin::list(const Call& call, httplib::Response& response)
             failCalendarInvalid("Invalid value for: maxResults");
         pageSize = std::min(pageSize, calendarMaxResults);
     }
-    const std::size_t start = calendarPageStart(call.http.get_param_value("pageToken"));
+    answer->pageSize = std::size_t(pageSize);
+    answer->listing = page_tokens::listingKey({"events", listed, answer->showDeleted ? "deleted" : ""});
+    qint64 after = 0;
+    if (const std::string token = call.http.get_param_value("pageToken"); !token.empty()) {
+        const std::optional<Json> position = page_tokens::decode(token, answer->listing);
+        if (!position || !position->is_number_integer() || position->get<qint64>() < 0)
+            failCalendarInvalid("Invalid page token value.");
+        after = position->get<qint64>();
+    }
 
-    std::vector<Json> matching;
-    for (const CalendarEvent& event : m_events.list(call.account.sub))
-        if ((showDeleted == "true" || !event.cancelled()) && calendarMatches(event.resource, filters))
-            matching.push_back(event.resource);
-
-    Json answer = Json::object();
-    answer["kind"] = "calendar#events";
-    answer["summary"] = call.account.email.toStdString();
-    answer["updated"] = vendor::rfc3339Millis(vendor::nowMs());
-    answer["timeZone"] = "UTC";
-    answer["accessRole"] = "owner";
-    answer["defaultReminders"] = Json::array();
-    Json items = Json::array();
-    for (std::size_t i = start; i < matching.size() && items.size() < std::size_t(pageSize); ++i)
-        items.push_back(matching[i]);
-    if (start + items.size() < matching.size())
-        answer["nextPageToken"] = "o" + std::to_string(start + items.size());
-    answer["items"] = std::move(items);
-    vendor::answerJson(response, 200, answer);
+    Json head = Json::object();
+    head["kind"] = "calendar#events";
+    head["summary"] = call.account.email.toStdString();
+    head["updated"] = vendor::rfc3339Millis(vendor::nowMs());
+    head["timeZone"] = "UTC";
+    head["accessRole"] = "owner";
+    head["defaultReminders"] = Json::array();
+    answer->head = head.dump();
+    answer->head.pop_back();
+    answer->head += ",\"items\":[";
+    answer->rows = m_events.rowsAfter(call.account.sub, after);
+    answerStreamed(response, 200, "application/json; charset=UTF-8",
+                   [answer](std::string& out) { return answer->next(out); });
 }
 
 void CalendarStandin::get(const Call& call, const QString& id, httplib::Response& response)
@@ -276,9 +327,7 @@ void CalendarStandin::insert(const Call& call, httplib::Response& response)
     stampCalendarEvent(resource, now);
     resource["creator"] = {{"email", call.account.email.toStdString()}, {"self", true}};
     resource["organizer"] = {{"email", call.account.email.toStdString()}, {"self", true}};
-    CalendarEvent stored = m_events.insert(call.account.sub, std::move(resource));
-    stored.resource["iCalUID"] = stored.id.toStdString() + "@google.com";
-    m_events.store(stored);
+    const CalendarEvent stored = m_events.insert(call.account.sub, std::move(resource));
     vendor::answerJson(response, 200, stored.resource);
 }
 
@@ -311,7 +360,7 @@ void CalendarStandin::remove(const Call& call, const QString& id, httplib::Respo
         throw CalendarFailure{410, "Resource has been deleted", "deleted"};
     event->resource["status"] = "cancelled";
     stampCalendarEvent(event->resource, vendor::nowMs());
-    m_events.store(*event);
+    m_events.storeCancelled(*event);
     response.status = 204;
 }
 

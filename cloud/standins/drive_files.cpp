@@ -111,17 +111,58 @@ void DriveFiles::seedFirstBackup(const QString& owner, const QString& rootId)
     create(backup, FirstBackup::document());
 }
 
-std::vector<DriveFile> DriveFiles::list(const QString& owner)
+bool DriveFileRows::next()
 {
-    return m_store.withDatabase([&](Database& db) {
-        std::vector<DriveFile> files;
-        for (const Row& row :
-             db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND is_root = 0 ORDER BY rowid")
-                          .arg(QLatin1String(driveFileColumns)),
-                      {owner}))
-            files.push_back(driveFileFrom(row));
-        return files;
-    });
+    return m_rows->step();
+}
+
+DriveFile DriveFileRows::file() const
+{
+    DriveFile file;
+    const Statement& row = *m_rows;
+    file.sequence = row.columnInt(0);
+    file.id = row.columnText(1);
+    file.owner = m_owner;
+    file.name = row.columnText(2);
+    file.mimeType = row.columnText(3);
+    file.parent = row.columnIsNull(4) ? QString() : row.columnText(4);
+    file.appProperties = driveJsonObject(SqlValue(row.columnText(5)));
+    file.properties = driveJsonObject(SqlValue(row.columnText(6)));
+    file.version = row.columnInt(7);
+    file.createdMs = row.columnInt(8);
+    file.modifiedMs = row.columnInt(9);
+    file.trashed = row.columnInt(10) != 0;
+    file.size = row.columnInt(11);
+    file.md5 = row.columnText(12);
+    file.changeSeq = row.columnInt(13);
+    return file;
+}
+
+std::optional<DriveFile> DriveFileRows::find(const QString& id)
+{
+    m_whole->reset();
+    m_whole->bindAll({m_owner, id});
+    if (!m_whole->step())
+        return std::nullopt;
+    return driveFileFrom(m_whole->row());
+}
+
+std::unique_ptr<DriveFileRows> DriveFiles::rows(const QString& owner)
+{
+    std::unique_ptr<DriveFileRows> rows(new DriveFileRows);
+    rows->m_snapshot = m_store.snapshot();
+    rows->m_owner = owner;
+    Database& db = rows->m_snapshot->database();
+    rows->m_rows.emplace(
+        db,
+        QStringLiteral("SELECT rowid, id, name, mime_type, parent, app_properties, properties, version, created_ms,"
+                       " modified_ms, trashed, size, md5, change_seq FROM drive_files"
+                       " WHERE owner = ? AND is_root = 0 ORDER BY rowid"));
+    rows->m_rows->bindAll({owner});
+    rows->m_whole.emplace(
+        db,
+        QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?").arg(QLatin1String(driveFileColumns)));
+    return rows;
 }
 
 std::optional<DriveFile> DriveFiles::find(const QString& owner, const QString& id)
@@ -179,7 +220,8 @@ std::unique_ptr<DriveContent> DriveFiles::openContent(const QString& owner, cons
 
 void DriveFiles::requireRoom(Database& db, const QString& owner)
 {
-    if (db.scalar(QStringLiteral("SELECT COALESCE(SUM(size), 0) FROM drive_files WHERE owner = ?"), {owner}).toInt()
+    // The files' content and metadata, counted as they are written (drive_usage).
+    if (db.scalar(QStringLiteral("SELECT bytes FROM drive_usage WHERE owner = ?"), {owner}).toInt()
         > m_store.quotas().driveBytesPerAccount)
         throw DriveStorageFull{};
 }
@@ -210,11 +252,10 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
              file.isFolder() ? QString()
                              : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
              nextChangeSeq(db)});
-        if (!file.isFolder()) {
-            // The size is in the row already: a file too large is refused before its bytes are written.
-            requireRoom(db, file.owner);
+        // The size is in the row already: a file too large is refused before its bytes are written.
+        requireRoom(db, file.owner);
+        if (!file.isFolder())
             storeContent(db, file.id, bytes);
-        }
         return driveFileFrom(
             db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE id = ?").arg(QLatin1String(driveFileColumns)),
                      {file.id})
@@ -233,14 +274,16 @@ DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArr
             {file.name, file.mimeType, driveParentValue(file.parent), QString::fromStdString(file.appProperties.dump()),
              QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.modifiedMs, file.trashed,
              nextChangeSeq(db), file.owner, file.id});
-        if (content && changed > 0) {
+        if (content && changed > 0)
             db.execute(QStringLiteral("UPDATE drive_files SET size = ?, md5 = ? WHERE owner = ? AND id = ?"),
                        {qint64(content->size()),
                         QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()),
                         file.owner, file.id});
-            requireRoom(db, file.owner);
+        // Metadata counts as content does: a change that takes the drive past its quota is kept
+        // no more than a file that does.
+        requireRoom(db, file.owner);
+        if (content && changed > 0)
             storeContent(db, file.id, *content);
-        }
         return driveFileFrom(db.query(QStringLiteral("SELECT %1 FROM drive_files WHERE owner = ? AND id = ?")
                                           .arg(QLatin1String(driveFileColumns)),
                                       {file.owner, file.id})

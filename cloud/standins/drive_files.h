@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/store/statement.h"
 #include "cloud/cloud_json.h"
 #include "cloud/cloud_store.h"
 
@@ -58,8 +59,30 @@ private:
     qint64 m_size = 0;
 };
 
+// One owner's files (the root left out) in creation order, read one at a time from a snapshot of
+// the store as a listing goes out, each without its description (what queries and orders read);
+// the files a page answers are read whole from the same snapshot. Use it from one thread at a
+// time.
+class DriveFileRows {
+public:
+    // Steps to the next file; false after the last.
+    bool next();
+    // The file stepped to, its description left out.
+    DriveFile file() const;
+    // A file of the owner whole, as the snapshot holds it.
+    std::optional<DriveFile> find(const QString& id);
+
+private:
+    friend class DriveFiles;
+    std::unique_ptr<CloudStore::Snapshot> m_snapshot;
+    QString m_owner;
+    std::optional<Statement> m_rows; // end before their snapshot
+    std::optional<Statement> m_whole;
+};
+
 // Thrown, inside the write's transaction, by a create or update that would take the owner's
-// files past driveBytesPerAccount (StoreQuotas); the store keeps nothing of the write.
+// files (their content and metadata) past driveBytesPerAccount (StoreQuotas); the store keeps
+// nothing of the write.
 struct DriveStorageFull { };
 
 // The drive stand-in's files in the server's store: the metadata in drive_files, the content of
@@ -73,8 +96,8 @@ public:
 
     // The owner's "My Drive" folder, made on first use.
     DriveFile root(const QString& owner);
-    // Every file of the owner but the root.
-    std::vector<DriveFile> list(const QString& owner);
+    // Every file of the owner but the root, to read as a listing goes out.
+    std::unique_ptr<DriveFileRows> rows(const QString& owner);
     std::optional<DriveFile> find(const QString& owner, const QString& id);
     QByteArray content(const QString& owner, const QString& id);
     // The content of the owner's file for reading as it is sent; null when it has none.

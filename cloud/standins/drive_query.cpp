@@ -1,6 +1,7 @@
 #include "cloud/standins/drive_query.h"
 
 #include "app/core/errors.h"
+#include "cloud/server_support.h"
 
 #include <QDateTime>
 
@@ -267,7 +268,7 @@ private:
                     return compareWith(op, modified ? f.modifiedMs : f.createdMs, value);
                 }});
         }
-        invalidQuery("unsupported field " + field);
+        invalidQuery("unsupported field " + server::echoed(field));
     }
 
     std::vector<QueryToken> m_tokens;

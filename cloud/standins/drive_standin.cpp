@@ -13,6 +13,10 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace pelorin::cloud {
 
@@ -43,7 +47,7 @@ constexpr const char* driveFileDefaultFields = "kind,id,name,mimeType";
 
 [[noreturn]] void failNotFound(const QString& id)
 {
-    const std::string message = "File not found: " + id.toStdString() + ".";
+    const std::string message = "File not found: " + vendor::echoed(id.toStdString()) + ".";
     throw DriveFailure{404, message, "notFound", "fileId", "parameter"};
 }
 
@@ -170,7 +174,7 @@ const FieldSchema& driveAboutSchema()
 
 [[noreturn]] void failFieldSelection(const std::string& selection)
 {
-    throw DriveFailure{400, "Invalid field selection " + selection.substr(0, 200), "invalidParameter", "fields",
+    throw DriveFailure{400, "Invalid field selection " + vendor::echoed(selection), "invalidParameter", "fields",
                        "parameter"};
 }
 
@@ -253,7 +257,10 @@ int compareDriveFiles(const DriveFile& a, const DriveFile& b, const std::vector<
     return sign(a.sequence, b.sequence);
 }
 
-// Page tokens carry where the next page starts and which listing they belong to.
+// Page tokens carry where the next page starts and which listing they belong to. No listing
+// reaches the largest offset, which keeps a made-up token's sums in range.
+constexpr qint64 driveLargestOffset = 1000000000;
+
 std::string drivePageToken(qint64 offset, const std::string& listing)
 {
     return id_token::encodeBase64Url(QByteArray::fromStdString(Json{{"o", offset}, {"l", listing}}.dump()))
@@ -265,7 +272,8 @@ qint64 drivePageOffset(const std::string& token, const std::string& listing)
     const auto bytes = id_token::decodeBase64Url(token);
     const Json decoded = bytes ? Json::parse(bytes->toStdString(), nullptr, false) : Json();
     if (!decoded.is_object() || !decoded.contains("o") || !decoded["o"].is_number_integer()
-        || decoded.value("l", std::string()) != listing || decoded["o"].get<qint64>() < 0)
+        || decoded.value("l", std::string()) != listing || decoded["o"].get<qint64>() < 0
+        || decoded["o"].get<qint64>() > driveLargestOffset)
         failInvalidParameter("pageToken");
     return decoded["o"].get<qint64>();
 }
@@ -287,7 +295,7 @@ void applyDriveProperties(Json& target, const Json& changes)
         throw DriveFailure{400, "Invalid value for properties", "invalid"};
     for (const auto& [key, value] : changes.items()) {
         if (key.empty() || !(value.is_string() || value.is_null()))
-            throw DriveFailure{400, "Invalid property: " + key.substr(0, 124), "invalid"};
+            throw DriveFailure{400, "Invalid property: " + vendor::echoed(key), "invalid"};
         if (value.is_null()) {
             target.erase(key);
             continue;
@@ -299,6 +307,25 @@ void applyDriveProperties(Json& target, const Json& changes)
                 "invalidProperty"};
         target[key] = value;
     }
+}
+
+// Bounds of a file's metadata beside the drive's byte quota, which counts it: the vendor's 30
+// properties of each visibility (each of at most 124 bytes, checked as they are set); a media
+// type of at most 255 bytes (a type and a subtype of 127 characters each, RFC 6838); and a
+// description of at most 32 KiB, a bound of our own (the vendor states none), far above what
+// anyone writes by hand and what Pelorin writes, which is none.
+constexpr size_t driveMaxPropertiesEach = 30;
+constexpr size_t driveMaxMediaTypeBytes = 255;
+constexpr qsizetype driveMaxDescriptionBytes = 32 * 1024;
+
+void requireDriveMetadataBounds(const DriveFile& file)
+{
+    if (file.mimeType.toUtf8().size() > qsizetype(driveMaxMediaTypeBytes))
+        throw DriveFailure{400, "Invalid value for mimeType", "invalid"};
+    if (file.description && file.description->toUtf8().size() > driveMaxDescriptionBytes)
+        throw DriveFailure{400, "The description of a file may hold at most 32768 bytes.", "invalid"};
+    if (file.appProperties.size() > driveMaxPropertiesEach || file.properties.size() > driveMaxPropertiesEach)
+        throw DriveFailure{400, "A file may have at most 30 appProperties and 30 properties.", "invalidProperty"};
 }
 
 // What a create or update sends beside the content. Parents are returned for creates; an
@@ -352,7 +379,7 @@ Json applyDriveMetadata(DriveFile& file, const Json& metadata, bool creating, bo
             throw DriveFailure{403, "The resource body includes fields which are not directly writable.",
                                "fieldNotWritable"};
         } else {
-            throw DriveFailure{400, "Invalid JSON payload received. Unknown name \"" + name.substr(0, 100) + "\"",
+            throw DriveFailure{400, "Invalid JSON payload received. Unknown name \"" + vendor::echoed(name) + "\"",
                                "invalid"};
         }
     }
@@ -409,7 +436,7 @@ DriveUpload readDriveUpload(const httplib::Request& http, bool upload)
         result.contentType = driveMediaType(parts->at(1).contentType);
         return result;
     }
-    failInvalidParameter("uploadType", "Unsupported upload type: " + uploadType.substr(0, 40));
+    failInvalidParameter("uploadType", "Unsupported upload type: " + vendor::echoed(uploadType));
 }
 
 QStringList driveIdList(const std::string& text)
@@ -419,6 +446,132 @@ QStringList driveIdList(const std::string& text)
         ids.append(id.trimmed());
     return ids;
 }
+
+// A page of a file listing, written out a file at a time as the owner's files are read from a
+// snapshot: in creation order as they come, skipping the offset's matches; in another order the
+// page's files are chosen first from the lightest form of every match (at most offset + page
+// + 1 of them kept at once). The members are those the selection names, with "nextPageToken"
+// after the files; each file is read whole only when it is written.
+struct DriveListAnswer {
+    std::unique_ptr<DriveFileRows> rows;
+    std::optional<DriveQuery> query;
+    QString rootId;
+    std::vector<DriveSortKey> order;
+    qint64 offset = 0;
+    qint64 pageSize = 0;
+    std::string listing;
+    FieldMask mask = *FieldMask::parse("*");
+
+    std::vector<QString> chosen; // an ordered listing's page, in its order
+    bool moreChosen = false; // whether a file follows the chosen
+    size_t nextChosen = 0;
+    qint64 matched = 0; // matches seen so far, in creation order
+    qint64 written = 0;
+    bool started = false;
+    bool filesOpen = false;
+    bool anyMember = false;
+
+    bool matches(const DriveFile& file) const { return !query || query->matches(file, rootId); }
+
+    void selectOrderedPage()
+    {
+        const size_t kept = size_t(offset + pageSize + 1);
+        const auto before = [this](const DriveFile& a, const DriveFile& b) {
+            return compareDriveFiles(a, b, order) < 0;
+        };
+        const bool byName = std::any_of(order.begin(), order.end(),
+                                        [](const DriveSortKey& key) { return key.field == DriveSortKey::Field::Name; });
+        std::vector<DriveFile> heap;
+        while (rows->next()) {
+            DriveFile file = rows->file();
+            if (!matches(file))
+                continue;
+            // Only what the order reads is kept.
+            file.appProperties = Json::object();
+            file.properties = Json::object();
+            file.md5.clear();
+            if (!byName)
+                file.name.clear();
+            heap.push_back(std::move(file));
+            std::push_heap(heap.begin(), heap.end(), before);
+            if (heap.size() > kept) {
+                std::pop_heap(heap.begin(), heap.end(), before);
+                heap.pop_back();
+            }
+        }
+        std::sort_heap(heap.begin(), heap.end(), before);
+        for (size_t i = size_t(offset); i < heap.size() && i < size_t(offset + pageSize); ++i)
+            chosen.push_back(heap[i].id);
+        moreChosen = qint64(heap.size()) > offset + pageSize;
+    }
+
+    void member(std::string& out, const char* name, const Json& value)
+    {
+        if (!mask.apply(Json{{name, value}}).contains(name))
+            return;
+        out += std::exchange(anyMember, true) ? "," : "";
+        out += Json(name).dump() + ":" + value.dump();
+    }
+
+    void writeFile(std::string& out, const QString& id)
+    {
+        const std::optional<DriveFile> file = rows->find(id);
+        if (!file)
+            throw std::logic_error("a listed file is gone from its snapshot");
+        const Json selected = mask.apply(Json{{"files", Json::array({driveFileJson(*file)})}});
+        if (!selected.contains("files"))
+            return;
+        if (!std::exchange(filesOpen, true)) {
+            out += std::exchange(anyMember, true) ? "," : "";
+            out += "\"files\":[";
+        } else {
+            out += ',';
+        }
+        out += selected["files"][0].dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
+    void finish(std::string& out, bool more)
+    {
+        if (filesOpen)
+            out += ']';
+        else
+            member(out, "files", Json::array());
+        if (more)
+            member(out, "nextPageToken", drivePageToken(offset + pageSize, listing));
+        out += '}';
+    }
+
+    bool next(std::string& out)
+    {
+        if (!std::exchange(started, true)) {
+            out += '{';
+            member(out, "kind", "drive#fileList");
+            member(out, "incompleteSearch", false);
+        }
+        if (!order.empty()) {
+            if (nextChosen < chosen.size()) {
+                writeFile(out, chosen[nextChosen++]);
+                return true;
+            }
+            finish(out, moreChosen);
+            return false;
+        }
+        if (!rows->next()) {
+            finish(out, false);
+            return false;
+        }
+        const DriveFile file = rows->file();
+        if (!matches(file) || matched++ < offset)
+            return true;
+        if (written == pageSize) {
+            finish(out, true);
+            return false;
+        }
+        ++written;
+        writeFile(out, file.id);
+        return true;
+    }
+};
 
 void answerDriveFailure(httplib::Response& response, const DriveFailure& failure)
 {
@@ -579,28 +732,23 @@ void DriveStandin::list(const Call& call, httplib::Response& response)
         }
     }
     const std::string orderBy = http.get_param_value("orderBy");
-    const std::vector<DriveSortKey> order = parseDriveOrder(orderBy);
     const std::string listing = vendor::sha256Hex(q + '\n' + orderBy).substr(0, 16);
-    const qint64 offset = http.has_param("pageToken") ? drivePageOffset(http.get_param_value("pageToken"), listing) : 0;
+    const std::string requested = http.get_param_value("fields");
 
-    std::vector<DriveFile> files;
-    for (DriveFile& file : m_files.list(call.account.sub)) {
-        if (!query || query->matches(file, call.rootId))
-            files.push_back(std::move(file));
-    }
-    std::stable_sort(files.begin(), files.end(),
-                     [&](const DriveFile& a, const DriveFile& b) { return compareDriveFiles(a, b, order) < 0; });
-
-    Json page = Json::array();
-    for (qint64 i = offset; i < qint64(files.size()) && i < offset + pageSize; ++i)
-        page.push_back(driveFileJson(files[size_t(i)]));
-    Json answer = Json::object();
-    answer["kind"] = "drive#fileList";
-    if (offset + pageSize < qint64(files.size()))
-        answer["nextPageToken"] = drivePageToken(offset + pageSize, listing);
-    answer["incompleteSearch"] = false;
-    answer["files"] = page;
-    vendor::answerJson(response, 200, selectFields(http, answer, driveListDefaultFields, driveListSchema()));
+    auto answer = std::make_shared<DriveListAnswer>();
+    answer->order = parseDriveOrder(orderBy);
+    answer->offset = http.has_param("pageToken") ? drivePageOffset(http.get_param_value("pageToken"), listing) : 0;
+    answer->pageSize = pageSize;
+    answer->listing = listing;
+    answer->query = std::move(query);
+    answer->rootId = call.rootId;
+    answer->mask = fieldSelection(requested.empty() ? std::string(driveListDefaultFields) : requested,
+                                  driveListSchema());
+    answer->rows = m_files.rows(call.account.sub);
+    if (!answer->order.empty())
+        answer->selectOrderedPage();
+    answerStreamed(response, 200, "application/json; charset=UTF-8",
+                   [answer](std::string& out) { return answer->next(out); });
 }
 
 void DriveStandin::get(const Call& call, const QString& id, httplib::Response& response)
@@ -644,6 +792,7 @@ void DriveStandin::create(const Call& call, bool upload, httplib::Response& resp
                                   : folderFor(call, QString::fromStdString(parents[0].get<std::string>()));
     if (file.isFolder() && body.content)
         throw DriveFailure{400, "A folder has no content.", "badContent"};
+    requireDriveMetadataBounds(file);
     const DriveFile created = m_files.create(file, body.content);
     vendor::answerJson(response, 200,
                        selectFields(call.http, driveFileJson(created), driveFileDefaultFields, driveFileSchema()));
@@ -678,6 +827,7 @@ void DriveStandin::update(const Call& call, const QString& id, bool upload, http
             throw DriveFailure{400, "A folder has no content.", "badContent"};
         if (!modifiedGiven)
             file.modifiedMs = vendor::nowMs();
+        requireDriveMetadataBounds(file);
         const DriveFile updated = m_files.update(file, body.content);
         vendor::answerJson(response, 200,
                            selectFields(call.http, driveFileJson(updated), driveFileDefaultFields, driveFileSchema()));

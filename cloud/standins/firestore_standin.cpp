@@ -1,10 +1,13 @@
 #include "cloud/standins/firestore_standin.h"
 
 #include "cloud/id_token.h"
+#include "cloud/page_tokens.h"
 #include "cloud/request_json.h"
 #include "cloud/standins/firestore_values.h"
 #include "cloud/standins/vendor_http.h"
 #include "cloud/streamed_answer.h"
+
+#include "app/store/statement.h"
 
 #include <algorithm>
 #include <functional>
@@ -42,6 +45,8 @@ struct FirestoreFailure {
 }
 
 constexpr size_t maxDocumentBytes = 1048576;
+// Documents of one page of a listing, when the caller asks for none or for more.
+constexpr qint64 firestoreListPageSize = 300;
 constexpr size_t maxWritesPerCommit = 500;
 
 std::string joinSegments(const std::vector<std::string>& segments, size_t count)
@@ -66,7 +71,7 @@ std::vector<std::string> splitDocumentPath(std::string_view path)
         const std::string segment(path.substr(start, slash - start));
         if (segment.empty() || segment == "." || segment == ".." || segment.size() > 1500
             || (segment.size() > 4 && segment.starts_with("__") && segment.ends_with("__")))
-            firestoreInvalid("Invalid resource path: " + std::string(path.substr(0, 200)));
+            firestoreInvalid("Invalid resource path: " + vendor::echoed(path));
         segments.push_back(segment);
         start = slash + 1;
     }
@@ -147,10 +152,10 @@ struct FirestoreWrite {
 std::vector<std::string> documentSegmentsOf(const std::string& name, const std::string& base)
 {
     if (!name.starts_with(base + "/"))
-        firestoreInvalid("Document name \"" + name.substr(0, 200) + "\" lacks \"" + base + "/\".");
+        firestoreInvalid("Document name \"" + vendor::echoed(name) + "\" lacks \"" + base + "/\".");
     std::vector<std::string> segments = splitDocumentPath(std::string_view(name).substr(base.size() + 1));
     if (segments.size() % 2 != 0)
-        firestoreInvalid("Document name \"" + name.substr(0, 200) + "\" has an odd number of segments.");
+        firestoreInvalid("Document name \"" + vendor::echoed(name) + "\" has an odd number of segments.");
     return segments;
 }
 
@@ -259,12 +264,13 @@ Json applyWrite(FirestoreDocuments& documents, Database& db, const FirestoreWrit
     const std::string path = joinSegments(write.segments);
     const auto existing = documents.get(db, path);
     if (write.mustExist == true && !existing)
-        throw FirestoreFailure{404, "NOT_FOUND", "No document to update: " + base + "/" + path};
+        throw FirestoreFailure{404, "NOT_FOUND", "No document to update: " + base + "/" + vendor::echoed(path)};
     if (write.mustExist == false && existing)
-        throw FirestoreFailure{409, "ALREADY_EXISTS", "Document already exists: " + base + "/" + path};
+        throw FirestoreFailure{409, "ALREADY_EXISTS", "Document already exists: " + base + "/" + vendor::echoed(path)};
     if (write.updateTimeMustBe && (!existing || existing->updateTime != *write.updateTimeMustBe))
         throw FirestoreFailure{400, "FAILED_PRECONDITION",
-                               "The document was changed since the given update time: " + base + "/" + path};
+                               "The document was changed since the given update time: " + base + "/"
+                                   + vendor::echoed(path)};
 
     if (write.isDelete) {
         documents.remove(db, path);
@@ -287,7 +293,7 @@ Json applyWrite(FirestoreDocuments& documents, Database& db, const FirestoreWrit
         transformResults.push_back(now);
     }
     if (fields.dump().size() > maxDocumentBytes)
-        firestoreInvalid("Document '" + base + "/" + path
+        firestoreInvalid("Document '" + base + "/" + vendor::echoed(path)
                          + "' cannot be written because its size exceeds the maximum allowed size of 1,048,576 bytes.");
     documents.put(db, {path, fields, existing ? existing->createTime : commitTime, commitTime});
     Json result = Json{{"updateTime", commitTime}};
@@ -461,20 +467,33 @@ int nonNegativeCount(const Json& value, const char* what)
     return int(number.get<qint64>());
 }
 
-std::string firestorePageToken(qint64 offset, const std::string& listing)
-{
-    return id_token::encodeBase64Url(QByteArray::fromStdString(Json{{"o", offset}, {"l", listing}}.dump()))
-        .toStdString();
-}
+// No collection reaches the largest offset, which keeps a made-up token's sums in range.
+constexpr qint64 firestoreLargestOffset = 1000000000;
 
-qint64 firestorePageOffset(const std::string& token, const std::string& listing)
+// Where a listing's page starts: after the document of this id (a listing by name), or at this
+// offset among the ordered documents (any other order).
+struct FirestorePageStart {
+    std::optional<std::string> afterId;
+    qint64 offset = 0;
+};
+
+FirestorePageStart firestorePageStart(const std::string& token, const std::string& listing, bool byName)
 {
-    const auto bytes = id_token::decodeBase64Url(token);
-    const Json decoded = bytes ? Json::parse(bytes->toStdString(), nullptr, false) : Json();
-    if (!decoded.is_object() || !decoded.contains("o") || !decoded["o"].is_number_integer()
-        || decoded["o"].get<qint64>() < 0 || decoded.value("l", std::string()) != listing)
-        firestoreInvalid("Invalid page token.");
-    return decoded["o"].get<qint64>();
+    const std::optional<Json> position = page_tokens::decode(token, listing);
+    FirestorePageStart start;
+    if (position && byName && position->is_string()) {
+        // The id travels in Base64url: any id of up to 1,500 bytes fits a token of the address.
+        const auto id = id_token::decodeBase64Url(position->get_ref<const std::string&>());
+        if (id) {
+            start.afterId = id->toStdString();
+            return start;
+        }
+    } else if (position && !byName && position->is_number_integer() && position->get<qint64>() >= 0
+               && position->get<qint64>() <= firestoreLargestOffset) {
+        start.offset = position->get<qint64>();
+        return start;
+    }
+    firestoreInvalid("Invalid page token.");
 }
 
 // The documents of a collection that pass the filter, in order, each with its name and the
@@ -519,7 +538,8 @@ struct FirestoreQueryAnswer {
             out += '[' + dumped(Json{{"readTime", readTime}}) + ']';
             return false;
         }
-        for (size_t i = 0; i < documentsPerPiece && written < paths.size(); ++i, ++written) {
+        for (size_t i = 0; i < documentsPerPiece && written < paths.size() && out.size() < streamedPieceBytes;
+             ++i, ++written) {
             // The snapshot that listed the path holds its document.
             const std::optional<StoredDocument> document = documents->get(snapshot->database(), paths[written]);
             if (!document)
@@ -530,6 +550,43 @@ struct FirestoreQueryAnswer {
         if (written < paths.size())
             return true;
         out += ']';
+        return false;
+    }
+};
+
+// A page of a collection's listing, written out a few documents at a time from its snapshot:
+// {"documents": [...], "nextPageToken"?}, or {} for an empty page, as the whole answer dumped.
+struct FirestoreListAnswer {
+    static constexpr size_t documentsPerPiece = 8;
+
+    std::unique_ptr<CloudStore::Snapshot> snapshot;
+    FirestoreDocuments* documents = nullptr;
+    std::vector<std::string> paths;
+    std::string nextPageToken; // empty on the last page
+    size_t written = 0;
+    std::string base;
+    std::optional<std::vector<FieldPath>> mask;
+
+    bool next(std::string& out)
+    {
+        if (paths.empty()) {
+            out += nextPageToken.empty() ? "{}" : "{\"nextPageToken\":" + Json(nextPageToken).dump() + "}";
+            return false;
+        }
+        for (size_t i = 0; i < documentsPerPiece && written < paths.size() && out.size() < streamedPieceBytes;
+             ++i, ++written) {
+            const std::optional<StoredDocument> document = documents->get(snapshot->database(), paths[written]);
+            if (!document)
+                throw std::logic_error("a listed document is gone from its snapshot");
+            out += written == 0 ? "{\"documents\":[" : ",";
+            out += documentJson(base, *document, mask).dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        if (written < paths.size())
+            return true;
+        out += ']';
+        if (!nextPageToken.empty())
+            out += ",\"nextPageToken\":" + Json(nextPageToken).dump();
+        out += '}';
         return false;
     }
 };
@@ -583,11 +640,11 @@ bool FirestoreStandin::serve(const HostRequest& request, httplib::Response& resp
     try {
         if (project != m_project.toStdString())
             throw FirestoreFailure{403, "PERMISSION_DENIED",
-                                   "Permission denied on resource project " + project.substr(0, 100) + "."};
+                                   "Permission denied on resource project " + vendor::echoed(project) + "."};
         if (database != "(default)")
             throw FirestoreFailure{404, "NOT_FOUND",
-                                   "The database " + database.substr(0, 100) + " does not exist for project " + project
-                                       + "."};
+                                   "The database " + vendor::echoed(database) + " does not exist for project "
+                                       + vendor::echoed(project) + "."};
 
         Context context{request.http, std::nullopt, "projects/" + project + "/databases/(default)/documents", {}, {}};
         for (const char* method : {":runQuery", ":commit"}) {
@@ -651,7 +708,8 @@ void FirestoreStandin::getDocument(const Context& context, httplib::Response& re
     const std::string path = joinSegments(context.segments);
     const auto document = m_documents.store().withDatabase([&](Database& db) { return m_documents.get(db, path); });
     if (!document)
-        throw FirestoreFailure{404, "NOT_FOUND", "Document \"" + context.base + "/" + path + "\" not found."};
+        throw FirestoreFailure{404, "NOT_FOUND",
+                               "Document \"" + context.base + "/" + vendor::echoed(path) + "\" not found."};
     vendor::answerJson(response, 200, documentJson(context.base, *document, maskFromParams(context.http)));
 }
 
@@ -669,33 +727,58 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
             firestoreInvalid("Invalid orderBy.");
         order.push_back({orderField(words[0].toStdString()), words.size() == 2 && words[1] == QLatin1String("desc")});
     }
-    qint64 pageSize = 0;
+    qint64 pageSize = firestoreListPageSize;
     if (http.has_param("pageSize")) {
         bool ok = false;
-        pageSize = QString::fromStdString(http.get_param_value("pageSize")).toLongLong(&ok);
-        if (!ok || pageSize < 0)
+        const qint64 asked = QString::fromStdString(http.get_param_value("pageSize")).toLongLong(&ok);
+        if (!ok || asked < 0)
             firestoreInvalid("Invalid pageSize.");
+        // None asked (0) is the default; a page holds fewer than asked when it would be larger.
+        if (asked > 0)
+            pageSize = std::min(asked, firestoreListPageSize);
     }
-    const std::string listing = vendor::sha256Hex(collection + '\n' + orderBy).substr(0, 16);
-    const qint64 offset = http.has_param("pageToken") ? firestorePageOffset(http.get_param_value("pageToken"), listing)
-                                                      : 0;
+    const bool byName = std::all_of(order.begin(), order.end(),
+                                    [](const DocumentOrder& key) { return key.field.empty() && !key.descending; });
+    const std::string listing = page_tokens::listingKey({"documents", collection, byName ? "" : orderBy});
+    const std::string token = http.get_param_value("pageToken");
+    const FirestorePageStart start = token.empty() ? FirestorePageStart{} : firestorePageStart(token, listing, byName);
 
-    // From a snapshot: the order of the whole collection from its names and ordered values, then
-    // only the page's documents, so that a page of a large collection reads no more than itself.
-    const std::unique_ptr<CloudStore::Snapshot> snapshot = m_documents.store().snapshot();
-    Database& db = snapshot->database();
-    const std::vector<StoredDocument> keys = orderedKeys(m_documents, db, collection, {}, order);
-    const auto mask = maskFromParams(http);
-    Json list = Json::array();
-    const qint64 end = pageSize > 0 ? std::min<qint64>(offset + pageSize, qint64(keys.size())) : qint64(keys.size());
-    for (qint64 i = offset; i < end; ++i)
-        list.push_back(documentJson(context.base, *m_documents.get(db, keys[size_t(i)].path), mask));
-    Json answer = Json::object();
-    if (!list.empty())
-        answer["documents"] = list;
-    if (end < qint64(keys.size()))
-        answer["nextPageToken"] = firestorePageToken(end, listing);
-    vendor::answerJson(response, 200, answer);
+    // From a snapshot, the paths of the page and one more (which says whether a next page
+    // exists); the documents are read one at a time as the answer goes out. By name, only the
+    // page's names are read; in another order the order of the whole collection is taken from
+    // its names and ordered values first.
+    auto answer = std::make_shared<FirestoreListAnswer>();
+    answer->snapshot = m_documents.store().snapshot();
+    Database& db = answer->snapshot->database();
+    if (byName) {
+        const QString prefix = QString::fromStdString(collection + "/");
+        Statement rows(db,
+                       QStringLiteral("SELECT path FROM firestore_documents WHERE collection = ? AND path > ?"
+                                      " ORDER BY path LIMIT ?"));
+        rows.bindAll({QString::fromStdString(collection),
+                      start.afterId ? SqlValue(prefix + QString::fromStdString(*start.afterId)) : SqlValue(QString()),
+                      pageSize + 1});
+        while (rows.step())
+            answer->paths.push_back(rows.columnText(0).toStdString());
+    } else {
+        std::vector<StoredDocument> keys = orderedKeys(m_documents, db, collection, {}, order);
+        for (qint64 i = start.offset; i < qint64(keys.size()) && i <= start.offset + pageSize; ++i)
+            answer->paths.push_back(std::move(keys[size_t(i)].path));
+    }
+    if (qint64(answer->paths.size()) > pageSize) {
+        answer->paths.pop_back();
+        const std::string& last = answer->paths.back();
+        answer->nextPageToken = byName
+            ? page_tokens::encode(
+                id_token::encodeBase64Url(QByteArray::fromStdString(last.substr(collection.size() + 1))).toStdString(),
+                listing)
+            : page_tokens::encode(start.offset + pageSize, listing);
+    }
+    answer->documents = &m_documents;
+    answer->base = context.base;
+    answer->mask = maskFromParams(http);
+    answerStreamed(response, 200, "application/json; charset=UTF-8",
+                   [answer](std::string& out) { return answer->next(out); });
 }
 
 void FirestoreStandin::patchDocument(const Context& context, httplib::Response& response)
@@ -778,7 +861,7 @@ void FirestoreStandin::runQuery(const Context& context, httplib::Response& respo
     static const std::set<std::string> known{"from", "where", "orderBy", "offset", "limit", "select"};
     for (const auto& [member, value] : query.items()) {
         if (!known.contains(member))
-            firestoreInvalid("Unsupported query part: " + member.substr(0, 40));
+            firestoreInvalid("Unsupported query part: " + vendor::echoed(member));
     }
     static const Json noCollection;
     const auto fromMember = query.find("from");

@@ -1,6 +1,7 @@
 #include "cloud/standins/firestore_values.h"
 
 #include "cloud/request_json.h"
+#include "cloud/server_support.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -194,7 +195,7 @@ Json normalizedValueIn(const Json& value, bool insideArray, int depth)
         const Json fields = inner.contains("fields") ? normalizedFieldsIn(inner["fields"], depth + 1) : Json::object();
         return Json{{"mapValue", fields.empty() ? Json::object() : Json{{"fields", fields}}}};
     }
-    throw InvalidArgument("Unknown value kind: " + kind.substr(0, 40));
+    throw InvalidArgument("Unknown value kind: " + server::echoed(kind));
 }
 
 int signOf(long double a, long double b)

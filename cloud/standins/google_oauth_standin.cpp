@@ -345,7 +345,7 @@ void GoogleOAuthStandin::token(const httplib::Request& request, httplib::Respons
     }
     if (grantType.empty())
         return answerOAuthError(response, 400, "invalid_request", "Missing required parameter: grant_type");
-    answerOAuthError(response, 400, "unsupported_grant_type", "Invalid grant_type: " + grantType.substr(0, 100));
+    answerOAuthError(response, 400, "unsupported_grant_type", "Invalid grant_type: " + vendor::echoed(grantType));
 }
 
 void GoogleOAuthStandin::revoke(const httplib::Request& request, httplib::Response& response)

@@ -44,6 +44,7 @@ bool requireApiKey(const httplib::Request& request, const QString& apiKey, httpl
 bool requireKeyedPost(const httplib::Request& request, const QString& apiKey, httplib::Response& response);
 
 // The server's own helpers, by the names the stand-ins call them.
+using server::echoed;
 using server::nowMs;
 using server::randomBase64Url;
 using server::rfc3339Millis;

@@ -1,8 +1,13 @@
+#include "app/store/database.h"
+#include "cloud/store_quotas.h"
 #include "tests/cloud/standin_test_client.h"
 #include "tests/support/cloud_server.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace pelorin::test {
 
@@ -159,6 +164,109 @@ TEST_F(CalendarStandinTest, RefusesWhatTheCalendarRefuses)
     const std::string driveOnly = googleTokens(server->port(), "drive@example.com").accessToken;
     EXPECT_EQ(call("GET", eventsPath, {}, driveOnly).status, 403);
     EXPECT_EQ(call("GET", eventsPath, {}, "wrong-token").status, 401);
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+// 2,600 events: pages of at most 2,500 whose tokens walk them whole, also while a cleanup
+// deletes the events each page gave, which then no longer show.
+TEST_F(CalendarStandinTest, AListingFarLargerThanAPageWalksEveryEventOnce)
+{
+    ASSERT_FALSE(insert(calendarEvent("e0", {{"pelorin", "v1"}})).empty());
+    server->service().store().inTransaction([](Database& db) {
+        db.execute(QStringLiteral(
+            "WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < 2599)"
+            " INSERT INTO calendar_events (id, owner, resource) SELECT 'c' || n, owner,"
+            " json_set(resource, '$.id', 'c' || n, '$.summary', 'e' || n) FROM calendar_events, copies"));
+    });
+    std::vector<std::string> every;
+    for (int i = 0; i < 2600; ++i)
+        every.push_back(std::string("e").append(std::to_string(i)));
+
+    // Each page's events are deleted, as a cleanup deletes them, before the next is asked for
+    // (straight in the store: the calendar would take a call each).
+    const auto walk = [&](const std::string& query, bool deleting) {
+        std::pair<std::vector<std::string>, std::vector<size_t>> walked;
+        std::string token;
+        for (int page = 0; page < 100; ++page) {
+            const StandinReply reply = call("GET",
+                                            eventsPath + "?" + query + (token.empty() ? "" : "&pageToken=" + token));
+            EXPECT_EQ(reply.status, 200) << reply.text.substr(0, 200);
+            const Json items = reply.body.value("items", Json::array());
+            QStringList ids;
+            for (const Json& item : items) {
+                walked.first.push_back(item.value("summary", ""));
+                ids << QString::fromStdString(item.value("id", ""));
+            }
+            if (deleting)
+                server->service().store().inTransaction([&](Database& db) {
+                    for (const QString& id : ids)
+                        db.execute(QStringLiteral("UPDATE calendar_events SET resource = json_set(resource, '$.status',"
+                                                  " 'cancelled') WHERE id = ?"),
+                                   {id});
+                });
+            walked.second.push_back(items.size());
+            token = reply.body.value("nextPageToken", "");
+            if (token.empty())
+                break;
+        }
+        return walked;
+    };
+    EXPECT_EQ(walk("maxResults=5000&privateExtendedProperty=pelorin%3Dv1", false),
+              std::pair(every, std::vector<size_t>{2500, 100}));
+    const auto cleanup = walk("maxResults=1000", true);
+    EXPECT_EQ(cleanup.first, every);
+    EXPECT_EQ(cleanup.second, (std::vector<size_t>{1000, 1000, 600}));
+    EXPECT_EQ(summaries("maxResults=2500").size(), 0u);
+    EXPECT_EQ(summaries("maxResults=2500&showDeleted=true").size(), 2600u);
+
+    // A token belongs to the listing that gave it.
+    const std::string token
+        = call("GET", eventsPath + "?maxResults=1&showDeleted=true").body.value("nextPageToken", "");
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(call("GET", eventsPath + "?maxResults=1&showDeleted=true&pageToken=" + token).status, 200);
+    EXPECT_EQ(call("GET", eventsPath + "?maxResults=1&pageToken=" + token).status, 400);
+}
+
+// At an account's quota of events or of their bytes a new event, or a larger one, is refused in
+// the calendar's words and leaves nothing behind; a deletion still goes through.
+TEST_F(CalendarStandinTest, EventsStopAtTheAccountsQuotaAndARefusedWriteLeavesNothing)
+{
+    cloud::StoreQuotas quotas;
+    quotas.calendarEventsPerAccount = 3;
+    server->service().store().setQuotas(quotas);
+    const auto refusal = [](const StandinReply& reply) {
+        const Json& error = reply.body.value("error", Json::object());
+        return std::to_string(reply.status) + " "
+            + error.value("errors", Json::array({Json::object()})).at(0).value("reason", "") + ": "
+            + error.value("message", "");
+    };
+    const std::string full = "403 quotaExceeded: Calendar usage limits exceeded.";
+    const std::string first = insert(calendarEvent("a"));
+    insert(calendarEvent("b"));
+    insert(calendarEvent("c"));
+    EXPECT_EQ(refusal(call("POST", eventsPath, calendarEvent("d").dump())), full);
+    EXPECT_EQ(summaries("maxResults=10"), (std::vector<std::string>{"a", "b", "c"}));
+    // A deleted event stays in the calendar and so in the count.
+    EXPECT_EQ(call("DELETE", eventsPath + "/" + first).status, 204);
+    EXPECT_EQ(refusal(call("POST", eventsPath, calendarEvent("d").dump())), full);
+
+    // The bytes as they stand now are the quota: an event grown by a character is refused.
+    quotas.calendarEventBytesPerAccount = server->service().store().withDatabase(
+        [](Database& db) { return db.scalar(QStringLiteral("SELECT bytes FROM calendar_usage")).toInt(); });
+    server->service().store().setQuotas(quotas);
+    const Json listed = call("GET", eventsPath + "?maxResults=10").body.at("items");
+    const std::string id = listed.at(0).value("id", "");
+    EXPECT_EQ(refusal(call("PATCH", eventsPath + "/" + id, Json{{"summary", "bb"}}.dump())), full);
+    EXPECT_EQ(call("GET", eventsPath + "/" + id).body.value("summary", ""), "b");
+    EXPECT_EQ(call("PATCH", eventsPath + "/" + id, Json{{"summary", ""}}.dump()).status, 200);
+    EXPECT_EQ(call("DELETE", eventsPath + "/" + id).status, 204);
+
+    // Another account has room of its own.
+    const std::string other = googleTokens(server->port(), "other@example.com", calendarScope).accessToken;
+    EXPECT_EQ(call("POST", eventsPath, calendarEvent("theirs").dump(), other).status, 200);
 }
 
 } // namespace pelorin::test

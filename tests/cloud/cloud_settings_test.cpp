@@ -4,6 +4,8 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace pelorin::test {
@@ -100,16 +102,49 @@ TEST_F(CloudSettingsTest, QuotasAreReadAndMustBeWholeNumbersFromOne)
     EXPECT_EQ(defaults.quotas.sharedRecordsPerWorkspace, 100000);
     EXPECT_EQ(defaults.quotas.driveBytesPerAccount, std::int64_t(2) * 1024 * 1024 * 1024);
     const cloud::CloudSettings set = settingsFrom(QStringLiteral(
-        "--quota-shared-records 7 --quota-shared-record-bytes 8 --quota-attachment-bytes 9 --quota-documents 10 --quota-drive-bytes 4294967296"));
+        "--quota-shared-records 7 --quota-shared-record-bytes 8 --quota-attachment-bytes 9 --quota-documents 10 --quota-drive-bytes 4294967296"
+        " --quota-workspaces 11 --quota-shared-tasks 12 --quota-commit-answer-bytes 13 --quota-calendar-events 14"
+        " --quota-calendar-bytes 15"));
     EXPECT_EQ(set.quotas.sharedRecordsPerWorkspace, 7);
     EXPECT_EQ(set.quotas.sharedRecordBytesPerWorkspace, 8);
     EXPECT_EQ(set.quotas.attachmentBytesPerWorkspace, 9);
     EXPECT_EQ(set.quotas.documentsPerAccount, 10);
     EXPECT_EQ(set.quotas.driveBytesPerAccount, std::int64_t(4294967296));
-    for (const char* arguments :
-         {"--quota-shared-records 0", "--quota-documents -3", "--quota-drive-bytes 2GB", "--quota-attachment-bytes"}) {
+    EXPECT_EQ(set.quotas.workspacesPerAccount, 11);
+    EXPECT_EQ(set.quotas.sharedTasksPerWorkspace, 12);
+    EXPECT_EQ(set.quotas.commitAnswerBytesPerWorkspace, 13);
+    EXPECT_EQ(set.quotas.calendarEventsPerAccount, 14);
+    EXPECT_EQ(set.quotas.calendarEventBytesPerAccount, 15);
+    for (const char* arguments : {"--quota-shared-records 0", "--quota-documents -3", "--quota-drive-bytes 2GB",
+                                  "--quota-attachment-bytes", "--quota-workspaces 0", "--quota-calendar-bytes -1"}) {
         SCOPED_TRACE(arguments);
         EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
+    }
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+// The README's table of quotas has a row for each quota option the program takes.
+TEST_F(CloudSettingsTest, EveryQuotaOptionHasItsRowInTheReadmeTable)
+{
+    QFile readme(QDir(qEnvironmentVariable("PELORIN_SOURCE_DIR")).filePath(QStringLiteral("README.md")));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    QStringList rows;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('|')))
+            rows << line;
+    }
+    static const QRegularExpression option(QStringLiteral("--quota-[a-z-]+"));
+    QStringList options;
+    for (auto match = option.globalMatch(cloud::CloudSettings::usage()); match.hasNext();)
+        options << match.next().captured();
+    options.removeDuplicates();
+    EXPECT_GE(options.size(), 10);
+    for (const QString& name : options) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(rows.filter(QStringLiteral("(`%1`)").arg(name)).size(), 1);
     }
 }
 

@@ -94,6 +94,22 @@ protected:
         return reply.body["error"].value("status", "") + ": " + reply.body["error"].value("message", "");
     }
 
+    // Every record of a table as the caller lists it, page after page.
+    cloud::Json recordsOf(const IdentitySession& caller, const std::string& workspace, const std::string& table)
+    {
+        cloud::Json all = cloud::Json::array();
+        cloud::Json request{{"op", "listRecords"}, {"boatId", workspace}, {"table", table}};
+        for (int page = 0; page < 1000; ++page) {
+            const cloud::Json answer = result(caller, request);
+            for (const cloud::Json& record : answer.value("records", cloud::Json::array()))
+                all.push_back(record);
+            if (!answer.contains("nextPageToken"))
+                return all;
+            request["pageToken"] = answer.at("nextPageToken");
+        }
+        ADD_FAILURE() << "the listing of " << table << " did not end";
+        return all;
+    }
     // Every table's records as the owner lists them: the whole store of the workspace.
     cloud::Json everyRecord(const std::string& workspace)
     {
@@ -102,13 +118,10 @@ protected:
              {"document_records", "medical_items", "service_records", "service_history", "maintenance_tasks",
               "maintenance_log", "engine_hours", "fuel_records", "boat_finance_expenses", "boat_charters",
               "boat_config", "hydraulic_equipment", "service_checklists", "inventory_items", "inventory_movements"})
-            all[table] = result(owner, {{"op", "listRecords"}, {"boatId", workspace}, {"table", table}}).at("records");
+            all[table] = recordsOf(owner, workspace, table);
         return all;
     }
-    cloud::Json records(const std::string& table)
-    {
-        return result(owner, {{"op", "listRecords"}, {"boatId", boatId}, {"table", table}}).at("records");
-    }
+    cloud::Json records(const std::string& table) { return recordsOf(owner, boatId, table); }
 
     // Creates one document record as the owner and returns its id.
     std::string createDocument(const std::string& requestId,

@@ -8,6 +8,10 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace pelorin::test {
 
 using cloud::Json;
@@ -658,6 +662,76 @@ TEST(BoatProfileFields, AreTheBoatsTableLessItsOwnColumns)
         fields.emplace_back(field.key, type);
     }
     EXPECT_EQ(fields, columns);
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+// 2,500 records of one table: pages of 1,000 in the order they were made, whose tokens walk the
+// table whole for a listing and an export, also while a set deletes what the pages gave.
+TEST_F(CrewSharedBoatTest, RecordsComeInPagesWhoseTokensWalkTheTableWhole)
+{
+    std::vector<std::string> made;
+    for (int set = 0; set < 3; ++set) {
+        Json changes = Json::array();
+        for (int i = set * 1000; i < std::min(2500, (set + 1) * 1000); ++i) {
+            const std::string requestId = "log-" + std::to_string(i);
+            changes.push_back(crewCreate("maintenance_log", requestId, {{"task_key", "oil"}}));
+            made.push_back(crewIdOf(requestId));
+        }
+        ASSERT_EQ(outcome(call(owner,
+                               {{"op", "commitRecords"},
+                                {"boatId", boatId},
+                                {"requestId", "set-" + std::to_string(set)},
+                                {"changes", changes}})),
+                  "OK");
+    }
+    const auto walk = [&](const char* op, bool deleting) {
+        std::pair<std::vector<std::string>, std::vector<size_t>> walked;
+        Json request{{"op", op}, {"boatId", boatId}, {"table", "maintenance_log"}};
+        for (int page = 0; page < 100; ++page) {
+            const Json answer = result(owner, request);
+            Json deletions = Json::array();
+            for (const Json& record : answer.at("records")) {
+                walked.first.push_back(record.at("id"));
+                deletions.push_back({{"table", "maintenance_log"},
+                                     {"action", "delete"},
+                                     {"recordId", record.at("id")},
+                                     {"revision", record.at("revision")}});
+            }
+            walked.second.push_back(answer.at("records").size());
+            if (deleting) {
+                EXPECT_EQ(outcome(call(owner,
+                                       {{"op", "commitRecords"},
+                                        {"boatId", boatId},
+                                        {"requestId", "cleanup-" + std::to_string(page)},
+                                        {"changes", deletions}})),
+                          "OK");
+            }
+            if (!answer.contains("nextPageToken"))
+                break;
+            request["pageToken"] = answer.at("nextPageToken");
+        }
+        return walked;
+    };
+    EXPECT_EQ(walk("listRecords", false), std::pair(made, std::vector<size_t>{1000, 1000, 500}));
+    EXPECT_EQ(walk("exportRecords", false).first, made);
+
+    // A token names a place in its own table's listing only.
+    const std::string token
+        = result(owner, {{"op", "listRecords"}, {"boatId", boatId}, {"table", "maintenance_log"}}).at("nextPageToken");
+    for (const Json& wrong : {Json{{"table", "document_records"}, {"pageToken", token}},
+                              Json{{"table", "maintenance_log"}, {"pageToken", "bm9ib2R5"}},
+                              Json{{"table", "maintenance_log"}, {"pageToken", 3}}}) {
+        SCOPED_TRACE(wrong.dump());
+        Json request{{"op", "listRecords"}, {"boatId", boatId}};
+        request.update(wrong);
+        EXPECT_EQ(outcome(call(owner, request)), "INVALID_ARGUMENT: pageToken is not a token of this listing.");
+    }
+
+    EXPECT_EQ(walk("listRecords", true).first, made);
+    EXPECT_EQ(records("maintenance_log"), Json::array());
 }
 
 } // namespace pelorin::test

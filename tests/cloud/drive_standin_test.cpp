@@ -1,11 +1,16 @@
+#include "app/store/database.h"
 #include "cloud/cloud_store.h"
 #include "cloud/standins/drive_files.h"
+#include "cloud/store_quotas.h"
 #include "tests/cloud/standin_test_client.h"
 #include "tests/support/cloud_server.h"
 #include "tests/support/test_environment.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace pelorin::test {
 
@@ -355,11 +360,12 @@ TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
         return db.tableColumns(QStringLiteral("drive_files"));
     }).contains(QStringLiteral("content")));
     EXPECT_EQ(files.content(QStringLiteral("sub-1"), QStringLiteral("file-1")), QByteArray("{}"));
-    const std::vector<cloud::DriveFile> listed = files.list(QStringLiteral("sub-1"));
-    ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed.front().name, QStringLiteral("a.json"));
-    EXPECT_EQ(listed.front().version, 3);
-    EXPECT_EQ(listed.front().size, 2);
+    const std::unique_ptr<cloud::DriveFileRows> listed = files.rows(QStringLiteral("sub-1"));
+    ASSERT_TRUE(listed->next());
+    EXPECT_EQ(listed->file().name, QStringLiteral("a.json"));
+    EXPECT_EQ(listed->file().version, 3);
+    EXPECT_EQ(listed->file().size, 2);
+    EXPECT_FALSE(listed->next());
 
     // Writes go on from where the old store left off; a removed file takes its content along.
     cloud::DriveFile next;
@@ -375,6 +381,119 @@ TEST_F(DriveStoreTest, AStoreFromBeforeTheContentTableKeepsItsFiles)
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM drive_contents")).toInt();
     }),
               0);
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+// 2,500 files, half of them in the trash: pages of up to 1,000 whose tokens walk them whole, in
+// the order they were made, by name and under a query.
+TEST_F(DriveStandinTest, AListingFarLargerThanAPageWalksEveryFileOnce)
+{
+    upload(Json{{"name", "n2499"}}, "x");
+    // Copies made later have names earlier in the alphabet; every other one is in the trash.
+    server->service().store().inTransaction([](Database& db) {
+        db.execute(QStringLiteral(
+            "WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < 2499)"
+            " INSERT INTO drive_files (id, owner, name, mime_type, parent, version, created_ms, modified_ms, trashed,"
+            " size, md5, change_seq) SELECT 'copy' || n, owner, printf('n%04d', 2499 - n), mime_type, parent, version,"
+            " created_ms + n, modified_ms + n, n % 2, size, md5, change_seq + n FROM drive_files, copies"
+            " WHERE is_root = 0"));
+    });
+    const auto walk = [&](const std::string& query) {
+        std::pair<std::vector<std::string>, std::vector<size_t>> walked;
+        std::string token;
+        for (int page = 0; page < 100; ++page) {
+            const StandinReply reply = list("pageSize=1000&fields=nextPageToken,files(name)" + query
+                                            + (token.empty() ? "" : "&pageToken=" + token));
+            EXPECT_EQ(reply.status, 200) << reply.text.substr(0, 200);
+            const std::vector<std::string> found = names(reply);
+            walked.first.insert(walked.first.end(), found.begin(), found.end());
+            walked.second.push_back(found.size());
+            token = reply.body.value("nextPageToken", "");
+            if (token.empty())
+                break;
+        }
+        return walked;
+    };
+    std::vector<std::string> made;
+    for (int i = 2499; i >= 0; --i)
+        made.push_back(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')).toStdString());
+    const std::vector<std::string> byName(made.rbegin(), made.rend());
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < made.size(); i += 2)
+        kept.push_back(made[i]);
+
+    EXPECT_EQ(walk(""), std::pair(made, std::vector<size_t>{1000, 1000, 500}));
+    EXPECT_EQ(walk("&orderBy=name"), std::pair(byName, std::vector<size_t>{1000, 1000, 500}));
+    EXPECT_EQ(walk("&q=" + cloud::vendor::percentEncode("trashed = false")),
+              std::pair(kept, std::vector<size_t>{1000, 250}));
+    const auto newestFirst = walk("&orderBy=modifiedTime%20desc&q=" + cloud::vendor::percentEncode("trashed = false"));
+    EXPECT_EQ(newestFirst.first, std::vector<std::string>(kept.rbegin(), kept.rend()));
+}
+
+// A file's description, media type and properties have bounds, and its metadata counts with its
+// content in the account's quota: on every path that writes it, a refused write keeps nothing.
+TEST_F(DriveStandinTest, MetadataIsBoundedAndCountedOnEveryPathThatWritesIt)
+{
+    const std::string id = upload(Json{{"name", "kept.json"}}, "{}").at("id");
+    const std::string multipart = "multipart/related; boundary=\"b-1\"";
+    const auto everyPath = [&](const Json& metadata) {
+        const std::string body = multipartBody(metadata, "{}", "application/json", "b-1");
+        return std::vector<StandinReply>{
+            call("POST", drivePath, owner, metadata.dump(), "application/json"),
+            call("POST", uploadPath + "?uploadType=multipart", owner, body, multipart),
+            call("PATCH", drivePath + "/" + id, owner, metadata.dump(), "application/json"),
+            call("PATCH", uploadPath + "/" + id + "?uploadType=multipart", owner, body, multipart),
+        };
+    };
+    const auto files = [&] { return list("fields=files(name,description,appProperties,mimeType)").body.at("files"); };
+    const Json before = files();
+    Json manyProperties = Json::object();
+    for (int i = 0; i < 31; ++i)
+        manyProperties[std::string("p").append(std::to_string(i))] = "v";
+    const struct {
+        const char* label;
+        Json metadata;
+    } bounded[] = {
+        {"a description past 32 KiB", {{"description", std::string(32 * 1024 + 1, 'd')}}},
+        {"31 appProperties", {{"appProperties", manyProperties}}},
+        {"31 properties", {{"properties", manyProperties}}},
+        {"a media type of 256 bytes", {{"mimeType", "text/" + std::string(251, 't')}}},
+    };
+    for (const auto& row : bounded) {
+        SCOPED_TRACE(row.label);
+        for (const StandinReply& reply : everyPath(row.metadata))
+            EXPECT_EQ(reply.status, 400) << reply.text.substr(0, 200);
+        EXPECT_EQ(files(), before);
+    }
+    EXPECT_EQ(call("POST", uploadPath + "?uploadType=media", owner, "x", "text/" + std::string(251, 't')).status, 400);
+    EXPECT_EQ(files(), before);
+    const StandinReply longest = call("PATCH", drivePath + "/" + id + "?fields=description", owner,
+                                      Json{{"description", std::string(32 * 1024, 'd')}}.dump(), "application/json");
+    ASSERT_EQ(longest.status, 200) << longest.text.substr(0, 200);
+    ASSERT_EQ(call("PATCH", drivePath + "/" + id, owner, R"({"description":null})", "application/json").status, 200);
+
+    // The quota is what the drive holds now: one more byte of metadata anywhere is refused.
+    cloud::StoreQuotas quotas;
+    quotas.driveBytesPerAccount = server->service().store().withDatabase(
+        [](Database& db) { return db.scalar(QStringLiteral("SELECT bytes FROM drive_usage")).toInt(); });
+    server->service().store().setQuotas(quotas);
+    const Json atQuota = files();
+    for (const StandinReply& reply : everyPath(Json{{"description", "d"}})) {
+        EXPECT_EQ(reply.status, 403) << reply.text.substr(0, 200);
+        EXPECT_EQ(reply.body.at("error").at("errors").at(0).value("reason", ""), "storageQuotaExceeded");
+    }
+    EXPECT_EQ(call("POST", drivePath, owner,
+                   Json{{"name", "f"}, {"mimeType", "application/vnd.google-apps.folder"}}.dump(), "application/json")
+                  .status,
+              403);
+    EXPECT_EQ(files(), atQuota);
+    // A name three bytes shorter leaves room for a description of three.
+    ASSERT_EQ(call("PATCH", drivePath + "/" + id, owner, R"({"name":"k.json"})", "application/json").status, 200);
+    EXPECT_EQ(call("PATCH", drivePath + "/" + id, owner, R"({"description":"dddd"})", "application/json").status, 403);
+    EXPECT_EQ(call("PATCH", drivePath + "/" + id, owner, R"({"description":"ddd"})", "application/json").status, 200);
 }
 
 } // namespace pelorin::test

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace pelorin::test {
 
 using cloud::Json;
@@ -302,6 +306,88 @@ TEST_F(FirestoreStandinTest, WronglyTypedMembersAreInvalidArguments)
     EXPECT_EQ(commit.status, 400) << commit.text;
     EXPECT_EQ(commit.body["error"]["status"], "INVALID_ARGUMENT") << commit.text;
     EXPECT_EQ(call("GET", snapshots() + "/1").status, 200);
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+// A collection of 650 documents, listed without a page size, with one too large, in another
+// order, and while a cleanup deletes what each page gave: pages of at most 300 whose tokens
+// walk the collection whole, each document once.
+TEST_F(FirestoreStandinTest, AListingFarLargerThanAPageWalksTheCollectionWhole)
+{
+    std::vector<std::string> every;
+    for (int batch = 0; batch < 2; ++batch) {
+        Json writes = Json::array();
+        for (int i = batch * 325; i < (batch + 1) * 325; ++i) {
+            const std::string id = QStringLiteral("d%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+            every.push_back(id);
+            writes.push_back({{"update",
+                               {{"name", base() + snapshots() + "/" + id},
+                                {"fields", {{"n", {{"integerValue", std::to_string(i)}}}}}}}});
+        }
+        ASSERT_EQ(call("POST", ":commit", Json{{"writes", writes}}).status, 200);
+    }
+    // Walks the listing, running between pages what a caller does meanwhile; the ids in the
+    // order listed and the size of each page.
+    const auto walk = [&](const std::string& query, const std::function<void(const Json& page)>& meanwhile) {
+        std::pair<std::vector<std::string>, std::vector<size_t>> walked;
+        std::string token;
+        for (int page = 0; page < 100; ++page) {
+            const StandinReply reply = call("GET",
+                                            snapshots() + "?" + query + (token.empty() ? "" : "&pageToken=" + token));
+            EXPECT_EQ(reply.status, 200) << reply.text.substr(0, 200);
+            const Json documents = reply.body.value("documents", Json::array());
+            for (const Json& document : documents) {
+                const std::string name = document.at("name");
+                walked.first.push_back(name.substr(name.rfind('/') + 1));
+            }
+            walked.second.push_back(documents.size());
+            meanwhile(documents);
+            token = reply.body.value("nextPageToken", "");
+            if (token.empty())
+                break;
+        }
+        return walked;
+    };
+    const auto nothing = [](const Json&) {};
+
+    EXPECT_EQ(walk("", nothing), std::pair(every, std::vector<size_t>{300, 300, 50}));
+    EXPECT_EQ(walk("pageSize=0", nothing).second, (std::vector<size_t>{300, 300, 50}));
+    EXPECT_EQ(walk("pageSize=1000", nothing).second, (std::vector<size_t>{300, 300, 50}));
+    std::vector<std::string> descending(every.rbegin(), every.rend());
+    const auto byNumber = walk("pageSize=64&orderBy=n%20desc", nothing);
+    EXPECT_EQ(byNumber.first, descending);
+    EXPECT_EQ(byNumber.second.size(), 11u);
+
+    // A page's documents deleted before the next page is asked for leave the rest in place.
+    const auto cleanup = walk("pageSize=100", [&](const Json& documents) {
+        Json writes = Json::array();
+        for (const Json& document : documents)
+            writes.push_back({{"delete", document.at("name")}});
+        EXPECT_EQ(call("POST", ":commit", Json{{"writes", writes}}).status, 200);
+    });
+    EXPECT_EQ(cleanup.first, every);
+    EXPECT_EQ(call("GET", snapshots()).body, Json::object());
+
+    // A token is of its own listing only.
+    const std::string ordered = call("GET", snapshots() + "?pageSize=1&orderBy=n").body.value("nextPageToken", "");
+    EXPECT_TRUE(ordered.empty());
+    ASSERT_EQ(call("PATCH", snapshots() + "/a", Json{{"fields", {{"n", {{"integerValue", "1"}}}}}}).status, 200);
+    ASSERT_EQ(call("PATCH", snapshots() + "/b", Json{{"fields", {{"n", {{"integerValue", "2"}}}}}}).status, 200);
+    const std::string byName = call("GET", snapshots() + "?pageSize=1").body.value("nextPageToken", "");
+    ASSERT_FALSE(byName.empty());
+    for (const std::string& wrong :
+         {snapshots() + "?pageSize=1&orderBy=n%20desc&pageToken=" + byName,
+          "/account_backups/" + uid + "/other?pageToken=" + byName, snapshots() + "?pageToken=bm9ib2R5"}) {
+        SCOPED_TRACE(wrong);
+        const StandinReply refused = call("GET", wrong);
+        EXPECT_EQ(refused.status, 400);
+        EXPECT_EQ(refused.body.at("error").value("message", ""), "Invalid page token.");
+    }
+    EXPECT_EQ(call("GET", snapshots() + "?pageSize=1&pageToken=" + byName).body.at("documents").at(0).at("name"),
+              base() + snapshots() + "/b");
 }
 
 } // namespace pelorin::test

@@ -1,3 +1,4 @@
+#include "app/store/database.h"
 #include "cloud/functions/marine_advertisements_functions.h"
 #include "tests/cloud/cloud_test_client.h"
 #include "tests/cloud/standin_test_client.h"
@@ -9,6 +10,8 @@
 #include <QByteArray>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pelorin::test {
 
@@ -340,6 +343,66 @@ TEST_F(MarineDirectoryFunctionsTest, AnUploadedBannerIsServedToAnyoneAtItsAddres
     result("marineAdvertisements", {{"op", "save"}, {"item", item}}, admiral);
     const Json listed = result("marineAdvertisements", {{"op", "list"}}, user)["items"];
     EXPECT_EQ(listed[0]["imageUrl"], url);
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+// 1,100 entries, every third unpublished, many of one name in two cases: pages of 500 in
+// case-folded name order, then the order they were made, whose tokens walk the list whole for
+// each reader, and a token of one reader's listing is no token of another's.
+TEST_F(MarineDirectoryFunctionsTest, ThePublicServicesComeInPagesThatWalkTheListWhole)
+{
+    result("marinePublicServices", {{"op", "save"}, {"item", service("seed", true)}}, admiral);
+    server->service().store().inTransaction([](Database& db) {
+        db.execute(QStringLiteral(
+            "WITH RECURSIVE copies(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM copies WHERE n < 1099)"
+            " INSERT INTO marine_public_services (id, name, category, region, city, address, phone, email, website,"
+            " vhf, description, active, created_ms, updated_ms)"
+            " SELECT 'copy' || n, CASE WHEN n < 400 THEN (CASE n % 2 WHEN 0 THEN 'port' ELSE 'Port' END)"
+            " ELSE printf('Quay %04d', 1099 - n) END, category, region, city, address, phone, email, website, vhf,"
+            " description, n % 3 <> 0, created_ms + n, updated_ms FROM marine_public_services, copies"
+            " WHERE name = 'seed'"));
+        db.execute(QStringLiteral("DELETE FROM marine_public_services WHERE name = 'seed'"));
+    });
+    // The entries as each reader should see them: names case-folded, ties in the order made.
+    std::vector<std::string> every;
+    std::vector<std::string> published;
+    for (int n = 0; n < 400; ++n) {
+        every.push_back("copy" + std::to_string(n));
+        if (n % 3 != 0)
+            published.push_back("copy" + std::to_string(n));
+    }
+    for (int n = 1099; n >= 400; --n) {
+        every.push_back("copy" + std::to_string(n));
+        if (n % 3 != 0)
+            published.push_back("copy" + std::to_string(n));
+    }
+    const auto walk = [&](const IdentitySession& reader) {
+        std::pair<std::vector<std::string>, std::vector<size_t>> walked;
+        Json request{{"op", "list"}};
+        for (int page = 0; page < 100; ++page) {
+            const Json answer = result("marinePublicServices", request, reader);
+            for (const Json& item : answer.at("items"))
+                walked.first.push_back(item.value("id", ""));
+            walked.second.push_back(answer.at("items").size());
+            if (!answer.contains("nextPageToken"))
+                break;
+            request["pageToken"] = answer.at("nextPageToken");
+        }
+        return walked;
+    };
+    EXPECT_EQ(walk(admiral), std::pair(every, std::vector<size_t>{500, 500, 100}));
+    EXPECT_EQ(walk(user), std::pair(published, std::vector<size_t>{500, 233}));
+
+    const std::string adminToken = result("marinePublicServices", {{"op", "list"}}, admiral).at("nextPageToken");
+    for (const Json& token : {Json(adminToken), Json("bm9ib2R5"), Json(7)}) {
+        SCOPED_TRACE(token.dump());
+        const CloudReply refused = callFunction("marinePublicServices", {{"op", "list"}, {"pageToken", token}}, &user);
+        EXPECT_EQ(outcome(refused), "INVALID_ARGUMENT");
+        EXPECT_EQ(refused.body["error"].value("message", ""), "pageToken is not a token of this listing.");
+    }
 }
 
 } // namespace pelorin::test

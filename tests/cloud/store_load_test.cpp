@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -109,15 +110,29 @@ private:
     std::thread m_thread;
 };
 
-// Sends the request and counts the answer's bytes without keeping them.
+// Sends the request and counts the answer's bytes without keeping them, but for its end, where
+// a listing writes the token of its next page.
 struct CountedAnswer {
     int status = 0;
     std::int64_t bytes = 0;
+    std::string tail;
+
+    // The answer's "nextPageToken", empty on a last page.
+    std::string nextPageToken() const
+    {
+        const std::string key = "\"nextPageToken\":\"";
+        const size_t at = tail.rfind(key);
+        if (at == std::string::npos)
+            return {};
+        const size_t start = at + key.size();
+        return tail.substr(start, tail.find('"', start) - start);
+    }
 };
 
 CountedAnswer countedRequest(int port, const std::string& method, const std::string& path, const std::string& body,
                              const httplib::Headers& headers)
 {
+    constexpr size_t keptTail = 8192;
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(std::chrono::seconds(120));
     CountedAnswer counted;
@@ -126,13 +141,41 @@ CountedAnswer countedRequest(int port, const std::string& method, const std::str
     request.path = path;
     request.headers = headers;
     request.body = body;
-    request.content_receiver = [&](const char*, size_t length, uint64_t, uint64_t) {
+    request.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
         counted.bytes += std::int64_t(length);
+        counted.tail.append(data, length);
+        if (counted.tail.size() > 2 * keptTail)
+            counted.tail.erase(0, counted.tail.size() - keptTail);
         return true;
     };
     if (const httplib::Result result = client.send(request))
         counted.status = result->status;
     return counted;
+}
+
+// A listing walked page after page; each page is sent by send, given the token of the page
+// before (empty for the first).
+struct CountedPages {
+    int pages = 0;
+    std::int64_t bytes = 0;
+    std::int64_t largest = 0;
+};
+
+CountedPages countedPages(const std::function<CountedAnswer(const std::string& token)>& send)
+{
+    CountedPages walked;
+    std::string token;
+    do {
+        const CountedAnswer page = send(token);
+        EXPECT_EQ(page.status, 200) << "page " << walked.pages;
+        if (page.status != 200)
+            break;
+        walked.pages += 1;
+        walked.bytes += page.bytes;
+        walked.largest = std::max(walked.largest, page.bytes);
+        token = page.nextPageToken();
+    } while (!token.empty() && walked.pages < 100000);
+    return walked;
 }
 
 } // namespace
@@ -231,15 +274,19 @@ TEST_F(StoreLoadTest, ReadingEverySharedRecordAtTheQuotaHoldsUpNobody)
     const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
     measure("every shared record", [&] {
         std::int64_t bytes = 0;
+        std::int64_t largest = 0;
         for (const char* table : {"document_records", "maintenance_log", "inventory_items", "boat_charters"}) {
-            const Json request{{"data", {{"op", "listRecords"}, {"boatId", boatId}, {"table", table}}}};
-            const CountedAnswer answer = countedRequest(server->port(), "POST", functionPath("crewAccess"),
-                                                        request.dump(), headers);
-            EXPECT_EQ(answer.status, 200) << table;
-            bytes += answer.bytes;
+            const CountedPages walked = countedPages([&](const std::string& token) {
+                Json request{{"data", {{"op", "listRecords"}, {"boatId", boatId}, {"table", table}}}};
+                if (!token.empty())
+                    request["data"]["pageToken"] = token;
+                return countedRequest(server->port(), "POST", functionPath("crewAccess"), request.dump(), headers);
+            });
+            bytes += walked.bytes;
+            largest = std::max(largest, walked.largest);
         }
         EXPECT_GT(bytes, used);
-        return bytes;
+        return largest;
     });
 }
 
@@ -281,14 +328,133 @@ TEST_F(StoreLoadTest, AQueryOfEveryBackupDocumentAtTheQuotaHoldsUpNobody)
     });
 }
 
+TEST_F(StoreLoadTest, AListingOfEveryBackupDocumentWithoutAPageSizeHoldsUpNobody)
+{
+    const std::string documents = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents";
+    const std::string collection = "account_backups/" + owner.uid + "/snapshots";
+    const Json document{{"fields", {{"chunk", {{"stringValue", std::string(1000000, 'c')}}}}}};
+    ASSERT_EQ(standinRequest(server->port(), "PATCH", documents + "/" + collection + "/d0", document.dump(),
+                             "application/json", bearer(owner.idToken))
+                  .status,
+              200);
+    const std::int64_t count = loadMiB();
+    server->service().store().inTransaction([&](Database& db) {
+        for (std::int64_t i = 1; i < count; ++i)
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO firestore_documents (path, collection, fields, create_time, update_time)"
+                    " SELECT ?, collection, fields, create_time, update_time FROM firestore_documents WHERE path = ?"),
+                {QString::fromStdString(collection + "/d" + std::to_string(i)),
+                 QString::fromStdString(collection + "/d0")});
+    });
+
+    const httplib::Headers headers{{"Authorization", "Bearer " + owner.idToken}};
+    measure("document listing without a page size", [&] {
+        const CountedPages walked = countedPages([&](const std::string& token) {
+            return countedRequest(server->port(), "GET",
+                                  documents + "/" + collection + (token.empty() ? "" : "?pageToken=" + token), {},
+                                  headers);
+        });
+        EXPECT_GT(walked.bytes, count * 1000000);
+        return walked.largest;
+    });
+}
+
+TEST_F(StoreLoadTest, AListingOfCalendarEventsWithTheirDescriptionsAtTheQuotaHoldsUpNobody)
+{
+    const std::string scope = signInScope + " https://www.googleapis.com/auth/calendar.events.owned";
+    const std::string accessToken = googleTokens(server->port(), "owner@example.com", scope).accessToken;
+    ASSERT_FALSE(accessToken.empty());
+    const std::string events = "/www.googleapis.com/calendar/v3/calendars/primary/events";
+    const Json event{{"summary", "Survey"},
+                     {"description", std::string(1000000, 'd')},
+                     {"start", {{"date", "2026-06-01"}}},
+                     {"end", {{"date", "2026-06-02"}}}};
+    ASSERT_EQ(
+        standinRequest(server->port(), "POST", events, event.dump(), "application/json", bearer(accessToken)).status,
+        200);
+    // One event of 1 MB a MiB, copied under new ids in the store.
+    const std::int64_t used = server->service().store().inTransaction([&](Database& db) {
+        db.execute(
+            QStringLiteral("WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < ?)"
+                           " INSERT INTO calendar_events (id, owner, resource) SELECT lower(hex(randomblob(13))),"
+                           " owner, resource FROM calendar_events, copies"),
+            {qint64(loadMiB() - 1)});
+        return db.scalar(QStringLiteral("SELECT bytes FROM calendar_usage")).toInt();
+    });
+    cloud::StoreQuotas quotas;
+    quotas.calendarEventBytesPerAccount = used;
+    server->service().store().setQuotas(quotas);
+    ASSERT_EQ(
+        standinRequest(server->port(), "POST", events, event.dump(), "application/json", bearer(accessToken)).status,
+        403);
+
+    const httplib::Headers headers{{"Authorization", "Bearer " + accessToken}};
+    measure("calendar listing of 2,500 a page", [&] {
+        const CountedPages walked = countedPages([&](const std::string& token) {
+            return countedRequest(server->port(), "GET",
+                                  events + "?maxResults=2500" + (token.empty() ? "" : "&pageToken=" + token), {},
+                                  headers);
+        });
+        EXPECT_GT(walked.bytes, used);
+        return walked.largest;
+    });
+}
+
+TEST_F(StoreLoadTest, DriveListingsWithDescriptionsAtTheQuotaHoldUpNobody)
+{
+    const std::string accessToken = googleTokens(server->port(), "owner@example.com").accessToken;
+    ASSERT_FALSE(accessToken.empty());
+    const Json metadata{{"name", "note.txt"}, {"description", std::string(32 * 1024, 'd')}};
+    ASSERT_EQ(standinRequest(server->port(), "POST", "/www.googleapis.com/drive/v3/files", metadata.dump(),
+                             "application/json", bearer(accessToken))
+                  .status,
+              200);
+    // Files that are nothing but their descriptions, copied in the store up to the size.
+    const std::int64_t used = server->service().store().inTransaction([&](Database& db) {
+        db.execute(
+            QStringLiteral(
+                "WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < ?)"
+                " INSERT INTO drive_files (id, owner, name, mime_type, parent, app_properties, properties, description,"
+                " version, created_ms, modified_ms, trashed, size, md5, change_seq)"
+                " SELECT '1' || lower(hex(randomblob(16))), owner, name, mime_type, parent, app_properties, properties,"
+                " description, version, created_ms + n, modified_ms + n, trashed, size, md5, change_seq + n"
+                " FROM drive_files, copies WHERE is_root = 0"),
+            {qint64(loadMiB() * 1024 * 1024 / (32 * 1024))});
+        return db.scalar(QStringLiteral("SELECT bytes FROM drive_usage")).toInt();
+    });
+    cloud::StoreQuotas quotas;
+    quotas.driveBytesPerAccount = used;
+    server->service().store().setQuotas(quotas);
+    ASSERT_EQ(standinRequest(server->port(), "POST", "/www.googleapis.com/drive/v3/files", metadata.dump(),
+                             "application/json", bearer(accessToken))
+                  .status,
+              403);
+
+    const httplib::Headers headers{{"Authorization", "Bearer " + accessToken}};
+    measure("drive listings with descriptions", [&] {
+        std::int64_t largest = 0;
+        // In the order of creation and in another, a thousand a page.
+        for (const std::string order : {"", "&orderBy=modifiedTime%20desc"}) {
+            const CountedPages walked = countedPages([&](const std::string& token) {
+                return countedRequest(server->port(), "GET",
+                                      "/www.googleapis.com/drive/v3/files?pageSize=1000"
+                                      "&fields=nextPageToken,files(id,description)"
+                                          + order + (token.empty() ? "" : "&pageToken=" + token),
+                                      {}, headers);
+            });
+            EXPECT_GT(walked.bytes, used / 2);
+            largest = std::max(largest, walked.largest);
+        }
+        return largest;
+    });
+}
+
 TEST_F(StoreLoadTest, FourDownloadsOfTheWholeDriveAtTheQuotaHoldUpNobody)
 {
     const std::string accessToken = googleTokens(server->port(), "owner@example.com").accessToken;
     ASSERT_FALSE(accessToken.empty());
     const std::int64_t size = loadMiB() * 1024 * 1024;
-    cloud::StoreQuotas quotas;
-    quotas.driveBytesPerAccount = size;
-    server->service().store().setQuotas(quotas);
     std::string content(size_t(size), 'b');
     const StandinReply uploaded = standinRequest(server->port(), "POST",
                                                  "/www.googleapis.com/upload/drive/v3/files?uploadType=media&fields=id",
@@ -296,6 +462,12 @@ TEST_F(StoreLoadTest, FourDownloadsOfTheWholeDriveAtTheQuotaHoldUpNobody)
     std::string().swap(content);
     ASSERT_EQ(uploaded.status, 200) << uploaded.text;
     const std::string id = uploaded.body.at("id");
+    // The quota is what the drive holds now: the file with its metadata and the root folder's.
+    cloud::StoreQuotas quotas;
+    quotas.driveBytesPerAccount = server->service().store().withDatabase(
+        [](Database& db) { return db.scalar(QStringLiteral("SELECT bytes FROM drive_usage")).toInt(); });
+    ASSERT_GT(quotas.driveBytesPerAccount, size);
+    server->service().store().setQuotas(quotas);
     ASSERT_EQ(standinRequest(server->port(), "POST", "/www.googleapis.com/upload/drive/v3/files?uploadType=media", "x",
                              "application/octet-stream", bearer(accessToken))
                   .status,
@@ -350,18 +522,21 @@ TEST_F(StoreLoadTest, FourReadsOfEveryPublicServiceHoldUpNobody)
     });
 
     const httplib::Headers headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + owner.idToken}};
-    const std::string request = Json{{"data", {{"op", "list"}}}}.dump();
     measure("four reads of every public service", [&] {
         std::atomic<std::int64_t> largest = 0;
         std::vector<std::thread> readers;
         for (int i = 0; i < 4; ++i) {
             readers.emplace_back([&] {
-                const CountedAnswer answer = countedRequest(server->port(), "POST",
-                                                            functionPath("marinePublicServices"), request, headers);
-                EXPECT_EQ(answer.status, 200);
-                EXPECT_GT(answer.bytes, entries * 3600);
+                const CountedPages walked = countedPages([&](const std::string& token) {
+                    Json request{{"data", {{"op", "list"}}}};
+                    if (!token.empty())
+                        request["data"]["pageToken"] = token;
+                    return countedRequest(server->port(), "POST", functionPath("marinePublicServices"), request.dump(),
+                                          headers);
+                });
+                EXPECT_GT(walked.bytes, entries * 3600);
                 std::int64_t seen = largest.load();
-                while (answer.bytes > seen && !largest.compare_exchange_weak(seen, answer.bytes)) { }
+                while (walked.largest > seen && !largest.compare_exchange_weak(seen, walked.largest)) { }
             });
         }
         for (std::thread& reader : readers)

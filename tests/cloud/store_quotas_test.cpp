@@ -1,7 +1,11 @@
+#include "app/store/database.h"
 #include "cloud/store_quotas.h"
 #include "tests/cloud/crew_shared_boat_fixture.h"
 
 #include <QByteArray>
+
+#include <string>
+#include <vector>
 
 namespace pelorin::test {
 
@@ -209,6 +213,104 @@ TEST_F(StoreQuotasTest, EachWorkspaceHasAQuotaOfItsOwn)
     EXPECT_EQ(
         commitTo(boatId, "set-3"),
         "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 1 records. Delete records before adding more.");
+}
+
+} // namespace pelorin::test
+
+namespace pelorin::test {
+
+TEST_F(StoreQuotasTest, WorkspacesStopAtTheAccountsQuotaAndARepeatedRequestStillFindsItsOwn)
+{
+    cloud::StoreQuotas quotas;
+    quotas.workspacesPerAccount = 2;
+    setQuotas(quotas);
+    const auto create = [&](const IdentitySession& caller, const std::string& requestId) {
+        return call(caller, {{"op", "createBoat"}, {"requestId", requestId}, {"name", "Boat " + requestId}});
+    };
+    const auto owned = [&] {
+        int count = 0;
+        const Json listed = result(owner, {{"op", "listBoats"}});
+        for (const Json& boat : listed.at("boats"))
+            count += boat.value("owner", false) ? 1 : 0;
+        return count;
+    };
+    const CloudReply second = create(owner, "boat-2");
+    ASSERT_EQ(outcome(second), "OK");
+    const std::string full
+        = "RESOURCE_EXHAUSTED: This account may share at most 2 boats. Delete a shared boat before sharing another.";
+    EXPECT_EQ(outcome(create(owner, "boat-3")), full);
+    EXPECT_EQ(owned(), 2);
+    // A request sent again finds the workspace it made; another account has room of its own.
+    EXPECT_EQ(create(owner, "boat-2").body["result"], second.body["result"]);
+    EXPECT_EQ(outcome(create(stranger, "boat-3")), "OK");
+    // Deleting one makes room for the next.
+    ASSERT_EQ(outcome(call(owner, {{"op", "deleteBoat"}, {"boatId", second.body["result"]["id"]}})), "OK");
+    EXPECT_EQ(outcome(create(owner, "boat-3")), "OK");
+    EXPECT_EQ(owned(), 2);
+}
+
+TEST_F(StoreQuotasTest, SharedTasksStopAtTheWorkspacesQuota)
+{
+    cloud::StoreQuotas quotas;
+    quotas.sharedTasksPerWorkspace = 2;
+    setQuotas(quotas);
+    const auto task = [](const std::string& title) {
+        return Json{{"title", title}, {"notes", ""}, {"status", "open"}, {"dueDate", ""}, {"assigneeUid", ""}};
+    };
+    const auto create = [&](const std::string& title) {
+        return call(owner, {{"op", "createTask"}, {"boatId", boatId}, {"task", task(title)}});
+    };
+    const auto titles = [&] {
+        std::vector<std::string> found;
+        const Json listed = result(owner, {{"op", "listTasks"}, {"boatId", boatId}});
+        for (const Json& task : listed.at("tasks"))
+            found.push_back(task.at("title"));
+        return found;
+    };
+    const std::string first = create("Antifouling").body["result"]["id"];
+    ASSERT_EQ(outcome(create("Anodes")), "OK");
+    const std::string full
+        = "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most 2 tasks. Delete tasks before adding more.";
+    EXPECT_EQ(outcome(create("Impeller")), full);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Antifouling", "Anodes"}));
+    // At the quota a task still changes; a deleted one makes room.
+    EXPECT_EQ(outcome(call(owner,
+                           {{"op", "updateTask"},
+                            {"boatId", boatId},
+                            {"taskId", first},
+                            {"revision", 1},
+                            {"task", task("Antifouling, two coats")}})),
+              "OK");
+    ASSERT_EQ(outcome(call(owner, {{"op", "deleteTask"}, {"boatId", boatId}, {"taskId", first}, {"revision", 2}})),
+              "OK");
+    EXPECT_EQ(outcome(create("Impeller")), "OK");
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Anodes", "Impeller"}));
+}
+
+TEST_F(StoreQuotasTest, KeptCommitAnswersStopAtTheWorkspacesQuotaUntilTheyExpire)
+{
+    ASSERT_EQ(outcome(commit("set-1", {quotaCreate("a")})), "OK");
+    cloud::StoreQuotas quotas;
+    quotas.commitAnswerBytesPerWorkspace = server->service().store().withDatabase([&](Database& db) {
+        return db
+            .scalar(QStringLiteral("SELECT answer_bytes FROM crew_workspace_usage WHERE workspace_id = ?"),
+                    {QString::fromStdString(boatId)})
+            .toInt();
+    });
+    ASSERT_GT(quotas.commitAnswerBytesPerWorkspace, 0);
+    setQuotas(quotas);
+    const Json kept = everyRecord(boatId);
+    EXPECT_EQ(outcome(commit("set-2", {quotaCreate("b")})),
+              "RESOURCE_EXHAUSTED: This shared boat is full: it may keep at most "
+                  + std::to_string(quotas.commitAnswerBytesPerWorkspace)
+                  + " bytes of answers to the change sets of the last 7 days. Send fewer changes until then.");
+    EXPECT_EQ(everyRecord(boatId), kept);
+    // The set already answered gets its answer again; a week on, its answer has gone.
+    EXPECT_EQ(outcome(commit("set-1", {quotaCreate("a")})), "OK");
+    time().advance(std::chrono::hours(7 * 24) + std::chrono::seconds(1));
+    owner = signIn("owner@example.com");
+    EXPECT_EQ(outcome(commit("set-2", {quotaCreate("b")})), "OK");
+    EXPECT_EQ(records("maintenance_log").size(), 2u);
 }
 
 } // namespace pelorin::test

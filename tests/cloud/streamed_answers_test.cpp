@@ -54,17 +54,17 @@ protected:
     }
 };
 
-TEST_F(StreamedAnswersTest, AListingLargerThanTheSocketsShowsTheTableAsItStoodWhenAsked)
+TEST_F(StreamedAnswersTest, APageLargerThanTheSocketsShowsTheTableAsItStoodWhenAsked)
 {
-    // Seven sets of 1,000 records of 900 characters (each set under the function's 1 MiB body
-    // cap): about 6.5 MB to answer, beyond what the sockets hold.
-    const std::string notes(900, 'n');
-    for (int set = 0; set < 7; ++set) {
+    // A full page of 1,000 records of 6,000 characters, in eight sets of 125 (each under the
+    // function's 1 MiB body cap): about 6 MB to answer, beyond what the sockets hold.
+    const std::string notes(6000, 'n');
+    for (int set = 0; set < 8; ++set) {
         Json changes = Json::array();
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 125; ++i)
             changes.push_back(Json{{"table", "maintenance_log"},
                                    {"action", "create"},
-                                   {"requestId", "log-" + std::to_string(set * 1000 + i)},
+                                   {"requestId", "log-" + std::to_string(set * 125 + i)},
                                    {"data", {{"task_key", "oil"}, {"notes", notes}}}});
         ASSERT_EQ(outcome(call(owner,
                                {{"op", "commitRecords"},
@@ -97,12 +97,13 @@ TEST_F(StreamedAnswersTest, AListingLargerThanTheSocketsShowsTheTableAsItStoodWh
     const Json listed = Json::parse(answer, nullptr, false);
     ASSERT_TRUE(listed.is_object()) << answer.substr(0, 200);
     const Json& rows = listed.at("result").at("records");
-    ASSERT_EQ(rows.size(), 7000u);
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_FALSE(listed.at("result").contains("nextPageToken"));
     EXPECT_EQ(rows.back(), last);
     // The answer is the same text a whole document gives, and the next listing sees the change.
     EXPECT_EQ(answer, listed.dump());
     const Json now = records("maintenance_log");
-    EXPECT_EQ(now.size(), 7000u);
+    EXPECT_EQ(now.size(), 1000u);
     EXPECT_EQ(now.back().at("data").at("task_key"), "new");
 }
 
@@ -121,7 +122,7 @@ TEST_F(StreamedAnswersTest, AQueryLargerThanTheSocketsShowsTheCollectionAsItStoo
     };
     // Twelve documents of 500 KB, the first to be answered written last.
     for (int i = 1; i <= 12; ++i)
-        ASSERT_EQ(write("d" + std::to_string(i), i, std::string(500000, char('a' + i))), 200);
+        ASSERT_EQ(write(std::string("d").append(std::to_string(i)), i, std::string(500000, char('a' + i))), 200);
     const Json query{{"structuredQuery",
                       {{"from", {{{"collectionId", "snapshots"}}}},
                        {"orderBy", {{{"field", {{"fieldPath", "order"}}}, {"direction", "DESCENDING"}}}}}}};

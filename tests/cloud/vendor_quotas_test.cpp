@@ -1,3 +1,4 @@
+#include "app/store/database.h"
 #include "cloud/store_quotas.h"
 #include "tests/cloud/standin_test_client.h"
 #include "tests/support/cloud_server.h"
@@ -87,6 +88,13 @@ protected:
         return found;
     }
 
+    // What the drive counts of the one account that has used it: its content and metadata.
+    std::int64_t usedDriveBytes()
+    {
+        return server->service().store().withDatabase(
+            [](Database& db) { return db.scalar(QStringLiteral("SELECT bytes FROM drive_usage")).toInt(); });
+    }
+
     std::unique_ptr<CloudServer> server;
 };
 
@@ -144,9 +152,6 @@ TEST_F(VendorQuotasTest, DocumentsStopAtTheAccountsCountAndARefusedCommitKeepsNo
 
 TEST_F(VendorQuotasTest, DriveBytesStopAtTheAccountsQuotaAndARefusedUploadKeepsTheFileAsItWas)
 {
-    cloud::StoreQuotas quotas;
-    quotas.driveBytesPerAccount = 1000;
-    setQuotas(quotas);
     const std::string owner = googleTokens(server->port(), "owner@example.com").accessToken;
     const std::string other = googleTokens(server->port(), "other@example.com").accessToken;
     ASSERT_FALSE(owner.empty());
@@ -154,6 +159,12 @@ TEST_F(VendorQuotasTest, DriveBytesStopAtTheAccountsQuotaAndARefusedUploadKeepsT
     const std::string first = upload(owner, 600);
     const std::string second = upload(owner, 400);
     ASSERT_EQ(sizes(owner), (std::vector<std::string>{"600", "400"})) << first << " " << second;
+    // The quota is what the owner's drive holds now: 1,000 bytes of content and the metadata of
+    // the two files and the root folder.
+    cloud::StoreQuotas quotas;
+    quotas.driveBytesPerAccount = usedDriveBytes();
+    ASSERT_GT(quotas.driveBytesPerAccount, 1000);
+    setQuotas(quotas);
     EXPECT_EQ(upload(owner, 1), full);
     const StandinReply grown = drive("PATCH", quotaUploadPath + "/" + second + "?uploadType=media", owner,
                                      std::string(401, 'e'));
@@ -164,8 +175,8 @@ TEST_F(VendorQuotasTest, DriveBytesStopAtTheAccountsQuotaAndARefusedUploadKeepsT
     const StandinReply shrunk = drive("PATCH", quotaUploadPath + "/" + second + "?uploadType=media", owner,
                                       std::string(100, 'f'));
     EXPECT_EQ(shrunk.status, 200) << shrunk.text;
-    EXPECT_NE(upload(owner, 300), full);
-    EXPECT_EQ(sizes(owner), (std::vector<std::string>{"600", "100", "300"}));
+    EXPECT_NE(upload(owner, 250), full);
+    EXPECT_EQ(sizes(owner), (std::vector<std::string>{"600", "100", "250"}));
     EXPECT_NE(upload(other, 1000), full);
     EXPECT_EQ(sizes(other), (std::vector<std::string>{"1000"}));
 }

@@ -4,6 +4,7 @@
 #include "app/boats/calendar_event_sync.h"
 #include "app/boats/calendar_service.h"
 #include "app/core/errors.h"
+#include "app/store/database.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_result.h"
@@ -247,6 +248,30 @@ TEST_F(CalendarServiceTest, CharterBookingIsInsertedPatchedAndRemoved)
               QStringLiteral("{\"pelorinCharter\":\"c-1\"}"));
     test::taskResult(calendar().syncCharterBooking(std::nullopt, "c-1"));
     EXPECT_TRUE(events().empty());
+}
+
+// A booking left with more events than a page of the listing (another device wrote some twice,
+// say) loses every one of them when the charter goes, not the first page's alone.
+TEST_F(CalendarServiceTest, RemovingABookingRemovesItsEventsOnEveryPage)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    JsonValue booking = CalendarEventBuilder::document("Charter", QDate(2027, 5, 1), QStringLiteral("en"));
+    test::taskResult(calendar().syncCharterBooking(booking, "c-1"));
+    test::taskResult(calendar().syncCharterBooking(booking, "c-2"));
+    // 300 copies of c-1's event, beyond the listing's 250 a page.
+    server().service().store().inTransaction([](Database& db) {
+        db.execute(
+            QStringLiteral("WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < 300)"
+                           " INSERT INTO calendar_events (id, owner, resource) SELECT 'copy' || n, owner,"
+                           " json_set(resource, '$.id', 'copy' || n) FROM calendar_events, copies"
+                           " WHERE json_extract(resource, '$.extendedProperties.private.pelorinCharter') = 'c-1'"));
+    });
+    ASSERT_EQ(events().size(), 302u);
+    test::taskResult(calendar().syncCharterBooking(std::nullopt, "c-1"));
+    const std::vector<JsonValue> left = events();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(left[0].value("extendedProperties").value("private").serialize()),
+              QStringLiteral("{\"pelorinCharter\":\"c-2\"}"));
 }
 
 TEST_F(CalendarServiceTest, AvailabilityFollowsTheBookedDays)

@@ -537,3 +537,43 @@ TEST_F(SharedBoatPublishTest, TheCrewReadsOnlyTheVesselParticularsAndKeepsWhatAM
               QStringLiteral("Bad state: profile.owner_tax_id is not published to the crew."));
     EXPECT_EQ(memberReads().serialize(), after.serialize());
 }
+
+// A workspace holding more document records than a page of its listing: the boat's document,
+// published after them, still finds its record on a later page and its attachment goes up.
+TEST_F(SharedBoatPublishTest, AnAttachmentFindsItsRecordBeyondTheFirstPageOfTheListing)
+{
+    const QString documents = test::taskResult(AccountStorage::current().documentsDirectory());
+    const QString path = QDir(documents).filePath(QStringLiteral("epirb.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 epirb");
+    file.close();
+    const Boat boat = newBoat(QStringLiteral("Galini"));
+    const QString workspace = workspaceOf(boat);
+    // 1,000 documents another device shared first, each of a key the boat does not have.
+    server().service().store().inTransaction([&](Database& db) {
+        db.execute(
+            QStringLiteral("WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < 1000)"
+                           " INSERT INTO crew_records (workspace_id, table_key, id, revision, data) SELECT ?,"
+                           " 'document_records', printf('r_%040d', n), 1,"
+                           " json_object('document_key', 'custom-' || n, 'category_id', 'safety') FROM copies"),
+            {workspace});
+    });
+    test::addRow(db(), QStringLiteral("document_records"),
+                 Row{{"boat_id", *boat.id()},
+                     {"document_key", "epirb"},
+                     {"category_id", "safety"},
+                     {"attachment_name", "epirb.pdf"},
+                     {"attachment_path", path}});
+    const Published done = publish(boat, {QStringLiteral("document_records")}, true, workspace);
+    EXPECT_EQ(done.error, QString());
+    EXPECT_EQ(done.progress.last(), QStringLiteral("epirb.pdf"));
+    EXPECT_EQ(server().service().store().withDatabase([&](Database& db) {
+        return db
+            .scalar(QStringLiteral("SELECT attachment_name FROM crew_records WHERE workspace_id = ?"
+                                   " AND json_extract(data, '$.document_key') = 'epirb'"),
+                    {workspace})
+            .toText();
+    }),
+              QStringLiteral("epirb.pdf"));
+}
