@@ -41,6 +41,9 @@ RootNavigator::RootNavigator()
 {
     setObjectName(QStringLiteral("rootNavigator"));
     build();
+    // Alt+Left must be seen before the widget that has the keys: buttons and scroll areas take
+    // every Left arrow, Alt held or not.
+    qApp->installEventFilter(this);
 }
 
 RootNavigator::RootNavigator(QWidget* parent) : QWidget(parent), m_nested(true)
@@ -217,10 +220,25 @@ void RootNavigator::setBackAllowed(QWidget* page, bool allowed)
         page->setProperty(kBackBlockedProperty, !allowed);
 }
 
+bool RootNavigator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_Left || key->modifiers() != Qt::AltModifier
+        || !(qobject_cast<RootNavigator*>(widget) || pageContaining(widget)))
+        return false;
+    // The other key of the way back goes where Escape goes: an open dialog closes, a page that
+    // handles Escape itself does so, else the navigator goes back.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &escape);
+    return true;
+}
+
 void RootNavigator::keyPressEvent(QKeyEvent* event)
 {
-    const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    const bool back = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
     // A nested stack on its first page lets the key through to the stack that holds it.
     if (back && canPop()) {
         goBack();

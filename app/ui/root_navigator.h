@@ -100,8 +100,10 @@ public:
     TransientBar* transientBar() const { return m_bar; }
 
 protected:
-    // Escape and Alt+Left that no widget of the page took go back.
+    // Escape that no widget of the page took goes back.
     void keyPressEvent(QKeyEvent* event) override;
+    // On the root stack, for the whole application: Alt+Left inside a navigator acts as Escape.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The top page changed (nullptr when the stack is empty). Pages run their timers only while

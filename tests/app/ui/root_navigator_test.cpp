@@ -1,11 +1,16 @@
 #include "app/shell/app_main.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "tests/app/ui/ui_test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 
 using namespace pelorin;
@@ -347,4 +352,52 @@ TEST_F(RootNavigatorTest, APageThatSaysNoIsNotLeftThroughItsNestedStack)
     RootNavigator::setBackAllowed(stack.holder, false);
     EXPECT_FALSE(stack.pages->goBack());
     EXPECT_EQ(root.currentPage(), stack.holder);
+}
+
+TEST_F(RootNavigatorTest, AltLeftGoesBackWhereEscapeDoesWhateverWidgetHasTheKeys)
+{
+    // Buttons move focus with the arrow keys and scroll areas scroll with them, Alt held or not.
+    const struct {
+        const char* widget;
+        std::function<QWidget*(QWidget* page)> make;
+    } widgets[] = {
+        {"button", [](QWidget* page) { return new QPushButton(QStringLiteral("Save"), page); }},
+        {"scroll area", [](QWidget* page) { return new QScrollArea(page); }},
+        {"text field", [](QWidget* page) { return new QLineEdit(page); }},
+    };
+    const struct {
+        const char* key;
+        Qt::Key code;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier},
+        {"Alt+Left", Qt::Key_Left, Qt::AltModifier},
+    };
+    for (const auto& widget : widgets) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(widget.widget) + " " + key.key);
+            auto& root = navigatorWithRoot(namedPage(QStringLiteral("fleet")));
+            QWidget* page = namedPage(QStringLiteral("details"));
+            new QVBoxLayout(page);
+            QWidget* focused = widget.make(page);
+            page->layout()->addWidget(focused);
+            auto opened = test::awaitInBackground(root.push(page));
+
+            // Under an open dialog the key closes the dialog, and only the dialog.
+            auto dialog = test::awaitInBackground(ModalOverlay::present(page, new QPushButton(QStringLiteral("OK"))));
+            QTest::keyClick(ModalOverlay::topmost(page)->content(), key.code, key.modifiers);
+            ASSERT_TRUE(test::waitUntil([&] { return dialog->done; }));
+            EXPECT_EQ(root.currentPage(), page);
+
+            QTest::keyClick(focused, key.code, key.modifiers);
+            EXPECT_TRUE(test::waitUntil([&] { return opened->done; }));
+            EXPECT_EQ(root.currentPage()->objectName(), QStringLiteral("fleet"));
+            test::runDeferredDeletes();
+        }
+    }
+    // On the first page there is nowhere to go: the scroll area keeps its arrow key.
+    auto* scroll = new QScrollArea;
+    auto& root = navigatorWithRoot(scroll);
+    QTest::keyClick(scroll, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(root.currentPage(), scroll);
 }
