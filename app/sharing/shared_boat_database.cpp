@@ -227,8 +227,10 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
     // The crew function refuses a former member as a stranger; the member is told why.
     QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()),
                                                    m_workspaceId);
-    if (!co_await std::move(asking))
+    if (!co_await std::move(asking)) {
+        m_gone = true;
         throw crewAccessRevoked();
+    }
     std::rethrow_exception(refused);
 }
 
@@ -313,6 +315,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         m_charterMeters = std::move(charterMeters);
         m_workspace = boat;
         m_stale = false;
+        m_gone = false;
     } catch (...) {
         dropEverything();
         throw;
@@ -411,6 +414,8 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
     requireOpen();
     if (m_previewMemberId)
         throw RefusalError(kSharedBoatPreviewReadOnly);
+    if (m_gone)
+        throw crewAccessRevoked();
     checkIdentity();
     if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
         throw sharedBoatGreekRefusal(kSharedBoatNoBoatEdit);
@@ -447,6 +452,8 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
 {
     if (m_previewMemberId)
         throw RefusalError(kSharedBoatPreviewReadOnly);
+    if (m_gone)
+        throw crewAccessRevoked();
     if (m_stale)
         throw sharedBoatGreekRefusal(kSharedBoatStale);
     if (m_closed)
