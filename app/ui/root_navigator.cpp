@@ -264,7 +264,8 @@ void RootNavigator::closeBoatPages(const AccountDatabase* database, qint64 boatI
     // Pages under the one shown went: the user is told on coming back past it.
     m_closedUnder = shownPage() == shown ? shown : nullptr;
     m_boatPagesClosed = true;
-    tellBoatPagesClosed();
+    // The way back may have changed under the page shown, as a new top changes it.
+    emit anyTopChanged();
 }
 
 QWidget* RootNavigator::shownPage() const

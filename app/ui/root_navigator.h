@@ -120,7 +120,8 @@ signals:
     // The top page changed (nullptr when the stack is empty). Pages run their timers only while
     // they are on top.
     void currentPageChanged(QWidget* page);
-    // On the root stack only: the top page of this or of any nested stack changed.
+    // On the root stack only: the top page of this or of any nested stack changed, or the
+    // pages under it did (a boat's pages went), so the way back may be another.
     void anyTopChanged();
 
 private:

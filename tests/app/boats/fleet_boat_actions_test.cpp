@@ -21,6 +21,7 @@
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
+#include "app/ui/route_names.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QUuid>
 
 using namespace pelorin;
 
@@ -128,7 +130,7 @@ protected:
     // A 10 € expense of the boat, as a page still open on it would save it.
     static QString saveExpense(qint64 boat)
     {
-        const Row expense{{"uuid", QStringLiteral("late-expense-%1").arg(boat)},
+        const Row expense{{"uuid", QUuid::createUuid().toString(QUuid::WithoutBraces)},
                           {"boat_id", boat},
                           {"expense_date", "2026-12-16"},
                           {"title", "Fuel"},
@@ -150,43 +152,66 @@ protected:
 } // namespace
 
 // Dashboard → account menu → My fleet → delete that boat → back: the dashboard is gone, the
-// user is told why on coming back, and nothing can be written for the boat any more.
+// user is told why on coming back, and nothing can be written for the boat any more. Signed in,
+// the program shows the fleet first, or the default boat's dashboard.
 TEST_F(FleetBoatActionsTest, DeletingTheBoatWhoseDashboardIsBelowClosesItAndTakesNoMoreRecords)
 {
-    MyBoatsScreen* fleet = openFleet();
-    DashboardScreen* dashboard = openDashboard(fleet, aura);
-    ASSERT_TRUE(dashboard);
-    EXPECT_EQ(saveExpense(aura), QString());
+    for (const bool fromFleet : {true, false}) {
+        SCOPED_TRACE(fromFleet ? "the fleet first" : "the dashboard first");
+        const qint64 boat = addBoat(QString::fromUtf8("Αύρα"));
+        auto& navigator = RootNavigator::instance();
+        MyBoatsScreen* fleet = nullptr;
+        DashboardScreen* dashboard = nullptr;
+        if (fromFleet) {
+            fleet = openFleet();
+            dashboard = openDashboard(fleet, boat);
+        } else {
+            dashboard = qobject_cast<DashboardScreen*>(
+                navigator.makeNamed(QLatin1String(routes::kDashboard),
+                                    BoatPageArguments{boat, QString::fromUtf8("Αύρα"), QStringLiteral("en")}.toMap()));
+            navigator.setRoot(dashboard);
+            navigator.show();
+            EXPECT_TRUE(test::waitUntil([&] { return !dashboard->model().loading(); }));
+        }
+        ASSERT_TRUE(dashboard);
+        EXPECT_EQ(saveExpense(boat), QString());
 
-    QTest::mouseClick(dashboard->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton")),
-                      Qt::LeftButton);
-    ModalOverlay* menu = ModalOverlay::topmost(dashboard);
-    ASSERT_TRUE(menu);
-    menu->content()->findChild<QAbstractButton*>(QStringLiteral("accountSheetEntry0"))->click();
-    MyBoatsScreen* fleetAbove = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        fleetAbove = qobject_cast<MyBoatsScreen*>(RootNavigator::instance().currentPage());
-        return fleetAbove && !fleetAbove->isLoading();
-    }));
-    settle();
+        QTest::mouseClick(dashboard->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton")),
+                          Qt::LeftButton);
+        ModalOverlay* menu = ModalOverlay::topmost(dashboard);
+        ASSERT_TRUE(menu);
+        menu->content()->findChild<QAbstractButton*>(QStringLiteral("accountSheetEntry0"))->click();
+        MyBoatsScreen* fleetAbove = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            fleetAbove = qobject_cast<MyBoatsScreen*>(navigator.currentPage());
+            return fleetAbove && !fleetAbove->isLoading();
+        }));
+        settle();
 
-    Dialogs::answerNextConfirmForTesting(true);
-    shown(fleetAbove, QStringLiteral("deleteBoat_%1").arg(aura))->click();
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return TransientBar::visibleText(fleetAbove).startsWith(QStringLiteral("The boat was deleted.")); }));
-    auto& navigator = RootNavigator::instance();
-    EXPECT_EQ(navigator.depth(), 2);
-    EXPECT_EQ(navigator.currentPage(), fleetAbove);
-    EXPECT_EQ(rowsOf(aura), 0);
+        Dialogs::answerNextConfirmForTesting(true);
+        shown(fleetAbove, QStringLiteral("deleteBoat_%1").arg(boat))->click();
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return TransientBar::visibleText(fleetAbove).startsWith(QStringLiteral("The boat was deleted.")); }));
+        EXPECT_EQ(navigator.depth(), fromFleet ? 2 : 1);
+        EXPECT_EQ(navigator.currentPage(), fleetAbove);
+        EXPECT_EQ(rowsOf(boat), 0);
 
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleetAbove, Qt::Key_Escape);
-    EXPECT_EQ(navigator.currentPage(), fleet);
-    EXPECT_EQ(navigator.depth(), 1);
-    EXPECT_EQ(TransientBar::visibleText(fleet), kPagesClosed);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleetAbove, Qt::Key_Escape);
+        if (fromFleet) {
+            EXPECT_EQ(navigator.currentPage(), fleet);
+            EXPECT_EQ(TransientBar::visibleText(fleet), kPagesClosed);
+        } else {
+            // The fleet is the first page now: there is no way back to the boat.
+            EXPECT_EQ(navigator.currentPage(), fleetAbove);
+            EXPECT_FALSE(shown(fleetAbove, QStringLiteral("backButton")));
+        }
+        EXPECT_EQ(navigator.depth(), 1);
 
-    EXPECT_EQ(saveExpense(aura), kBoatGone);
-    EXPECT_EQ(rowsOf(aura), 0);
-    EXPECT_EQ(saveExpense(kept), QString());
+        EXPECT_EQ(saveExpense(boat), kBoatGone);
+        EXPECT_EQ(rowsOf(boat), 0);
+        EXPECT_EQ(saveExpense(kept), QString());
+        test::runDeferredDeletes();
+    }
 }
 
 // A boat deleted while its pages are open over the fleet: its dashboard, its finances and the

@@ -2,6 +2,7 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/records_notifier.h"
+#include "app/ui/back_button.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -485,4 +486,25 @@ TEST_F(RootNavigatorTest, ANestedStackLosesTheBoatsPagesAndGoesWithTheLastOfThem
     test::runDeferredDeletes();
     EXPECT_TRUE(holder.isNull());
     EXPECT_TRUE(test::waitUntil([&] { return otherResult->done; }));
+}
+
+TEST_F(RootNavigatorTest, APageLeftAloneByTheBoatsPagesHasNoWayBackLeft)
+{
+    QWidget* dashboard = namedPage(QStringLiteral("dashboard"));
+    RootNavigator::setPageBoat(dashboard, 7);
+    auto& root = navigatorWithRoot(dashboard);
+    QWidget* fleet = namedPage(QStringLiteral("fleet"));
+    RootNavigator::setPageBoat(fleet, 0);
+    auto* back = new BackButton(fleet);
+    auto opened = test::awaitInBackground(root.push(fleet));
+    EXPECT_TRUE(back->isVisibleTo(fleet));
+
+    RecordsNotifier::instance().announceBoatRemoved(&AccountDatabase::instance(), 7);
+    EXPECT_EQ(root.depth(), 1);
+    EXPECT_EQ(root.currentPage(), fleet);
+    EXPECT_FALSE(back->isVisibleTo(fleet));
+    EXPECT_FALSE(root.goBack());
+    // No way leads back past the page shown: the deletion it told of says it all.
+    EXPECT_EQ(TransientBar::visibleText(fleet), QString());
+    test::runDeferredDeletes();
 }
