@@ -156,7 +156,7 @@ QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, Re
     const std::optional<qint64> boatId = change.boatId;
     const std::function<void(Database&)> runCounted =
         [&body, &changedRows, &boatRemoved, boatId, boatRows](Database& executor) {
-        const bool boatBefore = boatRows == BoatRows::Removed && accountDatabaseHoldsBoat(executor, *boatId);
+        const bool boatBefore = boatId && boatRows == BoatRows::Removed && accountDatabaseHoldsBoat(executor, *boatId);
         const int before = sqlite3_total_changes(executor.handle());
         body(executor);
         changedRows = changedRows || sqlite3_total_changes(executor.handle()) != before;
