@@ -72,8 +72,8 @@ QCoro::Task<int> BoatRecords::deleteBoat(AccountDatabase& records, qint64 id)
         throw notInSharedBoatError();
     // The backup is asked for only when a boat went.
     const AccountDatabase* gateway = &records;
-    QCoro::Task<int> removing = records.write({BoatStore::removedTables(), id}, BackupPolicy::NoBackup,
-                                              [gateway, id](Database& db) {
+    QCoro::Task<int> removing = records.removeBoat({BoatStore::removedTables(), id}, BackupPolicy::NoBackup,
+                                                   [gateway, id](Database& db) {
         gateway->ensureMeterHistory(db);
         return BoatStore::remove(db, id);
     });

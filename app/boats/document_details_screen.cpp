@@ -95,6 +95,8 @@ DocumentDetailsScreen::DocumentDetailsScreen(qint64 boatId, QString documentKey,
       m_categoryId(std::move(categoryId)), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("documentDetailsScreen"));
+    // Opened from a reminder over any page, it still says whose record it edits.
+    RootNavigator::setPageBoat(this, m_boatId);
     build();
     applyTheme();
     connect(&ThemeController::instance(), &ThemeController::changed, this, &DocumentDetailsScreen::applyTheme);

@@ -31,10 +31,10 @@ std::vector<JsonValue> crewBoatList(const JsonValue& answer, const char* field)
 
 } // namespace
 
-StateError crewAccessRevoked()
+RefusalError crewAccessRevoked()
 {
     const QString greek = QStringLiteral("Η πρόσβασή σου ανακλήθηκε.");
-    return StateError(
+    return RefusalError(
         pickText(LanguageController::instance().language(), greek, QStringLiteral("Your access was revoked.")), greek);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/errors.h"
 #include "app/core/json_value.h"
+#include "app/core/refusal_error.h"
 
 #include <QString>
 #include <optional>
@@ -33,9 +33,9 @@ QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview = false);
 QCoro::Task<bool> crewMembershipHolds(QCoro::Task<JsonValue> listing, QString workspaceId);
 // The same, asking the crew function as the signed-in user.
 QCoro::Task<bool> crewMembershipHolds(QString workspaceId);
-// "Your access was revoked." as a state error: its message in the current language, its Greek
-// wording for Greek screens.
-StateError crewAccessRevoked();
+// "Your access was revoked." as a refusal, the reason a screen tells: its message in the current
+// language, its Greek wording for Greek screens.
+RefusalError crewAccessRevoked();
 
 // What became of an invitation to email that the crew function no longer holds, as the owner is
 // told it in language: accepted (the e-mail is among the members now), else no longer pending.

@@ -163,6 +163,8 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
     : QWidget(parent), m_boatId(boatId), m_boatName(std::move(boatName)), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("dashboardScreen"));
+    // Placed as a root or in another dashboard's place as well as by route: it says its boat.
+    RootNavigator::setPageBoat(this, boatId);
     m_model = new DashboardModel(boatId, this);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);

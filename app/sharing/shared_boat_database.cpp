@@ -472,6 +472,8 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
     requireOpen();
     if (m_previewMemberId)
         throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
+    if (m_revoked)
+        throw crewAccessRevoked();
     checkIdentity();
     if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
         throw sharedBoatRefusal(kSharedBoatNoBoatEdit);
@@ -508,6 +510,8 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
 {
     if (m_previewMemberId)
         throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
+    if (m_revoked)
+        throw crewAccessRevoked();
     if (m_stale)
         throw sharedBoatRefusal(kSharedBoatStale);
     if (m_closed)

@@ -49,7 +49,9 @@ public:
     // transaction only when the crew function took them all. Reads of the gateway wait until it
     // has ended. Refused while previewing, while stale (a commit failed after it was sent;
     // until the next refresh), once closed, for another account and, before anything is sent,
-    // for more than 1000 changes.
+    // for more than 1000 changes. Once the crew function has shown the workspace no longer this
+    // member's (deleted with its boat, or the member removed), mutate and saveBoat are refused
+    // with "Your access was revoked." before anything is sent, until a refresh reads it again.
     QCoro::Task<> mutate(std::function<QCoro::Task<>(Database&)> write);
     // Sends the boat's profile (its whole row form but for id, uuid, created_at, updated_at and
     // calendar_event_id; the name beside it) and updates the projection's boat row; gives 1.
@@ -135,6 +137,8 @@ private:
     QHash<QString, QHash<qint64, QHash<QString, QString>>> m_unresolved;
     bool m_closed = false;
     bool m_stale = false;
+    // The crew function refused the member as a stranger and listBoats no longer gives the
+    // workspace; a successful refresh clears it, and until then no write is sent.
     bool m_revoked = false;
     // The last crew call refused what it was sent, while the member still holds the boat.
     bool m_crewRefused = false;

@@ -3,6 +3,7 @@
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
 #include "app/core/paths.h"
+#include "app/core/refusal_error.h"
 #include "app/store/account_database_cache.h"
 #include "app/store/backup_request_port.h"
 #include "app/store/database.h"
@@ -23,6 +24,11 @@ std::unique_ptr<AccountDatabase>& accountDatabaseStorage()
 {
     static std::unique_ptr<AccountDatabase> gateway;
     return gateway;
+}
+
+bool accountDatabaseHoldsBoat(Database& db, qint64 boatId)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM boats WHERE id = ? LIMIT 1"), {boatId}).empty();
 }
 
 } // namespace
@@ -141,15 +147,28 @@ QCoro::Task<bool> AccountDatabase::awaitBackup(QString subject) const
 }
 
 QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, RecordsChanged change,
-                                         BackupPolicy policy)
+                                         BackupPolicy policy, BoatRows boatRows)
 {
     // Rows the body changed: a write that changed none (defaults already there) announces
     // nothing, so a screen that reloads on notices never loops on its own load.
     bool changedRows = false;
-    const std::function<void(Database&)> runCounted = [&body, &changedRows](Database& executor) {
+    bool boatRemoved = false;
+    const std::optional<qint64> boatId = change.boatId;
+    const std::function<void(Database&)> runCounted =
+        [&body, &changedRows, &boatRemoved, boatId, boatRows](Database& executor) {
+        const bool boatBefore = boatId && boatRows == BoatRows::Removed && accountDatabaseHoldsBoat(executor, *boatId);
         const int before = sqlite3_total_changes(executor.handle());
         body(executor);
         changedRows = changedRows || sqlite3_total_changes(executor.handle()) != before;
+        if (!boatId)
+            return;
+        // Asked after the body, inside its transaction: a body's own refusal comes first, and
+        // the boat cannot go between the question and the commit.
+        const bool boatAfter = accountDatabaseHoldsBoat(executor, *boatId);
+        if (boatRows == BoatRows::Written && !boatAfter)
+            throw RefusalError(QStringLiteral("This boat no longer exists; nothing was saved."),
+                               QStringLiteral("Αυτό το σκάφος δεν υπάρχει πια· δεν αποθηκεύτηκε τίποτα."));
+        boatRemoved = boatBefore && !boatAfter;
     };
     if (m_projection) {
         // Named lambda and task: GCC 12 destroys a temporary in an awaited expression twice.
@@ -169,20 +188,22 @@ QCoro::Task<> AccountDatabase::commitNow(std::function<void(Database&)> body, Re
         change.database = this;
         RecordsNotifier::instance().announce(change);
     }
+    if (boatRemoved)
+        RecordsNotifier::instance().announceBoatRemoved(this, *boatId);
     if (policy == BackupPolicy::RequestBackup)
         requestBackup();
 }
 
 QCoro::Task<> AccountDatabase::commit(QString chain, std::function<void(Database&)> body, RecordsChanged change,
-                                      BackupPolicy policy)
+                                      BackupPolicy policy, BoatRows boatRows)
 {
     if (chain.isEmpty()) {
-        QCoro::Task<> written = commitNow(std::move(body), std::move(change), policy);
+        QCoro::Task<> written = commitNow(std::move(body), std::move(change), policy, boatRows);
         co_await std::move(written);
         co_return;
     }
-    std::function<QCoro::Task<bool>()> job = [this, &body, &change, policy]() -> QCoro::Task<bool> {
-        QCoro::Task<> written = commitNow(std::move(body), std::move(change), policy);
+    std::function<QCoro::Task<bool>()> job = [this, &body, &change, policy, boatRows]() -> QCoro::Task<bool> {
+        QCoro::Task<> written = commitNow(std::move(body), std::move(change), policy, boatRows);
         co_await std::move(written);
         co_return true;
     };

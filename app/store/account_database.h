@@ -102,10 +102,20 @@ public:
     // body changed no row), then asks for the automatic backup as the policy says (never on a
     // shared boat). A body that throws commits nothing, announces nothing and asks for
     // nothing; the error reaches the caller.
+    // A write whose notice names a boat writes that boat's rows, so the boat must still be in
+    // `boats` when the body has run: when it is not (deleted meanwhile), the write commits
+    // nothing and fails with the RefusalError "This boat no longer exists; nothing was
+    // saved." after any refusal of the body's own. No foreign key holds this for us.
     // Bodies are synchronous store calls, so no other work can land inside the transaction;
     // a body never calls write itself (nested work takes the executor it was given).
     // `change.database` is filled in.
     template <typename Body> QCoro::Task<Result<Body>> write(RecordsChanged change, BackupPolicy policy, Body body);
+
+    // write for the removal of the boat that change.boatId names, with its rows: not refused
+    // when that boat is gone already (the body then finds nothing to remove). When the boat was
+    // there and is gone after it, RecordsNotifier::boatRemoved follows the notice.
+    template <typename Body>
+    QCoro::Task<Result<Body>> removeBoat(RecordsChanged change, BackupPolicy policy, Body body);
 
     // write, once the earlier writes of the same chain key on this instance have ended. For a
     // read-then-write whose parts must not interleave with another of the same record across
@@ -139,16 +149,23 @@ private:
     QCoro::Task<Database*> readableDatabase();
     AccountDatabase(Database& projection, SharedBoatHooks hooks);
 
+    // What a write does with the boat its notice names.
+    enum class BoatRows {
+        Written, // the boat must be there
+        Removed, // the write removes it
+    };
+
     template <typename T> QCoro::Task<T> readWith(std::function<T(Database&)> body);
     // An empty chain: no waiting for earlier writes.
     template <typename T>
-    QCoro::Task<T> writeWith(QString chain, RecordsChanged change, BackupPolicy policy,
+    QCoro::Task<T> writeWith(QString chain, RecordsChanged change, BackupPolicy policy, BoatRows boatRows,
                              std::function<T(Database&)> body);
     // Waits for the chain, opens the transaction around body, commits, announces and requests:
     // the part of write that needs no template.
-    QCoro::Task<> commit(QString chain, std::function<void(Database&)> body, RecordsChanged change,
-                         BackupPolicy policy);
-    QCoro::Task<> commitNow(std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy);
+    QCoro::Task<> commit(QString chain, std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy,
+                         BoatRows boatRows);
+    QCoro::Task<> commitNow(std::function<void(Database&)> body, RecordsChanged change, BackupPolicy policy,
+                            BoatRows boatRows);
 
     Database* m_projection = nullptr;
     SharedBoatHooks m_hooks;
@@ -171,14 +188,21 @@ template <typename Body> QCoro::Task<AccountDatabase::Result<Body>> AccountDatab
 template <typename Body>
 QCoro::Task<AccountDatabase::Result<Body>> AccountDatabase::write(RecordsChanged change, BackupPolicy policy, Body body)
 {
-    return writeWith<Result<Body>>(QString(), std::move(change), policy, std::move(body));
+    return writeWith<Result<Body>>(QString(), std::move(change), policy, BoatRows::Written, std::move(body));
+}
+
+template <typename Body>
+QCoro::Task<AccountDatabase::Result<Body>> AccountDatabase::removeBoat(RecordsChanged change, BackupPolicy policy,
+                                                                       Body body)
+{
+    return writeWith<Result<Body>>(QString(), std::move(change), policy, BoatRows::Removed, std::move(body));
 }
 
 template <typename Body>
 QCoro::Task<AccountDatabase::Result<Body>> AccountDatabase::writeInOrder(QString chain, RecordsChanged change,
                                                                          BackupPolicy policy, Body body)
 {
-    return writeWith<Result<Body>>(std::move(chain), std::move(change), policy, std::move(body));
+    return writeWith<Result<Body>>(std::move(chain), std::move(change), policy, BoatRows::Written, std::move(body));
 }
 
 template <typename T> QCoro::Task<T> AccountDatabase::readWith(std::function<T(Database&)> body)
@@ -188,17 +212,17 @@ template <typename T> QCoro::Task<T> AccountDatabase::readWith(std::function<T(D
 }
 
 template <typename T>
-QCoro::Task<T> AccountDatabase::writeWith(QString chain, RecordsChanged change, BackupPolicy policy,
+QCoro::Task<T> AccountDatabase::writeWith(QString chain, RecordsChanged change, BackupPolicy policy, BoatRows boatRows,
                                           std::function<T(Database&)> body)
 {
     // Named tasks: GCC 12 destroys a temporary in an awaited expression twice.
     if constexpr (std::is_void_v<T>) {
-        QCoro::Task<> written = commit(std::move(chain), std::move(body), std::move(change), policy);
+        QCoro::Task<> written = commit(std::move(chain), std::move(body), std::move(change), policy, boatRows);
         co_await std::move(written);
     } else {
         std::optional<T> result;
         std::function<void(Database&)> run = [&body, &result](Database& db) { result.emplace(body(db)); };
-        QCoro::Task<> written = commit(std::move(chain), std::move(run), std::move(change), policy);
+        QCoro::Task<> written = commit(std::move(chain), std::move(run), std::move(change), policy, boatRows);
         co_await std::move(written);
         co_return std::move(*result);
     }

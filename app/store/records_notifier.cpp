@@ -32,4 +32,9 @@ void RecordsNotifier::announce(const RecordsChanged& change)
     emit recordsChanged(change);
 }
 
+void RecordsNotifier::announceBoatRemoved(const AccountDatabase* database, qint64 boatId)
+{
+    emit boatRemoved(database, boatId);
+}
+
 } // namespace pelorin

@@ -27,9 +27,13 @@ public:
     static void resetForTesting();
 
     void announce(const RecordsChanged& change);
+    // The boat left the database of that gateway: deleted, or a shared boat that is no longer
+    // there for this account. Every page of it leaves.
+    void announceBoatRemoved(const AccountDatabase* database, qint64 boatId);
 
 signals:
     void recordsChanged(const pelorin::RecordsChanged& change);
+    void boatRemoved(const pelorin::AccountDatabase* database, qint64 boatId);
 
 private:
     RecordsNotifier() = default;

@@ -2,11 +2,16 @@
 
 #include "app/core/construction_parent.h"
 #include "app/core/errors.h"
+#include "app/core/language_controller.h"
+#include "app/core/texts.h"
+#include "app/store/account_database.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/transient_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStackedLayout>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -15,6 +20,8 @@ namespace {
 // Marks a widget as a navigator page for as long as it lives, popped or not.
 constexpr char kNavigatorPageProperty[] = "pelorinNavigatorPage";
 constexpr char kBackBlockedProperty[] = "pelorinBackBlocked";
+// The boat a page belongs to (0: none); absent until the page or its opener says.
+constexpr char kPageBoatProperty[] = "pelorinPageBoat";
 
 QPointer<RootNavigator>& rootNavigatorSlot()
 {
@@ -41,6 +48,11 @@ RootNavigator::RootNavigator()
 {
     setObjectName(QStringLiteral("rootNavigator"));
     build();
+    // Alt+Left must be seen before the widget that has the keys: buttons and scroll areas take
+    // every Left arrow, Alt held or not.
+    qApp->installEventFilter(this);
+    connect(&RecordsNotifier::instance(), &RecordsNotifier::boatRemoved, this, &RootNavigator::closeBoatPages);
+    connect(this, &RootNavigator::anyTopChanged, this, &RootNavigator::tellBoatPagesClosed);
 }
 
 RootNavigator::RootNavigator(QWidget* parent) : QWidget(parent), m_nested(true)
@@ -120,6 +132,7 @@ void RootNavigator::checkPushable(const QWidget* page) const
 QCoro::Task<QVariant> RootNavigator::push(QWidget* page)
 {
     checkPushable(page);
+    inheritBoat(page);
     auto result = addOnTop(page);
     showTop();
     return PendingResult::wait(std::move(result));
@@ -128,6 +141,7 @@ QCoro::Task<QVariant> RootNavigator::push(QWidget* page)
 QCoro::Task<QVariant> RootNavigator::pushReplacement(QWidget* page, QVariant result)
 {
     checkPushable(page);
+    inheritBoat(page);
     auto pending = addOnTop(page);
     if (m_entries.size() > 1)
         removeAt(m_entries.size() - 2, std::move(result));
@@ -146,6 +160,8 @@ QWidget* RootNavigator::makeNamed(const QString& name, const QVariant& arguments
     QWidget* page = (*route)(arguments);
     if (!page)
         throw ArgumentError(QStringLiteral("The route made no page: ") + name);
+    if (!page->property(kPageBoatProperty).isValid())
+        setPageBoat(page, arguments.toMap().value(QStringLiteral("boatId")).toLongLong());
     return page;
 }
 
@@ -217,10 +233,126 @@ void RootNavigator::setBackAllowed(QWidget* page, bool allowed)
         page->setProperty(kBackBlockedProperty, !allowed);
 }
 
+void RootNavigator::setPageBoat(QWidget* page, qint64 boatId)
+{
+    if (page)
+        page->setProperty(kPageBoatProperty, boatId > 0 ? boatId : 0);
+}
+
+void RootNavigator::inheritBoat(QWidget* page) const
+{
+    const QWidget* opener = currentPage();
+    if (opener && !page->property(kPageBoatProperty).isValid())
+        page->setProperty(kPageBoatProperty, opener->property(kPageBoatProperty));
+}
+
+void RootNavigator::closeBoatPages(const AccountDatabase* database, qint64 boatId)
+{
+    QWidget* shown = shownPage();
+    switch (dropBoatPages(database, boatId)) {
+    case BoatPagesDropped::None:
+        return;
+    case BoatPagesDropped::Some:
+        break;
+    case BoatPagesDropped::All:
+        // The root stack is never empty: its first page stays.
+        while (m_entries.size() > 1)
+            removeAt(m_entries.size() - 1, QVariant());
+        showTop();
+        break;
+    }
+    // Pages under the one shown went: the user is told on coming back past it.
+    m_closedUnder = shownPage() == shown ? shown : nullptr;
+    m_boatPagesClosed = true;
+    // The way back may have changed under the page shown, as a new top changes it.
+    emit anyTopChanged();
+}
+
+QWidget* RootNavigator::shownPage() const
+{
+    QWidget* shown = currentPage();
+    while (shown) {
+        RootNavigator* held = nullptr;
+        for (RootNavigator* nested : shown->findChildren<RootNavigator*>()) {
+            if (pageContaining(nested) == shown && nested->currentPage())
+                held = nested;
+        }
+        if (!held)
+            break;
+        shown = held->currentPage();
+    }
+    return shown;
+}
+
+bool RootNavigator::inStack(const QWidget* page)
+{
+    const auto* stack = qobject_cast<const RootNavigator*>(page->parentWidget());
+    return stack && std::any_of(stack->m_entries.begin(), stack->m_entries.end(), [page](const Entry& entry) {
+               return entry.page == page;
+           });
+}
+
+RootNavigator::BoatPagesDropped RootNavigator::dropBoatPages(const AccountDatabase* database, qint64 boatId)
+{
+    std::vector<std::size_t> leaving;
+    bool nestedDropped = false;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        QWidget* page = m_entries[i].page;
+        if (!page)
+            continue;
+        bool goes = page->property(kPageBoatProperty).toLongLong() == boatId
+            && &AccountDatabase::forContext(page) == database;
+        // The stacks this page holds (not those of their pages) lose the boat's pages too.
+        for (RootNavigator* nested : page->findChildren<RootNavigator*>()) {
+            if (goes || pageContaining(nested) != page)
+                continue;
+            const BoatPagesDropped dropped = nested->dropBoatPages(database, boatId);
+            goes = dropped == BoatPagesDropped::All;
+            nestedDropped = nestedDropped || dropped == BoatPagesDropped::Some;
+        }
+        if (goes)
+            leaving.push_back(i);
+    }
+    if (!leaving.empty() && leaving.size() == m_entries.size())
+        return BoatPagesDropped::All;
+    for (auto index = leaving.rbegin(); index != leaving.rend(); ++index)
+        removeAt(*index, QVariant());
+    if (!leaving.empty())
+        showTop();
+    return leaving.empty() && !nestedDropped ? BoatPagesDropped::None : BoatPagesDropped::Some;
+}
+
+void RootNavigator::tellBoatPagesClosed()
+{
+    if (!m_boatPagesClosed || !currentPage() || (m_closedUnder && inStack(m_closedUnder)))
+        return;
+    m_boatPagesClosed = false;
+    m_closedUnder = nullptr;
+    const QString language = LanguageController::instance().language();
+    TransientBar::show(currentPage(),
+                       pickText(language, "Το σκάφος δεν είναι πια διαθέσιμο· οι σελίδες του έκλεισαν.",
+                                "The boat is no longer available; its pages were closed."));
+}
+
+bool RootNavigator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_Left || key->modifiers() != Qt::AltModifier
+        || !(qobject_cast<RootNavigator*>(widget) || pageContaining(widget)))
+        return false;
+    // The other key of the way back goes where Escape goes: an open dialog closes, a page that
+    // handles Escape itself does so, else the navigator goes back.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &escape);
+    return true;
+}
+
 void RootNavigator::keyPressEvent(QKeyEvent* event)
 {
-    const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    const bool back = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
     // A nested stack on its first page lets the key through to the stack that holds it.
     if (back && canPop()) {
         goBack();

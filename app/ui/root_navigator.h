@@ -18,6 +18,7 @@ class QStackedLayout;
 
 namespace pelorin {
 
+class AccountDatabase;
 class TransientBar;
 
 // A stack of pages. Only the top page is shown. Pushing a page returns a task that completes
@@ -28,6 +29,14 @@ class TransientBar;
 // The application has one root stack (instance()). A page may hold a nested stack of its own
 // (a shared boat keeps its pages under its database scope): screens reach the stack that holds
 // them through of(), which also serves the root stack's routes.
+//
+// A page may belong to a boat of the records gateway above it; when that boat goes
+// (RecordsNotifier::boatRemoved), its pages leave every stack, their waiters get nothing, and
+// the user is told once the page shown is another. A page made by a route whose arguments
+// hold `boatId` (every boat page's argument) belongs to that boat; a page pushed directly
+// belongs to the boat of the page it was pushed over, as that page opened it; a page may also
+// say its boat itself (setPageBoat). A nested stack whose every page goes takes the page that
+// holds it along; the root stack always keeps its first page.
 class RootNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +85,8 @@ public:
     bool leave(const QWidget* page, QVariant value = {});
     // A page that must not be left for now (a save under way) says so here.
     static void setBackAllowed(QWidget* page, bool allowed);
+    // The page belongs to that boat (0: to none); see the class comment.
+    static void setPageBoat(QWidget* page, qint64 boatId);
     // Replaces the whole stack with page (for example the home page after signing in).
     void setRoot(QWidget* page);
 
@@ -100,14 +111,17 @@ public:
     TransientBar* transientBar() const { return m_bar; }
 
 protected:
-    // Escape and Alt+Left that no widget of the page took go back.
+    // Escape that no widget of the page took goes back.
     void keyPressEvent(QKeyEvent* event) override;
+    // On the root stack, for the whole application: Alt+Left inside a navigator acts as Escape.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The top page changed (nullptr when the stack is empty). Pages run their timers only while
     // they are on top.
     void currentPageChanged(QWidget* page);
-    // On the root stack only: the top page of this or of any nested stack changed.
+    // On the root stack only: the top page of this or of any nested stack changed, or the
+    // pages under it did (a boat's pages went), so the way back may be another.
     void anyTopChanged();
 
 private:
@@ -130,6 +144,24 @@ private:
     void pageDestroyed(QObject* page);
     void showTop();
     void announceTop();
+    // A page pushed directly takes the boat of the page it comes over, unless it has one.
+    void inheritBoat(QWidget* page) const;
+    // On the root stack: the pages of the boat leave, and the user is told when the page shown
+    // changes.
+    void closeBoatPages(const AccountDatabase* database, qint64 boatId);
+    enum class BoatPagesDropped {
+        None,
+        Some,
+        All, // every page of the stack belongs to the boat: none was taken, its holder goes
+    };
+    // Takes the boat's pages off this stack and the stacks its pages hold.
+    BoatPagesDropped dropBoatPages(const AccountDatabase* database, qint64 boatId);
+    // Tells the user that a boat's pages were closed, once the page they were under is left.
+    void tellBoatPagesClosed();
+    // The page the user sees: the top page, or the top of the stack it holds.
+    QWidget* shownPage() const;
+    // Whether page is still one of its stack's pages (not popped or replaced).
+    static bool inStack(const QWidget* page);
 
     QStackedLayout* m_layout = nullptr;
     TransientBar* m_bar = nullptr;
@@ -137,6 +169,10 @@ private:
     QHash<QString, RouteFactory> m_routes;
     QPointer<QWidget> m_shownTop;
     bool m_nested = false;
+    // Pages of a boat that went were closed and the user has not been told yet; they were
+    // under m_closedUnder, which was shown then.
+    bool m_boatPagesClosed = false;
+    QPointer<QWidget> m_closedUnder;
 };
 
 } // namespace pelorin

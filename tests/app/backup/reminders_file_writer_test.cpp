@@ -78,19 +78,28 @@ TEST_F(RemindersFileWriterTest, ListsTheEnabledDocumentsAndTheMedicalItemsThatHa
         {avra, "tepai", QStringLiteral("2027-05"), 1}, // year and month only
         {avra, "hull_survey", QStringLiteral("next spring"), 1}, // no date
         {avra, "flag_certificate", std::nullopt, 1}, // no expiry
-        {999, "orphan_document", QStringLiteral("2027-01-01"), 1}, // no such boat
         {vega, "insurance", QStringLiteral("2027-02-02"), 1}, // listed
     };
     for (const auto& d : documents)
         test::taskResult(DocumentRecords::saveDocumentRecord(records(), document(d.boat, d.key, d.expiry, d.enabled)));
+    // Rows of no boat, as a boat deleted by an older version left them; no record operation
+    // writes them now.
+    Database& db = *test::taskResult(records().databaseForTesting());
+    test::addRow(db, QStringLiteral("document_records"),
+                 document(999, "orphan_document", QStringLiteral("2027-01-01"), 1));
+    test::addRow(db, QStringLiteral("medical_items"),
+                 Row{{"boat_id", 999},
+                     {"catalog_code", "MED_10"},
+                     {"category", "medicines"},
+                     {"expiry_date", "2027-04-30"},
+                     {"name", "Lost"},
+                     {"quantity", 1}});
     test::taskResult(MedicalKitRecords::saveMedicalItem(records(), vega, "MED_07", "medicines",
                                                         QStringLiteral("2027-02-15"), "Depon", std::nullopt, 10));
     test::taskResult(MedicalKitRecords::saveMedicalItem(records(), avra, "MED_08", "first_aid", std::nullopt, "Γάζες",
                                                         std::nullopt, 4));
     test::taskResult(MedicalKitRecords::saveMedicalItem(
         records(), avra, "MED_09", "medicines", QStringLiteral("2027-04-30T09:00:00.000"), "Ponstan", std::nullopt, 2));
-    test::taskResult(MedicalKitRecords::saveMedicalItem(records(), 999, "MED_10", "medicines",
-                                                        QStringLiteral("2027-04-30"), "Lost", std::nullopt, 1));
     ExpiryNotificationService::instance().setEmailEnabled(true);
 
     test::DebugCapture capture;

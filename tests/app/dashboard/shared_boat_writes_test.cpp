@@ -1,15 +1,19 @@
 #include "tests/app/dashboard/shared_boat_view_fixture.h"
 
+#include "app/boats/boat_records.h"
 #include "app/boats/document_details_screen.h"
+#include "app/boats/fleet_boat_actions.h"
 #include "app/inventory/inventory_item_dialog.h"
 #include "app/inventory/inventory_screen.h"
 #include "app/maintenance/crew_tasks_tab.h"
 #include "app/maintenance/maintenance_screen.h"
 #include "app/ui/switch.h"
+#include "tests/app/store/record_test.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <atomic>
 #include <functional>
 
 using namespace pelorin;
@@ -265,4 +269,59 @@ TEST_F(SharedBoatWritesTest, ADocumentTakesTypingOnlyWhenItsSaveIsAllowedAndThen
         RootNavigator::instance().popPage(view);
         test::runDeferredDeletes();
     }
+}
+
+// The owner deletes his boat with its workspace while the member has its dashboard and a
+// record editor open: the member's save is refused with the reason and keeps what was typed,
+// the crew function keeps no record, nothing more is sent for the boat, and the view's next
+// load puts the reason in place of the boat's pages.
+TEST_F(SharedBoatWritesTest, ABoatDeletedWithItsWorkspaceTakesNoRecordAndItsPagesGiveWayToTheReason)
+{
+    setMemberRights(kWritingMember);
+    signIn(kViewMember);
+    UnifiedSharedBoatScreen* view = openView();
+    ASSERT_TRUE(dashboardOf(view));
+    DocumentDetailsScreen* screen = openDocument(view, QStringLiteral("liferaft"));
+    ASSERT_TRUE(screen);
+    auto* notes = screen->findChild<QPlainTextEdit*>(QStringLiteral("notesField"));
+    notes->setPlainText(QStringLiteral("Serviced"));
+    const auto storedRecords = [this] {
+        int rows = 0;
+        server().service().store().withDatabase([&](Database& db) {
+            rows = int(db.scalar("SELECT COUNT(*) FROM crew_records WHERE workspace_id = ?", {workspaceId}).toInt());
+        });
+        return rows;
+    };
+    EXPECT_GT(storedRecords(), 0);
+
+    // On the owner's computer: the boat goes, and its workspace with it.
+    signIn(kViewOwner);
+    AccountDatabase& own = AccountDatabase::instance();
+    const qint64 boat = test::taskResult(BoatRecords::insertBoat(own, test::sampleBoat("Αύρα")));
+    test::taskResult(FleetBoatActions::deleteOwnBoat(own, *test::taskResult(BoatRecords::getBoat(own, boat)),
+                                                     workspace(), QStringLiteral("en")));
+    EXPECT_EQ(storedRecords(), 0);
+    signIn(kViewMember);
+
+    const QString revoked = QStringLiteral("Bad state: Your access was revoked.");
+    std::atomic<int> commits = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        server().service().faults().afterNext(crewFunction("commitRecords"), [&commits] { ++commits; });
+        test::taskResult(screen->saveAndClose());
+        EXPECT_EQ(TransientBar::visibleText(screen), revoked);
+        EXPECT_EQ(view->pages()->currentPage(), screen);
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("Serviced"));
+        EXPECT_EQ(storedRecords(), 0);
+        // Known gone after the first: the second is refused here, and nothing goes out.
+        EXPECT_EQ(commits, 1);
+    }
+    server().service().faults().clear();
+
+    test::taskResult(view->load());
+    test::runDeferredDeletes();
+    EXPECT_EQ(view->error(), std::optional<QString>(revoked));
+    EXPECT_FALSE(view->findChild<DashboardScreen*>());
+    EXPECT_FALSE(view->findChild<DocumentDetailsScreen*>());
+    EXPECT_TRUE(documentClosed->done);
 }

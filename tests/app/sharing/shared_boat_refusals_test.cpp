@@ -9,6 +9,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/task_result.h"
 
+#include <atomic>
 #include <functional>
 
 using namespace pelorin;
@@ -176,6 +177,13 @@ TEST_F(SharedBoatRefusalsTest, ARemovedMemberIsToldTheAccessWasRevokedWhereverHe
 
     const Refusal revoked{QStringLiteral("Bad state: Your access was revoked."),
                           QStringLiteral("Η πρόσβασή σου ανακλήθηκε.")};
+    // Writes that reach the crew function, counted there.
+    std::atomic<int> sent = 0;
+    const auto watchWrites = [&] {
+        for (const char* op : {"commitRecords", "updateProfile"})
+            server().service().faults().afterNext(
+                cloud::FaultTarget(server().functionsHost().toStdString(), "/crewAccess", {}, op), [&sent] { ++sent; });
+    };
     const struct {
         const char* label;
         std::function<Refusal(SharedBoatRefusalsTest&)> act;
@@ -186,10 +194,16 @@ TEST_F(SharedBoatRefusalsTest, ARemovedMemberIsToldTheAccessWasRevokedWhereverHe
     };
     for (const auto& action : actions) {
         SCOPED_TRACE(action.label);
+        server().service().faults().clear();
+        watchWrites();
+        sent = 0;
         const Refusal refusal = action.act(*this);
         EXPECT_EQ(refusal.english, revoked.english);
         EXPECT_EQ(refusal.greek, revoked.greek);
+        // Once the first refusal showed the workspace gone, no write goes out for it.
+        EXPECT_EQ(sent, QLatin1String(action.label) == QLatin1String("saving the boat") ? 1 : 0);
     }
+    server().service().faults().clear();
     EXPECT_EQ(count(QStringLiteral("maintenance_tasks")), 0);
     EXPECT_FALSE(shared->can(QStringLiteral("maintenance"), QStringLiteral("read")));
 

@@ -247,14 +247,14 @@ TEST_F(AccountDatabaseConnectionTest, AWriteOnASharedBoatIsOneChangeSet)
     EXPECT_EQ(service->sharedProjection(), projection.get());
     EXPECT_EQ(test::taskResult(service->databaseForTesting()), projection.get()); // signed out: no account needed
 
-    const QString name = test::taskResult(
-        service->write({{"boats", "document_records"}, 1}, BackupPolicy::RequestBackup, [](Database& db) {
-            EXPECT_TRUE(db.inTransaction());
-            db.execute("INSERT INTO boats (name, created_at, updated_at) VALUES ('Αύρα', 't', 't')");
-            db.execute("INSERT INTO document_records (boat_id, document_key, category_id, updated_at) "
-                       "VALUES (1, 'k', 'c', 't')");
-            return db.scalar("SELECT name FROM boats").toText();
-        }));
+    projection->execute("INSERT INTO boats (name, created_at, updated_at) VALUES ('Αύρα', 't', 't')");
+    const QString name = test::taskResult(service->write({{"document_records"}, 1}, BackupPolicy::RequestBackup,
+                                                         [](Database& db) {
+        EXPECT_TRUE(db.inTransaction());
+        db.execute("INSERT INTO document_records (boat_id, document_key, category_id, updated_at) "
+                   "VALUES (1, 'k', 'c', 't')");
+        return db.scalar("SELECT name FROM boats").toText();
+    }));
     EXPECT_EQ(name, QStringLiteral("Αύρα"));
     EXPECT_EQ(boat.changeSets, 1);
     EXPECT_EQ(projection->scalar("SELECT COUNT(*) FROM document_records").toInt(), 1);

@@ -163,3 +163,75 @@ TEST_F(AccountDatabaseTest, WritesOfOneChainWaitForEachOtherAndOtherChainsDoNot)
     EXPECT_EQ(notices.size(), 3u);
     EXPECT_EQ(requests, 0);
 }
+
+// No foreign key keeps rows of a deleted boat out: a write naming a boat lands only while the
+// boat is there, on the account and in a shared boat alike, and only the removal of the boat
+// itself may take it away.
+TEST_F(AccountDatabaseTest, AWriteNamingABoatThatIsGoneIsRefusedAndWritesNothing)
+{
+    GatewaySharedBoat shared;
+    std::vector<std::pair<const AccountDatabase*, qint64>> removals;
+    QObject::connect(&RecordsNotifier::instance(), &RecordsNotifier::boatRemoved,
+                     [&](const AccountDatabase* gateway, qint64 boat) { removals.emplace_back(gateway, boat); });
+    const QString gone = QStringLiteral("Bad state: This boat no longer exists; nothing was saved.");
+    for (const bool sharedBoat : {false, true}) {
+        SCOPED_TRACE(sharedBoat ? "shared boat" : "account");
+        AccountDatabase& gateway = sharedBoat ? shared.gateway() : AccountDatabase::instance();
+        Database& db = sharedBoat ? shared.projection() : database();
+        db.execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (7, 'Αύρα', 't', 't')");
+        const auto refuel = [](qint64 boat) {
+            return [boat](Database& executor) {
+                executor.execute("INSERT INTO fuel_records (boat_id, fuel_date, liters, created_at) "
+                                 "VALUES (?, '2026-12-16', 40, 't')",
+                                 {boat});
+            };
+        };
+        const auto outcome = [](QCoro::Task<> task) {
+            try {
+                test::taskResult(std::move(task));
+                return QString();
+            } catch (const AppError& error) {
+                return error.text();
+            }
+        };
+        requests = 0;
+        notices.clear();
+
+        EXPECT_EQ(outcome(gateway.write({{"fuel_records"}, 8}, BackupPolicy::RequestBackup, refuel(8))), gone);
+        // The body's own refusal is the one told.
+        EXPECT_EQ(outcome(gateway.write({{"fuel_records"}, 8}, BackupPolicy::RequestBackup,
+                                        [](Database&) { throw StateError("The tank is full."); })),
+                  QStringLiteral("Bad state: The tank is full."));
+        // Only the boat's removal may take the boat away.
+        EXPECT_EQ(outcome(gateway.write({{"boats"}, 7}, BackupPolicy::RequestBackup,
+                                        [](Database& executor) { executor.execute("DELETE FROM boats"); })),
+                  gone);
+        EXPECT_EQ(fuelRows(db), 0);
+        EXPECT_TRUE(notices.empty());
+        EXPECT_EQ(requests, 0);
+        // A row of the boat that is there, and one no boat names, land as before.
+        EXPECT_EQ(outcome(gateway.write({{"fuel_records"}, 7}, BackupPolicy::NoBackup, refuel(7))), QString());
+        EXPECT_EQ(outcome(gateway.write({{"fuel_records"}, std::nullopt}, BackupPolicy::NoBackup, refuel(7))),
+                  QString());
+        EXPECT_EQ(fuelRows(db), 2);
+
+        // The removal: announced after its records notice, once; a boat gone already is no
+        // removal and no refusal.
+        notices.clear();
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(outcome(gateway.removeBoat(
+                          {{"boats", "fuel_records"}, 7}, BackupPolicy::NoBackup,
+                          [](Database& executor) {
+                executor.execute("DELETE FROM fuel_records WHERE boat_id = 7");
+                executor.execute("DELETE FROM boats WHERE id = 7");
+                          })),
+                      QString());
+        }
+        EXPECT_EQ(notices.size(), 1u);
+        ASSERT_EQ(removals.size(), 1u);
+        EXPECT_EQ(removals[0], std::make_pair(static_cast<const AccountDatabase*>(&gateway), qint64(7)));
+        EXPECT_EQ(outcome(gateway.write({{"fuel_records"}, 7}, BackupPolicy::NoBackup, refuel(7))), gone);
+        EXPECT_EQ(fuelRows(db), 0);
+        removals.clear();
+    }
+}

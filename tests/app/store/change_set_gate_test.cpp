@@ -75,6 +75,7 @@ TEST_F(ChangeSetGateTest, AReadDuringAPendingChangeSetReturnsTheStateItLeaves)
         auto projection = test::taskResult(AccountDatabase::createSharedProjection());
         const QString insert = "INSERT INTO document_records (boat_id, document_key, category_id, updated_at) "
                                "VALUES (1, 'k', 'c', 't')";
+        projection->execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'Αύρα', 't', 't')");
         projection->execute(insert);
         PendingSharedBoat boat(*projection);
         boat.accept = c.accept;

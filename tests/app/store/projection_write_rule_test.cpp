@@ -232,6 +232,11 @@ TEST_F(ProjectionWriteRuleTest, AGatewayWriteGetsTheRefusalAndKeepsNothing)
         transaction.commit();
     };
     auto gateway = AccountDatabase::forProjection(projection(), std::move(hooks));
+    {
+        // The shared boat the writes belong to.
+        const auto arranging = rule().exempt();
+        projection().execute("INSERT INTO boats (id, name, created_at, updated_at) VALUES (1, 'Αύρα', 't', 't')");
+    }
     const QString taskInsert = insertSql(projection(), "maintenance_tasks", 1);
     try {
         test::taskResult(gateway->write({{"maintenance_tasks", "boats"}, 1}, BackupPolicy::NoBackup, [&](Database& db) {

@@ -1,11 +1,22 @@
 #include "app/shell/app_main.h"
+#include "app/store/account_database.h"
+#include "app/store/database.h"
+#include "app/store/records_notifier.h"
+#include "app/ui/back_button.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
 #include "tests/app/ui/ui_test_support.h"
+#include "tests/support/task_result.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 
 using namespace pelorin;
@@ -347,4 +358,153 @@ TEST_F(RootNavigatorTest, APageThatSaysNoIsNotLeftThroughItsNestedStack)
     RootNavigator::setBackAllowed(stack.holder, false);
     EXPECT_FALSE(stack.pages->goBack());
     EXPECT_EQ(root.currentPage(), stack.holder);
+}
+
+TEST_F(RootNavigatorTest, AltLeftGoesBackWhereEscapeDoesWhateverWidgetHasTheKeys)
+{
+    // Buttons move focus with the arrow keys and scroll areas scroll with them, Alt held or not.
+    const struct {
+        const char* widget;
+        std::function<QWidget*(QWidget* page)> make;
+    } widgets[] = {
+        {"button", [](QWidget* page) { return new QPushButton(QStringLiteral("Save"), page); }},
+        {"scroll area", [](QWidget* page) { return new QScrollArea(page); }},
+        {"text field", [](QWidget* page) { return new QLineEdit(page); }},
+    };
+    const struct {
+        const char* key;
+        Qt::Key code;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier},
+        {"Alt+Left", Qt::Key_Left, Qt::AltModifier},
+    };
+    for (const auto& widget : widgets) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(widget.widget) + " " + key.key);
+            auto& root = navigatorWithRoot(namedPage(QStringLiteral("fleet")));
+            QWidget* page = namedPage(QStringLiteral("details"));
+            new QVBoxLayout(page);
+            QWidget* focused = widget.make(page);
+            page->layout()->addWidget(focused);
+            auto opened = test::awaitInBackground(root.push(page));
+
+            // Under an open dialog the key closes the dialog, and only the dialog.
+            auto dialog = test::awaitInBackground(ModalOverlay::present(page, new QPushButton(QStringLiteral("OK"))));
+            QTest::keyClick(ModalOverlay::topmost(page)->content(), key.code, key.modifiers);
+            ASSERT_TRUE(test::waitUntil([&] { return dialog->done; }));
+            EXPECT_EQ(root.currentPage(), page);
+
+            QTest::keyClick(focused, key.code, key.modifiers);
+            EXPECT_TRUE(test::waitUntil([&] { return opened->done; }));
+            EXPECT_EQ(root.currentPage()->objectName(), QStringLiteral("fleet"));
+            test::runDeferredDeletes();
+        }
+    }
+    // On the first page there is nowhere to go: the scroll area keeps its arrow key.
+    auto* scroll = new QScrollArea;
+    auto& root = navigatorWithRoot(scroll);
+    QTest::keyClick(scroll, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(root.currentPage(), scroll);
+}
+
+TEST_F(RootNavigatorTest, ABoatThatGoesTakesItsPagesAlongAndTheUserIsToldOnComingBack)
+{
+    const QString word = QStringLiteral("The boat is no longer available; its pages were closed.");
+    auto& root = navigatorWithRoot(namedPage(QStringLiteral("fleet")));
+    root.registerRoute(QStringLiteral("dashboard"), [](const QVariant& arguments) {
+        return namedPage(QStringLiteral("dashboard ") + arguments.toMap().value(QStringLiteral("boatId")).toString());
+    });
+    root.registerRoute(QStringLiteral("myBoats"), [](const QVariant&) { return namedPage(QStringLiteral("fleet 2")); });
+    const auto boatPage = [](qint64 boat) { return QVariantMap{{QStringLiteral("boatId"), boat}}; };
+    auto dashboard = test::awaitInBackground(root.pushNamed(QStringLiteral("dashboard"), boatPage(7)));
+    // Opened by the dashboard itself: a page of its boat.
+    auto editor = test::awaitInBackground(root.push(namedPage(QStringLiteral("expense editor"))));
+    auto fleet = test::awaitInBackground(root.pushNamed(QStringLiteral("myBoats")));
+    auto other = test::awaitInBackground(root.pushNamed(QStringLiteral("dashboard"), boatPage(8)));
+    // A page that says its boat itself, over another boat's page.
+    QWidget* marked = namedPage(QStringLiteral("report"));
+    RootNavigator::setPageBoat(marked, 7);
+    auto report = test::awaitInBackground(root.push(marked));
+    // The depth and the top page.
+    const auto stack = [&root] { return QString::number(root.depth()) + " " + root.currentPage()->objectName(); };
+
+    // The same id in a shared boat's gateway is another boat.
+    auto projection = test::taskResult(AccountDatabase::createSharedProjection());
+    SharedBoatHooks hooks;
+    hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> { co_return; };
+    const auto shared = AccountDatabase::forProjection(*projection, std::move(hooks));
+    RecordsNotifier::instance().announceBoatRemoved(shared.get(), 7);
+    EXPECT_EQ(stack(), QStringLiteral("6 report"));
+
+    // The page shown goes: the word comes at once.
+    RecordsNotifier::instance().announceBoatRemoved(&AccountDatabase::instance(), 7);
+    EXPECT_EQ(stack(), QStringLiteral("3 dashboard 8"));
+    ASSERT_TRUE(test::waitUntil([&] { return dashboard->done && editor->done && report->done; }));
+    EXPECT_FALSE(dashboard->value.isValid());
+    EXPECT_FALSE(fleet->done || other->done);
+    EXPECT_EQ(TransientBar::visibleText(root.currentPage()), word);
+    TransientBar::find(root.currentPage())->dismiss();
+
+    // Pages under the one shown go: the word waits for the way back past it.
+    auto dashboard9 = test::awaitInBackground(root.pushNamed(QStringLiteral("dashboard"), boatPage(9)));
+    auto fleet3 = test::awaitInBackground(root.pushNamed(QStringLiteral("myBoats")));
+    RecordsNotifier::instance().announceBoatRemoved(&AccountDatabase::instance(), 9);
+    EXPECT_EQ(stack(), QStringLiteral("4 fleet 2"));
+    EXPECT_EQ(TransientBar::visibleText(root.currentPage()), QString());
+    auto elsewhere = test::awaitInBackground(root.pushNamed(QStringLiteral("dashboard"), boatPage(8)));
+    root.pop();
+    EXPECT_EQ(TransientBar::visibleText(root.currentPage()), QString());
+    root.pop();
+    EXPECT_EQ(stack(), QStringLiteral("3 dashboard 8"));
+    EXPECT_EQ(TransientBar::visibleText(root.currentPage()), word);
+    test::runDeferredDeletes();
+}
+
+TEST_F(RootNavigatorTest, ANestedStackLosesTheBoatsPagesAndGoesWithTheLastOfThem)
+{
+    auto& root = navigatorWithRoot(namedPage(QStringLiteral("fleet")));
+    const NestedStack stack = nestedStackOn(root);
+    RootNavigator::setPageBoat(stack.first, 1);
+    auto tasks = test::awaitInBackground(stack.pages->push(namedPage(QStringLiteral("tasks"))));
+    QWidget* other = namedPage(QStringLiteral("other boat's page"));
+    RootNavigator::setPageBoat(other, 2);
+    auto otherResult = test::awaitInBackground(stack.pages->push(other));
+
+    RecordsNotifier::instance().announceBoatRemoved(&AccountDatabase::instance(), 1);
+    EXPECT_EQ(stack.pages->depth(), 1);
+    EXPECT_EQ(stack.pages->currentPage(), other);
+    EXPECT_EQ(root.currentPage(), stack.holder);
+    ASSERT_TRUE(test::waitUntil([&] { return tasks->done; }));
+
+    QPointer<QWidget> holder = stack.holder;
+    RecordsNotifier::instance().announceBoatRemoved(&AccountDatabase::instance(), 2);
+    EXPECT_EQ(root.currentPage()->objectName(), QStringLiteral("fleet"));
+    EXPECT_EQ(TransientBar::visibleText(root.currentPage()),
+              QStringLiteral("The boat is no longer available; its pages were closed."));
+    // The holder's stack completes its waiters as it goes with the holder.
+    test::runDeferredDeletes();
+    EXPECT_TRUE(holder.isNull());
+    EXPECT_TRUE(test::waitUntil([&] { return otherResult->done; }));
+}
+
+TEST_F(RootNavigatorTest, APageLeftAloneByTheBoatsPagesHasNoWayBackLeft)
+{
+    QWidget* dashboard = namedPage(QStringLiteral("dashboard"));
+    RootNavigator::setPageBoat(dashboard, 7);
+    auto& root = navigatorWithRoot(dashboard);
+    QWidget* fleet = namedPage(QStringLiteral("fleet"));
+    RootNavigator::setPageBoat(fleet, 0);
+    auto* back = new BackButton(fleet);
+    auto opened = test::awaitInBackground(root.push(fleet));
+    EXPECT_TRUE(back->isVisibleTo(fleet));
+
+    RecordsNotifier::instance().announceBoatRemoved(&AccountDatabase::instance(), 7);
+    EXPECT_EQ(root.depth(), 1);
+    EXPECT_EQ(root.currentPage(), fleet);
+    EXPECT_FALSE(back->isVisibleTo(fleet));
+    EXPECT_FALSE(root.goBack());
+    // No way leads back past the page shown: the deletion it told of says it all.
+    EXPECT_EQ(TransientBar::visibleText(fleet), QString());
+    test::runDeferredDeletes();
 }
