@@ -676,7 +676,12 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
         if (!ok || pageSize < 0)
             firestoreInvalid("Invalid pageSize.");
     }
-    const std::string listing = vendor::sha256Hex(collection + '\n' + orderBy).substr(0, 16);
+    // Names without a document of their own, below which documents are, as the vendor lists them.
+    const bool showMissing = http.get_param_value("showMissing") == "true";
+    if (showMissing && !order.empty())
+        firestoreInvalid("showMissing cannot be used with orderBy.");
+    const std::string listing
+        = vendor::sha256Hex(collection + '\n' + orderBy + (showMissing ? "\nmissing" : "")).substr(0, 16);
     const qint64 offset = http.has_param("pageToken") ? firestorePageOffset(http.get_param_value("pageToken"), listing)
                                                       : 0;
 
@@ -684,12 +689,23 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
     // only the page's documents, so that a page of a large collection reads no more than itself.
     const std::unique_ptr<CloudStore::Snapshot> snapshot = m_documents.store().snapshot();
     Database& db = snapshot->database();
-    const std::vector<StoredDocument> keys = orderedKeys(m_documents, db, collection, {}, order);
+    std::vector<StoredDocument> keys = orderedKeys(m_documents, db, collection, {}, order);
+    if (showMissing) {
+        for (std::string& path : m_documents.missingInCollection(db, collection))
+            keys.push_back(StoredDocument{std::move(path), Json::object(), {}, {}});
+        std::sort(keys.begin(), keys.end(),
+                  [](const StoredDocument& a, const StoredDocument& b) { return a.path < b.path; });
+    }
     const auto mask = maskFromParams(http);
     Json list = Json::array();
     const qint64 end = pageSize > 0 ? std::min<qint64>(offset + pageSize, qint64(keys.size())) : qint64(keys.size());
-    for (qint64 i = offset; i < end; ++i)
-        list.push_back(documentJson(context.base, *m_documents.get(db, keys[size_t(i)].path), mask));
+    for (qint64 i = offset; i < end; ++i) {
+        const std::string& path = keys[size_t(i)].path;
+        // A missing document has its name only: no fields and no times.
+        const std::optional<StoredDocument> document = m_documents.get(db, path);
+        list.push_back(document ? documentJson(context.base, *document, mask)
+                                : Json{{"name", context.base + "/" + path}});
+    }
     Json answer = Json::object();
     if (!list.empty())
         answer["documents"] = list;
