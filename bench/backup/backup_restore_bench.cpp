@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     gRestoreText = bench::resultOf(BackupDocumentBuilder::buildBackupData());
     gRestoreContent = BackupContent::fromDocument(JsonValue::parse(gRestoreText.view()));
     gRawTables = bench::rawRestoreTables(gRestoreContent, account.database());
+    bench::requireOneColumnListPerTable(gRawTables);
     qint64 rows = 0;
     for (const auto& [table, list] : gRawTables)
         rows += qint64(list.size());
