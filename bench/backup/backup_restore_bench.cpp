@@ -99,6 +99,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Backup/restoreText", benchRestoreText)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/parseAndRawInserts", benchParseAndRawInserts)->Unit(benchmark::kMillisecond);
     return bench::runPairedBenchmarks(argc, argv,
-                                      {{"restore (goal <= 1.5)", "Backup/restore", "Backup/rawInserts", true},
+                                      {{"restore (goal <= 1.35)", "Backup/restore", "Backup/rawInserts", true},
                                        {"restore from text", "Backup/restoreText", "Backup/parseAndRawInserts", true}});
 }
