@@ -195,22 +195,29 @@ std::vector<DocumentSnapshot> snapshotsFromQueryAnswer(const JsonValue& answer)
     return documents;
 }
 
-HttpRequest listRequest(const QStringList& segments, int pageSize, const QString& pageToken)
+HttpRequest listRequest(const QStringList& segments, int pageSize, const QString& pageToken, MissingDocuments missing)
 {
     HttpRequest request = documentRequest("GET", segments);
     std::vector<std::pair<QString, QString>> parameters{{QStringLiteral("pageSize"), QString::number(pageSize)}};
     if (!pageToken.isEmpty())
         parameters.emplace_back(QStringLiteral("pageToken"), pageToken);
+    if (missing == MissingDocuments::Listed)
+        parameters.emplace_back(QStringLiteral("showMissing"), QStringLiteral("true"));
     request.url.setQuery(QString::fromLatin1(formEncode(parameters)), QUrl::StrictMode);
     return request;
 }
 
-DocumentPage pageFromListAnswer(const JsonValue& answer)
+DocumentPage pageFromListAnswer(const JsonValue& answer, MissingDocuments missing)
 {
     DocumentPage page;
     if (const JsonValue* documents = answer.find(QStringLiteral("documents")); documents && documents->isArray())
-        for (const JsonValue& document : documents->items())
+        for (const JsonValue& document : documents->items()) {
             page.documents.push_back(snapshotFromRest(document));
+            // A missing document is listed by its name alone: it was never written, so it has no
+            // creation time.
+            if (missing == MissingDocuments::Listed)
+                page.documents.back().exists = document.contains(QStringLiteral("createTime"));
+        }
     if (const JsonValue* token = answer.find(QStringLiteral("nextPageToken")); token && token->isString())
         page.nextPageToken = token->toString();
     return page;
@@ -302,21 +309,22 @@ QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::queryDescending(QSt
     co_return snapshotsFromQueryAnswer(JsonValue::parse(response.body));
 }
 
-QCoro::Task<DocumentPage> DocumentDatabase::listPage(QString collectionPath, int pageSize, QString pageToken)
+QCoro::Task<DocumentPage> DocumentDatabase::listPage(QString collectionPath, int pageSize, QString pageToken,
+                                                     MissingDocuments missing)
 {
     const HttpResponse response = co_await sendChecked(
-        listRequest(documentSegments(collectionPath, true), pageSize, pageToken));
-    co_return pageFromListAnswer(JsonValue::parse(response.body));
+        listRequest(documentSegments(collectionPath, true), pageSize, pageToken, missing));
+    co_return pageFromListAnswer(JsonValue::parse(response.body), missing);
 }
 
-QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::listAll(QString collectionPath)
+QCoro::Task<std::vector<DocumentSnapshot>> DocumentDatabase::listAll(QString collectionPath, MissingDocuments missing)
 {
     constexpr int kPageSize = 300;
     std::vector<DocumentSnapshot> documents;
     QSet<QString> seenTokens;
     QString token;
     while (true) {
-        DocumentPage page = co_await listPage(collectionPath, kPageSize, token);
+        DocumentPage page = co_await listPage(collectionPath, kPageSize, token, missing);
         std::move(page.documents.begin(), page.documents.end(), std::back_inserter(documents));
         if (page.nextPageToken.isEmpty())
             break;

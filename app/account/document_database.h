@@ -23,6 +23,10 @@ struct DocumentSnapshot {
     const DocumentValue* field(const QString& name) const;
 };
 
+// Whether a listing also gives the missing documents: ids under which no document exists but
+// documents of their subcollections do. They come with exists == false and no fields.
+enum class MissingDocuments { Left, Listed };
+
 // One page of a collection's documents.
 struct DocumentPage {
     std::vector<DocumentSnapshot> documents;
@@ -47,10 +51,12 @@ public:
     // The documents of one collection ordered by one field, descending, at most `limit`.
     QCoro::Task<std::vector<DocumentSnapshot>> queryDescending(QString collectionPath, QString orderField, int limit);
     // At most pageSize documents of one collection, by document id, from pageToken on.
-    QCoro::Task<DocumentPage> listPage(QString collectionPath, int pageSize, QString pageToken = {});
+    QCoro::Task<DocumentPage> listPage(QString collectionPath, int pageSize, QString pageToken = {},
+                                       MissingDocuments missing = MissingDocuments::Left);
     // Every document of one collection. A page token that comes back a second time ends the
     // listing (with what was found so far) instead of looping.
-    QCoro::Task<std::vector<DocumentSnapshot>> listAll(QString collectionPath);
+    QCoro::Task<std::vector<DocumentSnapshot>> listAll(QString collectionPath,
+                                                       MissingDocuments missing = MissingDocuments::Left);
     QCoro::Task<> remove(QString path);
     // Deletes every one of them in one write batch that is committed as a whole.
     QCoro::Task<> removeAll(QStringList paths);

@@ -31,6 +31,13 @@ QString writerText(const char* text)
     return QString::fromUtf8(text);
 }
 
+// Names read from one document share their text (a row gets the names of the row read before
+// it), so they mostly compare by where their text is, without a character compared.
+bool writerSameName(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // A stored time in the one form the boat record writes, so equal moments compare equal.
 QString writerStamp(const SqlValue& value)
 {
@@ -520,7 +527,7 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
         if (checked.backupNames.size() != members.size())
             return false;
         for (size_t i = 0; i < members.size(); ++i) {
-            if (members[i].first != checked.backupNames[i])
+            if (!writerSameName(members[i].first, checked.backupNames[i]))
                 return false;
         }
         return true;
@@ -528,7 +535,7 @@ Row BackupRestoreStore::checkedRow(const QString& table, const JsonValue& backup
     // Every list a table's rows brought is kept; the one that fitted last is tried first, as
     // the rows of one table mostly come with the same members.
     const auto fits = [&](const CheckedColumns& checked) {
-        return checked.dropId == dropId && checked.table == table && sameMembers(checked);
+        return checked.dropId == dropId && writerSameName(checked.table, table) && sameMembers(checked);
     };
     auto known = m_checkedColumns.end();
     if (m_lastChecked < m_checkedColumns.size() && fits(m_checkedColumns[m_lastChecked]))

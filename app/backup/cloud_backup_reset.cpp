@@ -38,9 +38,12 @@ void resetRequireSameAccount(const QString& uid)
                          QStringLiteral("Ο λογαριασμός άλλαξε κατά τη διαγραφή."));
 }
 
+// The ids of the manifests, and of the copies cut off before theirs, whose chunks are all that
+// is left of them.
 QCoro::Task<std::vector<QString>> resetManifestIds(DocumentDatabase& database, const QString& uid)
 {
-    const std::vector<DocumentSnapshot> documents = co_await database.listAll(resetSnapshotsPath(uid));
+    const std::vector<DocumentSnapshot> documents = co_await database.listAll(resetSnapshotsPath(uid),
+                                                                              MissingDocuments::Listed);
     std::vector<QString> ids;
     for (const DocumentSnapshot& document : documents)
         if (resetIsManifestId(document.id))

@@ -3,6 +3,7 @@
 #include "app/backup/backup_content_proof.h"
 #include "app/backup/backup_outline.h"
 #include "app/backup/firestore_snapshot_removal.h"
+#include "app/backup/unfinished_cloud_copies.h"
 #include "app/core/clock.h"
 #include "app/account/cloud_app.h"
 #include "app/account/current_user.h"
@@ -188,7 +189,11 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(DocumentText bytes)
     const qint64 chunkCount = (byteLength + kChunkBytes - 1) / kChunkBytes;
     const QString hash = backupContentHash(bytes);
 
-    m_unfinishedSnapshots.push_back(snapshotPath);
+    // Kept before the first chunk: an attempt cut off, with the process too, is then found and
+    // taken away by the next copy. Without the record the copy still goes on; its chunks would
+    // then wait for the age at which any attempt counts as abandoned.
+    if (!UnfinishedCloudCopies::remember(*uid, snapshotId))
+        debugLine(QStringLiteral("FIRESTORE BACKUP ATTEMPT NOT RECORDED: snapshot=") + snapshotId);
     for (qint64 index = 0; index < chunkCount; ++index) {
         // Calls are made into named tasks before they are awaited: GCC 12 destroys temporaries
         // of an awaited expression (argument copies included) twice.
@@ -242,7 +247,7 @@ QCoro::Task<> FirestoreBackupCopy::_uploadFirestoreBackup(DocumentText bytes)
     manifestFields.emplace_back(QStringLiteral("source"), DocumentValue("google_drive_backup"));
     QCoro::Task<> writeManifest = m_database.set(snapshotPath, std::move(manifestFields));
     co_await std::move(writeManifest);
-    std::erase(m_unfinishedSnapshots, snapshotPath);
+    UnfinishedCloudCopies::forget(*uid, snapshotId);
 
     QCoro::Task<DocumentSnapshot> readManifest = m_database.get(snapshotPath);
     const DocumentSnapshot manifest = co_await std::move(readManifest);
@@ -313,40 +318,24 @@ QCoro::Task<std::optional<RestorePreview::Backup>> FirestoreBackupCopy::download
 
 QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
 {
-    const auto mayDelete = [this, &uid] { return copySignedInUid() == uid && _firestoreResetUid != uid; };
-    const QString snapshots = copySnapshotsPath(uid);
-
-    const std::vector<QString> unfinished = m_unfinishedSnapshots;
-    for (const QString& path : unfinished) {
-        if (!path.startsWith(snapshots + QLatin1Char('/')))
-            continue;
-        if (!mayDelete())
-            co_return;
-        // A manifest whose acknowledgement was lost may have been written all the same: that
-        // snapshot is a usable copy and stays. (Named tasks: GCC 12 destroys temporaries of an
-        // awaited expression twice.)
-        QCoro::Task<DocumentSnapshot> read = m_database.get(path);
-        const DocumentSnapshot manifest = co_await std::move(read);
-        if (!manifest.exists) {
-            QCoro::Task<> removal = removeFirestoreSnapshotChunks(m_database, path);
-            co_await std::move(removal);
-            debugLine(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=")
-                      + path.section(QLatin1Char('/'), -1));
-        }
-        std::erase(m_unfinishedSnapshots, path);
-    }
-
-    if (!mayDelete())
+    if (!mayPrune(uid))
         co_return;
-    QCoro::Task<std::vector<DocumentSnapshot>> listing = m_database.listAll(snapshots);
-    std::vector<DocumentSnapshot> complete = co_await std::move(listing);
+    // Every page, with the ids under which only chunks are. (Named tasks: GCC 12 destroys
+    // temporaries of an awaited expression twice.)
+    QCoro::Task<std::vector<DocumentSnapshot>> listing = m_database.listAll(copySnapshotsPath(uid),
+                                                                            MissingDocuments::Listed);
+    std::vector<DocumentSnapshot> listed = co_await std::move(listing);
+    QCoro::Task<> unfinished = pruneUnfinished(uid, listed);
+    co_await std::move(unfinished);
+
     // Only what restore could choose counts: complete manifests with the server's time.
-    std::erase_if(complete, [](const DocumentSnapshot& document) {
+    std::erase_if(listed, [](const DocumentSnapshot& document) {
         const DocumentValue* created = document.field(QStringLiteral("createdAt"));
-        return !copyIsSnapshotId(document.id)
+        return !document.exists || !copyIsSnapshotId(document.id)
             || !copyHasText(document, QStringLiteral("state"), QStringLiteral("complete")) || !created
             || created->kind() != DocumentValue::Kind::Timestamp;
     });
+    std::vector<DocumentSnapshot>& complete = listed;
     // The copy about to be written is the newest of those kept.
     constexpr size_t keptBefore = kKeptSnapshots - 1;
     if (complete.size() <= keptBefore)
@@ -357,7 +346,7 @@ QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
         return left != right ? left > right : a.id.toULongLong() > b.id.toULongLong();
     });
     for (size_t i = keptBefore; i < complete.size(); ++i) {
-        if (!mayDelete())
+        if (!mayPrune(uid))
             co_return;
         // Chunks first: a snapshot whose deletion is cut off is still found by its manifest.
         QCoro::Task<> removal = removeFirestoreSnapshotChunks(m_database, complete[i].path);
@@ -366,6 +355,37 @@ QCoro::Task<> FirestoreBackupCopy::pruneSnapshots(QString uid)
         co_await std::move(manifestRemoval);
         debugLine(QStringLiteral("FIRESTORE BACKUP PRUNED: snapshot=") + complete[i].id);
     }
+}
+
+QCoro::Task<> FirestoreBackupCopy::pruneUnfinished(QString uid, const std::vector<DocumentSnapshot>& listed)
+{
+    const std::vector<QString> kept = UnfinishedCloudCopies::ids(uid);
+    const qint64 foreignBefore = (Clock::instance().nowUtc().toMSecsSinceEpoch()
+                                  - std::chrono::duration_cast<std::chrono::milliseconds>(kForeignAttemptAge).count())
+        * 1000;
+    for (const DocumentSnapshot& document : listed) {
+        if (document.exists || !copyIsSnapshotId(document.id))
+            continue;
+        bool readable = false;
+        const qint64 began = document.id.toLongLong(&readable);
+        const bool ours = std::find(kept.begin(), kept.end(), document.id) != kept.end();
+        if (!ours && !(readable && began < foreignBefore))
+            continue;
+        if (!mayPrune(uid))
+            co_return;
+        QCoro::Task<> removal = removeFirestoreSnapshotChunks(m_database, document.path);
+        co_await std::move(removal);
+        debugLine(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=") + document.id);
+    }
+    // Every kept id is settled now: its chunks went, it left none, or its manifest was written
+    // after all (an acknowledgement lost), which makes it a copy like any other.
+    for (const QString& id : kept)
+        UnfinishedCloudCopies::forget(uid, id);
+}
+
+bool FirestoreBackupCopy::mayPrune(const QString& uid) const
+{
+    return copySignedInUid() == uid && _firestoreResetUid != uid;
 }
 
 void FirestoreBackupCopy::beginAccountReset(const QString& uid)

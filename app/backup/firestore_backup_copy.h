@@ -7,6 +7,7 @@
 #include "app/core/timer_source.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,8 +25,11 @@ namespace pelorin {
 //
 // Before each write the account is left with only its newest complete snapshots: restore reads
 // the newest one alone, and the document database limits what an account may store, so copies
-// that piled up would in time make every later copy fail. The chunks of an earlier attempt of
-// this process that failed before its manifest go then too, since no manifest leads to them.
+// that piled up would in time make every later copy fail. The chunks of earlier attempts that
+// ended before their manifest go then too, since no manifest leads to them: those of this
+// machine at once (their ids are kept on disk until the manifest is written, so an attempt cut
+// off with the process is still known after a restart), those of others once a day has passed
+// since they began, which no attempt still writing takes.
 //
 // The drive service is the caller of the underscored operations; they keep its names.
 class FirestoreBackupCopy {
@@ -38,6 +42,9 @@ public:
     // the leftover of one failed attempt, stay well within the 20,000 documents an account may
     // keep.
     static constexpr int kKeptSnapshots = 8;
+    // Chunks without a manifest that this machine did not begin are another computer's copy still
+    // being written until this long after their id's time.
+    static constexpr std::chrono::hours kForeignAttemptAge{24};
 
     static FirestoreBackupCopy& instance();
     // Forgets the state and the retry timer of the process.
@@ -72,10 +79,16 @@ public:
 private:
     FirestoreBackupCopy() = default;
 
-    // Deletes the chunks of this process's attempts that wrote no manifest, and the complete
-    // snapshots of the account beyond the newest kKeptSnapshots - 1 (by their server time).
-    // Stops when the account changes or its reset begins; a failure throws and is only logged.
+    // Deletes the chunks of attempts that wrote no manifest (this machine's, and others' older
+    // than kForeignAttemptAge), then the complete snapshots of the account beyond the newest
+    // kKeptSnapshots - 1 (by their server time), each one's chunks before its manifest. Stops when
+    // the account changes or its reset begins; a failure throws and is only logged.
     QCoro::Task<> pruneSnapshots(QString uid);
+    // The chunks of attempts without a manifest among the listed; the ids this machine kept are
+    // settled after.
+    QCoro::Task<> pruneUnfinished(QString uid, const std::vector<DocumentSnapshot>& listed);
+    // Whether the signed-in account is still uid and no reset of its copies runs.
+    bool mayPrune(const QString& uid) const;
 
     void dropPending();
     void cancelRetryTimer();
@@ -92,8 +105,6 @@ private:
     // Tells one queued copy from the next, even when their bytes are equal.
     quint64 m_pendingGeneration = 0;
     qint64 m_lastSnapshotMicros = 0;
-    // Snapshot paths whose chunks a failed attempt may have left without a manifest.
-    std::vector<QString> m_unfinishedSnapshots;
     DocumentDatabase m_database;
 };
 

@@ -3,7 +3,9 @@
 #include "app/core/file_system_error.h"
 #include "app/core/paths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -34,6 +36,19 @@ FileSystemError documentTextFailure(const QString& path)
 {
     return FileSystemError(QStringLiteral("Could not write a temporary file; nothing was changed"),
                            QStringLiteral("Δεν ήταν δυνατή η εγγραφή προσωρινού αρχείου· τίποτα δεν άλλαξε"), path);
+}
+
+// Where a file must have a name, one the program did not let go of (it was ended) stays in the
+// folder; one left a day ago is no writer's any more.
+void documentTextSweep(const QString& folder)
+{
+    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
+    const QFileInfoList left = QDir(folder).entryInfoList({QStringLiteral("pelorin-text-*")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : left) {
+        if (file.lastModified().toUTC() < dayAgo)
+            QFile::remove(file.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -103,7 +118,8 @@ bool DocumentText::contains(QByteArrayView needle) const
 
 DocumentTextWriter::DocumentTextWriter() : m_file(std::make_shared<DocumentTextFile>())
 {
-    m_folder = AppPaths::ensureFolder(AppPaths::temp());
+    m_folder = AppPaths::ensureFolder(AppPaths::workingFiles());
+    documentTextSweep(m_folder);
     // Its name is never asked for: where the system can, the file then has none, and nothing is
     // left behind should the program end without letting it go.
     m_file->file.setFileTemplate(QDir(m_folder).filePath(QStringLiteral("pelorin-text-XXXXXX")));

@@ -49,9 +49,10 @@ private:
     QByteArrayView m_view;
 };
 
-// Writes a text into a new temporary file in the program's temporary folder, through a buffer
-// of its own, and maps it when it is done. The file is readable by this user alone and goes
-// when the writer is let go unfinished. Failures throw FileSystemError.
+// Writes a text into a new temporary file among the program's working files (on the disk of the
+// account's data, not in a temporary folder that may be memory), through a buffer of its own,
+// and maps it when it is done. The file is readable by this user alone and goes when the writer
+// is let go unfinished. Failures throw FileSystemError.
 class DocumentTextWriter {
 public:
     DocumentTextWriter();

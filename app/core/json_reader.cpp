@@ -4,6 +4,7 @@
 #include "app/core/errors.h"
 
 #include <QHash>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -146,11 +147,11 @@ private:
             ++m_pos;
             return out;
         }
-        for (;;) {
+        for (size_t position = 0;; ++position) {
             skipSpace();
             if (atEnd() || peek() != '"')
                 atEnd() ? fail("unexpected end of text") : fail("expected a quoted member name");
-            QString key = readString();
+            QString key = readKey(depth, position);
             skipSpace();
             expect(':', "expected ':'");
             skipSpace();
@@ -266,6 +267,40 @@ private:
         JsonValue value(JsonValue::PlainAscii{plain->toByteArray()});
         m_pos += plain->size() + 2;
         return value;
+    }
+
+    // A member name, shared with the name at the same place of the object read last at this
+    // depth when the text spells that name again: the rows of a list then share their names
+    // instead of each holding copies, and a reader that compares them finds them equal at once.
+    QString readKey(int depth, size_t position)
+    {
+        if (size_t(depth) < m_siblingKeys.size() && position < m_siblingKeys[size_t(depth)].size()) {
+            const SiblingKey& known = m_siblingKeys[size_t(depth)][position];
+            const qsizetype length = known.plain.size();
+            // Plain ASCII without a quote or an escape, so the closing quote right after it ends
+            // the same string.
+            if (length > 0 && m_pos + length + 1 < m_size
+                && std::memcmp(m_data + m_pos + 1, known.plain.constData(), size_t(length)) == 0
+                && m_data[m_pos + length + 1] == '"') {
+                m_pos += length + 2;
+                return known.name;
+            }
+        }
+        QString key = readString();
+        if (size_t(depth) >= m_siblingKeys.size())
+            m_siblingKeys.resize(size_t(depth) + 1);
+        std::vector<SiblingKey>& keys = m_siblingKeys[size_t(depth)];
+        if (position <= keys.size()) {
+            SiblingKey sibling{key, {}};
+            // cbegin: a non-const walk would give the returned name a copy of its own.
+            if (std::all_of(key.cbegin(), key.cend(), [](QChar c) { return JsonValue::isPlainAsciiUnit(c.unicode()); }))
+                sibling.plain = key.toLatin1();
+            if (position == keys.size())
+                keys.push_back(std::move(sibling));
+            else
+                keys[position] = std::move(sibling);
+        }
+        return key;
     }
 
     QString readString()
@@ -423,6 +458,12 @@ private:
     const char* m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
+    // Per depth, the names of the object read last there, with their bytes when plain ASCII.
+    struct SiblingKey {
+        QString name;
+        QByteArray plain;
+    };
+    std::vector<std::vector<SiblingKey>> m_siblingKeys;
 };
 
 JsonPullReader::JsonPullReader(DocumentText utf8)

@@ -158,6 +158,13 @@ QByteArray JsonValue::toUtf8() const
     return toString().toUtf8();
 }
 
+std::optional<QByteArrayView> JsonValue::utf8IfHeld() const
+{
+    if (const auto* ascii = std::get_if<PlainAscii>(&m_value))
+        return QByteArrayView(ascii->bytes);
+    return std::nullopt;
+}
+
 const JsonValue::Array& JsonValue::items() const
 {
     if (!isArray())

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     QString toString() const;
     // The string's UTF-8 bytes; shared, without a copy, when it is held as plain ASCII.
     QByteArray toUtf8() const;
+    // The bytes of a string held as plain ASCII, in place; none for a string held as UTF-16 or a
+    // value of another kind. Valid while this value lives.
+    std::optional<QByteArrayView> utf8IfHeld() const;
     const Array& items() const;
     const Members& members() const;
 

@@ -54,6 +54,11 @@ QString AppPaths::temp()
     return QDir::tempPath();
 }
 
+QString AppPaths::workingFiles()
+{
+    return QDir(localAppData()).filePath(QStringLiteral("Pelorin/Working"));
+}
+
 QString AppPaths::preferencesFile()
 {
     if (!testRoot().isEmpty())

@@ -16,6 +16,9 @@ public:
     // location elsewhere so copies stay out of the user's own folder.
     static QString documents();
     PELORIN_APP_API static QString temp();
+    // Large temporary files (a backup document of tens of MB): beside the account's data, on its
+    // disk, since the system's temporary folder is often memory.
+    static QString workingFiles();
     static QString preferencesFile();
 
     // Puts every folder under root (an empty root restores the real locations).

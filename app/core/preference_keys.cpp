@@ -71,6 +71,11 @@ PreferenceKey<std::optional<bool>> driveDatabaseReady(const QString& uid)
     return {QStringLiteral("windows_database_ready_v1_") + uid, std::nullopt};
 }
 
+PreferenceKey<std::optional<QString>> unfinishedCloudCopies(const QString& uid)
+{
+    return {QStringLiteral("firestore_unfinished_snapshots_v1_") + uid, std::nullopt};
+}
+
 PreferenceKey<std::optional<QString>> vhfChannels(const QString& uid)
 {
     return {preferenceKeyVhf(QStringLiteral("pelorin_vhf_custom_v2"), uid), std::nullopt};

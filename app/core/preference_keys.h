@@ -50,6 +50,9 @@ PreferenceKey<std::optional<QString>> maritimeCvDraft(const QString& uid);
 PreferenceKey<std::optional<QString>> marivoPositionBoat(const QString& uid);
 // Whether this machine's database is the drive backup's (restored or built here).
 PreferenceKey<std::optional<bool>> driveDatabaseReady(const QString& uid);
+// The ids of this machine's copies into the cloud document database whose chunks may be
+// written without their manifest, a JSON array.
+PreferenceKey<std::optional<QString>> unfinishedCloudCopies(const QString& uid);
 // The VHF channels added and the changes not yet sent, JSON arrays; an empty uid is the
 // signed-out list.
 PreferenceKey<std::optional<QString>> vhfChannels(const QString& uid);

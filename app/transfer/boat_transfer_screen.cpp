@@ -11,6 +11,7 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/theme_controller.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,7 +48,6 @@ BoatTransferScreen::BoatTransferScreen(qint64 boatId, QString boatName, std::opt
 
 QWidget* BoatTransferScreen::buildBoatHeader(QWidget* parent) const
 {
-    const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("selectedBoat"));
     card->setProperty("card", true);
@@ -55,24 +55,28 @@ QWidget* BoatTransferScreen::buildBoatHeader(QWidget* parent) const
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
     auto* icon = new QLabel(card);
-    icon->setPixmap(fleetPixmap(_getBoatIcon(m_vesselType), 36, theme.scheme.primary, card->devicePixelRatioF()));
+    const auto paintIcon = [icon, type = m_vesselType] {
+        icon->setPixmap(
+            fleetPixmap(_getBoatIcon(type), 36, AppTheme::current().scheme.primary, icon->devicePixelRatioF()));
+    };
+    paintIcon();
+    connect(&ThemeController::instance(), &ThemeController::changed, icon, paintIcon);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(plainLabel(pickText(m_language, "Επιλεγμένο σκάφος", "Selected boat"), 13, 400,
-                                theme.scheme.onSurfaceVariant, card));
-    QLabel* name = plainLabel(m_boatName, 22, 700, theme.scheme.onSurface, card);
+                                &ColorScheme::onSurfaceVariant, card));
+    QLabel* name = plainLabel(m_boatName, 22, 700, &ColorScheme::onSurface, card);
     name->setObjectName(QStringLiteral("selectedBoatName"));
     texts->addWidget(name);
     if (m_vesselType)
-        texts->addWidget(plainLabel(*m_vesselType, 14, 400, theme.scheme.onSurfaceVariant, card));
+        texts->addWidget(plainLabel(*m_vesselType, 14, 400, &ColorScheme::onSurfaceVariant, card));
     row->addLayout(texts, 1);
     return card;
 }
 
 QWidget* BoatTransferScreen::buildExplanation(QWidget* parent) const
 {
-    const AppTheme theme = AppTheme::current();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("transferExplanation"));
     card->setProperty("card", true);
@@ -80,7 +84,7 @@ QWidget* BoatTransferScreen::buildExplanation(QWidget* parent) const
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
     column->addWidget(
-        plainLabel(pickText(m_language, "Πώς λειτουργεί", "How it works"), 16, 700, theme.scheme.onSurface, card));
+        plainLabel(pickText(m_language, "Πώς λειτουργεί", "How it works"), 16, 700, &ColorScheme::onSurface, card));
     QLabel* steps = plainLabel(pickText(m_language,
                                         "1. Δημιούργησε το .boatbackup με ισχυρό κωδικό.\n"
                                         "2. Στείλε το αρχείο στον παραλήπτη.\n"
@@ -90,7 +94,7 @@ QWidget* BoatTransferScreen::buildExplanation(QWidget* parent) const
                                         "2. Send the file to the recipient.\n"
                                         "3. Tell the password by phone (NOT in the same email).\n"
                                         "4. The recipient imports with the password."),
-                               14, 400, theme.scheme.onSurfaceVariant, card);
+                               14, 400, &ColorScheme::onSurfaceVariant, card);
     steps->setWordWrap(true);
     column->addWidget(steps);
     return card;

@@ -99,7 +99,7 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(
-        plainLabel(pickText(m_language, "Εξαγωγή σκάφους", "Export boat"), 18, 700, theme.scheme.onSurface, this));
+        plainLabel(pickText(m_language, "Εξαγωγή σκάφους", "Export boat"), 18, 700, &ColorScheme::onSurface, this));
 
     m_password = new TransferPasswordField(QStringLiteral("transferPassword"),
                                            pickText(m_language, "Κωδικός μεταφοράς", "Transfer password"), this);
@@ -165,7 +165,7 @@ TransferExportSection::TransferExportSection(qint64 boatId, QString boatName, QS
     actions->addWidget(again, 0, Qt::AlignHCenter);
     column->addWidget(m_fileActions);
 
-    m_errorLabel = plainLabel(QString(), 14, 500, theme.scheme.error, this);
+    m_errorLabel = plainLabel(QString(), 14, 500, &ColorScheme::error, this);
     m_errorLabel->setObjectName(QStringLiteral("exportError"));
     m_errorLabel->setWordWrap(true);
     column->addWidget(m_errorLabel);

@@ -8,6 +8,7 @@
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
 #include "app/transfer/boat_import_service.h"
+#include "app/transfer/transfer_error_box.h"
 #include "app/transfer/transfer_password_field.h"
 #include "app/transfer/transfer_progress_line.h"
 #include "app/ui/app_theme.h"
@@ -17,12 +18,14 @@
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,12 +94,11 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     : QWidget(parent), m_language(std::move(language)), m_progress(progress)
 {
     setObjectName(QStringLiteral("importSection"));
-    const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(
-        plainLabel(pickText(m_language, "Εισαγωγή σκάφους", "Import boat"), 18, 700, theme.scheme.onSurface, this));
+        plainLabel(pickText(m_language, "Εισαγωγή σκάφους", "Import boat"), 18, 700, &ColorScheme::onSurface, this));
 
     m_select = new QPushButton(
         buttonText(QStringLiteral("📂 ") + pickText(m_language, "Επιλογή .boatbackup", "Select .boatbackup")), this);
@@ -111,12 +113,12 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     m_fileBox->setProperty("card", true);
     auto* fileRow = new QHBoxLayout(m_fileBox);
     fileRow->setContentsMargins(12, 8, 8, 8);
-    fileRow->addWidget(plainLabel(QStringLiteral("📄"), 22, 400, theme.scheme.onSurface, m_fileBox));
+    fileRow->addWidget(plainLabel(QStringLiteral("📄"), 22, 400, &ColorScheme::onSurface, m_fileBox));
     auto* fileTexts = new QVBoxLayout;
     fileTexts->setSpacing(2);
-    m_fileNameLabel = plainLabel(QString(), 14, 700, theme.scheme.onSurface, m_fileBox);
+    m_fileNameLabel = plainLabel(QString(), 14, 700, &ColorScheme::onSurface, m_fileBox);
     m_fileNameLabel->setObjectName(QStringLiteral("pickedFileName"));
-    m_fileSizeLabel = plainLabel(QString(), 12, 400, theme.scheme.onSurfaceVariant, m_fileBox);
+    m_fileSizeLabel = plainLabel(QString(), 12, 400, &ColorScheme::onSurfaceVariant, m_fileBox);
     m_fileSizeLabel->setObjectName(QStringLiteral("pickedFileSize"));
     fileTexts->addWidget(m_fileNameLabel);
     fileTexts->addWidget(m_fileSizeLabel);
@@ -144,14 +146,8 @@ TransferImportSection::TransferImportSection(QString language, TransferProgress*
     connect(m_preview, &QPushButton::clicked, this, &TransferImportSection::previewImport);
     column->addWidget(m_preview);
 
-    m_errorLabel = plainLabel(QString(), 14, 500, theme.scheme.onErrorContainer, this);
-    m_errorLabel->setObjectName(QStringLiteral("importError"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setContentsMargins(12, 10, 12, 10);
-    m_errorLabel->setStyleSheet(m_errorLabel->styleSheet()
-                                + QStringLiteral("QLabel#importError { background: %1; border-radius: 10px; }")
-                                      .arg(theme.scheme.errorContainer.name()));
-    column->addWidget(m_errorLabel);
+    m_errorBox = new TransferErrorBox(this);
+    column->addWidget(m_errorBox);
     updateState();
 }
 
@@ -166,8 +162,22 @@ void TransferImportSection::updateState()
     m_progressLine->setVisible(m_importing);
     m_preview->setVisible(!m_importing);
     m_preview->setEnabled(m_bytes.has_value());
-    m_errorLabel->setText(QStringLiteral("⚠ ") + m_error);
-    m_errorLabel->setVisible(!m_error.isEmpty());
+    m_errorBox->setText(m_error);
+    m_errorBox->setVisible(!m_error.isEmpty());
+}
+
+void TransferImportSection::showError(const QString& reason)
+{
+    m_error = reason;
+    updateState();
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            // The box was hidden until now: the layouts give it its place first.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            area->ensureWidgetVisible(m_errorBox, 0, 16);
+            return;
+        }
+    }
 }
 
 void TransferImportSection::forgetFile()
@@ -220,9 +230,8 @@ QCoro::Task<> TransferImportSection::pickBackupFile()
         debugLine(QStringLiteral("Pick error: ") + pelorin::errorText(error));
         if (!guard.ok())
             co_return;
-        m_error = pickText(m_language, "Σφάλμα επιλογής αρχείου: ", "File pick error: ")
-            + pelorin::errorText(error, m_language);
-        updateState();
+        showError(pickText(m_language, "Σφάλμα επιλογής αρχείου: ", "File pick error: ")
+                  + pelorin::errorText(error, m_language));
     }
 }
 
@@ -232,8 +241,7 @@ QCoro::Task<> TransferImportSection::previewImport()
         co_return;
     const QString password = m_password->text().trimmed();
     if (password.isEmpty()) {
-        m_error = pickText(m_language, "Ο κωδικός είναι υποχρεωτικός.", "Password is required.");
-        updateState();
+        showError(pickText(m_language, "Ο κωδικός είναι υποχρεωτικός.", "Password is required."));
         co_return;
     }
     m_importing = true;
@@ -255,9 +263,8 @@ QCoro::Task<> TransferImportSection::previewImport()
         debugLine(QStringLiteral("Preview error: ") + pelorin::errorText(error));
         if (!guard.ok())
             co_return;
-        m_error = errorMessageForStatus(error, m_language);
         m_importing = false;
-        updateState();
+        showError(errorMessageForStatus(error, m_language));
         co_return;
     }
     if (confirmed && guard.ok()) {
@@ -313,8 +320,7 @@ QCoro::Task<> TransferImportSection::performImport()
             co_return;
         m_importing = false;
         if (result.status != BoatImportStatus::success) {
-            m_error = result.message.value_or(pickText(m_language, "Άγνωστο σφάλμα.", "Unknown error."));
-            updateState();
+            showError(result.message.value_or(pickText(m_language, "Άγνωστο σφάλμα.", "Unknown error.")));
             co_return;
         }
         updateState();
@@ -324,9 +330,8 @@ QCoro::Task<> TransferImportSection::performImport()
         debugLine(QStringLiteral("Import error: ") + pelorin::errorText(error) + QLatin1Char('\n'));
         if (!guard.ok())
             co_return;
-        m_error = errorMessageForStatus(error, m_language);
         m_importing = false;
-        updateState();
+        showError(errorMessageForStatus(error, m_language));
     }
 }
 

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace pelorin {
 
+class TransferErrorBox;
 class TransferPasswordField;
 class TransferProgress;
 class TransferProgressLine;
@@ -50,6 +51,9 @@ private:
     QCoro::Task<bool> showPreviewDialog(BoatImportPreview preview);
     QCoro::Task<> followImport(BoatImportResult result);
     void updateState();
+    // Shows the reason in its box and scrolls the page until the box is in sight: the section may
+    // sit below the fold, under the export of a boat.
+    void showError(const QString& reason);
 
     QString m_language;
     TransferProgress* m_progress;
@@ -65,7 +69,7 @@ private:
     TransferPasswordField* m_password = nullptr;
     TransferProgressLine* m_progressLine = nullptr;
     QPushButton* m_preview = nullptr;
-    QLabel* m_errorLabel = nullptr;
+    TransferErrorBox* m_errorBox = nullptr;
 };
 
 } // namespace pelorin

@@ -20,14 +20,13 @@ QString transferSignButtonStyle()
 TransferPasswordField::TransferPasswordField(const QString& objectName, const QString& label, QWidget* parent)
     : QWidget(parent)
 {
-    const AppTheme theme = AppTheme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(plainLabel(label, 13, 500, theme.scheme.onSurfaceVariant, this));
+    column->addWidget(plainLabel(label, 13, 500, &ColorScheme::onSurfaceVariant, this));
     m_row = new QHBoxLayout;
     m_row->setSpacing(6);
-    m_row->addWidget(plainLabel(QStringLiteral("🔒"), 18, 400, theme.scheme.onSurfaceVariant, this));
+    m_row->addWidget(plainLabel(QStringLiteral("🔒"), 18, 400, &ColorScheme::onSurfaceVariant, this));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(objectName);
     m_edit->setEchoMode(QLineEdit::Password);

@@ -30,7 +30,7 @@ TransferProgressLine::TransferProgressLine(TransferProgress* progress, const QSt
     m_bar->setTextVisible(false);
     m_bar->setMaximumHeight(8);
     column->addWidget(m_bar);
-    m_label = plainLabel(QString(), 13, 400, AppTheme::current().scheme.onSurfaceVariant, this);
+    m_label = plainLabel(QString(), 13, 400, &ColorScheme::onSurfaceVariant, this);
     m_label->setObjectName(objectName + QStringLiteral("Text"));
     column->addWidget(m_label);
     connect(progress, &TransferProgress::changed, this, &TransferProgressLine::update);

@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     gRestoreText = bench::resultOf(BackupDocumentBuilder::buildBackupData());
     gRestoreContent = BackupContent::fromDocument(JsonValue::parse(gRestoreText.view()));
     gRawTables = bench::rawRestoreTables(gRestoreContent, account.database());
+    bench::requireOneColumnListPerTable(gRawTables);
     qint64 rows = 0;
     for (const auto& [table, list] : gRawTables)
         rows += qint64(list.size());
@@ -98,6 +99,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Backup/restoreText", benchRestoreText)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Backup/parseAndRawInserts", benchParseAndRawInserts)->Unit(benchmark::kMillisecond);
     return bench::runPairedBenchmarks(argc, argv,
-                                      {{"restore (goal <= 1.5)", "Backup/restore", "Backup/rawInserts", true},
+                                      {{"restore (goal <= 1.35)", "Backup/restore", "Backup/rawInserts", true},
                                        {"restore from text", "Backup/restoreText", "Backup/parseAndRawInserts", true}});
 }

@@ -134,6 +134,7 @@ RestoreData restoreDataOf(const QString& uid)
     if (!data.content.engineMeterHistory)
         pathsAbort("the backup has no meter history");
     data.raw = bench::rawRestoreTables(data.content, db);
+    bench::requireOneColumnListPerTable(data.raw);
     for (const auto& [table, rows] : data.raw)
         data.rows += rows.size();
     return data;

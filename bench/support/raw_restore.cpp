@@ -4,6 +4,7 @@
 #include "app/store/database.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -24,9 +25,9 @@ void run(sqlite3* db, const QByteArray& sql)
         restoreAbort(db, QString::fromUtf8(sql));
 }
 
-// A text is bound in place: `held` keeps its bytes (shared with the value when it is plain
-// ASCII) until the row has been stepped, so SQLite copies nothing.
-void bind(sqlite3_stmt* statement, int index, const JsonValue& value, QByteArray& held)
+// Bound in place: a text's bytes stay the parsed value's (its UTF-8 when held so, its UTF-16
+// otherwise) until the row is stepped, so nothing is copied.
+void bind(sqlite3_stmt* statement, int index, const JsonValue& value)
 {
     switch (value.kind()) {
     case JsonValue::Kind::Null:
@@ -42,26 +43,20 @@ void bind(sqlite3_stmt* statement, int index, const JsonValue& value, QByteArray
         sqlite3_bind_double(statement, index, value.toReal());
         return;
     default: {
-        held = value.toUtf8();
-        sqlite3_bind_text(statement, index, held.constData(), int(held.size()), SQLITE_STATIC);
+        if (const std::optional<QByteArrayView> held = value.utf8IfHeld()) {
+            sqlite3_bind_text(statement, index, held->data(), int(held->size()), SQLITE_STATIC);
+            return;
+        }
+        // Shared with the value, which keeps the text.
+        const QString wide = value.toString();
+        sqlite3_bind_text16(statement, index, wide.constData(), int(wide.size() * 2), SQLITE_STATIC);
     }
     }
 }
 
-bool sameColumns(const JsonValue::Members& members, const QStringList& columns)
+sqlite3_stmt* prepareInsert(sqlite3* db, const QString& table, const JsonValue::Members& members)
 {
-    if (qsizetype(members.size()) != columns.size())
-        return false;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (members[i].first != columns[qsizetype(i)])
-            return false;
-    }
-    return true;
-}
-
-sqlite3_stmt* prepareInsert(sqlite3* db, const QString& table, const JsonValue::Members& members, QStringList& columns)
-{
-    columns.clear();
+    QStringList columns;
     QString marks;
     for (const auto& [column, value] : members) {
         columns << column;
@@ -118,28 +113,36 @@ RawRestoreTables rawRestoreTables(BackupContent c, Database& db)
     return tables;
 }
 
+void requireOneColumnListPerTable(const RawRestoreTables& tables)
+{
+    for (const auto& [table, rows] : tables) {
+        for (const JsonValue& row : rows) {
+            const JsonValue::Members& members = row.members();
+            const JsonValue::Members& first = rows.front().members();
+            const bool same = members.size() == first.size()
+                && std::equal(members.begin(), members.end(), first.begin(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; });
+            if (!same) {
+                std::fprintf(stderr, "raw restore: the rows of %s differ in their columns\n", qPrintable(table));
+                std::abort();
+            }
+        }
+    }
+}
+
 void rawRestore(sqlite3* db, const RawRestoreTables& tables)
 {
     run(db, "BEGIN IMMEDIATE");
     for (auto table = tables.rbegin(); table != tables.rend(); ++table)
         run(db, QStringLiteral("DELETE FROM \"%1\"").arg(table->first).toUtf8());
     for (const auto& [table, rows] : tables) {
-        QStringList columns;
-        sqlite3_stmt* insert = nullptr;
-        std::vector<QByteArray> held;
+        if (rows.empty())
+            continue;
+        sqlite3_stmt* insert = prepareInsert(db, table, rows.front().members());
         for (const JsonValue& row : rows) {
-            const JsonValue::Members& members = row.members();
-            if (!insert || !sameColumns(members, columns)) {
-                sqlite3_finalize(insert);
-                insert = prepareInsert(db, table, members, columns);
-            }
-            if (held.size() < members.size())
-                held.resize(members.size());
             int index = 0;
-            for (const auto& [column, value] : members) {
-                bind(insert, index + 1, value, held[size_t(index)]);
-                ++index;
-            }
+            for (const auto& [column, value] : row.members())
+                bind(insert, ++index, value);
             if (sqlite3_step(insert) != SQLITE_DONE)
                 restoreAbort(db, QStringLiteral("insert into ") + table);
             sqlite3_reset(insert);

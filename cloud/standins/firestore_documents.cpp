@@ -75,6 +75,34 @@ void FirestoreDocuments::eachInCollection(Database& db, const std::string& colle
     }
 }
 
+std::vector<std::string> FirestoreDocuments::missingInCollection(Database& db, const std::string& collectionPath)
+{
+    const std::string prefix = collectionPath + '/';
+    Statement below(db,
+                    QStringLiteral("SELECT path FROM firestore_documents WHERE path > ? AND path < ?"
+                                   " AND collection <> ? ORDER BY path LIMIT 1"));
+    std::vector<std::string> missing;
+    // One step per id that has anything below it: everything under "C/ID/" sorts before "C/ID0"
+    // ('0' follows '/'), so the next search starts there.
+    std::string from = prefix;
+    while (true) {
+        below.reset();
+        below.bindAll({QString::fromStdString(from), QString::fromStdString(collectionPath + '0'),
+                       QString::fromStdString(collectionPath)});
+        if (!below.step())
+            break;
+        const std::string path = below.columnText(0).toStdString();
+        const size_t end = path.find('/', prefix.size());
+        if (end == std::string::npos)
+            break;
+        const std::string document = path.substr(0, end);
+        if (!get(db, document))
+            missing.push_back(document);
+        from = document + '0';
+    }
+    return missing;
+}
+
 std::int64_t FirestoreDocuments::countOwnedBy(Database& db, const std::string& uid)
 {
     std::int64_t count = 0;

@@ -33,6 +33,9 @@ public:
     // large collection is never held whole; without withFields their fields are left empty.
     void eachInCollection(Database& db, const std::string& collectionPath, bool withFields,
                           const std::function<void(StoredDocument&&)>& take);
+    // The missing documents of a collection, by path: ids directly in it under which no document
+    // is stored but documents of their subcollections are.
+    std::vector<std::string> missingInCollection(Database& db, const std::string& collectionPath);
     // The documents an account keeps: account_backups/UID and maritime_cv_backups/UID with
     // everything below them.
     std::int64_t countOwnedBy(Database& db, const std::string& uid);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -562,6 +563,7 @@ struct FirestoreListAnswer {
     std::unique_ptr<CloudStore::Snapshot> snapshot;
     FirestoreDocuments* documents = nullptr;
     std::vector<std::string> paths;
+    std::set<std::string> missing; // listed names without a document of their own
     std::string nextPageToken; // empty on the last page
     size_t written = 0;
     std::string base;
@@ -575,11 +577,14 @@ struct FirestoreListAnswer {
         }
         for (size_t i = 0; i < documentsPerPiece && written < paths.size() && out.size() < streamedPieceBytes;
              ++i, ++written) {
-            const std::optional<StoredDocument> document = documents->get(snapshot->database(), paths[written]);
-            if (!document)
+            const std::string& path = paths[written];
+            const std::optional<StoredDocument> document = documents->get(snapshot->database(), path);
+            if (!document && !missing.contains(path))
                 throw std::logic_error("a listed document is gone from its snapshot");
             out += written == 0 ? "{\"documents\":[" : ",";
-            out += documentJson(base, *document, mask).dump(-1, ' ', false, Json::error_handler_t::replace);
+            // A missing document has its name only: no fields and no times.
+            const Json listed = document ? documentJson(base, *document, mask) : Json{{"name", base + "/" + path}};
+            out += listed.dump(-1, ' ', false, Json::error_handler_t::replace);
         }
         if (written < paths.size())
             return true;
@@ -737,9 +742,14 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
         if (asked > 0)
             pageSize = std::min(asked, firestoreListPageSize);
     }
+    // Names without a document of their own, below which documents are, as the vendor lists them.
+    const bool showMissing = http.get_param_value("showMissing") == "true";
+    if (showMissing && !order.empty())
+        firestoreInvalid("showMissing cannot be used with orderBy.");
     const bool byName = std::all_of(order.begin(), order.end(),
                                     [](const DocumentOrder& key) { return key.field.empty() && !key.descending; });
-    const std::string listing = page_tokens::listingKey({"documents", collection, byName ? "" : orderBy});
+    const std::string listing = page_tokens::listingKey(
+        {"documents", collection, byName ? "" : orderBy, showMissing ? "missing" : ""});
     const std::string token = http.get_param_value("pageToken");
     const FirestorePageStart start = token.empty() ? FirestorePageStart{} : firestorePageStart(token, listing, byName);
 
@@ -760,6 +770,20 @@ void FirestoreStandin::listDocuments(const Context& context, httplib::Response& 
                       pageSize + 1});
         while (rows.step())
             answer->paths.push_back(rows.columnText(0).toStdString());
+        if (showMissing) {
+            // The names without a document join the page in name order.
+            const std::string after = start.afterId ? prefix.toStdString() + *start.afterId : std::string();
+            for (std::string& path : m_documents.missingInCollection(db, collection)) {
+                if (path > after)
+                    answer->missing.insert(std::move(path));
+            }
+            std::vector<std::string> merged;
+            std::merge(answer->paths.begin(), answer->paths.end(), answer->missing.begin(), answer->missing.end(),
+                       std::back_inserter(merged));
+            if (qint64(merged.size()) > pageSize + 1)
+                merged.resize(size_t(pageSize + 1));
+            answer->paths = std::move(merged);
+        }
     } else {
         std::vector<StoredDocument> keys = orderedKeys(m_documents, db, collection, {}, order);
         for (qint64 i = start.offset; i < qint64(keys.size()) && i <= start.offset + pageSize; ++i)

@@ -9,10 +9,11 @@
 namespace pelorin::cloud {
 
 // The document database's REST API (firestore.googleapis.com/v1/projects/P/databases/(default)/
-// documents/...): get, list, patch (a whole-document set, or an update mask), create, delete,
-// :runQuery on one collection (where, orderBy, offset, limit, select) and :commit (batched
-// update, delete and transform writes with preconditions and the server's REQUEST_TIME),
-// applied all or nothing.
+// documents/...): get, list (with showMissing, also the names under which only subcollections
+// hold documents), patch (a whole-document set, or an update mask), create, delete, :runQuery
+// on one collection (where, orderBy, offset, limit, select) and :commit (batched update,
+// delete and transform writes with preconditions and the server's REQUEST_TIME), applied all
+// or nothing.
 //
 // Access, as the project's security rules would grant it: a caller with a valid ID token may
 // read and write account_backups/UID/... and maritime_cv_backups/UID (and below) when UID is

@@ -170,6 +170,44 @@ TEST_F(FirestoreStandinTest, QueriesOrderDescendingAndLimit)
     EXPECT_FALSE(second.body.contains("nextPageToken"));
 }
 
+TEST_F(FirestoreStandinTest, AListingShowsMissingDocumentsOnlyWhenAsked)
+{
+    const auto put = [&](const std::string& path) {
+        ASSERT_EQ(call("PATCH", snapshots() + "/" + path, Json{{"fields", {{"n", {{"integerValue", "1"}}}}}}).status,
+                  200);
+    };
+    put("100");
+    put("150/chunks/000000");
+    put("150/chunks/000001");
+    put("170/chunks/000000/notes/1");
+    put("community_onboarding");
+
+    // Each missing one once, by its name alone, in name order and across pages.
+    std::vector<std::string> listed;
+    std::string token;
+    do {
+        const StandinReply page = call("GET",
+                                       snapshots() + "?showMissing=true&pageSize=2"
+                                           + (token.empty() ? std::string() : "&pageToken=" + token));
+        ASSERT_EQ(page.status, 200) << page.text;
+        for (const Json& document : page.body.at("documents")) {
+            const std::string name = document.at("name");
+            const std::string id = name.substr(name.rfind('/') + 1);
+            listed.push_back(id);
+            const bool missing = id == "150" || id == "170";
+            EXPECT_EQ(document.contains("createTime"), !missing) << id;
+            EXPECT_EQ(document.contains("fields"), !missing) << id;
+        }
+        token = page.body.value("nextPageToken", std::string());
+    } while (!token.empty());
+    EXPECT_EQ(listed, (std::vector<std::string>{"100", "150", "170", "community_onboarding"}));
+
+    const StandinReply plain = call("GET", snapshots());
+    ASSERT_EQ(plain.status, 200) << plain.text;
+    EXPECT_EQ(plain.body.at("documents").size(), 2u);
+    EXPECT_EQ(call("GET", snapshots() + "?showMissing=true&orderBy=n").status, 400);
+}
+
 TEST_F(FirestoreStandinTest, ACommitAppliesAllWritesOrNone)
 {
     ASSERT_EQ(

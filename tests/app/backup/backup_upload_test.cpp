@@ -269,20 +269,21 @@ TEST_F(BackupUploadTest, ADriveBackupThatCannotBeRotatedIsLeftInPlace)
     }
 }
 
-// The document waits in a temporary file: where none can be made, the backup fails with the
+// The document waits in a temporary file among the working files: where none can be made, the backup fails with the
 // reason before anything is sent, and the drive and the baseline stay as they were.
 TEST_F(BackupUploadTest, ABackupWithNowhereToWriteItsDocumentSendsNothing)
 {
     const DriveFile seeded = prepareRestoredMachine();
     time().advance(std::chrono::seconds(1));
     const std::optional<QString> baselineBefore = storedBaseline();
-    QDir(AppPaths::temp()).removeRecursively();
-    QFile blocking(AppPaths::temp());
+    QDir(AppPaths::workingFiles()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(AppPaths::workingFiles()).path()));
+    QFile blocking(AppPaths::workingFiles());
     ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
     blocking.close();
 
     EXPECT_EQ(backupError(),
-              QStringLiteral("Bad state: Backup failed: Bad state: Cannot create folder: ") + AppPaths::temp());
+              QStringLiteral("Bad state: Backup failed: Bad state: Cannot create folder: ") + AppPaths::workingFiles());
     EXPECT_EQ(driveContent(seeded.id), m_seededBytes);
     EXPECT_EQ(driveMetadata(seeded.id).version, seeded.version);
     EXPECT_TRUE(filesNamed(GoogleDriveService::kPreviousBackupFileName).empty());
@@ -290,7 +291,7 @@ TEST_F(BackupUploadTest, ABackupWithNowhereToWriteItsDocumentSendsNothing)
     EXPECT_FALSE(pendingUploadRecorded());
 
     // With the folder back, the next backup goes through.
-    QFile::remove(AppPaths::temp());
+    QFile::remove(AppPaths::workingFiles());
     EXPECT_EQ(test::taskResult(GoogleDriveService().backupToDrive()), seeded.id);
 }
 

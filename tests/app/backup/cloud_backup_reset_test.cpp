@@ -113,6 +113,21 @@ TEST_F(CloudBackupResetTest, ManifestsAndBackupFilesGoWhileTheOnboardingDocument
     test::taskResult(service.clearOperationalCloudBackups());
 }
 
+TEST_F(CloudBackupResetTest, ChunksOfACopyCutOffBeforeItsManifestGoToo)
+{
+    seedManifest(QStringLiteral("1765000000000001"), 2);
+    // Chunks alone: the copy that wrote them ended before its manifest.
+    for (int i = 0; i < 3; ++i)
+        seedDocument(QStringLiteral("%1/1765000000000002/chunks/%2").arg(snapshots()).arg(i, 6, 10, QLatin1Char('0')));
+
+    test::DebugCapture debug;
+    test::taskResult(CloudBackupReset::clearOperationalCloudBackups());
+    EXPECT_TRUE(debug.contains(QStringLiteral("RESET FIRESTORE: deleting chunks for 1765000000000002")));
+    EXPECT_EQ(documentsIn(snapshots() + QStringLiteral("/1765000000000002/chunks")), 0u);
+    EXPECT_EQ(documentsIn(snapshots()), 0u);
+    EXPECT_TRUE(debug.contains(QStringLiteral("RESET FIRESTORE: verified no operational snapshots")));
+}
+
 TEST_F(CloudBackupResetTest, OneResetAtATimeAndOnlyForTheSameAccount)
 {
     seedManifest(QStringLiteral("17"), 2);

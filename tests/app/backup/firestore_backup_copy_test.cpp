@@ -3,6 +3,8 @@
 #include "app/core/clock.h"
 #include "app/account/current_user.h"
 #include "app/core/errors.h"
+#include "app/core/preference_keys.h"
+#include "app/core/preferences.h"
 #include "app/store/database.h"
 #include "cloud/standins/firestore_standin.h"
 #include "tests/app/account/cloud_fixture.h"
@@ -121,6 +123,42 @@ protected:
 
     // Timers of the sign-in itself.
     int retryTimers() { return time().pendingTimers() - baseTimers; }
+
+    QString chunkPath(const QString& snapshot, int index) const
+    {
+        return snapshot + QStringLiteral("/chunks/") + QString::number(index).rightJustified(6, QLatin1Char('0'));
+    }
+    // Documents written straight into the stand-in's store, as earlier runs or other computers
+    // left them; fields in the service's JSON form.
+    void seedDocument(const QString& path, const char* fields = "{}")
+    {
+        cloud::FirestoreDocuments& documents = server().service().standins().documents();
+        documents.store().withDatabase([&](pelorin::Database& db) {
+            documents.put(
+                db, {path.toStdString(), cloud::Json::parse(fields), "2026-12-16T10:00:00Z", "2026-12-16T10:00:00Z"});
+        });
+    }
+    void seedChunks(const QString& snapshot, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            seedDocument(chunkPath(snapshot, i), R"({"index":{"integerValue":"0"}})");
+    }
+    qint64 chunksOf(const QString& snapshot)
+    {
+        return server().service().store().withDatabase([&](Database& db) {
+            return db
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM firestore_documents WHERE collection = ?"),
+                        {snapshot + QStringLiteral("/chunks")})
+                .toInt();
+        });
+    }
+    // What the program knows after it was ended and started again: the copy state of the process
+    // is gone, the preferences file stays.
+    static void restartProgram()
+    {
+        FirestoreBackupCopy::resetForTesting();
+        Preferences::resetForTesting();
+    }
 
     QString uid;
     int baseTimers = 0;
@@ -563,6 +601,113 @@ TEST_F(FirestoreBackupCopyTest, AnAccountFullOfEarlierCopiesGetsRoomAndAFailedAt
     EXPECT_TRUE(test::taskResult(database.listPage(failed + QStringLiteral("/chunks"), 10)).documents.empty());
     EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text.toByteArray(), next);
     EXPECT_EQ(completeHashes().front(), hashOf(next));
+    EXPECT_EQ(completeHashes().size(), size_t(kept));
+    EXPECT_EQ(storedDocuments(), 2 * kept);
+}
+
+TEST_F(FirestoreBackupCopyTest, ACopyCutOffWhileItWritesItsChunksLeavesNothingOnceTheProgramRunsAgain)
+{
+    // A quota that holds one complete copy of two chunks, and one leftover chunk beside it: the
+    // cut-off attempts below would fill it by the third.
+    setDocumentQuota(5);
+    test::DebugCapture capture;
+    QString cutOff;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        time().advance(std::chrono::minutes(3));
+        const QString snapshot = snapshots() + QLatin1Char('/') + nextSnapshotId();
+        // The program ends while the second chunk is on its way: only the first one was written.
+        server().service().faults().failNext(firestore(vendorPath(chunkPath(snapshot, 1)), "PATCH"), 503);
+        test::taskResult(copy()._queueFirestoreBackup(backupOfSize(kChunk + 100, QString::number(attempt))));
+        restartProgram();
+        ASSERT_TRUE(capture.lines().filter(QStringLiteral("Quota exceeded")).isEmpty())
+            << capture.lines().join('\n').toStdString();
+        EXPECT_EQ(chunksOf(snapshot), 1);
+        // The attempt before this one left its chunk, which went before this one wrote.
+        if (!cutOff.isEmpty()) {
+            EXPECT_EQ(chunksOf(cutOff), 0);
+        }
+        EXPECT_EQ(storedDocuments(), 1);
+        cutOff = snapshot;
+    }
+
+    time().advance(std::chrono::minutes(3));
+    const QByteArray bytes = backupOfSize(kChunk + 100, QStringLiteral("whole"));
+    test::taskResult(copy()._queueFirestoreBackup(bytes));
+    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=")
+                                 + cutOff.section(QLatin1Char('/'), -1)));
+    EXPECT_EQ(test::taskResult(copy().downloadFirestoreBackup())->text.toByteArray(), bytes);
+    EXPECT_EQ(storedDocuments(), 3);
+    // Nothing is left unfinished, so nothing stays remembered.
+    EXPECT_FALSE(Preferences::instance().get(PreferenceKeys::unfinishedCloudCopies(uid)));
+}
+
+TEST_F(FirestoreBackupCopyTest, ChunksWithoutAManifestThatThisComputerDidNotBeginGoADayAfterTheyBegan)
+{
+    const auto idAgo = [this](std::chrono::hours age) {
+        return QString::number((Clock::instance().nowUtc().toMSecsSinceEpoch()
+                                - std::chrono::duration_cast<std::chrono::milliseconds>(age).count())
+                               * 1000);
+    };
+    const QString older = snapshots() + QLatin1Char('/') + idAgo(std::chrono::hours(25));
+    const QString recent = snapshots() + QLatin1Char('/') + idAgo(std::chrono::hours(23));
+    seedChunks(older, 3);
+    seedChunks(recent, 2);
+    // Another computer's copy that wrote a manifest of its own state stays with its chunks, and
+    // so many of them sort before the leftovers that these are listed on a later page.
+    for (int i = 0; i < 320; ++i)
+        seedDocument(snapshots() + QStringLiteral("/%1").arg(1000 + i), R"({"state":{"stringValue":"writing"}})");
+    const QString writing = snapshots() + QStringLiteral("/1000");
+    seedChunks(writing, 2);
+    const QString onboarding = snapshots() + QStringLiteral("/community_onboarding");
+    seedDocument(onboarding);
+
+    test::DebugCapture capture;
+    test::taskResult(copy()._queueFirestoreBackup(backupOfSize(500)));
+    EXPECT_EQ(chunksOf(older), 0);
+    EXPECT_EQ(chunksOf(recent), 2);
+    EXPECT_EQ(capture.lines().filter(QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=")),
+              QStringList{QStringLiteral("FIRESTORE BACKUP PRUNED: unfinished snapshot=")
+                          + older.section(QLatin1Char('/'), -1)});
+
+    time().advance(std::chrono::hours(2));
+    test::taskResult(copy()._queueFirestoreBackup(backupOfSize(500, QStringLiteral("b"))));
+    EXPECT_EQ(chunksOf(recent), 0);
+    EXPECT_EQ(chunksOf(writing), 2);
+    EXPECT_TRUE(test::taskResult(database.get(writing)).exists);
+    EXPECT_TRUE(test::taskResult(database.get(onboarding)).exists);
+    EXPECT_EQ(completeHashes().size(), 2u);
+}
+
+TEST_F(FirestoreBackupCopyTest, APrunedCopyLosesEveryChunkBeforeItsManifest)
+{
+    // The oldest copy has more chunks than one page of their removal takes.
+    const QString large = snapshots() + QLatin1Char('/') + nextSnapshotId();
+    seedChunks(large, 250);
+    test::taskResult(database.set(large,
+                                  {{QStringLiteral("state"), DocumentValue("complete")},
+                                   {QStringLiteral("createdAt"), DocumentValue::serverTimestamp()},
+                                   {QStringLiteral("contentHash"), DocumentValue("large")}}));
+    constexpr int kept = FirestoreBackupCopy::kKeptSnapshots;
+    for (int i = 1; i < kept; ++i) {
+        time().advance(std::chrono::minutes(5));
+        test::taskResult(copy()._queueFirestoreBackup(backupOfSize(500, QString::number(i))));
+    }
+    ASSERT_EQ(chunksOf(large), 250);
+
+    // The manifest's deletion fails: by then every one of its chunks is gone, and the manifest
+    // still leads the next copy to what is left.
+    test::DebugCapture capture;
+    server().service().faults().failNext(firestore(vendorPath(large), "DELETE"), 503);
+    time().advance(std::chrono::minutes(5));
+    test::taskResult(copy()._queueFirestoreBackup(backupOfSize(500, QStringLiteral("next"))));
+    EXPECT_TRUE(capture.contains(QStringLiteral("FIRESTORE BACKUP PRUNE FAILED: ")));
+    EXPECT_EQ(chunksOf(large), 0);
+    EXPECT_TRUE(test::taskResult(database.get(large)).exists);
+
+    time().advance(std::chrono::minutes(5));
+    test::taskResult(copy()._queueFirestoreBackup(backupOfSize(500, QStringLiteral("last"))));
+    EXPECT_FALSE(test::taskResult(database.get(large)).exists);
     EXPECT_EQ(completeHashes().size(), size_t(kept));
     EXPECT_EQ(storedDocuments(), 2 * kept);
 }

@@ -3,6 +3,7 @@
 #include "app/core/paths.h"
 #include "tests/support/test_environment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -24,11 +25,13 @@ qint64 mappedFileBytes()
     return -1;
 }
 
-// The files of the temporary folder this process holds open or mapped, named or not.
-int heldTemporaryFiles()
+// The files of a folder this process holds open or mapped, named or not.
+int heldFilesIn(const QString& path)
 {
     int held = 0;
-    const QString folder = QDir(AppPaths::temp()).canonicalPath();
+    const QString folder = QDir(path).canonicalPath();
+    if (folder.isEmpty())
+        return 0;
     for (const QFileInfo& descriptor : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
         held += descriptor.symLinkTarget().startsWith(folder) ? 1 : 0;
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -69,14 +72,14 @@ TEST_F(DocumentTextTest, WrittenPiecesReadBackInOrderFromAFileThatGoesWithTheLas
         const DocumentText text = writer.finish();
         EXPECT_TRUE(text.inFile());
         EXPECT_EQ(text.toByteArray(), expected);
-        EXPECT_GT(heldTemporaryFiles(), 0);
+        EXPECT_GT(heldFilesIn(AppPaths::workingFiles()), 0);
         copy = text;
     }
     // A copy keeps the file.
-    EXPECT_GT(heldTemporaryFiles(), 0);
+    EXPECT_GT(heldFilesIn(AppPaths::workingFiles()), 0);
     EXPECT_EQ(copy->view(), QByteArrayView(expected));
     copy.reset();
-    EXPECT_EQ(heldTemporaryFiles(), 0);
+    EXPECT_EQ(heldFilesIn(AppPaths::workingFiles()), 0);
 
     // Given up unfinished, and finished empty: no file stays open, and nothing is mapped.
     {
@@ -87,7 +90,32 @@ TEST_F(DocumentTextTest, WrittenPiecesReadBackInOrderFromAFileThatGoesWithTheLas
     const DocumentText nothing = empty.finish();
     EXPECT_FALSE(nothing.inFile());
     EXPECT_TRUE(nothing.isEmpty());
-    EXPECT_EQ(heldTemporaryFiles(), 0);
+    EXPECT_EQ(heldFilesIn(AppPaths::workingFiles()), 0);
+}
+
+TEST_F(DocumentTextTest, TheFileStandsAmongTheWorkingFilesAndWhatAnEndedRunLeftGoesAfterADay)
+{
+    // Named files as a system that cannot keep a file unnamed leaves them when the program ends.
+    const QString folder = AppPaths::ensureFolder(AppPaths::workingFiles());
+    const auto leftover = [&folder](const QString& name, int hoursAgo) {
+        QFile file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[");
+        file.flush();
+        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600 * hoursAgo),
+                                     QFileDevice::FileModificationTime));
+        return file.fileName();
+    };
+    const QString old = leftover(QStringLiteral("pelorin-text-aaaaaa"), 25);
+    const QString recent = leftover(QStringLiteral("pelorin-text-bbbbbb"), 23);
+    const QString other = leftover(QStringLiteral("notes.txt"), 48);
+
+    const DocumentText text = listInFile(1);
+    EXPECT_GT(heldFilesIn(AppPaths::workingFiles()), 0);
+    EXPECT_EQ(heldFilesIn(AppPaths::temp()), 0);
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(recent));
+    EXPECT_TRUE(QFile::exists(other));
 }
 
 TEST_F(DocumentTextTest, ASearchFindsANeedleAcrossTheEdgeOfTheWindowsItReads)

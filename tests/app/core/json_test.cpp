@@ -236,6 +236,32 @@ TEST(Json, PlainAsciiTextIsAStringHeldAsItsBytes)
     EXPECT_EQ(parsed.toUtf8().constData(), parsed.toUtf8().constData());
 }
 
+TEST(Json, ObjectsOfAListShareTheNamesTheySpellAlike)
+{
+    // Rows alike, rows that differ in a name's tail, its length, an escape or a letter outside
+    // ASCII, a name written with an escape before the same name plain, a row with one member
+    // more and one with one less, and names in a nested object beside those of its parent.
+    const QByteArray text = R"([{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":3,"names":"c"},)"
+                            R"({"id":4,"nam":"d"},{"i\u0064":5,"name":"e"},{"id":6,"name":"f"},)"
+                            R"({"id":7,"név":"g"},{"id":8,"name":"h","extra":true},{"id":9},)"
+                            R"({"id":10,"name":{"id":"x","name":"y"}},{"id":11,"name":"i"}])";
+    const JsonValue rows = JsonValue::parse(text);
+    EXPECT_EQ(rows.serialize(),
+              R"([{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":3,"names":"c"},)"
+              R"({"id":4,"nam":"d"},{"id":5,"name":"e"},{"id":6,"name":"f"},)"
+              R"({"id":7,"név":"g"},{"id":8,"name":"h","extra":true},{"id":9},)"
+              R"({"id":10,"name":{"id":"x","name":"y"}},{"id":11,"name":"i"}])");
+    const auto name = [&rows](qsizetype row, size_t member) { return rows.at(row).members()[member].first; };
+    EXPECT_EQ(name(1, 0).constData(), name(0, 0).constData());
+    EXPECT_EQ(name(1, 1).constData(), name(0, 1).constData());
+    EXPECT_EQ(name(10, 1).constData(), name(7, 1).constData());
+    EXPECT_EQ(name(5, 0).constData(), name(4, 0).constData());
+    EXPECT_EQ(name(10, 0).constData(), name(5, 0).constData());
+    EXPECT_NE(name(2, 1).constData(), name(1, 1).constData());
+    // The nested object's names are read on their own.
+    EXPECT_EQ(rows.at(9).value(QStringLiteral("name")).members()[1].first, QStringLiteral("name"));
+}
+
 TEST(Json, MembersMovedInKeepTheRulesOfMembersCopiedIn)
 {
     // A repeated key keeps its first place and its last value either way.

@@ -11,8 +11,8 @@ class PathsPreferencesTest : public test::TestEnvironment { };
 
 TEST_F(PathsPreferencesTest, EveryFolderLivesUnderTheTestRoot)
 {
-    for (const QString& path :
-         {AppPaths::localAppData(), AppPaths::documents(), AppPaths::temp(), AppPaths::preferencesFile()})
+    for (const QString& path : {AppPaths::localAppData(), AppPaths::documents(), AppPaths::temp(),
+                                AppPaths::workingFiles(), AppPaths::preferencesFile()})
         EXPECT_TRUE(path.startsWith(root())) << path.toStdString();
 }
 

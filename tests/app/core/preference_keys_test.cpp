@@ -131,6 +131,7 @@ TEST_F(PreferenceKeysTest, EveryKeyKeepsTheSpellingUsersFilesHoldAndItsDefault)
         {keyRow(PreferenceKeys::maritimeCvDraft(kUid)), "maritime_cv_draft_v1_uid-1", "none"},
         {keyRow(PreferenceKeys::marivoPositionBoat(kUid)), "marivo_auto_position_uid-1", "none"},
         {keyRow(PreferenceKeys::driveDatabaseReady(kUid)), "windows_database_ready_v1_uid-1", "none"},
+        {keyRow(PreferenceKeys::unfinishedCloudCopies(kUid)), "firestore_unfinished_snapshots_v1_uid-1", "none"},
         {keyRow(PreferenceKeys::vhfChannels(kUid)), "pelorin_vhf_custom_v2_uid-1", "none"},
         {keyRow(PreferenceKeys::vhfChannels(QString())), "pelorin_vhf_custom_v2", "none"},
         {keyRow(PreferenceKeys::vhfOutbox(kUid)), "pelorin_vhf_pending_v2_uid-1", "none"},

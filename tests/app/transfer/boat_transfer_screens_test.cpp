@@ -6,6 +6,7 @@
 #include "app/transfer/boat_transfer_screen.h"
 #include "app/transfer/transfer_export_section.h"
 #include "app/transfer/transfer_import_section.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/method_channel_registry.h"
 #include "tests/app/store/record_test.h"
 #include "tests/app/transfer/transfer_test_support.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
@@ -23,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 using namespace pelorin;
 
@@ -218,6 +221,69 @@ TEST_F(BoatTransferScreensTest, ImportsAPickedFileAfterPreviewAndClosesWithTheNe
     EXPECT_TRUE(hub->findChild<QWidget*>(QStringLiteral("boatCard_%1").arg(newId)));
     // The new boat joins the automatic backup at once.
     EXPECT_EQ(backupsAfterDebounce(), 1);
+}
+
+TEST_F(BoatTransferScreensTest, AFailedImportShowsItsReasonInARedBoxInSight)
+{
+    // The import section below the export of a boat: in a low window its reason falls below the
+    // fold.
+    const test::FilledBoat boat = test::fillTransferBoat(database(), documents, QStringLiteral("M/Y Alpha"));
+    pickedFile = root() + QStringLiteral("/Alpha.boatbackup");
+    QFile written(pickedFile);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(test::sealTransferWithOpenSsl(kScreenPassword, QByteArray(16, 's'), QByteArray(12, 'n'),
+                                                test::withTransferChecksum(R"({"manifest":{}})")));
+    written.close();
+
+    struct Case {
+        const char* language;
+        int windowHeight;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"en", 560, "Wrong password or file is corrupted."},
+        {"el", 720, "Ο κωδικός είναι λανθασμένος ή το αρχείο έχει αλλοιωθεί."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        test::switchTheme(ThemeMode::Light);
+        RootNavigator::instance().resize(QSize(1280, c.windowHeight));
+        auto* screen = new BoatTransferScreen(boat.boatId, boat.name, std::nullopt, QLatin1String(c.language));
+        RootNavigator::instance().push(screen);
+        settle();
+        TransferImportSection* section = screen->importSection();
+        child(screen, QStringLiteral("selectBoatBackup"))->click();
+        ASSERT_TRUE(test::waitUntil([section] { return section->hasPickedFile(); }));
+        child<QLineEdit>(screen, QStringLiteral("filePassword"))->setText(QStringLiteral("not the password"));
+        child(screen, QStringLiteral("previewImport"))->click();
+        ASSERT_TRUE(test::waitUntil([section] { return !section->errorText().isEmpty(); }, 10000));
+        settle();
+
+        auto* box = child<QWidget>(screen, QStringLiteral("importError"));
+        EXPECT_TRUE(box->isVisible());
+        auto* reason = box->findChild<QLabel*>(QStringLiteral("importErrorText"));
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->text(), QString::fromUtf8(c.reason));
+        auto* area = screen->findChild<QScrollArea*>();
+        ASSERT_TRUE(area);
+        const QRect inViewport(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inViewport))
+            << inViewport.y() << "+" << inViewport.height() << " in " << area->viewport()->height();
+        // Filled with the theme's error colour, and again after a switch while it is shown.
+        for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+            test::switchTheme(mode);
+            const QImage drawn = box->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(drawn.width() - 4, drawn.height() / 2).rgb(),
+                      AppTheme::current().scheme.errorContainer.rgb());
+            test::saveThemeShot(RootNavigator::instance().window(),
+                                QStringLiteral("import_error_%1_%2")
+                                    .arg(QLatin1String(c.language),
+                                         mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+        RootNavigator::instance().pop();
+        settle();
+    }
+    test::switchTheme(ThemeMode::Light);
 }
 
 TEST_F(BoatTransferScreensTest, TellsSizesStagesAndFailuresInTheScreensWords)
