@@ -6,6 +6,7 @@
 #include "app/sharing/shared_boat_database.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
+#include "tests/app/sharing/every_boat_field.h"
 #include "tests/app/sharing/shared_boat_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/qt_printers.h"
@@ -425,40 +426,9 @@ TEST_F(SharedBoatDatabaseTest, SavingTheBoatKeepsEveryFieldOfItsForm)
 {
     openAsMember();
     const Boat stored = test::taskResult(BoatRecords::getBoat(shared->records(), 1)).value();
-    BoatFields fields = stored.fields();
+    BoatFields fields = test::withEveryBoatField(stored.fields());
     fields.name = QStringLiteral("Αύρα ΙΙ");
-    fields.vesselType = QStringLiteral("Motor Yacht");
-    fields.flag = QStringLiteral("GR");
-    fields.portOfRegistry = QStringLiteral("Πειραιάς");
-    fields.registrationNumber = QStringLiteral("Ν.Π. 1234");
-    fields.callSign = QStringLiteral("SV1234");
-    fields.mmsi = QStringLiteral("237000001");
-    fields.hin = QStringLiteral("GR-ABC12345D404");
-    fields.eRegistryNumber = QStringLiteral("ER-77");
     fields.lengthOverallMeters = 14.35;
-    fields.grossTonnage = 21.5;
-    fields.maximumPersons = 12;
-    fields.imoNumber = QStringLiteral("9074729");
-    fields.passengerBerths = 8;
-    fields.certificateType = QStringLiteral("seaworthiness");
-    fields.certificateNumber = QStringLiteral("CERT-9");
-    fields.certificateAuthority = QStringLiteral("Λιμεναρχείο Πειραιά");
-    fields.certificateIssueDate = QStringLiteral("2025-03-01");
-    fields.certificateExpiryDate = QStringLiteral("2027-03-01");
-    fields.ownerLegalName = QStringLiteral("Θάλασσα Α.Ε.");
-    fields.ownerTaxId = QStringLiteral("099999999");
-    fields.ownerRepresentative = QStringLiteral("Ελένη Παππά");
-    fields.ownerAddress = QStringLiteral("Ακτή Μιαούλη 10, Πειραιάς");
-    fields.ownerPhone = QStringLiteral("+302100000000");
-    fields.ownerEmail = QStringLiteral("owner@example.com");
-    fields.registryActive = true;
-    fields.monthlyDeparturePermit = false;
-    fields.constructionYear = 2011;
-    fields.hullMaterial = QStringLiteral("wood");
-    fields.eRegistryDate = QStringLiteral("2024-06-30");
-    fields.crewRequired = false;
-    fields.traditionalCertified = true;
-    fields.qualifyingWooden = true;
     const Boat edited(fields);
     ASSERT_EQ(test::taskResult(BoatRecords::updateBoat(shared->records(), edited)), 1);
 

@@ -10,6 +10,7 @@
 #include "app/store/schema.h"
 #include "cloud/functions/crew_attachments.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/sharing/every_boat_field.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
 
@@ -429,40 +430,7 @@ namespace {
 // The owner's boat with every field of its form filled, his own details among them.
 Boat publishEveryField(const Boat& boat)
 {
-    BoatFields fields = boat.fields();
-    fields.vesselType = QStringLiteral("Motor Yacht");
-    fields.flag = QStringLiteral("GR");
-    fields.portOfRegistry = QStringLiteral("Πειραιάς");
-    fields.registrationNumber = QStringLiteral("Ν.Π. 1234");
-    fields.callSign = QStringLiteral("SV1234");
-    fields.mmsi = QStringLiteral("237000001");
-    fields.hin = QStringLiteral("GR-ABC12345D404");
-    fields.eRegistryNumber = QStringLiteral("ER-77");
-    fields.lengthOverallMeters = 12.0;
-    fields.grossTonnage = 21.5;
-    fields.maximumPersons = 12;
-    fields.imoNumber = QStringLiteral("9074729");
-    fields.passengerBerths = 8;
-    fields.certificateType = QStringLiteral("seaworthiness");
-    fields.certificateNumber = QStringLiteral("CERT-9");
-    fields.certificateAuthority = QStringLiteral("Λιμεναρχείο Πειραιά");
-    fields.certificateIssueDate = QStringLiteral("2025-03-01");
-    fields.certificateExpiryDate = QStringLiteral("2027-03-01");
-    fields.ownerLegalName = QStringLiteral("Θάλασσα Α.Ε.");
-    fields.ownerTaxId = QStringLiteral("099999999");
-    fields.ownerRepresentative = QStringLiteral("Ελένη Παππά");
-    fields.ownerAddress = QStringLiteral("Ακτή Μιαούλη 10, Πειραιάς");
-    fields.ownerPhone = QStringLiteral("+302100000000");
-    fields.ownerEmail = QStringLiteral("owner@example.com");
-    fields.registryActive = true;
-    fields.monthlyDeparturePermit = false;
-    fields.constructionYear = 2011;
-    fields.hullMaterial = QStringLiteral("wood");
-    fields.eRegistryDate = QStringLiteral("2024-06-30");
-    fields.crewRequired = false;
-    fields.traditionalCertified = true;
-    fields.qualifyingWooden = true;
-    const Boat filled(fields);
+    const Boat filled(test::withEveryBoatField(boat.fields()));
     EXPECT_EQ(test::taskResult(BoatRecords::updateBoat(AccountDatabase::instance(), filled)), 1);
     return *test::taskResult(BoatRecords::getBoat(AccountDatabase::instance(), *boat.id()));
 }
