@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/scroll_column.h"
@@ -14,14 +15,6 @@
 #include <QVBoxLayout>
 
 namespace pelorin {
-
-namespace {
-
-// The overlay's value for "delete"; a reassignment comes as a one-item list holding the boat id,
-// so no boat id can be mistaken for it.
-constexpr qint64 kRepairDelete = -1;
-
-} // namespace
 
 QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(QWidget* parent, QString language,
                                                                                qsizetype taskCount, qint64 orphanBoatId,
@@ -74,7 +67,9 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
     auto* remove = new QPushButton(buttonText(pickText(language, "Διαγραφή ορφανών", "Delete orphaned")), card);
     remove->setObjectName(QStringLiteral("orphanRepairDelete"));
     remove->setFlat(true);
-    QObject::connect(remove, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, kRepairDelete); });
+    QObject::connect(remove, &QPushButton::clicked, card, [card] {
+        ModalOverlay::close(card, QVariant::fromValue(Answer{Answer::Kind::Delete, 0}));
+    });
     row->addWidget(remove);
     auto* reassign = new QPushButton(buttonText(pickText(language, "Αντικατάσταση ID", "Reassign")), card);
     reassign->setObjectName(QStringLiteral("orphanRepairReassign"));
@@ -82,18 +77,16 @@ QCoro::Task<std::optional<OrphanRepairDialog::Answer>> OrphanRepairDialog::ask(Q
     if (choice) {
         QObject::connect(choice, &QComboBox::currentIndexChanged, reassign,
                          [reassign](int index) { reassign->setEnabled(index >= 0); });
-        QObject::connect(reassign, &QPushButton::clicked, card,
-                         [card, choice] { ModalOverlay::close(card, QVariantList{choice->currentData()}); });
+        QObject::connect(reassign, &QPushButton::clicked, card, [card, choice] {
+            ModalOverlay::close(
+                card, QVariant::fromValue(Answer{Answer::Kind::Reassign, choice->currentData().toLongLong()}));
+        });
     }
     row->addWidget(reassign);
     layout->addLayout(row);
 
-    const QVariant answer = co_await ModalOverlay::present(parent, card);
-    if (!answer.isValid())
-        co_return std::nullopt;
-    if (answer.typeId() == QMetaType::QVariantList)
-        co_return Answer{Answer::Kind::Reassign, answer.toList().front().toLongLong()};
-    co_return Answer{Answer::Kind::Delete, 0};
+    QCoro::Task<std::optional<Answer>> shown = presentForm<Answer>(parent, card, ModalOptions{});
+    co_return co_await std::move(shown);
 }
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -27,3 +28,5 @@ public:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::OrphanRepairDialog::Answer)

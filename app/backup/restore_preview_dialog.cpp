@@ -4,6 +4,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -57,18 +58,20 @@ QCoro::Task<bool> RestorePreviewDialog::ask(QWidget* parent, QString language, Q
     auto* close = new QPushButton(buttonText(pickText(language, "Κλείσιμο", "Close")), card);
     close->setObjectName(QStringLiteral("restorePreviewClose"));
     close->setFlat(true);
-    QObject::connect(close, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, false); });
+    QObject::connect(close, &QPushButton::clicked, card, [card] { ModalOverlay::close(card); });
     row->addWidget(close);
     auto* restore = new QPushButton(nauticalIcon(NauticalIcon::Restore, 18, theme.scheme.onPrimary),
                                     buttonText(pickText(language, "Επαναφορά", "Restore")), card);
     restore->setObjectName(QStringLiteral("restorePreviewRestore"));
     restore->setAutoDefault(true);
-    QObject::connect(restore, &QPushButton::clicked, card, [card] { ModalOverlay::close(card, true); });
+    QObject::connect(restore, &QPushButton::clicked, card,
+                     [card, title] { ModalOverlay::close(card, QVariant::fromValue(Consent{title})); });
     row->addWidget(restore);
     layout->addLayout(row);
 
-    const QVariant answer = co_await ModalOverlay::present(parent, card);
-    co_return answer.isValid() && answer.toBool();
+    QCoro::Task<std::optional<Consent>> shown = presentForm<Consent>(parent, card, ModalOptions{});
+    const std::optional<Consent> consent = co_await std::move(shown);
+    co_return consent.has_value();
 }
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "app/store/records_watch.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 
 #include "app/boats/boat_records.h"
 #include "app/boats/document_attachment_tile.h"
@@ -53,6 +54,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+// The page pops with the record it saved.
+Q_DECLARE_METATYPE(pelorin::DocumentRecordInput)
 
 namespace pelorin {
 
@@ -151,9 +155,9 @@ QCoro::Task<bool> DocumentDetailsScreen::open(const QWidget* from, qint64 boatId
         const ConstructionParent::Scope placing(&stack);
         screen = new DocumentDetailsScreen(boatId, documentKey, itemName, categoryId, language);
     }
-    QCoro::Task<QVariant> shown = stack.push(screen);
-    const QVariant result = co_await std::move(shown);
-    co_return result.isValid() && result.toBool();
+    QCoro::Task<std::optional<DocumentRecordInput>> shown = pushForm<DocumentRecordInput>(from, screen);
+    const std::optional<DocumentRecordInput> saved = co_await std::move(shown);
+    co_return saved.has_value();
 }
 
 QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::optional<QString> payload,
@@ -547,7 +551,7 @@ QCoro::Task<> DocumentDetailsScreen::saveAndClose()
         if (!guard.ok())
             co_return;
         m_actionBusy = false;
-        RootNavigator::of(this).popPage(RootNavigator::pageContaining(this), true);
+        RootNavigator::of(this).popPage(RootNavigator::pageContaining(this), QVariant::fromValue(input()));
         co_return;
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Document action failed: ") + errorText(error));

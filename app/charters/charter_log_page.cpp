@@ -5,6 +5,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -24,30 +25,17 @@ namespace {
 
 constexpr int kCharterLogPageWidth = 480;
 
-QVariantMap charterLogPageChoice(const QString& kind, int entry)
-{
-    return QVariantMap{{QStringLiteral("kind"), kind}, {QStringLiteral("entry"), entry}};
-}
-
 } // namespace
 
 QCoro::Task<std::optional<CharterLogPage::Choice>>
 CharterLogPage::ask(QWidget* over, QString language, std::vector<CharterLogEntry> entries, bool mayEdit)
 {
-    auto* page = new CharterLogPage(language, entries, mayEdit);
+    auto* page = new CharterLogPage(language, std::move(entries), mayEdit);
     ModalOptions options;
     options.maxWidth = kCharterLogPageWidth;
     options.maxHeightShare = 0.85;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, page, options);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
-        co_return std::nullopt;
-    const QVariantMap choice = result.toMap();
-    Choice chosen{choice.value(QStringLiteral("kind")).toString(), std::nullopt};
-    const int index = choice.value(QStringLiteral("entry")).toInt();
-    if (index >= 0 && index < int(entries.size()))
-        chosen.entry = entries[size_t(index)];
-    co_return chosen;
+    QCoro::Task<std::optional<Choice>> shown = presentForm<Choice>(over, page, options);
+    co_return co_await std::move(shown);
 }
 
 CharterLogPage::CharterLogPage(const QString& language, std::vector<CharterLogEntry> entries, bool mayEdit)
@@ -128,8 +116,9 @@ QWidget* CharterLogPage::buildNewButtons(QWidget* parent)
         else if (qstrcmp(start.style, "text") == 0)
             button->setFlat(true);
         button->setMinimumHeight(40);
-        connect(button, &QPushButton::clicked, this,
-                [this, kind] { ModalOverlay::close(this, charterLogPageChoice(kind, -1)); });
+        connect(button, &QPushButton::clicked, this, [this, kind] {
+            ModalOverlay::close(this, QVariant::fromValue(Choice{kind, std::nullopt}));
+        });
         grid->addWidget(button, index / 2, index % 2);
         ++index;
     }
@@ -173,8 +162,9 @@ QWidget* CharterLogPage::buildEntry(int index, QWidget* parent)
         edit->setAccessibleName(edit->toolTip());
         edit->setCursor(Qt::PointingHandCursor);
         edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this,
-                [this, index, kind = entry.kind] { ModalOverlay::close(this, charterLogPageChoice(kind, index)); });
+        connect(edit, &QToolButton::clicked, this, [this, index, kind = entry.kind] {
+            ModalOverlay::close(this, QVariant::fromValue(Choice{kind, m_entries[size_t(index)]}));
+        });
         row->addWidget(edit, 0, Qt::AlignTop);
     }
     return card;

@@ -2,6 +2,7 @@
 
 #include "app/charters/charter_log_rules.h"
 
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -39,3 +40,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CharterLogPage::Choice)

@@ -10,6 +10,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -28,8 +29,8 @@
 
 namespace pelorin {
 
-QCoro::Task<bool> CharterPassengerDialog::ask(QWidget* over, AccountDatabase& records, std::optional<Row> passenger,
-                                              Inputs inputs)
+QCoro::Task<std::optional<CharterPassengerForm>>
+CharterPassengerDialog::ask(QWidget* over, AccountDatabase& records, std::optional<Row> passenger, Inputs inputs)
 {
     auto* dialog = new CharterPassengerDialog(records, std::move(passenger), std::move(inputs));
     ModalOptions options;
@@ -37,9 +38,8 @@ QCoro::Task<bool> CharterPassengerDialog::ask(QWidget* over, AccountDatabase& re
     options.maxHeightShare = 0.92;
     // Typed fields are not thrown away by a stray click beside the card.
     options.dismissible = false;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    co_return result.toBool();
+    QCoro::Task<std::optional<CharterPassengerForm>> shown = presentForm<CharterPassengerForm>(over, dialog, options);
+    co_return co_await std::move(shown);
 }
 
 CharterPassengerDialog::CharterPassengerDialog(AccountDatabase& records, std::optional<Row> passenger, Inputs inputs)
@@ -253,7 +253,7 @@ QCoro::Task<> CharterPassengerDialog::save()
         co_return;
     }
     if (guard.ok())
-        ModalOverlay::close(this, true);
+        ModalOverlay::close(this, QVariant::fromValue(typed));
 }
 
 } // namespace pelorin

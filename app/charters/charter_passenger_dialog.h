@@ -4,6 +4,7 @@
 #include "app/core/row.h"
 #include "app/ui/form_dialog_widgets.h"
 
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 
@@ -27,8 +28,9 @@ public:
         QString language;
     };
 
-    // Shows the dialog over `over`; true when the passenger was stored.
-    static QCoro::Task<bool> ask(QWidget* over, AccountDatabase& records, std::optional<Row> passenger, Inputs inputs);
+    // Shows the dialog over `over`; the form as it was stored, nothing when cancelled.
+    static QCoro::Task<std::optional<CharterPassengerForm>> ask(QWidget* over, AccountDatabase& records,
+                                                                std::optional<Row> passenger, Inputs inputs);
 
     CharterPassengerDialog(AccountDatabase& records, std::optional<Row> passenger, Inputs inputs);
 
@@ -71,3 +73,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CharterPassengerForm)

@@ -141,7 +141,8 @@ QCoro::Task<> CharterPassengersPanel::edit(std::optional<Row> passenger)
 {
     CharterPassengerDialog::Inputs inputs{m_inputs.charterUuid, m_inputs.startDate, m_inputs.departurePort,
                                           m_inputs.language};
-    QCoro::Task<bool> asking = CharterPassengerDialog::ask(this, m_records, std::move(passenger), inputs);
+    QCoro::Task<std::optional<CharterPassengerForm>> asking = CharterPassengerDialog::ask(this, m_records,
+                                                                                          std::move(passenger), inputs);
     co_await std::move(asking);
 }
 

@@ -53,7 +53,7 @@ CommunityCopyDialog::CommunityCopyDialog(const Texts& texts, const QString& lang
     const QString copied = texts.value;
     connect(copy, &QPushButton::clicked, this, [this, copied] {
         QGuiApplication::clipboard()->setText(copied);
-        ModalOverlay::close(this, true);
+        ModalOverlay::close(this);
     });
     buttons->addWidget(copy);
     layout->addLayout(buttons);

@@ -6,6 +6,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
@@ -54,11 +55,9 @@ QCoro::Task<std::optional<CommunityDateRange>> communityDateRangeShow(QWidget* p
                                                                       std::optional<CommunityDateRange> preset)
 {
     auto* dialog = new CommunityDateRangeDialog(first, last, preset);
-    const QVariant result = co_await ModalOverlay::present(parent, dialog);
-    const QVariantList ends = result.toList();
-    if (ends.size() != 2)
-        co_return std::nullopt;
-    co_return CommunityDateRange{ends[0].toDate(), ends[1].toDate()};
+    QCoro::Task<std::optional<CommunityDateRange>> shown = presentForm<CommunityDateRange>(parent, dialog,
+                                                                                           ModalOptions{});
+    co_return co_await std::move(shown);
 }
 
 } // namespace
@@ -142,7 +141,7 @@ CommunityDateRangeDialog::CommunityDateRangeDialog(QDate first, QDate last, std:
     m_confirm->setAutoDefault(true);
     connect(m_confirm, &QPushButton::clicked, this, [this] {
         if (const std::optional<CommunityDateRange> picked = range())
-            ModalOverlay::close(this, QVariantList{picked->start, picked->end});
+            ModalOverlay::close(this, QVariant::fromValue(*picked));
     });
     buttons->addWidget(m_confirm);
     layout->addSpacing(4);

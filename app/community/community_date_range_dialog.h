@@ -3,6 +3,7 @@
 #include "app/community/community_board_filter.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 
@@ -53,3 +54,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CommunityDateRange)

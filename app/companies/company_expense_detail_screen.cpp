@@ -18,6 +18,7 @@
 #include "app/ui/list_page.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -175,10 +176,10 @@ QCoro::Task<> CompanyExpenseDetailScreen::addPayment()
     if (!m_page->isShown() || m_detail.balance() <= 0)
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
-        new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance()));
-    const QVariant saved = co_await std::move(shown);
-    if (guard.ok() && saved.toBool())
+    QCoro::Task<std::optional<CompanyPaymentEntry>> shown = pushForm<CompanyPaymentEntry>(
+        this, new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance()));
+    const std::optional<CompanyPaymentEntry> saved = co_await std::move(shown);
+    if (guard.ok() && saved)
         markChanged();
 }
 
@@ -187,10 +188,10 @@ QCoro::Task<> CompanyExpenseDetailScreen::editPayment(CompanyExpensePayment paym
     if (!m_page->isShown() || payment.cancelled() || payment.uuid.isEmpty())
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
-        new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance(), payment));
-    const QVariant saved = co_await std::move(shown);
-    if (!guard.ok() || !saved.toBool())
+    QCoro::Task<std::optional<CompanyPaymentEntry>> shown = pushForm<CompanyPaymentEntry>(
+        this, new CompanyExpensePaymentForm(m_language, m_uuid, m_detail.balance(), payment));
+    const std::optional<CompanyPaymentEntry> saved = co_await std::move(shown);
+    if (!guard.ok() || !saved)
         co_return;
     markChanged();
     TransientBar::show(
@@ -203,10 +204,10 @@ QCoro::Task<> CompanyExpenseDetailScreen::editExpense()
     if (!m_page->isShown())
         co_return;
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
-        new CompanyExpenseFormScreen(m_language, m_detail.expense));
-    const QVariant saved = co_await std::move(shown);
-    if (!guard.ok() || !saved.toBool())
+    QCoro::Task<std::optional<CompanyExpenseFields>> shown = pushForm<CompanyExpenseFields>(
+        this, new CompanyExpenseFormScreen(m_language, m_detail.expense));
+    const std::optional<CompanyExpenseFields> saved = co_await std::move(shown);
+    if (!guard.ok() || !saved)
         co_return;
     markChanged();
     TransientBar::show(this, text("Το έξοδο ενημερώθηκε.", "Expense updated."));

@@ -403,7 +403,8 @@ QCoro::Task<> CompanyExpenseFormScreen::save()
         {this, [this](bool on) { setSaving(on); }, QStringLiteral("Company expense save failed: "),
          [language = m_language](const std::exception&) {
         return pickText(language, "Δεν ήταν δυνατή η αποθήκευση του εξόδου.", "Could not save the expense.");
-         }},
+         },
+         [this, fields] { RootNavigator::of(this).popPage(this, QVariant::fromValue(fields)); }},
         [this, fields] { return store(fields); });
     co_await std::move(saving);
 }

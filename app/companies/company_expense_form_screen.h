@@ -4,6 +4,7 @@
 #include "app/companies/company_expense_form.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 
@@ -20,7 +21,7 @@ class ListPage;
 
 // Records one charge borne by the owner's companies, or edits one; payments are entered on the
 // expense's detail screen. A new expense given a company belongs to it from the same write.
-// Closes with true after a save; leaving it otherwise writes nothing. Texts follow the language
+// Closes with the fields stored after a save; leaving it otherwise writes nothing. Texts follow the language
 // code given. Always on the signed-in account's own database.
 class CompanyExpenseFormScreen : public QWidget {
     Q_OBJECT
@@ -75,3 +76,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CompanyExpenseFields)

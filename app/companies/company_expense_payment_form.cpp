@@ -215,12 +215,15 @@ QCoro::Task<> CompanyExpensePaymentForm::save()
     const std::optional<qint64> cents = CompanyAmounts::parseCents(m_amount->text());
     if (!amountError.isEmpty() || (m_reasonField && reason.isEmpty()) || !cents)
         co_return;
-    QCoro::Task<> saving = companySaveAndClose(
-        {this, [this](bool on) { setSaving(on); }, QStringLiteral("Company payment save error: "),
-         [language = m_language](const std::exception& error) {
+    QCoro::Task<> saving = companySaveAndClose({this, [this](bool on) { setSaving(on); },
+                                                QStringLiteral("Company payment save error: "),
+                                                [language = m_language](const std::exception& error) {
         return CompanyPaymentRules::refusalText(error, language);
-         }},
-        [this, amount = *cents, reason] { return store(amount, reason); });
+                                                },
+                                                [this, amount = *cents, reason] {
+        RootNavigator::of(this).popPage(this, QVariant::fromValue(CompanyPaymentEntry{amount, reason}));
+    }},
+                  [this, amount = *cents, reason] { return store(amount, reason); });
     co_await std::move(saving);
 }
 

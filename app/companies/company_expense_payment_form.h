@@ -3,6 +3,7 @@
 #include "app/companies/company_expense_payment.h"
 
 #include <QDate>
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 
@@ -19,10 +20,16 @@ class CentredList;
 class CompanyFormField;
 class NauticalAppBar;
 
+// What the payment form closes with after a save: the amount stored and the correction's reason.
+struct CompanyPaymentEntry {
+    qint64 cents = 0;
+    QString reason;
+};
+
 // One payment against a company expense, new or corrected. A correction needs a reason, which
 // the audit trail keeps. The amount may take at most the remaining balance (plus the payment's
-// own amount when correcting); the ledger checks it again when it writes. Closes with true
-// after a save. Texts follow the language code given.
+// own amount when correcting); the ledger checks it again when it writes. Closes with its
+// entry after a save. Texts follow the language code given.
 class CompanyExpensePaymentForm : public QWidget {
     Q_OBJECT
 public:
@@ -67,3 +74,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CompanyPaymentEntry)

@@ -5,6 +5,7 @@
 
 #include "app/companies/company_expense_detail_screen.h"
 #include "app/companies/company_expense_form_screen.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 
@@ -13,10 +14,10 @@ namespace pelorin {
 QCoro::Task<> CompanyExpensesScreen::addExpense()
 {
     ScreenGuard guard(this);
-    QCoro::Task<QVariant> shown = RootNavigator::of(this).push(
-        new CompanyExpenseFormScreen(m_languageCode, std::nullopt, m_selected));
-    const QVariant saved = co_await std::move(shown);
-    if (guard.ok() && saved.toBool())
+    QCoro::Task<std::optional<CompanyExpenseFields>> shown = pushForm<CompanyExpenseFields>(
+        this, new CompanyExpenseFormScreen(m_languageCode, std::nullopt, m_selected));
+    const std::optional<CompanyExpenseFields> saved = co_await std::move(shown);
+    if (guard.ok() && saved)
         reloadOverview();
 }
 

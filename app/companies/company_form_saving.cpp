@@ -2,7 +2,6 @@
 
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
-#include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
@@ -18,7 +17,7 @@ QCoro::Task<> companySaveAndClose(CompanyFormSaving form, std::function<QCoro::T
         if (!guard.ok())
             co_return;
         form.setSaving(false);
-        RootNavigator::of(form.page).popPage(form.page, true);
+        form.close();
         co_return;
     } catch (const std::exception& error) {
         debugLine(form.failureLog + errorText(error));

@@ -16,10 +16,12 @@ struct CompanyFormSaving {
     std::function<void(bool)> setSaving;
     QString failureLog;
     std::function<QString(const std::exception&)> refusal;
+    // Pops the page with the form it stored.
+    std::function<void()> close;
 };
 
-// Runs the write while the form shows it is saving; a stored write closes the page with true,
-// a refused one stays open with everything entered and shows its text.
+// Runs the write while the form shows it is saving; a stored write closes the page with its
+// form, a refused one stays open with everything entered and shows its text.
 QCoro::Task<> companySaveAndClose(CompanyFormSaving form, std::function<QCoro::Task<>()> write);
 
 } // namespace pelorin

@@ -249,7 +249,7 @@ QCoro::Task<> CrewAccessEditorScreen::save()
     if (!guard.ok())
         co_return;
     if (failure.isEmpty()) {
-        RootNavigator::of(this).popPage(this, kCrewAccessSaved);
+        RootNavigator::of(this).popPage(this, QVariant::fromValue(m_form));
         co_return;
     }
     // The invitation was answered (or cancelled) elsewhere: the page stays with what was typed

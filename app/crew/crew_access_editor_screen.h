@@ -3,6 +3,7 @@
 #include "app/core/json_value.h"
 #include "app/crew/crew_access_form.h"
 
+#include <QMetaType>
 #include <QSet>
 #include <QWidget>
 #include <map>
@@ -17,13 +18,11 @@ class CentredList;
 class NauticalAppBar;
 class Switch;
 
-// What the access editor pops with once saved. Leaving it otherwise pops with nothing.
-inline constexpr int kCrewAccessSaved = 1;
-
 // "Role & permissions": who, which position and which switches, for a new invitation, an
 // invitation or a member. Save sends the form straight to the crew function and pops the page
-// with kCrewAccessSaved; a refusal keeps the page and its values and marks the field it names,
-// and an invitation answered meanwhile is marked on its e-mail with what became of it.
+// with the form saved; a refusal keeps the page and its values and marks the field it names,
+// and an invitation answered meanwhile is marked on its e-mail with what became of it. Leaving
+// it otherwise pops with nothing.
 class CrewAccessEditorScreen : public QWidget {
     Q_OBJECT
 public:
@@ -52,3 +51,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::CrewAccessForm)

@@ -25,6 +25,7 @@
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/nautical_icons.h"
@@ -44,7 +45,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 #include <utility>
 
 namespace pelorin {
@@ -315,12 +315,12 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
     ScreenGuard guard(this);
     const CrewAccessForm form = record ? CrewAccessForm::fromRecord(*record) : CrewAccessForm::newInvite();
     m_editorOpen = true;
-    QCoro::Task<QVariant> editing = RootNavigator::of(this).push(
-        new CrewAccessEditorScreen(m_boat.value(QStringLiteral("id")), form));
-    const QVariant outcome = co_await std::move(editing);
+    QCoro::Task<std::optional<CrewAccessForm>> editing = pushForm<CrewAccessForm>(
+        this, new CrewAccessEditorScreen(m_boat.value(QStringLiteral("id")), form));
+    const std::optional<CrewAccessForm> saved = co_await std::move(editing);
     if (!guard.ok())
         co_return;
-    if (!outcome.isValid() || outcome.toInt() != kCrewAccessSaved) {
+    if (!saved) {
         readIfFollowing();
         co_return;
     }
@@ -335,19 +335,19 @@ QCoro::Task<> CrewBoatScreen::accessEditor(std::optional<JsonValue> record)
 QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)
 {
     ScreenGuard guard(this);
-    auto form = std::make_shared<SharedTaskForm>(SharedTaskForm::fromTask(task ? &*task : nullptr));
     QPointer<CrewBoatScreen> self(this);
-    auto* editor = new CrewTaskEditorScreen(form, m_members, manager(), [self, form]() -> QCoro::Task<> {
-        if (!self)
-            throw StateError(QStringLiteral("The crew page was closed."));
-        return self->sendTask(form);
-    });
+    auto* editor = new CrewTaskEditorScreen(SharedTaskForm::fromTask(task ? &*task : nullptr), m_members, manager(),
+                                            [self](SharedTaskForm form) -> QCoro::Task<> {
+                                                if (!self)
+                                                    throw StateError(QStringLiteral("The crew page was closed."));
+                                                return self->sendTask(std::move(form));
+                                            });
     m_editorOpen = true;
-    QCoro::Task<QVariant> editing = RootNavigator::of(this).push(editor);
-    const QVariant saved = co_await std::move(editing);
+    QCoro::Task<std::optional<SharedTaskForm>> editing = pushForm<SharedTaskForm>(this, editor);
+    const std::optional<SharedTaskForm> saved = co_await std::move(editing);
     if (!guard.ok())
         co_return;
-    if (!saved.toBool()) {
+    if (!saved) {
         readIfFollowing();
         co_return;
     }
@@ -355,7 +355,7 @@ QCoro::Task<> CrewBoatScreen::editTask(std::optional<JsonValue> task)
     co_await std::move(reloading);
 }
 
-QCoro::Task<> CrewBoatScreen::sendTask(std::shared_ptr<SharedTaskForm> form)
+QCoro::Task<> CrewBoatScreen::sendTask(SharedTaskForm form)
 {
     if (m_loading)
         // Sent now, the change would be lost under the reload; the editor keeps it for another try.
@@ -363,10 +363,10 @@ QCoro::Task<> CrewBoatScreen::sendTask(std::shared_ptr<SharedTaskForm> form)
             pickText(crewBoatLanguage(), "Η οθόνη φορτώνει ακόμη· δοκίμασε ξανά.", "Still loading, try again."));
     JsonValue sent = JsonValue::object();
     sent.insert(QStringLiteral("boatId"), m_boat.value(QStringLiteral("id")));
-    const JsonValue arguments = form->arguments();
+    const JsonValue arguments = form.arguments();
     for (const auto& [key, value] : arguments.members())
         sent.insert(key, value);
-    QCoro::Task<JsonValue> calling = explainedCrewCall(form->operation(), std::move(sent));
+    QCoro::Task<JsonValue> calling = explainedCrewCall(form.operation(), std::move(sent));
     co_await std::move(calling);
 }
 

@@ -69,7 +69,7 @@ private:
     bool manager() const;
     // The editor's send: the task operation of this workspace; a refusal is explained by a
     // revoked membership first. Nothing is sent while loading.
-    QCoro::Task<> sendTask(std::shared_ptr<SharedTaskForm> form);
+    QCoro::Task<> sendTask(SharedTaskForm form);
 
     JsonValue m_boat;
     bool m_showMembers;

@@ -51,8 +51,8 @@ QLabel* taskEditorCaption(const QString& text, QWidget* canvas)
 
 } // namespace
 
-CrewTaskEditorScreen::CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster,
-                                           bool chooseAssignee, Send send, QWidget* parent)
+CrewTaskEditorScreen::CrewTaskEditorScreen(SharedTaskForm form, std::vector<JsonValue> roster, bool chooseAssignee,
+                                           Send send, QWidget* parent)
     : QWidget(parent), m_form(std::move(form)), m_roster(std::move(roster)), m_chooseAssignee(chooseAssignee),
       m_send(std::move(send))
 {
@@ -76,20 +76,20 @@ void CrewTaskEditorScreen::rebuild()
 
     const QString titleLabel = pickText(language, "Τίτλος *", "Title *");
     column->addWidget(taskEditorCaption(titleLabel, canvas));
-    auto* title = new QLineEdit(m_form->title, canvas);
+    auto* title = new QLineEdit(m_form.title, canvas);
     title->setObjectName(QStringLiteral("taskTitle"));
     title->setAccessibleName(titleLabel);
     title->setMaxLength(160);
     title->setMinimumHeight(40);
-    connect(title, &QLineEdit::textEdited, this, [this](const QString& text) { m_form->title = text; });
+    connect(title, &QLineEdit::textEdited, this, [this](const QString& text) { m_form.title = text; });
     column->addWidget(title);
-    const bool titleFaulty = !m_failure.isEmpty() && m_form->faultField(m_failure) == QLatin1String("title");
+    const bool titleFaulty = !m_failure.isEmpty() && m_form.faultField(m_failure) == QLatin1String("title");
     if (titleFaulty)
         setFieldMessage(title, m_failure);
 
     const QString notesLabel = pickText(language, "Σημειώσεις", "Notes");
     column->addWidget(taskEditorCaption(notesLabel, canvas));
-    auto* notes = new QPlainTextEdit(m_form->notes, canvas);
+    auto* notes = new QPlainTextEdit(m_form.notes, canvas);
     notes->setObjectName(QStringLiteral("taskNotes"));
     notes->setAccessibleName(notesLabel);
     notes->setTabChangesFocus(true);
@@ -104,7 +104,7 @@ void CrewTaskEditorScreen::rebuild()
             notes->setPlainText(text);
             notes->moveCursor(QTextCursor::End);
         }
-        m_form->notes = text;
+        m_form.notes = text;
     });
     column->addWidget(notes);
 
@@ -116,11 +116,11 @@ void CrewTaskEditorScreen::rebuild()
     status->setMinimumHeight(40);
     for (const QString& key : crewTaskStatuses()) {
         status->addItem(crewTaskStatusLabel(key, language), key);
-        if (key == m_form->status)
+        if (key == m_form.status)
             status->setCurrentIndex(status->count() - 1);
     }
     connect(status, &QComboBox::activated, this,
-            [this, status](int index) { m_form->status = status->itemData(index).toString(); });
+            [this, status](int index) { m_form.status = status->itemData(index).toString(); });
     column->addWidget(status);
 
     column->addWidget(dueDateRow(canvas));
@@ -136,12 +136,12 @@ void CrewTaskEditorScreen::rebuild()
         for (const JsonValue& member : m_roster) {
             const QString id = crewFieldText(member, QStringLiteral("id"));
             assignee->addItem(crewAssigneeLabel(member, language), id);
-            if (!id.isEmpty() && id == m_form->assigneeUid)
+            if (!id.isEmpty() && id == m_form.assigneeUid)
                 assignee->setCurrentIndex(assignee->count() - 1);
         }
         // Without a pick the task keeps its assignee, also one no longer in the roster.
         connect(assignee, &QComboBox::activated, this,
-                [this, assignee](int index) { m_form->assigneeUid = assignee->itemData(index).toString(); });
+                [this, assignee](int index) { m_form.assigneeUid = assignee->itemData(index).toString(); });
         column->addWidget(assignee);
     }
 
@@ -170,7 +170,7 @@ QCoro::Task<> CrewTaskEditorScreen::save()
     ScreenGuard guard(this);
     QString failure;
     try {
-        QCoro::Task<> sending = m_send();
+        QCoro::Task<> sending = m_send(m_form);
         co_await std::move(sending);
     } catch (const std::exception& error) {
         failure = errorText(error);
@@ -179,7 +179,7 @@ QCoro::Task<> CrewTaskEditorScreen::save()
         co_return;
     m_saving = false;
     if (failure.isEmpty()) {
-        RootNavigator::of(this).popPage(this, true);
+        RootNavigator::of(this).popPage(this, QVariant::fromValue(m_form));
         co_return;
     }
     m_failure = failure;
@@ -198,7 +198,7 @@ QWidget* CrewTaskEditorScreen::dueDateRow(QWidget* canvas)
     open->setFlat(true);
     open->setCursor(Qt::PointingHandCursor);
     open->setText(buttonText(pickText(language, "Προθεσμία", "Due date") + QStringLiteral(": ")
-                             + (m_form->dueDate.isEmpty() ? QStringLiteral("—") : m_form->dueDate)));
+                             + (m_form.dueDate.isEmpty() ? QStringLiteral("—") : m_form.dueDate)));
     open->setStyleSheet(
         QStringLiteral("text-align: left; padding: 4px 0px; color: %1;").arg(theme.scheme.onSurface.name()));
     connect(open, &QPushButton::clicked, this, [this] { pickDueDate(); });
@@ -212,7 +212,7 @@ QWidget* CrewTaskEditorScreen::dueDateRow(QWidget* canvas)
     clear->setAutoRaise(true);
     clear->setCursor(Qt::PointingHandCursor);
     connect(clear, &QToolButton::clicked, this, [this] {
-        m_form->dueDate.clear();
+        m_form.dueDate.clear();
         rebuild();
     });
     row->addWidget(clear);
@@ -226,12 +226,12 @@ QCoro::Task<> CrewTaskEditorScreen::pickDueDate()
     const QString language = taskEditorLanguage();
     const QDate today = Clock::instance().now().date();
     QCoro::Task<std::optional<QDate>> picking = Dialogs::pickDate(
-        this, pickText(language, "Προθεσμία", "Due date"), m_form->pickerStart(today), QDate(2000, 1, 1),
+        this, pickText(language, "Προθεσμία", "Due date"), m_form.pickerStart(today), QDate(2000, 1, 1),
         QDate(2100, 1, 1), pickText(language, "\u039F\u039A", "OK"), pickText(language, "Ακύρωση", "Cancel"));
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !guard.ok())
         co_return;
-    m_form->pickDueDate(*picked);
+    m_form.pickDueDate(*picked);
     rebuild();
 }
 

@@ -3,9 +3,9 @@
 #include "app/core/json_value.h"
 #include "app/crew/shared_task_form.h"
 
+#include <QMetaType>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -17,19 +17,20 @@ namespace pelorin {
 class CentredList;
 class NauticalAppBar;
 
-// "Shared task": edits the form it shares with its caller. Save hands the form to send and pops
-// with true once it went through; a refusal keeps the page with everything typed, says why and
+// "Shared task": edits its own copy of the form. Save hands the form to send and pops with the
+// form sent once it went through; a refusal keeps the page with everything typed, says why and
 // marks the title when the refusal is about it. Any other way out pops with nothing. The
 // assignee choice is offered only with a roster (crew managers).
 class CrewTaskEditorScreen : public QWidget {
     Q_OBJECT
 public:
     // Sends the form as it stands; throws the failure to show.
-    using Send = std::function<QCoro::Task<>()>;
+    using Send = std::function<QCoro::Task<>(SharedTaskForm)>;
 
-    CrewTaskEditorScreen(std::shared_ptr<SharedTaskForm> form, std::vector<JsonValue> roster, bool chooseAssignee,
-                         Send send, QWidget* parent = nullptr);
+    CrewTaskEditorScreen(SharedTaskForm form, std::vector<JsonValue> roster, bool chooseAssignee, Send send,
+                         QWidget* parent = nullptr);
 
+    const SharedTaskForm& form() const { return m_form; }
     QCoro::Task<> pickDueDate();
     QCoro::Task<> save();
 
@@ -37,7 +38,7 @@ private:
     void rebuild();
     QWidget* dueDateRow(QWidget* canvas);
 
-    std::shared_ptr<SharedTaskForm> m_form;
+    SharedTaskForm m_form;
     std::vector<JsonValue> m_roster;
     bool m_chooseAssignee;
     Send m_send;
@@ -50,3 +51,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::SharedTaskForm)

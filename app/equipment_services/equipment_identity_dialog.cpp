@@ -2,6 +2,7 @@
 
 #include "app/core/texts.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/scroll_column.h"
 
@@ -32,16 +33,12 @@ QCoro::Task<std::optional<EquipmentIdentities::Fields>> EquipmentIdentityDialog:
                                                                                      QString language)
 {
     auto* dialog = new EquipmentIdentityDialog(title, kind, identity, language);
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
+    QCoro::Task<std::optional<EquipmentIdentityForm>> shown = presentForm<EquipmentIdentityForm>(over, dialog,
+                                                                                                 ModalOptions{});
+    const std::optional<EquipmentIdentityForm> form = co_await std::move(shown);
+    if (!form)
         co_return std::nullopt;
-    // The values travel as name, value, name, value, …: the dialog may be gone by now.
-    const QStringList flat = result.toStringList();
-    EquipmentIdentities::Fields fields;
-    for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
-        fields.emplace_back(flat[i], flat[i + 1]);
-    co_return fields;
+    co_return form->fields;
 }
 
 EquipmentIdentityDialog::EquipmentIdentityDialog(const QString& title, EquipmentUnit::Kind kind,
@@ -112,12 +109,8 @@ EquipmentIdentityDialog::EquipmentIdentityDialog(const QString& title, Equipment
     auto* save = new QPushButton(buttonText(pickText(language, "Αποθήκευση", "Save")), this);
     save->setObjectName(QStringLiteral("identitySaveButton"));
     save->setAutoDefault(true);
-    connect(save, &QPushButton::clicked, this, [this] {
-        QStringList flat;
-        for (const auto& [name, value] : values())
-            flat << name << value;
-        ModalOverlay::close(this, flat);
-    });
+    connect(save, &QPushButton::clicked, this,
+            [this] { ModalOverlay::close(this, QVariant::fromValue(EquipmentIdentityForm{values()})); });
     buttons->addWidget(save);
     layout->addLayout(buttons);
     if (!m_fields.empty())

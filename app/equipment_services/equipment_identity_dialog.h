@@ -2,12 +2,18 @@
 
 #include "app/equipment_services/equipment_unit.h"
 
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
 namespace pelorin {
+
+// What the identity editor closes with: its field names and values, in the form's order.
+struct EquipmentIdentityForm {
+    EquipmentIdentities::Fields fields;
+};
 
 // The identity editor of one unit: the fields of its kind as plain texts (choice lists for an
 // outboard's engine and fuel type), Cancel and Save.
@@ -36,3 +42,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::EquipmentIdentityForm)

@@ -4,6 +4,7 @@
 #include "app/equipment_services/service_recording.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -43,15 +44,9 @@ QLineEdit* serviceIntervalField(QVBoxLayout* column, const QString& sign, const 
 QCoro::Task<std::optional<ServiceIntervals>> ServiceIntervalDialog::ask(QWidget* over, PlannedService service,
                                                                         QString language)
 {
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new ServiceIntervalDialog(service, language));
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
-        co_return std::nullopt;
-    const QVariantMap map = answer.toMap();
-    const QVariant hours = map.value(QStringLiteral("hours"));
-    const QVariant months = map.value(QStringLiteral("months"));
-    co_return ServiceIntervals{hours.isNull() ? std::nullopt : std::optional<qint64>(hours.toLongLong()),
-                               months.isNull() ? std::nullopt : std::optional<qint64>(months.toLongLong())};
+    QCoro::Task<std::optional<ServiceIntervals>> shown = presentForm<ServiceIntervals>(
+        over, new ServiceIntervalDialog(service, language), ModalOptions{});
+    co_return co_await std::move(shown);
 }
 
 ServiceIntervalDialog::ServiceIntervalDialog(const PlannedService& service, const QString& language)
@@ -100,7 +95,7 @@ ServiceIntervalDialog::ServiceIntervalDialog(const PlannedService& service, cons
 
 void ServiceIntervalDialog::save()
 {
-    QVariantMap values;
+    ServiceIntervals intervals;
     for (QLineEdit* field : {m_hours, m_months}) {
         const QString text = field->text().trimmed();
         const std::optional<qint64> number = ServiceRecording::wholeNumber(text);
@@ -113,10 +108,9 @@ void ServiceIntervalDialog::save()
             field->selectAll();
             return;
         }
-        values.insert(field == m_hours ? QStringLiteral("hours") : QStringLiteral("months"),
-                      number ? QVariant(*number) : QVariant());
+        (field == m_hours ? intervals.hours : intervals.months) = number;
     }
-    ModalOverlay::close(this, values);
+    ModalOverlay::close(this, QVariant::fromValue(intervals));
 }
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "app/equipment_services/planned_service.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -41,3 +42,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::ServiceIntervals)

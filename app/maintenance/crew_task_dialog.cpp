@@ -4,6 +4,7 @@
 #include "app/maintenance/crew_task_actions.h"
 #include "app/maintenance/crew_task_checklist.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/app_theme.h"
@@ -46,12 +47,8 @@ QCoro::Task<std::optional<CrewTaskForm>> CrewTaskDialog::ask(QWidget* over, Kind
                                                              QStringList roleChoices, QString language)
 {
     auto* dialog = new CrewTaskDialog(kind, start, roleChoices, language);
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog);
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
-        co_return std::nullopt;
-    const QStringList values = answer.toStringList();
-    co_return CrewTaskForm{values.value(0), values.value(1), values.value(2), values.value(3)};
+    QCoro::Task<std::optional<CrewTaskForm>> shown = presentForm<CrewTaskForm>(over, dialog, ModalOptions{});
+    co_return co_await std::move(shown);
 }
 
 CrewTaskDialog::CrewTaskDialog(Kind kind, const CrewTaskForm& start, const QStringList& roleChoices,
@@ -130,8 +127,7 @@ void CrewTaskDialog::confirm()
     // Editing keeps the dialog open until the task has a name; adding reports it afterwards.
     if (m_kind == Kind::Edit && m_name->text().trimmed().isEmpty())
         return;
-    const CrewTaskForm form = values();
-    ModalOverlay::close(this, QStringList{form.name, form.role, form.frequency, form.description});
+    ModalOverlay::close(this, QVariant::fromValue(values()));
 }
 
 } // namespace pelorin

@@ -6,6 +6,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -20,13 +21,9 @@ namespace pelorin {
 
 QCoro::Task<std::optional<EngineReading>> EngineHoursDialog::ask(QWidget* over, qint64 currentHours, QString language)
 {
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new EngineHoursDialog(currentHours, language));
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
-        co_return std::nullopt;
-    const QVariantMap map = answer.toMap();
-    co_return EngineReading{map.value(QStringLiteral("hours")).toLongLong(),
-                            map.value(QStringLiteral("recordedAt")).toDateTime()};
+    QCoro::Task<std::optional<EngineReading>> shown = presentForm<EngineReading>(
+        over, new EngineHoursDialog(currentHours, language), ModalOptions{});
+    co_return co_await std::move(shown);
 }
 
 EngineHoursDialog::EngineHoursDialog(qint64 currentHours, const QString& language)
@@ -114,8 +111,7 @@ void EngineHoursDialog::save()
         m_hours->setFocus();
         return;
     }
-    ModalOverlay::close(this,
-                        QVariantMap{{QStringLiteral("hours"), *hours}, {QStringLiteral("recordedAt"), m_recordedAt}});
+    ModalOverlay::close(this, QVariant::fromValue(EngineReading{*hours, m_recordedAt}));
 }
 
 } // namespace pelorin

@@ -6,6 +6,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
@@ -21,13 +22,9 @@ namespace pelorin {
 QCoro::Task<std::optional<MeterReadingChange>> MeterReadingDialog::ask(QWidget* over, QString hours, QDate day,
                                                                        QString language)
 {
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new MeterReadingDialog(hours, day, language));
-    const QVariant answer = co_await std::move(shown);
-    if (!answer.isValid())
-        co_return std::nullopt;
-    const QVariantMap map = answer.toMap();
-    co_return MeterReadingChange{map.value(QStringLiteral("hours")).toLongLong(),
-                                 map.value(QStringLiteral("day")).toDate()};
+    QCoro::Task<std::optional<MeterReadingChange>> shown = presentForm<MeterReadingChange>(
+        over, new MeterReadingDialog(hours, day, language), ModalOptions{});
+    co_return co_await std::move(shown);
 }
 
 MeterReadingDialog::MeterReadingDialog(const QString& hours, const QDate& day, const QString& language)
@@ -97,7 +94,7 @@ void MeterReadingDialog::save()
         m_error->show();
         return;
     }
-    ModalOverlay::close(this, QVariantMap{{QStringLiteral("hours"), *hours}, {QStringLiteral("day"), m_day}});
+    ModalOverlay::close(this, QVariant::fromValue(MeterReadingChange{*hours, m_day}));
 }
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -41,3 +42,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::MeterReadingChange)

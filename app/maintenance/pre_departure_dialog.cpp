@@ -3,6 +3,7 @@
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -18,9 +19,10 @@ namespace pelorin {
 
 QCoro::Task<bool> PreDepartureDialog::ask(QWidget* over, QString language)
 {
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new PreDepartureDialog(language));
-    const QVariant answer = co_await std::move(shown);
-    co_return answer.toBool();
+    QCoro::Task<std::optional<PreDepartureChecks>> shown = presentForm<PreDepartureChecks>(
+        over, new PreDepartureDialog(language), ModalOptions{});
+    const std::optional<PreDepartureChecks> checks = co_await std::move(shown);
+    co_return checks.has_value();
 }
 
 PreDepartureDialog::PreDepartureDialog(const QString& language)
@@ -46,12 +48,17 @@ PreDepartureDialog::PreDepartureDialog(const QString& language)
     auto* cancel = new QPushButton(buttonText(pickText(language, "Άκυρο", "Cancel")), this);
     cancel->setObjectName(QStringLiteral("preDepartureCancel"));
     cancel->setFlat(true);
-    connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, false); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(cancel);
     m_start = new QPushButton(buttonText(pickText(language, "Έναρξη εξόδου", "Start outing")), this);
     m_start->setObjectName(QStringLiteral("preDepartureStart"));
     m_start->setEnabled(false);
-    connect(m_start, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, true); });
+    connect(m_start, &QPushButton::clicked, this, [this, boxes] {
+        const std::vector<QCheckBox*>& ticked = *boxes;
+        ModalOverlay::close(this,
+                            QVariant::fromValue(PreDepartureChecks{ticked[0]->isChecked(), ticked[1]->isChecked(),
+                                                                   ticked[2]->isChecked()}));
+    });
     buttons->addWidget(m_start);
     column->addLayout(buttons);
     for (QCheckBox* box : *boxes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -7,6 +8,13 @@
 class QPushButton;
 
 namespace pelorin {
+
+// What "Start outing" closes with: the three checks, all ticked by then.
+struct PreDepartureChecks {
+    bool fuel = false;
+    bool battery = false;
+    bool bilge = false;
+};
 
 // The three checks before a solo outing; "Start outing" is enabled only while all are ticked.
 // The ticks are not kept.
@@ -23,3 +31,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::PreDepartureChecks)

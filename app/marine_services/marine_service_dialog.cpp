@@ -6,6 +6,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/transient_bar.h"
@@ -52,13 +53,8 @@ QCoro::Task<std::optional<MarineServiceEntry>> MarineServiceDialog::ask(QWidget*
     auto* dialog = new MarineServiceDialog(language, row);
     ModalOptions options;
     options.maxWidth = kServiceDialogWidth;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
-        co_return std::nullopt;
-    const QStringList values = result.toStringList();
-    co_return MarineServiceEntry{values.value(0), values.value(1), values.value(2), values.value(3), values.value(4),
-                                 values.value(5), values.value(6), values.value(7), values.value(8)};
+    QCoro::Task<std::optional<MarineServiceEntry>> shown = presentForm<MarineServiceEntry>(over, dialog, options);
+    co_return co_await std::move(shown);
 }
 
 MarineServiceDialog::MarineServiceDialog(const QString& language, const std::optional<Row>& row) : m_language(language)
@@ -160,9 +156,7 @@ void MarineServiceDialog::save()
                             {QStringLiteral("email"), m_email},
                             {QStringLiteral("website"), m_website}}))
         return;
-    ModalOverlay::close(this,
-                        QStringList{typed.name, typed.category, typed.region, typed.city, typed.address, typed.phone,
-                                    typed.email, typed.website, typed.notes});
+    ModalOverlay::close(this, QVariant::fromValue(typed));
 }
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "app/core/row.h"
 #include "app/marine_services/marine_service_store.h"
 
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 
@@ -43,3 +44,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::MarineServiceEntry)

@@ -50,7 +50,7 @@ MaritimeCvSelectionDialog::MaritimeCvSelectionDialog(MaritimeCvScreen* screen, c
     buttons->addStretch(1);
     auto* done = new QPushButton(buttonText(pickText(m_language, "Έτοιμο", "Done")), this);
     done->setObjectName(QStringLiteral("cvSelectionDone"));
-    connect(done, &QPushButton::clicked, this, [this] { ModalOverlay::close(this, true); });
+    connect(done, &QPushButton::clicked, this, [this] { ModalOverlay::close(this); });
     buttons->addWidget(done);
     layout->addLayout(buttons);
 

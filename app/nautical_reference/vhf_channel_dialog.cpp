@@ -4,6 +4,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -41,12 +42,8 @@ QCoro::Task<std::optional<VhfChannelForm>> VhfChannelDialog::ask(QWidget* over, 
     auto* dialog = new VhfChannelDialog(language);
     ModalOptions options;
     options.maxWidth = 520;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, dialog, options);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
-        co_return std::nullopt;
-    const QStringList values = result.toStringList();
-    co_return VhfChannelForm{values.value(0), values.value(1), values.value(2), values.value(3)};
+    QCoro::Task<std::optional<VhfChannelForm>> shown = presentForm<VhfChannelForm>(over, dialog, options);
+    co_return co_await std::move(shown);
 }
 
 VhfChannelDialog::VhfChannelDialog(const QString& language) : m_language(language)
@@ -84,8 +81,7 @@ VhfChannelDialog::VhfChannelDialog(const QString& language) : m_language(languag
     connect(save, &QPushButton::clicked, this, [this] {
         if (!check())
             return;
-        const VhfChannelForm typed = form();
-        ModalOverlay::close(this, QStringList{typed.name, typed.area, typed.channel, typed.note});
+        ModalOverlay::close(this, QVariant::fromValue(form()));
     });
     buttons->addWidget(save);
     layout->addSpacing(4);

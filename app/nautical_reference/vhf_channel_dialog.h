@@ -2,6 +2,7 @@
 
 #include "app/nautical_reference/vhf_channel.h"
 
+#include <QMetaType>
 #include <QWidget>
 #include <optional>
 
@@ -35,3 +36,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::VhfChannelForm)

@@ -7,6 +7,7 @@
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/field_message.h"
+#include "app/ui/form_dialog.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/plain_label.h"
 
@@ -43,13 +44,9 @@ QCoro::Task<std::optional<SosRequestAnswer>> SosRequestDialog::ask(QWidget* over
 {
     ModalOptions options;
     options.maxWidth = 560;
-    QCoro::Task<QVariant> shown = ModalOverlay::present(over, new SosRequestDialog(language, fix, details, phone),
-                                                        options);
-    const QVariant result = co_await std::move(shown);
-    if (!result.isValid())
-        co_return std::nullopt;
-    const QStringList values = result.toStringList();
-    co_return SosRequestAnswer{values.value(0), values.value(1)};
+    QCoro::Task<std::optional<SosRequestAnswer>> shown = presentForm<SosRequestAnswer>(
+        over, new SosRequestDialog(language, fix, details, phone), options);
+    co_return co_await std::move(shown);
 }
 
 SosRequestDialog::SosRequestDialog(const QString& language, const PositionFix& fix, const QString& details,
@@ -112,7 +109,7 @@ SosRequestDialog::SosRequestDialog(const QString& language, const PositionFix& f
     send->setObjectName(QStringLiteral("sosRequestSend"));
     connect(send, &QPushButton::clicked, this, [this] {
         if (const std::optional<SosRequestAnswer> answer = check())
-            ModalOverlay::close(this, QStringList{answer->details, answer->phone});
+            ModalOverlay::close(this, QVariant::fromValue(*answer));
     });
     buttons->addWidget(send);
     layout->addSpacing(4);

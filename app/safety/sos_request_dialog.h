@@ -2,6 +2,7 @@
 
 #include "app/ui/form_dialog_widgets.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -43,3 +44,5 @@ private:
 };
 
 } // namespace pelorin
+
+Q_DECLARE_METATYPE(pelorin::SosRequestAnswer)

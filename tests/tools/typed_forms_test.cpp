@@ -74,7 +74,8 @@ QString typedFormsSecondArgument(const QString& arguments)
 // - the untyped card behind presentForm and pushForm named outside app/ui/form_dialog.*;
 // - in a file of a form dialog (one presented through presentForm or pushForm, or closing
 //   with a typed form), a close or page pop with anything but nothing or its form;
-// - in a dialog or sheet outside app/ui/, a result kept in a shared slot for the caller to read;
+// - outside app/ui/, a close or page pop with a flag, a map or a list, in any file;
+// - outside app/ui/, a result kept in a shared slot for the caller to read;
 // - outside app/ui/, a present of its own that answers a flag.
 QStringList untypedFormWays(const QString& root)
 {
@@ -83,6 +84,8 @@ QStringList untypedFormWays(const QString& root)
     static const QRegularExpression close(QStringLiteral("\\b(ModalOverlay::close|popPage)\\s*\\("));
     static const QRegularExpression sharedSlot(QStringLiteral(
         "\\b(shared_ptr|make_shared)\\s*<\\s*(std::optional\\b|[\\w:]*(Answer|Saved|Form|Choice|Values)\\s*>)"));
+    static const QRegularExpression untypedValue(QStringLiteral(
+        "^((true|false)\\b|QVariant\\s*\\(\\s*(true|false)\\s*\\)|(QVariantMap|QVariantList|QVariantHash|QStringList)\\b)"));
     static const QRegularExpression flagPresent(
         QStringLiteral("\\bTask\\s*<\\s*bool\\s*>\\s*\\w+::present\\w*\\s*\\("));
     QStringList found;
@@ -92,12 +95,8 @@ QStringList untypedFormWays(const QString& root)
                 found << typedFormsWhere(source, match.capturedStart());
         }
         if (!source.path.startsWith(QLatin1String("app/ui/"))) {
-            const QString name = QFileInfo(source.path).fileName();
-            const bool dialog = name.contains(QLatin1String("_dialog")) || name.contains(QLatin1String("_sheet"));
-            if (dialog) {
-                for (const QRegularExpressionMatch& match : sharedSlot.globalMatch(source.text))
-                    found << typedFormsWhere(source, match.capturedStart());
-            }
+            for (const QRegularExpressionMatch& match : sharedSlot.globalMatch(source.text))
+                found << typedFormsWhere(source, match.capturedStart());
             for (const QRegularExpressionMatch& match : flagPresent.globalMatch(source.text))
                 found << typedFormsWhere(source, match.capturedStart());
         }
@@ -105,6 +104,12 @@ QStringList untypedFormWays(const QString& root)
         for (const QRegularExpressionMatch& match : close.globalMatch(source.text))
             closes.emplace_back(match.capturedStart(),
                                 typedFormsSecondArgument(typedFormsArguments(source.text, match.capturedEnd() - 1)));
+        if (!source.path.startsWith(QLatin1String("app/ui/"))) {
+            for (const auto& [offset, value] : closes) {
+                if (untypedValue.match(value).hasMatch())
+                    found << typedFormsWhere(source, offset);
+            }
+        }
         const bool typedClose = std::any_of(closes.begin(), closes.end(), [](const auto& close) {
             return close.second.startsWith(QLatin1String("QVariant::fromValue("));
         });
@@ -116,6 +121,7 @@ QStringList untypedFormWays(const QString& root)
         }
     }
     found.sort();
+    found.removeDuplicates();
     return found;
 }
 
@@ -129,9 +135,10 @@ void writeTypedFormsFixture(const QTemporaryDir& folder, const QString& path, co
 
 } // namespace
 
-// Each way around the typed form is found where it is, over several lines too; the card's own
-// file, typed closes and pops, closes without a value, dialogs that are no forms, a dialog's
-// own state and app/ui's own result are not.
+// Each way around the typed form is found where it is, over several lines too, a flag, map or
+// list closed anywhere outside app/ui/; the card's own file, typed closes and pops, closes
+// without a value or with one value of a single type, a dialog's own state and app/ui's own
+// answers are not.
 TEST(TypedFormsTest, FindsEveryWayAroundTheTypedForm)
 {
     QTemporaryDir folder;
@@ -170,15 +177,29 @@ TEST(TypedFormsTest, FindsEveryWayAroundTheTypedForm)
         {"app/boats/state_dialog.cpp", "auto state = std::make_shared<CaptureState>();\n"},
         {"app/boats/dialog_parts.cpp", "QCoro::Task<bool> DialogParts::present(QWidget* o, QWidget* d)\n"},
         {"app/ui/modal_overlay.h", "std::shared_ptr<PendingResult> m_result;\n"},
+        {"app/boats/trip_screen.cpp",
+         "auto form = std::make_shared<TripForm>(start);\n"
+         "RootNavigator::of(this).popPage(this, false);\n"
+         "ModalOverlay::close(this, QVariant( true ));\n"},
+        {"app/boats/route_page.cpp",
+         "ModalOverlay::close(this,\n    QVariantList{a, b});\n"
+         "ModalOverlay::close(this, QVariantMap{{k, v}});\n"
+         "RootNavigator::of(this).popPage(this, QStringList() << a);\n"
+         "ModalOverlay::close(this, name.trimmed());\n"
+         "ModalOverlay::close(this, trueWind);\n"},
+        {"app/ui/dialogs.cpp", "ModalOverlay::close(card, true);\nModalOverlay::close(card, QStringList{a});\n"},
     };
     for (const auto& file : files)
         writeTypedFormsFixture(folder, QString::fromLatin1(file.path), file.text);
 
     EXPECT_EQ(untypedFormWays(folder.path()).join(QLatin1Char(' ')).toStdString(),
-              "app/boats/answer_dialog.h:2 app/boats/confirm_sheet.cpp:2 app/boats/dialog_parts.cpp:1 "
-              "app/boats/flag_dialog.cpp:2 app/boats/flag_dialog.cpp:3 app/boats/flag_dialog.cpp:4 "
-              "app/boats/map_dialog.h:2 app/boats/map_dialog.h:3 app/boats/old_dialog.cpp:2 "
-              "app/boats/page_editor.cpp:2 app/boats/sneaky_dialog.cpp:1 app/boats/split_dialog_actions.cpp:2");
+              "app/boats/answer_dialog.h:2 app/boats/confirm_sheet.cpp:1 app/boats/confirm_sheet.cpp:2 "
+              "app/boats/dialog_parts.cpp:1 app/boats/flag_dialog.cpp:2 app/boats/flag_dialog.cpp:3 "
+              "app/boats/flag_dialog.cpp:4 app/boats/map_dialog.h:2 app/boats/map_dialog.h:3 "
+              "app/boats/old_dialog.cpp:2 app/boats/page_editor.cpp:2 app/boats/route_page.cpp:1 "
+              "app/boats/route_page.cpp:3 app/boats/route_page.cpp:4 app/boats/sneaky_dialog.cpp:1 "
+              "app/boats/split_dialog_actions.cpp:2 app/boats/trip_screen.cpp:1 app/boats/trip_screen.cpp:2 "
+              "app/boats/trip_screen.cpp:3");
 }
 
 TEST(TypedFormsTest, EveryFormDialogClosesWithItsTypedForm)

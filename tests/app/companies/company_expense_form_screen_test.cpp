@@ -136,7 +136,7 @@ TEST_F(CompanyExpenseFormTest, ANewExpenseForACompanyIsOneWriteWithItsAssignment
     Opened form = open(std::nullopt, company);
     fillAndSave(form.screen);
     ASSERT_TRUE(form.result->done);
-    EXPECT_EQ(form.result->value, QVariant(true));
+    EXPECT_EQ(form.result->value.metaType(), QMetaType::fromType<CompanyExpenseFields>());
     EXPECT_EQ(writes, 1);
     const Rows assigned = db().query(
         QStringLiteral("SELECT a.company_id, e.amount_cents, e.expense_date FROM company_expenses e "
@@ -152,7 +152,7 @@ TEST_F(CompanyExpenseFormTest, ANewExpenseWithoutACompanyIsUnassignedAndAsksForN
 {
     Opened form = open();
     fillAndSave(form.screen);
-    EXPECT_EQ(form.result->value, QVariant(true));
+    EXPECT_EQ(form.result->value.metaType(), QMetaType::fromType<CompanyExpenseFields>());
     EXPECT_EQ(count("company_expenses"), 1);
     EXPECT_EQ(count("company_expense_assignments"), 0);
     EXPECT_EQ(backupsAfterDebounce(), 0);
@@ -179,7 +179,7 @@ TEST_F(CompanyExpenseFormTest, AFailedAssignmentLeavesNeitherRowAndTheFormOpenWi
     // Once the assignment can be written, the same form saves one expense.
     db().execute(QStringLiteral("DROP TRIGGER refuse_assignment"));
     save(form.screen);
-    EXPECT_EQ(form.result->value, QVariant(true));
+    EXPECT_EQ(form.result->value.metaType(), QMetaType::fromType<CompanyExpenseFields>());
     EXPECT_EQ(count("company_expenses"), 1);
     EXPECT_EQ(count("company_expense_assignments"), 1);
 }
@@ -204,7 +204,7 @@ TEST_F(CompanyExpenseFormTest, AnEditKeepsALegacyCustomOrDeactivatedCategory)
         EXPECT_EQ(child<QComboBox>(form.screen, "expenseCategoryField")->currentData().toString(), QLatin1String(code));
         type(form.screen, "expenseTitleField", QStringLiteral("Renamed"));
         save(form.screen);
-        EXPECT_EQ(form.result->value, QVariant(true)) << code;
+        EXPECT_EQ(form.result->value.metaType(), QMetaType::fromType<CompanyExpenseFields>()) << code;
         const Row saved = expenseRow(uuid.constData());
         EXPECT_EQ(saved.value(QStringLiteral("category_code")).toText(), QLatin1String(code));
         EXPECT_EQ(saved.value(QStringLiteral("title")).toText(), QStringLiteral("Renamed"));
@@ -246,7 +246,7 @@ TEST_F(CompanyExpenseFormTest, TheBoatFieldKeepsAVanishedBoatAndGeneralStoresNon
     EXPECT_EQ(child<QComboBox>(form.screen, "expenseBoatField")->currentIndex(), -1);
     EXPECT_EQ(comboCodes(form.screen, "expenseBoatField"), (QStringList{QString(), "b1"}));
     save(form.screen);
-    EXPECT_EQ(form.result->value, QVariant(true));
+    EXPECT_EQ(form.result->value.metaType(), QMetaType::fromType<CompanyExpenseFields>());
     EXPECT_EQ(expenseRow("gone").value(QStringLiteral("boat_uuid")).toText(), QStringLiteral("vanished"));
 
     addExpense("e2", "taxes", "b1");
@@ -266,7 +266,7 @@ TEST_F(CompanyExpenseFormTest, AnUntouchedEditSavesTheStoredValues)
     EXPECT_EQ(child<QComboBox>(form.screen, "expenseRecurrenceField")->currentData().toString(),
               QStringLiteral("quarterly"));
     save(form.screen);
-    EXPECT_EQ(form.result->value, QVariant(true));
+    EXPECT_EQ(form.result->value.metaType(), QMetaType::fromType<CompanyExpenseFields>());
     const Row saved = expenseRow("e1");
     EXPECT_EQ(saved.value(QStringLiteral("amount_cents")).toInt(), 12550);
     EXPECT_EQ(saved.value(QStringLiteral("expense_date")).toText(), QStringLiteral("2024-11-02"));

@@ -183,15 +183,15 @@ TEST_F(CrewBoatTasksTest, ACrewMemberPicksNoAssigneeAndAnUnknownOneIsKeptUntouch
     EXPECT_EQ(ownerTasks().at(0).value(QStringLiteral("assigneeUid")), JsonValue(""));
 
     // A manager's editor over a task whose assignee left the roster shows nobody and keeps him.
-    auto form = std::make_shared<SharedTaskForm>(SharedTaskForm::fromTask(nullptr));
-    form->assigneeUid = QStringLiteral("uid-gone");
+    SharedTaskForm form = SharedTaskForm::fromTask(nullptr);
+    form.assigneeUid = QStringLiteral("uid-gone");
     CrewTaskEditorScreen kept(form, {crewObject({{"id", "uid-b"}, {"email", "b@example.com"}})}, true,
-                              []() -> QCoro::Task<> { co_return; });
+                              [](SharedTaskForm) -> QCoro::Task<> { co_return; });
     auto* assignee = kept.findChild<QComboBox*>(QStringLiteral("taskAssignee"));
     ASSERT_TRUE(assignee);
     EXPECT_EQ(assignee->currentIndex(), 0);
     EXPECT_EQ(assignee->count(), 2);
-    EXPECT_EQ(form->task().value(QStringLiteral("assigneeUid")), JsonValue("uid-gone"));
+    EXPECT_EQ(kept.form().task().value(QStringLiteral("assigneeUid")), JsonValue("uid-gone"));
 }
 
 TEST_F(CrewBoatTasksTest, ABlankTitleIsRefusedAndShownBackSendsNothingAndASaveWhileLoadingIsNotSent)
