@@ -3,6 +3,7 @@
 #include "app/ui/button_text.h"
 
 #include "app/companies/company_expense_report.h"
+#include "app/companies/company_expense_report_pdf.h"
 #include "app/core/clock.h"
 #include "app/core/errors.h"
 #include "app/core/texts.h"
@@ -95,7 +96,7 @@ QCoro::Task<> CompanyExpensesScreen::exportCompanyPdf(bool email)
     try {
         const CompanyReportContent content = CompanyExpenseReport::content(
             *m_data, m_filters, m_selected, m_companies, Clock::instance().now().date().year(), language);
-        const QByteArray bytes = CompanyExpenseReport::pdf(content, language);
+        const QByteArray bytes = CompanyExpenseReportPdf::render(content, language);
         QCoro::Task<> sharing = ReportEmailShare::deliverPdf(
             email, bytes, content.fileName,
             pickText(language, "Επισυνάπτεται η αναφορά εταιρικών εξόδων.", "Company expense report attached."),
