@@ -81,7 +81,6 @@ QMap<QString, QStringList> classesCutAcrossFiles(const QString& root)
 const QStringList kClassesStillCut{
     QStringLiteral("AccountDatabase"),
     QStringLiteral("BackupRecords"),
-    QStringLiteral("BackupSettingsScreen"),
     QStringLiteral("BoatFinancesScreen"),
     QStringLiteral("JsonValue"),
     QStringLiteral("ListingComposerDialog"),
