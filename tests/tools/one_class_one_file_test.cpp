@@ -81,7 +81,6 @@ QMap<QString, QStringList> classesCutAcrossFiles(const QString& root)
 const QStringList kClassesStillCut{
     QStringLiteral("AccountDatabase"),
     QStringLiteral("BackupRecords"),
-    QStringLiteral("BoatFinancesScreen"),
     QStringLiteral("JsonValue"),
     QStringLiteral("ListingComposerDialog"),
     // The tables of one schema, one file for each group of tables: the builders share the
