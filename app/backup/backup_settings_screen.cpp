@@ -84,7 +84,11 @@ bool backupSnapshotComplete(const std::optional<DocumentSnapshot>& snapshot)
 } // namespace
 
 BackupSettingsScreen::BackupSettingsScreen(QString language, DataChanged onDataChanged, QWidget* parent)
-    : QWidget(parent), m_language(std::move(language)), m_onDataChanged(std::move(onDataChanged))
+    : QWidget(parent), m_language(std::move(language)), m_onDataChanged(std::move(onDataChanged)),
+      m_tools(this, m_language, m_onDataChanged,
+              {[this] { return m_busy; }, [this](bool busy) { setBusy(busy); },
+               [this](std::optional<QString> error) { setError(std::move(error)); },
+               [this](std::optional<QString> error) { m_error = std::move(error); }, [this] { build(); }})
 {
     setObjectName(QStringLiteral("backupSettingsScreen"));
     const PageFrame frame = addPageFrame(this, 700, QMargins(16, 16, 16, 24));
@@ -151,11 +155,11 @@ void BackupSettingsScreen::build()
     const AppTheme theme = AppTheme::current();
     QPushButton* folders = backupButton(
         QStringLiteral("testReceiptFoldersButton"),
-        m_folderTestRunning
+        m_tools.folderTestRunning()
             ? pickText(m_language, "Δημιουργία φακέλων...", "Creating folders...")
             : pickText(m_language, "Δοκιμή φακέλων παραστατικών στο Drive", "Test receipt folders in Drive"),
         nauticalIcon(NauticalIcon::Description, 18, theme.outlinedButton.foreground), canvas);
-    folders->setEnabled(!m_folderTestRunning);
+    folders->setEnabled(!m_tools.folderTestRunning());
     connect(folders, &QPushButton::clicked, this, [this] { testReceiptFolders(); });
     m_list->column()->addWidget(folders);
     m_list->column()->addStretch(1);
@@ -358,7 +362,7 @@ void BackupSettingsScreen::buildDataCard(QWidget* canvas)
         14, 400, theme.scheme.onSurfaceVariant, card);
     kept->setWordWrap(true);
     rows->addWidget(kept);
-    const bool enabled = !m_resetRunning && !m_busy;
+    const bool enabled = !m_tools.resetRunning() && !m_busy;
     QPushButton* local = backupButton(QStringLiteral("deleteLocalDataButton"),
                                       pickText(m_language, "Διαγραφή τοπικών δεδομένων", "Delete local data"),
                                       nauticalIcon(NauticalIcon::Close, 18, theme.scheme.error), card);
@@ -488,7 +492,7 @@ QCoro::Task<> BackupSettingsScreen::backupNow(bool forceOverwrite)
         } else if (match.hasMatch()) {
             m_error.reset();
             setBusy(false);
-            QCoro::Task<> repair = resolveOrphanMaintenanceTasks(match.captured(1).toLongLong());
+            QCoro::Task<> repair = m_tools.resolveOrphanMaintenanceTasks(match.captured(1).toLongLong());
             co_await std::move(repair);
         }
     }
@@ -524,9 +528,39 @@ QCoro::Task<> BackupSettingsScreen::showConflictDialog()
         co_await std::move(again);
     } else if (*answer == 2) {
         // The restore holds busy to its end; the backup that opened this dialog leaves it alone.
-        previewAndRestore(RestoreSource::Current);
+        m_tools.previewAndRestore(RestoreSource::Current);
         m_restoreTookOver = m_busy;
     }
+}
+
+QCoro::Task<> BackupSettingsScreen::chooseRestoreSource()
+{
+    return m_tools.chooseRestoreSource();
+}
+
+QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
+{
+    return m_tools.previewAndRestore(source);
+}
+
+QCoro::Task<> BackupSettingsScreen::inspectBackupLocally()
+{
+    return m_tools.inspectBackupLocally();
+}
+
+QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
+{
+    return m_tools.testReceiptFolders();
+}
+
+QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
+{
+    return m_tools.confirmLocalOperationalReset();
+}
+
+QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
+{
+    return m_tools.confirmFullOperationalReset();
 }
 
 } // namespace pelorin

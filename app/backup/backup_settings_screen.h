@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/document_database.h"
+#include "app/backup/backup_tools.h"
 #include "app/backup/google_drive_service.h"
 
 #include <QDateTime>
@@ -28,7 +29,8 @@ class BackupSettingsScreen : public QWidget {
     Q_OBJECT
 public:
     // The opener's reload, awaited after a completed restore and after either reset.
-    using DataChanged = std::function<QCoro::Task<>()>;
+    using DataChanged = BackupTools::DataChanged;
+    using RestoreSource = BackupRestoreSource;
 
     BackupSettingsScreen(QString language, DataChanged onDataChanged, QWidget* parent = nullptr);
 
@@ -37,7 +39,6 @@ public:
     QCoro::Task<> checkFirestoreBackup();
     QCoro::Task<> backupNow(bool forceOverwrite = false);
     QCoro::Task<> chooseRestoreSource();
-    enum class RestoreSource { Current, Previous, Firestore };
     QCoro::Task<> previewAndRestore(RestoreSource source = RestoreSource::Current);
     QCoro::Task<> inspectBackupLocally();
     QCoro::Task<> testReceiptFolders();
@@ -47,7 +48,7 @@ public:
     bool isBusy() const { return m_busy; }
     // Before the first loads started, or while one of them runs.
     bool isLoading() const { return !m_loadsStarted || m_cloudChecking || m_driveLoading; }
-    bool isResetRunning() const { return m_resetRunning; }
+    bool isResetRunning() const { return m_tools.resetRunning(); }
     std::optional<QString> errorLine() const { return m_error; }
 
 protected:
@@ -65,13 +66,6 @@ private:
     void showMessage(const QString& text);
 
     QCoro::Task<> showConflictDialog();
-    // The two dialogs of a reset: the warning, then the typed word of the page's language.
-    QCoro::Task<bool> confirmReset(QString title, QString message, QString typedMessage);
-    // After the dialogs agreed: marks the reset as running, runs it to its end and shows `done`,
-    // or `failedLead` and the error.
-    QCoro::Task<> runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset, QString done,
-                           QString failedLead);
-    QCoro::Task<> resolveOrphanMaintenanceTasks(qint64 orphanBoatId);
 
     QString m_language;
     DataChanged m_onDataChanged;
@@ -87,13 +81,12 @@ private:
     std::optional<QString> m_cloudNotice;
     bool m_cloudChecking = false;
     std::optional<QString> m_error;
-    bool m_folderTestRunning = false;
-    bool m_resetRunning = false;
     // Set while a restore started from the conflict dialog holds busy for itself.
     bool m_restoreTookOver = false;
 
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
+    BackupTools m_tools;
 };
 
 } // namespace pelorin

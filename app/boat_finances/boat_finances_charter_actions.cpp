@@ -151,42 +151,45 @@ QWidget* charterCardLines(const FinancePageContext& context, const Row& charter,
     return row;
 }
 
-void BoatFinancesScreen::connectCharterEditor()
+void BoatFinancesCharters::connectCharterEditor()
 {
-    connect(this, &BoatFinancesScreen::newRecordRequested, this, [this](const QString& kind) {
+    BoatFinancesScreen* const screen = m_screen;
+    QObject::connect(screen, &BoatFinancesScreen::newRecordRequested, screen, [this](const QString& kind) {
         if (kind == QLatin1String("charter"))
             editCharter();
     });
 }
 
-QCoro::Task<> BoatFinancesScreen::editCharter(std::optional<Row> charter)
+QCoro::Task<> BoatFinancesCharters::editCharter(std::optional<Row> charter)
 {
-    ScreenGuard guard(this);
+    BoatFinancesScreen* const screen = m_screen;
+    ScreenGuard guard(screen);
     try {
         QCoro::Task<> opening = openCharterEditor(std::move(charter));
         co_await std::move(opening);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Could not open charter editor: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this,
-                               pickText(m_language, "Δεν άνοιξε η φόρμα ναύλωσης. Δοκίμασε ξανά.",
+            TransientBar::show(screen,
+                               pickText(screen->language(), "Δεν άνοιξε η φόρμα ναύλωσης. Δοκίμασε ξανά.",
                                         "The charter form could not open. Try again."));
     }
 }
 
-QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
+QCoro::Task<> BoatFinancesCharters::openCharterEditor(std::optional<Row> charter)
 {
-    ScreenGuard guard(this);
-    const bool canWrite = BoatAccess::allows(this,
+    BoatFinancesScreen* const screen = m_screen;
+    ScreenGuard guard(screen);
+    const bool canWrite = BoatAccess::allows(screen,
                                              charter ? CrewPermission::FinancesUpdate : CrewPermission::FinancesCreate);
     const std::optional<CharterSummary> stored = charter ? std::optional(CharterSummary::fromRow(*charter))
                                                          : std::nullopt;
-    std::optional<qint64> boatId = m_selection.boatId;
+    std::optional<qint64> boatId = screen->selection().boatId;
     if (stored && stored->boatId)
         boatId = stored->boatId;
     if (!boatId)
         co_return;
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabase::forContext(screen);
 
     QCoro::Task<CharterEditorOpening::Modes> readingModes = CharterEditorOpening::allowedModes(records, *boatId);
     const CharterEditorOpening::Modes modes = co_await std::move(readingModes);
@@ -201,22 +204,22 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
         mode = storedMode.value_or(mode);
     } else if (modes.both()) {
         QCoro::Task<std::optional<int>> choosing = Dialogs::choose(
-            this, pickText(m_language, "Τύπος ναύλωσης", "Charter type"),
-            {pickText(m_language, "Με πλήρωμα", "With crew"), QStringLiteral("Bareboat")});
+            screen, pickText(screen->language(), "Τύπος ναύλωσης", "Charter type"),
+            {pickText(screen->language(), "Με πλήρωμα", "With crew"), QStringLiteral("Bareboat")});
         const std::optional<int> choice = co_await std::move(choosing);
         if (!choice || !guard.ok())
             co_return;
         mode = *choice == 1 ? QStringLiteral("bareboat") : QStringLiteral("crewed");
     }
 
-    QCoro::Task<CharterEditorValues> reading = CharterEditorOpening::values(records, charter, *boatId, mode, m_language,
-                                                                            Clock::instance().now().date());
+    QCoro::Task<CharterEditorValues> reading = CharterEditorOpening::values(
+        records, charter, *boatId, mode, screen->language(), Clock::instance().now().date());
     CharterEditorValues values = co_await std::move(reading);
     if (!guard.ok())
         co_return;
     // Made while the page is there: the meters of a stored edit follow it even if the page goes.
-    const CharterWorkflow workflow = charterWorkflowOf(this);
-    QCoro::Task<std::optional<Row>> editing = CharterScreens::instance().editCharter(this, records, std::move(values),
+    const CharterWorkflow workflow = charterWorkflowOf(screen);
+    QCoro::Task<std::optional<Row>> editing = CharterScreens::instance().editCharter(screen, records, std::move(values),
                                                                                      canWrite, charter.has_value());
     const std::optional<Row> saved = co_await std::move(editing);
     if (!saved)
@@ -224,40 +227,43 @@ QCoro::Task<> BoatFinancesScreen::openCharterEditor(std::optional<Row> charter)
     QCoro::Task<CharterStepFailures> followUps = workflow.afterSave(*saved, std::move(charter));
     const CharterStepFailures failures = co_await std::move(followUps);
     if (guard.ok())
-        charterShowFailures(this, failures);
+        charterShowFailures(screen, failures);
 }
 
-QCoro::Task<> BoatFinancesScreen::deleteCharter(Row charter)
+QCoro::Task<> BoatFinancesCharters::deleteCharter(Row charter)
 {
-    ScreenGuard guard(this);
+    BoatFinancesScreen* const screen = m_screen;
+    ScreenGuard guard(screen);
     if (!CharterWorkflow::deletable(charter))
         co_return;
     const QString customer = CharterSummary::fromRow(charter).customerName;
     QCoro::Task<bool> asking = Dialogs::confirm(
-        this, pickText(m_language, "Διαγραφή ναύλωσης", "Delete charter"),
-        m_language == QLatin1String("el") ? QStringLiteral("Να διαγραφεί οριστικά η ναύλωση του «") + customer
+        screen, pickText(screen->language(), "Διαγραφή ναύλωσης", "Delete charter"),
+        screen->language() == QLatin1String("el") ? QStringLiteral("Να διαγραφεί οριστικά η ναύλωση του «") + customer
                 + QStringLiteral("»; Θα αφαιρεθεί από τα οικονομικά αποτελέσματα.")
-                                          : QStringLiteral("Permanently delete the charter for \"") + customer
+                                                  : QStringLiteral("Permanently delete the charter for \"") + customer
                 + QStringLiteral("\"? It will be removed from financial results."),
-        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"),
+        pickText(screen->language(), "Διαγραφή", "Delete"), pickText(screen->language(), "Ακύρωση", "Cancel"),
         ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
     QCoro::Task<> deleting = charterRunForPage(
-        this, [charter = std::move(charter)](const CharterWorkflow& workflow) { return workflow.remove(charter); });
+        screen, [charter = std::move(charter)](const CharterWorkflow& workflow) { return workflow.remove(charter); });
     co_await std::move(deleting);
 }
 
-QCoro::Task<> BoatFinancesScreen::syncBookingCalendar(QString charterUuid)
+QCoro::Task<> BoatFinancesCharters::syncBookingCalendar(QString charterUuid)
 {
+    BoatFinancesScreen* const screen = m_screen;
     return charterRunForPage(
-        this, [charterUuid](const CharterWorkflow& workflow) { return workflow.syncBookingCalendar(charterUuid); });
+        screen, [charterUuid](const CharterWorkflow& workflow) { return workflow.syncBookingCalendar(charterUuid); });
 }
 
-QCoro::Task<> BoatFinancesScreen::syncCharterMeters(std::optional<qint64> boatId)
+QCoro::Task<> BoatFinancesCharters::syncCharterMeters(std::optional<qint64> boatId)
 {
-    return charterRunForPage(this,
+    BoatFinancesScreen* const screen = m_screen;
+    return charterRunForPage(screen,
                              [boatId](const CharterWorkflow& workflow) { return workflow.syncCharterMeters(boatId); });
 }
 

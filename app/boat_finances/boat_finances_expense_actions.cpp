@@ -100,80 +100,84 @@ void addExpenseCardActions(BoatFinancesScreen* screen, const QString& language, 
     layout->addWidget(remove);
 }
 
-QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
+QCoro::Task<> BoatFinancesExpenses::editExpense(std::optional<Row> row)
 {
-    ScreenGuard guard(this);
-    const bool canEdit = BoatAccess::allows(this,
+    BoatFinancesScreen* const screen = m_screen;
+    ScreenGuard guard(screen);
+    const bool canEdit = BoatAccess::allows(screen,
                                             row ? CrewPermission::ExpensesUpdate : CrewPermission::ExpensesCreate);
-    if (!m_selection.boatId)
+    if (!screen->selection().boatId)
         co_return;
-    const qint64 boatId = *m_selection.boatId;
+    const qint64 boatId = *screen->selection().boatId;
     BoatExpenseBoat boat;
-    for (const Boat& candidate : m_data.boats) {
+    for (const Boat& candidate : screen->data().boats) {
         if (candidate.id() == boatId)
             boat = BoatExpenseBoat{candidate.name(), candidate.uuid().value_or(QString())};
     }
     QCoro::Task<std::optional<BoatExpenseDialog::Saved>> editing = BoatExpenseDialog::open(
-        this, BoatExpenseForm::start(row, Clock::instance().now().date()), canEdit, BoatAccess::shared(this),
-        m_language);
+        screen, BoatExpenseForm::start(row, Clock::instance().now().date()), canEdit, BoatAccess::shared(screen),
+        screen->language());
     const std::optional<BoatExpenseDialog::Saved> saved = co_await std::move(editing);
     if (!saved || !guard.ok())
         co_return;
     try {
         QCoro::Task<std::optional<QString>> saving = BoatExpenseService::save(
-            AccountDatabase::forContext(this), saved->form.toRow(boatId, FinanceSupport::newUuid()), saved->receipt,
-            boat, m_language);
+            AccountDatabase::forContext(screen), saved->form.toRow(boatId, FinanceSupport::newUuid()), saved->receipt,
+            boat, screen->language());
         const std::optional<QString> receiptFailure = co_await std::move(saving);
         if (!guard.ok())
             co_return;
         if (receiptFailure)
-            TransientBar::show(this,
-                               pickText(m_language, "Το έξοδο αποθηκεύτηκε, αλλά το παραστατικό δεν ανέβηκε: ",
+            TransientBar::show(screen,
+                               pickText(screen->language(), "Το έξοδο αποθηκεύτηκε, αλλά το παραστατικό δεν ανέβηκε: ",
                                         "Expense saved, but the receipt was not uploaded: ")
                                    + *receiptFailure);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this, errorText(error, m_language));
+            TransientBar::show(screen, errorText(error, screen->language()));
     }
 }
 
-QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
+QCoro::Task<> BoatFinancesExpenses::confirmDeleteOtherExpense(Row row)
 {
-    ScreenGuard guard(this);
+    BoatFinancesScreen* const screen = m_screen;
+    ScreenGuard guard(screen);
     const BoatExpenseEntry expense = BoatExpenseEntry::fromRow(row);
     if (expense.uuid.isEmpty() || !expense.boatId || *expense.boatId <= 0) {
-        TransientBar::show(
-            this, pickText(m_language, "Δεν είναι δυνατή η αναγνώριση του εξόδου.", "Unable to identify the expense."));
+        TransientBar::show(screen,
+                           pickText(screen->language(), "Δεν είναι δυνατή η αναγνώριση του εξόδου.",
+                                    "Unable to identify the expense."));
         co_return;
     }
     const QString title = QLatin1Char('"') + expense.title + QLatin1Char('"');
     const QString amount = expenseDeleteAmount(expense);
     QCoro::Task<bool> asking = Dialogs::confirm(
-        this, pickText(m_language, "Διαγραφή εξόδου;", "Delete expense?"),
-        m_language == QLatin1String("el")
+        screen, pickText(screen->language(), "Διαγραφή εξόδου;", "Delete expense?"),
+        screen->language() == QLatin1String("el")
             ? QStringLiteral("Θέλεις να διαγράψεις το έξοδο %1 αξίας %2;").arg(title, amount)
             : QStringLiteral("Delete the expense %1 for %2?").arg(title, amount),
-        pickText(m_language, "Διαγραφή", "Delete"), pickText(m_language, "Ακύρωση", "Cancel"),
+        pickText(screen->language(), "Διαγραφή", "Delete"), pickText(screen->language(), "Ακύρωση", "Cancel"),
         ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
     try {
         QCoro::Task<std::optional<QString>> deleting = BoatExpenseService::deleteExpense(
-            AccountDatabase::forContext(this), expense.uuid, *expense.boatId, m_language);
+            AccountDatabase::forContext(screen), expense.uuid, *expense.boatId, screen->language());
         const std::optional<QString> driveFailure = co_await std::move(deleting);
         if (!guard.ok())
             co_return;
-        QString message = pickText(m_language, "Το έξοδο διαγράφηκε.", "Expense deleted.");
+        QString message = pickText(screen->language(), "Το έξοδο διαγράφηκε.", "Expense deleted.");
         if (driveFailure)
-            message += pickText(m_language, " Το αρχείο του παραστατικού έμεινε στο Google Drive: ",
+            message += pickText(screen->language(), " Το αρχείο του παραστατικού έμεινε στο Google Drive: ",
                                 " The receipt file stays in Google Drive: ")
                 + *driveFailure;
-        TransientBar::show(this, message);
+        TransientBar::show(screen, message);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(
-                this, pickText(m_language, "Αποτυχία διαγραφής: ", "Delete failed: ") + errorText(error, m_language));
+            TransientBar::show(screen,
+                               pickText(screen->language(), "Αποτυχία διαγραφής: ", "Delete failed: ")
+                                   + errorText(error, screen->language()));
     }
 }
 

@@ -104,42 +104,47 @@ QPushButton* linkBoatButton(BoatFinancesScreen* screen, const QString& language,
     return button;
 }
 
-QCoro::Task<> BoatFinancesScreen::sendFinanceReport(QString section, QString boatName, std::vector<QStringList> rows)
+QCoro::Task<> BoatFinancesReports::sendFinanceReport(QString section, QString boatName, std::vector<QStringList> rows)
 {
+    BoatFinancesScreen* const screen = m_screen;
     QCoro::Task<> dialog = FinanceReportDialog::open(
-        this, {std::move(section), std::move(boatName), m_selection.year, std::move(rows)}, m_language);
+        screen, {std::move(section), std::move(boatName), screen->selection().year, std::move(rows)},
+        screen->language());
     co_await std::move(dialog);
 }
 
-QCoro::Task<> BoatFinancesScreen::editAnnualTarget(qint64 daysInForce, int year)
+QCoro::Task<> BoatFinancesReports::editAnnualTarget(qint64 daysInForce, int year)
 {
-    if (!m_selection.boatId)
+    BoatFinancesScreen* const screen = m_screen;
+    if (!screen->selection().boatId)
         co_return;
-    ScreenGuard guard(this);
-    const qint64 boatId = *m_selection.boatId;
-    QCoro::Task<std::optional<int>> asking = AnnualTargetDialog::ask(this, int(daysInForce), year, m_language);
+    ScreenGuard guard(screen);
+    const qint64 boatId = *screen->selection().boatId;
+    QCoro::Task<std::optional<int>> asking = AnnualTargetDialog::ask(screen, int(daysInForce), year,
+                                                                     screen->language());
     const std::optional<int> days = co_await std::move(asking);
     if (!days || !guard.ok())
         co_return;
     QCoro::Task<bool> saving = awaitChangeOrShowError(
-        this,
-        BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabase::forContext(this), boatId, year, *days));
+        screen,
+        BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabase::forContext(screen), boatId, year, *days));
     co_await std::move(saving);
 }
 
-QCoro::Task<> BoatFinancesScreen::linkBoatToSelectedCompany()
+QCoro::Task<> BoatFinancesReports::linkBoatToSelectedCompany()
 {
-    if (m_data.boats.empty())
+    BoatFinancesScreen* const screen = m_screen;
+    if (screen->data().boats.empty())
         co_return;
-    ScreenGuard guard(this);
+    ScreenGuard guard(screen);
     QStringList names;
     std::vector<qint64> ids;
-    for (const Boat& boat : m_data.boats) {
+    for (const Boat& boat : screen->data().boats) {
         names << boat.name();
         ids.push_back(*boat.id());
     }
     QCoro::Task<std::optional<int>> choosing = Dialogs::choose(
-        this, pickText(m_language, "Επιλογή σκάφους για σύνδεση", "Choose a boat to link"), names);
+        screen, pickText(screen->language(), "Επιλογή σκάφους για σύνδεση", "Choose a boat to link"), names);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())
         co_return;
@@ -147,25 +152,28 @@ QCoro::Task<> BoatFinancesScreen::linkBoatToSelectedCompany()
     co_await std::move(setup);
 }
 
-QCoro::Task<> BoatFinancesScreen::openRegistrySettings()
+QCoro::Task<> BoatFinancesReports::openRegistrySettings()
 {
-    if (!m_selection.boatId)
+    BoatFinancesScreen* const screen = m_screen;
+    if (!screen->selection().boatId)
         co_return;
-    QCoro::Task<> setup = openBoatSetup(*m_selection.boatId);
+    QCoro::Task<> setup = openBoatSetup(*screen->selection().boatId);
     co_await std::move(setup);
 }
 
-QCoro::Task<> BoatFinancesScreen::openBoatSetup(qint64 boatId)
+QCoro::Task<> BoatFinancesReports::openBoatSetup(qint64 boatId)
 {
-    ScreenGuard guard(this);
-    const BoatSetupRequest request{.language = m_language, .isEditing = true, .boatId = boatId, .returnBoatId = true};
+    BoatFinancesScreen* const screen = m_screen;
+    ScreenGuard guard(screen);
+    const BoatSetupRequest request{
+        .language = screen->language(), .isEditing = true, .boatId = boatId, .returnBoatId = true};
     try {
-        QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kBoatSetup),
-                                                                       request.toMap());
+        QCoro::Task<QVariant> page = RootNavigator::of(screen).pushNamed(QLatin1String(routes::kBoatSetup),
+                                                                         request.toMap());
         co_await std::move(page);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::showError(this, error);
+            TransientBar::showError(screen, error);
     }
 }
 

@@ -70,7 +70,7 @@ BoatFinancesScreen::BoatFinancesScreen(qint64 boatId, bool expensesExpanded, boo
     };
     connect(&LanguageController::instance(), &LanguageController::changed, this, rebuild);
     connect(&ThemeController::instance(), &ThemeController::changed, this, rebuild);
-    connectCharterEditor();
+    m_charters.connectCharterEditor();
     connect(this, &BoatFinancesScreen::newRecordRequested, this, [this](const QString& kind) {
         if (kind == QLatin1String("expense"))
             editExpense();
@@ -380,6 +380,56 @@ QCoro::Task<> BoatFinancesScreen::openRefuelling()
     QCoro::Task<QVariant> page = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaintenance),
                                                                    arguments.toMap());
     co_await std::move(page);
+}
+
+QCoro::Task<> BoatFinancesScreen::sendFinanceReport(QString section, QString boatName, std::vector<QStringList> rows)
+{
+    return m_reports.sendFinanceReport(std::move(section), std::move(boatName), std::move(rows));
+}
+
+QCoro::Task<> BoatFinancesScreen::editAnnualTarget(qint64 daysInForce, int year)
+{
+    return m_reports.editAnnualTarget(daysInForce, year);
+}
+
+QCoro::Task<> BoatFinancesScreen::linkBoatToSelectedCompany()
+{
+    return m_reports.linkBoatToSelectedCompany();
+}
+
+QCoro::Task<> BoatFinancesScreen::openRegistrySettings()
+{
+    return m_reports.openRegistrySettings();
+}
+
+QCoro::Task<> BoatFinancesScreen::editCharter(std::optional<Row> charter)
+{
+    return m_charters.editCharter(std::move(charter));
+}
+
+QCoro::Task<> BoatFinancesScreen::editExpense(std::optional<Row> row)
+{
+    return m_expenses.editExpense(std::move(row));
+}
+
+QCoro::Task<> BoatFinancesScreen::confirmDeleteOtherExpense(Row row)
+{
+    return m_expenses.confirmDeleteOtherExpense(std::move(row));
+}
+
+QCoro::Task<> BoatFinancesScreen::deleteCharter(Row charter)
+{
+    return m_charters.deleteCharter(std::move(charter));
+}
+
+QCoro::Task<> BoatFinancesScreen::syncBookingCalendar(QString charterUuid)
+{
+    return m_charters.syncBookingCalendar(std::move(charterUuid));
+}
+
+QCoro::Task<> BoatFinancesScreen::syncCharterMeters(std::optional<qint64> boatId)
+{
+    return m_charters.syncCharterMeters(boatId);
 }
 
 } // namespace pelorin

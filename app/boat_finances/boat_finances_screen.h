@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/boat_finances/boat_finances_charter_actions.h"
+#include "app/boat_finances/boat_finances_expense_actions.h"
+#include "app/boat_finances/boat_finances_report_actions.h"
 #include "app/charters/charter_page.h"
 #include "app/core/row.h"
 #include "app/finance/boat_finances_data.h"
@@ -100,11 +103,7 @@ private:
     QWidget* buildSection(const QString& key, QWidget* content, QWidget* parent);
     QComboBox* companyCombo(QWidget* parent);
     QCoro::Task<> openRefuelling();
-    // The boat's set-up form; the page reloads once it has closed.
-    QCoro::Task<> openBoatSetup(qint64 boatId);
     void requestQuickCreate();
-    void connectCharterEditor();
-    QCoro::Task<> openCharterEditor(std::optional<Row> charter);
 
     const bool m_chartersMode;
     const std::optional<QString> m_quickCreate;
@@ -119,6 +118,9 @@ private:
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
     RecordsWatch* m_watch = nullptr;
+    BoatFinancesCharters m_charters{this};
+    BoatFinancesExpenses m_expenses{this};
+    BoatFinancesReports m_reports{this};
 };
 
 } // namespace pelorin

@@ -1,8 +1,11 @@
 #include "app/boats/my_boats_screen.h"
+#include "app/boats/fleet_boat_cards.h"
+#include "app/boats/fleet_community_entry.h"
 
 #include "app/account/account_access_service.h"
 #include "app/account/account_route_names.h"
 #include "app/boats/boat_route_names.h"
+#include "app/ui/route_names.h"
 #include "app/boats/boat_records.h"
 #include "app/ui/button_text.h"
 #include "app/ui/discard_later.h"
@@ -122,7 +125,9 @@ QLabel* fleetCentredLabel(const QString& text, int size, int weight, const QColo
 
 } // namespace
 
-MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
+MyBoatsScreen::MyBoatsScreen(QWidget* parent)
+    : QWidget(parent), m_pages(
+                           this, [this] { return _loadBoats(); }, [this]() -> const FleetSnapshot& { return m_data; })
 {
     setObjectName(QStringLiteral("myBoatsScreen"));
     m_column = new QVBoxLayout(this);
@@ -130,6 +135,7 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent) : QWidget(parent)
     m_column->setSpacing(0);
     m_bar = new FleetAppBar(this);
     m_column->addWidget(m_bar);
+    m_community = new FleetCommunityEntry(this, [this] { return _loadBoats(); });
 
     m_addBoat = new QPushButton(this);
     m_addBoat->setObjectName(QStringLiteral("addBoatButton"));
@@ -372,7 +378,7 @@ QWidget* MyBoatsScreen::buildMainArea(QWidget* parent)
     }
     if (_showWelcome()) {
         if (m_data.communityCompleted) {
-            if (QWidget* home = embeddedCommunityHome(parent))
+            if (QWidget* home = m_community->embeddedHome(parent))
                 return home;
         }
         return _buildFirstBoatWelcome(parent);
@@ -394,6 +400,28 @@ QWidget* MyBoatsScreen::buildBoatList(QWidget* parent)
     return list;
 }
 
+QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
+{
+    auto* card = new FleetOwnBoatCard(boat, m_data, language(), parent);
+    connect(card, &FleetOwnBoatCard::opened, this,
+            [this, boat] { m_pages.openBoatPage(QLatin1String(routes::kDashboard), boat); });
+    connect(card, &FleetOwnBoatCard::defaultRequested, this, [this, boat] { m_pages.makeDefault(boat); });
+    connect(card, &FleetOwnBoatCard::crewRequested, this, [this, boat] { m_pages.openBoatCrew(boat); });
+    connect(card, &FleetOwnBoatCard::settingsRequested, this,
+            [this, boat] { m_pages.openBoatPage(QLatin1String(routes::kBoatConfig), boat); });
+    connect(card, &FleetOwnBoatCard::deleteRequested, this, [this, boat] { m_pages.confirmDeleteBoat(boat); });
+    return card;
+}
+
+QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* parent)
+{
+    auto* card = new FleetSharedBoatCard(workspace, language(), parent);
+    connect(card, &FleetSharedBoatCard::opened, this, [this, workspace] { m_pages.openSharedBoat(workspace); });
+    connect(card, &FleetSharedBoatCard::deleteRequested, this,
+            [this, workspace] { m_pages.confirmDeleteSharedBoat(workspace); });
+    return card;
+}
+
 QWidget* MyBoatsScreen::_buildCrewHome(QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
@@ -402,7 +430,7 @@ QWidget* MyBoatsScreen::_buildCrewHome(QWidget* parent)
     auto* layout = new QVBoxLayout(home);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QWidget* community = embeddedCommunityHome(home);
+    QWidget* community = m_community->embeddedHome(home);
     // Alone, the vessels scroll with room under the last card for the add-boat button; above
     // the community home they take what they need and the home, scrolling itself, the rest.
     QWidget* vessels = nullptr;
@@ -562,7 +590,7 @@ QWidget* MyBoatsScreen::_buildFirstBoatWelcome(QWidget* parent)
         }
         column->addWidget(guide);
     }
-    if (QWidget* community = communityCard(content))
+    if (QWidget* community = m_community->card(content))
         column->addWidget(community);
     column->addStretch(1);
     return list;
@@ -606,7 +634,7 @@ QCoro::Task<> MyBoatsScreen::_loadBoats()
     m_loading = false;
     build();
     emit boatsLoaded();
-    reopenUnfinishedOnboarding();
+    m_community->reopenUnfinishedOnboarding(m_data);
 }
 
 QCoro::Task<> MyBoatsScreen::_checkAccountStatus()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/boats/fleet_boat_pages.h"
 #include "app/boats/fleet_snapshot.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@ class QVBoxLayout;
 namespace pelorin {
 
 class Boat;
+class FleetCommunityEntry;
 class JsonValue;
 class NotificationCenterButton;
 
@@ -61,35 +63,12 @@ private:
     QWidget* buildMainArea(QWidget* parent);
     QWidget* _buildFirstBoatWelcome(QWidget* parent);
     QWidget* _buildCrewHome(QWidget* parent);
-    // The community home placed in the fleet, none while its route is not registered; the one
-    // already shown is kept through rebuilds.
-    QWidget* embeddedCommunityHome(QWidget* parent);
-    // The welcome's community card, none while the registration's route is not registered.
-    QWidget* communityCard(QWidget* parent);
-    // Records the start of the registration, then opens it; nothing opens when the start fails.
-    QCoro::Task<> _enterCommunity();
-    // The registration page, then a reload once it has closed or put the home in its place. The
-    // fleet opens it by itself no more after that.
-    QCoro::Task<> openCommunityOnboarding();
-    // A registration begun and not finished opens by itself, once in this fleet's life.
-    void reopenUnfinishedOnboarding();
     QWidget* buildBoatList(QWidget* parent);
     QWidget* ownBoatCard(const Boat& boat, QWidget* parent);
     QWidget* _sharedBoatCard(const JsonValue& workspace, QWidget* parent);
     bool showAddBoatButton() const;
     void placeAddBoatButton();
     QString language() const;
-
-    // A page of one boat (its dashboard or configuration) on top of the fleet.
-    QCoro::Task<> openBoatPage(QString route, Boat boat);
-    // A shared workspace's view on top of the fleet; the fleet reloads once it is left.
-    QCoro::Task<> _openSharedBoat(JsonValue workspace);
-    // The crew page of an own boat: its workspace hub or the crew and access page, then a
-    // reload, also after a failure (shown in the message bar).
-    QCoro::Task<> _openBoatCrew(Boat boat);
-    QCoro::Task<> makeDefault(Boat boat);
-    QCoro::Task<> _confirmDeleteBoat(Boat boat);
-    QCoro::Task<> _confirmDeleteSharedBoat(JsonValue workspace);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,8 +79,8 @@ private:
     QPointer<NotificationCenterButton> m_bell;
     QPointer<QWidget> m_accountButton;
     QPointer<QWidget> m_body;
-    // The embedded community home while the page shows it.
-    QPointer<QWidget> m_communityHome;
+    FleetCommunityEntry* m_community = nullptr;
+    FleetBoatPages m_pages;
     QPushButton* m_addBoat = nullptr;
 
     FleetSnapshot m_data;
@@ -111,7 +90,6 @@ private:
     int m_loadGeneration = 0;
     bool m_suspended = false;
     bool m_showSetupGuide = false;
-    bool m_onboardingOpened = false;
 };
 
 } // namespace pelorin

@@ -3,7 +3,6 @@
 #include "app/companies/company.h"
 #include "app/companies/company_expense_overview.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -50,9 +49,6 @@ public:
     static CompanyReportContent content(const CompanyOverviewData& data, const CompanyOverviewFilters& stored,
                                         std::optional<qint64> companyId, const std::vector<Company>& companies,
                                         int currentYear, const QString& language);
-
-    // The report as PDF bytes in Noto Sans. Throws the font asset's error when a face is missing.
-    static QByteArray pdf(const CompanyReportContent& content, const QString& language);
 };
 
 } // namespace pelorin

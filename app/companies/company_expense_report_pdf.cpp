@@ -1,4 +1,4 @@
-#include "app/companies/company_expense_report.h"
+#include "app/companies/company_expense_report_pdf.h"
 
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_money.h"
@@ -113,7 +113,7 @@ void companyReportEntry(ReportDocument& document, const CompanyReportEntry& entr
 
 } // namespace
 
-QByteArray CompanyExpenseReport::pdf(const CompanyReportContent& content, const QString& language)
+QByteArray CompanyExpenseReportPdf::render(const CompanyReportContent& content, const QString& language)
 {
     const ReportFonts fonts = ReportFonts::notoSans();
     ReportDocument document(std::make_unique<PelorinReportFrame>(fonts, PelorinReportFrame::Gaps{5, 10, 8}), fonts);

@@ -2,6 +2,9 @@
 
 #include "app/companies/company_route_names.h"
 #include "app/companies/company_expense_icons.h"
+#include "app/companies/company_expense_report.h"
+#include "app/companies/company_expense_report_pdf.h"
+#include "app/companies/company_expenses_report_buttons.h"
 #include "app/companies/company_expenses_load.h"
 #include "app/companies/company_expenses_overview_section.h"
 #include "app/companies/company_figure_tables.h"
@@ -11,6 +14,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/finance/boat_finances_icons.h"
+#include "app/print/report_email_share.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -21,8 +25,10 @@
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,6 +36,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <coroutine>
 
 namespace pelorin {
 
@@ -41,10 +48,40 @@ constexpr int kExpensesPadding = 16;
 constexpr qint64 kExpensesNoCompanies = -1;
 constexpr qint64 kExpensesOfNoCompany = -2;
 
+// Resumes, from the event loop, once a read of the screen has ended or the screen is
+// gone: a wait on the signal alone would never end for a screen closed meanwhile.
+class CompanyExportWait {
+public:
+    explicit CompanyExportWait(CompanyExpensesScreen* screen) : m_screen(screen) { }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        const auto resume = [this, handle] {
+            QObject::disconnect(m_settled);
+            QObject::disconnect(m_gone);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        };
+        m_settled = QObject::connect(m_screen, &CompanyExpensesScreen::loadSettled, resume);
+        m_gone = QObject::connect(m_screen, &QObject::destroyed, resume);
+    }
+    void await_resume() const noexcept { }
+
+private:
+    CompanyExpensesScreen* m_screen;
+    QMetaObject::Connection m_settled;
+    QMetaObject::Connection m_gone;
+};
+
 } // namespace
 
 CompanyExpensesScreen::CompanyExpensesScreen(QString languageCode, QWidget* parent)
-    : QWidget(parent), m_languageCode(std::move(languageCode)), m_language(LanguageController::instance().language())
+    : QWidget(parent), m_languageCode(std::move(languageCode)), m_language(LanguageController::instance().language()),
+      m_actions(this, m_languageCode,
+                {[this] { return m_language; }, [this] { return m_busy; }, [this](bool busy) { setBusy(busy); },
+                 [this] { return m_selected; }, [this] { return m_companies; }, [this] { return reloadCategories(); },
+                 [this] { reloadOverview(); }})
 {
     setObjectName(QStringLiteral("companyExpensesScreen"));
     m_page = new ListPage(
@@ -172,7 +209,10 @@ void CompanyExpensesScreen::build()
     selector->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_selectorHost);
     buildSelector();
-    column->addWidget(reportButtons(page));
+    auto* report = new CompanyExpensesReportButtons(m_language, page);
+    connect(report, &CompanyExpensesReportButtons::exportRequested, this,
+            [this](bool email) { exportCompanyPdf(email); });
+    column->addWidget(report);
     column->addWidget(
         plainLabel(text("Εταιρική διαχείριση", "Company Management"), 19, 700, theme.scheme.onSurface, page));
     QLabel* intro = plainLabel(text("Οργάνωσε τις δαπάνες της εταιρείας ανεξάρτητα από τα οικονομικά των σκαφών.",
@@ -185,7 +225,7 @@ void CompanyExpensesScreen::build()
         buttonText(text("Νέο Εταιρικό Έξοδο", "New Company Expense")), page);
     addExpenseButton->setObjectName(QStringLiteral("newCompanyExpenseButton"));
     addExpenseButton->setCursor(Qt::PointingHandCursor);
-    connect(addExpenseButton, &QPushButton::clicked, this, [this] { addExpense(); });
+    connect(addExpenseButton, &QPushButton::clicked, this, [this] { m_actions.addExpense(); });
     column->addWidget(addExpenseButton);
 
     m_overviewHost = new QWidget(page);
@@ -204,7 +244,7 @@ void CompanyExpensesScreen::build()
     m_addCategoryButton->setObjectName(QStringLiteral("addCategoryButton"));
     m_addCategoryButton->setProperty("outlined", true);
     m_addCategoryButton->setCursor(Qt::PointingHandCursor);
-    connect(m_addCategoryButton, &QPushButton::clicked, this, [this] { addCategory(); });
+    connect(m_addCategoryButton, &QPushButton::clicked, this, [this] { m_actions.addCategory(); });
     addRow->addWidget(m_addCategoryButton);
     addRow->addStretch(1);
     column->addWidget(addBox);
@@ -256,10 +296,10 @@ void CompanyExpensesScreen::buildOverview()
         buildOverview();
     };
     hooks.setCardOpen = [this](QString key, bool open) { m_openCards.insert(key, open); };
-    hooks.tiles.open = [this](CompanyExpenseRecord expense) { openExpense(std::move(expense)); };
-    hooks.tiles.remove = [this](CompanyExpenseRecord expense) { deleteExpense(std::move(expense)); };
+    hooks.tiles.open = [this](CompanyExpenseRecord expense) { m_actions.openExpense(std::move(expense)); };
+    hooks.tiles.remove = [this](CompanyExpenseRecord expense) { m_actions.deleteExpense(std::move(expense)); };
     if (!m_selected && !m_companies.empty())
-        hooks.tiles.assign = [this](CompanyExpenseRecord expense) { assignExpense(std::move(expense)); };
+        hooks.tiles.assign = [this](CompanyExpenseRecord expense) { m_actions.assignExpense(std::move(expense)); };
     hooks.tiles.busy = m_busy;
     host->addWidget(new CompanyExpensesOverviewSection(state, hooks, m_overviewHost));
 }
@@ -342,7 +382,7 @@ QWidget* CompanyExpensesScreen::customCategories(QWidget* parent)
         remove->setCursor(Qt::PointingHandCursor);
         remove->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
-        connect(remove, &QPushButton::clicked, this, [this, category] { deleteCategory(category); });
+        connect(remove, &QPushButton::clicked, this, [this, category] { m_actions.deleteCategory(category); });
         row->addWidget(remove);
         column->addWidget(card);
     }
@@ -372,6 +412,40 @@ bool CompanyExpensesScreen::eventFilter(QObject* watched, QEvent* event)
             buildOverview();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<> CompanyExpensesScreen::exportCompanyPdf(bool email)
+{
+    ScreenGuard guard(this);
+    // The companies' arrival selects the first and reads its overview: the report follows that.
+    while (m_overviewReads > 0 || !m_companiesDone) {
+        co_await CompanyExportWait(this);
+        if (!guard.ok())
+            co_return;
+    }
+    const QString language = m_language;
+    const QString failed = text("Αποτυχία εξαγωγής", "Export failed") + QStringLiteral(": ");
+    // The text of the read that failed is already in the screen's language.
+    if (m_overviewError || !m_data) {
+        TransientBar::show(
+            this,
+            failed
+                + m_overviewError.value_or(text("Δεν ήταν δυνατή η φόρτωση των εξόδων.", "Could not load expenses.")));
+        co_return;
+    }
+    try {
+        const CompanyReportContent content = CompanyExpenseReport::content(
+            *m_data, m_filters, m_selected, m_companies, Clock::instance().now().date().year(), language);
+        const QByteArray bytes = CompanyExpenseReportPdf::render(content, language);
+        QCoro::Task<> sharing = ReportEmailShare::deliverPdf(
+            email, bytes, content.fileName,
+            pickText(language, "Επισυνάπτεται η αναφορά εταιρικών εξόδων.", "Company expense report attached."),
+            pickText(language, "Εταιρικά έξοδα - ", "Company expenses - ") + content.companyLabel, language);
+        co_await std::move(sharing);
+    } catch (const std::exception& error) {
+        if (guard.ok())
+            TransientBar::show(this, failed + errorText(error, language));
+    }
 }
 
 } // namespace pelorin

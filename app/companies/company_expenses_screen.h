@@ -2,6 +2,7 @@
 
 #include "app/companies/company.h"
 #include "app/companies/company_category_store.h"
+#include "app/companies/company_expenses_actions.h"
 #include "app/companies/company_expense_overview.h"
 #include "app/companies/company_expense_record.h"
 #include "app/core/row.h"
@@ -37,14 +38,6 @@ public:
     QCoro::Task<> loadCompanies();
     // The newest reload wins; the data of the last one stays shown meanwhile.
     QCoro::Task<> reloadOverview();
-    // The expense form for the selected company; the overview reloads after a save.
-    QCoro::Task<> addExpense();
-    // The expense's detail; the overview reloads on return, whatever it gives.
-    QCoro::Task<> openExpense(CompanyExpenseRecord expense);
-    QCoro::Task<> deleteExpense(CompanyExpenseRecord expense);
-    QCoro::Task<> assignExpense(CompanyExpenseRecord expense);
-    QCoro::Task<> addCategory();
-    QCoro::Task<> deleteCategory(CompanyCategory category);
     // The PDF report of what the overview shows, downloaded or handed to the e-mail share;
     // waits for the companies and an overview read under way. Failures are shown, never thrown.
     QCoro::Task<> exportCompanyPdf(bool email);
@@ -73,8 +66,6 @@ private:
     // The company selector, once the companies are in; its "No company" entry follows the data.
     void buildSelector();
     QWidget* customCategories(QWidget* parent);
-    // "Download PDF" and "Email PDF report".
-    QWidget* reportButtons(QWidget* parent);
     void selectCompany(std::optional<qint64> company);
     void setBusy(bool busy);
     QString text(const char* greek, const char* english) const;
@@ -98,6 +89,7 @@ private:
     QWidget* m_selectorHost = nullptr; // null while the body is not shown
     QWidget* m_overviewHost = nullptr; // null while the body is not shown
     QPushButton* m_addCategoryButton = nullptr;
+    CompanyExpensesActions m_actions;
 };
 
 } // namespace pelorin

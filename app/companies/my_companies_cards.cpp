@@ -1,8 +1,7 @@
-// The cards of the companies screen: the lookup card and one card per company.
-#include "app/companies/my_companies_screen.h"
+#include "app/companies/my_companies_cards.h"
+
 #include "app/ui/button_text.h"
 
-#include "app/companies/aade_connection_screen.h"
 #include "app/companies/company_icons.h"
 #include "app/companies/company_ledger_screen.h"
 #include "app/companies/company_rules.h"
@@ -23,14 +22,6 @@ namespace pelorin {
 
 namespace {
 
-QFrame* companiesCardFrame(const QString& objectName, QWidget* parent)
-{
-    auto* card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setProperty("card", true);
-    return card;
-}
-
 QPushButton* companiesCardButton(const QString& objectName, const QString& label, bool outlined, QWidget* parent)
 {
     auto* button = new QPushButton(buttonText(label), parent);
@@ -42,10 +33,15 @@ QPushButton* companiesCardButton(const QString& objectName, const QString& label
 
 } // namespace
 
-QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
+MyCompaniesLookupCard::MyCompaniesLookupCard(const QString& language, QWidget* parent) : QFrame(parent)
 {
     const AppTheme theme = AppTheme::current();
-    QFrame* card = companiesCardFrame(QStringLiteral("companyLookupCard"), parent);
+    const auto text = [&language](const char* greek, const char* english) {
+        return pickText(language, greek, english);
+    };
+    QFrame* card = this;
+    card->setObjectName(QStringLiteral("companyLookupCard"));
+    card->setProperty("card", true);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(8);
@@ -63,26 +59,31 @@ QWidget* MyCompaniesScreen::lookupCard(QWidget* parent)
     column->addWidget(intro);
     auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(8);
-    m_lookupButtons = buttons;
+    m_buttons = buttons;
     QPushButton* lookup = companiesCardButton(QStringLiteral("vatLookupButton"),
                                               text("Αναζήτηση ΑΦΜ μέσω VIES", "VAT lookup via VIES"), false, card);
     lookup->setIcon(QIcon(companySignPixmap(CompanySign::Search, 18, theme.scheme.onPrimary, devicePixelRatioF())));
-    connect(lookup, &QPushButton::clicked, this, [this] { openLookup(); });
+    connect(lookup, &QPushButton::clicked, this, &MyCompaniesLookupCard::lookupRequested);
     buttons->addWidget(lookup);
     QPushButton* manual = companiesCardButton(QStringLiteral("manualCompanyButton"),
                                               text("Χειροκίνητη καταχώριση", "Enter company manually"), true, card);
-    connect(manual, &QPushButton::clicked, this, [this] { edit(); });
+    connect(manual, &QPushButton::clicked, this, &MyCompaniesLookupCard::manualRequested);
     buttons->addWidget(manual);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    arrangeForWidth();
-    return card;
 }
 
-QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidget* parent)
+MyCompaniesCompanyCard::MyCompaniesCompanyCard(const Company& company, int index, const QString& language,
+                                               QWidget* parent)
+    : QFrame(parent)
 {
     const AppTheme theme = AppTheme::current();
-    QFrame* card = companiesCardFrame(QStringLiteral("companyCard%1").arg(index), parent);
+    const auto text = [&language](const char* greek, const char* english) {
+        return pickText(language, greek, english);
+    };
+    QFrame* card = this;
+    card->setObjectName(QStringLiteral("companyCard%1").arg(index));
+    card->setProperty("card", true);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(6);
@@ -98,7 +99,7 @@ QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidg
     title->setWordWrap(true);
     heading->addWidget(title, 1);
     column->addLayout(heading);
-    for (const QString& line : companyCardLines(company, m_language)) {
+    for (const QString& line : companyCardLines(company, language)) {
         QLabel* detail = plainLabel(line, 13, 400, theme.scheme.onSurfaceVariant, card);
         detail->setWordWrap(true);
         column->addWidget(detail);
@@ -121,11 +122,11 @@ QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidg
     buttons->addWidget(links, 0, 0);
     QPushButton* editButton = companiesCardButton(QStringLiteral("editCompanyButton"), text("Επεξεργασία", "Edit"),
                                                   true, card);
-    connect(editButton, &QPushButton::clicked, this, [this, company] { edit(company); });
+    connect(editButton, &QPushButton::clicked, this, &MyCompaniesCompanyCard::editRequested);
     buttons->addWidget(editButton, 0, 1);
     QPushButton* vies = companiesCardButton(QStringLiteral("updateViaViesButton"),
                                             text("Ενημέρωση VIES", "Update via VIES"), true, card);
-    connect(vies, &QPushButton::clicked, this, [this, company] { updateExistingCompany(company); });
+    connect(vies, &QPushButton::clicked, this, &MyCompaniesCompanyCard::viesUpdateRequested);
     buttons->addWidget(vies, 1, 0);
     QPushButton* tax = companiesCardButton(QStringLiteral("companyTaxReportButton"),
                                            text("Φορολογική αναφορά", "Tax report"), true, card);
@@ -134,17 +135,16 @@ QWidget* MyCompaniesScreen::companyCard(const Company& company, int index, QWidg
     buttons->addWidget(tax, 1, 1);
     QPushButton* share = companiesCardButton(QStringLiteral("shareCompanyButton"),
                                              text("Αποστολή στοιχείων", "Share details"), true, card);
-    connect(share, &QPushButton::clicked, this, [this, company] { shareBillingDetails(company); });
+    connect(share, &QPushButton::clicked, this, &MyCompaniesCompanyCard::shareRequested);
     buttons->addWidget(share, 2, 0);
     QPushButton* remove = companiesCardButton(QStringLiteral("deleteCompanyButton"), text("Διαγραφή", "Delete"), true,
                                               card);
     remove->setProperty("destructive", true);
     remove->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(theme.scheme.error.name()));
-    connect(remove, &QPushButton::clicked, this, [this, company] { this->remove(company); });
+    connect(remove, &QPushButton::clicked, this, &MyCompaniesCompanyCard::deleteRequested);
     buttons->addWidget(remove, 2, 1);
     column->addLayout(buttons);
-    return card;
 }
 
 } // namespace pelorin

@@ -1,4 +1,5 @@
 #include "app/companies/my_companies_screen.h"
+#include "app/companies/my_companies_cards.h"
 
 #include "app/ui/route_names.h"
 #include "app/companies/aade_connection_screen.h"
@@ -98,7 +99,12 @@ void MyCompaniesScreen::build()
     QVBoxLayout* column = m_page->column();
     QWidget* page = m_page->canvas();
     if (m_page->showsContent()) {
-        column->addWidget(lookupCard(page));
+        auto* lookup = new MyCompaniesLookupCard(m_language, page);
+        connect(lookup, &MyCompaniesLookupCard::lookupRequested, this, [this] { openLookup(); });
+        connect(lookup, &MyCompaniesLookupCard::manualRequested, this, [this] { edit(); });
+        m_lookupButtons = lookup->buttons();
+        arrangeForWidth();
+        column->addWidget(lookup);
         QLabel* hint = plainLabel(
             text(
                 "Επίλεξε εταιρεία για τα δικά της έσοδα και έξοδα. Τα παλαιά εταιρικά έξοδα παραμένουν στην υπάρχουσα ενότητα.",
@@ -113,8 +119,17 @@ void MyCompaniesScreen::build()
             empty->setAlignment(Qt::AlignCenter);
             column->addWidget(empty);
         }
-        for (int i = 0; i < int(m_companies.size()); ++i)
-            column->addWidget(companyCard(m_companies[size_t(i)], i, page));
+        for (int i = 0; i < int(m_companies.size()); ++i) {
+            const Company& company = m_companies[size_t(i)];
+            auto* card = new MyCompaniesCompanyCard(company, i, m_language, page);
+            connect(card, &MyCompaniesCompanyCard::editRequested, this, [this, company] { edit(company); });
+            connect(card, &MyCompaniesCompanyCard::viesUpdateRequested, this,
+                    [this, company] { updateExistingCompany(company); });
+            connect(card, &MyCompaniesCompanyCard::shareRequested, this,
+                    [this, company] { shareBillingDetails(company); });
+            connect(card, &MyCompaniesCompanyCard::deleteRequested, this, [this, company] { remove(company); });
+            column->addWidget(card);
+        }
         column->addStretch(1);
     }
 

@@ -48,8 +48,6 @@ private:
     QCoro::Task<> openPrefillOnce();
 
     void build();
-    QWidget* lookupCard(QWidget* parent);
-    QWidget* companyCard(const Company& company, int index, QWidget* parent);
     void placeNewButton();
     // A narrow window stacks the lookup card's two buttons.
     void arrangeForWidth();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dashboard/attention_list.h"
+#include "app/dashboard/dashboard_routes.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,7 +18,6 @@ class QVBoxLayout;
 
 namespace pelorin {
 
-class Boat;
 class DashboardAppBar;
 class DashboardModel;
 class DashboardSideMenu;
@@ -32,8 +31,6 @@ class QuickAddButton;
 class DashboardScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kAttentionPreview = 5;
-
     DashboardScreen(qint64 boatId, QString boatName, QString language, QWidget* parent = nullptr);
     ~DashboardScreen() override;
     // The route's factory (BoatPageArguments).
@@ -60,11 +57,8 @@ public:
     enum class CrewProfileState { Pending, Complete, Incomplete };
     CrewProfileState crewProfileState() const { return m_crewProfile; }
     QCoro::Task<> chooseExpiryWindow();
-    QCoro::Task<> onAttentionTap(AttentionItem item);
-    // The app bar's SOS: the boat's emergency hub, with the workspace id inside a shared boat.
-    QCoro::Task<> openEmergencyHub();
-    void switchBoat(const Boat& boat);
     void setSideMenuOpen(bool open);
+    const DashboardRoutes& routes() const { return m_routes; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,25 +74,15 @@ private:
     void buildAppBar();
     void buildSideMenu();
     void buildQuickAdd();
-    // Pushes a quick-add shortcut's screen without waiting for it.
-    void openQuickAdd(const QString& id);
     QWidget* buildContent(QWidget* parent);
-    QWidget* buildCounters(QWidget* parent);
     QWidget* buildFinancialOverview(QWidget* parent);
-    QWidget* buildAttentionList(QWidget* parent);
-    QWidget* buildDataNotice(QWidget* parent);
-    QWidget* buildBoatSelector(QWidget* parent);
     QWidget* buildLoadError(QWidget* parent);
     void onLanguageChanged();
-    // Opens a side-menu row of the section table.
-    QCoro::Task<> openSectionEntry(QString id);
-    QCoro::Task<> pushRoute(QString route, QVariantMap arguments = {});
-    // The backup and transfer screens can remove this boat; the fleet takes over when they have.
-    QCoro::Task<> openDataScreen(QString route, QVariantMap arguments);
 
     const qint64 m_boatId;
     const QString m_boatName;
     const QString m_language;
+    const DashboardRoutes m_routes;
     DashboardModel* m_model = nullptr;
     bool m_boatSelectorExpanded = false;
     std::optional<QString> m_overviewPanel;

@@ -33,7 +33,12 @@
 namespace pelorin {
 
 ServicesTab::ServicesTab(ServicesTabKind kind, qint64 boatId, QString language, ServicesTabHost host, QWidget* screen)
-    : QWidget(screen), m_kind(kind), m_boatId(boatId), m_language(std::move(language)), m_host(std::move(host))
+    : QWidget(screen), m_kind(kind), m_boatId(boatId), m_language(std::move(language)), m_host(std::move(host)),
+      m_foldTree(m_language,
+                 {m_host.equipmentSummary, m_host.engineHeader,
+                  [this](const ServiceGroup& group, QVBoxLayout* column, QWidget* parent) {
+    addServiceCards(group, column, parent);
+                  }})
 {
     setObjectName(kind == ServicesTabKind::Engines ? QStringLiteral("enginesServicesTab")
                                                    : QStringLiteral("serviceTab"));
@@ -227,9 +232,9 @@ QWidget* ServicesTab::buildContent(const std::vector<ServiceGroup>& groups, QWid
     column->addLayout(tools);
 
     if (m_kind == ServicesTabKind::Engines)
-        addEngineCards(groups, column, canvas);
+        m_foldTree.addEngineCards(groups, column, canvas);
     else
-        addSectionCards(groups, column, canvas);
+        m_foldTree.addSectionCards(groups, column, canvas);
     if (BoatAccess::allows(this, CrewPermission::MaintenanceCreate)) {
         auto* add = new QPushButton(serviceIcon(ServiceSign::Add, 20, theme.scheme.onPrimary),
                                     buttonText(pickText(m_language, "ΝΕΟ SERVICE", "NEW SERVICE")), canvas);
@@ -247,24 +252,6 @@ QWidget* ServicesTab::buildContent(const std::vector<ServiceGroup>& groups, QWid
     column->addSpacing(72);
     column->addStretch(1);
     return scroll;
-}
-
-void ServicesTab::addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent)
-{
-    const AppTheme theme = AppTheme::current();
-    for (const ServiceGroup& group : groups) {
-        ServiceFoldCard* card = foldCard(
-            QStringLiteral("engine_service_") + group.key, QStringLiteral("engine_service_dropdown_") + group.key,
-            servicePixmap(ServiceSign::Wrench, 24, theme.scheme.primary, devicePixelRatioF()),
-            EquipmentLabels::engineLabel(group.key, m_language), taskCount(qsizetype(group.services.size())), parent);
-        if (m_host.equipmentSummary)
-            card->addHeaderLine(m_host.equipmentSummary(group.key, card));
-        card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
-            body->addWidget(m_host.engineHeader(group.key, group.services, holder));
-            addServiceCards(group, body, holder);
-        });
-        column->addWidget(card);
-    }
 }
 
 std::optional<PlannedService> ServicesTab::plannedService(const QString& serviceKey) const
@@ -297,21 +284,6 @@ void ServicesTab::addServiceCards(const ServiceGroup& group, QVBoxLayout* column
         connect(card, &ServiceCard::batteryRequested, this, &ServicesTab::batteryRequested);
         column->addWidget(card);
     }
-}
-
-ServiceFoldCard* ServicesTab::foldCard(const QString& objectName, const QString& remembered, const QPixmap& sign,
-                                       const QString& title, const QString& subtitle, QWidget* parent)
-{
-    auto* card = new ServiceFoldCard(objectName, sign, title, subtitle, parent);
-    const auto found = m_open.find(remembered);
-    card->setOpen(found != m_open.end() && found->second);
-    connect(card, &ServiceFoldCard::openChanged, this, [this, remembered](bool open) { m_open[remembered] = open; });
-    return card;
-}
-
-QString ServicesTab::taskCount(qsizetype count) const
-{
-    return QString::number(count) + pickText(m_language, " εργασίες", " tasks");
 }
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include "app/core/json_value.h"
 #include "app/equipment_services/planned_service.h"
+#include "app/equipment_services/service_fold_tree.h"
 #include "app/equipment_services/service_grouping.h"
 
 #include <QPointer>
@@ -18,8 +19,6 @@
 class QVBoxLayout;
 
 namespace pelorin {
-
-class ServiceFoldCard;
 
 // The two service tabs of the maintenance screen.
 enum class ServicesTabKind {
@@ -85,14 +84,7 @@ private:
     void build();
     QWidget* buildEmptyState(QWidget* parent);
     QWidget* buildContent(const std::vector<ServiceGroup>& groups, QWidget* parent);
-    void addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent);
-    void addSectionCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent);
-    QWidget* buildGroupCard(const ServiceGroup& group, QWidget* parent);
     void addServiceCards(const ServiceGroup& group, QVBoxLayout* column, QWidget* parent);
-    // A card opened or closed as it was last left under remembered.
-    ServiceFoldCard* foldCard(const QString& objectName, const QString& remembered, const QPixmap& sign,
-                              const QString& title, const QString& subtitle, QWidget* parent);
-    QString taskCount(qsizetype count) const;
 
     const ServicesTabKind m_kind;
     const qint64 m_boatId;
@@ -108,7 +100,7 @@ private:
     std::map<QString, qint64> m_historyCounts;
     std::optional<QString> m_error;
     bool m_emptyState = false;
-    std::map<QString, bool> m_open;
+    ServiceFoldTree m_foldTree;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
 };

@@ -8,6 +8,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/active_crew_roles.h"
 #include "app/maintenance/maintenance_task_records.h"
+#include "app/maintenance/pre_departure_dialog.h"
 #include "app/maintenance/status_counters.h"
 #include "app/maintenance/task_card.h"
 #include "app/store/account_database.h"
@@ -51,7 +52,9 @@ QWidget* crewTasksCentredBusy(QWidget* parent)
 
 CrewTasksTab::CrewTasksTab(qint64 boatId, QString language, bool crewTasksMode, std::optional<QString> focusTaskCode,
                            QWidget* parent)
-    : QWidget(parent), m_boatId(boatId), m_language(std::move(language)), m_crewTasksMode(crewTasksMode)
+    : QWidget(parent), m_boatId(boatId), m_language(std::move(language)), m_crewTasksMode(crewTasksMode),
+      m_changes(this, m_boatId, m_language,
+                {[this]() -> const ChecklistFilters& { return m_filters; }, [this] { return !shared() || owner(); }})
 {
     setObjectName(QStringLiteral("crewTasksTab"));
     m_filters.focusTaskCode = std::move(focusTaskCode);
@@ -341,7 +344,7 @@ QWidget* CrewTasksTab::buildList(QWidget* parent)
             QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 12px 18px;"
                            " font-weight: 600; }")
                 .arg(theme.scheme.primary.name(), theme.scheme.onPrimary.name()));
-        connect(add, &QPushButton::clicked, this, [this] { addCustomTask(); });
+        connect(add, &QPushButton::clicked, this, [this] { m_changes.addCustomTask(); });
         add->show();
         keepInCorner(add);
     }
@@ -449,11 +452,46 @@ void CrewTasksTab::addCard(const CrewTask& task, QVBoxLayout* column, QWidget* p
     auto* card = new TaskCard(task, rights, today, m_language, parent);
     const QString key = task.taskKey;
     const QString title = CrewTaskChecklist::title(task, m_language);
-    connect(card, &TaskCard::completeRequested, this, [this, key, title] { completeTask(key, title); });
-    connect(card, &TaskCard::undoRequested, this, [this, key] { undoCompleteTask(key); });
-    connect(card, &TaskCard::editRequested, this, [this, task] { editCrewTask(task); });
-    connect(card, &TaskCard::deleteRequested, this, [this, key, title] { confirmDeleteCustomTask(key, title); });
+    connect(card, &TaskCard::completeRequested, this, [this, key, title] { m_changes.completeTask(key, title); });
+    connect(card, &TaskCard::undoRequested, this, [this, key] { m_changes.undoCompleteTask(key); });
+    connect(card, &TaskCard::editRequested, this, [this, task] { m_changes.editCrewTask(task); });
+    connect(card, &TaskCard::deleteRequested, this,
+            [this, key, title] { m_changes.confirmDeleteCustomTask(key, title); });
     column->addWidget(card);
+}
+
+QCoro::Task<> CrewTasksTab::setSoloOuting(qint64 state)
+{
+    ScreenGuard guard(this);
+    try {
+        QCoro::Task<> writing = MaintenanceTaskRecords::setSoloOuting(AccountDatabase::forContext(this), m_boatId,
+                                                                      state);
+        co_await std::move(writing);
+    } catch (const std::exception& error) {
+        if (guard.ok()) {
+            TransientBar::showError(this, error);
+            // The switch goes back to what is stored.
+            build();
+        }
+        co_return;
+    }
+    if (!guard.ok())
+        co_return;
+    m_filters.roleFilter = QStringLiteral("all");
+    m_filters.statusFilter.reset();
+    // The outing state is a preference, not a record: no notice brings it.
+    emit readAgainRequested();
+}
+
+QCoro::Task<> CrewTasksTab::startSoloOuting()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = PreDepartureDialog::ask(this, m_language);
+    const bool start = co_await std::move(asking);
+    if (!guard.ok() || !start)
+        co_return;
+    QCoro::Task<> setting = setSoloOuting(2);
+    co_await std::move(setting);
 }
 
 } // namespace pelorin

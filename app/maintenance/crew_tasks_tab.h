@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/maintenance/crew_task_changes.h"
 #include "app/maintenance/crew_task_checklist.h"
 
 #include <QPointer>
@@ -33,11 +34,6 @@ public:
     // Brings in missing default tasks, reloads the crew specialties and asks for a new tick.
     QCoro::Task<> refresh();
 
-    QCoro::Task<> completeTask(QString taskKey, QString title);
-    QCoro::Task<> undoCompleteTask(QString taskKey);
-    QCoro::Task<> addCustomTask();
-    QCoro::Task<> editCrewTask(CrewTask task);
-    QCoro::Task<> confirmDeleteCustomTask(QString taskKey, QString title);
     QCoro::Task<> setSoloOuting(qint64 state);
     QCoro::Task<> startSoloOuting();
 
@@ -47,15 +43,13 @@ public:
     std::optional<QString> crewRolesNotice() const { return m_crewRolesNotice; }
     // While a read runs: none.
     std::optional<qint64> soloState() const { return m_solo; }
+    CrewTaskChanges& changes() { return m_changes; }
 
 signals:
     // Every tab to read again: the crew roles or the outing state changed: neither is a record.
     void readAgainRequested();
 
 private:
-    // Awaits one write of the checklist: a failure shows its text and changes nothing shown; a
-    // success shows the message (when there is one) and refreshes the list.
-    QCoro::Task<> finishWrite(QCoro::Task<> writing, QString done);
     QCoro::Task<> readTick(int tick);
     void build();
     QWidget* buildSoloRow(QWidget* parent);
@@ -85,6 +79,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
     QPointer<QPushButton> m_addButton;
+    CrewTaskChanges m_changes;
 };
 
 } // namespace pelorin

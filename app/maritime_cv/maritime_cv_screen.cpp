@@ -9,12 +9,15 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_access_service.h"
+#include "app/maritime_cv/maritime_cv_checks.h"
+#include "app/maritime_cv/maritime_cv_editor_sections.h"
 #include "app/maritime_cv/maritime_cv_entry_dialog.h"
-#include "app/maritime_cv/maritime_cv_multi_select.h"
-#include "app/maritime_cv/maritime_cv_pdf_card.h"
+#include "app/maritime_cv/maritime_cv_pdf_actions.h"
+#include "app/maritime_cv/maritime_cv_save_workflow.h"
 #include "app/maritime_cv/maritime_cv_selection_dialog.h"
 #include "app/maritime_cv/maritime_cv_storage.h"
 #include "app/ui/centred_list.h"
+#include "app/ui/field_message.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
@@ -24,7 +27,12 @@
 #include "app/ui/transient_bar.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -44,6 +52,24 @@ std::optional<QString> cvScreenDriveAccount()
     return authorizedDriveAccount();
 }
 
+// Whether the form replaces the drive copy that differs from it; a page gone keeps both.
+QCoro::Task<bool> askReplaceDriveCopy(QPointer<MaritimeCvScreen> page, QString language)
+{
+    if (!page)
+        co_return false;
+    QCoro::Task<std::optional<int>> asking = Dialogs::ask(
+        page, pickText(language, "Υπάρχει αντίγραφο στο Drive", "A Drive copy already exists"),
+        pickText(
+            language,
+            "Η φόρμα έχει διαφορετικά στοιχεία από το αντίγραφο στο Drive. Θέλεις να ενημερώσεις το Drive με τα στοιχεία της φόρμας;",
+            "This form differs from the Drive copy. Update Drive with the details from this form?"),
+        {pickText(language, "Διατήρηση και των δύο", "Keep both copies"),
+         pickText(language, "Ενημέρωση Drive", "Update Drive")},
+        true);
+    const std::optional<int> choice = co_await std::move(asking);
+    co_return choice == 1;
+}
+
 } // namespace
 
 MaritimeCvScreen::Account MaritimeCvScreen::driveAccount()
@@ -58,6 +84,9 @@ MaritimeCvScreen::MaritimeCvScreen(bool availabilityOnly, QWidget* parent)
     const PageFrame frame = addPageFrame(this, 760, QMargins(16, 16, 16, 24));
     m_bar = frame.bar;
     m_list = frame.list;
+    m_pdf = new MaritimeCvPdfActions(*this, m_form);
+    connect(m_pdf, &MaritimeCvPdfActions::changed, this, &MaritimeCvScreen::updateControls);
+    m_sections = std::make_unique<MaritimeCvEditorSections>(*this, m_form, m_calendar, m_assignments, *m_pdf);
     build();
     connect(&LanguageController::instance(), &LanguageController::changed, this, &MaritimeCvScreen::build);
     connect(&ThemeController::instance(), &ThemeController::changed, this, &MaritimeCvScreen::build);
@@ -65,6 +94,8 @@ MaritimeCvScreen::MaritimeCvScreen(bool availabilityOnly, QWidget* parent)
     load(std::nullopt, false);
     loadCrewAssignments();
 }
+
+MaritimeCvScreen::~MaritimeCvScreen() = default;
 
 QCoro::Task<> MaritimeCvScreen::load(Account account, bool restore)
 {
@@ -110,7 +141,7 @@ QCoro::Task<> MaritimeCvScreen::loadCrewAssignments()
         if (!guard.ok())
             co_return;
         m_assignments = maritimeCvAssignments(answer);
-        refreshCrewTitle();
+        m_sections->refreshCrewTitle();
     } catch (const std::exception& error) {
         // The role stays unoffered: the page cannot tell whether a workspace sets it.
         if (guard.ok())
@@ -124,20 +155,16 @@ void MaritimeCvScreen::build()
     m_bar->setTitle(m_availabilityOnly ? pickText(language, "Διαθεσιμότητα", "Availability")
                                        : pickText(language, "Το Ναυτικό μου Βιογραφικό", "My Maritime CV"));
     m_list->clear();
-    m_crewTitleBox = nullptr;
-    m_roleField = nullptr;
-    m_multiSelects.clear();
-    m_storageButtons.clear();
-    m_pdfCard = nullptr;
+    m_sections->clear(m_list);
     QWidget* canvas = m_list->widget();
     if (m_loading) {
         m_list->column()->addWidget(buildLoadingBody(canvas), 1);
         return;
     }
     if (m_availabilityOnly)
-        buildAvailabilityPage(canvas, language);
+        m_sections->buildAvailabilityPage(canvas, language);
     else
-        buildEditor(canvas, language);
+        m_sections->buildEditor(canvas, language);
     updateControls();
 }
 
@@ -145,12 +172,12 @@ void MaritimeCvScreen::updateControls()
 {
     // A focused button that goes disabled hands its focus on down the chain and the scroll area
     // follows it, far from where the user pressed; the page keeps the focus instead.
-    if (QWidget* focused = QApplication::focusWidget(); (m_saving || m_pdfBusy) && focused && isAncestorOf(focused))
+    const bool pdfBusy = m_pdf->isBusy();
+    if (QWidget* focused = QApplication::focusWidget(); (m_saving || pdfBusy) && focused && isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);
-    for (QPushButton* button : m_storageButtons)
-        button->setEnabled(!m_saving && !m_pdfBusy);
-    if (m_pdfCard)
-        m_pdfCard->refresh(m_form, m_pdfBusy);
+    for (QPushButton* button : m_sections->storageButtons())
+        button->setEnabled(!m_saving && !pdfBusy);
+    m_pdf->refreshCard();
 }
 
 QCoro::Task<bool> MaritimeCvScreen::save(Account account)
@@ -168,97 +195,34 @@ QCoro::Task<bool> MaritimeCvScreen::save(Account account)
     m_saving = true;
     updateControls();
     ScreenGuard guard(this);
-    // Each write after a wait is given up once another account is signed in.
-    const AccountTurn turn;
-    // The calendar step writes only for the user the save began with.
-    const QString savingUid = turn.uid();
-    QString message;
-    bool calendarFailed = false;
-    // The first storage write keeps the local copy, whatever the drive then answers.
-    bool storedLocally = false;
-    const auto givenUp = [this, &storedLocally]() {
-        m_saving = false;
-        updateControls();
-        return storedLocally;
-    };
-    try {
-        JsonValue data = m_form.toMap();
-        Account driveAccount = account;
-        if (!driveAccount) {
-            // Without one the save still keeps the local and document copies.
-            try {
-                driveAccount = cvScreenDriveAccount();
-            } catch (const AppError&) {
-            }
+    if (!account) {
+        // Without one the save still keeps the local and document copies.
+        try {
+            account = cvScreenDriveAccount();
+        } catch (const AppError&) {
         }
-        QCoro::Task<MaritimeCvSaveResult> saving = MaritimeCvStorage::save(data, driveAccount, m_expectedVersion);
-        MaritimeCvSaveResult result = co_await std::move(saving);
-        storedLocally = true;
-        if (!guard.ok())
-            co_return storedLocally;
-        if (result.conflictVersion) {
-            QCoro::Task<std::optional<int>> asking = Dialogs::ask(
-                this, pickText(language, "Υπάρχει αντίγραφο στο Drive", "A Drive copy already exists"),
-                pickText(
-                    language,
-                    "Η φόρμα έχει διαφορετικά στοιχεία από το αντίγραφο στο Drive. Θέλεις να ενημερώσεις το Drive με τα στοιχεία της φόρμας;",
-                    "This form differs from the Drive copy. Update Drive with the details from this form?"),
-                {pickText(language, "Διατήρηση και των δύο", "Keep both copies"),
-                 pickText(language, "Ενημέρωση Drive", "Update Drive")},
-                true);
-            const std::optional<int> choice = co_await std::move(asking);
-            if (!guard.ok())
-                co_return storedLocally;
-            if (!turn.stillSame())
-                co_return givenUp();
-            if (choice == 1) {
-                data = withCurrentPdf(std::move(data));
-                QCoro::Task<MaritimeCvSaveResult> overwriting = MaritimeCvStorage::save(data, driveAccount,
-                                                                                        result.conflictVersion);
-                result = co_await std::move(overwriting);
-                if (!guard.ok())
-                    co_return storedLocally;
-            }
-        }
-
-        // Keeping both copies keeps the old version, so the next save asks again.
-        m_expectedVersion = result.version;
-        if (!turn.stillSame())
-            co_return givenUp();
-        QCoro::Task<bool> syncing = syncCalendar(data, language, savingUid);
-        calendarFailed = co_await std::move(syncing);
-        if (!guard.ok())
-            co_return storedLocally;
-        // A PDF replaced or deleted while the save ran: its own save was skipped, so this one
-        // writes the file as it is now rather than leave the stored CV naming the old one.
-        for (JsonValue current = withCurrentPdf(data); current != data; current = withCurrentPdf(data)) {
-            if (!turn.stillSame())
-                co_return givenUp();
-            data = std::move(current);
-            QCoro::Task<MaritimeCvSaveResult> rewriting = MaritimeCvStorage::save(data, driveAccount,
-                                                                                  m_expectedVersion);
-            const MaritimeCvSaveResult rewritten = co_await std::move(rewriting);
-            if (!guard.ok())
-                co_return storedLocally;
-            // A conflict keeps the version the drive refused; the local copy holds the file.
-            if (!rewritten.conflictVersion)
-                result = rewritten;
-            m_expectedVersion = rewritten.version;
-        }
-        message = result.backedUp
-            ? pickText(language, "Το βιογραφικό αποθηκεύτηκε στο Google Drive.", "CV saved to Google Drive.")
-            : pickText(language, "Αποθηκεύτηκε στη συσκευή. Η ενημέρωση του Drive δεν ολοκληρώθηκε.",
-                       "Saved on this device. The Drive update did not complete.");
-    } catch (const std::exception& error) {
-        if (!guard.ok())
-            co_return storedLocally;
-        debugLine(QStringLiteral("Maritime CV save failed: ") + errorText(error));
-        message = pickText(language, "Η αποθήκευση απέτυχε.", "Could not save the CV.");
     }
-    showSaveMessage(message, calendarFailed);
+    const QPointer<MaritimeCvScreen> page(this);
+    const MaritimeCvSaveWorkflow workflow(
+        language,
+        {[page] { return !page.isNull(); }, [page, language] { return askReplaceDriveCopy(page, language); },
+         [page](JsonValue data) { return page ? page->withCurrentPdf(std::move(data)) : data; }});
+    QCoro::Task<MaritimeCvSaveOutcome> saving = workflow.save(
+        {m_form.toMap(), account, m_expectedVersion, m_calendarSynced});
+    const MaritimeCvSaveOutcome outcome = co_await std::move(saving);
+    if (!guard.ok())
+        co_return outcome.storedLocally;
+    if (outcome.nextVersion)
+        m_expectedVersion = *outcome.nextVersion;
+    if (outcome.calendarSynced)
+        m_calendarSynced = *outcome.calendarSynced;
+    if (outcome.calendarFailure)
+        TransientBar::show(this, *outcome.calendarFailure);
+    if (outcome.message)
+        showSaveMessage(*outcome.message, outcome.calendarFailure.has_value());
     m_saving = false;
     updateControls();
-    co_return storedLocally;
+    co_return outcome.storedLocally;
 }
 
 JsonValue MaritimeCvScreen::withCurrentPdf(JsonValue data) const
@@ -267,6 +231,72 @@ JsonValue MaritimeCvScreen::withCurrentPdf(JsonValue data) const
     for (const char* key : {"pdfDriveId", "pdfName", "pdfDriveEmail"})
         data.insert(QString::fromLatin1(key), current.value(QString::fromLatin1(key)));
     return data;
+}
+
+bool MaritimeCvScreen::markProblems()
+{
+    const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(m_form,
+                                                                       LanguageController::instance().language());
+    // A faulty booked day is shown with the days typed together with it, its block built afresh.
+    for (const MaritimeCvProblem& problem : problems) {
+        if (!problem.days.isEmpty() && problem.days != m_calendar.bookedSelection) {
+            m_calendar.bookedSelection = problem.days;
+            m_calendar.rangeStart.reset();
+            ++m_calendar.selectionCounter;
+            build();
+            break;
+        }
+    }
+    std::vector<std::pair<QString, QWidget*>> fields;
+    const auto add = [this, &fields](const QString& key, const QString& objectName) {
+        if (auto* field = findChild<QWidget*>(objectName))
+            fields.emplace_back(key, field);
+    };
+    for (const char* key : {"phone", "amount", "paid"})
+        add(QLatin1String(key),
+            QStringLiteral("booking-%1-%2").arg(m_calendar.selectionCounter).arg(QLatin1String(key)));
+    FieldProblems shown;
+    for (const MaritimeCvProblem& problem : problems)
+        shown.push_back({problem.field, problem.message});
+    showFieldProblems(shown, fields);
+    bringIntoViewOnceShown(shown, fields);
+    return problems.empty();
+}
+
+void MaritimeCvScreen::bringIntoViewOnceShown(const FieldProblems& problems,
+                                              const std::vector<std::pair<QString, QWidget*>>& fields)
+{
+    QWidget* first = nullptr;
+    for (const FieldProblem& problem : problems) {
+        for (const auto& [key, field] : fields)
+            first = !first && key == problem.field ? field : first;
+    }
+    if (!first)
+        return;
+    // The messages just placed, and a rebuilt page's widgets, are shown and laid out on the next
+    // passes of the event loop; the view moved to the field before that stops short of it and
+    // its message.
+    QTimer::singleShot(0, first, [list = QPointer<CentredList>(m_list), first] {
+        if (!list)
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        list->ensureWidgetVisible(first);
+        if (QLabel* message = fieldMessageLabel(first); message && message->isVisible())
+            list->ensureWidgetVisible(message);
+    });
+}
+
+void MaritimeCvScreen::showSaveMessage(const QString& message, bool afterCalendarMessage)
+{
+    // A later save's message is not followed by an earlier one's.
+    m_followingMessage.reset();
+    if (!afterCalendarMessage) {
+        TransientBar::show(this, message);
+        return;
+    }
+    // The bar shows one message at a time: the save's own follows the calendar's.
+    m_followingMessage = TimerSource::instance().singleShot(TransientBar::kShowFor,
+                                                            [this, message] { TransientBar::show(this, message); });
 }
 
 QCoro::Task<> MaritimeCvScreen::restoreFromDrive()
@@ -347,9 +377,27 @@ void MaritimeCvScreen::removeCustomEntry(const QString& group, const QString& en
 
 void MaritimeCvScreen::refreshSelections()
 {
-    for (MaritimeCvMultiSelect* select : m_multiSelects)
-        select->refresh(m_form);
-    emit selectionsChanged();
+    m_sections->refreshSelections();
+}
+
+QCoro::Task<> MaritimeCvScreen::uploadPdf()
+{
+    return m_pdf->upload();
+}
+
+QCoro::Task<> MaritimeCvScreen::previewPdf()
+{
+    return m_pdf->preview();
+}
+
+QCoro::Task<> MaritimeCvScreen::deletePdf()
+{
+    return m_pdf->remove();
+}
+
+bool MaritimeCvScreen::isPdfBusy() const
+{
+    return m_pdf->isBusy();
 }
 
 } // namespace pelorin

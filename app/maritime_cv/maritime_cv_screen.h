@@ -9,25 +9,19 @@
 #include "app/maritime_cv/maritime_cv_calendar_rules.h"
 #include "app/maritime_cv/maritime_cv_form.h"
 
-#include <QByteArray>
 #include <QWidget>
 #include <memory>
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
 
-class QBoxLayout;
-class QPushButton;
-class QVBoxLayout;
-
 namespace pelorin {
 
 class CentredList;
-class MaritimeCvMultiSelect;
-class MaritimeCvPdfCard;
+class MaritimeCvEditorSections;
+class MaritimeCvPdfActions;
 class NauticalAppBar;
 
 // The signed-in user's maritime CV. Opening starts the CV load and the crew workspace listing
@@ -40,6 +34,7 @@ public:
     using Account = DriveFolders::Account;
 
     explicit MaritimeCvScreen(bool availabilityOnly = false, QWidget* parent = nullptr);
+    ~MaritimeCvScreen() override;
 
     // Single-entry: a call while a save runs returns at once. Raises nothing. True once the
     // local copy holding the form as it was when the save began has been written.
@@ -66,13 +61,14 @@ public:
     // The calendar holds this CV's booked days: on at loading or at the last successful sync.
     bool calendarSynced() const { return m_calendarSynced; }
 
-    // The PDF card's actions, one at a time (maritime_cv_pdf_card_actions.cpp). Each raises
-    // nothing: failures show as "PDF error: " and the reason.
+    // The PDF card's actions, one at a time; each raises nothing.
     QCoro::Task<> uploadPdf();
-    // Busy until the viewer page is closed.
     QCoro::Task<> previewPdf();
     QCoro::Task<> deletePdf();
-    bool isPdfBusy() const { return m_pdfBusy; }
+    bool isPdfBusy() const;
+
+    // The screen's drive account for a user action: the platform's, else the browser sign-in's.
+    static Account driveAccount();
 
 signals:
     // A key or an own entry of any group changed.
@@ -92,44 +88,13 @@ private:
     // The map with the PDF keys as the form holds them now.
     JsonValue withCurrentPdf(JsonValue data) const;
 
-    // The form's sections (maritime_cv_screen_form.cpp).
-    void buildEditor(QWidget* canvas, const QString& language);
-    QVBoxLayout* section(QWidget* canvas, const QString& objectName, const QIcon& icon, const QString& title);
-    void field(QBoxLayout* column, const char* key, const QString& label, int lines = 1, int maxLength = 0);
-    void check(QBoxLayout* column, const QString& objectName, const QString& label, bool MaritimeCvForm::*value);
-    void sharedDropdown(QBoxLayout* column, const QString& objectName, QString MaritimeCvForm::*value,
-                        const ListingOptions& options, const QString& label);
-    void multiSelect(QBoxLayout* column, const char* group);
-    void buildCrewTitle(QBoxLayout* column, const QString& language);
-    void refreshCrewTitle();
     void refreshSelections();
-    // The screen's drive account for a user action: the platform's, else the browser sign-in's.
-    static Account driveAccount();
-
-    // The PDF card (maritime_cv_pdf_card_actions.cpp).
-    void buildPdfCard(QWidget* canvas, const QString& language);
-    QCoro::Task<> withPdfAction(std::function<QCoro::Task<>()> action);
-    QCoro::Task<> uploadPickedPdf(QByteArray bytes, QString fileName);
-    // Fails with "Wrong Drive account." unless the drive account holds the kept PDF.
-    QCoro::Task<> checkPdfHolder(Account account);
-    QCoro::Task<> showPdf();
-    QCoro::Task<> removePdf(QString fileId);
-
-    // The calendar, its booking block and the sync switch (maritime_cv_screen_calendar.cpp).
-    void buildCalendarBlock(QBoxLayout* column, const QString& language, bool availabilityPage);
-    void buildAvailabilityPage(QWidget* canvas, const QString& language);
-    // The saved map's booked days to the cloud calendar of the user who saved it, while the
-    // switch is on or was on; true when that failed and its message shows. Raises nothing.
-    QCoro::Task<bool> syncCalendar(JsonValue saved, QString language, QString uid);
+    // The save's outcome at the page: the calendar's failure first, then the save's own message.
     void showSaveMessage(const QString& message, bool afterCalendarMessage);
 
     bool m_availabilityOnly = false;
     NauticalAppBar* m_bar = nullptr;
     CentredList* m_list = nullptr;
-    QWidget* m_crewTitleBox = nullptr;
-    QWidget* m_roleField = nullptr;
-    std::vector<MaritimeCvMultiSelect*> m_multiSelects;
-    std::vector<QPushButton*> m_storageButtons;
 
     MaritimeCvForm m_form;
     // The account the form was loaded for.
@@ -141,8 +106,8 @@ private:
     MaritimeCvCalendar m_calendar = MaritimeCvCalendar::startingAt(Clock::instance().now().date());
     bool m_calendarSynced = false;
     std::unique_ptr<Timer> m_followingMessage;
-    MaritimeCvPdfCard* m_pdfCard = nullptr;
-    bool m_pdfBusy = false;
+    MaritimeCvPdfActions* m_pdf = nullptr;
+    std::unique_ptr<MaritimeCvEditorSections> m_sections;
 };
 
 } // namespace pelorin

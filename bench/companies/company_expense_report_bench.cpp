@@ -4,6 +4,7 @@
 // or page frame.
 
 #include "app/companies/company_expense_report.h"
+#include "app/companies/company_expense_report_pdf.h"
 #include "app/core/asset_bundle.h"
 #include "app/finance/boat_finances_money.h"
 #include "bench/support/bare_pdf.h"
@@ -66,7 +67,7 @@ void benchReport(benchmark::State& state, const CompanyOverviewData* data)
 {
     for (auto _ : state) {
         const CompanyReportContent content = companyBenchContent(*data);
-        const QByteArray bytes = CompanyExpenseReport::pdf(content, QStringLiteral("en"));
+        const QByteArray bytes = CompanyExpenseReportPdf::render(content, QStringLiteral("en"));
         if (content.entries.size() != size_t(kExpenses + kVehicleCosts) || !bytes.startsWith("%PDF"))
             std::exit(2);
         benchmark::DoNotOptimize(bytes.data());

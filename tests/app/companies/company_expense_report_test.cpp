@@ -1,4 +1,5 @@
 #include "app/companies/company_expense_report.h"
+#include "app/companies/company_expense_report_pdf.h"
 #include "app/core/asset_bundle.h"
 #include "app/core/texts.h"
 #include "tests/app/reports/report_pdf_test.h"
@@ -61,7 +62,7 @@ protected:
     }
     test::ReadPdf read(const CompanyReportContent& report, const QString& language = QStringLiteral("en"))
     {
-        return test::readPdf(CompanyExpenseReport::pdf(report, language), m_dir.path());
+        return test::readPdf(CompanyExpenseReportPdf::render(report, language), m_dir.path());
     }
     // Every page's text in one, with the reader's line breaks made blanks.
     static QString allText(const test::ReadPdf& pdf)
@@ -279,7 +280,8 @@ TEST_F(CompanyExpenseReportTest, WithoutTheFontsThereIsNoReport)
     addExpense("Rent", "taxes", "2025-03-01", 10000);
     QTemporaryDir empty;
     AssetBundle::instance().setRoot(empty.path());
-    EXPECT_ANY_THROW(CompanyExpenseReport::pdf(content(filters("all", "all", "all", "all")), QStringLiteral("en")));
+    EXPECT_ANY_THROW(
+        CompanyExpenseReportPdf::render(content(filters("all", "all", "all", "all")), QStringLiteral("en")));
 }
 
 TEST_F(CompanyExpenseReportTest, ALongTitleWrapsInItsColumnWithItsCategoryUnderIt)

@@ -174,7 +174,7 @@ TEST_F(SharedBoatWritesTest, EveryWriteInAPreviewIsRefusedAndTheScreenSaysWhy)
              if (!screen || !screen->tasksTab())
                  return nullptr;
              Dialogs::answerNextConfirmForTesting(true);
-             test::taskResult(screen->tasksTab()->completeTask(QStringLiteral("oil"), QStringLiteral("Oil")));
+             test::taskResult(screen->tasksTab()->changes().completeTask(QStringLiteral("oil"), QStringLiteral("Oil")));
              return screen->tasksTab();
          }},
         {"an inventory item added", "inventory_items",

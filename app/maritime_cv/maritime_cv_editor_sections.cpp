@@ -1,9 +1,12 @@
-// The sections of the CV editor and the builders they share.
+#include "app/maritime_cv/maritime_cv_editor_sections.h"
+
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_title_labels.h"
 #include "app/maritime_cv/maritime_cv_checks.h"
+#include "app/maritime_cv/maritime_cv_calendar_block.h"
 #include "app/maritime_cv/maritime_cv_multi_select.h"
+#include "app/maritime_cv/maritime_cv_pdf_actions.h"
 #include "app/maritime_cv/maritime_cv_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -60,9 +63,39 @@ QLabel* cvFormCaption(const QString& text, QWidget* parent)
     return plainLabel(text, 13, 500, &ColorScheme::onSurfaceVariant, parent);
 }
 
+QIcon cvPdfSectionIcon(const QColor& colour)
+{
+    return gridSignIcon(22, [colour](QPainter& painter) {
+        painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(polygonPath({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}}));
+        painter.drawPath(polylinePath({{14, 3}, {14, 8}, {19, 8}}));
+        painter.drawLine(QPointF(9, 13), QPointF(16, 13));
+        painter.drawLine(QPointF(9, 17), QPointF(16, 17));
+    });
+}
+
 } // namespace
 
-void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
+MaritimeCvEditorSections::MaritimeCvEditorSections(MaritimeCvScreen& screen, MaritimeCvForm& form,
+                                                   MaritimeCvCalendar& calendar,
+                                                   const std::optional<std::vector<JsonValue>>& assignments,
+                                                   MaritimeCvPdfActions& pdf)
+    : m_screen(screen), m_form(form), m_calendar(calendar), m_assignments(assignments), m_pdf(pdf)
+{
+}
+
+void MaritimeCvEditorSections::clear(CentredList* list)
+{
+    m_list = list;
+    m_crewTitleBox = nullptr;
+    m_roleField = nullptr;
+    m_multiSelects.clear();
+    m_storageButtons.clear();
+    m_pdf.forgetCard();
+}
+
+void MaritimeCvEditorSections::buildEditor(QWidget* canvas, const QString& language)
 {
     const AppTheme theme = AppTheme::current();
     QVBoxLayout* page = m_list->column();
@@ -86,8 +119,9 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     identity->setProperty("outlined", true);
     identity->setCursor(Qt::PointingHandCursor);
     identity->setMinimumHeight(44);
-    connect(identity, &QPushButton::clicked, this,
-            [this] { RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeIdentity)); });
+    QObject::connect(identity, &QPushButton::clicked, &m_screen, [screen = &m_screen] {
+        RootNavigator::of(screen).pushNamed(QLatin1String(routes::kMaritimeIdentity));
+    });
     personal->addWidget(identity, 0, Qt::AlignLeft);
 
     QVBoxLayout* role = section(canvas, QStringLiteral("cvRoleSection"),
@@ -165,7 +199,9 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     field(summary, "summary", pickText(language, "Σύντομο επαγγελματικό βιογραφικό", "Professional summary"), 5);
     field(summary, "contact",
           pickText(language, "Επαγγελματικό email ή τρόπος επικοινωνίας", "Professional email or contact method"));
-    buildPdfCard(canvas, language);
+    QVBoxLayout* pdf = section(canvas, QStringLiteral("cvPdfSection"), cvPdfSectionIcon(theme.scheme.primary),
+                               pickText(language, "Βιογραφικό PDF", "CV PDF"));
+    m_pdf.buildCard(pdf, language);
 
     QLabel* privacy = plainLabel(
         pickText(
@@ -180,7 +216,7 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     saveButton->setObjectName(QStringLiteral("cvSaveButton"));
     saveButton->setMinimumHeight(48);
     saveButton->setCursor(Qt::PointingHandCursor);
-    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    QObject::connect(saveButton, &QPushButton::clicked, &m_screen, [screen = &m_screen] { screen->save(); });
     page->addWidget(saveButton);
     auto* restoreButton = new QPushButton(
         nauticalIcon(NauticalIcon::Restore, 20, theme.scheme.primary),
@@ -189,68 +225,38 @@ void MaritimeCvScreen::buildEditor(QWidget* canvas, const QString& language)
     restoreButton->setProperty("outlined", true);
     restoreButton->setMinimumHeight(48);
     restoreButton->setCursor(Qt::PointingHandCursor);
-    connect(restoreButton, &QPushButton::clicked, this, [this] { restoreFromDrive(); });
+    QObject::connect(restoreButton, &QPushButton::clicked, &m_screen,
+                     [screen = &m_screen] { screen->restoreFromDrive(); });
     page->addWidget(restoreButton);
     page->addStretch(1);
     m_storageButtons = {saveButton, restoreButton};
     refreshSelections();
 }
 
-bool MaritimeCvScreen::markProblems()
+void MaritimeCvEditorSections::buildAvailabilityPage(QWidget* canvas, const QString& language)
 {
-    const std::vector<MaritimeCvProblem> problems = maritimeCvProblems(m_form,
-                                                                       LanguageController::instance().language());
-    // A faulty booked day is shown with the days typed together with it, its block built afresh.
-    for (const MaritimeCvProblem& problem : problems) {
-        if (!problem.days.isEmpty() && problem.days != m_calendar.bookedSelection) {
-            m_calendar.bookedSelection = problem.days;
-            m_calendar.rangeStart.reset();
-            ++m_calendar.selectionCounter;
-            build();
-            break;
-        }
-    }
-    std::vector<std::pair<QString, QWidget*>> fields;
-    const auto add = [this, &fields](const QString& key, const QString& objectName) {
-        if (auto* field = findChild<QWidget*>(objectName))
-            fields.emplace_back(key, field);
-    };
-    for (const char* key : {"phone", "amount", "paid"})
-        add(QLatin1String(key),
-            QStringLiteral("booking-%1-%2").arg(m_calendar.selectionCounter).arg(QLatin1String(key)));
-    FieldProblems shown;
-    for (const MaritimeCvProblem& problem : problems)
-        shown.push_back({problem.field, problem.message});
-    showFieldProblems(shown, fields);
-    bringIntoViewOnceShown(shown, fields);
-    return problems.empty();
+    const AppTheme theme = AppTheme::current();
+    QVBoxLayout* page = m_list->column();
+    page->setSpacing(14);
+    QVBoxLayout* calendar = section(canvas, QStringLiteral("cvAvailabilitySection"),
+                                    nauticalIcon(NauticalIcon::Calendar, 22, theme.scheme.primary),
+                                    pickText(language, "Ημερολόγιο διαθεσιμότητας", "Availability calendar"));
+    buildCalendarBlock(calendar, language, true);
+    // Same role as the editor's "Save CV": the whole CV map is saved with the days.
+    auto* saveButton = new QPushButton(nauticalIcon(NauticalIcon::Save, 20, theme.scheme.onPrimary),
+                                       buttonText(pickText(language, "Αποθήκευση διαθεσιμότητας", "Save availability")),
+                                       canvas);
+    saveButton->setObjectName(QStringLiteral("cvSaveButton"));
+    saveButton->setMinimumHeight(48);
+    saveButton->setCursor(Qt::PointingHandCursor);
+    QObject::connect(saveButton, &QPushButton::clicked, &m_screen, [screen = &m_screen] { screen->save(); });
+    page->addWidget(saveButton);
+    page->addStretch(1);
+    m_storageButtons = {saveButton};
 }
 
-void MaritimeCvScreen::bringIntoViewOnceShown(const FieldProblems& problems,
-                                              const std::vector<std::pair<QString, QWidget*>>& fields)
-{
-    QWidget* first = nullptr;
-    for (const FieldProblem& problem : problems) {
-        for (const auto& [key, field] : fields)
-            first = !first && key == problem.field ? field : first;
-    }
-    if (!first)
-        return;
-    // The messages just placed, and a rebuilt page's widgets, are shown and laid out on the next
-    // passes of the event loop; the view moved to the field before that stops short of it and
-    // its message.
-    QTimer::singleShot(0, first, [list = QPointer<CentredList>(m_list), first] {
-        if (!list)
-            return;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        list->ensureWidgetVisible(first);
-        if (QLabel* message = fieldMessageLabel(first); message && message->isVisible())
-            list->ensureWidgetVisible(message);
-    });
-}
-
-QVBoxLayout* MaritimeCvScreen::section(QWidget* canvas, const QString& objectName, const QIcon& icon,
-                                       const QString& title)
+QVBoxLayout* MaritimeCvEditorSections::section(QWidget* canvas, const QString& objectName, const QIcon& icon,
+                                               const QString& title)
 {
     QFrame* card = columnCard(objectName, canvas);
     auto* column = qobject_cast<QVBoxLayout*>(card->layout());
@@ -265,7 +271,8 @@ QVBoxLayout* MaritimeCvScreen::section(QWidget* canvas, const QString& objectNam
     return column;
 }
 
-void MaritimeCvScreen::field(QBoxLayout* column, const char* key, const QString& label, int lines, int maxLength)
+void MaritimeCvEditorSections::field(QBoxLayout* column, const char* key, const QString& label, int lines,
+                                     int maxLength)
 {
     QString MaritimeCvForm::*member = nullptr;
     for (const MaritimeCvTextKey& text : maritimeCvTextKeys()) {
@@ -288,7 +295,8 @@ void MaritimeCvScreen::field(QBoxLayout* column, const char* key, const QString&
         // Stored as typed: the figures are not checked.
         if (numeric)
             edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(edit, &QLineEdit::textEdited, this, [this, member](const QString& text) { m_form.*member = text; });
+        QObject::connect(edit, &QLineEdit::textEdited, &m_screen,
+                         [form = &m_form, member](const QString& text) { form->*member = text; });
         caption->setBuddy(edit);
         column->addWidget(edit);
         return;
@@ -299,7 +307,7 @@ void MaritimeCvScreen::field(QBoxLayout* column, const char* key, const QString&
     edit->setTabChangesFocus(true);
     const int lineHeight = edit->fontMetrics().lineSpacing();
     edit->setFixedHeight(lineHeight * lines + 18);
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, member, maxLength] {
+    QObject::connect(edit, &QPlainTextEdit::textChanged, &m_screen, [form = &m_form, edit, member, maxLength] {
         QString text = edit->toPlainText();
         if (maxLength > 0 && text.size() > maxLength) {
             text.truncate(maxLength);
@@ -307,26 +315,27 @@ void MaritimeCvScreen::field(QBoxLayout* column, const char* key, const QString&
             edit->moveCursor(QTextCursor::End);
             return;
         }
-        m_form.*member = text;
+        form->*member = text;
     });
     caption->setBuddy(edit);
     column->addWidget(edit);
 }
 
-void MaritimeCvScreen::check(QBoxLayout* column, const QString& objectName, const QString& label,
-                             bool MaritimeCvForm::*value)
+void MaritimeCvEditorSections::check(QBoxLayout* column, const QString& objectName, const QString& label,
+                                     bool MaritimeCvForm::*value)
 {
     QWidget* parent = column->parentWidget() ? column->parentWidget() : m_list->widget();
     auto* box = new QCheckBox(label, parent);
     box->setObjectName(objectName);
     box->setChecked(m_form.*value);
     box->setMinimumHeight(32);
-    connect(box, &QCheckBox::toggled, this, [this, value](bool on) { m_form.*value = on; });
+    QObject::connect(box, &QCheckBox::toggled, &m_screen, [form = &m_form, value](bool on) { form->*value = on; });
     column->addWidget(box);
 }
 
-void MaritimeCvScreen::sharedDropdown(QBoxLayout* column, const QString& objectName, QString MaritimeCvForm::*value,
-                                      const ListingOptions& options, const QString& label)
+void MaritimeCvEditorSections::sharedDropdown(QBoxLayout* column, const QString& objectName,
+                                              QString MaritimeCvForm::*value, const ListingOptions& options,
+                                              const QString& label)
 {
     const QString language = LanguageController::instance().language();
     QWidget* parent = column->parentWidget() ? column->parentWidget() : m_list->widget();
@@ -341,24 +350,37 @@ void MaritimeCvScreen::sharedDropdown(QBoxLayout* column, const QString& objectN
         box->addItem(cvFormElided(option.label(language)), option.key);
     const int current = box->findData(m_form.*value);
     box->setCurrentIndex(current < 0 ? 0 : current);
-    connect(box, &QComboBox::activated, this,
-            [this, box, value](int index) { m_form.*value = box->itemData(index).toString(); });
+    QObject::connect(box, &QComboBox::activated, &m_screen,
+                     [form = &m_form, box, value](int index) { form->*value = box->itemData(index).toString(); });
     caption->setBuddy(box);
     column->addWidget(box);
 }
 
-void MaritimeCvScreen::multiSelect(QBoxLayout* column, const char* group)
+void MaritimeCvEditorSections::multiSelect(QBoxLayout* column, const char* group)
 {
     const QString language = LanguageController::instance().language();
     const MaritimeCvGroup& shown = maritimeCvGroup(QLatin1String(group));
     QWidget* parent = column->parentWidget() ? column->parentWidget() : m_list->widget();
     auto* select = new MaritimeCvMultiSelect(
-        this, QLatin1String(group), pickText(language, shown.greekTitle, shown.englishTitle), language, parent);
+        &m_screen, QLatin1String(group), pickText(language, shown.greekTitle, shown.englishTitle), language, parent);
     column->addWidget(select);
     m_multiSelects.push_back(select);
 }
 
-void MaritimeCvScreen::refreshCrewTitle()
+void MaritimeCvEditorSections::buildCalendarBlock(QBoxLayout* column, const QString& language, bool availabilityPage)
+{
+    QWidget* parent = column->parentWidget() ? column->parentWidget() : m_list->widget();
+    addMaritimeCvCalendarBlock(column, parent, m_calendar, m_form, language, availabilityPage);
+}
+
+void MaritimeCvEditorSections::refreshSelections()
+{
+    for (MaritimeCvMultiSelect* select : m_multiSelects)
+        select->refresh(m_form);
+    emit m_screen.selectionsChanged();
+}
+
+void MaritimeCvEditorSections::refreshCrewTitle()
 {
     if (!m_crewTitleBox)
         return;
@@ -419,7 +441,7 @@ void MaritimeCvScreen::refreshCrewTitle()
     // A listed title hides the custom role but keeps its text, which is saved all the same.
     m_roleField->setVisible(m_form.crewTitle == QLatin1String("other"));
     column->addWidget(m_roleField);
-    connect(box, &QComboBox::activated, this, [this, box](int index) {
+    QObject::connect(box, &QComboBox::activated, &m_screen, [this, box](int index) {
         m_form.crewTitle = box->itemData(index).toString();
         if (m_roleField)
             m_roleField->setVisible(m_form.crewTitle == QLatin1String("other"));

@@ -1,11 +1,11 @@
-// The fleet's community entries for an account without boats: the welcome's community card,
-// the embedded community home and the registration the fleet reopens by itself.
-#include "app/boats/my_boats_screen.h"
+#include "app/boats/fleet_community_entry.h"
 
 #include "app/boats/community_status_port.h"
+#include "app/boats/fleet_snapshot.h"
 #include "app/boats/fleet_welcome_card.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
+#include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -25,7 +25,12 @@
 
 namespace pelorin {
 
-QWidget* MyBoatsScreen::embeddedCommunityHome(QWidget* parent)
+FleetCommunityEntry::FleetCommunityEntry(QWidget* fleet, std::function<QCoro::Task<>()> reloadFleet)
+    : QObject(fleet), m_fleet(fleet), m_reloadFleet(std::move(reloadFleet))
+{
+}
+
+QWidget* FleetCommunityEntry::embeddedHome(QWidget* parent)
 {
     if (!RootNavigator::instance().hasRoute(QLatin1String(routes::kCommunityHome)))
         return nullptr;
@@ -39,11 +44,11 @@ QWidget* MyBoatsScreen::embeddedCommunityHome(QWidget* parent)
     return m_communityHome;
 }
 
-QWidget* MyBoatsScreen::communityCard(QWidget* parent)
+QWidget* FleetCommunityEntry::card(QWidget* parent)
 {
     if (!RootNavigator::instance().hasRoute(QLatin1String(routes::kCommunityOnboarding)))
         return nullptr;
-    const QString lang = language();
+    const QString lang = LanguageController::instance().language();
     const AppTheme theme = AppTheme::current();
     const auto [card, column] = fleetWelcomeCard(
         "communityCard", FleetIcon::Group, pickText(lang, "Ναυτική Κοινότητα", "Maritime Community"),
@@ -54,48 +59,52 @@ QWidget* MyBoatsScreen::communityCard(QWidget* parent)
                                   buttonText(pickText(lang, "Είσοδος στην Κοινότητα", "Enter the Community")), card);
     enter->setObjectName(QStringLiteral("enterCommunityButton"));
     enter->setCursor(Qt::PointingHandCursor);
-    connect(enter, &QPushButton::clicked, this, [this] { _enterCommunity(); });
+    connect(enter, &QPushButton::clicked, this, [this] { enterCommunity(); });
     column->addWidget(enter, 0, Qt::AlignLeft);
     return card;
 }
 
-QCoro::Task<> MyBoatsScreen::_enterCommunity()
+QCoro::Task<> FleetCommunityEntry::enterCommunity()
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(m_fleet);
     try {
         QCoro::Task<> starting = CommunityStatusPort::instance().start();
         co_await std::move(starting);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Community registration not started: ") + errorText(error));
         if (guard.ok())
-            TransientBar::show(this,
-                               pickText(language(), "Δεν αποθηκεύτηκε η έναρξη εγγραφής. Έλεγξε τη σύνδεση.",
+            TransientBar::show(m_fleet,
+                               pickText(LanguageController::instance().language(),
+                                        "Δεν αποθηκεύτηκε η έναρξη εγγραφής. Έλεγξε τη σύνδεση.",
                                         "Could not start registration. Check your connection."));
         co_return;
     }
     if (guard.ok())
-        co_await openCommunityOnboarding();
+        co_await openOnboarding();
 }
 
-QCoro::Task<> MyBoatsScreen::openCommunityOnboarding()
+QCoro::Task<> FleetCommunityEntry::openOnboarding()
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(m_fleet);
     // Also when the user opened it: a page just closed unfinished must not come back by itself.
     m_onboardingOpened = true;
-    QCoro::Task<QVariant> onboarding = RootNavigator::of(this).pushNamed(QLatin1String(routes::kCommunityOnboarding));
+    QCoro::Task<QVariant> onboarding = RootNavigator::of(m_fleet).pushNamed(
+        QLatin1String(routes::kCommunityOnboarding));
     co_await std::move(onboarding);
-    if (guard.ok())
-        co_await _loadBoats();
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<> reloading = m_reloadFleet();
+    co_await std::move(reloading);
 }
 
-void MyBoatsScreen::reopenUnfinishedOnboarding()
+void FleetCommunityEntry::reopenUnfinishedOnboarding(const FleetSnapshot& fleet)
 {
-    if (m_onboardingOpened || !m_data.communityStarted || m_data.communityCompleted
+    if (m_onboardingOpened || !fleet.communityStarted || fleet.communityCompleted
         || !RootNavigator::instance().hasRoute(QLatin1String(routes::kCommunityOnboarding)))
         return;
     m_onboardingOpened = true;
     // After the frame that shows the loaded fleet.
-    QTimer::singleShot(0, this, [this] { openCommunityOnboarding(); });
+    QTimer::singleShot(0, this, [this] { openOnboarding(); });
 }
 
 } // namespace pelorin

@@ -1,4 +1,5 @@
-// The CV editor's PDF card and its three actions, one at a time under the PDF busy flag.
+#include "app/maritime_cv/maritime_cv_pdf_actions.h"
+
 #include "app/account/current_user.h"
 #include "app/account/drive_folders.h"
 #include "app/account/feature_drive_files.h"
@@ -11,7 +12,6 @@
 #include "app/maritime_cv/maritime_cv_pdf_rules.h"
 #include "app/maritime_cv/maritime_cv_pdf_viewer_page.h"
 #include "app/maritime_cv/maritime_cv_screen.h"
-#include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -19,7 +19,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -35,61 +34,58 @@ QByteArray cvPdfPickedBytes(const QString& path)
     return file.read(kMaritimeCvPdfMaxBytes + 1);
 }
 
-QIcon cvPdfSectionIcon(const QColor& colour)
-{
-    return gridSignIcon(22, [colour](QPainter& painter) {
-        painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(polygonPath({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}}));
-        painter.drawPath(polylinePath({{14, 3}, {14, 8}, {19, 8}}));
-        painter.drawLine(QPointF(9, 13), QPointF(16, 13));
-        painter.drawLine(QPointF(9, 17), QPointF(16, 17));
-    });
-}
-
 } // namespace
 
-void MaritimeCvScreen::buildPdfCard(QWidget* canvas, const QString& language)
+MaritimeCvPdfActions::MaritimeCvPdfActions(MaritimeCvScreen& screen, MaritimeCvForm& form)
+    : QObject(&screen), m_screen(screen), m_form(form)
 {
-    QVBoxLayout* column = section(canvas, QStringLiteral("cvPdfSection"),
-                                  cvPdfSectionIcon(AppTheme::current().scheme.primary),
-                                  pickText(language, "Βιογραφικό PDF", "CV PDF"));
-    m_pdfCard = new MaritimeCvPdfCard(language, column->parentWidget());
-    column->addWidget(m_pdfCard);
-    connect(m_pdfCard, &MaritimeCvPdfCard::uploadRequested, this, [this] { uploadPdf(); });
-    connect(m_pdfCard, &MaritimeCvPdfCard::previewRequested, this, [this] { previewPdf(); });
-    connect(m_pdfCard, &MaritimeCvPdfCard::deleteRequested, this, [this] { deletePdf(); });
 }
 
-QCoro::Task<> MaritimeCvScreen::withPdfAction(std::function<QCoro::Task<>()> action)
+void MaritimeCvPdfActions::buildCard(QVBoxLayout* column, const QString& language)
 {
-    if (m_pdfBusy)
+    m_card = new MaritimeCvPdfCard(language, column->parentWidget());
+    column->addWidget(m_card);
+    connect(m_card, &MaritimeCvPdfCard::uploadRequested, this, [this] { upload(); });
+    connect(m_card, &MaritimeCvPdfCard::previewRequested, this, [this] { preview(); });
+    connect(m_card, &MaritimeCvPdfCard::deleteRequested, this, [this] { remove(); });
+}
+
+void MaritimeCvPdfActions::refreshCard()
+{
+    if (m_card)
+        m_card->refresh(m_form, m_busy);
+}
+
+QCoro::Task<> MaritimeCvPdfActions::withPdfAction(std::function<QCoro::Task<>()> action)
+{
+    if (m_busy)
         co_return;
-    ScreenGuard guard(this);
+    ScreenGuard guard(&m_screen);
     const QString language = LanguageController::instance().language();
-    m_pdfBusy = true;
-    updateControls();
+    m_busy = true;
+    emit changed();
     try {
         QCoro::Task<> running = action();
         co_await std::move(running);
     } catch (const std::exception& error) {
         if (!guard.ok())
             co_return;
-        TransientBar::show(
-            this, pickText(language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ") + errorText(error, language));
+        TransientBar::show(&m_screen,
+                           pickText(language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ")
+                               + errorText(error, language));
     }
     if (!guard.ok())
         co_return;
-    m_pdfBusy = false;
-    updateControls();
+    m_busy = false;
+    emit changed();
 }
 
-QCoro::Task<> MaritimeCvScreen::uploadPdf()
+QCoro::Task<> MaritimeCvPdfActions::upload()
 {
     // Nothing to pick a file for while another PDF action holds the card.
-    if (m_pdfBusy || m_loading)
+    if (m_busy || m_screen.isLoading())
         co_return;
-    ScreenGuard guard(this);
+    ScreenGuard guard(&m_screen);
     const QString language = LanguageController::instance().language();
     std::optional<QString> path;
     try {
@@ -98,7 +94,7 @@ QCoro::Task<> MaritimeCvScreen::uploadPdf()
         path = co_await std::move(picking);
     } catch (const std::exception& error) {
         if (guard.ok())
-            TransientBar::show(this,
+            TransientBar::show(&m_screen,
                                pickText(language, "Σφάλμα PDF", "PDF error") + QStringLiteral(": ")
                                    + errorText(error, language));
         co_return;
@@ -108,17 +104,18 @@ QCoro::Task<> MaritimeCvScreen::uploadPdf()
     const QString fileName = QFileInfo(*path).fileName();
     const QByteArray bytes = cvPdfPickedBytes(*path);
     if (!isMaritimeCvPdf(fileName, bytes)) {
-        TransientBar::show(this, pickText(language, "Επίλεξε έγκυρο PDF έως 5 MB.", "Select a valid PDF up to 5 MB."));
+        TransientBar::show(&m_screen,
+                           pickText(language, "Επίλεξε έγκυρο PDF έως 5 MB.", "Select a valid PDF up to 5 MB."));
         co_return;
     }
     QCoro::Task<> running = withPdfAction([this, bytes, fileName] { return uploadPickedPdf(bytes, fileName); });
     co_await std::move(running);
 }
 
-QCoro::Task<> MaritimeCvScreen::uploadPickedPdf(QByteArray bytes, QString fileName)
+QCoro::Task<> MaritimeCvPdfActions::uploadPickedPdf(QByteArray bytes, QString fileName)
 {
-    ScreenGuard guard(this);
-    const Account account = driveAccount();
+    ScreenGuard guard(&m_screen);
+    const Account account = MaritimeCvScreen::driveAccount();
     QCoro::Task<QString> asking = DriveFolders::authorizedEmail(account);
     const QString driveEmail = co_await std::move(asking);
     if (!guard.ok())
@@ -135,8 +132,8 @@ QCoro::Task<> MaritimeCvScreen::uploadPickedPdf(QByteArray bytes, QString fileNa
     m_form.pdfDriveId = newId;
     m_form.pdfName = fileName;
     m_form.pdfDriveEmail = driveEmail;
-    updateControls();
-    QCoro::Task<bool> saving = save(account);
+    emit changed();
+    QCoro::Task<bool> saving = m_screen.save(account);
     replacement.savedLocally = co_await std::move(saving);
     if (!removesPreviousMaritimeCvPdf(replacement))
         co_return;
@@ -150,34 +147,34 @@ QCoro::Task<> MaritimeCvScreen::uploadPickedPdf(QByteArray bytes, QString fileNa
     }
 }
 
-QCoro::Task<> MaritimeCvScreen::checkPdfHolder(Account account)
+QCoro::Task<> MaritimeCvPdfActions::checkPdfHolder(Account account)
 {
     const AppError wrong(QStringLiteral("Wrong Drive account."), QStringLiteral("Λάθος λογαριασμός Drive."));
     const QString holder = m_form.pdfDriveEmail.value_or(QString());
     // The account names its e-mail: another account's file is refused before any drive call.
     if (account && !sameDriveEmail(*account, holder))
         throw wrong;
-    ScreenGuard guard(this);
+    ScreenGuard guard(&m_screen);
     QCoro::Task<QString> asking = DriveFolders::authorizedEmail(account);
     const QString driveEmail = co_await std::move(asking);
     if (guard.ok() && !sameDriveEmail(driveEmail, holder))
         throw wrong;
 }
 
-QCoro::Task<> MaritimeCvScreen::previewPdf()
+QCoro::Task<> MaritimeCvPdfActions::preview()
 {
-    if (m_pdfBusy || !m_form.pdfDriveId)
+    if (m_busy || !m_form.pdfDriveId)
         co_return;
     QCoro::Task<> running = withPdfAction([this] { return showPdf(); });
     co_await std::move(running);
 }
 
-QCoro::Task<> MaritimeCvScreen::showPdf()
+QCoro::Task<> MaritimeCvPdfActions::showPdf()
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(&m_screen);
     const QString language = LanguageController::instance().language();
     const QString fileId = m_form.pdfDriveId.value_or(QString());
-    const Account account = driveAccount();
+    const Account account = MaritimeCvScreen::driveAccount();
     QCoro::Task<> checking = checkPdfHolder(account);
     co_await std::move(checking);
     if (!guard.ok())
@@ -188,19 +185,19 @@ QCoro::Task<> MaritimeCvScreen::showPdf()
         co_return;
     auto* viewer = new MaritimeCvPdfViewerPage(bytes, maritimeCvPdfTitle(m_form.pdfName), language);
     // The card stays busy until the viewer is closed.
-    QCoro::Task<QVariant> showing = RootNavigator::of(this).push(viewer);
+    QCoro::Task<QVariant> showing = RootNavigator::of(&m_screen).push(viewer);
     co_await std::move(showing);
 }
 
-QCoro::Task<> MaritimeCvScreen::deletePdf()
+QCoro::Task<> MaritimeCvPdfActions::remove()
 {
-    if (m_pdfBusy || !m_form.pdfDriveId)
+    if (m_busy || !m_form.pdfDriveId)
         co_return;
     const QString fileId = *m_form.pdfDriveId;
-    ScreenGuard guard(this);
+    ScreenGuard guard(&m_screen);
     const QString language = LanguageController::instance().language();
     QCoro::Task<bool> asking = Dialogs::confirm(
-        this, pickText(language, "Διαγραφή βιογραφικού PDF", "Delete CV PDF"),
+        &m_screen, pickText(language, "Διαγραφή βιογραφικού PDF", "Delete CV PDF"),
         pickText(language, "Το PDF θα διαγραφεί και από το Google Drive. Τα υπόλοιπα στοιχεία θα παραμείνουν.",
                  "The PDF will also be deleted from Google Drive. Other CV details will remain."),
         pickText(language, "Διαγραφή", "Delete"), pickText(language, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
@@ -211,10 +208,10 @@ QCoro::Task<> MaritimeCvScreen::deletePdf()
     co_await std::move(running);
 }
 
-QCoro::Task<> MaritimeCvScreen::removePdf(QString fileId)
+QCoro::Task<> MaritimeCvPdfActions::removePdf(QString fileId)
 {
-    ScreenGuard guard(this);
-    const Account account = driveAccount();
+    ScreenGuard guard(&m_screen);
+    const Account account = MaritimeCvScreen::driveAccount();
     QCoro::Task<> checking = checkPdfHolder(account);
     co_await std::move(checking);
     if (!guard.ok())
@@ -226,8 +223,8 @@ QCoro::Task<> MaritimeCvScreen::removePdf(QString fileId)
     m_form.pdfDriveId.reset();
     m_form.pdfName.reset();
     m_form.pdfDriveEmail.reset();
-    updateControls();
-    QCoro::Task<bool> saving = save(account);
+    emit changed();
+    QCoro::Task<bool> saving = m_screen.save(account);
     co_await std::move(saving);
 }
 

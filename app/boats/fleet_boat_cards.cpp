@@ -1,22 +1,14 @@
-// The fleet's boat cards and what the user does with a boat from them.
-#include "app/boats/my_boats_screen.h"
+#include "app/boats/fleet_boat_cards.h"
+
+#include "app/boats/fleet_snapshot.h"
 #include "app/ui/button_text.h"
 
-#include "app/boats/fleet_boat_actions.h"
-#include "app/ui/route_names.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/app_theme.h"
-#include "app/boats/default_boat_service.h"
-#include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/crew/crew_roles.h"
-#include "app/store/account_database.h"
-#include "app/ui/dialogs.h"
 #include "app/ui/elided_label.h"
 #include "app/ui/plain_label.h"
-#include "app/ui/root_navigator.h"
-#include "app/ui/screen_guard.h"
-#include "app/ui/transient_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,12 +76,12 @@ QToolButton* fleetActionButton(const QString& objectName, FleetIcon icon, const 
 
 } // namespace
 
-QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
+FleetOwnBoatCard::FleetOwnBoatCard(const Boat& boat, const FleetSnapshot& fleet, const QString& lang, QWidget* parent)
+    : QFrame(parent)
 {
-    const QString lang = language();
     const AppTheme theme = AppTheme::current();
     const QString key = boat.id() ? QString::number(*boat.id()) : QString();
-    auto* card = new QFrame(parent);
+    QFrame* card = this;
     card->setProperty("card", true);
     card->setObjectName(QStringLiteral("boatCard_") + key);
     auto* column = new QVBoxLayout(card);
@@ -110,8 +102,8 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    const auto company = m_data.companyLabels.constFind(boat.id().value_or(-1));
-    const bool hasCompany = company != m_data.companyLabels.constEnd();
+    const auto company = fleet.companyLabels.constFind(boat.id().value_or(-1));
+    const bool hasCompany = company != fleet.companyLabels.constEnd();
     auto* chip = new QWidget(area);
     chip->setObjectName(QStringLiteral("ownerChip"));
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -134,7 +126,7 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     texts->addWidget(name);
     texts->addWidget(
         fleetCardLabel(boat.vesselType().value_or(QString()), 13, 400, theme.scheme.onSurfaceVariant, area));
-    if (const std::optional<QString> charter = m_data.charterModeLabel(boat.id().value_or(-1), lang)) {
+    if (const std::optional<QString> charter = fleet.charterModeLabel(boat.id().value_or(-1), lang)) {
         QLabel* charterLabel = fleetCardLabel(*charter, 13, 600, theme.scheme.primary, area);
         charterLabel->setObjectName(QStringLiteral("charterModeLabel"));
         texts->addWidget(charterLabel);
@@ -146,10 +138,10 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     // A push button sizes itself by its own text: the rows inside set its height.
     area->setMinimumHeight(areaRow->sizeHint().height());
     area->setCursor(Qt::PointingHandCursor);
-    connect(area, &QPushButton::clicked, this, [this, boat] { openBoatPage(QLatin1String(routes::kDashboard), boat); });
+    connect(area, &QPushButton::clicked, this, &FleetOwnBoatCard::opened);
     top->addWidget(area, 1);
 
-    const bool isDefault = boat.uuid() && m_data.defaultBoatUuid && *boat.uuid() == *m_data.defaultBoatUuid;
+    const bool isDefault = boat.uuid() && fleet.defaultBoatUuid && *boat.uuid() == *fleet.defaultBoatUuid;
     auto* star = new QToolButton(card);
     star->setObjectName(QStringLiteral("defaultStar_") + key);
     star->setToolTip(pickText(lang, "Προεπιλεγμένο σκάφος", "Default vessel"));
@@ -160,7 +152,7 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     star->setIconSize(QSize(26, 26));
     star->setAutoRaise(true);
     star->setCursor(Qt::PointingHandCursor);
-    connect(star, &QToolButton::clicked, this, [this, boat] { makeDefault(boat); });
+    connect(star, &QToolButton::clicked, this, &FleetOwnBoatCard::defaultRequested);
     top->addWidget(star, 0, Qt::AlignTop);
     column->addLayout(top);
 
@@ -171,27 +163,25 @@ QWidget* MyBoatsScreen::ownBoatCard(const Boat& boat, QWidget* parent)
     actions->setSpacing(4);
     QToolButton* crew = fleetActionButton(QStringLiteral("boatCrew_") + key, FleetIcon::Group,
                                           pickText(lang, "Πλήρωμα", "Crew"), theme.scheme.primary, card);
-    connect(crew, &QToolButton::clicked, this, [this, boat] { _openBoatCrew(boat); });
+    connect(crew, &QToolButton::clicked, this, &FleetOwnBoatCard::crewRequested);
     actions->addWidget(crew);
     QToolButton* settings = fleetActionButton(QStringLiteral("boatSettings_") + key, FleetIcon::Tune,
                                               pickText(lang, "Ρυθμίσεις", "Settings"), theme.scheme.primary, card);
-    connect(settings, &QToolButton::clicked, this,
-            [this, boat] { openBoatPage(QLatin1String(routes::kBoatConfig), boat); });
+    connect(settings, &QToolButton::clicked, this, &FleetOwnBoatCard::settingsRequested);
     actions->addWidget(settings);
     QToolButton* remove = fleetActionButton(QStringLiteral("deleteBoat_") + key, FleetIcon::Delete,
                                             pickText(lang, "Διαγραφή", "Delete"), kFleetRed, card);
-    connect(remove, &QToolButton::clicked, this, [this, boat] { _confirmDeleteBoat(boat); });
+    connect(remove, &QToolButton::clicked, this, &FleetOwnBoatCard::deleteRequested);
     actions->addWidget(remove);
     column->addLayout(actions);
-    return card;
 }
 
-QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* parent)
+FleetSharedBoatCard::FleetSharedBoatCard(const JsonValue& workspace, const QString& lang, QWidget* parent)
+    : QFrame(parent)
 {
-    const QString lang = language();
     const AppTheme theme = AppTheme::current();
     const QString id = workspaceText(workspace, QStringLiteral("id"));
-    auto* card = new QFrame(parent);
+    QFrame* card = this;
     card->setProperty("card", true);
     card->setObjectName(QStringLiteral("sharedBoatCard_") + id);
     auto* row = new QHBoxLayout(card);
@@ -219,7 +209,7 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
     areaRow->addWidget(fleetCardIcon(FleetIcon::ChevronRight, 24, theme.scheme.onSurfaceVariant, area));
     area->setMinimumHeight(areaRow->sizeHint().height());
     area->setCursor(Qt::PointingHandCursor);
-    connect(area, &QPushButton::clicked, this, [this, workspace] { _openSharedBoat(workspace); });
+    connect(area, &QPushButton::clicked, this, &FleetSharedBoatCard::opened);
     row->addWidget(area, 1);
     if (workspaceFlag(workspace, QStringLiteral("owner"))) {
         auto* remove = new QToolButton(card);
@@ -229,140 +219,9 @@ QWidget* MyBoatsScreen::_sharedBoatCard(const JsonValue& workspace, QWidget* par
         remove->setIconSize(QSize(22, 22));
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);
-        connect(remove, &QToolButton::clicked, this, [this, workspace] { _confirmDeleteSharedBoat(workspace); });
+        connect(remove, &QToolButton::clicked, this, &FleetSharedBoatCard::deleteRequested);
         row->addWidget(remove);
     }
-    return card;
-}
-
-QCoro::Task<> MyBoatsScreen::openBoatPage(QString route, Boat boat)
-{
-    ScreenGuard guard(this);
-    if (!boat.id())
-        co_return;
-    const BoatPageArguments page{*boat.id(), boat.name(), language()};
-    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(route, page.toMap());
-    co_await std::move(opened);
-    if (guard.ok())
-        co_await _loadBoats();
-}
-
-QCoro::Task<> MyBoatsScreen::_openSharedBoat(JsonValue workspace)
-{
-    ScreenGuard guard(this);
-    QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(QLatin1String(routes::kSharedBoat),
-                                                                     SharedBoatArguments{workspace, {}, {}}.toMap());
-    co_await std::move(opened);
-    if (guard.ok())
-        co_await _loadBoats();
-}
-
-QCoro::Task<> MyBoatsScreen::_openBoatCrew(Boat boat)
-{
-    ScreenGuard guard(this);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<BoatCrewPage> finding = FleetBoatActions::crewPage(boat);
-        const BoatCrewPage page = co_await std::move(finding);
-        if (guard.ok()) {
-            QCoro::Task<QVariant> opened = RootNavigator::of(this).pushNamed(page.route, page.arguments);
-            co_await std::move(opened);
-        }
-    } catch (const std::exception& error) {
-        failure = errorText(error, language());
-    }
-    if (!guard.ok())
-        co_return;
-    if (failure)
-        TransientBar::show(this, *failure);
-    co_await _loadBoats();
-}
-
-QCoro::Task<> MyBoatsScreen::makeDefault(Boat boat)
-{
-    if (!boat.uuid() || boat.uuid()->isEmpty())
-        co_return;
-    DefaultBoatService::setUuid(*boat.uuid());
-    co_await _loadBoats();
-}
-
-QCoro::Task<> MyBoatsScreen::_confirmDeleteBoat(Boat boat)
-{
-    ScreenGuard guard(this);
-    const std::optional<JsonValue> linked = m_data.linkedWorkspace(boat);
-    const QString lang = language();
-    const QString name = boat.name();
-    const QString message = linked
-        ? pickText(
-            lang,
-            QStringLiteral(
-                "Θέλετε σίγουρα να διαγράψετε το σκάφος «%1», τα έγγραφά του και τον κοινό χώρο μαζί με την πρόσβαση του πληρώματος;")
-                .arg(name),
-            QStringLiteral("Delete %1, its documents, and its shared workspace with crew access?").arg(name))
-        : pickText(lang,
-                   QStringLiteral("Θέλετε σίγουρα να διαγράψετε το σκάφος «%1» και όλα τα έγγραφά του;").arg(name),
-                   QStringLiteral("Are you sure you want to delete %1 and all its documents?").arg(name));
-    const bool confirmed = co_await Dialogs::confirm(this, pickText(lang, "Διαγραφή σκάφους;", "Delete boat?"), message,
-                                                     pickText(lang, "Διαγραφή", "Delete"),
-                                                     pickText(lang, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
-    if (!guard.ok() || !confirmed || !boat.id())
-        co_return;
-
-    BoatDeletionResult result;
-    try {
-        result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabase::forContext(this), boat, linked, language());
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this,
-                               pickText(language(), "Δεν ήταν δυνατή η διαγραφή: ", "Could not delete the boat: ")
-                                   + errorText(error, language()));
-        co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    co_await _loadBoats();
-    if (!guard.ok())
-        co_return;
-    QStringList lines{pickText(language(), "Το σκάφος διαγράφηκε.", "The boat was deleted.")};
-    for (const QString& failure : result.sideEffectFailures)
-        lines << failure;
-    TransientBar::show(this, lines.join(QLatin1Char('\n')));
-}
-
-QCoro::Task<> MyBoatsScreen::_confirmDeleteSharedBoat(JsonValue workspace)
-{
-    ScreenGuard guard(this);
-    const QString id = workspaceText(workspace, QStringLiteral("id"));
-    if (!workspaceFlag(workspace, QStringLiteral("owner")) || id.isEmpty())
-        co_return;
-    const QString lang = language();
-    const QString name = workspaceText(workspace, QStringLiteral("name"));
-    const bool confirmed = co_await Dialogs::confirm(
-        this, pickText(lang, "Διαγραφή κοινού χώρου;", "Delete shared workspace?"),
-        pickText(
-            lang,
-            QStringLiteral("Θέλετε να διαγράψετε τον κοινό χώρο «%1» και να αφαιρέσετε την πρόσβαση του πληρώματος;")
-                .arg(name),
-            QStringLiteral("Delete the shared workspace for “%1” and revoke crew access?").arg(name)),
-        pickText(lang, "Διαγραφή", "Delete"), pickText(lang, "Ακύρωση", "Cancel"), ConfirmStyle::Destructive);
-    if (!guard.ok() || !confirmed)
-        co_return;
-    try {
-        co_await FleetBoatActions::deleteSharedWorkspace(id);
-    } catch (const std::exception& error) {
-        if (guard.ok())
-            TransientBar::show(this,
-                               pickText(language(), "Δεν ήταν δυνατή η διαγραφή του κοινού χώρου: ",
-                                        "Could not delete the shared workspace: ")
-                                   + errorText(error, language()));
-        co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    co_await _loadBoats();
-    if (guard.ok())
-        TransientBar::show(this,
-                           pickText(language(), "Ο κοινός χώρος διαγράφηκε.", "The shared workspace was deleted."));
 }
 
 } // namespace pelorin

@@ -1,4 +1,4 @@
-#include "app/equipment_services/services_tab.h"
+#include "app/equipment_services/service_fold_tree.h"
 
 #include "app/core/texts.h"
 #include "app/equipment_services/equipment_labels.h"
@@ -54,10 +54,33 @@ bool sectionsShowsIdentity(const QString& key)
 
 } // namespace
 
-void ServicesTab::addSectionCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent)
+ServiceFoldTree::ServiceFoldTree(QString language, Content content)
+    : m_language(std::move(language)), m_content(std::move(content))
+{
+}
+
+void ServiceFoldTree::addEngineCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
-    const qreal ratio = devicePixelRatioF();
+    for (const ServiceGroup& group : groups) {
+        ServiceFoldCard* card = foldCard(
+            QStringLiteral("engine_service_") + group.key, QStringLiteral("engine_service_dropdown_") + group.key,
+            servicePixmap(ServiceSign::Wrench, 24, theme.scheme.primary, parent->devicePixelRatioF()),
+            EquipmentLabels::engineLabel(group.key, m_language), taskCount(qsizetype(group.services.size())), parent);
+        if (m_content.equipmentSummary)
+            card->addHeaderLine(m_content.equipmentSummary(group.key, card));
+        card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
+            body->addWidget(m_content.engineHeader(group.key, group.services, holder));
+            m_content.serviceCards(group, body, holder);
+        });
+        column->addWidget(card);
+    }
+}
+
+void ServiceFoldTree::addSectionCards(const std::vector<ServiceGroup>& groups, QVBoxLayout* column, QWidget* parent)
+{
+    const AppTheme theme = AppTheme::current();
+    const qreal ratio = parent->devicePixelRatioF();
     for (const ServiceSection& section : ServiceGrouping::sections(groups)) {
         const QString sectionId = QStringLiteral("service_section_") + section.key;
         ServiceFoldCard* sectionCard = foldCard(
@@ -87,7 +110,7 @@ void ServicesTab::addSectionCards(const std::vector<ServiceGroup>& groups, QVBox
     }
 }
 
-QWidget* ServicesTab::buildGroupCard(const ServiceGroup& group, QWidget* parent)
+QWidget* ServiceFoldTree::buildGroupCard(const ServiceGroup& group, QWidget* parent)
 {
     const AppTheme theme = AppTheme::current();
     const ServiceSign sign = ServiceGrouping::isBatterySubKey(group.key) ? ServiceSign::BatteryCharging
@@ -95,13 +118,13 @@ QWidget* ServicesTab::buildGroupCard(const ServiceGroup& group, QWidget* parent)
                                                                          : ServiceSign::Wrench;
     const QString groupId = QStringLiteral("service_group_") + group.key;
     ServiceFoldCard* card = foldCard(
-        groupId, groupId, servicePixmap(sign, 22, theme.scheme.tertiary, devicePixelRatioF()),
+        groupId, groupId, servicePixmap(sign, 22, theme.scheme.tertiary, parent->devicePixelRatioF()),
         sectionsGroupTitle(group.key, m_language), taskCount(qsizetype(group.services.size())), parent);
-    if (m_host.equipmentSummary && sectionsShowsIdentity(group.key))
-        card->addHeaderLine(m_host.equipmentSummary(group.key, card));
+    if (m_content.equipmentSummary && sectionsShowsIdentity(group.key))
+        card->addHeaderLine(m_content.equipmentSummary(group.key, card));
     card->fillOnFirstOpen([this, group](QVBoxLayout* body, QWidget* holder) {
         if (EquipmentLabels::isRealEngine(group.key))
-            body->addWidget(m_host.engineHeader(group.key, group.services, holder));
+            body->addWidget(m_content.engineHeader(group.key, group.services, holder));
         if (group.services.empty()) {
             QLabel* none = plainLabel(
                 pickText(m_language, "Δεν έχουν καταχωριστεί εργασίες Service.", "No service tasks recorded yet."), 13,
@@ -109,9 +132,25 @@ QWidget* ServicesTab::buildGroupCard(const ServiceGroup& group, QWidget* parent)
             none->setObjectName(QStringLiteral("noServiceTasks"));
             body->addWidget(none);
         }
-        addServiceCards(group, body, holder);
+        m_content.serviceCards(group, body, holder);
     });
     return card;
+}
+
+ServiceFoldCard* ServiceFoldTree::foldCard(const QString& objectName, const QString& remembered, const QPixmap& sign,
+                                           const QString& title, const QString& subtitle, QWidget* parent)
+{
+    auto* card = new ServiceFoldCard(objectName, sign, title, subtitle, parent);
+    const auto found = m_open.find(remembered);
+    card->setOpen(found != m_open.end() && found->second);
+    QObject::connect(card, &ServiceFoldCard::openChanged, card,
+                     [this, remembered](bool open) { m_open[remembered] = open; });
+    return card;
+}
+
+QString ServiceFoldTree::taskCount(qsizetype count) const
+{
+    return QString::number(count) + pickText(m_language, " εργασίες", " tasks");
 }
 
 } // namespace pelorin

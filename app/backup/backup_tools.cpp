@@ -1,7 +1,4 @@
-// BackupSettingsScreen: the restore, the local inspection, the receipt-folder test, the two
-// resets and the repair of maintenance tasks whose boat is gone.
-
-#include "app/backup/backup_settings_screen.h"
+#include "app/backup/backup_tools.h"
 
 #include "app/account/current_user.h"
 #include "app/account/google_session.h"
@@ -26,6 +23,7 @@
 #include "app/store/account_database.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/screen_guard.h"
+#include "app/ui/transient_bar.h"
 
 namespace pelorin {
 
@@ -43,14 +41,14 @@ QCoro::Task<> backupToolsClearLocal(std::function<QCoro::Task<>()> onDataChanged
     }
 }
 
-QString restoreSourceTitle(BackupSettingsScreen::RestoreSource source, const QString& language)
+QString restoreSourceTitle(BackupRestoreSource source, const QString& language)
 {
     switch (source) {
-    case BackupSettingsScreen::RestoreSource::Current:
+    case BackupRestoreSource::Current:
         return pickText(language, "Επαναφορά τρέχοντος Drive backup", "Restore Current Drive backup");
-    case BackupSettingsScreen::RestoreSource::Previous:
+    case BackupRestoreSource::Previous:
         return pickText(language, "Επαναφορά προηγούμενου Drive backup", "Restore Previous Drive backup");
-    case BackupSettingsScreen::RestoreSource::Firestore:
+    case BackupRestoreSource::Firestore:
         break;
     }
     return pickText(language, "Επαναφορά από Firestore", "Restore from Firestore");
@@ -63,22 +61,28 @@ QString toolsCancel(const QString& language)
 
 } // namespace
 
-QCoro::Task<> BackupSettingsScreen::chooseRestoreSource()
+BackupTools::BackupTools(QWidget* page, QString language, DataChanged onDataChanged, Page hooks)
+    : m_page(page), m_language(std::move(language)), m_onDataChanged(std::move(onDataChanged)),
+      m_hooks(std::move(hooks))
 {
-    if (m_busy)
+}
+
+QCoro::Task<> BackupTools::chooseRestoreSource()
+{
+    if (m_hooks.busy())
         co_return;
-    ScreenGuard guard(this);
-    std::vector<RestoreSource> sources;
+    ScreenGuard guard(m_page);
+    std::vector<BackupRestoreSource> sources;
     QStringList options;
     if (BackupStatusReader::driveAccessAvailable()) {
-        sources = {RestoreSource::Current, RestoreSource::Previous};
+        sources = {BackupRestoreSource::Current, BackupRestoreSource::Previous};
         options << pickText(m_language, "Google Drive — Τρέχον", "Google Drive — Current")
                 << pickText(m_language, "Google Drive — Προηγούμενο", "Google Drive — Previous");
     }
-    sources.push_back(RestoreSource::Firestore);
+    sources.push_back(BackupRestoreSource::Firestore);
     options << QStringLiteral("Firebase Firestore — Snapshot");
     QCoro::Task<std::optional<int>> choosing = Dialogs::choose(
-        this, pickText(m_language, "Επιλογή αντιγράφου επαναφοράς", "Choose restore source"), options);
+        m_page, pickText(m_language, "Επιλογή αντιγράφου επαναφοράς", "Choose restore source"), options);
     const std::optional<int> chosen = co_await std::move(choosing);
     if (!chosen || !guard.ok())
         co_return;
@@ -86,26 +90,26 @@ QCoro::Task<> BackupSettingsScreen::chooseRestoreSource()
     co_await std::move(restore);
 }
 
-QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
+QCoro::Task<> BackupTools::previewAndRestore(BackupRestoreSource source)
 {
-    if (m_busy || !BackupStatusReader::driveAccessAvailable())
+    if (m_hooks.busy() || !BackupStatusReader::driveAccessAvailable())
         co_return;
-    ScreenGuard guard(this);
-    m_error.reset();
-    setBusy(true);
+    ScreenGuard guard(m_page);
+    m_hooks.noteError(std::nullopt);
+    m_hooks.setBusy(true);
     const std::optional<QString> account = GoogleSession::instance().account();
     try {
         DriveRestore drive;
         std::optional<RestorePreview::Backup> backup;
         std::optional<RemoteBackupVersion> version;
-        if (source == RestoreSource::Current) {
+        if (source == BackupRestoreSource::Current) {
             QCoro::Task<std::optional<DriveRestore::CurrentBackup>> download = drive.downloadCurrentBackup(account);
             std::optional<DriveRestore::CurrentBackup> current = co_await std::move(download);
             if (current) {
                 backup = std::move(current->backup);
                 version = current->version;
             }
-        } else if (source == RestoreSource::Previous) {
+        } else if (source == BackupRestoreSource::Previous) {
             QCoro::Task<std::optional<RestorePreview::Backup>> download = drive.downloadPreviousBackup(account);
             backup = co_await std::move(download);
         } else {
@@ -123,7 +127,7 @@ QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
         const std::vector<Boat> boats = co_await std::move(readingBoats);
         if (!guard.ok())
             co_return;
-        QCoro::Task<bool> asking = RestorePreviewDialog::ask(this, m_language, restoreSourceTitle(source, m_language),
+        QCoro::Task<bool> asking = RestorePreviewDialog::ask(m_page, m_language, restoreSourceTitle(source, m_language),
                                                              RestorePreview::lines(backup->figures, m_language),
                                                              !boats.empty());
         const bool confirmed = co_await std::move(asking);
@@ -153,50 +157,51 @@ QCoro::Task<> BackupSettingsScreen::previewAndRestore(RestoreSource source)
                           "Αφαιρέθηκαν %1 εγγραφές αυτής της συσκευής που ανήκαν σε εταιρεία ή ναύλωση που δεν είναι πια η ίδια.",
                           "%1 records kept on this device were removed: the company or charter they belonged to is no longer the same.")
                           .arg(removed);
-            showMessage(done);
+            TransientBar::show(m_page, done);
         }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Drive restore failed: ") + errorText(error));
         if (guard.ok())
-            m_error = pickText(m_language, "Η επαναφορά δεν ολοκληρώθηκε: ", "Restore failed: ") + failureText(error);
+            m_hooks.noteError(pickText(m_language, "Η επαναφορά δεν ολοκληρώθηκε: ", "Restore failed: ")
+                              + errorText(error, m_language));
     }
     if (guard.ok())
-        setBusy(false);
+        m_hooks.setBusy(false);
 }
 
-QCoro::Task<> BackupSettingsScreen::inspectBackupLocally()
+QCoro::Task<> BackupTools::inspectBackupLocally()
 {
-    if (m_busy)
+    if (m_hooks.busy())
         co_return;
-    ScreenGuard guard(this);
-    m_error.reset();
-    setBusy(true);
+    ScreenGuard guard(m_page);
+    m_hooks.noteError(std::nullopt);
+    m_hooks.setBusy(true);
     try {
         QCoro::Task<DocumentText> building = BackupDocumentBuilder::buildBackupData();
         const DocumentText bytes = co_await std::move(building);
         const QStringList lines = BackupInspection::lines(bytes, m_language);
         if (guard.ok()) {
             QCoro::Task<std::optional<int>> dialog = Dialogs::ask(
-                this, pickText(m_language, "Έλεγχος Backup", "Inspect backup"), lines.join(QLatin1Char('\n')),
+                m_page, pickText(m_language, "Έλεγχος Backup", "Inspect backup"), lines.join(QLatin1Char('\n')),
                 {pickText(m_language, "Κλείσιμο", "Close")}, true);
             co_await std::move(dialog);
         }
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Local backup inspection error: ") + errorText(error));
         if (guard.ok())
-            m_error = failureText(error);
+            m_hooks.noteError(errorText(error, m_language));
     }
     if (guard.ok())
-        setBusy(false);
+        m_hooks.setBusy(false);
 }
 
-QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
+QCoro::Task<> BackupTools::testReceiptFolders()
 {
     if (m_folderTestRunning)
         co_return;
-    ScreenGuard guard(this);
+    ScreenGuard guard(m_page);
     m_folderTestRunning = true;
-    build();
+    m_hooks.rebuild();
     try {
         QCoro::Task<std::vector<Boat>> readingBoats = BoatRecords::getBoats(AccountDatabase::instance());
         const std::vector<Boat> boats = co_await std::move(readingBoats);
@@ -212,39 +217,41 @@ QCoro::Task<> BackupSettingsScreen::testReceiptFolders()
             GoogleSession::instance().account(), boat.name(), *boat.uuid(), QDate::currentDate());
         co_await std::move(ensuring);
         if (guard.ok())
-            showMessage(pickText(m_language, "Δημιουργήθηκαν/ελέγχθηκαν οι φάκελοι παραστατικών για ",
-                                 "Receipt folders created/verified for ")
-                        + boat.name() + QLatin1Char('.'));
+            TransientBar::show(m_page,
+                               pickText(m_language, "Δημιουργήθηκαν/ελέγχθηκαν οι φάκελοι παραστατικών για ",
+                                        "Receipt folders created/verified for ")
+                                   + boat.name() + QLatin1Char('.'));
     } catch (const std::exception& error) {
         if (guard.ok())
-            showMessage(pickText(m_language, "Αποτυχία δημιουργίας φακέλων: ", "Folder creation failed: ")
-                        + failureText(error));
+            TransientBar::show(m_page,
+                               pickText(m_language, "Αποτυχία δημιουργίας φακέλων: ", "Folder creation failed: ")
+                                   + errorText(error, m_language));
     }
     if (!guard.ok())
         co_return;
     m_folderTestRunning = false;
-    build();
+    m_hooks.rebuild();
 }
 
-QCoro::Task<bool> BackupSettingsScreen::confirmReset(QString title, QString message, QString typedMessage)
+QCoro::Task<bool> BackupTools::confirmReset(QString title, QString message, QString typedMessage)
 {
-    ScreenGuard guard(this);
-    QCoro::Task<bool> first = Dialogs::confirm(this, title, message, pickText(m_language, "Συνέχεια", "Continue"),
+    ScreenGuard guard(m_page);
+    QCoro::Task<bool> first = Dialogs::confirm(m_page, title, message, pickText(m_language, "Συνέχεια", "Continue"),
                                                toolsCancel(m_language), ConfirmStyle::Destructive);
     const bool firstYes = co_await std::move(first);
     if (!firstYes || !guard.ok())
         co_return false;
     const QString language = m_language;
     QCoro::Task<bool> second = Dialogs::confirmTyped(
-        this, pickText(m_language, "Τελική επιβεβαίωση", "Final confirmation"), typedMessage,
+        m_page, pickText(m_language, "Τελική επιβεβαίωση", "Final confirmation"), typedMessage,
         [language](const QString& typed) { return BackupScreenRules::confirmsDelete(language, typed); },
         pickText(m_language, "Οριστική διαγραφή", "Delete permanently"), toolsCancel(m_language));
     co_return co_await std::move(second);
 }
 
-QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
+QCoro::Task<> BackupTools::confirmLocalOperationalReset()
 {
-    if (m_resetRunning || m_busy)
+    if (m_resetRunning || m_hooks.busy())
         co_return;
     QCoro::Task<bool> asking = confirmReset(
         pickText(m_language, "Διαγραφή τοπικών δεδομένων;", "Delete local data?"),
@@ -264,13 +271,14 @@ QCoro::Task<> BackupSettingsScreen::confirmLocalOperationalReset()
     co_await std::move(resetting);
 }
 
-QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
+QCoro::Task<> BackupTools::confirmFullOperationalReset()
 {
-    if (m_resetRunning || m_busy)
+    if (m_resetRunning || m_hooks.busy())
         co_return;
     if (!CurrentUser::instance().isSignedIn() || !BackupStatusReader::driveAccessAvailable()) {
-        showMessage(pickText(m_language, "Σύνδεσε πρώτα τον ίδιο λογαριασμό στο Google Drive.",
-                             "Connect the matching Google Drive account first."));
+        TransientBar::show(m_page,
+                           pickText(m_language, "Σύνδεσε πρώτα τον ίδιο λογαριασμό στο Google Drive.",
+                                    "Connect the matching Google Drive account first."));
         co_return;
     }
     QCoro::Task<bool> asking = confirmReset(
@@ -291,33 +299,33 @@ QCoro::Task<> BackupSettingsScreen::confirmFullOperationalReset()
     co_await std::move(resetting);
 }
 
-QCoro::Task<> BackupSettingsScreen::runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset,
-                                             QString done, QString failedLead)
+QCoro::Task<> BackupTools::runReset(QCoro::Task<bool> asking, std::function<QCoro::Task<>()> reset, QString done,
+                                    QString failedLead)
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(m_page);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !guard.ok())
         co_return;
     m_resetRunning = true;
-    build();
+    m_hooks.rebuild();
     try {
         QCoro::Task<> resetting = reset();
         co_await std::move(resetting);
         if (guard.ok())
-            showMessage(done);
+            TransientBar::show(m_page, done);
     } catch (const std::exception& error) {
         if (guard.ok())
-            showMessage(failedLead + failureText(error));
+            TransientBar::show(m_page, failedLead + errorText(error, m_language));
     }
     if (!guard.ok())
         co_return;
     m_resetRunning = false;
-    build();
+    m_hooks.rebuild();
 }
 
-QCoro::Task<> BackupSettingsScreen::resolveOrphanMaintenanceTasks(qint64 orphanBoatId)
+QCoro::Task<> BackupTools::resolveOrphanMaintenanceTasks(qint64 orphanBoatId)
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(m_page);
     try {
         QCoro::Task<std::vector<Boat>> readingBoats = BoatRecords::getBoats(AccountDatabase::instance());
         const std::vector<Boat> boats = co_await std::move(readingBoats);
@@ -336,7 +344,7 @@ QCoro::Task<> BackupSettingsScreen::resolveOrphanMaintenanceTasks(qint64 orphanB
             if (boat.id())
                 choices.emplace_back(*boat.id(), boat.name());
         QCoro::Task<std::optional<OrphanRepairDialog::Answer>> asking = OrphanRepairDialog::ask(
-            this, m_language, count, orphanBoatId, std::move(choices));
+            m_page, m_language, count, orphanBoatId, std::move(choices));
         const std::optional<OrphanRepairDialog::Answer> answer = co_await std::move(asking);
         if (!answer || !guard.ok())
             co_return;
@@ -347,7 +355,7 @@ QCoro::Task<> BackupSettingsScreen::resolveOrphanMaintenanceTasks(qint64 orphanB
             const QString number = QString::number(count);
             const QString id = QString::number(orphanBoatId);
             QCoro::Task<bool> confirming = Dialogs::confirm(
-                this, pickText(m_language, "Οριστική διαγραφή εργασιών;", "Permanently delete tasks?"),
+                m_page, pickText(m_language, "Οριστική διαγραφή εργασιών;", "Permanently delete tasks?"),
                 m_language == QLatin1String("el")
                     ? QStringLiteral("Θα διαγραφούν οριστικά ") + number + QStringLiteral(" ορφανές εργασίες του ID ")
                         + id + QStringLiteral(". Η ενέργεια δεν αναιρείται.")
@@ -364,13 +372,14 @@ QCoro::Task<> BackupSettingsScreen::resolveOrphanMaintenanceTasks(qint64 orphanB
         const int changed = co_await std::move(resolving);
         if (!guard.ok())
             co_return;
-        setError(std::nullopt);
-        showMessage(
+        m_hooks.setError(std::nullopt);
+        TransientBar::show(
+            m_page,
             pickText(m_language, "Διορθώθηκαν ", "Resolved ") + QString::number(changed)
-            + pickText(m_language, " εγγραφές. Πάτησε ξανά Δημιουργία backup.", " records. Retry Create backup."));
+                + pickText(m_language, " εγγραφές. Πάτησε ξανά Δημιουργία backup.", " records. Retry Create backup."));
     } catch (const std::exception& error) {
         if (guard.ok())
-            setError(failureText(error));
+            m_hooks.setError(errorText(error, m_language));
     }
 }
 

@@ -1,13 +1,10 @@
-// The task and solo-outing actions of CrewTasksTab: each asks, then writes through the screen's
-// database service, then reports and asks for a new refresh tick while the tab is still shown.
-#include "app/maintenance/crew_tasks_tab.h"
+#include "app/maintenance/crew_task_changes.h"
 
 #include "app/boats/boat_database_scope.h"
 #include "app/core/texts.h"
 #include "app/maintenance/crew_task_actions.h"
 #include "app/maintenance/crew_task_dialog.h"
 #include "app/maintenance/maintenance_task_records.h"
-#include "app/maintenance/pre_departure_dialog.h"
 #include "app/store/account_database.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/dialogs.h"
@@ -25,67 +22,74 @@ QCoro::Task<> withoutResult(QCoro::Task<qint64> writing)
 
 } // namespace
 
-QCoro::Task<> CrewTasksTab::finishWrite(QCoro::Task<> writing, QString done)
+CrewTaskChanges::CrewTaskChanges(QWidget* tab, qint64 boatId, QString language, Page page)
+    : m_tab(tab), m_boatId(boatId), m_language(std::move(language)), m_page(std::move(page))
 {
-    QCoro::Task<bool> finishing = awaitChangeOrShowError(this, std::move(writing));
+}
+
+QCoro::Task<> CrewTaskChanges::finishWrite(QCoro::Task<> writing, QString done)
+{
+    // Held in the frame: the changes may go with the tab while the write runs.
+    QWidget* const tab = m_tab;
+    QCoro::Task<bool> finishing = awaitChangeOrShowError(tab, std::move(writing));
     if (!co_await std::move(finishing))
         co_return;
     if (!done.isEmpty())
-        TransientBar::show(this, done);
+        TransientBar::show(tab, done);
 }
 
-QCoro::Task<> CrewTasksTab::completeTask(QString taskKey, QString title)
+QCoro::Task<> CrewTaskChanges::completeTask(QString taskKey, QString title)
 {
-    ScreenGuard guard(this);
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Ολοκλήρωση εργασίας;", "Complete task?"),
+    ScreenGuard guard(m_tab);
+    QCoro::Task<bool> asking = Dialogs::confirm(m_tab, pickText(m_language, "Ολοκλήρωση εργασίας;", "Complete task?"),
                                                 title, pickText(m_language, "ΕΓΙΝΕ", "DONE"),
                                                 pickText(m_language, "ΑΚΥΡΟ", "CANCEL"));
     const bool confirmed = co_await std::move(asking);
     if (!guard.ok() || !confirmed)
         co_return;
     QCoro::Task<> finishing = finishWrite(
-        CrewTaskActions::complete(AccountDatabase::forContext(this), m_boatId, taskKey),
+        CrewTaskActions::complete(AccountDatabase::forContext(m_tab), m_boatId, taskKey),
         pickText(m_language, "✅ Ολοκληρώθηκε!", "✅ Completed!"));
     co_await std::move(finishing);
 }
 
-QCoro::Task<> CrewTasksTab::undoCompleteTask(QString taskKey)
+QCoro::Task<> CrewTaskChanges::undoCompleteTask(QString taskKey)
 {
     QCoro::Task<> finishing = finishWrite(
-        MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(this), m_boatId, taskKey), {});
+        MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(m_tab), m_boatId, taskKey), {});
     co_await std::move(finishing);
 }
 
-QCoro::Task<> CrewTasksTab::addCustomTask()
+QCoro::Task<> CrewTaskChanges::addCustomTask()
 {
-    ScreenGuard guard(this);
-    const QStringList choices = CrewTaskActions::addChoices(m_filters.activeCrewRoles);
+    ScreenGuard guard(m_tab);
+    const QStringList choices = CrewTaskActions::addChoices(m_page.filters().activeCrewRoles);
     if (choices.isEmpty())
         co_return;
-    const QString role = choices.contains(m_filters.roleFilter) ? m_filters.roleFilter : choices.first();
+    const QString role = choices.contains(m_page.filters().roleFilter) ? m_page.filters().roleFilter : choices.first();
     QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(
-        this, CrewTaskDialog::Kind::Add, {QString(), role, QStringLiteral("monthly"), QString()}, choices, m_language);
+        m_tab, CrewTaskDialog::Kind::Add, {QString(), role, QStringLiteral("monthly"), QString()}, choices, m_language);
     const std::optional<CrewTaskForm> form = co_await std::move(asking);
     if (!guard.ok() || !form)
         co_return;
     const QString name = form->name.trimmed();
     if (name.isEmpty()) {
-        TransientBar::show(this,
+        TransientBar::show(m_tab,
                            pickText(m_language, "⚠️ Το όνομα είναι υποχρεωτικό",
                                     "⚠️ Name is required"));
         co_return;
     }
     QCoro::Task<> finishing = finishWrite(withoutResult(MaintenanceTaskRecords::addCustomMaintenanceTask(
-                                              AccountDatabase::forContext(this), m_boatId, form->frequency,
+                                              AccountDatabase::forContext(m_tab), m_boatId, form->frequency,
                                               form->description.trimmed(), name, form->role)),
                                           pickText(m_language, "✅ Προστέθηκε!", "✅ Added!"));
     co_await std::move(finishing);
 }
 
-QCoro::Task<> CrewTasksTab::editCrewTask(CrewTask task)
+QCoro::Task<> CrewTaskChanges::editCrewTask(CrewTask task)
 {
-    ScreenGuard guard(this);
-    if (shared() && !owner())
+    ScreenGuard guard(m_tab);
+    if (!m_page.mayEditTasks())
         co_return;
     const QString taskKey = task.taskKey;
     if (taskKey.isEmpty())
@@ -97,69 +101,35 @@ QCoro::Task<> CrewTasksTab::editCrewTask(CrewTask task)
                              ownRole.isEmpty() ? choices.value(0) : ownRole,
                              CrewTaskActions::editFrequency(task.category.value_or(QString())),
                              firstText(task.descriptionEl, task.descriptionEn)};
-    QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(this, CrewTaskDialog::Kind::Edit, start,
+    QCoro::Task<std::optional<CrewTaskForm>> asking = CrewTaskDialog::ask(m_tab, CrewTaskDialog::Kind::Edit, start,
                                                                           choices, m_language);
     const std::optional<CrewTaskForm> form = co_await std::move(asking);
     if (!guard.ok() || !form)
         co_return;
     QCoro::Task<> finishing = finishWrite(
-        MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabase::forContext(this), m_boatId, form->frequency,
+        MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabase::forContext(m_tab), m_boatId, form->frequency,
                                                           form->description.trimmed(), form->name.trimmed(), form->role,
                                                           CrewTaskActions::englishRole(form->role), taskKey),
         pickText(m_language, "Η εργασία ενημερώθηκε", "Task updated"));
     co_await std::move(finishing);
 }
 
-QCoro::Task<> CrewTasksTab::confirmDeleteCustomTask(QString taskKey, QString title)
+QCoro::Task<> CrewTaskChanges::confirmDeleteCustomTask(QString taskKey, QString title)
 {
-    ScreenGuard guard(this);
+    ScreenGuard guard(m_tab);
     const QString question = m_language == QLatin1String("el")
         ? QStringLiteral("Να διαγραφεί η εργασία «") + title + QStringLiteral("»;")
         : QStringLiteral("Delete task \"") + title + QStringLiteral("\"?");
-    QCoro::Task<bool> asking = Dialogs::confirm(this, pickText(m_language, "Διαγραφή;", "Delete?"), question,
+    QCoro::Task<bool> asking = Dialogs::confirm(m_tab, pickText(m_language, "Διαγραφή;", "Delete?"), question,
                                                 pickText(m_language, "ΝΑΙ", "YES"), pickText(m_language, "ΟΧΙ", "NO"),
                                                 ConfirmStyle::Destructive);
     const bool confirmed = co_await std::move(asking);
     if (!guard.ok() || !confirmed)
         co_return;
     QCoro::Task<> finishing = finishWrite(
-        MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(this), m_boatId, taskKey),
+        MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(m_tab), m_boatId, taskKey),
         pickText(m_language, "🗑️ Διαγράφηκε", "🗑️ Deleted"));
     co_await std::move(finishing);
-}
-
-QCoro::Task<> CrewTasksTab::setSoloOuting(qint64 state)
-{
-    ScreenGuard guard(this);
-    try {
-        QCoro::Task<> writing = MaintenanceTaskRecords::setSoloOuting(AccountDatabase::forContext(this), m_boatId,
-                                                                      state);
-        co_await std::move(writing);
-    } catch (const std::exception& error) {
-        if (guard.ok()) {
-            TransientBar::showError(this, error);
-            // The switch goes back to what is stored.
-            build();
-        }
-        co_return;
-    }
-    if (!guard.ok())
-        co_return;
-    m_filters.roleFilter = QStringLiteral("all");
-    m_filters.statusFilter.reset();
-    // The outing state is a preference, not a record: no notice brings it.
-    emit readAgainRequested();
-}
-
-QCoro::Task<> CrewTasksTab::startSoloOuting()
-{
-    ScreenGuard guard(this);
-    QCoro::Task<bool> asking = PreDepartureDialog::ask(this, m_language);
-    const bool start = co_await std::move(asking);
-    if (!guard.ok() || !start)
-        co_return;
-    QCoro::Task<> setting = setSoloOuting(2);
-    co_await std::move(setting);
 }
 
 } // namespace pelorin
