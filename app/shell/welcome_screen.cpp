@@ -95,7 +95,6 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(Lang
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     // Its size hint is measured in its font though it shows no text: kept to the face the page's
     // texts load anyway. The page under it keeps the application's font.
     keepTextlessToDrawnFace(scroll);
@@ -117,6 +116,9 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(Lang
     outer->addWidget(holder, 100);
     outer->addStretch(1);
     scroll->setWidget(page);
+    // The sea shows through the scroll area and the page.
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
     layout->addWidget(scroll);
     build();
 }
