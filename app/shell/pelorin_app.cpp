@@ -48,9 +48,10 @@ PelorinApp::PelorinApp(QWidget* parent)
     // A style that honours the theme's palette on every platform.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new ThemedControlStyle(fusion));
-    // Styled before the first screen is built: a style sheet set over built widgets restyles
-    // each of them again, fonts and sizes included.
-    applyTheme();
+    // The start page styles every widget of its first frame itself, so the application's style
+    // sheet (parsed and matched against every widget) comes once that frame is out, or before
+    // any other page shows.
+    applyPalette();
 
     auto& navigator = RootNavigator::instance();
     m_navigator = &navigator;
@@ -65,8 +66,14 @@ PelorinApp::PelorinApp(QWidget* parent)
     column->addWidget(m_footer);
     // Built in its place under the navigator: moving a built page under new parents restyles
     // every widget of it again.
-    if (navigator.depth() == 0)
-        navigator.setRoot(new WelcomeScreen(&navigator));
+    if (navigator.depth() == 0) {
+        auto* welcome = new WelcomeScreen(&navigator);
+        navigator.setRoot(welcome);
+        welcome->installEventFilter(this);
+    } else {
+        applyStyleSheet();
+    }
+    connect(&navigator, &RootNavigator::currentPageChanged, this, &PelorinApp::applyStyleSheet);
 
     connect(&ThemeController::instance(), &ThemeController::changed, this, &PelorinApp::applyFrame);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &PelorinApp::applyFrame);
@@ -125,15 +132,41 @@ void PelorinApp::applyFrame()
     applyFrameControls();
 }
 
+bool PelorinApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // Queued ahead of the work the start page itself leaves for after its first frame.
+        QMetaObject::invokeMethod(this, &PelorinApp::applyStyleSheet, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PelorinApp::applyTheme()
+{
+    applyPalette();
+    m_styleSheetSet = false;
+    applyStyleSheet();
+}
+
+void PelorinApp::applyPalette()
 {
     m_applyingFrame = true;
     if (ThemeController::instance().mode() == ThemeMode::System) {
         // The platform's own palette must be in place while the system's preference is read.
         QApplication::setPalette(QPalette());
     }
+    QApplication::setPalette(AppTheme::current().palette());
+    m_applyingFrame = false;
+}
+
+void PelorinApp::applyStyleSheet()
+{
+    if (m_styleSheetSet)
+        return;
+    m_styleSheetSet = true;
+    m_applyingFrame = true;
     const AppTheme theme = AppTheme::current();
-    QApplication::setPalette(theme.palette());
     qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
     m_applyingFrame = false;
 }

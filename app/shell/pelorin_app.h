@@ -37,11 +37,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyFrame();
     // The application's palette and style sheet for the current theme.
     void applyTheme();
+    void applyPalette();
+    // The current theme's style sheet, unless it is already set.
+    void applyStyleSheet();
     // The overlay's language and the footer.
     void applyFrameControls();
     void updateFooter();
@@ -59,6 +63,7 @@ private:
     std::optional<qreal> m_keyboardInsetOverride;
     bool m_openingSos = false;
     bool m_applyingFrame = false;
+    bool m_styleSheetSet = false;
 };
 
 } // namespace pelorin

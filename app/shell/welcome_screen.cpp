@@ -16,7 +16,9 @@
 #include "app/safety/sos_push_service.h"
 #include "app/store/account_database.h"
 #include "app/ui/app_icon.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/control_style.h"
 #include "app/ui/diagonal_gradient.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/own_face_font.h"
@@ -38,6 +40,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -92,11 +95,14 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(Lang
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     // Its size hint is measured in its font though it shows no text: kept to the face the page's
     // texts load anyway. The page under it keeps the application's font.
     keepTextlessToDrawnFace(scroll);
     scroll->viewport()->setFont(QApplication::font());
+    // The application's style sheet comes after the first frame: until then the bar, shown in
+    // a window too short for the page, wears its rules itself.
+    m_scrollBar = scroll->verticalScrollBar();
+    m_scrollBar->setStyleSheet(scrollBarStyleSheet(AppTheme::current()));
     auto* page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("welcomePage"));
     auto* outer = new QHBoxLayout(page);
@@ -110,6 +116,9 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), m_language(Lang
     outer->addWidget(holder, 100);
     outer->addStretch(1);
     scroll->setWidget(page);
+    // The sea shows through the scroll area and the page.
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
     layout->addWidget(scroll);
     build();
 }
@@ -120,11 +129,20 @@ void WelcomeScreen::paintEvent(QPaintEvent* event)
         {0.0, QColor::fromRgba(0xFF071A2D)}, {0.5, QColor::fromRgba(0xFF123D55)}, {1.0, QColor::fromRgba(0xFF062338)}};
     QPainter p(this);
     fillDiagonalGradient(p, rect(), kSea, event->region());
-    // The page the card keeps room for but does not show is built once this frame is out.
+    // What the card's first frame did not need comes once the frame is out.
     if (!m_browserWait && !m_browserWaitQueued) {
         m_browserWaitQueued = true;
-        QMetaObject::invokeMethod(this, &WelcomeScreen::buildBrowserWait, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &WelcomeScreen::afterFirstFrame, Qt::QueuedConnection);
     }
+}
+
+void WelcomeScreen::afterFirstFrame()
+{
+    // The application's style sheet, set by now, styles the bar as every other.
+    if (!m_scrollBar->styleSheet().isEmpty())
+        m_scrollBar->setStyleSheet(QString());
+    // The page the card keeps room for but does not show.
+    buildBrowserWait();
 }
 
 void WelcomeScreen::build()
@@ -256,9 +274,13 @@ QWidget* WelcomeScreen::buildSignInCard(QWidget* parent)
     m_signIn->setFixedHeight(58);
     m_signIn->setCursor(Qt::PointingHandCursor);
     m_signIn->setIconSize(QSize(20, 20));
+    // The text as every filled button has it; the application's style sheet, which gives it to
+    // them, is set only after this page's first frame.
+    const AppTheme::Button filled = AppTheme::current().filledButton;
     QFont buttonFont = m_signIn->font();
-    buttonFont.setPixelSize(16);
-    buttonFont.setWeight(QFont::Bold);
+    if (filled.textSize > 0)
+        buttonFont.setPixelSize(filled.textSize);
+    buttonFont.setWeight(QFont::Weight(filled.textWeight));
     m_signIn->setFont(buttonFont);
     m_signIn->setStyleSheet(QStringLiteral(
         "QPushButton { background: #087E91; color: white; border: none; border-radius: 15px; padding: 0 16px; }"

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -37,6 +38,8 @@ protected:
 private:
     void build();
     QWidget* buildSignInCard(QWidget* parent);
+    // Once the card's first frame is out: what that frame did not need.
+    void afterFirstFrame();
     // Built after the card's first frame, or at once when sign-in needs it first.
     void buildBrowserWait();
     QWidget* loginFeature(NauticalIcon icon, const QString& label, QWidget* parent);
@@ -57,6 +60,7 @@ private:
     QWidget* m_signInReady = nullptr;
     QWidget* m_browserWait = nullptr;
     bool m_browserWaitQueued = false;
+    QScrollBar* m_scrollBar = nullptr;
     QLabel* m_signInProblem = nullptr;
     QString m_problem;
     BrowserSignInControl* m_signInControl = nullptr;

@@ -14,6 +14,22 @@ QString controlRgba(const QColor& colour, qreal alpha)
 
 } // namespace
 
+QString scrollBarStyleSheet(const AppTheme& theme)
+{
+    const ColorScheme& c = theme.scheme;
+    const QString handle = controlRgba(c.onSurfaceVariant, 0.45);
+    const QString handleHover = controlRgba(c.onSurfaceVariant, 0.7);
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
+               "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n"
+               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }\n"
+               "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 32px; }\n"
+               "QScrollBar::handle:hover { background: %2; }\n"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }\n"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+        .arg(handle, handleHover);
+}
+
 QString controlStyleSheet(const AppTheme& theme)
 {
     const ColorScheme& c = theme.scheme;
@@ -54,18 +70,7 @@ QString controlStyleSheet(const AppTheme& theme)
                .arg(surface, ink, line, hover);
     css += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; padding: 4px 8px; }\n")
                .arg(c.inverseSurface.name(), c.onInverseSurface.name());
-    // Scroll bars: a thin rounded handle on a clear track, no arrow buttons.
-    const QString handle = controlRgba(c.onSurfaceVariant, 0.45);
-    const QString handleHover = controlRgba(c.onSurfaceVariant, 0.7);
-    css += QStringLiteral(
-               "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
-               "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n"
-               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }\n"
-               "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 32px; }\n"
-               "QScrollBar::handle:hover { background: %2; }\n"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }\n"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
-               .arg(handle, handleHover);
+    css += scrollBarStyleSheet(theme);
     // The calendar: the month bar in the primary colour, the days on the surface.
     css += QStringLiteral(
                "QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %1; border-radius: 8px; }\n"

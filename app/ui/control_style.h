@@ -10,5 +10,7 @@ struct AppTheme;
 // the platform's bevels: combo boxes and their pop-ups, menus, scroll bars, the calendar and
 // tool tips. The frame adds them to the theme's own rules.
 QString controlStyleSheet(const AppTheme& theme);
+// The scroll bars' part of those rules: a thin rounded handle on a clear track, no arrows.
+QString scrollBarStyleSheet(const AppTheme& theme);
 
 } // namespace pelorin

@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <memory>
 
 using namespace pelorin;
@@ -77,6 +80,29 @@ protected:
 
     std::shared_ptr<CentreCounter> m_counter;
     std::unique_ptr<PelorinApp> m_app;
+};
+
+// The frame as its first paint left it: grabbed when the first call queued to it after that
+// paint (the one that sets the application's style sheet) is delivered.
+class FrameBeforeTheStyleSheet : public QObject {
+public:
+    explicit FrameBeforeTheStyleSheet(QWidget* frame) : m_frame(frame) { qApp->installEventFilter(this); }
+    ~FrameBeforeTheStyleSheet() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::MetaCall && image.isNull()) {
+            sheetWasEmpty = qApp->styleSheet().isEmpty();
+            image = m_frame->grab().toImage();
+        }
+        return false;
+    }
+
+    QImage image;
+    bool sheetWasEmpty = false;
+
+private:
+    QWidget* m_frame;
 };
 
 } // namespace
@@ -199,6 +225,49 @@ TEST_F(PelorinAppTest, ThemeAndLanguageChangesRestyleTheFrameAtOnce)
     EXPECT_EQ(m_app->urgentOverlay()->language(), QStringLiteral("en"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     EXPECT_EQ(m_app->urgentOverlay()->language(), QStringLiteral("el"));
+}
+
+// The start page's first frame comes before the application's style sheet is set, and the
+// page looks the same to the pixel once it is, in either language and theme, also in a window
+// short enough to show the page's scroll bar.
+TEST_F(PelorinAppTest, TheStartPageLooksTheSameBeforeAndAfterTheStyleSheetArrives)
+{
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        for (const char* language : {"en", "el"}) {
+            for (const int height : {720, 560}) {
+                SCOPED_TRACE(std::string(language) + (mode == ThemeMode::Dark ? " dark " : " light ")
+                             + std::to_string(height));
+                m_app.reset();
+                qApp->setStyleSheet(QString());
+                ThemeController::instance().setMode(mode);
+                LanguageController::instance().setLanguage(QLatin1String(language));
+                m_app = std::make_unique<PelorinApp>();
+                m_app->resize(1280, height);
+                FrameBeforeTheStyleSheet first(m_app.get());
+                m_app->show();
+                ASSERT_TRUE(test::waitUntil([] { return !qApp->styleSheet().isEmpty(); }));
+                ASSERT_FALSE(first.image.isNull());
+                EXPECT_TRUE(first.sheetWasEmpty);
+                EXPECT_EQ(m_app->grab().toImage(), first.image);
+                const auto* scroll = m_app->findChild<QScrollArea*>(QStringLiteral("welcomeScroll"));
+                EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), height < 700);
+            }
+        }
+    }
+}
+
+// A page shown before the start page has painted finds the style sheet already set.
+TEST_F(PelorinAppTest, APageShownBeforeTheFirstFrameIsStyled)
+{
+    m_app.reset();
+    qApp->setStyleSheet(QString());
+    m_app = std::make_unique<PelorinApp>();
+    auto* page = new QWidget;
+    auto* button = new QPushButton(QStringLiteral("Save"), page);
+    RootNavigator::instance().push(page);
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    button->ensurePolished();
+    EXPECT_EQ(button->font().pixelSize(), AppTheme::current().filledButton.textSize);
 }
 
 TEST_F(PelorinAppTest, TheTextFontDrawsTheTextAndTheEmojiFontOnlyWhatItLacks)
