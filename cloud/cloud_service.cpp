@@ -58,6 +58,11 @@ QString printable(const std::string& text)
     return out;
 }
 
+GuardedServerLimits serverLimits(const CloudServiceOptions& options)
+{
+    return {options.headTimeout, options.maxBodyBytes, options.answerTimeout, options.idleTimeout};
+}
+
 // Set by a handler that logged its request; the listener's logger then skips it. The listener
 // runs a request's handler and its logger on one thread.
 thread_local bool t_loggedBeforeAnswer = false;
@@ -69,9 +74,10 @@ CloudService::CloudService(CloudServiceOptions options)
       m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project,
                &m_revocations),
       m_verifier(m_options.tokenSecret, m_options.project, &m_revocations), m_store(storePath(m_options.dataDir)),
-      m_router(m_functions, m_verifier), m_server({m_options.headTimeout, m_options.maxBodyBytes},
-                                                  [this](const std::string& method, const std::string& path,
-                                                         int status) { logRequest(method, path, status); })
+      m_router(m_functions, m_verifier),
+      m_server(serverLimits(m_options), [this](const std::string& method, const std::string& path, int status) {
+          logRequest(method, path, status);
+      })
 {
     m_store.setQuotas(m_options.quotas);
     m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);

@@ -51,6 +51,10 @@ struct CloudServiceOptions {
     VendorCalls vendorCalls;
     // What a workspace or an account may keep (see StoreQuotas).
     StoreQuotas quotas;
+    // An answer must be read whole within this time (and at minAnswerBytesPerSecond after its first second).
+    std::chrono::milliseconds answerTimeout = defaultAnswerTimeout;
+    // A kept-alive connection waits this long for its next request.
+    std::chrono::milliseconds idleTimeout = defaultIdleTimeout;
 };
 
 // pelorin-cloud: the storage, the token keys, the function and host registries, the vendor

@@ -57,6 +57,8 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         settings.headTimeout,
         settings.vendorCalls,
         settings.quotas,
+        settings.answerTimeout,
+        settings.idleTimeout,
     });
     const int port = service.bind(settings.host, settings.port);
     if (settings.printPort)

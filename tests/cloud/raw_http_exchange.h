@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -100,9 +102,24 @@ inline RawBodySource rawBody(std::string prefix, std::string filler, std::string
     };
 }
 
+// True when answer holds a whole answer of a stated length, head and body.
+inline bool rawAnswerIsWhole(const std::string& answer)
+{
+    const size_t headEnd = answer.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return false;
+    std::string head = answer.substr(0, headEnd + 2);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const size_t field = head.find("\r\ncontent-length:");
+    if (field == std::string::npos)
+        return false;
+    return answer.size() >= headEnd + 4 + std::strtoull(head.c_str() + field + 17, nullptr, 10);
+}
+
 // Sends head (request line and headers up to the blank line), then the body from source (in
 // chunks of the chunked coding when chunked), stopping as soon as an answer begins or the server
-// closes, as a careful client does; then reads the answer until the server closes or timeout.
+// closes, as a careful client does; then reads the answer until it is whole, the server closes
+// or timeout.
 inline RawExchange exchangeRaw(int port, const std::string& head, const RawBodySource& source, bool chunked,
                                std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
@@ -150,6 +167,9 @@ inline RawExchange exchangeRaw(int port, const std::string& head, const RawBodyS
                     result.took = std::chrono::steady_clock::now() - started;
                 result.answer.append(buffer, size_t(count));
                 sending = false;
+                // A kept-alive connection stays open after the answer: it ends with its length.
+                if (rawAnswerIsWhole(result.answer))
+                    break;
                 continue;
             }
             if (count == 0 || (errno != EAGAIN && errno != EINTR))
