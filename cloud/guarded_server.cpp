@@ -28,6 +28,9 @@ using GuardedClock = std::chrono::steady_clock;
 // server without saying which connection its request came on.
 thread_local GuardedConnection* t_guardedServing = nullptr;
 
+// What the system may hold of an answer in a connection's send buffer (it doubles the figure).
+constexpr int guardedSendBuffer = 128 * 1024;
+
 // What a lingering connection's drain reads in one round of the front.
 constexpr size_t guardedDrainSlice = 256 * 1024;
 
@@ -154,6 +157,9 @@ void GuardedServer::takeHandedOver(std::vector<Connection>& waiting, std::vector
         // An answer's last small piece must not wait for the caller's acknowledgement of the rest.
         const int noDelay = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+        // The system would let the send buffer grow to megabytes for a caller who reads nothing,
+        // all of it counted as taken; this is ample for loopback's speed.
+        ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &guardedSendBuffer, sizeof guardedSendBuffer);
         auto connection = std::make_unique<GuardedConnection>(socket);
         connection->deadline = now + m_limits.headTimeout;
         await(std::move(connection), waiting);
