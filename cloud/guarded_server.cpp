@@ -350,33 +350,39 @@ bool GuardedServer::admitIfComplete(Connection& connection, size_t searchFrom)
     const size_t endAfter = requestHeadEnd(received.substr(searchFrom));
     if (endAfter == std::string_view::npos)
         return false;
-    const size_t headEnd = searchFrom + endAfter;
+    if (!headAdmitted(connection, searchFrom + endAfter))
+        return true;
+    std::lock_guard lock(m_readyMutex);
+    m_ready.push_back(std::move(connection));
+    m_readyChanged.notify_one();
+    return true;
+}
+
+bool GuardedServer::headAdmitted(Connection& connection, size_t headEnd)
+{
+    const std::string_view received = connection->received();
     std::optional<size_t> bodyBytes = 0;
     bool keepsAlive = false;
     if (const auto head = requestHeadOf(received.substr(0, headEnd))) {
         keepsAlive = head->keepsAlive;
         const size_t cap = routeBodyCap(head->path, m_limits.uploadCap);
+        const auto refuse = [&](int status, const char* reason) {
+            m_log(head->method, head->path, status);
+            answerAndClose(std::move(connection), status, reason);
+            return false;
+        };
         // The library would read such a body whole, past any cap but the drive's.
-        if (head->chunked && !routeReadsBodyInPieces(head->method)) {
-            m_log(head->method, head->path, 411);
-            answerAndClose(std::move(connection), 411, "Length Required");
-            return true;
-        }
+        if (head->chunked && !routeReadsBodyInPieces(head->method))
+            return refuse(411, "Length Required");
         if (head->contentLength) {
             const std::string& text = *head->contentLength;
             unsigned long long declared = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), declared);
             if (text.empty() || end != text.data() + text.size()
-                || (error != std::errc() && error != std::errc::result_out_of_range)) {
-                m_log(head->method, head->path, 400);
-                answerAndClose(std::move(connection), 400, "Bad Request");
-                return true;
-            }
-            if (error == std::errc::result_out_of_range || declared > cap) {
-                m_log(head->method, head->path, 413);
-                answerAndClose(std::move(connection), 413, "Payload Too Large");
-                return true;
-            }
+                || (error != std::errc() && error != std::errc::result_out_of_range))
+                return refuse(400, "Bad Request");
+            if (error == std::errc::result_out_of_range || declared > cap)
+                return refuse(413, "Payload Too Large");
             bodyBytes = size_t(declared);
         }
         // The end of a chunked body is known only once it is read.
@@ -384,22 +390,18 @@ bool GuardedServer::admitIfComplete(Connection& connection, size_t searchFrom)
             bodyBytes = std::nullopt;
     }
     connection->beginRequest(headEnd, bodyBytes, keepsAlive);
-    std::lock_guard lock(m_readyMutex);
-    m_ready.push_back(std::move(connection));
-    m_readyChanged.notify_one();
     return true;
 }
 
 void GuardedServer::answerAndClose(Connection connection, int status, const char* reason)
 {
-    // The socket's send buffer is empty here, so the whole answer goes out without waiting.
+    // Nothing else is in the socket's send buffer, so the whole answer goes out without waiting.
     const std::string answer = "HTTP/1.1 " + std::to_string(status) + ' ' + reason
         + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(std::strlen(reason))
         + "\r\nConnection: close\r\n\r\n" + reason;
-    const int socket = connection->release();
-    [[maybe_unused]] const ssize_t sent = ::send(socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::shutdown(socket, SHUT_WR);
-    startLingering(socket);
+    [[maybe_unused]] const ssize_t sent = ::send(connection->socket(), answer.data(), answer.size(),
+                                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+    linger(std::move(connection));
 }
 
 void GuardedServer::work()
@@ -418,14 +420,14 @@ void GuardedServer::work()
             m_active.insert(connection->socket());
         }
         const int socket = connection->socket();
-        // A connection with an answer under way comes back once its caller has read.
-        if (connection->outbox().empty())
-            serveRequest(*connection);
-        {
-            std::lock_guard lock(m_readyMutex);
-            m_active.erase(socket);
+        while (connection) {
+            // A connection with an answer under way comes back once its caller has read.
+            if (connection->outbox().empty())
+                serveRequest(*connection);
+            connection = carryOn(std::move(connection));
         }
-        carryOn(std::move(connection));
+        std::lock_guard lock(m_readyMutex);
+        m_active.erase(socket);
     }
 }
 
@@ -460,27 +462,50 @@ void GuardedServer::prepareAnswer(const httplib::Request& request, httplib::Resp
                             request.method == "HEAD" ? nullptr : AnswerBody::takeFrom(response));
 }
 
-void GuardedServer::carryOn(Connection connection)
+GuardedServer::Connection GuardedServer::carryOn(Connection connection)
 {
     if (connection->socket() < 0)
-        return;
+        return nullptr;
     switch (connection->writeAnswer(m_limits.answerTimeout)) {
     case GuardedConnection::Progress::Done:
-        if (connection->keepsAlive())
-            handBack(std::move(connection));
-        else
+        if (!connection->keepsAlive())
             linger(std::move(connection));
-        return;
+        else if (nextRequestCame(connection))
+            return connection;
+        else if (connection)
+            handBack(std::move(connection));
+        return nullptr;
     case GuardedConnection::Progress::Blocked:
         if (GuardedClock::now() < connection->answerDeadline(m_limits.answerTimeout)) {
             handBack(std::move(connection));
-            return;
+            return nullptr;
         }
         [[fallthrough]];
     case GuardedConnection::Progress::Broken:
         connection->reset();
-        return;
+        return nullptr;
     }
+    return nullptr;
+}
+
+bool GuardedServer::nextRequestCame(Connection& connection)
+{
+    std::string& received = connection->received();
+    if (received.empty()) {
+        pollfd entry{connection->socket(), POLLIN, 0};
+        if (m_halted || ::poll(&entry, 1, int(nextRequestWait.count())) <= 0)
+            return false;
+        char buffer[8192];
+        const ssize_t count = ::recv(connection->socket(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            connection = nullptr;
+            return false;
+        }
+        received.append(buffer, size_t(std::max<ssize_t>(count, 0)));
+    }
+    // Whatever is not a whole head yet goes to the front, which gives the rest its time.
+    const size_t headEnd = requestHeadEnd(received);
+    return headEnd != std::string_view::npos && headAdmitted(connection, headEnd);
 }
 
 } // namespace pelorin::cloud

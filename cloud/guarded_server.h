@@ -82,6 +82,10 @@ private:
     // True when the connection left the front (to a worker, or answered and closed); the head's
     // end is looked for from searchFrom in what the connection received.
     bool admitIfComplete(Connection& connection, size_t searchFrom);
+    // Checks the complete head that ends at headEnd as the front does: true when its request
+    // may be handled, false when it was answered (408 to 431) and the connection closed.
+    bool headAdmitted(Connection& connection, size_t headEnd);
+    // From any thread: gives the answer and closes the connection after a drain.
     void answerAndClose(Connection connection, int status, const char* reason);
     void startLingering(int socket);
     // Reads and drops what a lingering connection has, a slice at a time; true when it is done
@@ -94,8 +98,12 @@ private:
     void work();
     void serveRequest(GuardedConnection& connection);
     // Writes the connection's answer on and passes the connection on: to the front to wait for
-    // the caller to read or for its next request, or to be closed.
-    void carryOn(Connection connection);
+    // the caller to read or for its next request, or to be closed; answers the connection when
+    // its next request came at once, for the same worker to handle.
+    Connection carryOn(Connection connection);
+    // Waits a moment for a kept-alive caller's next request; true when its whole head is in and
+    // admitted. The connection is null afterwards when the caller closed or the head was refused.
+    bool nextRequestCame(Connection& connection);
     // Called by the library on the worker, after the handler and before the head is written.
     void prepareAnswer(const httplib::Request& request, httplib::Response& response);
     void wake();
@@ -107,6 +115,10 @@ private:
     static constexpr size_t maxWritingConnections = 512;
     // Requests one connection carries before it is closed, so that none lives for ever.
     static constexpr int maxRequestsPerConnection = 1000;
+    // A caller that calls again at once (a client going through a list of calls) finds its
+    // worker still there, so its next request needs no round through the front. The wait costs a
+    // worker a millisecond at most per answer, and holds it no longer whatever the caller does.
+    static constexpr std::chrono::milliseconds nextRequestWait{1};
     // Workers run handlers, which mostly wait on the store's lock or a socket. Idle and slow
     // heads never reach them, nor answers waiting for their reader; bodies arrive at 64 KiB/s
     // or faster, so a few slow uploads leave most of these free.
