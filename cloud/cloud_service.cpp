@@ -7,6 +7,7 @@
 #include "cloud/route_caps.h"
 #include "cloud/standins/vendor_http.h"
 #include "cloud/token_secret.h"
+#include "cloud/upload_spool.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -39,6 +40,13 @@ std::optional<std::pair<std::string, std::string>> splitVendorTarget(const std::
     for (char& c : host)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return std::pair{host, slash == std::string::npos ? std::string("/") : target.substr(slash)};
+}
+
+void answerInternalError(httplib::Response& response)
+{
+    response = httplib::Response();
+    response.status = 500;
+    response.set_content("Internal Server Error", "text/plain; charset=utf-8");
 }
 
 void answerNotFound(httplib::Response& response)
@@ -198,19 +206,32 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
         response.set_content("Unsupported Media Type", "text/plain; charset=utf-8");
         return;
     }
-    // A drive upload's body is a file, parsed by nothing: its token is checked before it is read.
+    // A drive upload's body is a file, parsed by nothing: its token is checked before it is read,
+    // and it goes to a file of its own as it arrives.
     const auto target = splitVendorTarget(request.path);
-    if (target && target->first == DriveStandin::host && DriveStandin::carriesFileContent(target->second)
-        && m_standins->drive().refuseUnauthorized(request, response))
+    const bool upload = target && target->first == DriveStandin::host
+        && DriveStandin::carriesFileContent(target->second);
+    if (upload && m_standins->drive().refuseUnauthorized(request, response))
         return;
     const size_t cap = routeBodyCap(request.path, m_options.maxBodyBytes);
+    std::optional<UploadSpool> spool;
+    try {
+        if (upload)
+            spool.emplace(m_options.dataDir, cap);
+    } catch (const StateError&) {
+        return answerInternalError(response);
+    }
     bool tooLarge = false;
     bool complete = false;
     std::string body;
     bool lengthOk = false;
     const qulonglong declared
         = QByteArray::fromStdString(request.get_header_value("Content-Length")).toULongLong(&lengthOk);
-    if (lengthOk) {
+    if (spool) {
+        complete = reader([&](const char* data, size_t length) { return spool->append(data, length); })
+            && spool->finish();
+        tooLarge = spool->tooLarge();
+    } else if (lengthOk) {
         // The front refused a declared length above the cap: hold the body in one allocation.
         tooLarge = declared > cap;
         if (!tooLarge) {
@@ -237,6 +258,9 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
         response.set_content("Payload Too Large", "text/plain; charset=utf-8");
         return;
     }
+    // The body's own file could not take it: the server's fault, not the caller's.
+    if (spool && spool->failed())
+        return answerInternalError(response);
     if (!complete) {
         response.status = 400;
         response.set_content("Bad Request", "text/plain; charset=utf-8");
@@ -244,16 +268,16 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
     }
     httplib::Request withBody = request;
     withBody.body = std::move(body);
-    dispatch(withBody, response);
+    dispatch(withBody, response, spool ? &*spool : nullptr);
 }
 
-void CloudService::dispatch(const httplib::Request& request, httplib::Response& response)
+void CloudService::dispatch(const httplib::Request& request, httplib::Response& response, const UploadSpool* upload)
 {
     const auto target = splitVendorTarget(request.path);
     if (!target)
         return answerNotFound(response);
     try {
-        const HostRequest hostRequest{request, target->first, target->second};
+        const HostRequest hostRequest{request, target->first, target->second, upload};
         if (refuseHostileJsonBody(hostRequest, response))
             return;
         const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path, request.body);
@@ -282,9 +306,7 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         answerInvalidJsonBody(target->first, "Invalid JSON payload received. A value has the wrong type.", response);
     } catch (...) {
         // Details stay on the server; the caller sees a plain failure.
-        response = httplib::Response();
-        response.status = 500;
-        response.set_content("Internal Server Error", "text/plain; charset=utf-8");
+        answerInternalError(response);
     }
 }
 

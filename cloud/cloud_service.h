@@ -101,7 +101,8 @@ public:
 private:
     // Reads the body of a POST, PUT, PATCH or DELETE, at most its route's cap of it, then dispatches.
     void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
-    void dispatch(const httplib::Request& request, httplib::Response& response);
+    // upload: a drive upload's body, spooled by receive().
+    void dispatch(const httplib::Request& request, httplib::Response& response, const UploadSpool* upload = nullptr);
     void logBeforeAnswer(const httplib::Request& request, const httplib::Response& response) const;
     void logRequest(const httplib::Request& request, int status) const;
     void logRequest(const std::string& method, const std::string& path, int status) const;

@@ -3,6 +3,7 @@
 #include "tests/cloud/cloud_program.h"
 #include "tests/cloud/cloud_test_client.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -52,6 +53,24 @@ public:
     }
 
     qint64 resident() const { return residentKiB(process.processId()); }
+    // The highest resident memory since the last reset, in KiB, as the kernel counts it.
+    qint64 residentPeak() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+        return -1;
+    }
+    // Starts the peak afresh from the present resident memory.
+    bool resetResidentPeak() const
+    {
+        QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(process.processId()));
+        return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    }
     // An ordinary signed-in call, answered 200.
     bool answersOrdinaryCall(std::chrono::milliseconds* took = nullptr)
     {

@@ -216,8 +216,9 @@ TEST(PelorinCloudHostileCallers, OversizedBodiesAreRefusedWithoutBeingHeld)
         qint64 growthKiB;
     } streams[] = {
         {"function", kFunctionPath, "", cloud::functionMaxBodyBytes, 2 * 1024},
+        // The upload goes to a file as it arrives, and the file goes with the refusal.
         {"drive upload", kUploadPath, "Authorization: Bearer " + accessToken + "\r\n", cloud::defaultMaxBodyBytes,
-         300 * 1024},
+         8 * 1024},
     };
     for (const auto& stream : streams) {
         SCOPED_TRACE(stream.route);
