@@ -228,8 +228,8 @@ void GuardedServer::runFront()
             [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
         }
         const auto now = GuardedClock::now();
+        // The polled entries in the order they were added: waiting, writing, lingering.
         const pollfd* ready = polled.data() + 1;
-        // Answers given below add lingering connections: go over the ones polled first.
         std::vector<Connection> stillWaiting;
         stillWaiting.reserve(waiting.size());
         for (Connection& connection : waiting) {

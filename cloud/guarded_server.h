@@ -45,7 +45,8 @@ struct GuardedServerLimits {
 // idleTimeout; one whose request was not read to its end, or whose caller closes, is closed after
 // its answer, followed by a drain of what the caller still sends, so that it reads the answer.
 // The library's own worker-per-connection pool would let a few trickling callers stall everyone,
-// and its body limit drains an oversized body before answering.
+// and its body limit drains an oversized body before answering. The server sets the library's
+// pre- and post-routing handlers itself.
 class GuardedServer : public httplib::Server {
 public:
     // Receives the answers the front gives itself: method, decoded path, status.
