@@ -643,11 +643,18 @@ void DriveStandin::get(const Call& call, const QString& id, httplib::Response& r
                                "parameter"};
         // Sent from the store's file as it is read: a large file is never copied into memory.
         const std::shared_ptr<DriveContent> content = m_files.openContent(call.account.sub, file.id);
-        // The listener sends the one range asked for, if any, as the vendor does.
-        response.status = call.http.ranges.empty() ? 200 : 206;
+        response.status = 200;
         if (!content || content->size() == 0) {
             response.set_content(std::string(), file.mimeType.toStdString());
             return;
+        }
+        // The listener sends the one range asked for, if any, as the vendor does; one that starts
+        // past the end, or asks for no bytes of the end, is refused.
+        if (!call.http.ranges.empty()) {
+            const auto [first, last] = call.http.ranges.front();
+            if (first >= content->size() || (first < 0 && last <= 0))
+                throw DriveFailure{416, "Request range not satisfiable", "requestedRangeNotSatisfiable"};
+            response.status = 206;
         }
         response.set_content_provider(size_t(content->size()), file.mimeType.toStdString(),
                                       [content](size_t offset, size_t length, httplib::DataSink& sink) {

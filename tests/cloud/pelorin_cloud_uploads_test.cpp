@@ -116,6 +116,11 @@ TEST(PelorinCloudUploads, A200MiBUploadIsStoredAsItArrivesWithinAPieceOfMemory)
             expected += uploadByteAt(filler, i);
         EXPECT_EQ(range->body, expected);
     }
+    httplib::Client client("127.0.0.1", program.port);
+    const httplib::Result beyond = client.Get(
+        path, {{"Authorization", "Bearer " + accessToken}, {"Range", "bytes=" + std::to_string(kUploadedBytes) + "-"}});
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->status, 416);
     EXPECT_TRUE(program.answersOrdinaryCall());
 }
 
