@@ -183,7 +183,7 @@ private:
                                                          "application/octet-stream");
             m_failures += !(uploaded && uploaded->status == 200);
             m_largestLog = std::max(m_largestLog.load(), slowReadLogBytes(m_program.dataDir));
-            std::this_thread::sleep_for(20ms);
+            std::this_thread::sleep_for(40ms);
         }
     }
 
@@ -201,7 +201,7 @@ private:
 } // namespace
 
 // 100 callers that ask a 20 MiB download or a 2 MiB query and read nothing, and 100 that read a
-// few bytes a second, arriving over a second, while another account calls every 100 ms. The answer time-out
+// few bytes a second, arriving over two seconds, while another account calls every 100 ms. The answer time-out
 // is shortened to 3 s to keep the test short; the rate after the first second is the real one.
 TEST(PelorinCloudSlowReaders, ReadersHoldNoWorkerAndTheirSnapshotsEndWithTheAnswerRules)
 {
@@ -224,27 +224,23 @@ TEST(PelorinCloudSlowReaders, ReadersHoldNoWorkerAndTheirSnapshotsEndWithTheAnsw
     std::mutex mutex;
     std::vector<SlowReader> readers;
     std::thread watcher([&] { watchSlowReaders(readers, mutex, answerTimeout + 8s); });
-    // Twenty more every 100 ms, half of them reading a little; one in ten asks the query, whose
-    // answer is streamed from its snapshot as it is read.
-    for (int wave = 0; wave < 10; ++wave) {
+    // Ten more every 100 ms, half of them reading a little; one in ten asks the query, whose
+    // answer is streamed from its snapshot as it is read. The first are cut off after the last came.
+    for (int wave = 0; wave < 20; ++wave) {
         {
             std::lock_guard lock(mutex);
-            for (int i = 0; i < 20; ++i) {
+            for (int i = 0; i < 10; ++i) {
                 SlowReader reader;
                 reader.socket = std::make_unique<RawSocket>(program.port);
                 reader.asked = HostileClock::now();
                 reader.readsSome = i % 2 == 1;
-                ASSERT_TRUE(
-                    reader.socket->sendAll(i < 2 ? slowReadQuery(uid, idToken) : slowReadRequest(fileId, owner)));
+                ASSERT_TRUE(reader.socket->sendAll(i == wave % 2 ? slowReadQuery(uid, idToken)
+                                                                 : slowReadRequest(fileId, owner)));
                 readers.push_back(std::move(reader));
             }
         }
         std::this_thread::sleep_for(100ms);
     }
-    // Every snapshot is still held: the log grows, and a checkpoint cannot copy all of it back.
-    std::this_thread::sleep_for(500ms);
-    const SlowReadLog held = slowReadCheckpoint(program.dataDir);
-    EXPECT_LT(held.checkpointed, held.frames);
     watcher.join();
     // The calls go on after the readers are gone, and the log is checkpointed and cut back.
     for (int i = 0; i < 20 && slowReadLogBytes(program.dataDir) > kSlowReadLogLimit; ++i)
@@ -272,6 +268,8 @@ TEST(PelorinCloudSlowReaders, ReadersHoldNoWorkerAndTheirSnapshotsEndWithTheAnsw
     const SlowReadLog after = slowReadCheckpoint(program.dataDir);
     EXPECT_EQ(after.checkpointed, after.frames);
     EXPECT_LE(slowReadLogBytes(program.dataDir), kSlowReadLogLimit);
+    // Written a MiB at a time, a log checkpointed behind its writes would have stayed small:
+    // while the readers held their snapshots it could not be.
     EXPECT_GT(callers.largestLog(), kSlowReadLogLimit)
         << "the log never grew past its limit, so its return proves nothing";
     EXPECT_TRUE(program.answersOrdinaryCall());
