@@ -99,7 +99,8 @@ public:
     static QString databaseFileName() { return QStringLiteral("cloud.db"); }
 
 private:
-    // Reads the body of a POST, PUT, PATCH or DELETE, at most its route's cap of it, then dispatches.
+    // Reads the body of a POST, PUT, PATCH or DELETE, at most its route's cap of it (a drive
+    // upload's into a spool file as it arrives), then dispatches.
     void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     // upload: a drive upload's body, spooled by receive().
     void dispatch(const httplib::Request& request, httplib::Response& response, const UploadSpool* upload = nullptr);
