@@ -1,7 +1,8 @@
 // A signed-in callable function on one kept-alive connection, as the program's client calls it,
 // beside a bare server of the same HTTP library answering the same body on a kept-alive
 // connection too: the cost of pelorin-cloud's front, workers, token check and function over the
-// library's own thread-per-connection serving. Both servers run in this process on loopback, so
+// library's own thread-per-connection serving. A second pair asks a path no service serves, so
+// that the listener's part shows apart from the function's. Both servers run in this process on loopback, so
 // the CPU time is the client's and the server's together. The ratio printed is of times per call
 // (pelorin-cloud's over the bare server's); the calls per second compare as its inverse.
 
@@ -23,6 +24,8 @@ namespace {
 using namespace pelorin;
 
 const std::string kKeptAlivePath = "/europe-west1-pelorin-local.cloudfunctions.net/getAccountAccess";
+// A host no stand-in serves: pelorin-cloud answers it 404 "Not Found".
+const std::string kKeptAliveUnservedPath = "/unserved.invalid/ping";
 // The size of a typical call's data: a crew member's few fields.
 const std::string kKeptAliveBody = R"({"data":{"action":"list","workspaceId":"ws-0123456789","note":")"
     + std::string(200, 'x') + R"("}})";
@@ -88,6 +91,10 @@ public:
         m_server.Post(kKeptAlivePath, [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(m_answer, m_answerType.c_str());
         });
+        m_server.Get(kKeptAliveUnservedPath, [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("Not Found", "text/plain; charset=utf-8");
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -115,20 +122,32 @@ KeptAliveCloud& keptAliveCloud()
     return cloud;
 }
 
-void keptAliveCalls(benchmark::State& state, int port, const httplib::Headers& headers)
+// The signed-in call, or a GET of a path no service serves (answered 404 with a short text).
+enum class KeptAliveCall { Callable, Unserved };
+
+void keptAliveCalls(benchmark::State& state, int port, KeptAliveCall call)
 {
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
     // As the program's own client does (Qt's sets it): a request's body follows its head at once.
     client.set_tcp_nodelay(true);
+    const httplib::Headers& headers = keptAliveCloud().headers();
     for (auto _ : state) {
-        const httplib::Result result = client.Post(kKeptAlivePath, headers, kKeptAliveBody, "application/json");
-        if (!result || result->status != 200) {
+        const httplib::Result result = call == KeptAliveCall::Callable
+            ? client.Post(kKeptAlivePath, headers, kKeptAliveBody, "application/json")
+            : client.Get(kKeptAliveUnservedPath, headers);
+        if (!result || result->status != (call == KeptAliveCall::Callable ? 200 : 404)) {
             state.SkipWithError("The call failed.");
             return;
         }
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+KeptAliveBareServer& keptAliveBare()
+{
+    static KeptAliveBareServer bare(keptAliveCloud().answer(), keptAliveCloud().answerType());
+    return bare;
 }
 
 void benchKeptAliveCallable(benchmark::State& state)
@@ -138,19 +157,30 @@ void benchKeptAliveCallable(benchmark::State& state)
         state.SkipWithError("The server did not answer the signed-in call.");
         return;
     }
-    keptAliveCalls(state, cloud.port(), cloud.headers());
+    keptAliveCalls(state, cloud.port(), KeptAliveCall::Callable);
 }
 
 void benchKeptAliveBare(benchmark::State& state)
 {
-    static KeptAliveBareServer bare(keptAliveCloud().answer(), keptAliveCloud().answerType());
-    keptAliveCalls(state, bare.port(), keptAliveCloud().headers());
+    keptAliveCalls(state, keptAliveBare().port(), KeptAliveCall::Callable);
+}
+
+void benchKeptAliveUnserved(benchmark::State& state)
+{
+    keptAliveCalls(state, keptAliveCloud().port(), KeptAliveCall::Unserved);
+}
+
+void benchKeptAliveBareUnserved(benchmark::State& state)
+{
+    keptAliveCalls(state, keptAliveBare().port(), KeptAliveCall::Unserved);
 }
 
 } // namespace
 
 BENCHMARK(benchKeptAliveCallable)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(benchKeptAliveBare)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(benchKeptAliveUnserved)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(benchKeptAliveBareUnserved)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
@@ -158,5 +188,8 @@ int main(int argc, char** argv)
     return bench::runPairedBenchmarks(
         argc, argv,
         {{"signed-in callable, kept alive", "benchKeptAliveCallable/process_time/real_time",
-          "benchKeptAliveBare/process_time/real_time"}});
+          "benchKeptAliveBare/process_time/real_time"},
+         // The listener alone: pelorin-cloud's front, workers and routing, no function or token.
+         {"unserved path, kept alive", "benchKeptAliveUnserved/process_time/real_time",
+          "benchKeptAliveBareUnserved/process_time/real_time"}});
 }
