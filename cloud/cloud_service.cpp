@@ -7,6 +7,7 @@
 #include "cloud/route_caps.h"
 #include "cloud/standins/vendor_http.h"
 #include "cloud/token_secret.h"
+#include "cloud/upload_spool.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -41,6 +42,13 @@ std::optional<std::pair<std::string, std::string>> splitVendorTarget(const std::
     return std::pair{host, slash == std::string::npos ? std::string("/") : target.substr(slash)};
 }
 
+void answerInternalError(httplib::Response& response)
+{
+    response = httplib::Response();
+    response.status = 500;
+    response.set_content("Internal Server Error", "text/plain; charset=utf-8");
+}
+
 void answerNotFound(httplib::Response& response)
 {
     response.status = 404;
@@ -58,6 +66,11 @@ QString printable(const std::string& text)
     return out;
 }
 
+GuardedServerLimits serverLimits(const CloudServiceOptions& options)
+{
+    return {options.headTimeout, options.maxBodyBytes, options.answerTimeout, options.idleTimeout};
+}
+
 // Set by a handler that logged its request; the listener's logger then skips it. The listener
 // runs a request's handler and its logger on one thread.
 thread_local bool t_loggedBeforeAnswer = false;
@@ -69,9 +82,10 @@ CloudService::CloudService(CloudServiceOptions options)
       m_issuer(TokenSecret::checked(m_options.tokenSecret, QStringLiteral("the server's options")), m_options.project,
                &m_revocations),
       m_verifier(m_options.tokenSecret, m_options.project, &m_revocations), m_store(storePath(m_options.dataDir)),
-      m_router(m_functions, m_verifier), m_server({m_options.headTimeout, m_options.maxBodyBytes},
-                                                  [this](const std::string& method, const std::string& path,
-                                                         int status) { logRequest(method, path, status); })
+      m_router(m_functions, m_verifier),
+      m_server(serverLimits(m_options), [this](const std::string& method, const std::string& path, int status) {
+          logRequest(method, path, status);
+      })
 {
     m_store.setQuotas(m_options.quotas);
     m_standins = std::make_unique<Standins>(m_store, m_issuer, m_verifier, m_options.project, m_options.standins);
@@ -192,19 +206,32 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
         response.set_content("Unsupported Media Type", "text/plain; charset=utf-8");
         return;
     }
-    // A drive upload's body is a file, parsed by nothing: its token is checked before it is read.
+    // A drive upload's body is a file, parsed by nothing: its token is checked before it is read,
+    // and it goes to a file of its own as it arrives.
     const auto target = splitVendorTarget(request.path);
-    if (target && target->first == DriveStandin::host && DriveStandin::carriesFileContent(target->second)
-        && m_standins->drive().refuseUnauthorized(request, response))
+    const bool upload = target && target->first == DriveStandin::host
+        && DriveStandin::carriesFileContent(target->second);
+    if (upload && m_standins->drive().refuseUnauthorized(request, response))
         return;
     const size_t cap = routeBodyCap(request.path, m_options.maxBodyBytes);
+    std::optional<UploadSpool> spool;
+    try {
+        if (upload)
+            spool.emplace(m_options.dataDir, cap);
+    } catch (const StateError&) {
+        return answerInternalError(response);
+    }
     bool tooLarge = false;
     bool complete = false;
     std::string body;
     bool lengthOk = false;
     const qulonglong declared
         = QByteArray::fromStdString(request.get_header_value("Content-Length")).toULongLong(&lengthOk);
-    if (lengthOk) {
+    if (spool) {
+        complete = reader([&](const char* data, size_t length) { return spool->append(data, length); })
+            && spool->finish();
+        tooLarge = spool->tooLarge();
+    } else if (lengthOk) {
         // The front refused a declared length above the cap: hold the body in one allocation.
         tooLarge = declared > cap;
         if (!tooLarge) {
@@ -231,6 +258,9 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
         response.set_content("Payload Too Large", "text/plain; charset=utf-8");
         return;
     }
+    // The body's own file could not take it: the server's fault, not the caller's.
+    if (spool && spool->failed())
+        return answerInternalError(response);
     if (!complete) {
         response.status = 400;
         response.set_content("Bad Request", "text/plain; charset=utf-8");
@@ -238,16 +268,16 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
     }
     httplib::Request withBody = request;
     withBody.body = std::move(body);
-    dispatch(withBody, response);
+    dispatch(withBody, response, spool ? &*spool : nullptr);
 }
 
-void CloudService::dispatch(const httplib::Request& request, httplib::Response& response)
+void CloudService::dispatch(const httplib::Request& request, httplib::Response& response, const UploadSpool* upload)
 {
     const auto target = splitVendorTarget(request.path);
     if (!target)
         return answerNotFound(response);
     try {
-        const HostRequest hostRequest{request, target->first, target->second};
+        const HostRequest hostRequest{request, target->first, target->second, upload};
         if (refuseHostileJsonBody(hostRequest, response))
             return;
         const FaultHooks::Plan faults = m_faults.take(hostRequest.host, request.method, hostRequest.path, request.body);
@@ -276,9 +306,7 @@ void CloudService::dispatch(const httplib::Request& request, httplib::Response& 
         answerInvalidJsonBody(target->first, "Invalid JSON payload received. A value has the wrong type.", response);
     } catch (...) {
         // Details stay on the server; the caller sees a plain failure.
-        response = httplib::Response();
-        response.status = 500;
-        response.set_content("Internal Server Error", "text/plain; charset=utf-8");
+        answerInternalError(response);
     }
 }
 

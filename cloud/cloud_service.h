@@ -51,6 +51,10 @@ struct CloudServiceOptions {
     VendorCalls vendorCalls;
     // What a workspace or an account may keep (see StoreQuotas).
     StoreQuotas quotas;
+    // An answer must be read whole within this time (and at minAnswerBytesPerSecond after its first second).
+    std::chrono::milliseconds answerTimeout = defaultAnswerTimeout;
+    // A kept-alive connection waits this long for its next request.
+    std::chrono::milliseconds idleTimeout = defaultIdleTimeout;
 };
 
 // pelorin-cloud: the storage, the token keys, the function and host registries, the vendor
@@ -95,9 +99,11 @@ public:
     static QString databaseFileName() { return QStringLiteral("cloud.db"); }
 
 private:
-    // Reads the body of a POST, PUT, PATCH or DELETE, at most its route's cap of it, then dispatches.
+    // Reads the body of a POST, PUT, PATCH or DELETE, at most its route's cap of it (a drive
+    // upload's into a spool file as it arrives), then dispatches.
     void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
-    void dispatch(const httplib::Request& request, httplib::Response& response);
+    // upload: a drive upload's body, spooled by receive().
+    void dispatch(const httplib::Request& request, httplib::Response& response, const UploadSpool* upload = nullptr);
     void logBeforeAnswer(const httplib::Request& request, const httplib::Response& response) const;
     void logRequest(const httplib::Request& request, int status) const;
     void logRequest(const std::string& method, const std::string& path, int status) const;

@@ -76,6 +76,17 @@ struct SettingsOptions {
         QStringLiteral("Seconds a caller has to send a request's line and headers (default %1).")
             .arg(defaultRequestHeadTimeout.count() / 1000),
         QStringLiteral("SECONDS"), QString::number(defaultRequestHeadTimeout.count() / 1000)};
+    QCommandLineOption answerTimeout{
+        QStringLiteral("answer-timeout"),
+        QStringLiteral(
+            "Seconds a caller has to read an answer whole (default %1); it must also read 64 KiB a second after the first.")
+            .arg(defaultAnswerTimeout.count() / 1000),
+        QStringLiteral("SECONDS"), QString::number(defaultAnswerTimeout.count() / 1000)};
+    QCommandLineOption idleTimeout{
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds a kept-alive connection waits for its next request (default %1).")
+            .arg(defaultIdleTimeout.count() / 1000),
+        QStringLiteral("SECONDS"), QString::number(defaultIdleTimeout.count() / 1000)};
     // The quotas' help texts say what each default leaves room for.
     QCommandLineOption recordsQuota{
         QStringLiteral("quota-shared-records"),
@@ -166,6 +177,8 @@ struct SettingsOptions {
                            signInEmail,
                            maxBodyBytes,
                            headTimeout,
+                           answerTimeout,
+                           idleTimeout,
                            recordsQuota,
                            recordBytesQuota,
                            attachmentBytesQuota,
@@ -270,6 +283,14 @@ CloudSettings CloudSettings::fromArguments(const QStringList& arguments)
     if (!ok || headSeconds < 1 || headSeconds > 300)
         throw ArgumentError(QStringLiteral("Invalid head time-out: ") + parser.value(options.headTimeout));
     settings.headTimeout = std::chrono::seconds(headSeconds);
+    const int answerSeconds = parser.value(options.answerTimeout).toInt(&ok);
+    if (!ok || answerSeconds < 1 || answerSeconds > 3600)
+        throw ArgumentError(QStringLiteral("Invalid answer time-out: ") + parser.value(options.answerTimeout));
+    settings.answerTimeout = std::chrono::seconds(answerSeconds);
+    const int idleSeconds = parser.value(options.idleTimeout).toInt(&ok);
+    if (!ok || idleSeconds < 1 || idleSeconds > 300)
+        throw ArgumentError(QStringLiteral("Invalid idle time-out: ") + parser.value(options.idleTimeout));
+    settings.idleTimeout = std::chrono::seconds(idleSeconds);
     settings.quotas.sharedRecordsPerWorkspace = quotaFrom(parser, options.recordsQuota);
     settings.quotas.sharedRecordBytesPerWorkspace = quotaFrom(parser, options.recordBytesQuota);
     settings.quotas.attachmentBytesPerWorkspace = quotaFrom(parser, options.attachmentBytesQuota);

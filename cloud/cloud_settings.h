@@ -20,6 +20,8 @@ struct CloudSettings {
     bool allowRemote = false;
     size_t maxBodyBytes = defaultMaxBodyBytes;
     std::chrono::milliseconds headTimeout = defaultRequestHeadTimeout;
+    std::chrono::milliseconds answerTimeout = defaultAnswerTimeout;
+    std::chrono::milliseconds idleTimeout = defaultIdleTimeout;
     bool printPort = false;
     bool verbose = false; // request lines on the standard error instead of the data folder's log
     bool showHelp = false;
@@ -31,9 +33,9 @@ struct CloudSettings {
     // local application-data folder. Throws ArgumentError for an unknown option, a bad port or
     // project, or a listening address that is not loopback without --allow-remote; also for
     // an unreadable client-secret file, a token lifetime out of range, an e-mail without "@", a
-    // body cap that is not a whole number of bytes from 1 KiB to maxStorableBytes, or a head
-    // time-out that is not a whole number of seconds from 1 to 300, or a quota that is not a
-    // whole number from 1 on.
+    // body cap that is not a whole number of bytes from 1 KiB to maxStorableBytes, a head or
+    // idle time-out that is not a whole number of seconds from 1 to 300, an answer time-out not
+    // one from 1 to 3600, or a quota that is not a whole number from 1 on.
     static CloudSettings fromArguments(const QStringList& arguments);
     static QString usage();
 };

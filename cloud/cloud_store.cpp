@@ -32,7 +32,7 @@ CloudStore::Snapshot::Snapshot(CloudStore& store, Database db) : m_store(store),
 CloudStore::Snapshot::~Snapshot()
 {
     try {
-        m_db.executeScript(QStringLiteral("COMMIT"));
+        m_db.execute(QStringLiteral("COMMIT"));
         m_store.giveBack(std::move(m_db));
     } catch (const DatabaseError&) {
         // The connection is dropped with the snapshot; the next one opens afresh.
@@ -56,8 +56,8 @@ std::unique_ptr<CloudStore::Snapshot> CloudStore::snapshot()
         db->executeScript(QStringLiteral("PRAGMA query_only = 1"));
     }
     // A deferred transaction takes its snapshot at its first read: read once now, so that the
-    // snapshot is of this moment.
-    db->executeScript(QStringLiteral("BEGIN"));
+    // snapshot is of this moment. Both statements stay prepared on the reader for the next one.
+    db->execute(QStringLiteral("BEGIN"));
     db->scalar(QStringLiteral("SELECT 1 FROM sqlite_schema LIMIT 1"));
     return std::unique_ptr<Snapshot>(new Snapshot(*this, std::move(*db)));
 }

@@ -19,6 +19,8 @@ using GuardedClock = std::chrono::steady_clock;
 
 // How often a waiting stream looks at the halt flag.
 constexpr std::chrono::milliseconds guardedStreamSlice{100};
+// Smaller writes gather in the outbox, so that a head and a short body leave in one send.
+constexpr size_t guardedStreamGathered = 64 * 1024;
 
 void guardedStreamAddress(const sockaddr_storage& address, std::string& ip, int& port)
 {
@@ -37,10 +39,15 @@ void guardedStreamAddress(const sockaddr_storage& address, std::string& ip, int&
 
 } // namespace
 
-GuardedStream::GuardedStream(int socket, std::string received, GuardedClock::time_point bodyStart,
+GuardedStream::GuardedStream(GuardedConnection& connection, GuardedClock::time_point bodyStart,
                              const std::atomic<bool>& halted)
-    : m_socket(socket), m_received(std::move(received)), m_bodyStart(bodyStart), m_halted(halted)
+    : m_connection(connection), m_bodyStart(bodyStart), m_halted(halted)
 {
+}
+
+GuardedStream::~GuardedStream()
+{
+    m_connection.received().erase(0, m_receivedOffset);
 }
 
 GuardedClock::time_point GuardedStream::readDeadline() const
@@ -56,7 +63,7 @@ bool GuardedStream::waitFor(short events, GuardedClock::time_point deadline) con
         if (now >= deadline)
             return false;
         const auto slice = std::min<GuardedClock::duration>(deadline - now, guardedStreamSlice);
-        pollfd entry{m_socket, events, 0};
+        pollfd entry{m_connection.socket(), events, 0};
         const int ready = ::poll(&entry, 1, int(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
         if (ready > 0)
             return true;
@@ -68,57 +75,63 @@ bool GuardedStream::waitFor(short events, GuardedClock::time_point deadline) con
 
 bool GuardedStream::is_readable() const
 {
-    return m_receivedOffset < m_received.size() || waitFor(POLLIN, readDeadline());
+    return m_receivedOffset < m_connection.received().size() || waitFor(POLLIN, readDeadline());
 }
 
 bool GuardedStream::is_writable() const
 {
-    return waitFor(POLLOUT, GuardedClock::now() + writeTimeout);
+    return !m_halted;
 }
 
 ssize_t GuardedStream::read(char* ptr, size_t size)
 {
-    if (m_receivedOffset == m_received.size()) {
+    std::string& received = m_connection.received();
+    if (m_receivedOffset == received.size()) {
+        // Whatever was written so far (a "100 Continue") must be out before the caller sends.
+        if (!m_connection.flushOutbox())
+            return -1;
         // The library asks for a few KiB at a time: take what the socket holds in larger reads,
         // and wait only when it holds nothing.
-        m_received.resize(readBytes);
+        received.resize(readBytes);
         m_receivedOffset = 0;
         for (;;) {
-            const ssize_t count = ::recv(m_socket, m_received.data(), m_received.size(), MSG_DONTWAIT);
+            const ssize_t count = ::recv(socket(), received.data(), received.size(), MSG_DONTWAIT);
             if (count > 0) {
-                m_received.resize(size_t(count));
+                received.resize(size_t(count));
                 m_bodyBytes += size_t(count);
                 break;
             }
             if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
                 || !waitFor(POLLIN, readDeadline())) {
-                m_received.clear();
+                received.clear();
                 return count == 0 ? 0 : -1;
             }
         }
     }
-    const size_t count = std::min(size, m_received.size() - m_receivedOffset);
-    std::memcpy(ptr, m_received.data() + m_receivedOffset, count);
+    const size_t count = std::min(size, received.size() - m_receivedOffset);
+    std::memcpy(ptr, received.data() + m_receivedOffset, count);
     m_receivedOffset += count;
+    m_connection.took(count);
     return ssize_t(count);
 }
 
 ssize_t GuardedStream::write(const char* ptr, size_t size)
 {
-    for (;;) {
-        if (!is_writable())
-            return -1;
-        const ssize_t count = ::send(m_socket, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (count >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return count;
-    }
+    if (m_halted)
+        return -1;
+    std::string& outbox = m_connection.outbox();
+    if (outbox.size() + size < guardedStreamGathered)
+        outbox.append(ptr, size);
+    else if (!m_connection.send(ptr, size))
+        return -1;
+    return ssize_t(size);
 }
 
 void GuardedStream::get_remote_ip_and_port(std::string& ip, int& port) const
 {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    if (::getpeername(socket(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
         guardedStreamAddress(address, ip, port);
 }
 
@@ -126,7 +139,7 @@ void GuardedStream::get_local_ip_and_port(std::string& ip, int& port) const
 {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    if (::getsockname(socket(), reinterpret_cast<sockaddr*>(&address), &length) == 0)
         guardedStreamAddress(address, ip, port);
 }
 

@@ -10,11 +10,15 @@
 
 namespace pelorin::cloud {
 
+class UploadSpool;
+
 // One request to a vendor host, as it arrived at http://127.0.0.1:PORT/<host>/<path>.
 struct HostRequest {
     const httplib::Request& http; // method, headers, query parameters, body
     std::string host; // lower case, e.g. "www.googleapis.com"
     std::string path; // the vendor's own path, from its "/", e.g. "/drive/v3/files"
+    // A drive upload's body, written to a file as it arrived; http.body is empty then.
+    const UploadSpool* upload = nullptr;
 };
 
 // Answers a request to its host; returns false when the path is not one it serves (the

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace pelorin;
@@ -39,6 +40,17 @@ sigset_t shutdownSignals()
     return set;
 }
 
+// Every connection, and every store snapshot an answer is read from, takes descriptors: a few
+// hundred slow readers must not reach the usual soft limit of 1024 before the server's own caps.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 // How long a stop waits for running handlers before the process ends regardless.
 constexpr std::chrono::milliseconds shutdownGrace{1500};
 
@@ -60,6 +72,8 @@ int serve(const cloud::CloudSettings& settings, const sigset_t& stopSignals)
         settings.headTimeout,
         settings.vendorCalls,
         settings.quotas,
+        settings.answerTimeout,
+        settings.idleTimeout,
     });
     const int port = service.bind(settings.host, settings.port);
     dataFolderLock.recordPort(port);
@@ -123,6 +137,7 @@ int main(int argc, char** argv)
         printLine(stdout, cloud::CloudSettings::usage());
         return 0;
     }
+    raiseDescriptorLimit();
     try {
         return serve(settings, stopSignals);
     } catch (const std::exception& error) {

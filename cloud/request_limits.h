@@ -53,6 +53,19 @@ inline constexpr size_t maxRequestHeadBytes = 64 * 1024;
 inline constexpr size_t minBodyBytesPerSecond = 64 * 1024;
 inline constexpr std::chrono::milliseconds bodyRateGrace{1000};
 
+// An answer must be taken at this rate on average after its first second, as bodies must be
+// sent, and whole within the answer time-out (pelorin-cloud --answer-timeout); otherwise the
+// connection is reset and what the answer reads from (a snapshot of the store) let go, so that
+// no snapshot outlives the time-out and the write-ahead log is checkpointed behind it. The
+// largest answers Pelorin reads (a 200 MiB backup download, a shared boat's records) take a
+// second or two on loopback; two minutes leave room for a loaded machine.
+inline constexpr size_t minAnswerBytesPerSecond = 64 * 1024;
+inline constexpr std::chrono::milliseconds answerRateGrace{1000};
+inline constexpr std::chrono::milliseconds defaultAnswerTimeout{120000};
+// A kept-alive connection waits this long for its caller's next request (pelorin-cloud
+// --idle-timeout); then it is closed.
+inline constexpr std::chrono::milliseconds defaultIdleTimeout{5000};
+
 // The shape a JSON request body may have, checked before any document is built from it.
 inline constexpr size_t maxJsonObjectMembers = 10000;
 inline constexpr size_t maxJsonArrayValues = 100000;

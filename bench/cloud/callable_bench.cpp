@@ -1,5 +1,6 @@
-// An authenticated callable function over HTTP, as the program calls it: one connection per
-// call, a signed-in caller, a small answer. The server is a pelorin-cloud program of its own
+// An authenticated callable function over HTTP on a new connection per call, as a caller that
+// keeps no connection calls it: a signed-in caller, a small answer (kept_alive_bench measures the
+// program's own way, on a kept-alive connection). The server is a pelorin-cloud program of its own
 // (PELORIN_BENCH_SERVER, else the one built beside this benchmark), so that two builds of the
 // server, before and after a change, are measured by one client.
 

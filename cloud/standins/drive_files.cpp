@@ -1,5 +1,6 @@
 #include "cloud/standins/drive_files.h"
 
+#include "app/core/errors.h"
 #include "cloud/standins/first_backup.h"
 #include "cloud/standins/vendor_http.h"
 
@@ -226,12 +227,36 @@ void DriveFiles::requireRoom(Database& db, const QString& owner)
         throw DriveStorageFull{};
 }
 
-void DriveFiles::storeContent(Database& db, const QString& id, const QByteArray& content)
+void DriveFiles::storeContent(Database& db, const QString& id, const DriveBytes& content)
 {
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO drive_contents (file_id, content) VALUES (?, ?)"), {id, content});
+    // A zero blob takes no memory: its pages are written as they are filled below.
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO drive_contents (file_id, content) VALUES (?, zeroblob(?))"),
+               {id, content.size()});
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (content.size() > 0) {
+        const qint64 row
+            = db.scalar(QStringLiteral("SELECT rowid FROM drive_contents WHERE file_id = ?"), {id}).toInt();
+        sqlite3_blob* blob = nullptr;
+        if (sqlite3_blob_open(db.handle(), "main", "drive_contents", "content", row, 1, &blob) != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            db.throwError(sqlite3_errcode(db.handle()));
+        }
+        int offset = 0;
+        const bool stored = content.eachPiece([&](const char* data, qint64 length) {
+            md5.addData(QByteArrayView(data, length));
+            const bool written = sqlite3_blob_write(blob, data, int(length), offset) == SQLITE_OK;
+            offset += int(length);
+            return written;
+        });
+        sqlite3_blob_close(blob);
+        if (!stored)
+            throw StateError(QStringLiteral("The file's content could not be stored."));
+    }
+    db.execute(QStringLiteral("UPDATE drive_files SET md5 = ? WHERE id = ?"),
+               {QString::fromLatin1(md5.result().toHex()), id});
 }
 
-DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& content)
+DriveFile DriveFiles::create(DriveFile file, const std::optional<DriveBytes>& content)
 {
     return m_store.inTransaction([&](Database& db) {
         file.id = newDriveFileId();
@@ -239,7 +264,7 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
         file.createdMs = vendor::nowMs();
         if (file.modifiedMs == 0)
             file.modifiedMs = file.createdMs;
-        const QByteArray bytes = content.value_or(QByteArray());
+        const DriveBytes bytes = content.value_or(DriveBytes(QByteArray()));
         db.execute(
             QStringLiteral(
                 "INSERT INTO drive_files (id, owner, name, mime_type, parent, app_properties, properties, description,"
@@ -248,11 +273,9 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
             {file.id, file.owner, file.name, file.mimeType, driveParentValue(file.parent),
              QString::fromStdString(file.appProperties.dump()), QString::fromStdString(file.properties.dump()),
              SqlValue(file.description), file.version, file.createdMs, file.modifiedMs, file.trashed,
-             file.isFolder() ? 0 : qint64(bytes.size()),
-             file.isFolder() ? QString()
-                             : QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
-             nextChangeSeq(db)});
-        // The size is in the row already: a file too large is refused before its bytes are written.
+             file.isFolder() ? 0 : bytes.size(), QString(), nextChangeSeq(db)});
+        // The size is in the row already: a file too large is refused before its bytes are written;
+        // metadata counts as content does, so a folder is checked too.
         requireRoom(db, file.owner);
         if (!file.isFolder())
             storeContent(db, file.id, bytes);
@@ -263,7 +286,7 @@ DriveFile DriveFiles::create(DriveFile file, const std::optional<QByteArray>& co
     });
 }
 
-DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArray>& content)
+DriveFile DriveFiles::update(const DriveFile& file, const std::optional<DriveBytes>& content)
 {
     return m_store.inTransaction([&](Database& db) {
         const int changed = db.execute(
@@ -275,10 +298,8 @@ DriveFile DriveFiles::update(const DriveFile& file, const std::optional<QByteArr
              QString::fromStdString(file.properties.dump()), SqlValue(file.description), file.modifiedMs, file.trashed,
              nextChangeSeq(db), file.owner, file.id});
         if (content && changed > 0)
-            db.execute(QStringLiteral("UPDATE drive_files SET size = ?, md5 = ? WHERE owner = ? AND id = ?"),
-                       {qint64(content->size()),
-                        QString::fromLatin1(QCryptographicHash::hash(*content, QCryptographicHash::Md5).toHex()),
-                        file.owner, file.id});
+            db.execute(QStringLiteral("UPDATE drive_files SET size = ? WHERE owner = ? AND id = ?"),
+                       {content->size(), file.owner, file.id});
         // Metadata counts as content does: a change that takes the drive past its quota is kept
         // no more than a file that does.
         requireRoom(db, file.owner);

@@ -3,6 +3,7 @@
 #include "app/store/statement.h"
 #include "cloud/cloud_json.h"
 #include "cloud/cloud_store.h"
+#include "cloud/standins/drive_bytes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -87,7 +88,7 @@ struct DriveStorageFull { };
 
 // The drive stand-in's files in the server's store: the metadata in drive_files, the content of
 // each file in drive_contents. Every write bumps the file's version. Content handed in is only
-// read: the store makes the one copy the database holds.
+// read, a piece at a time, into the store's file: the store never holds it whole in memory.
 class DriveFiles {
 public:
     // With seedFirstBackup, a drive made on first use starts with the empty account's backup
@@ -104,10 +105,10 @@ public:
     std::unique_ptr<DriveContent> openContent(const QString& owner, const QString& id);
 
     // Stores a new file; id, version, times and sizes are set here and the stored file answered.
-    DriveFile create(DriveFile file, const std::optional<QByteArray>& content);
+    DriveFile create(DriveFile file, const std::optional<DriveBytes>& content);
     // Stores the changed metadata (and content, when given) of an existing file of the same
     // owner, with the next version; modifiedMs is taken as given.
-    DriveFile update(const DriveFile& file, const std::optional<QByteArray>& content);
+    DriveFile update(const DriveFile& file, const std::optional<DriveBytes>& content);
     // Removes the file and, for a folder, everything below it.
     void remove(const QString& owner, const QString& id);
     // True when folder is the file itself or one of the folders above it.
@@ -125,7 +126,9 @@ public:
 
 private:
     void seedFirstBackup(const QString& owner, const QString& rootId);
-    static void storeContent(Database& db, const QString& id, const QByteArray& content);
+    // Writes the content into the file's row piece by piece and sets its MD5; throws StateError
+    // when the content could not be read.
+    static void storeContent(Database& db, const QString& id, const DriveBytes& content);
     void requireRoom(Database& db, const QString& owner);
 
     CloudStore& m_store;

@@ -8,7 +8,9 @@
 #include "cloud/standins/field_mask.h"
 #include "cloud/standins/multipart_related.h"
 #include "cloud/standins/vendor_http.h"
+#include "cloud/request_limits.h"
 #include "cloud/streamed_answer.h"
+#include "cloud/upload_spool.h"
 
 #include <QDateTime>
 
@@ -22,6 +24,8 @@ namespace pelorin::cloud {
 
 struct DriveStandin::Call {
     const httplib::Request& http;
+    // The request's body: an upload's in its spool, any other in http.
+    const ByteSource& body;
     GoogleAccount account;
     QString rootId;
 };
@@ -388,9 +392,12 @@ Json applyDriveMetadata(DriveFile& file, const Json& metadata, bool creating, bo
 
 struct DriveUpload {
     Json metadata = Json::object();
-    std::optional<QByteArray> content;
+    std::optional<DriveBytes> content;
     std::string contentType;
 };
+
+// A multipart upload's metadata is JSON as a metadata request's body is, and capped the same.
+constexpr qint64 driveMetadataPartBytes = qint64(otherRouteMaxBodyBytes);
 
 Json driveMetadataFrom(std::string_view text)
 {
@@ -412,7 +419,23 @@ std::string driveMediaType(const std::string& header)
     return type.empty() ? "application/octet-stream" : type;
 }
 
-DriveUpload readDriveUpload(const httplib::Request& http, bool upload)
+// The content of a part of the body, read a piece at a time as the store takes it.
+DriveBytes drivePartBytes(const ByteSource& body, const MultipartPart& part)
+{
+    qint64 size = part.length;
+    // Base64 is decoded twice: once to know the size and that it is sound, then into the store.
+    if (part.base64) {
+        size = 0;
+        if (!eachMultipartPiece(part, body, [&size](const char*, qint64 length) {
+                size += length;
+                return true;
+            }))
+            throw DriveFailure{400, "Malformed multipart body.", "badContent"};
+    }
+    return DriveBytes(size, [&body, part](const auto& each) { return eachMultipartPiece(part, body, each); });
+}
+
+DriveUpload readDriveUpload(const httplib::Request& http, const ByteSource& body, bool upload)
 {
     DriveUpload result;
     if (!upload) {
@@ -420,19 +443,26 @@ DriveUpload readDriveUpload(const httplib::Request& http, bool upload)
         return result;
     }
     const std::string uploadType = http.get_param_value("uploadType");
-    // The content stays in the request's body until the store copies it.
+    // The content stays where the body is until the store copies it.
     if (uploadType == "media") {
-        result.content = QByteArray::fromRawData(http.body.data(), qsizetype(http.body.size()));
+        result.content = drivePartBytes(body, MultipartPart{{}, 0, body.size, false});
         result.contentType = driveMediaType(http.get_header_value("Content-Type"));
         return result;
     }
     if (uploadType == "multipart") {
-        const auto parts = parseMultipartRelated(http);
+        const auto parts = parseMultipartRelated(http.get_header_value("Content-Type"), body);
         if (!parts || parts->size() != 2)
             throw DriveFailure{400, "Malformed multipart body.", "badContent"};
-        result.metadata = driveMetadataFrom(
-            std::string_view(parts->at(0).body.constData(), size_t(parts->at(0).body.size())));
-        result.content = parts->at(1).body;
+        if (parts->at(0).length > driveMetadataPartBytes)
+            throw DriveFailure{400, "The metadata part is too large.", "badContent"};
+        std::string metadata;
+        if (!eachMultipartPiece(parts->at(0), body, [&metadata](const char* data, qint64 length) {
+                metadata.append(data, size_t(length));
+                return true;
+            }))
+            throw DriveFailure{400, "Malformed multipart body.", "badContent"};
+        result.metadata = driveMetadataFrom(metadata);
+        result.content = drivePartBytes(body, parts->at(1));
         result.contentType = driveMediaType(parts->at(1).contentType);
         return result;
     }
@@ -659,7 +689,8 @@ bool DriveStandin::serve(const HostRequest& request, httplib::Response& response
                                : route == Route::About ? driveAboutSchema()
                                                        : driveFileSchema());
         }
-        const Call call{request.http, grant.account, m_files.root(grant.account.sub).id};
+        const ByteSource body = request.upload ? request.upload->source() : byteSourceOf(request.http.body);
+        const Call call{request.http, body, grant.account, m_files.root(grant.account.sub).id};
 
         if (route == Route::List && method == "GET")
             list(call, response);
@@ -765,6 +796,14 @@ void DriveStandin::get(const Call& call, const QString& id, httplib::Response& r
             response.set_content(std::string(), file.mimeType.toStdString());
             return;
         }
+        // The listener sends the one range asked for, if any, as the vendor does; one that starts
+        // past the end, or asks for no bytes of the end, is refused.
+        if (!call.http.ranges.empty()) {
+            const auto [first, last] = call.http.ranges.front();
+            if (first >= content->size() || (first < 0 && last <= 0))
+                throw DriveFailure{416, "Request range not satisfiable", "requestedRangeNotSatisfiable"};
+            response.status = 206;
+        }
         response.set_content_provider(size_t(content->size()), file.mimeType.toStdString(),
                                       [content](size_t offset, size_t length, httplib::DataSink& sink) {
             std::string piece(std::min(length, streamedPieceBytes), '\0');
@@ -779,7 +818,7 @@ void DriveStandin::get(const Call& call, const QString& id, httplib::Response& r
 
 void DriveStandin::create(const Call& call, bool upload, httplib::Response& response)
 {
-    const DriveUpload body = readDriveUpload(call.http, upload);
+    const DriveUpload body = readDriveUpload(call.http, call.body, upload);
     DriveFile file;
     file.owner = call.account.sub;
     file.name = QStringLiteral("Untitled");
@@ -800,7 +839,7 @@ void DriveStandin::create(const Call& call, bool upload, httplib::Response& resp
 
 void DriveStandin::update(const Call& call, const QString& id, bool upload, httplib::Response& response)
 {
-    const DriveUpload body = readDriveUpload(call.http, upload);
+    const DriveUpload body = readDriveUpload(call.http, call.body, upload);
     m_files.atomically([&] {
         DriveFile file = existing(call, id);
         if (file.isRoot)

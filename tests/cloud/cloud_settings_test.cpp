@@ -39,13 +39,15 @@ TEST_F(CloudSettingsTest, DefaultsServeLoopbackOnAFreePort)
     EXPECT_FALSE(settings.standins.seedFirstBackup);
     EXPECT_TRUE(settings.standins.signInEmail.isEmpty());
     EXPECT_EQ(settings.maxBodyBytes, size_t(256) * 1024 * 1024);
+    EXPECT_EQ(settings.answerTimeout, std::chrono::seconds(120));
+    EXPECT_EQ(settings.idleTimeout, std::chrono::seconds(5));
 }
 
 TEST_F(CloudSettingsTest, EveryOptionIsRead)
 {
     const cloud::CloudSettings settings = settingsFrom(QStringLiteral(
         "--port 8123 --host ::1 --data-dir /tmp/pc --project demo-1 --token-secret-file /tmp/s --print-port --seed-first-backup"
-        " --sign-in-email demo@pelorin.local --max-body-bytes 1048576 --verbose"));
+        " --sign-in-email demo@pelorin.local --max-body-bytes 1048576 --verbose --answer-timeout 30 --idle-timeout 2"));
     EXPECT_EQ(settings.port, 8123);
     EXPECT_EQ(settings.host, QStringLiteral("::1"));
     EXPECT_EQ(settings.dataDir, QStringLiteral("/tmp/pc"));
@@ -56,6 +58,8 @@ TEST_F(CloudSettingsTest, EveryOptionIsRead)
     EXPECT_TRUE(settings.standins.seedFirstBackup);
     EXPECT_EQ(settings.standins.signInEmail, QStringLiteral("demo@pelorin.local"));
     EXPECT_EQ(settings.maxBodyBytes, size_t(1048576));
+    EXPECT_EQ(settings.answerTimeout, std::chrono::seconds(30));
+    EXPECT_EQ(settings.idleTimeout, std::chrono::seconds(2));
     EXPECT_TRUE(settingsFrom(QStringLiteral("--help")).showHelp);
 }
 
@@ -75,7 +79,9 @@ TEST_F(CloudSettingsTest, BadArgumentsAreRefused)
 {
     for (const char* arguments :
          {"--port 70000", "--port -1", "--port x", "--project Bad/Id", "--project", "--data-dir", "--bogus", "stray",
-          "--max-body-bytes 1023", "--max-body-bytes 1000000001", "--max-body-bytes 1e6", "--sign-in-email nobody"}) {
+          "--max-body-bytes 1023", "--max-body-bytes 1000000001", "--max-body-bytes 1e6", "--sign-in-email nobody",
+          "--answer-timeout 0", "--answer-timeout 3601", "--idle-timeout 0", "--idle-timeout 301",
+          "--idle-timeout 1.5"}) {
         SCOPED_TRACE(arguments);
         EXPECT_THROW(settingsFrom(QLatin1String(arguments)), ArgumentError);
     }

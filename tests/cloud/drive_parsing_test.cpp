@@ -77,37 +77,60 @@ TEST(DriveQueryTest, KeywordsPrecedenceAndEscapes)
 
 TEST(MultipartRelatedTest, SplitsMetadataAndMedia)
 {
-    const auto requestOf = [](const std::string& contentType, const std::string& body) {
-        httplib::Request request;
-        request.set_header("Content-Type", contentType);
-        request.body = body;
-        return request;
+    // Each part's content, decoded, as the drive stores it.
+    struct Parsed {
+        std::string contentType;
+        QByteArray content;
     };
-    const httplib::Request request = requestOf(
+    const auto parse = [](const std::string& contentType,
+                          const std::string& body) -> std::optional<std::vector<Parsed>> {
+        const cloud::ByteSource source = cloud::byteSourceOf(body);
+        const auto parts = cloud::parseMultipartRelated(contentType, source);
+        if (!parts)
+            return std::nullopt;
+        std::vector<Parsed> parsed;
+        for (const cloud::MultipartPart& part : *parts) {
+            Parsed one{part.contentType, {}};
+            if (!cloud::eachMultipartPiece(part, source, [&](const char* data, qint64 length) {
+                    one.content.append(data, length);
+                    return true;
+                }))
+                return std::nullopt;
+            parsed.push_back(one);
+        }
+        return parsed;
+    };
+    const auto parts = parse(
         "multipart/related; boundary=\"==b==\"",
         "preamble\r\n--==b==\r\nContent-Type: application/json\r\n\r\n{\"name\":\"a\"}\r\n--==b==\r\n"
         "Content-Type: image/jpeg\r\nContent-Transfer-Encoding: base64\r\n\r\nAAEC\r\n/w==\r\n--==b==--\r\n");
-    const auto parts = cloud::parseMultipartRelated(request);
     ASSERT_TRUE(parts);
     ASSERT_EQ(parts->size(), 2u);
     EXPECT_EQ(parts->at(0).contentType, "application/json");
-    EXPECT_EQ(parts->at(0).body, "{\"name\":\"a\"}");
+    EXPECT_EQ(parts->at(0).content, "{\"name\":\"a\"}");
     EXPECT_EQ(parts->at(1).contentType, "image/jpeg");
-    EXPECT_EQ(parts->at(1).body, QByteArray("\x00\x01\x02\xff", 4));
+    EXPECT_EQ(parts->at(1).content, QByteArray("\x00\x01\x02\xff", 4));
 
     // Binary content with line breaks of its own stays as it is.
-    const httplib::Request lfRequest = requestOf(
-        "multipart/related; boundary=xyz",
-        "--xyz\n\n{}\n--xyz\nContent-Type: text/plain\n\nline 1\r\nline 2\n\n--xyz--");
-    const auto lf = cloud::parseMultipartRelated(lfRequest);
+    const auto lf = parse("multipart/related; boundary=xyz",
+                          "--xyz\n\n{}\n--xyz\nContent-Type: text/plain\n\nline 1\r\nline 2\n\n--xyz--");
     ASSERT_TRUE(lf);
-    EXPECT_EQ(lf->at(0).body, "{}");
-    EXPECT_EQ(lf->at(1).body, "line 1\r\nline 2\n");
+    EXPECT_EQ(lf->at(0).content, "{}");
+    EXPECT_EQ(lf->at(1).content, "line 1\r\nline 2\n");
 
-    for (const char* body : {"no delimiter", "--xyz\r\nContent-Type: a\r\n\r\nunterminated", "--xyz\r\nno blank line"})
-        EXPECT_FALSE(cloud::parseMultipartRelated(requestOf("multipart/related; boundary=xyz", body))) << body;
-    EXPECT_FALSE(
-        cloud::parseMultipartRelated(requestOf("multipart/form-data; boundary=xyz", "--xyz\r\n\r\n{}\r\n--xyz--")));
+    // A part larger than a read of the body, its delimiter across two reads.
+    const std::string large(3 * 1024 * 1024 - 5, 'L');
+    const auto spread = parse("multipart/related; boundary=xyz",
+                              "--xyz\r\n\r\n{}\r\n--xyz\r\n\r\n" + large + "\r\n--xyz--");
+    ASSERT_TRUE(spread);
+    EXPECT_EQ(spread->at(1).content, QByteArray::fromStdString(large));
+
+    const std::string type = "multipart/related; boundary=xyz";
+    for (const char* body : {"no delimiter", "--xyz\r\nContent-Type: a\r\n\r\nunterminated", "--xyz\r\nno blank line",
+                             "--xyz\r\nContent-Transfer-Encoding: base64\r\n\r\nAA=\r\n--xyz--",
+                             "--xyz\r\nContent-Transfer-Encoding: base64\r\n\r\nAA==AAAA\r\n--xyz--"})
+        EXPECT_FALSE(parse(type, body)) << body;
+    EXPECT_FALSE(parse("multipart/form-data; boundary=xyz", "--xyz\r\n\r\n{}\r\n--xyz--"));
 }
 
 TEST(JsonNestingTest, CountsOnlyBracketsOutsideTexts)

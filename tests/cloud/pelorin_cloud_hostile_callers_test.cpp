@@ -1,6 +1,6 @@
 #include "cloud/request_limits.h"
-#include "tests/cloud/cloud_program.h"
 #include "tests/cloud/cloud_test_client.h"
+#include "tests/cloud/hostile_program.h"
 #include "tests/cloud/raw_http_exchange.h"
 #include "tests/cloud/standin_test_client.h"
 
@@ -21,63 +21,11 @@ namespace pelorin::test {
 namespace {
 
 using namespace std::chrono_literals;
-using HostileClock = std::chrono::steady_clock;
-
-const std::string kFunctionPath = "/europe-west1-pelorin-local.cloudfunctions.net/getAccountAccess";
+const std::string& kFunctionPath = kAccountAccessPath;
 const std::string kRegisterPath = "/ec.europa.eu/taxation_customs/vies/rest-api/check-vat-number";
 const std::string kCommitPath
     = "/firestore.googleapis.com/v1/projects/pelorin-local/databases/(default)/documents:commit";
 const std::string kUploadPath = "/www.googleapis.com/upload/drive/v3/files?uploadType=media";
-
-// The program, started and stopped with the test.
-class HostileProgram {
-public:
-    explicit HostileProgram(const QStringList& more = {})
-    {
-        dataDir = temp.filePath(QStringLiteral("data"));
-        port = startProgram(process, dataDir, more);
-    }
-    // How the server ended belongs to every test: a crash, a sanitizer's abort or report (an
-    // exit code other than 0) or a server that does not stop fails the test that started it.
-    ~HostileProgram()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(10000)) {
-                ADD_FAILURE() << "pelorin-cloud did not stop within 10 s of SIGTERM";
-                process.kill();
-                process.waitForFinished(10000);
-                return;
-            }
-        }
-        if (port > 0 && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)) {
-            ADD_FAILURE() << "pelorin-cloud ended "
-                          << (process.exitStatus() == QProcess::CrashExit
-                                  ? "by a crash"
-                                  : "with exit code " + std::to_string(process.exitCode()))
-                          << ": " << process.readAllStandardError().right(4000).toStdString();
-        }
-    }
-
-    qint64 resident() const { return residentKiB(process.processId()); }
-    // An ordinary signed-in call, answered 200.
-    bool answersOrdinaryCall(std::chrono::milliseconds* took = nullptr)
-    {
-        if (idToken.empty())
-            idToken = programIdToken(dataDir, QStringLiteral("uid-probe"), QStringLiteral("probe@example.com"));
-        const auto started = HostileClock::now();
-        const bool ok = callCloudFunction(port, kFunctionPath, nullptr, QString::fromStdString(idToken)).status == 200;
-        if (took)
-            *took = std::chrono::duration_cast<std::chrono::milliseconds>(HostileClock::now() - started);
-        return ok;
-    }
-
-    QTemporaryDir temp;
-    QString dataDir;
-    QProcess process;
-    int port = 0;
-    std::string idToken;
-};
 
 std::string postHead(const std::string& path, const std::string& framing, const std::string& extra = {})
 {
@@ -89,31 +37,6 @@ std::string lengthHead(const std::string& path, size_t length, const std::string
 {
     return postHead(path, "Content-Length: " + std::to_string(length) + "\r\n", extra);
 }
-
-// Samples a process's resident memory until stopped; the highest it saw.
-class ResidentPeak {
-public:
-    explicit ResidentPeak(const HostileProgram& program)
-        : m_sampler([this, &program] {
-              while (!m_stop) {
-                  m_peak = std::max(m_peak.load(), program.resident());
-                  std::this_thread::sleep_for(2ms);
-              }
-          })
-    {
-    }
-    qint64 stop()
-    {
-        m_stop = true;
-        m_sampler.join();
-        return m_peak;
-    }
-
-private:
-    std::atomic<bool> m_stop = false;
-    std::atomic<qint64> m_peak = 0;
-    std::thread m_sampler;
-};
 
 } // namespace
 
@@ -293,8 +216,9 @@ TEST(PelorinCloudHostileCallers, OversizedBodiesAreRefusedWithoutBeingHeld)
         qint64 growthKiB;
     } streams[] = {
         {"function", kFunctionPath, "", cloud::functionMaxBodyBytes, 2 * 1024},
+        // The upload goes to a file as it arrives, and the file goes with the refusal.
         {"drive upload", kUploadPath, "Authorization: Bearer " + accessToken + "\r\n", cloud::defaultMaxBodyBytes,
-         300 * 1024},
+         8 * 1024},
     };
     for (const auto& stream : streams) {
         SCOPED_TRACE(stream.route);

@@ -9,11 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // HTTP exchanges written byte by byte, for what the library client cannot do: send a body while
 // watching for an early answer, send it slowly, declare a length and send nothing.
@@ -100,9 +104,45 @@ inline RawBodySource rawBody(std::string prefix, std::string filler, std::string
     };
 }
 
+// The length of the first whole answer at the start of received, head and body (of a stated
+// length or chunked); nullopt while it is not all there.
+inline std::optional<size_t> rawAnswerLength(std::string_view received)
+{
+    const size_t headEnd = received.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos)
+        return std::nullopt;
+    std::string head(received.substr(0, headEnd + 2));
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    size_t at = headEnd + 4;
+    if (const size_t field = head.find("\r\ncontent-length:"); field != std::string::npos) {
+        const size_t length = std::strtoull(head.c_str() + field + 17, nullptr, 10);
+        return received.size() >= at + length ? std::optional(at + length) : std::nullopt;
+    }
+    if (head.find("\r\ntransfer-encoding: chunked") == std::string::npos)
+        return std::nullopt;
+    for (;;) {
+        const size_t lineEnd = received.find("\r\n", at);
+        if (lineEnd == std::string_view::npos)
+            return std::nullopt;
+        const size_t size = std::strtoull(std::string(received.substr(at, lineEnd - at)).c_str(), nullptr, 16);
+        at = lineEnd + 2 + size + 2;
+        if (received.size() < at)
+            return std::nullopt;
+        if (size == 0)
+            return at;
+    }
+}
+
+// True when answer holds a whole answer, head and body.
+inline bool rawAnswerIsWhole(const std::string& answer)
+{
+    return rawAnswerLength(answer).has_value();
+}
+
 // Sends head (request line and headers up to the blank line), then the body from source (in
 // chunks of the chunked coding when chunked), stopping as soon as an answer begins or the server
-// closes, as a careful client does; then reads the answer until the server closes or timeout.
+// closes, as a careful client does; then reads the answer until it is whole, the server closes
+// or timeout.
 inline RawExchange exchangeRaw(int port, const std::string& head, const RawBodySource& source, bool chunked,
                                std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
@@ -150,6 +190,9 @@ inline RawExchange exchangeRaw(int port, const std::string& head, const RawBodyS
                     result.took = std::chrono::steady_clock::now() - started;
                 result.answer.append(buffer, size_t(count));
                 sending = false;
+                // A kept-alive connection stays open after the answer: it ends with its framing.
+                if (rawAnswerIsWhole(result.answer))
+                    break;
                 continue;
             }
             if (count == 0 || (errno != EAGAIN && errno != EINTR))

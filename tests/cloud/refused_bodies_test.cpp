@@ -43,22 +43,24 @@ std::string sendAllThenRead(int port, const std::string& head, const RawBodySour
     return answer;
 }
 
-// The HTTP library's own client sending the body chunked: it reads the answer only when its
-// sending ended without a broken connection.
-std::string sendThroughTheLibrary(int port, const std::string& path, size_t total)
+// The HTTP library's own client, sending the body chunked or with its length: it reads the
+// answer only when its sending ended without a broken connection.
+std::string sendThroughTheLibrary(int port, const std::string& path, size_t total, bool chunked)
 {
     httplib::Client client("127.0.0.1", port);
     const RawBodySource body = rawBody(R"({"data":")", "x", R"("})", total);
-    const httplib::Result result = client.Post(
-        path,
-        [&](size_t offset, httplib::DataSink& sink) {
-        std::string piece(64 * 1024, '\0');
+    std::string piece(64 * 1024, '\0');
+    const auto provide = [&](size_t offset, httplib::DataSink& sink) {
         const size_t count = body(offset, piece.data(), piece.size());
         if (count == 0)
             sink.done();
         return count == 0 || sink.write(piece.data(), count);
-        },
-        "application/json");
+    };
+    const httplib::Result result = chunked
+        ? client.Post(path, provide, "application/json")
+        : client.Post(
+            path, total, [&](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); },
+            "application/json");
     return result ? "HTTP/1.1 " + std::to_string(result->status) + " " : httplib::to_string(result.error());
 }
 
@@ -95,15 +97,17 @@ TEST_F(RefusedBodiesTest, ACallerStillSendingReadsThe413)
         const std::string& head;
         bool chunked;
         bool watching; // stops sending once the answer begins
-        bool library = false;
+        size_t library = 0; // the body the library's client sends, when it sends
     } callers[] = {
         {"declared length, watching", lengthHead, false, true},
         {"chunked, watching", chunkedHead, true, true},
         {"declared length, sending on", lengthHead, false, false},
         {"chunked, sending on", chunkedHead, true, false},
         // It reads the answer only when its whole body went out, which the drain lets a body
-        // half a megabyte over the cap do.
-        {"chunked, the library's client", chunkedHead, true, false, true},
+        // of 50 MB do, fifty times the cap.
+        {"chunked, the library's client", chunkedHead, true, false, cloud::functionMaxBodyBytes + 512 * 1024},
+        {"50 MB chunked, the library's client", chunkedHead, true, false, 50 * 1000 * 1000},
+        {"50 MB declared, the library's client", lengthHead, false, false, 50 * 1000 * 1000},
     };
     for (const auto& caller : callers) {
         SCOPED_TRACE(caller.label);
@@ -111,7 +115,7 @@ TEST_F(RefusedBodiesTest, ACallerStillSendingReadsThe413)
             SCOPED_TRACE(attempt);
             const RawBodySource body = rawBody(R"({"data":")", "x", R"("})", sent);
             const std::string answer = caller.library
-                ? sendThroughTheLibrary(server->port(), path, cloud::functionMaxBodyBytes + 512 * 1024)
+                ? sendThroughTheLibrary(server->port(), path, caller.library, caller.chunked)
                 : caller.watching
                 ? exchangeRaw(server->port(), caller.head, body, caller.chunked, std::chrono::seconds(10)).answer
                 : sendAllThenRead(server->port(), caller.head, body, caller.chunked);
