@@ -82,7 +82,6 @@ const QStringList kClassesStillCut{
     QStringLiteral("AccountDatabase"),
     QStringLiteral("BackupRecords"),
     QStringLiteral("JsonValue"),
-    QStringLiteral("ListingComposerDialog"),
     // The tables of one schema, one file for each group of tables: the builders share the
     // create step, the upgrades and the repair.
     QStringLiteral("Schema"),
