@@ -80,7 +80,6 @@ QMap<QString, QStringList> classesCutAcrossFiles(const QString& root)
 // own, and the list only shrinks.
 const QStringList kClassesStillCut{
     QStringLiteral("AccountDatabase"),
-    QStringLiteral("BackupRecords"),
     QStringLiteral("JsonValue"),
     // The tables of one schema, one file for each group of tables: the builders share the
     // create step, the upgrades and the repair.
