@@ -28,7 +28,7 @@ struct RestoreWebAttachment {
     QByteArray bytes;
 };
 
-// What BackupRecords::restoreBackup writes: every table of a whole-account backup. An optional
+// What BackupRestore::restoreBackup writes: every table of a whole-account backup. An optional
 // input that is none means the backup does not carry that table, which then stays as it is.
 struct BackupContent {
     static constexpr int kOldestSchema = 4;

@@ -7,21 +7,11 @@
 namespace pelorin {
 
 class AccountDatabase;
-class BackupRestoreStream;
-struct BackupContent;
 
-// What a restore did beyond writing the backup's records.
-struct RestoreSummary {
-    // Rows the backup does not carry (tax settings, charter VAT settings, extra receipts, log,
-    // receipt links) removed because the record they belonged to is no longer the same.
-    int removedLocalRows = 0;
-};
-
-// The records the backup document reads whole and the restore writes, over the account
-// database gateway.
+// The records the backup document reads whole, over the account database gateway.
 class BackupRecords {
 public:
-    // Whole tables for all boats, each in its fixed order (bulk_readers.cpp).
+    // Whole tables for all boats, each in its fixed order.
     static QCoro::Task<Rows> getDocumentRecords(AccountDatabase& records);
     static QCoro::Task<Rows> getAllMedicalItems(AccountDatabase& records);
     static QCoro::Task<Rows> getAllServiceRecords(AccountDatabase& records);
@@ -41,16 +31,6 @@ public:
     static QCoro::Task<Rows> getAllCompanyPaymentAudit(AccountDatabase& records);
     static QCoro::Task<Rows> getAllBoatCharters(AccountDatabase& records);
     static QCoro::Task<Rows> getAllBoatFinanceExpenses(AccountDatabase& records);
-
-    // Loads a whole-account backup (backup_records.cpp); account instance only. The whole
-    // content is checked in memory first and nothing is written unless it passes; then
-    // everything is written in one transaction, so the restore lands completely or not at all.
-    // Local boats the backup does not carry keep their data. Schedules no backup.
-    static QCoro::Task<RestoreSummary> restoreBackup(AccountDatabase& records, BackupContent content);
-    // The same restore from a document read as it comes (its head already read): every row is
-    // checked and written as it is read, in the one transaction, which a refusal found on the
-    // way rolls back. The stream must outlive the task.
-    static QCoro::Task<RestoreSummary> restoreBackup(AccountDatabase& records, BackupRestoreStream& stream);
 };
 
 } // namespace pelorin

@@ -3,7 +3,7 @@
 #include "app/account/current_user.h"
 #include "app/account/web_auth_token_store.h"
 #include "app/backup/backup_content.h"
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/backup/backup_restore_stream.h"
 #include "app/backup/backup_sync_state.h"
 #include "app/backup/drive_account_identity.h"
@@ -214,7 +214,7 @@ QCoro::Task<> DriveRestore::restoreDocumentText(DocumentText text)
         try {
             stream.readHead(written);
             co_await requireAttachmentFiles(stream.documentRecords(), written);
-            QCoro::Task<RestoreSummary> restore = BackupRecords::restoreBackup(AccountDatabase::instance(), stream);
+            QCoro::Task<RestoreSummary> restore = BackupRestore::restoreBackup(AccountDatabase::instance(), stream);
             m_lastRestore = co_await std::move(restore);
             restored = true;
         } catch (const std::exception& error) {
@@ -245,7 +245,7 @@ QCoro::Task<> DriveRestore::restoreDocument(JsonValue document)
         writeAttachmentFiles(content.documentRecords, written);
         co_await requireAttachmentFiles(content.documentRecords, written);
         content.webAttachments.clear();
-        QCoro::Task<RestoreSummary> restore = BackupRecords::restoreBackup(AccountDatabase::instance(),
+        QCoro::Task<RestoreSummary> restore = BackupRestore::restoreBackup(AccountDatabase::instance(),
                                                                            std::move(content));
         m_lastRestore = co_await std::move(restore);
         written.place();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/backup/google_drive_service.h"
 #include "app/backup/restore_preview.h"
 #include "app/core/json_value.h"

@@ -1,21 +1,34 @@
 #include "app/community/listing_composer_dialog.h"
 
+#include "app/community/community_date_range_dialog.h"
+#include "app/community/listing_availability.h"
 #include "app/community/listing_cv_fill.h"
+#include "app/core/clock.h"
 #include "app/core/texts.h"
 #include "app/core/whole_characters.h"
 #include "app/maritime_cv/listing_options.h"
+#include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/field_message.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
+#include "app/ui/nautical_icons.h"
 #include "app/ui/plain_label.h"
+#include "app/ui/root_navigator.h"
+#include "app/ui/route_names.h"
+#include "app/ui/screen_guard.h"
 #include "app/ui/switch.h"
 #include "app/ui/theme_controller.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +37,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -31,31 +45,20 @@ namespace {
 
 constexpr int kComposerLineLimit = 100;
 constexpr int kComposerWidth = 560;
-// An area's label longer than this is cut with an ellipsis in its selector.
-constexpr int kComposerAreaChars = 34;
 
 using ComposerListingType = ListingComposerValues::ListingType;
 
-QComboBox* composerSelector(const char* name, QWidget* parent)
+void composerShowValue(QComboBox* box, const QString& value)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    return box;
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(std::max(0, box->findData(value)));
 }
 
-// The options with a leading "—" for none.
-void composerFillOptions(QComboBox* box, const ListingOptions& options, const QString& language, bool elide = false)
+void composerShowText(QLineEdit* field, const QString& text)
 {
-    box->addItem(QStringLiteral("—"), QString());
-    for (const ListingOption& option : options) {
-        const QString label = option.label(language);
-        box->addItem(elide && label.size() > kComposerAreaChars
-                         ? label.left(kComposerAreaChars - 1) + QStringLiteral("…")
-                         : label,
-                     option.key);
-        box->setItemData(box->count() - 1, label, Qt::ToolTipRole);
+    if (field->text() != text) {
+        const QSignalBlocker blocker(field);
+        field->setText(text);
     }
 }
 
@@ -111,15 +114,15 @@ void ListingComposerDialog::build()
     buildListingRows(column);
     buildDetails(column);
 
-    QWidget* titleRow = row(column, "title");
-    m_titleCaption = caption(QString(), titleRow);
-    m_title = lineField("composerTitleField", kComposerLineLimit, false, titleRow,
-                        [this](const QString& text) { m_values.title = text; });
+    QWidget* titleRow = m_rows.add(column, "title");
+    m_titleCaption = ListingComposerRows::caption(QString(), titleRow);
+    m_title = ListingComposerRows::lineField("composerTitleField", kComposerLineLimit, false, titleRow,
+                                             [this](const QString& text) { m_values.title = text; });
     titleRow->layout()->addWidget(m_titleCaption);
     titleRow->layout()->addWidget(m_title);
 
-    QWidget* descriptionRow = row(column, "description");
-    m_descriptionCaption = caption(QString(), descriptionRow);
+    QWidget* descriptionRow = m_rows.add(column, "description");
+    m_descriptionCaption = ListingComposerRows::caption(QString(), descriptionRow);
     m_description = new QPlainTextEdit(descriptionRow);
     m_description->setObjectName(QStringLiteral("composerDescription"));
     m_description->setTabChangesFocus(true);
@@ -172,8 +175,8 @@ void ListingComposerDialog::build()
 
 void ListingComposerDialog::buildChoices(QVBoxLayout* column)
 {
-    QWidget* typeRow = row(column, "listingType");
-    m_listingType = composerSelector("composerListingType", typeRow);
+    QWidget* typeRow = m_rows.add(column, "listingType");
+    m_listingType = ListingComposerRows::selector("composerListingType", typeRow);
     m_listingType->addItem(pickText(m_language, "Αναζητώ πλήρωμα", "Seeking crew"), QStringLiteral("crew"));
     m_listingType->addItem(pickText(m_language, "Αναζητώ εργασία", "Seeking work"), QStringLiteral("work"));
     connect(m_listingType, &QComboBox::activated, this, [this](int index) {
@@ -181,21 +184,22 @@ void ListingComposerDialog::buildChoices(QVBoxLayout* column)
                                                                                    : ComposerListingType::Crew);
     });
     typeRow->layout()->addWidget(
-        caption(pickText(m_language, "Τι αγγελία θέλεις να βάλεις;", "Listing type"), typeRow));
+        ListingComposerRows::caption(pickText(m_language, "Τι αγγελία θέλεις να βάλεις;", "Listing type"), typeRow));
     typeRow->layout()->addWidget(m_listingType);
 
-    QWidget* categoryRow = row(column, "category");
-    m_category = composerSelector("composerCategory", categoryRow);
+    QWidget* categoryRow = m_rows.add(column, "category");
+    m_category = ListingComposerRows::selector("composerCategory", categoryRow);
     for (const char* key : {"freelancers", "technical", "charters", "discussion"})
         m_category->addItem(listingCategoryName(QLatin1String(key), m_language), QLatin1String(key));
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         ListingComposerRules::chooseCategory(m_values, m_category->itemData(index).toString());
         refresh();
     });
-    categoryRow->layout()->addWidget(caption(pickText(m_language, "Κατηγορία", "Category"), categoryRow));
+    categoryRow->layout()->addWidget(
+        ListingComposerRows::caption(pickText(m_language, "Κατηγορία", "Category"), categoryRow));
     categoryRow->layout()->addWidget(m_category);
 
-    QWidget* noCvRow = row(column, "noCv");
+    QWidget* noCvRow = m_rows.add(column, "noCv");
     m_noCv = new ListTile(noCvRow);
     m_noCv->setObjectName(QStringLiteral("composerNoCv"));
     m_noCv->setTitle(pickText(m_language, "Δεν βρέθηκε αποθηκευμένο ναυτικό βιογραφικό εδώ.",
@@ -205,37 +209,38 @@ void ListingComposerDialog::buildChoices(QVBoxLayout* column)
     connect(m_noCv, &ListTile::clicked, this, [this] { openCv(); });
     noCvRow->layout()->addWidget(m_noCv);
 
-    QWidget* specialtyRow = row(column, "specialty");
-    m_specialty = composerSelector("composerSpecialty", specialtyRow);
+    QWidget* specialtyRow = m_rows.add(column, "specialty");
+    m_specialty = ListingComposerRows::selector("composerSpecialty", specialtyRow);
     connect(m_specialty, &QComboBox::activated, this,
             [this](int index) { m_values.specialty = m_specialty->itemData(index).toString(); });
-    specialtyRow->layout()->addWidget(caption(pickText(m_language, "Ειδικότητα", "Specialty"), specialtyRow));
+    specialtyRow->layout()->addWidget(
+        ListingComposerRows::caption(pickText(m_language, "Ειδικότητα", "Specialty"), specialtyRow));
     specialtyRow->layout()->addWidget(m_specialty);
 }
 
 void ListingComposerDialog::buildCrewRows(QVBoxLayout* column)
 {
-    QWidget* areaRow = row(column, "area");
-    m_area = composerSelector("composerArea", areaRow);
-    composerFillOptions(m_area, areaOptions(), m_language, true);
+    QWidget* areaRow = m_rows.add(column, "area");
+    m_area = ListingComposerRows::selector("composerArea", areaRow);
+    ListingComposerRows::fillOptions(m_area, areaOptions(), m_language, true);
     connect(m_area, &QComboBox::activated, this, [this](int index) {
         m_values.areaKey = m_area->itemData(index).toString();
         refresh();
     });
-    m_locationCaption = caption(QString(), areaRow);
-    m_location = lineField("composerLocation", kComposerLineLimit, false, areaRow,
-                           [this](const QString& text) { m_values.location = text; });
-    m_fieldSigns.emplace_back(m_location->addAction(QIcon(), QLineEdit::LeadingPosition), 0);
-    areaRow->layout()->addWidget(caption(pickText(m_language, "Περιοχή", "Area"), areaRow));
+    m_locationCaption = ListingComposerRows::caption(QString(), areaRow);
+    m_location = ListingComposerRows::lineField("composerLocation", kComposerLineLimit, false, areaRow,
+                                                [this](const QString& text) { m_values.location = text; });
+    m_fieldSigns.add(m_location, ListingComposerFieldSigns::Sign::Place);
+    areaRow->layout()->addWidget(ListingComposerRows::caption(pickText(m_language, "Περιοχή", "Area"), areaRow));
     areaRow->layout()->addWidget(m_area);
     areaRow->layout()->addWidget(m_locationCaption);
     areaRow->layout()->addWidget(m_location);
 
-    QWidget* vesselRow = row(column, "vessel");
-    m_vesselType = composerSelector("composerVesselType", vesselRow);
-    composerFillOptions(m_vesselType, vesselTypeOptions(), m_language);
-    m_vesselSize = composerSelector("composerVesselSize", vesselRow);
-    composerFillOptions(m_vesselSize, vesselSizeOptions(), m_language);
+    QWidget* vesselRow = m_rows.add(column, "vessel");
+    m_vesselType = ListingComposerRows::selector("composerVesselType", vesselRow);
+    ListingComposerRows::fillOptions(m_vesselType, vesselTypeOptions(), m_language);
+    m_vesselSize = ListingComposerRows::selector("composerVesselSize", vesselRow);
+    ListingComposerRows::fillOptions(m_vesselSize, vesselSizeOptions(), m_language);
     for (QComboBox* box : {m_vesselType, m_vesselSize}) {
         connect(box, &QComboBox::activated, this, [this] {
             ListingComposerRules::chooseVessel(m_values, m_vesselType->currentData().toString(),
@@ -245,47 +250,49 @@ void ListingComposerDialog::buildCrewRows(QVBoxLayout* column)
     }
     m_vesselText = plainLabel(QString(), 13, 400, &ColorScheme::onSurfaceVariant, vesselRow);
     m_vesselText->setObjectName(QStringLiteral("composerVesselText"));
-    vesselRow->layout()->addWidget(caption(pickText(m_language, "Τύπος σκάφους", "Vessel type"), vesselRow));
+    vesselRow->layout()->addWidget(
+        ListingComposerRows::caption(pickText(m_language, "Τύπος σκάφους", "Vessel type"), vesselRow));
     vesselRow->layout()->addWidget(m_vesselType);
-    vesselRow->layout()->addWidget(caption(pickText(m_language, "Μέγεθος σκάφους", "Vessel size"), vesselRow));
+    vesselRow->layout()->addWidget(
+        ListingComposerRows::caption(pickText(m_language, "Μέγεθος σκάφους", "Vessel size"), vesselRow));
     vesselRow->layout()->addWidget(m_vesselSize);
     vesselRow->layout()->addWidget(m_vesselText);
 
-    QWidget* employmentRow = row(column, "employment");
-    m_employment = composerSelector("composerEmployment", employmentRow);
+    QWidget* employmentRow = m_rows.add(column, "employment");
+    m_employment = ListingComposerRows::selector("composerEmployment", employmentRow);
     m_employment->addItem(QStringLiteral("—"), QString());
     for (const ListingOption& type : employmentTypeOptions())
         m_employment->addItem(type.label(m_language), type.greek);
     connect(m_employment, &QComboBox::activated, this,
             [this](int index) { m_values.employment = m_employment->itemData(index).toString(); });
     employmentRow->layout()->addWidget(
-        caption(pickText(m_language, "Τύπος απασχόλησης", "Employment type"), employmentRow));
+        ListingComposerRows::caption(pickText(m_language, "Τύπος απασχόλησης", "Employment type"), employmentRow));
     employmentRow->layout()->addWidget(m_employment);
 }
 
 void ListingComposerDialog::buildListingRows(QVBoxLayout* column)
 {
-    QWidget* areaPortRow = row(column, "areaPort");
-    m_areaPort = lineField("composerAreaPort", kComposerLineLimit, false, areaPortRow,
-                           [this](const QString& text) { m_values.location = text; });
-    m_fieldSigns.emplace_back(m_areaPort->addAction(QIcon(), QLineEdit::LeadingPosition), 0);
-    areaPortRow->layout()->addWidget(caption(pickText(m_language, "Περιοχή / λιμάνι", "Area / port"), areaPortRow));
+    QWidget* areaPortRow = m_rows.add(column, "areaPort");
+    m_areaPort = ListingComposerRows::lineField("composerAreaPort", kComposerLineLimit, false, areaPortRow,
+                                                [this](const QString& text) { m_values.location = text; });
+    m_fieldSigns.add(m_areaPort, ListingComposerFieldSigns::Sign::Place);
+    areaPortRow->layout()->addWidget(
+        ListingComposerRows::caption(pickText(m_language, "Περιοχή / λιμάνι", "Area / port"), areaPortRow));
     areaPortRow->layout()->addWidget(m_areaPort);
 
-    QWidget* datesRow = row(column, "dates");
-    m_datesCaption = caption(QString(), datesRow);
+    QWidget* datesRow = m_rows.add(column, "dates");
+    m_datesCaption = ListingComposerRows::caption(QString(), datesRow);
     m_dates = new QLineEdit(datesRow);
     m_dates->setObjectName(QStringLiteral("composerDates"));
     m_dates->setReadOnly(true);
     m_dates->installEventFilter(this);
-    QAction* calendar = m_dates->addAction(QIcon(), QLineEdit::LeadingPosition);
+    QAction* calendar = m_fieldSigns.add(m_dates, ListingComposerFieldSigns::Sign::Calendar);
     calendar->setObjectName(QStringLiteral("composerDatesPick"));
     connect(calendar, &QAction::triggered, this, [this] { pickDates(); });
-    m_fieldSigns.emplace_back(calendar, 1);
     datesRow->layout()->addWidget(m_datesCaption);
     datesRow->layout()->addWidget(m_dates);
 
-    QWidget* availabilityRow = row(column, "availability");
+    QWidget* availabilityRow = m_rows.add(column, "availability");
     m_availability = new Switch(
         pickText(m_language, "Κοινοποίηση ημερολογίου διαθεσιμότητας", "Share availability calendar"),
         pickText(
@@ -297,11 +304,11 @@ void ListingComposerDialog::buildListingRows(QVBoxLayout* column)
     connect(m_availability, &Switch::clicked, this, [this](bool on) { switchAvailability(on); });
     availabilityRow->layout()->addWidget(m_availability);
 
-    QWidget* payRow = row(column, "pay");
-    m_payCaption = caption(QString(), payRow);
-    m_pay = lineField("composerPay", kComposerLineLimit, false, payRow,
-                      [this](const QString& text) { m_values.pay = text; });
-    m_fieldSigns.emplace_back(m_pay->addAction(QIcon(), QLineEdit::LeadingPosition), 2);
+    QWidget* payRow = m_rows.add(column, "pay");
+    m_payCaption = ListingComposerRows::caption(QString(), payRow);
+    m_pay = ListingComposerRows::lineField("composerPay", kComposerLineLimit, false, payRow,
+                                           [this](const QString& text) { m_values.pay = text; });
+    m_fieldSigns.add(m_pay, ListingComposerFieldSigns::Sign::Pay);
     payRow->layout()->addWidget(m_payCaption);
     payRow->layout()->addWidget(m_pay);
 }
@@ -309,7 +316,7 @@ void ListingComposerDialog::buildListingRows(QVBoxLayout* column)
 void ListingComposerDialog::buildDetails(QVBoxLayout* column)
 {
     const auto fieldsBlock = [&](const char* name, const ListingDetailFields& fields) {
-        QWidget* block = row(column, name);
+        QWidget* block = m_rows.add(column, name);
         for (const ListingDetailField& field : fields) {
             const QString key = field.greek;
             // A cell of its own per field, so that a problem shows under that field alone.
@@ -317,11 +324,13 @@ void ListingComposerDialog::buildDetails(QVBoxLayout* column)
             auto* cellLayout = new QVBoxLayout(cell);
             cellLayout->setContentsMargins(0, 0, 0, 0);
             cellLayout->setSpacing(4);
-            QLineEdit* edit = lineField("composerDetail", field.maxLength, field.digitsOnly, cell,
-                                        [this, key](const QString& text) { m_values.details[key] = text; });
+            QLineEdit* edit = ListingComposerRows::lineField("composerDetail", field.maxLength, field.digitsOnly, cell,
+                                                             [this, key](const QString& text) {
+                m_values.details[key] = text;
+            });
             edit->setProperty("detailField", key);
             edit->setAccessibleName(field.label(m_language));
-            cellLayout->addWidget(caption(field.label(m_language), cell));
+            cellLayout->addWidget(ListingComposerRows::caption(field.label(m_language), cell));
             cellLayout->addWidget(edit);
             block->layout()->addWidget(cell);
             m_detailFields.push_back(edit);
@@ -331,7 +340,7 @@ void ListingComposerDialog::buildDetails(QVBoxLayout* column)
     m_crewOfferDetails = fieldsBlock("crewOfferDetails", crewOfferDetailFields());
     m_seekingWorkDetails = fieldsBlock("seekingWorkDetails", seekingWorkDetailFields());
 
-    QWidget* groups = row(column, "requirements");
+    QWidget* groups = m_rows.add(column, "requirements");
     groups->layout()->addWidget(selectionGroup(
         "composerCertificates", pickText(m_language, "Απαιτούμενα πιστοποιητικά", "Required certificates"),
         certificateOptions(), &ListingComposerValues::certificateKeys, m_certificatesCount));
@@ -387,54 +396,246 @@ QWidget* ListingComposerDialog::selectionGroup(const char* name, const QString& 
     return group;
 }
 
-QWidget* ListingComposerDialog::row(QVBoxLayout* column, const char* name)
-{
-    auto* holder = new QWidget(column->parentWidget());
-    holder->setObjectName(QStringLiteral("composerRow_") + QLatin1String(name));
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    column->addWidget(holder);
-    m_rows.insert(QLatin1String(name), holder);
-    return holder;
-}
-
-QLabel* ListingComposerDialog::caption(const QString& text, QWidget* parent)
-{
-    return plainLabel(text, 12, 500, &ColorScheme::onSurfaceVariant, parent);
-}
-
-QLineEdit* ListingComposerDialog::lineField(const char* name, int maxLength, bool digitsOnly, QWidget* parent,
-                                            std::function<void(const QString&)> store)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    if (digitsOnly)
-        field->setInputMethodHints(Qt::ImhDigitsOnly);
-    // The limits hold for what is typed; a longer or wordy value read back from an earlier body
-    // stays as it was until edited, so Save can refuse it.
-    connect(field, &QLineEdit::textEdited, this,
-            [field, maxLength, digitsOnly, store = std::move(store)](const QString& text) {
-        QString kept = text;
-        if (digitsOnly)
-            kept.removeIf([](QChar c) { return !c.isDigit(); });
-        kept = leftWholeCharacters(kept, maxLength);
-        if (kept != text) {
-            const int cursor = std::min(field->cursorPosition(), int(kept.size()));
-            field->setText(kept);
-            field->setCursorPosition(cursor);
-        }
-        store(kept);
-    });
-    return field;
-}
-
 void ListingComposerDialog::chooseListingType(ListingComposerValues::ListingType type)
 {
     m_values.listingType = type;
     if (type == ComposerListingType::Work && !m_setup.editing)
         ListingCvFill::fillFromCv(m_cv, m_values, m_language);
     refresh();
+}
+
+void ListingComposerDialog::save()
+{
+    if (m_availabilityLoading)
+        return;
+    ListingComposerCheck checked = ListingComposerRules::check(m_values, m_language);
+    FieldProblems problems;
+    if (checked.error) {
+        problems.push_back({checked.field, *checked.error});
+        m_error = checked.error;
+        refresh();
+    }
+    // The foot of a long form is out of sight: the field is brought into view and marked.
+    std::vector<std::pair<QString, QWidget*>> fields{{QStringLiteral("location"), m_location},
+                                                     {QStringLiteral("title"), m_title},
+                                                     {QStringLiteral("description"), m_description}};
+    for (QLineEdit* field : m_detailFields) {
+        if (m_crewOfferDetails->isAncestorOf(field))
+            fields.emplace_back(field->property("detailField").toString(), field);
+    }
+    showFieldProblems(problems, fields);
+    if (checked.error)
+        return;
+    ModalOverlay::close(this, QVariant::fromValue(ListingComposerSaved{m_values, std::move(checked.body)}));
+}
+
+QCoro::Task<> ListingComposerDialog::pickDates()
+{
+    ScreenGuard guard(this);
+    const CommunityDateRange bounds = ListingComposerRules::datesBounds(Clock::instance().now().date());
+    QCoro::Task<std::optional<CommunityDateRange>> picking = CommunityDateRangeDialog::pick(this, bounds.start,
+                                                                                            bounds.end, std::nullopt);
+    const std::optional<CommunityDateRange> picked = co_await std::move(picking);
+    if (!picked || !guard.ok())
+        co_return;
+    m_values.dates = ListingComposerRules::datesText(*picked);
+    refresh();
+}
+
+QCoro::Task<> ListingComposerDialog::switchAvailability(bool on)
+{
+    m_error.reset();
+    if (!on) {
+        m_values.availability.clear();
+        refresh();
+        co_return;
+    }
+    m_availabilityLoading = true;
+    refresh();
+    ScreenGuard guard(this);
+    QCoro::Task<JsonValue> reading = ListingCvFill::readSavedCv();
+    const JsonValue cv = co_await std::move(reading);
+    if (!guard.ok())
+        co_return;
+    m_values.availability = ListingAvailability::fromCv(cv, Clock::instance().now().date());
+    m_availabilityLoading = false;
+    if (m_values.availability.isEmpty())
+        m_error = pickText(m_language, "Σημείωσε ημέρες στο ημερολόγιο του βιογραφικού σου και αποθήκευσέ το πρώτα.",
+                           "Mark days in your CV calendar and save it first.");
+    refresh();
+}
+
+QCoro::Task<> ListingComposerDialog::openCv()
+{
+    ScreenGuard guard(this);
+    QCoro::Task<QVariant> editing = RootNavigator::of(this).pushNamed(QLatin1String(routes::kMaritimeCv),
+                                                                      MaritimeCvArguments{false}.toMap());
+    co_await std::move(editing);
+    if (!guard.ok())
+        co_return;
+    QCoro::Task<JsonValue> reading = ListingCvFill::readSavedCv();
+    JsonValue cv = co_await std::move(reading);
+    if (!guard.ok() || !ListingComposerRules::hasCv(cv))
+        co_return;
+    m_cv = std::move(cv);
+    ListingCvFill::fillFromCv(m_cv, m_values, m_language);
+    refresh();
+}
+
+bool ListingComposerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dates field takes no typing: a tap anywhere on it opens the range picker.
+    if (watched == m_dates && event->type() == QEvent::MouseButtonRelease)
+        pickDates();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListingComposerDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    dismiss();
+}
+
+QCoro::Task<> ListingComposerDialog::dismiss()
+{
+    if (m_values == m_opened) {
+        ModalOverlay::close(this);
+        co_return;
+    }
+    ScreenGuard guard(this);
+    QCoro::Task<bool> asking = Dialogs::confirm(
+        this, pickText(m_language, "Απόρριψη αλλαγών;", "Discard changes?"),
+        pickText(m_language, "Ό,τι έγραψες σε αυτή την αγγελία δεν θα αποθηκευτεί.",
+                 "What you entered in this listing will not be saved."),
+        pickText(m_language, "Απόρριψη", "Discard"), pickText(m_language, "Συνέχεια επεξεργασίας", "Keep editing"),
+        ConfirmStyle::Destructive);
+    const bool discard = co_await std::move(asking);
+    if (discard && guard.ok())
+        ModalOverlay::close(this);
+}
+
+void ListingComposerDialog::restyle()
+{
+    m_fieldSigns.restyle();
+    const ColorScheme& scheme = AppTheme::current().scheme;
+    m_noCv->setTitleColor(scheme.primary);
+    m_noCv->setSubtitleColor(scheme.onSurfaceVariant);
+    m_noCv->setTrailing(nauticalPixmap(NauticalIcon::ArrowForward, 20, scheme.primary, devicePixelRatioF()));
+}
+
+void ListingComposerDialog::refresh()
+{
+    const bool jobs = m_setup.board.jobsMode;
+    const QString& category = m_values.category;
+    const bool crew = m_values.isCrewListing();
+    const bool charters = category == QLatin1String("charters");
+    const bool freelancers = category == QLatin1String("freelancers");
+    const bool technical = category == QLatin1String("technical");
+    const bool work = m_values.listingType == ListingComposerValues::ListingType::Work;
+    const QStringList specialties = listingSpecialties(category);
+
+    m_rows.show(QStringLiteral("listingType"), jobs && !m_setup.board.seekingWork);
+    m_rows.show(QStringLiteral("category"), !jobs);
+    m_rows.show(QStringLiteral("noCv"), jobs && work && !m_setup.editing && !ListingComposerRules::hasCv(m_cv));
+    m_rows.show(QStringLiteral("specialty"), !specialties.isEmpty());
+    m_rows.show(QStringLiteral("area"), crew);
+    m_rows.show(QStringLiteral("vessel"), crew || charters);
+    m_rows.show(QStringLiteral("employment"), crew);
+    m_rows.show(QStringLiteral("areaPort"), freelancers || technical || charters);
+    m_rows.show(QStringLiteral("dates"), crew || charters || freelancers);
+    m_rows.show(QStringLiteral("availability"), m_values.isSeekingWork());
+    m_rows.show(QStringLiteral("pay"), crew || charters || freelancers);
+    m_crewOfferDetails->setVisible(jobs && !m_values.isSeekingWork());
+    m_seekingWorkDetails->setVisible(jobs && m_values.isSeekingWork());
+    m_rows.show(QStringLiteral("requirements"), jobs && !work);
+
+    composerShowValue(m_listingType, work ? QStringLiteral("work") : QStringLiteral("crew"));
+    composerShowValue(m_category, category);
+    if (m_specialty->count() != specialties.size() + 1
+        || (m_specialty->count() > 1 && m_specialty->itemData(1) != specialties.value(0))) {
+        const QSignalBlocker blocker(m_specialty);
+        m_specialty->clear();
+        m_specialty->addItem(pickText(m_language, "Χωρίς ειδικότητα", "Unspecified"), QString());
+        for (const QString& key : specialties)
+            m_specialty->addItem(listingSpecialtyName(key, m_language), key);
+    }
+    composerShowValue(m_specialty, m_values.specialty);
+    composerShowValue(m_area, m_values.areaKey);
+    composerShowValue(m_vesselType, m_values.vesselTypeKey);
+    composerShowValue(m_vesselSize, m_values.vesselSizeKey);
+    composerShowValue(m_employment, m_values.employment);
+    const bool freeVessel = m_values.vesselTypeKey.isEmpty() && m_values.vesselSizeKey.isEmpty()
+        && !m_values.vessel.isEmpty();
+    m_vesselText->setText(m_values.vessel);
+    m_vesselText->setVisible(freeVessel);
+
+    composerShowText(m_location, m_values.location);
+    composerShowText(m_areaPort, m_values.location);
+    composerShowText(m_dates, m_values.dates);
+    composerShowText(m_pay, m_values.pay);
+    composerShowText(m_title, m_values.title);
+    if (m_description->toPlainText() != m_values.description) {
+        const QSignalBlocker blocker(m_description);
+        m_description->setPlainText(leftWholeCharacters(m_values.description, kDescriptionLength));
+    }
+    for (QLineEdit* field : m_detailFields)
+        composerShowText(field, m_values.details.value(field->property("detailField").toString()));
+    for (QCheckBox* tick : m_ticks) {
+        const QStringList& keys = tick->property("selection") == QStringLiteral("composerCertificates")
+            ? m_values.certificateKeys
+            : m_values.languageKeys;
+        const QSignalBlocker blocker(tick);
+        tick->setChecked(keys.contains(tick->property("key").toString()));
+    }
+    m_certificatesCount->setText(
+        ListingComposerRules::certificatesCount(int(m_values.certificateKeys.size()), m_language));
+    m_languagesCount->setText(ListingComposerRules::languagesCount(int(m_values.languageKeys.size()), m_language));
+
+    {
+        const QSignalBlocker blocker(m_availability);
+        m_availability->setChecked(m_availabilityLoading || !m_values.availability.isEmpty());
+    }
+    m_availability->setEnabled(!m_availabilityLoading);
+    m_save->setEnabled(!m_availabilityLoading);
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    refreshTexts();
+}
+
+void ListingComposerDialog::refreshTexts()
+{
+    const bool seeking = m_values.isSeekingWork();
+    const bool offer = m_values.isCrewOffer();
+    if (m_values.areaKey == QLatin1String("other")) {
+        m_locationCaption->setText(pickText(m_language, "Η δική σου περιοχή ή λιμάνι", "Your area or port"));
+        m_location->setPlaceholderText(pickText(m_language, "π.χ. Γαλαξίδι", "e.g. Galaxidi"));
+    } else {
+        m_locationCaption->setText(
+            pickText(m_language, "Συγκεκριμένο λιμάνι (προαιρετικά)", "Specific port (optional)"));
+        m_location->setPlaceholderText(QString());
+    }
+    m_datesCaption->setText(seeking ? pickText(m_language, "Ημερομηνίες διαθεσιμότητας", "Availability dates")
+                                : offer ? pickText(m_language, "Ημερομηνίες απασχόλησης", "Employment dates")
+                                        : pickText(m_language, "Ημερομηνίες / διάρκεια", "Dates / duration"));
+    m_payCaption->setText(
+        seeking ? pickText(m_language, "Επιθυμητή αμοιβή (προαιρετικά)", "Expected pay (optional)")
+            : offer ? pickText(m_language, "Προσφερόμενη αμοιβή (προαιρετικά)", "Offered pay (optional)")
+                    : pickText(m_language, "Τιμή ή προϋπολογισμός (προαιρετικά)", "Price or budget (optional)"));
+    m_titleCaption->setText(offer ? pickText(m_language, "Τίτλος θέσης", "Job title")
+                                  : pickText(m_language, "Τίτλος αγγελίας", "Listing title"));
+    m_descriptionCaption->setText(seeking
+                                      ? pickText(m_language, "Σύντομη επαγγελματική παρουσίαση", "Professional summary")
+                                      : offer ? pickText(m_language, "Περιγραφή θέσης", "Job description")
+                                              : pickText(m_language, "Περιγραφή", "Description"));
+    m_title->setAccessibleName(m_titleCaption->text());
+    m_description->setAccessibleName(m_descriptionCaption->text());
+    m_dates->setAccessibleName(m_datesCaption->text());
+    m_pay->setAccessibleName(m_payCaption->text());
+    m_location->setAccessibleName(m_locationCaption->text());
 }
 
 } // namespace pelorin

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/community/listing_composer_field_signs.h"
+#include "app/community/listing_composer_rows.h"
 #include "app/community/listing_composer_rules.h"
 #include "app/core/json_value.h"
 #include "app/ui/form_dialog_widgets.h"
 
-#include <QMap>
 #include <QMetaType>
 #include <QWidget>
 #include <optional>
@@ -12,7 +13,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QAction;
 class QVBoxLayout;
 
 namespace pelorin {
@@ -74,10 +74,6 @@ private:
     void buildDetails(QVBoxLayout* column);
     QWidget* selectionGroup(const char* name, const QString& title, const ListingOptions& options,
                             QStringList ListingComposerValues::*keys, QLabel*& count);
-    QWidget* row(QVBoxLayout* column, const char* name);
-    QLabel* caption(const QString& text, QWidget* parent);
-    QLineEdit* lineField(const char* name, int maxLength, bool digitsOnly, QWidget* parent,
-                         std::function<void(const QString&)> store);
     void refresh();
     void refreshTexts();
     void restyle();
@@ -92,7 +88,7 @@ private:
     std::optional<QString> m_error;
     bool m_availabilityLoading = false;
 
-    QMap<QString, QWidget*> m_rows;
+    ListingComposerRows m_rows;
     QLabel* m_heading = nullptr;
     QComboBox* m_listingType = nullptr;
     QComboBox* m_category = nullptr;
@@ -123,8 +119,7 @@ private:
     QPlainTextEdit* m_description = nullptr;
     QLabel* m_errorLabel = nullptr;
     QPushButton* m_save = nullptr;
-    // The signs inside fields, drawn again on a theme switch.
-    std::vector<std::pair<QAction*, int>> m_fieldSigns;
+    ListingComposerFieldSigns m_fieldSigns;
 };
 
 } // namespace pelorin

@@ -80,9 +80,7 @@ QMap<QString, QStringList> classesCutAcrossFiles(const QString& root)
 // own, and the list only shrinks.
 const QStringList kClassesStillCut{
     QStringLiteral("AccountDatabase"),
-    QStringLiteral("BackupRecords"),
     QStringLiteral("JsonValue"),
-    QStringLiteral("ListingComposerDialog"),
     // The tables of one schema, one file for each group of tables: the builders share the
     // create step, the upgrades and the repair.
     QStringLiteral("Schema"),

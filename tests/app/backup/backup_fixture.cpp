@@ -1,6 +1,6 @@
 #include "tests/app/backup/backup_fixture.h"
 
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
@@ -50,7 +50,7 @@ QString databaseSnapshot(Database& db)
 QString restoreOutcome(BackupContent content)
 {
     try {
-        taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(content)));
+        taskResult(BackupRestore::restoreBackup(AccountDatabase::instance(), std::move(content)));
     } catch (const AppError& error) {
         return error.text();
     }

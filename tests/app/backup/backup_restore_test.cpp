@@ -1,6 +1,6 @@
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/account_database.h"
@@ -510,7 +510,7 @@ TEST_F(BackupRestoreTest, ASharedBoatCannotRestoreAnAccount)
     SharedBoatHooks hooks;
     hooks.transaction = [](std::function<QCoro::Task<>(Database&)>) -> QCoro::Task<> { co_return; };
     auto shared = AccountDatabase::forProjection(projection, hooks);
-    EXPECT_THROW(test::taskResult(BackupRecords::restoreBackup(*shared, test::fixtureContent(4))), StateError);
+    EXPECT_THROW(test::taskResult(BackupRestore::restoreBackup(*shared, test::fixtureContent(4))), StateError);
 }
 
 namespace {

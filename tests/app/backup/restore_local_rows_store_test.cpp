@@ -1,5 +1,5 @@
 #include "app/backup/backup_content.h"
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
@@ -79,7 +79,7 @@ TEST_F(RestoreLocalRowsStoreTest, TaxRowsStayOnlyWithTheSameCompanyUnderTheirId)
         TearDown();
         SetUp();
         companyWithTaxRows(3, QString::fromUtf8(c.localName), QString::fromUtf8(c.localTaxId));
-        const RestoreSummary summary = test::taskResult(BackupRecords::restoreBackup(
+        const RestoreSummary summary = test::taskResult(BackupRestore::restoreBackup(
             AccountDatabase::instance(),
             backupWithCompany(QString::fromUtf8(c.backupName), QString::fromUtf8(c.backupTaxId))));
         EXPECT_EQ(database().scalar("SELECT name FROM owner_companies WHERE id = 3").toText(),
@@ -96,13 +96,13 @@ TEST_F(RestoreLocalRowsStoreTest, AlphasTaxRowsNeverLandUnderBetaAndTheSummaryCo
     test::addRow(database(), "company_tax_estimates", Row{{"company_id", 3}, {"tax_year", 2026}});
 
     const RestoreSummary summary = test::taskResult(
-        BackupRecords::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", "")));
+        BackupRestore::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", "")));
 
     EXPECT_EQ(taxRowsOf(3), 0) << "no tax row of Alpha under Beta";
     EXPECT_EQ(taxRowsOf(7), 0);
     EXPECT_EQ(summary.removedLocalRows, 5);
     // A restore with nothing to remove counts nothing.
-    EXPECT_EQ(test::taskResult(BackupRecords::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", "")))
+    EXPECT_EQ(test::taskResult(BackupRestore::restoreBackup(AccountDatabase::instance(), backupWithCompany("Beta", "")))
                   .removedLocalRows,
               0);
 }
@@ -123,7 +123,7 @@ TEST_F(RestoreLocalRowsStoreTest, RowsOnACharterOrExpenseKeptByUuidStayWithIt)
     }
 
     const RestoreSummary summary = test::taskResult(
-        BackupRecords::restoreBackup(AccountDatabase::instance(), test::fixtureContent(13)));
+        BackupRestore::restoreBackup(AccountDatabase::instance(), test::fixtureContent(13)));
 
     EXPECT_EQ(summary.removedLocalRows, 0);
     for (const char* table :

@@ -1,6 +1,4 @@
-// BackupRecords: restore of a whole-account backup.
-
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_restore_validation.h"
@@ -88,7 +86,7 @@ QCoro::Task<RestoreSummary> writeRecordsRestore(AccountDatabase& records, std::f
 
 } // namespace
 
-QCoro::Task<RestoreSummary> BackupRecords::restoreBackup(AccountDatabase& records, BackupContent content)
+QCoro::Task<RestoreSummary> BackupRestore::restoreBackup(AccountDatabase& records, BackupContent content)
 {
     requireRecordsAccount(records);
     // Everything is checked before the database is even opened: a refused backup touches nothing.
@@ -100,7 +98,7 @@ QCoro::Task<RestoreSummary> BackupRecords::restoreBackup(AccountDatabase& record
     co_return co_await std::move(restore);
 }
 
-QCoro::Task<RestoreSummary> BackupRecords::restoreBackup(AccountDatabase& records, BackupRestoreStream& stream)
+QCoro::Task<RestoreSummary> BackupRestore::restoreBackup(AccountDatabase& records, BackupRestoreStream& stream)
 {
     requireRecordsAccount(records);
     BackupRestoreStream* reading = &stream;
