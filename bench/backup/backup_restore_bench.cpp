@@ -8,7 +8,7 @@
 
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/backup/drive_restore.h"
 #include "app/core/json_value.h"
 #include "app/store/account_database.h"
@@ -37,7 +37,7 @@ void benchRestore(benchmark::State& state)
         state.PauseTiming();
         BackupContent copy = gRestoreContent;
         state.ResumeTiming();
-        bench::resultOf(BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(copy)));
+        bench::resultOf(BackupRestore::restoreBackup(AccountDatabase::instance(), std::move(copy)));
     }
 }
 

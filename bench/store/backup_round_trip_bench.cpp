@@ -5,7 +5,7 @@
 
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
-#include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/boats/boat_records.h"
 #include "app/boats/expiry_notification_service.h"
 #include "app/core/clock.h"
@@ -98,7 +98,7 @@ void benchRestore(benchmark::State& state)
         state.PauseTiming();
         BackupContent copy = content;
         state.ResumeTiming();
-        bench::resultOf(BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(copy)));
+        bench::resultOf(BackupRestore::restoreBackup(AccountDatabase::instance(), std::move(copy)));
     }
     state.counters["rows"] = double(kBoats * 2000);
 }

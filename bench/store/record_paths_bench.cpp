@@ -13,6 +13,7 @@
 #include "app/backup/backup_content.h"
 #include "app/backup/backup_document_builder.h"
 #include "app/backup/backup_records.h"
+#include "app/backup/backup_restore.h"
 #include "app/core/json_value.h"
 #include "app/dashboard/dashboard_model.h"
 #include "app/maintenance/maintenance_defaults.h"
@@ -147,7 +148,7 @@ void benchRestorePelorin(benchmark::State& state, const QString& uid, const Rest
         state.PauseTiming();
         BackupContent copy = data->content;
         state.ResumeTiming();
-        bench::resultOf(BackupRecords::restoreBackup(AccountDatabase::instance(), std::move(copy)));
+        bench::resultOf(BackupRestore::restoreBackup(AccountDatabase::instance(), std::move(copy)));
     }
     state.counters["rows"] = double(data->rows);
 }
