@@ -28,7 +28,8 @@ std::unique_ptr<AccountDatabase>& accountDatabaseStorage()
 
 bool accountDatabaseHoldsBoat(Database& db, qint64 boatId)
 {
-    return !db.query(QStringLiteral("SELECT 1 FROM boats WHERE id = ? LIMIT 1"), {boatId}).empty();
+    // A scalar builds no result rows: this is asked on every write that names a boat.
+    return !db.scalar(QStringLiteral("SELECT 1 FROM boats WHERE id = ?"), {boatId}).isNull();
 }
 
 } // namespace
