@@ -9,6 +9,10 @@
 #include "tests/support/task_result.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
 
 using namespace pelorin;
 
@@ -62,6 +66,25 @@ const QStringList accountTables{"bareboat_charter_details",
 QStringList lastColumns(Database& db, const QString& table, int count)
 {
     return db.tableColumns(table).mid(db.tableColumns(table).size() - count);
+}
+
+// Every table, index and trigger as SQLite stores it, by name: what a file written today holds.
+QString storedSchemaText(Database& db)
+{
+    QString text = QStringLiteral("-- user_version %1\n").arg(db.userVersion());
+    for (const Row& entry : db.query("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"))
+        text += QStringLiteral("-- %1 %2 on %3\n%4\n")
+                    .arg(entry["type"].toText(), entry["name"].toText(), entry["tbl_name"].toText(),
+                         entry["sql"].isNull() ? QStringLiteral("(none)") : entry["sql"].toText());
+    return text;
+}
+
+QString schemaFixture(const char* name)
+{
+    QFile stored(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + name));
+    if (!stored.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name;
+    return QString::fromUtf8(stored.readAll());
 }
 
 } // namespace
@@ -296,4 +319,29 @@ TEST_F(SchemaTest, AnOpenLeavesACurrentMedicalCatalogueUntouched)
     }
     auto reopened = DatabaseOpener::openFile(path);
     EXPECT_EQ(reopened->query("SELECT * FROM medical_catalog ORDER BY id"), first); // the same ids: no rewrite
+}
+
+// The stored SQL is what every account file and projection holds: a builder that changes a byte of
+// it shows here, and reopening a current file adds nothing.
+TEST_F(SchemaTest, NewFilesAndProjectionsStoreTheSameSchemaTextToTheByte)
+{
+    const QString path = filePath("stored.db");
+    const auto newFile = [&] { return DatabaseOpener::openFile(path); };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Database>()> open;
+        const char* fixture;
+    } cases[] = {
+        {"a new account file", newFile, "new_account_schema.sql"},
+        {"the same file reopened", newFile, "new_account_schema.sql"},
+        {"a shared boat's projection", [] { return test::taskResult(AccountDatabase::createSharedProjection()); },
+         "shared_projection_schema.sql"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QStringList expected = schemaFixture(each.fixture).split(QLatin1Char('\n'));
+        const QStringList stored = storedSchemaText(*each.open()).split(QLatin1Char('\n'));
+        for (qsizetype line = 0; line < std::max(expected.size(), stored.size()); ++line)
+            ASSERT_EQ(stored.value(line).toStdString(), expected.value(line).toStdString()) << "line " << line + 1;
+    }
 }
