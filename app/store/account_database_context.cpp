@@ -1,29 +1,43 @@
-#include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 
 namespace pelorin {
 
 namespace {
 
-AccountDatabase::ContextResolver& contextResolver()
+AccountDatabaseContext::Resolver& contextResolver()
 {
-    static AccountDatabase::ContextResolver resolver = nullptr;
+    static AccountDatabaseContext::Resolver resolver = nullptr;
     return resolver;
 }
 
 } // namespace
 
-void AccountDatabase::setContextResolver(ContextResolver resolver)
+void AccountDatabaseContext::setResolver(Resolver resolver)
 {
     contextResolver() = resolver;
 }
 
-AccountDatabase& AccountDatabase::forContext(const QObject* context)
+AccountDatabase& AccountDatabaseContext::of(const QObject* context)
 {
-    if (const ContextResolver resolver = contextResolver()) {
+    if (const Resolver resolver = contextResolver()) {
         if (AccountDatabase* scoped = resolver(context))
             return *scoped;
     }
-    return instance();
+    return AccountDatabase::instance();
+}
+
+} // namespace pelorin
+
+namespace pelorin {
+
+void AccountDatabase::setContextResolver(ContextResolver resolver)
+{
+    AccountDatabaseContext::setResolver(resolver);
+}
+
+AccountDatabase& AccountDatabase::forContext(const QObject* context)
+{
+    return AccountDatabaseContext::of(context);
 }
 
 } // namespace pelorin
