@@ -14,6 +14,7 @@
 #include "app/finance/boat_finances_icons.h"
 #include "app/finance/boat_finances_pieces.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/action_bar.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -61,7 +62,7 @@ private:
 CharterWorkflow charterWorkflowOf(BoatFinancesScreen* screen)
 {
     QPointer<BoatFinancesScreen> page(screen);
-    return CharterWorkflow(AccountDatabase::forContext(screen), screen->language(),
+    return CharterWorkflow(AccountDatabaseContext::of(screen), screen->language(),
                            CharterWorkflow::Page{[page] { return !page.isNull(); }});
 }
 
@@ -189,7 +190,7 @@ QCoro::Task<> BoatFinancesCharters::openCharterEditor(std::optional<Row> charter
         boatId = stored->boatId;
     if (!boatId)
         co_return;
-    AccountDatabase& records = AccountDatabase::forContext(screen);
+    AccountDatabase& records = AccountDatabaseContext::of(screen);
 
     QCoro::Task<CharterEditorOpening::Modes> readingModes = CharterEditorOpening::allowedModes(records, *boatId);
     const CharterEditorOpening::Modes modes = co_await std::move(readingModes);

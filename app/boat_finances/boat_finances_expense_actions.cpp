@@ -16,6 +16,7 @@
 #include "app/finance/boat_finances_icons.h"
 #include "app/finance/finance_support.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/fleet_icons.h"
@@ -122,7 +123,7 @@ QCoro::Task<> BoatFinancesExpenses::editExpense(std::optional<Row> row)
         co_return;
     try {
         QCoro::Task<std::optional<QString>> saving = BoatExpenseService::save(
-            AccountDatabase::forContext(screen), saved->form.toRow(boatId, FinanceSupport::newUuid()), saved->receipt,
+            AccountDatabaseContext::of(screen), saved->form.toRow(boatId, FinanceSupport::newUuid()), saved->receipt,
             boat, screen->language());
         const std::optional<QString> receiptFailure = co_await std::move(saving);
         if (!guard.ok())
@@ -163,7 +164,7 @@ QCoro::Task<> BoatFinancesExpenses::confirmDeleteOtherExpense(Row row)
         co_return;
     try {
         QCoro::Task<std::optional<QString>> deleting = BoatExpenseService::deleteExpense(
-            AccountDatabase::forContext(screen), expense.uuid, *expense.boatId, screen->language());
+            AccountDatabaseContext::of(screen), expense.uuid, *expense.boatId, screen->language());
         const std::optional<QString> driveFailure = co_await std::move(deleting);
         if (!guard.ok())
             co_return;

@@ -7,6 +7,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
 
@@ -24,7 +25,7 @@ QCoro::Task<> openPassengerManifest(BoatFinancesScreen* screen, Row charter)
     }
     const QString uuid = CharterSummary::fromRow(charter).uuid;
     try {
-        QCoro::Task<Rows> reading = CharterRecords::getCharterPassengers(AccountDatabase::forContext(screen), uuid);
+        QCoro::Task<Rows> reading = CharterRecords::getCharterPassengers(AccountDatabaseContext::of(screen), uuid);
         Rows passengers = co_await std::move(reading);
         if (!guard.ok())
             co_return;

@@ -14,6 +14,7 @@
 #include "app/finance/boat_finances_pieces.h"
 #include "app/finance/finance_report_icons.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"
@@ -127,7 +128,7 @@ QCoro::Task<> BoatFinancesReports::editAnnualTarget(qint64 daysInForce, int year
         co_return;
     QCoro::Task<bool> saving = awaitChangeOrShowError(
         screen,
-        BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabase::forContext(screen), boatId, year, *days));
+        BoatFinanceRecords::saveAnnualCharterTargetForYear(AccountDatabaseContext::of(screen), boatId, year, *days));
     co_await std::move(saving);
 }
 

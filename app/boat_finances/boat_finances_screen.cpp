@@ -19,6 +19,7 @@
 #include "app/finance/finance_columns_grid.h"
 #include "app/finance/finance_section.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -90,7 +91,7 @@ void BoatFinancesScreen::refresh()
 
 RecordsScope BoatFinancesScreen::watchScope() const
 {
-    return RecordsScope{&AccountDatabase::forContext(this),
+    return RecordsScope{&AccountDatabaseContext::of(this),
                         std::nullopt,
                         {QStringLiteral("boats"), QStringLiteral("boat_usage_settings"), QStringLiteral("boat_config"),
                          QStringLiteral("boat_charters"), QStringLiteral("bareboat_charter_details"),
@@ -111,7 +112,7 @@ QCoro::Task<> BoatFinancesScreen::load()
     build();
     std::optional<QString> failure;
     try {
-        QCoro::Task<BoatFinancesData> reading = BoatFinancesLoad::load(AccountDatabase::forContext(this));
+        QCoro::Task<BoatFinancesData> reading = BoatFinancesLoad::load(AccountDatabaseContext::of(this));
         BoatFinancesData data = co_await std::move(reading);
         // A newer load started meanwhile is the one the page follows.
         if (!guard.ok() || generation != m_loadGeneration)

@@ -8,6 +8,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/fleet_icons.h"
 #include "app/ui/nautical_icons.h"
@@ -44,7 +45,7 @@ QCoro::Task<> recordActionShowDamage(QLabel* mark, QString charterUuid, QString 
 {
     ScreenGuard guard(mark);
     try {
-        QCoro::Task<bool> looking = BareboatDamageLookup::hasBareboatDamage(AccountDatabase::forContext(mark),
+        QCoro::Task<bool> looking = BareboatDamageLookup::hasBareboatDamage(AccountDatabaseContext::of(mark),
                                                                             charterUuid);
         const bool damaged = co_await std::move(looking);
         if (!guard.ok() || !damaged)

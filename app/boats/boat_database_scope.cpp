@@ -3,6 +3,7 @@
 #include "app/core/construction_parent.h"
 #include "app/core/errors.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 
 namespace pelorin {
 
@@ -55,7 +56,7 @@ bool BoatDatabaseScope::place(QObject* host, Fields fields)
     }
     scope->setParent(host);
     // Until a first scope is placed every screen uses the account's gateway.
-    AccountDatabase::setContextResolver(&scopeDatabaseOf);
+    AccountDatabaseContext::setResolver(&scopeDatabaseOf);
     return notify;
 }
 

@@ -12,7 +12,7 @@ namespace pelorin {
 class AccountDatabase;
 
 // The boats as the screens reach them, over the gateway they are given (the account's, or a
-// shared boat's from AccountDatabase::forContext). A shared boat's own record is saved through
+// shared boat's from AccountDatabaseContext::of). A shared boat's own record is saved through
 // its data layer; inserting and deleting boats belong to the account only.
 class BoatRecords {
 public:

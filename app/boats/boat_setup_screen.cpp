@@ -11,6 +11,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/button_text.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/centred_list.h"
@@ -59,7 +60,7 @@ std::optional<QDate> boatSetupFieldDate(const QLineEdit* field)
 BoatSetupScreen::BoatSetupScreen(BoatSetupRequest request, QWidget* parent)
     : QWidget(parent), m_request(std::move(request)), m_boatId(m_request.boatId)
 {
-    m_shared = AccountDatabase::forContext(this).sharedProjection() != nullptr;
+    m_shared = AccountDatabaseContext::of(this).sharedProjection() != nullptr;
     setObjectName(QStringLiteral("boatSetupScreen"));
     const PageFrame frame = addPageFrame(this, 720, QMargins(16, 16, 16, 24));
     frame.bar->setTitle(m_request.isEditing ? text("Επεξεργασία σκάφους", "Edit Boat")
@@ -537,7 +538,7 @@ QCoro::Task<> BoatSetupScreen::loadExistingBoat()
     std::optional<Boat> boat;
     QString error;
     try {
-        boat = co_await BoatRecords::getBoat(AccountDatabase::forContext(this), *m_request.boatId);
+        boat = co_await BoatRecords::getBoat(AccountDatabaseContext::of(this), *m_request.boatId);
     } catch (const std::exception& failure) {
         error = errorText(failure, m_request.language);
     }
@@ -564,7 +565,7 @@ QCoro::Task<> BoatSetupScreen::loadUsage()
     std::optional<BoatUsage> usage;
     QString error;
     try {
-        usage = co_await BoatSetupService::loadUsage(AccountDatabase::forContext(this), *m_request.boatId);
+        usage = co_await BoatSetupService::loadUsage(AccountDatabaseContext::of(this), *m_request.boatId);
     } catch (const std::exception& failure) {
         error = errorText(failure, m_request.language);
         debugLine(QStringLiteral("Could not load boat usage settings: ") + error);
@@ -590,7 +591,7 @@ QCoro::Task<> BoatSetupScreen::loadCompanies()
     std::optional<CompanySelection> selection;
     QString error;
     try {
-        selection = co_await BoatSetupService::loadCompanies(AccountDatabase::forContext(this), m_request.boatId);
+        selection = co_await BoatSetupService::loadCompanies(AccountDatabaseContext::of(this), m_request.boatId);
     } catch (const std::exception& failure) {
         error = errorText(failure, m_request.language);
         debugLine(QStringLiteral("Unable to load boat company selection: ") + error);
@@ -650,7 +651,7 @@ QCoro::Task<> BoatSetupScreen::saveBoatAndContinue()
     const bool shared = m_shared;
     const BoatUsage usage = m_usage;
     const std::optional<qint64> companyId = m_selectedCompanyId;
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabaseContext::of(this);
     std::optional<qint64> savedId;
     QString error;
     try {

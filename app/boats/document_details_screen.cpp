@@ -32,6 +32,7 @@
 #include "app/ui/theme_controller.h"
 #include "app/core/url_launcher.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/load_failure_panel.h"
@@ -164,7 +165,7 @@ QCoro::Task<bool> DocumentDetailsScreen::openFromReminder(QWidget* from, std::op
                                                           QString language)
 {
     QPointer<QWidget> guard(from);
-    QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(AccountDatabase::forContext(from), payload);
+    QCoro::Task<ReminderRoute> resolving = ReminderRouter::resolve(AccountDatabaseContext::of(from), payload);
     const ReminderRoute route = co_await std::move(resolving);
     if (!guard)
         co_return false;
@@ -432,7 +433,7 @@ void DocumentDetailsScreen::rebuildAttachmentSection()
 QCoro::Task<> DocumentDetailsScreen::loadRecord()
 {
     ScreenGuard guard(this);
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabaseContext::of(this);
     const bool shared = BoatAccess::shared(this);
     std::optional<DocumentRecord> record;
     std::optional<Boat> boat;
@@ -528,7 +529,7 @@ QCoro::Task<> DocumentDetailsScreen::saveRecord()
 {
     ScreenGuard guard(this);
     QCoro::Task<DocumentRecordForm::SaveOutcome> save = DocumentRecordForm::save(
-        AccountDatabase::forContext(this), input(), m_itemName, m_language, m_boatUuid, BoatAccess::shared(this));
+        AccountDatabaseContext::of(this), input(), m_itemName, m_language, m_boatUuid, BoatAccess::shared(this));
     const DocumentRecordForm::SaveOutcome outcome = co_await std::move(save);
     if (outcome.calendarFailed && guard.ok())
         TransientBar::show(this,
@@ -662,7 +663,7 @@ QCoro::Task<> DocumentDetailsScreen::pickAttachmentGranted(QString kind)
             removeUnrecordedCopy(unrecorded);
             co_return;
         }
-        AccountDatabase& service = AccountDatabase::forContext(this);
+        AccountDatabase& service = AccountDatabaseContext::of(this);
         // The account's service outlives every screen; a shared boat's lives only as long as its page.
         AccountDatabase* accountService = service.sharedProjection() ? nullptr : &service;
         const QString name = QFileInfo(*source).fileName();
@@ -709,7 +710,7 @@ QCoro::Task<> DocumentDetailsScreen::deleteAttachment()
     if (!confirmed || !guard.ok())
         co_return;
     const std::optional<QString> path = m_attachmentPath;
-    AccountDatabase& service = AccountDatabase::forContext(this);
+    AccountDatabase& service = AccountDatabaseContext::of(this);
     // The account's service outlives every screen; a shared boat's lives only as long as its page.
     const bool accountService = !service.sharedProjection();
     try {

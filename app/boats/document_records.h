@@ -12,7 +12,7 @@ namespace pelorin {
 class AccountDatabase;
 
 // The boats' document records and their attachments as the screens reach them, over the gateway
-// they are given (the account's, or a shared boat's from AccountDatabase::forContext).
+// they are given (the account's, or a shared boat's from AccountDatabaseContext::of).
 class DocumentRecords {
 public:
     static QCoro::Task<std::optional<Row>> getDocumentRecord(AccountDatabase& records, qint64 boatId,

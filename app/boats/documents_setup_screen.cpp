@@ -15,6 +15,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/load_failure_panel.h"
@@ -277,7 +278,7 @@ void DocumentsSetupScreen::showLoadState()
 QCoro::Task<> DocumentsSetupScreen::loadBoatId()
 {
     ScreenGuard guard(this);
-    AccountDatabase& service = AccountDatabase::forContext(this);
+    AccountDatabase& service = AccountDatabaseContext::of(this);
     try {
         QCoro::Task<std::optional<Boat>> readBoat = BoatRecords::getBoat(service, m_boatId);
         const std::optional<Boat> boat = co_await std::move(readBoat);
@@ -376,7 +377,7 @@ QCoro::Task<bool> DocumentsSetupScreen::openDetails(QString documentKey)
     const bool saved = co_await std::move(details);
     if (!saved || !guard.ok())
         co_return true;
-    AccountDatabase& service = AccountDatabase::forContext(this);
+    AccountDatabase& service = AccountDatabaseContext::of(this);
     try {
         if (!service.sharedProjection()) {
             QCoro::Task<QString> backup = DriveBackupPort::instance().backupToDrive(

@@ -7,6 +7,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
@@ -105,7 +106,7 @@ QCoro::Task<> FleetBoatPages::confirmDeleteBoat(Boat boat)
 
     BoatDeletionResult result;
     try {
-        result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabase::forContext(m_fleet), boat, linked,
+        result = co_await FleetBoatActions::deleteOwnBoat(AccountDatabaseContext::of(m_fleet), boat, linked,
                                                           fleetPagesLanguage());
     } catch (const std::exception& error) {
         if (guard.ok())

@@ -24,6 +24,7 @@
 #include "app/core/texts.h"
 #include "app/crew/crew_invitations.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/app_icon.h"
@@ -618,7 +619,7 @@ QCoro::Task<> MyBoatsScreen::_loadBoats()
     const int generation = ++m_loadGeneration;
     FleetSnapshot loaded;
     try {
-        loaded = co_await FleetSnapshot::load(AccountDatabase::forContext(this));
+        loaded = co_await FleetSnapshot::load(AccountDatabaseContext::of(this));
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Fleet load failed: ") + errorText(error));
         // A later load keeps what the fleet shows; a first one says why there is nothing.
@@ -682,7 +683,7 @@ QCoro::Task<> MyBoatsScreen::_addBoat()
         co_await _loadBoats();
         co_return;
     }
-    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabase::forContext(this), newBoatId);
+    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabaseContext::of(this), newBoatId);
     const std::optional<Boat> boat = co_await std::move(reading);
     if (!guard.ok())
         co_return;

@@ -5,6 +5,7 @@
 #include "app/charters/charter_summary.h"
 #include "app/finance/boat_finances_data.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/nautical_app_bar.h"
 #include "app/ui/page_frame.h"
@@ -46,7 +47,7 @@ QCoro::Task<> CharterApaScreen::open(CharterPage* screen, Row row)
     if (charter.uuid.isEmpty())
         co_return;
     QWidget* widget = screen->pageWidget();
-    AccountDatabase& records = AccountDatabase::forContext(widget);
+    AccountDatabase& records = AccountDatabaseContext::of(widget);
     if (records.sharedProjection() || !BoatAccess::allows(widget, CrewPermission::FinancesRead))
         co_return;
     QString boatName;

@@ -9,6 +9,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/screen_guard.h"
 #include "app/ui/transient_bar.h"
@@ -39,7 +40,7 @@ QCoro::Task<> openCharterLog(CharterPage* screen, Row charter)
 {
     QWidget* page = screen->pageWidget();
     ScreenGuard guard(page);
-    AccountDatabase& records = AccountDatabase::forContext(page);
+    AccountDatabase& records = AccountDatabaseContext::of(page);
     if (records.sharedProjection())
         co_return;
     const QString uuid = CharterSummary::fromRow(charter).uuid;

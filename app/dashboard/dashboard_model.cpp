@@ -10,6 +10,7 @@
 #include "app/core/texts.h"
 #include "app/maintenance/maintenance_task_records.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 
 namespace pelorin {
 
@@ -59,7 +60,7 @@ QCoro::Task<> DashboardModel::loadDashboard(Load how)
     const qint64 boatId = m_boatId;
     const int windowDays = m_expiryWindowDays;
     const QObject* context = m_context.data();
-    AccountDatabase& service = AccountDatabase::forContext(context);
+    AccountDatabase& service = AccountDatabaseContext::of(context);
     const auto failed = [&self, generation](const std::exception& error) {
         debugLine(QStringLiteral("Dashboard load error: ") + errorText(error));
         if (!self || self->m_loadGeneration != generation)
@@ -174,7 +175,7 @@ QCoro::Task<DashboardModel::OverviewRead> DashboardModel::readOverview(int year)
     if (!chartersAllowed && !expensesAllowed)
         co_return read;
     const qint64 boatId = m_boatId;
-    AccountDatabase& service = AccountDatabase::forContext(m_context.data());
+    AccountDatabase& service = AccountDatabaseContext::of(m_context.data());
     try {
         FinancialOverviewSources sources = co_await financial_overview::readSources(service, boatId, year,
                                                                                     chartersAllowed, expensesAllowed);

@@ -8,6 +8,7 @@
 #include "app/dashboard/dashboard_screen.h"
 #include "app/safety/safety_route_names.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/screen_guard.h"
@@ -103,7 +104,7 @@ QCoro::Task<> DashboardRoutes::openDataScreen(QString route, QVariantMap argumen
     if (!guard.ok())
         co_return;
     // A reset or restore there may have removed this boat: its dashboard would show a name with no records.
-    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabase::forContext(m_dashboard), m_boatId);
+    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabaseContext::of(m_dashboard), m_boatId);
     const std::optional<Boat> boat = co_await std::move(reading);
     if (!guard.ok() || boat || !RootNavigator::of(m_dashboard).isCurrent(m_dashboard))
         co_return;

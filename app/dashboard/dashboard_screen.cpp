@@ -8,6 +8,7 @@
 #include "app/boats/boat.h"
 #include "app/boats/boat_route_names.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/loading_body.h"
 #include "app/boats/boat_access.h"
@@ -143,7 +144,7 @@ DashboardScreen::DashboardScreen(qint64 boatId, QString boatName, QString langua
 QCoro::Task<> DashboardScreen::start()
 {
     ScreenGuard guard(this);
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabaseContext::of(this);
     // A boat's first dashboard writes its default maintenance tasks. Written before the page
     // follows its records, that write is no reason to read them a second time.
     try {

@@ -13,6 +13,7 @@
 #include "app/equipment_services/equipment_unit.h"
 #include "app/equipment_services/service_records.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -231,7 +232,7 @@ QCoro::Task<> BoatConfigScreen::load()
     buildBar();
     buildBody();
     try {
-        QCoro::Task<BoatConfiguration> read = BoatConfiguration::load(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<BoatConfiguration> read = BoatConfiguration::load(AccountDatabaseContext::of(this), m_boatId);
         BoatConfiguration configuration = co_await std::move(read);
         if (!guard.ok())
             co_return;
@@ -257,7 +258,7 @@ QCoro::Task<> BoatConfigScreen::save()
     buildBar();
     const bool cleanEngineHours = BoatAccess::allows(this, CrewPermission::EngineFuelDelete);
     try {
-        QCoro::Task<> write = BoatConfiguration::save(AccountDatabase::forContext(this), m_boatId, m_config,
+        QCoro::Task<> write = BoatConfiguration::save(AccountDatabaseContext::of(this), m_boatId, m_config,
                                                       cleanEngineHours);
         co_await std::move(write);
         if (!guard.ok())
@@ -546,7 +547,7 @@ QCoro::Task<> BoatConfigScreen::setPresence(QString unitKey, QString kind, bool 
     if (!mayUpdate())
         co_return;
     ScreenGuard guard(this);
-    AccountDatabase& service = AccountDatabase::forContext(this);
+    AccountDatabase& service = AccountDatabaseContext::of(this);
     try {
         QCoro::Task<JsonValue> write = BoatConfiguration::writePresence(service, m_boatId, m_config.identity(unitKey),
                                                                         unitKey, kind, on);
@@ -586,7 +587,7 @@ QCoro::Task<> BoatConfigScreen::editEquipment(QString key)
         co_return;
     try {
         // The entry as it is now: a presence switch may have written since the editor opened.
-        QCoro::Task<JsonValue> write = BoatConfiguration::writeIdentity(AccountDatabase::forContext(this), m_boatId,
+        QCoro::Task<JsonValue> write = BoatConfiguration::writeIdentity(AccountDatabaseContext::of(this), m_boatId,
                                                                         m_config.identity(key), key, *form);
         JsonValue entry = co_await std::move(write);
         if (!guard.ok())
@@ -613,7 +614,7 @@ QCoro::Task<> BoatConfigScreen::editBoatDetails()
     if (!guard.ok())
         co_return;
     try {
-        QCoro::Task<std::optional<Boat>> read = BoatRecords::getBoat(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<std::optional<Boat>> read = BoatRecords::getBoat(AccountDatabaseContext::of(this), m_boatId);
         const std::optional<Boat> boat = co_await std::move(read);
         if (!guard.ok())
             co_return;

@@ -13,6 +13,7 @@
 #include "app/equipment_services/service_records.h"
 #include "app/equipment_services/service_removal.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/screen_guard.h"
@@ -47,7 +48,7 @@ QCoro::Task<> serviceCardBackup()
 ServiceCardContext ServiceCardContext::forScreen(const QWidget* screen, qint64 boatId, QString boatName,
                                                  QString language)
 {
-    return ServiceCardContext{&AccountDatabase::forContext(screen), boatId, std::move(boatName), std::move(language),
+    return ServiceCardContext{&AccountDatabaseContext::of(screen), boatId, std::move(boatName), std::move(language),
                               BoatAccess::shared(screen)};
 }
 

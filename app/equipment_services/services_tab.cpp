@@ -12,6 +12,7 @@
 #include "app/equipment_services/service_icons.h"
 #include "app/equipment_services/service_records.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/discard_later.h"
@@ -81,7 +82,7 @@ QCoro::Task<> ServicesTab::refresh()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> ensuring = ServiceRecords::ensureDefaultServiceRecords(AccountDatabase::forContext(this),
+        QCoro::Task<> ensuring = ServiceRecords::ensureDefaultServiceRecords(AccountDatabaseContext::of(this),
                                                                              m_boatId);
         co_await std::move(ensuring);
     } catch (const std::exception& error) {
@@ -109,15 +110,14 @@ QCoro::Task<> ServicesTab::readTick(int tick)
     std::vector<PlannedService> rows;
     std::optional<QString> error;
     try {
-        QCoro::Task<Rows> reading = ServiceRecords::getServiceRecordsByBoat(AccountDatabase::forContext(this),
-                                                                            m_boatId);
+        QCoro::Task<Rows> reading = ServiceRecords::getServiceRecordsByBoat(AccountDatabaseContext::of(this), m_boatId);
         rows = recordsFromRows<PlannedService>(co_await std::move(reading));
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);
     }
     std::map<QString, qint64> hours;
     try {
-        QCoro::Task<Rows> readings = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<Rows> readings = EngineMeterRecords::getEngineHours(AccountDatabaseContext::of(this), m_boatId);
         for (const EngineMeterReading& reading : recordsFromRows<EngineMeterReading>(co_await std::move(readings)))
             hours[reading.engineKey] = reading.hours.value_or(0);
     } catch (const std::exception&) {
@@ -126,7 +126,7 @@ QCoro::Task<> ServicesTab::readTick(int tick)
     std::map<QString, qint64> historyCounts;
     try {
         QCoro::Task<std::map<QString, qint64>> counting = ServiceRecords::getServiceHistoryCounts(
-            AccountDatabase::forContext(this), m_boatId);
+            AccountDatabaseContext::of(this), m_boatId);
         historyCounts = co_await std::move(counting);
     } catch (const std::exception&) {
         historyCounts.clear(); // the cards then offer no history button

@@ -4,6 +4,7 @@
 #include "app/equipment_services/service_extra_actions.h"
 #include "app/equipment_services/service_history_actions.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 
 #include <QPointer>
 
@@ -51,8 +52,8 @@ QCoro::Task<> showServicesHistory(const EquipmentTabHost& host, QString key, QSt
 QCoro::Task<> addServicesCustom(EquipmentTabHost host, ServicesTabKind kind)
 {
     QCoro::Task<bool> adding = ServiceExtraActions::addCustomService(
-        host.screen, AccountDatabase::forContext(host.screen), host.boatId, host.language,
-        ServicesTab::categories(kind), host.equipmentIdentities());
+        host.screen, AccountDatabaseContext::of(host.screen), host.boatId, host.language, ServicesTab::categories(kind),
+        host.equipmentIdentities());
     co_await std::move(adding);
 }
 

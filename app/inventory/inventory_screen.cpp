@@ -18,6 +18,7 @@
 #include "app/inventory/inventory_rules.h"
 #include "app/inventory/inventory_tile.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
@@ -106,7 +107,7 @@ InventoryScreen::InventoryScreen(qint64 boatId, QString language, QWidget* paren
 
 AccountDatabase& InventoryScreen::records() const
 {
-    return AccountDatabase::forContext(this);
+    return AccountDatabaseContext::of(this);
 }
 
 bool InventoryScreen::ownDatabase() const

@@ -6,6 +6,7 @@
 #include "app/maintenance/crew_task_dialog.h"
 #include "app/maintenance/maintenance_task_records.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/screen_guard.h"
@@ -48,7 +49,7 @@ QCoro::Task<> CrewTaskChanges::completeTask(QString taskKey, QString title)
     if (!guard.ok() || !confirmed)
         co_return;
     QCoro::Task<> finishing = finishWrite(
-        CrewTaskActions::complete(AccountDatabase::forContext(m_tab), m_boatId, taskKey),
+        CrewTaskActions::complete(AccountDatabaseContext::of(m_tab), m_boatId, taskKey),
         pickText(m_language, "✅ Ολοκληρώθηκε!", "✅ Completed!"));
     co_await std::move(finishing);
 }
@@ -56,7 +57,7 @@ QCoro::Task<> CrewTaskChanges::completeTask(QString taskKey, QString title)
 QCoro::Task<> CrewTaskChanges::undoCompleteTask(QString taskKey)
 {
     QCoro::Task<> finishing = finishWrite(
-        MaintenanceTaskRecords::deleteLastCompletion(AccountDatabase::forContext(m_tab), m_boatId, taskKey), {});
+        MaintenanceTaskRecords::deleteLastCompletion(AccountDatabaseContext::of(m_tab), m_boatId, taskKey), {});
     co_await std::move(finishing);
 }
 
@@ -80,7 +81,7 @@ QCoro::Task<> CrewTaskChanges::addCustomTask()
         co_return;
     }
     QCoro::Task<> finishing = finishWrite(withoutResult(MaintenanceTaskRecords::addCustomMaintenanceTask(
-                                              AccountDatabase::forContext(m_tab), m_boatId, form->frequency,
+                                              AccountDatabaseContext::of(m_tab), m_boatId, form->frequency,
                                               form->description.trimmed(), name, form->role)),
                                           pickText(m_language, "✅ Προστέθηκε!", "✅ Added!"));
     co_await std::move(finishing);
@@ -107,7 +108,7 @@ QCoro::Task<> CrewTaskChanges::editCrewTask(CrewTask task)
     if (!guard.ok() || !form)
         co_return;
     QCoro::Task<> finishing = finishWrite(
-        MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabase::forContext(m_tab), m_boatId, form->frequency,
+        MaintenanceTaskRecords::updateCrewMaintenanceTask(AccountDatabaseContext::of(m_tab), m_boatId, form->frequency,
                                                           form->description.trimmed(), form->name.trimmed(), form->role,
                                                           CrewTaskActions::englishRole(form->role), taskKey),
         pickText(m_language, "Η εργασία ενημερώθηκε", "Task updated"));
@@ -127,7 +128,7 @@ QCoro::Task<> CrewTaskChanges::confirmDeleteCustomTask(QString taskKey, QString 
     if (!guard.ok() || !confirmed)
         co_return;
     QCoro::Task<> finishing = finishWrite(
-        MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabase::forContext(m_tab), m_boatId, taskKey),
+        MaintenanceTaskRecords::deleteCustomMaintenanceTask(AccountDatabaseContext::of(m_tab), m_boatId, taskKey),
         pickText(m_language, "🗑️ Διαγράφηκε", "🗑️ Deleted"));
     co_await std::move(finishing);
 }

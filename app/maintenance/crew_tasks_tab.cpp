@@ -12,6 +12,7 @@
 #include "app/maintenance/status_counters.h"
 #include "app/maintenance/task_card.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/corner_button.h"
@@ -97,7 +98,7 @@ QCoro::Task<> CrewTasksTab::readTick(int tick)
     m_solo.reset();
     m_tasks.reset();
     build();
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabaseContext::of(this);
     qint64 soloState = 0;
     try {
         QCoro::Task<qint64> reading = MaintenanceTaskRecords::getSoloOuting(records, m_boatId);
@@ -138,7 +139,7 @@ QCoro::Task<> CrewTasksTab::loadActiveCrewRoles()
     if (const BoatDatabaseScope* scope = BoatDatabaseScope::maybeOf(this))
         workspace = scope->boat();
     QCoro::Task<ActiveCrewRoles> loading = ActiveCrewRolesLoader::load(
-        AccountDatabase::forContext(this), m_boatId, std::move(workspace), m_crewTasksMode, m_language);
+        AccountDatabaseContext::of(this), m_boatId, std::move(workspace), m_crewTasksMode, m_language);
     const ActiveCrewRoles roles = co_await std::move(loading);
     if (!guard.ok())
         co_return;
@@ -161,8 +162,8 @@ QCoro::Task<> CrewTasksTab::refresh()
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(
-            AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<> defaults = MaintenanceTaskRecords::ensureDefaultMaintenanceTasks(AccountDatabaseContext::of(this),
+                                                                                       m_boatId);
         co_await std::move(defaults);
     } catch (const std::exception& error) {
         if (guard.ok())
@@ -464,7 +465,7 @@ QCoro::Task<> CrewTasksTab::setSoloOuting(qint64 state)
 {
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> writing = MaintenanceTaskRecords::setSoloOuting(AccountDatabase::forContext(this), m_boatId,
+        QCoro::Task<> writing = MaintenanceTaskRecords::setSoloOuting(AccountDatabaseContext::of(this), m_boatId,
                                                                       state);
         co_await std::move(writing);
     } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include "app/maintenance/engine_header_rules.h"
 #include "app/maintenance/engine_hours_dialog.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"
@@ -63,7 +64,7 @@ QCoro::Task<> EngineHeader::loadHours()
     qint64 hours = 0;
     try {
         QCoro::Task<std::optional<Row>> reading = EngineMeterRecords::getCurrentEngineHours(
-            AccountDatabase::forContext(m_screen ? m_screen.data() : this), m_boatId, m_key);
+            AccountDatabaseContext::of(m_screen ? m_screen.data() : this), m_boatId, m_key);
         const std::optional<Row> row = co_await std::move(reading);
         hours = row ? EngineMeterReading::fromRow(*row).hours.value_or(0) : 0;
     } catch (const std::exception&) {
@@ -160,7 +161,7 @@ QCoro::Task<> EngineHeader::showUpdateEngineHoursDialog()
         co_return;
     QCoro::Task<bool> saving = awaitChangeOrShowError(
         screen.data(),
-        EngineMeterRecords::saveEngineHours(AccountDatabase::forContext(screen.data()), boatId, key,
+        EngineMeterRecords::saveEngineHours(AccountDatabaseContext::of(screen.data()), boatId, key,
                                             EquipmentLabels::engineLabel(key, language), reading->hours,
                                             reading->recordedAt));
     if (!co_await std::move(saving))

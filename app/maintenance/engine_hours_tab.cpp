@@ -4,6 +4,7 @@
 #include "app/equipment_services/engine_meter_records.h"
 #include "app/maintenance/engine_header_rules.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/discard_later.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/screen_guard.h"
@@ -34,7 +35,7 @@ QCoro::Task<> EngineHoursTab::readTick(int tick)
     m_tick = tick;
     std::vector<EngineMeterReading> readings;
     try {
-        QCoro::Task<Rows> reading = EngineMeterRecords::getEngineHours(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<Rows> reading = EngineMeterRecords::getEngineHours(AccountDatabaseContext::of(this), m_boatId);
         readings = recordsFromRows<EngineMeterReading>(co_await std::move(reading));
     } catch (const std::exception& error) {
         if (guard.ok() && tick == m_tick)

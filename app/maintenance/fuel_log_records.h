@@ -10,7 +10,7 @@ namespace pelorin {
 class AccountDatabase;
 
 // The refuelling log as the screens reach it, over the gateway they are given (the account's,
-// or a shared boat's from AccountDatabase::forContext). Writes ask for the automatic backup.
+// or a shared boat's from AccountDatabaseContext::of). Writes ask for the automatic backup.
 class FuelLogRecords {
 public:
     // Returns the new row id.

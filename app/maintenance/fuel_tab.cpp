@@ -13,6 +13,7 @@
 #include "app/maintenance/fuel_record_card.h"
 #include "app/maintenance/fuel_stats_card.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/awaited_change.h"
 #include "app/ui/button_text.h"
@@ -69,7 +70,7 @@ QCoro::Task<> FuelTab::readTick(int tick)
     build();
     Rows rows;
     try {
-        QCoro::Task<Rows> reading = FuelLogRecords::getFuelRecords(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<Rows> reading = FuelLogRecords::getFuelRecords(AccountDatabaseContext::of(this), m_boatId);
         rows = co_await std::move(reading);
     } catch (const std::exception& error) {
         if (!guard.ok() || tick != m_tick)
@@ -163,7 +164,7 @@ QWidget* FuelTab::buildList(QWidget* parent)
 QCoro::Task<> FuelTab::addFuelRecord()
 {
     ScreenGuard guard(this);
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabaseContext::of(this);
     FuelEntryForm form;
     form.date = Clock::instance().now().date();
     try {
@@ -221,7 +222,7 @@ QCoro::Task<> FuelTab::confirmDeleteFuel(qint64 recordId)
     if (!co_await std::move(asking) || !guard.ok())
         co_return;
     QCoro::Task<bool> deleting = awaitChangeOrShowError(
-        this, FuelLogRecords::deleteFuelRecord(AccountDatabase::forContext(this), recordId));
+        this, FuelLogRecords::deleteFuelRecord(AccountDatabaseContext::of(this), recordId));
     co_await std::move(deleting);
 }
 

@@ -15,6 +15,7 @@
 #include "app/maintenance/maintenance_reports.h"
 #include "app/maintenance/meter_history_dialog.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -349,7 +350,7 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
     m_loadError.reset();
     buildBody();
     try {
-        QCoro::Task<> loading = MaintenanceFrame::bootstrap(AccountDatabase::forContext(this), m_boatId);
+        QCoro::Task<> loading = MaintenanceFrame::bootstrap(AccountDatabaseContext::of(this), m_boatId);
         co_await std::move(loading);
     } catch (const std::exception& error) {
         if (!guard.ok())
@@ -364,7 +365,7 @@ QCoro::Task<> MaintenanceScreen::bootstrap()
     m_loading = false;
     // From here every write of what the tabs show, made on this screen or anywhere else, reads
     // the tabs again, once per turn.
-    const RecordsScope scope{&AccountDatabase::forContext(this), m_boatId, kMaintenanceScreenTables};
+    const RecordsScope scope{&AccountDatabaseContext::of(this), m_boatId, kMaintenanceScreenTables};
     if (m_watch)
         m_watch->setScope(scope);
     else
@@ -435,7 +436,7 @@ QCoro::Task<> MaintenanceScreen::loadEquipmentIdentities()
     ScreenGuard guard(this);
     JsonValue identities;
     try {
-        QCoro::Task<JsonValue> loading = BoatConfigRecords::getEquipmentIdentities(AccountDatabase::forContext(this),
+        QCoro::Task<JsonValue> loading = BoatConfigRecords::getEquipmentIdentities(AccountDatabaseContext::of(this),
                                                                                    m_boatId);
         identities = co_await std::move(loading);
     } catch (const std::exception& error) {
@@ -524,7 +525,7 @@ QCoro::Task<> MaintenanceScreen::sendCurrentTabPdf()
     const QDateTime now = Clock::instance().now();
     try {
         QCoro::Task<> sending = MaintenanceReports::send(
-            AccountDatabase::forContext(this), *kind,
+            AccountDatabaseContext::of(this), *kind,
             MaintenanceReportContext{m_boatId, m_boatName, m_language, now.date(), now});
         co_await std::move(sending);
     } catch (const std::exception& error) {

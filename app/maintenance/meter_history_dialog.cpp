@@ -11,6 +11,7 @@
 #include "app/maintenance/meter_history_rules.h"
 #include "app/maintenance/meter_reading_dialog.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/dialogs.h"
@@ -55,7 +56,7 @@ QCoro::Task<> MeterHistoryDialog::showFor(MeterHistoryHost host, QString key, in
 }
 
 MeterHistoryDialog::MeterHistoryDialog(MeterHistoryHost host, QString key, int year)
-    : m_host(std::move(host)), m_records(AccountDatabase::forContext(m_host.screen.data())), m_key(std::move(key)),
+    : m_host(std::move(host)), m_records(AccountDatabaseContext::of(m_host.screen.data())), m_key(std::move(key)),
       m_mayChange(!m_records.sharedProjection()), m_year(year)
 {
     setObjectName(QStringLiteral("meterHistoryDialog"));

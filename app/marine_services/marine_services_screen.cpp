@@ -12,6 +12,7 @@
 #include "app/marine_services/marine_service_dialog.h"
 #include "app/marine_services/marine_service_records.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/community_signs.h"
@@ -97,7 +98,7 @@ MarineServicesScreen::MarineServicesScreen(QWidget* parent) : QWidget(parent)
 bool MarineServicesScreen::mayChange() const
 {
     // Personal entries change only where the page's gateway is the account's own.
-    return &AccountDatabase::forContext(this) == &AccountDatabase::instance();
+    return &AccountDatabaseContext::of(this) == &AccountDatabase::instance();
 }
 
 AccountDatabase& MarineServicesScreen::directory()

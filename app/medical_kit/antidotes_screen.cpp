@@ -10,6 +10,7 @@
 #include "app/medical_kit/medical_kit_records.h"
 #include "app/medical_kit/medical_quantity_feedback.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
@@ -41,7 +42,7 @@ const char kAntidoteCodeProperty[] = "antidoteCode";
 // The boat's kit items in the gateway the page reads now.
 RecordsScope antidotesScope(const QWidget* page, qint64 boatId)
 {
-    return RecordsScope{&AccountDatabase::forContext(page), boatId, {QStringLiteral("medical_items")}};
+    return RecordsScope{&AccountDatabaseContext::of(page), boatId, {QStringLiteral("medical_items")}};
 }
 
 QString antidoteName(const Row& row, const QString& language)
@@ -75,14 +76,13 @@ QCoro::Task<> AntidotesScreen::load()
 {
     ScreenGuard guard(this);
     m_watch->setScope(antidotesScope(this, m_boatId));
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabaseContext::of(this);
     try {
         QCoro::Task<Rows> catalogue = MedicalKitRecords::getAntidotesCatalog(records);
         Rows rows = co_await std::move(catalogue);
         if (!guard.ok())
             co_return;
-        QCoro::Task<Rows> items = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase::forContext(this),
-                                                                            m_boatId);
+        QCoro::Task<Rows> items = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabaseContext::of(this), m_boatId);
         const Rows held = co_await std::move(items);
         if (!guard.ok())
             co_return;
@@ -197,7 +197,7 @@ QCoro::Task<> AntidotesScreen::changeQuantity(Row row, int step)
     ScreenGuard guard(this);
     try {
         QCoro::Task<> writing = MedicalKitRecords::saveMedicalQuantity(
-            AccountDatabase::forContext(this), m_boatId, code, QStringLiteral("antidotes"),
+            AccountDatabaseContext::of(this), m_boatId, code, QStringLiteral("antidotes"),
             row.value(QStringLiteral("name_el")).toText(), next);
         co_await std::move(writing);
     } catch (const std::exception& error) {
@@ -223,7 +223,7 @@ QCoro::Task<> AntidotesScreen::stepInsideSharedBoat(Row row, int step)
     ScreenGuard guard(this);
     try {
         QCoro::Task<std::optional<qint64>> stepping = MedicalKitRecords::stepMedicalQuantity(
-            AccountDatabase::forContext(this), m_boatId, code, QStringLiteral("antidotes"),
+            AccountDatabaseContext::of(this), m_boatId, code, QStringLiteral("antidotes"),
             row.value(QStringLiteral("name_el")).toText(), step);
         const std::optional<qint64> count = co_await std::move(stepping);
         if (!guard.ok() || !count)

@@ -9,6 +9,7 @@
 #include "app/medical_kit/medical_kit_route_names.h"
 #include "app/medical_kit/medical_quantity_feedback.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
@@ -40,7 +41,7 @@ const char kMedicalListCodeProperty[] = "medicalKitCode";
 // The boat's kit items in the gateway the page reads now.
 RecordsScope medicalListScope(const QWidget* page, qint64 boatId)
 {
-    return RecordsScope{&AccountDatabase::forContext(page), boatId, {QStringLiteral("medical_items")}};
+    return RecordsScope{&AccountDatabaseContext::of(page), boatId, {QStringLiteral("medical_items")}};
 }
 
 } // namespace
@@ -63,7 +64,7 @@ QCoro::Task<> MedicalKitListScreen::load()
     ScreenGuard guard(this);
     m_watch->setScope(medicalListScope(this, m_boatId));
     try {
-        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabase::forContext(this),
+        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalItemsForBoat(AccountDatabaseContext::of(this),
                                                                               m_boatId);
         const Rows rows = co_await std::move(reading);
         if (!guard.ok())
@@ -228,7 +229,7 @@ QCoro::Task<> MedicalKitListScreen::changeQuantity(MedicalKitItem item, int step
     showQuantity(item.code);
     ScreenGuard guard(this);
     try {
-        QCoro::Task<> writing = MedicalKitRecords::saveMedicalQuantity(AccountDatabase::forContext(this), m_boatId,
+        QCoro::Task<> writing = MedicalKitRecords::saveMedicalQuantity(AccountDatabaseContext::of(this), m_boatId,
                                                                        item.code, m_storedCategory, item.nameEl, next);
         co_await std::move(writing);
     } catch (const std::exception& error) {
@@ -253,7 +254,7 @@ QCoro::Task<> MedicalKitListScreen::stepInsideSharedBoat(MedicalKitItem item, in
     ScreenGuard guard(this);
     try {
         QCoro::Task<std::optional<qint64>> stepping = MedicalKitRecords::stepMedicalQuantity(
-            AccountDatabase::forContext(this), m_boatId, item.code, m_storedCategory, item.nameEl, step);
+            AccountDatabaseContext::of(this), m_boatId, item.code, m_storedCategory, item.nameEl, step);
         const std::optional<qint64> count = co_await std::move(stepping);
         if (!guard.ok() || !count)
             co_return;

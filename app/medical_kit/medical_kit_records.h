@@ -12,7 +12,7 @@ namespace pelorin {
 class AccountDatabase;
 
 // The boat's medical kit and the medical catalogue as the screens reach them, over the gateway
-// they are given (the account's, or a shared boat's from AccountDatabase::forContext). Every
+// they are given (the account's, or a shared boat's from AccountDatabaseContext::of). Every
 // save asks for the automatic backup.
 class MedicalKitRecords {
 public:

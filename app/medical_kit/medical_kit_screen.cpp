@@ -10,6 +10,7 @@
 #include "app/medical_kit/medical_kit_route_names.h"
 #include "app/medical_kit/medical_nautical_category_tile.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_watch.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
@@ -43,7 +44,7 @@ const char kKitRowProperty[] = "rowIndex";
 // The boat's kit items in the gateway the page reads now.
 RecordsScope medicalKitScope(const QWidget* page, qint64 boatId)
 {
-    return RecordsScope{&AccountDatabase::forContext(page), boatId, {QStringLiteral("medical_items")}};
+    return RecordsScope{&AccountDatabaseContext::of(page), boatId, {QStringLiteral("medical_items")}};
 }
 // About a window's height of cards, then as many per turn of the event loop.
 constexpr size_t kFirstResultCards = 8;
@@ -150,7 +151,7 @@ QCoro::Task<> MedicalKitScreen::loadCatalog()
     ScreenGuard guard(this);
     m_watch->setScope(medicalKitScope(this, m_boatId));
     try {
-        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalCatalogForSearch(AccountDatabase::forContext(this),
+        QCoro::Task<Rows> reading = MedicalKitRecords::getMedicalCatalogForSearch(AccountDatabaseContext::of(this),
                                                                                   m_boatId);
         Rows rows = co_await std::move(reading);
         if (!guard.ok())

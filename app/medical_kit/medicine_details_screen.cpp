@@ -6,6 +6,7 @@
 #include "app/core/timer_source.h"
 #include "app/medical_kit/medicine_item_editor.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/column_card.h"
@@ -81,7 +82,7 @@ QString MedicineDetailsScreen::text(const char* greek, const char* english) cons
 
 AccountDatabase& MedicineDetailsScreen::records() const
 {
-    return AccountDatabase::forContext(this);
+    return AccountDatabaseContext::of(this);
 }
 
 MedicineItemAccess MedicineDetailsScreen::access() const

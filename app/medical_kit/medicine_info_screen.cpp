@@ -4,6 +4,7 @@
 #include "app/medical_kit/medical_kit_route_names.h"
 #include "app/medical_kit/medicine_info_sections.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/loading_body.h"
@@ -41,7 +42,7 @@ QCoro::Task<> MedicineInfoScreen::load()
     ScreenGuard guard(this);
     try {
         QCoro::Task<std::optional<Row>> reading = MedicalKitRecords::getMedicalCatalogItem(
-            AccountDatabase::forContext(this), m_code);
+            AccountDatabaseContext::of(this), m_code);
         std::optional<Row> row = co_await std::move(reading);
         if (!guard.ok())
             co_return;

@@ -14,6 +14,7 @@
 #include "app/medical_kit/medical_kit_route_names.h"
 #include "app/medical_kit/medicine_details_rules.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/drive_backup_port.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
@@ -99,7 +100,7 @@ QWidget* MedicinesScreen::card(const MedicalKitItem& item, QWidget* parent)
     connect(product, &QLineEdit::textChanged, this, [this, itemCode](const QString& text) {
         m_productNames.insert(itemCode, text);
         // Each keystroke is queued on the item's chain, so the stored name ends as the last text.
-        MedicalKitRecords::updateMedicalProductName(AccountDatabase::forContext(this), m_boatId, itemCode,
+        MedicalKitRecords::updateMedicalProductName(AccountDatabaseContext::of(this), m_boatId, itemCode,
                                                     medicalProductNameStored(text));
     });
     column->addWidget(product);
@@ -145,7 +146,7 @@ QCoro::Task<> MedicinesScreen::pickExpiryDate(QString code)
     const QString name = item->name(m_language);
     const std::optional<QString> product = medicalProductNameStored(m_productNames.value(code));
     const bool shared = BoatAccess::shared(this);
-    AccountDatabase& records = AccountDatabase::forContext(this);
+    AccountDatabase& records = AccountDatabaseContext::of(this);
     try {
         // The list does not edit location and notes: the stored ones are written back.
         QCoro::Task<std::optional<Row>> reading = MedicalKitRecords::getMedicalItem(records, m_boatId, code);

@@ -13,6 +13,7 @@
 #include "app/print/report_document.h"
 #include "app/reports/report_signs.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
@@ -79,8 +80,8 @@ QCoro::Task<> ReportsScreen::loadReport()
     std::vector<ExpiryReportItem> items;
     std::optional<QString> failure;
     try {
-        QCoro::Task<std::vector<ExpiryReportItem>> reading = ExpiryReportService::load(
-            AccountDatabase::forContext(this), m_boatId, documents, medical);
+        QCoro::Task<std::vector<ExpiryReportItem>> reading = ExpiryReportService::load(AccountDatabaseContext::of(this),
+                                                                                       m_boatId, documents, medical);
         items = co_await std::move(reading);
     } catch (const std::exception& error) {
         failure = errorText(error, m_language);
@@ -247,7 +248,7 @@ QCoro::Task<> ReportsScreen::sendEmail()
     request.maintenanceAllowed = BoatAccess::allows(this, CrewPermission::MaintenanceRead);
     request.headerIcon = appIconPixmap(120, 28).toImage();
     try {
-        QCoro::Task<> sending = ExpiryReportService::send(AccountDatabase::forContext(this), std::move(request), to,
+        QCoro::Task<> sending = ExpiryReportService::send(AccountDatabaseContext::of(this), std::move(request), to,
                                                           Clock::instance().now());
         co_await std::move(sending);
         if (guard.ok())

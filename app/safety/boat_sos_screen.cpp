@@ -17,6 +17,7 @@
 #include "app/safety/sos_radio_script_port.h"
 #include "app/safety/sos_request_dialog.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/centred_list.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
@@ -219,7 +220,7 @@ QCoro::Task<std::optional<QString>> BoatSosScreen::findNetworkBoatId()
     if (m_networkBoatId && !m_networkBoatId->isEmpty())
         co_return m_networkBoatId;
     ScreenGuard guard(this);
-    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabase::forContext(this), m_boatId);
+    QCoro::Task<std::optional<Boat>> reading = BoatRecords::getBoat(AccountDatabaseContext::of(this), m_boatId);
     const std::optional<Boat> boat = co_await std::move(reading);
     if (!guard.ok())
         co_return std::nullopt;

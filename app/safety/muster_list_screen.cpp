@@ -10,6 +10,7 @@
 #include "app/safety/muster_pdf_service.h"
 #include "app/safety/muster_roster_sync.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/button_text.h"
 #include "app/ui/centred_list.h"
@@ -78,7 +79,7 @@ QCoro::Task<> MusterListScreen::syncRoster()
     std::optional<MusterRosterDownload> download;
     try {
         QCoro::Task<std::optional<MusterRosterDownload>> downloading = MusterRosterSync::download(
-            AccountDatabase::forContext(this), m_boatId);
+            AccountDatabaseContext::of(this), m_boatId);
         download = co_await std::move(downloading);
     } catch (const std::exception&) {
         // Offline, signed out or no workspace: the copy kept from the last download stays.

@@ -13,8 +13,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QObject;
-
 namespace pelorin {
 
 class Database;
@@ -55,13 +53,6 @@ public:
     // The instance of one shared boat over its projection, which the caller owns and keeps
     // open for the instance's lifetime. ArgumentError without a transaction runner.
     static std::unique_ptr<AccountDatabase> forProjection(Database& projection, SharedBoatHooks hooks);
-    // The instance for the screen at context: that of the nearest shared-boat scope above it,
-    // else the account instance.
-    static AccountDatabase& forContext(const QObject* context);
-    // How forContext finds the shared-boat scope above a screen: the gateway of that scope, or
-    // null. The boats area installs it when it places a scope, so the store knows no screens.
-    using ContextResolver = AccountDatabase* (*)(const QObject* context);
-    static void setContextResolver(ContextResolver resolver);
 
     AccountDatabase(const AccountDatabase&) = delete;
     AccountDatabase& operator=(const AccountDatabase&) = delete;

@@ -27,17 +27,3 @@ AccountDatabase& AccountDatabaseContext::of(const QObject* context)
 }
 
 } // namespace pelorin
-
-namespace pelorin {
-
-void AccountDatabase::setContextResolver(ContextResolver resolver)
-{
-    AccountDatabaseContext::setResolver(resolver);
-}
-
-AccountDatabase& AccountDatabase::forContext(const QObject* context)
-{
-    return AccountDatabaseContext::of(context);
-}
-
-} // namespace pelorin

@@ -4,6 +4,7 @@
 #include "app/core/errors.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/transfer/boat_transfer_screen.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/centred_list.h"
@@ -92,7 +93,7 @@ QCoro::Task<> BoatTransferHubScreen::load()
     std::vector<Boat> boats;
     QString error;
     try {
-        QCoro::Task<std::vector<Boat>> reading = BoatRecords::getBoats(AccountDatabase::forContext(this));
+        QCoro::Task<std::vector<Boat>> reading = BoatRecords::getBoats(AccountDatabaseContext::of(this));
         boats = co_await std::move(reading);
     } catch (const std::exception& failure) {
         error = errorText(failure, m_language);

@@ -5,6 +5,7 @@
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "app/store/records_notifier.h"
 #include "app/ui/transient_bar.h"
 
@@ -301,7 +302,7 @@ RootNavigator::BoatPagesDropped RootNavigator::dropBoatPages(const AccountDataba
         if (!page)
             continue;
         bool goes = page->property(kPageBoatProperty).toLongLong() == boatId
-            && &AccountDatabase::forContext(page) == database;
+            && &AccountDatabaseContext::of(page) == database;
         // The stacks this page holds (not those of their pages) lose the boat's pages too.
         for (RootNavigator* nested : page->findChildren<RootNavigator*>()) {
             if (goes || pageContaining(nested) != page)

@@ -6,6 +6,7 @@
 #include "app/core/asset_bundle.h"
 #include "app/core/language_controller.h"
 #include "app/core/platform_channels.h"
+#include "app/store/account_database_context.h"
 #include "app/store/database.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/control_style.h"
@@ -262,7 +263,7 @@ TEST_F(FinancialSummaryScreenTest, InsideASharedBoatTheAccountsOwnRecordsAreRead
     ASSERT_TRUE(
         BoatDatabaseScope::place(host, test::scopeFields(test::boatRecord(R"({"name":"Shared"})"), shared.get())));
     auto* screen = new FinancialSummaryScreen(host);
-    ASSERT_EQ(&AccountDatabase::forContext(screen), shared.get());
+    ASSERT_EQ(&AccountDatabaseContext::of(screen), shared.get());
     RootNavigator::instance().push(host);
     ASSERT_TRUE(
         test::waitUntil([&] { return find<QWidget>(screen, "summaryMetrics") || find<QWidget>(screen, "loadError"); }));

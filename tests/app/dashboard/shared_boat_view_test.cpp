@@ -1,5 +1,6 @@
 #include "app/core/texts.h"
 #include "app/dashboard/shared_tasks_entry.h"
+#include "app/store/account_database_context.h"
 #include "tests/app/dashboard/shared_boat_view_fixture.h"
 
 #include <QAbstractButton>
@@ -50,14 +51,14 @@ TEST_F(SharedBoatViewTest, EveryPageOpenedFromTheSharedDashboardWorksOnTheShared
         auto opened = test::awaitInBackground(stack.pushNamed(route, arguments));
         ASSERT_EQ(stack.depth(), depth + 1);
         QWidget* page = stack.currentPage();
-        EXPECT_EQ(&AccountDatabase::forContext(page), expected);
+        EXPECT_EQ(&AccountDatabaseContext::of(page), expected);
         EXPECT_EQ(BoatAccess::shared(page), sharedBoat);
         // A dialog over the page sits in the same stack and scope.
         auto asked = test::awaitInBackground(
             Dialogs::confirm(page, QStringLiteral("?"), QString(), QStringLiteral("OK"), QString()));
         ModalOverlay* overlay = ModalOverlay::topmost(page);
         ASSERT_TRUE(overlay);
-        EXPECT_EQ(&AccountDatabase::forContext(overlay->content()), expected);
+        EXPECT_EQ(&AccountDatabaseContext::of(overlay->content()), expected);
         EXPECT_EQ(&RootNavigator::of(overlay->content()), &stack);
         ModalOverlay::close(overlay->content(), false);
         EXPECT_TRUE(test::waitUntil([&] { return asked->done; }));
@@ -74,7 +75,7 @@ TEST_F(SharedBoatViewTest, EveryPageOpenedFromTheSharedDashboardWorksOnTheShared
     AccountDatabase* seenWhileBuilt = nullptr;
     RootNavigator::instance().registerRoute(QStringLiteral("probe"), [&seenWhileBuilt](const QVariant&) {
         auto* page = new QWidget;
-        seenWhileBuilt = &AccountDatabase::forContext(page);
+        seenWhileBuilt = &AccountDatabaseContext::of(page);
         return page;
     });
     auto probe = test::awaitInBackground(RootNavigator::of(dashboard).pushNamed(QStringLiteral("probe")));

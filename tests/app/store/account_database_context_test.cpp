@@ -1,6 +1,6 @@
 #include "app/boats/boat_database_scope.h"
 #include "app/store/database.h"
-#include "app/store/account_database.h"
+#include "app/store/account_database_context.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/store/store_test.h"
 #include "tests/support/task_result.h"
@@ -30,17 +30,17 @@ TEST_F(AccountDatabaseContextTest, AScreenGetsTheServiceOfTheNearestScopeElseThe
     BoatDatabaseScope::place(boatHost, test::scopeFields(test::boatRecord(R"({"owner":true})"), outerService.get()));
     BoatDatabaseScope::place(nestedHost, test::scopeFields(test::boatRecord(R"({"owner":true})"), innerService.get()));
 
-    EXPECT_EQ(&AccountDatabase::forContext(ownBoatScreen), &AccountDatabase::instance());
-    EXPECT_EQ(&AccountDatabase::forContext(nullptr), &AccountDatabase::instance());
-    EXPECT_EQ(&AccountDatabase::forContext(screen), outerService.get());
-    EXPECT_EQ(&AccountDatabase::forContext(nestedScreen), innerService.get());
+    EXPECT_EQ(&AccountDatabaseContext::of(ownBoatScreen), &AccountDatabase::instance());
+    EXPECT_EQ(&AccountDatabaseContext::of(nullptr), &AccountDatabase::instance());
+    EXPECT_EQ(&AccountDatabaseContext::of(screen), outerService.get());
+    EXPECT_EQ(&AccountDatabaseContext::of(nestedScreen), innerService.get());
     // A shared boat's screen reaches its projection, never an account file.
-    EXPECT_EQ(test::taskResult(AccountDatabase::forContext(screen).databaseForTesting()), &outerProjection);
+    EXPECT_EQ(test::taskResult(AccountDatabaseContext::of(screen).databaseForTesting()), &outerProjection);
 
     // The nearest scope holds no service: the account instance, not the outer scope's.
     BoatDatabaseScope::place(nestedHost, test::scopeFields(test::boatRecord(R"({"owner":true})")));
-    EXPECT_EQ(&AccountDatabase::forContext(nestedScreen), &AccountDatabase::instance());
-    EXPECT_EQ(&AccountDatabase::forContext(screen), outerService.get());
+    EXPECT_EQ(&AccountDatabaseContext::of(nestedScreen), &AccountDatabase::instance());
+    EXPECT_EQ(&AccountDatabaseContext::of(screen), outerService.get());
 }
 
 } // namespace
