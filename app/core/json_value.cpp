@@ -1,6 +1,8 @@
 #include "app/core/json_value.h"
 
 #include "app/core/errors.h"
+#include "app/core/json_reader.h"
+#include "app/core/json_writer.h"
 #include "app/core/row.h"
 #include "app/core/sql_value.h"
 
@@ -101,6 +103,19 @@ JsonValue JsonValue::fromPlainAscii(QByteArray text)
     if (!isPlainAscii(text))
         throw ArgumentError(QStringLiteral("Text held as plain ASCII has a byte that JSON escapes"));
     return JsonValue(PlainAscii{std::move(text)});
+}
+
+JsonValue JsonValue::parse(QByteArrayView utf8)
+{
+    return JsonReader(utf8).readDocument();
+}
+
+QByteArray JsonValue::serialize() const
+{
+    QByteArray out;
+    out.reserve(JsonWriter::estimatedSize(*this));
+    JsonWriter(out).write(*this);
+    return out;
 }
 
 bool JsonValue::operator==(const JsonValue& other) const

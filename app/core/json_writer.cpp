@@ -366,12 +366,4 @@ void JsonWriter::appendUtf8(char32_t code)
     m_out += char(0x80 | (code & 0x3f));
 }
 
-QByteArray JsonValue::serialize() const
-{
-    QByteArray out;
-    out.reserve(JsonWriter::estimatedSize(*this));
-    JsonWriter(out).write(*this);
-    return out;
-}
-
 } // namespace pelorin

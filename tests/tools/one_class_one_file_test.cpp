@@ -79,8 +79,6 @@ QMap<QString, QStringList> classesCutAcrossFiles(const QString& root)
 // classes still cut across files; each leaves the list once its parts have classes of their
 // own, and the list only shrinks.
 const QStringList kClassesStillCut{
-    QStringLiteral("AccountDatabase"),
-    QStringLiteral("JsonValue"),
     // The tables of one schema, one file for each group of tables: the builders share the
     // create step, the upgrades and the repair.
     QStringLiteral("Schema"),
