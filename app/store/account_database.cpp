@@ -9,7 +9,8 @@
 #include "app/store/database.h"
 #include "app/store/database_account_port.h"
 #include "app/store/database_opener.h"
-#include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
+#include "app/store/schema_side_tables.h"
 #include "app/store/transaction.h"
 
 #include <QDir>
@@ -116,15 +117,15 @@ QCoro::Task<std::unique_ptr<Database>> AccountDatabase::openAccountDatabase(Data
 QCoro::Task<std::unique_ptr<Database>> AccountDatabase::createSharedProjection()
 {
     auto projection = DatabaseOpener::openInMemory();
-    Schema::createMeterHistoryTable(*projection);
-    Schema::createSharedInventoryMovementsTable(*projection);
+    SchemaBoatTables::createMeterHistoryTable(*projection);
+    SchemaSideTables::createSharedInventoryMovementsTable(*projection);
     co_return projection;
 }
 
 void AccountDatabase::ensureMeterHistory(Database& db) const
 {
     if (!m_projection)
-        Schema::createMeterHistoryTable(db);
+        SchemaBoatTables::createMeterHistoryTable(db);
 }
 
 void AccountDatabase::requestBackup() const

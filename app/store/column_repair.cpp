@@ -5,6 +5,10 @@
 #include "app/store/medical_catalogue.h"
 #include "app/store/database.h"
 #include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
+#include "app/store/schema_columns.h"
+#include "app/store/schema_finance_tables.h"
+#include "app/store/schema_side_tables.h"
 
 #include <QStringList>
 #include <utility>
@@ -26,51 +30,33 @@ QString repairSideTableLine(const QString& table)
     return QStringLiteral("✅ v25: Πίνακας ") + table + QStringLiteral(" έτοιμος");
 }
 
-using RepairColumns = std::vector<std::pair<QString, QString>>; // name, definition
-
-// Table and column names here are constants of this file, never data.
-void repairAdd(Database& db, const QString& table, const QString& column, const QString& definition)
-{
-    db.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, definition));
-}
-
-// Adds every listed column missing from one reading of the table's columns.
-void repairAddMissing(Database& db, const QString& table, const RepairColumns& columns)
-{
-    const QStringList present = db.tableColumns(table);
-    for (const auto& [column, definition] : columns) {
-        if (!present.contains(column))
-            repairAdd(db, table, column, definition);
-    }
-}
-
 void repairBoatFinanceExpenses(Database& db)
 {
     const QString table = QStringLiteral("boat_finance_expenses");
     if (!db.tableExists(table))
         return;
-    repairAddMissing(db, table,
-                     {{QStringLiteral("receipt_type"), QStringLiteral("TEXT NOT NULL DEFAULT ''")},
-                      {QStringLiteral("payment_status"), QStringLiteral("TEXT NOT NULL DEFAULT 'unpaid'")}});
+    SchemaColumns::addMissing(db, table,
+                              {{QStringLiteral("receipt_type"), QStringLiteral("TEXT NOT NULL DEFAULT ''")},
+                               {QStringLiteral("payment_status"), QStringLiteral("TEXT NOT NULL DEFAULT 'unpaid'")}});
 }
 
 void repairOwnerTables(Database& db)
 {
-    Schema::createOwnerCompaniesTable(db);
-    Schema::createOwnerCompanyBoatsTable(db);
-    Schema::createBoatUsageSettingsTable(db);
-    Schema::createPersonalFinanceEntriesTable(db);
-    repairAddMissing(db, QStringLiteral("personal_finance_entries"),
-                     {{QStringLiteral("is_paid"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")}});
-    Schema::createCompanyExpenseCategoriesTable(db);
+    SchemaFinanceTables::createOwnerCompaniesTable(db);
+    SchemaFinanceTables::createOwnerCompanyBoatsTable(db);
+    SchemaFinanceTables::createBoatUsageSettingsTable(db);
+    SchemaFinanceTables::createPersonalFinanceEntriesTable(db);
+    SchemaColumns::addMissing(db, QStringLiteral("personal_finance_entries"),
+                              {{QStringLiteral("is_paid"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")}});
+    SchemaFinanceTables::createCompanyExpenseCategoriesTable(db);
     if (db.tableExists(QStringLiteral("company_expenses")))
-        repairAddMissing(db, QStringLiteral("company_expenses"),
-                         {{QStringLiteral("subcategory_code"), QStringLiteral("TEXT")}});
+        SchemaColumns::addMissing(db, QStringLiteral("company_expenses"),
+                                  {{QStringLiteral("subcategory_code"), QStringLiteral("TEXT")}});
 }
 
 void repairBoats(Database& db)
 {
-    RepairColumns columns;
+    SchemaColumns::Columns columns;
     const QString text = QStringLiteral("TEXT");
     const QString integer = QStringLiteral("INTEGER");
     const QString real = QStringLiteral("REAL");
@@ -95,17 +81,17 @@ void repairBoats(Database& db)
                                                                 {"registry_active", integer},
                                                                 {"monthly_departure_permit", integer}})
         columns.emplace_back(QString::fromLatin1(name), type);
-    repairAddMissing(db, QStringLiteral("boats"), columns);
+    SchemaColumns::addMissing(db, QStringLiteral("boats"), columns);
 }
 
 void repairCharterCleaning(Database& db)
 {
-    repairAddMissing(db, QStringLiteral("boat_charters"),
-                     {{QStringLiteral("cleaning_cents"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
-                      {QStringLiteral("cleaning_provider"), QStringLiteral("TEXT NOT NULL DEFAULT ''")},
-                      {QStringLiteral("cleaning_date"), QStringLiteral("TEXT NOT NULL DEFAULT ''")},
-                      {QStringLiteral("cleaning_paid_by"), QStringLiteral("TEXT NOT NULL DEFAULT 'owner'")},
-                      {QStringLiteral("cleaning_notes"), QStringLiteral("TEXT NOT NULL DEFAULT ''")}});
+    SchemaColumns::addMissing(db, QStringLiteral("boat_charters"),
+                              {{QStringLiteral("cleaning_cents"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
+                               {QStringLiteral("cleaning_provider"), QStringLiteral("TEXT NOT NULL DEFAULT ''")},
+                               {QStringLiteral("cleaning_date"), QStringLiteral("TEXT NOT NULL DEFAULT ''")},
+                               {QStringLiteral("cleaning_paid_by"), QStringLiteral("TEXT NOT NULL DEFAULT 'owner'")},
+                               {QStringLiteral("cleaning_notes"), QStringLiteral("TEXT NOT NULL DEFAULT ''")}});
 }
 
 void repairInventory(Database& db)
@@ -113,17 +99,17 @@ void repairInventory(Database& db)
     const QString table = QStringLiteral("inventory_items");
     if (!db.tableExists(table))
         return;
-    repairAddMissing(db, table,
-                     {{QStringLiteral("photos_json"), QStringLiteral("TEXT")},
-                      {QStringLiteral("dimensions"), QStringLiteral("TEXT")},
-                      {QStringLiteral("equipment_key"), QStringLiteral("TEXT NOT NULL DEFAULT ''")}});
+    SchemaColumns::addMissing(db, table,
+                              {{QStringLiteral("photos_json"), QStringLiteral("TEXT")},
+                               {QStringLiteral("dimensions"), QStringLiteral("TEXT")},
+                               {QStringLiteral("equipment_key"), QStringLiteral("TEXT NOT NULL DEFAULT ''")}});
 }
 
 void repairCharterPayments(Database& db)
 {
-    repairAddMissing(db, QStringLiteral("boat_charters"),
-                     {{QStringLiteral("usage_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'charter'")}});
-    repairAddMissing(
+    SchemaColumns::addMissing(db, QStringLiteral("boat_charters"),
+                              {{QStringLiteral("usage_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'charter'")}});
+    SchemaColumns::addMissing(
         db, QStringLiteral("boat_charters"),
         {{QStringLiteral("platform_withheld_cents"), QStringLiteral("INTEGER CHECK(platform_withheld_cents >= 0)")},
          {QStringLiteral("deposit_cents"), QStringLiteral("INTEGER NOT NULL DEFAULT 0 CHECK(deposit_cents >= 0)")},
@@ -142,17 +128,17 @@ void repairCompanyPayments(Database& db)
     if (db.tableColumns(table).isEmpty())
         throw StateError(QStringLiteral("Company expense payments table is missing."),
                          QStringLiteral("Λείπει ο πίνακας πληρωμών εξόδων εταιρείας."));
-    repairAddMissing(db, table,
-                     {{QStringLiteral("cancelled_at"), QStringLiteral("TEXT")},
-                      {QStringLiteral("cancellation_reason"), QStringLiteral("TEXT")}});
+    SchemaColumns::addMissing(db, table,
+                              {{QStringLiteral("cancelled_at"), QStringLiteral("TEXT")},
+                               {QStringLiteral("cancellation_reason"), QStringLiteral("TEXT")}});
 }
 
 void repairMaintenanceTasks(Database& db)
 {
     try {
         if (!db.tableColumns(QStringLiteral("maintenance_tasks")).contains(QStringLiteral("boat_types"))) {
-            repairAdd(db, QStringLiteral("maintenance_tasks"), QStringLiteral("boat_types"),
-                      QStringLiteral("TEXT DEFAULT 'all'"));
+            SchemaColumns::add(db, QStringLiteral("maintenance_tasks"), QStringLiteral("boat_types"),
+                               QStringLiteral("TEXT DEFAULT 'all'"));
             debugLine(repairBoatTypesLine());
         }
     } catch (const std::exception& error) {
@@ -165,7 +151,8 @@ void repairBoatConfigEquipment(Database& db)
     const QString table = QStringLiteral("boat_config");
     const QStringList present = db.tableColumns(table);
     if (!present.contains(QStringLiteral("has_anchor_windlass"))) {
-        repairAdd(db, table, QStringLiteral("has_anchor_windlass"), QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+        SchemaColumns::add(db, table, QStringLiteral("has_anchor_windlass"),
+                           QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
         debugLine(QStringLiteral("✅ Προστέθηκε has_anchor_windlass στο boat_config"));
     }
     for (const char* name :
@@ -175,7 +162,7 @@ void repairBoatConfigEquipment(Database& db)
         const QString column = QString::fromLatin1(name);
         if (present.contains(column))
             continue;
-        repairAdd(db, table, column, QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+        SchemaColumns::add(db, table, column, QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
         debugLine(QStringLiteral("✅ v25: Προστέθηκε ") + column + QStringLiteral(" στο boat_config"));
     }
 }
@@ -196,7 +183,7 @@ void repairLoggedColumn(Database& db, const QString& table, const QString& colum
 {
     if (db.tableColumns(table).contains(column))
         return;
-    repairAdd(db, table, column, QStringLiteral("TEXT"));
+    SchemaColumns::add(db, table, column, QStringLiteral("TEXT"));
     debugLine(QStringLiteral("✅ %1: Προστέθηκε %2 στο %3").arg(version, column, table));
 }
 
@@ -208,23 +195,24 @@ void ColumnRepair::ensureDatabaseColumns(Database& db)
     repairOwnerTables(db);
     repairBoats(db);
     repairCharterCleaning(db);
-    repairAddMissing(db, QStringLiteral("boat_config"),
-                     {{QStringLiteral("equipment_identities"), QStringLiteral("TEXT NOT NULL DEFAULT '{}'")},
-                      {QStringLiteral("annual_charter_targets_json"), QStringLiteral("TEXT NOT NULL DEFAULT '{}'")}});
+    SchemaColumns::addMissing(
+        db, QStringLiteral("boat_config"),
+        {{QStringLiteral("equipment_identities"), QStringLiteral("TEXT NOT NULL DEFAULT '{}'")},
+         {QStringLiteral("annual_charter_targets_json"), QStringLiteral("TEXT NOT NULL DEFAULT '{}'")}});
     repairInventory(db);
     repairCharterPayments(db);
-    Schema::ensureCharterApaTable(db);
-    Schema::ensureWebAttachmentsTable(db);
+    SchemaFinanceTables::ensureCharterApaTable(db);
+    SchemaSideTables::ensureWebAttachmentsTable(db);
     repairCompanyPayments(db);
-    repairAddMissing(db, QStringLiteral("document_records"),
-                     {{QStringLiteral("quantity"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
-                      {QStringLiteral("no_expiry"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")}});
-    repairAddMissing(db, QStringLiteral("service_records"),
-                     {{QStringLiteral("is_custom"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")}});
+    SchemaColumns::addMissing(db, QStringLiteral("document_records"),
+                              {{QStringLiteral("quantity"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
+                               {QStringLiteral("no_expiry"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")}});
+    SchemaColumns::addMissing(db, QStringLiteral("service_records"),
+                              {{QStringLiteral("is_custom"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")}});
     repairMaintenanceTasks(db);
     repairBoatConfigEquipment(db);
-    repairSideTable(db, QStringLiteral("hydraulic_equipment"), &Schema::createHydraulicEquipmentTable);
-    repairSideTable(db, QStringLiteral("service_checklists"), &Schema::createServiceChecklistsTable);
+    repairSideTable(db, QStringLiteral("hydraulic_equipment"), &SchemaBoatTables::createHydraulicEquipmentTable);
+    repairSideTable(db, QStringLiteral("service_checklists"), &SchemaBoatTables::createServiceChecklistsTable);
     repairLoggedColumn(db, QStringLiteral("boats"), QStringLiteral("calendar_event_id"), QStringLiteral("v24"));
     repairLoggedColumn(db, QStringLiteral("service_records"), QStringLiteral("metadata"), QStringLiteral("v26"));
     repairLoggedColumn(db, QStringLiteral("medical_items"), QStringLiteral("product_name"), QStringLiteral("v27"));

@@ -1,45 +1,65 @@
 #include "app/store/schema.h"
 
-#include "app/store/database.h"
+#include "app/store/schema_boat_tables.h"
+#include "app/store/schema_finance_tables.h"
+#include "app/store/schema_record_side_tables.h"
+#include "app/store/schema_side_tables.h"
 
 namespace pelorin {
 
 void Schema::createDatabase(Database& db)
 {
-    createBoatsTable(db);
-    createDocumentRecordsTable(db);
-    createMedicalItemsTable(db);
-    createMedicalCatalogTable(db);
-    createMaintenanceTasksTable(db);
-    createMaintenanceLogTable(db);
-    createBoatConfigTable(db);
-    createEngineHoursTable(db);
-    createServiceRecordsTable(db);
-    createServiceHistoryTable(db);
-    createBoatUuidIndex(db);
-    createFuelRecordsTable(db);
-    createCompanyExpenseCategoriesTable(db);
-    createCompanyFinancialTables(db);
-    createCompanyPaymentAuditTable(db);
-    createBoatFinanceTables(db);
-    createInventoryTables(db);
-    createMarineServicesTable(db);
+    SchemaBoatTables::createBoatsTable(db);
+    SchemaBoatTables::createDocumentRecordsTable(db);
+    SchemaBoatTables::createMedicalItemsTable(db);
+    SchemaBoatTables::createMedicalCatalogTable(db);
+    SchemaBoatTables::createMaintenanceTasksTable(db);
+    SchemaBoatTables::createMaintenanceLogTable(db);
+    SchemaBoatTables::createBoatConfigTable(db);
+    SchemaBoatTables::createEngineHoursTable(db);
+    SchemaBoatTables::createServiceRecordsTable(db);
+    SchemaBoatTables::createServiceHistoryTable(db);
+    SchemaBoatTables::createBoatUuidIndex(db);
+    SchemaBoatTables::createFuelRecordsTable(db);
+    SchemaFinanceTables::createCompanyExpenseCategoriesTable(db);
+    SchemaFinanceTables::createCompanyFinancialTables(db);
+    SchemaFinanceTables::createCompanyPaymentAuditTable(db);
+    SchemaFinanceTables::createBoatFinanceTables(db);
+    SchemaSideTables::createInventoryTables(db);
+    SchemaSideTables::createMarineServicesTable(db);
     // The tables an older file gets from the repair at open.
-    createOwnerCompaniesTable(db);
-    createOwnerCompanyBoatsTable(db);
-    createBoatUsageSettingsTable(db);
-    createPersonalFinanceEntriesTable(db);
-    ensureWebAttachmentsTable(db);
-    createCharterEditorTables(db);
-    createCharterOperatingModesTable(db);
-    createBareboatCharterDetailsTable(db);
-    ensureCharterPassengersTable(db);
-    createCharterLogTable(db);
-    createBoatExpenseReceiptsTable(db);
-    createUnlinkedReceiptFilesTable(db);
-    createPersonalVehicleTables(db);
-    createCompanyExpenseAssignmentsTable(db);
-    createCompanyTaxTables(db);
+    SchemaFinanceTables::createOwnerCompaniesTable(db);
+    SchemaFinanceTables::createOwnerCompanyBoatsTable(db);
+    SchemaFinanceTables::createBoatUsageSettingsTable(db);
+    SchemaFinanceTables::createPersonalFinanceEntriesTable(db);
+    SchemaSideTables::ensureWebAttachmentsTable(db);
+    SchemaRecordSideTables::createCharterEditorTables(db);
+    SchemaFinanceTables::createCharterOperatingModesTable(db);
+    SchemaFinanceTables::createBareboatCharterDetailsTable(db);
+    SchemaFinanceTables::ensureCharterPassengersTable(db);
+    SchemaRecordSideTables::createCharterLogTable(db);
+    SchemaRecordSideTables::createBoatExpenseReceiptsTable(db);
+    SchemaRecordSideTables::createUnlinkedReceiptFilesTable(db);
+    SchemaFinanceTables::createPersonalVehicleTables(db);
+    SchemaFinanceTables::createCompanyExpenseAssignmentsTable(db);
+    SchemaFinanceTables::createCompanyTaxTables(db);
+}
+
+void Schema::ensureRecordSideTables(Database& db)
+{
+    SchemaRecordSideTables::createCharterEditorTables(db);
+    SchemaFinanceTables::createCharterOperatingModesTable(db);
+    // An early editor made this table with its first eleven columns; the late ones follow.
+    SchemaFinanceTables::createBareboatCharterDetailsTable(db);
+    SchemaFinanceTables::addBareboatCharterDetailsColumns(db);
+    SchemaFinanceTables::ensureCharterPassengersTable(db);
+    SchemaRecordSideTables::createCharterLogTable(db);
+    SchemaRecordSideTables::createBoatExpenseReceiptsTable(db);
+    SchemaRecordSideTables::createUnlinkedReceiptFilesTable(db);
+    SchemaFinanceTables::ensureOwnerCompaniesTable(db);
+    SchemaFinanceTables::ensurePersonalVehicleTables(db);
+    SchemaFinanceTables::createCompanyExpenseAssignmentsTable(db);
+    SchemaFinanceTables::createCompanyTaxTables(db);
 }
 
 } // namespace pelorin

@@ -1,4 +1,4 @@
-#include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
 
 #include "app/store/database.h"
 
@@ -8,7 +8,7 @@
 
 namespace pelorin {
 
-void Schema::createBoatsTable(Database& db)
+void SchemaBoatTables::createBoatsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE boats (
@@ -53,12 +53,12 @@ CREATE TABLE boats (
 ))sql"));
 }
 
-void Schema::createBoatUuidIndex(Database& db)
+void SchemaBoatTables::createBoatUuidIndex(Database& db)
 {
     db.executeScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_boats_uuid ON boats(uuid)"));
 }
 
-void Schema::createDocumentRecordsTable(Database& db)
+void SchemaBoatTables::createDocumentRecordsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE document_records (
@@ -85,7 +85,7 @@ CREATE TABLE document_records (
 ))sql"));
 }
 
-void Schema::createMedicalItemsTable(Database& db)
+void SchemaBoatTables::createMedicalItemsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE medical_items (
@@ -109,7 +109,7 @@ CREATE TABLE medical_items (
 ))sql"));
 }
 
-void Schema::createMedicalCatalogTable(Database& db)
+void SchemaBoatTables::createMedicalCatalogTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE medical_catalog (
@@ -144,7 +144,7 @@ CREATE TABLE medical_catalog (
 ))sql"));
 }
 
-void Schema::createMaintenanceTasksTable(Database& db)
+void SchemaBoatTables::createMaintenanceTasksTable(Database& db)
 {
     // boat_types came later than the others and ends the column list, where the repair puts
     // it in an older file.
@@ -169,7 +169,7 @@ CREATE TABLE maintenance_tasks (
 ))sql"));
 }
 
-void Schema::createMaintenanceLogTable(Database& db)
+void SchemaBoatTables::createMaintenanceLogTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE maintenance_log (
@@ -183,7 +183,7 @@ CREATE TABLE maintenance_log (
 ))sql"));
 }
 
-void Schema::createBoatConfigTable(Database& db)
+void SchemaBoatTables::createBoatConfigTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE boat_config (
@@ -218,7 +218,7 @@ CREATE TABLE boat_config (
     createServiceChecklistsTable(db);
 }
 
-void Schema::createHydraulicEquipmentTable(Database& db)
+void SchemaBoatTables::createHydraulicEquipmentTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS hydraulic_equipment (
@@ -234,7 +234,7 @@ CREATE TABLE IF NOT EXISTS hydraulic_equipment (
 ))sql"));
 }
 
-void Schema::createServiceChecklistsTable(Database& db)
+void SchemaBoatTables::createServiceChecklistsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS service_checklists (
@@ -250,7 +250,7 @@ CREATE TABLE IF NOT EXISTS service_checklists (
 ))sql"));
 }
 
-void Schema::createEngineHoursTable(Database& db)
+void SchemaBoatTables::createEngineHoursTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE engine_hours (
@@ -264,7 +264,7 @@ CREATE TABLE engine_hours (
 ))sql"));
 }
 
-void Schema::createServiceRecordsTable(Database& db)
+void SchemaBoatTables::createServiceRecordsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE service_records (
@@ -293,7 +293,7 @@ CREATE TABLE service_records (
 ))sql"));
 }
 
-void Schema::createServiceHistoryTable(Database& db)
+void SchemaBoatTables::createServiceHistoryTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE service_history (
@@ -312,7 +312,7 @@ CREATE TABLE service_history (
 ))sql"));
 }
 
-void Schema::createFuelRecordsTable(Database& db)
+void SchemaBoatTables::createFuelRecordsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS fuel_records (
@@ -334,7 +334,7 @@ CREATE TABLE IF NOT EXISTS fuel_records (
 ))sql"));
 }
 
-void Schema::createMeterHistoryTable(Database& db)
+void SchemaBoatTables::createMeterHistoryTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS engine_meter_history (

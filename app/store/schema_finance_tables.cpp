@@ -1,13 +1,12 @@
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 
 #include "app/core/clock.h"
 #include "app/store/database.h"
+#include "app/store/schema_columns.h"
 #include "app/store/transaction.h"
 
 #include <QStringList>
 #include <array>
-#include <utility>
-#include <vector>
 
 // Company finances, boat charters and expenses, and the owner's companies and personal entries.
 // Amounts are integer cents.
@@ -35,7 +34,7 @@ constexpr std::array<SchemaDefaultCategory, 8> schemaDefaultCategories{{
 
 } // namespace
 
-void Schema::createCompanyExpenseCategoriesTable(Database& db)
+void SchemaFinanceTables::createCompanyExpenseCategoriesTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS company_expense_categories (
@@ -60,7 +59,7 @@ CREATE TABLE IF NOT EXISTS company_expense_categories (
     transaction.commit();
 }
 
-void Schema::createCompanyFinancialTables(Database& db)
+void SchemaFinanceTables::createCompanyFinancialTables(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS company_expenses (
@@ -100,7 +99,7 @@ CREATE INDEX IF NOT EXISTS idx_company_payments_expense ON company_expense_payme
 )sql"));
 }
 
-void Schema::createCompanyPaymentAuditTable(Database& db)
+void SchemaFinanceTables::createCompanyPaymentAuditTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS company_expense_payment_audit (
@@ -118,7 +117,7 @@ CREATE INDEX IF NOT EXISTS idx_company_payment_audit_payment ON company_expense_
 )sql"));
 }
 
-void Schema::createBoatFinanceTables(Database& db)
+void SchemaFinanceTables::createBoatFinanceTables(Database& db)
 {
     // The cleaning columns of boat_charters and payment_status of boat_finance_expenses came
     // later and end the column lists, where the repair puts them in an older file.
@@ -191,7 +190,7 @@ CREATE INDEX IF NOT EXISTS idx_boat_finance_expenses_boat_date ON boat_finance_e
 )sql"));
 }
 
-void Schema::ensureCharterApaTable(Database& db)
+void SchemaFinanceTables::ensureCharterApaTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS boat_charter_apa (
@@ -213,7 +212,7 @@ CREATE TABLE IF NOT EXISTS boat_charter_apa (
         "CREATE INDEX IF NOT EXISTS idx_boat_charter_apa_charter ON boat_charter_apa(charter_uuid, entry_date)"));
 }
 
-void Schema::ensureCharterPassengersTable(Database& db)
+void SchemaFinanceTables::ensureCharterPassengersTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS boat_charter_passengers (
@@ -238,30 +237,10 @@ CREATE INDEX IF NOT EXISTS idx_charter_passengers_charter ON boat_charter_passen
 
 namespace {
 
-using SchemaLateColumns = std::vector<std::pair<QString, QString>>; // name, definition
-
-// Table and column names here are constants of this file, never data.
-void schemaAddMissingColumns(Database& db, const QString& table, const SchemaLateColumns& columns)
-{
-    const QStringList present = db.tableColumns(table);
-    for (const auto& [column, definition] : columns) {
-        if (!present.contains(column))
-            db.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, definition));
-    }
-}
-
-SchemaLateColumns schemaTextColumns(std::initializer_list<const char*> names, const char* definition)
-{
-    SchemaLateColumns columns;
-    for (const char* name : names)
-        columns.emplace_back(QLatin1String(name), QLatin1String(definition));
-    return columns;
-}
-
 // The columns bareboat charter details gained after their first form.
-const SchemaLateColumns& schemaBareboatColumns()
+const SchemaColumns::Columns& schemaBareboatColumns()
 {
-    static const SchemaLateColumns columns = schemaTextColumns(
+    static const SchemaColumns::Columns columns = SchemaColumns::withDefinition(
         {"charterer_name", "skipper_contact", "skipper_license_expiry", "skipper_arrangement", "second_skippers",
          "checkin_fuel", "checkout_fuel", "checkin_engine_hours", "checkout_engine_hours", "cleaning_fee_notes",
          "extras_notes", "deposit_return_notes", "damage_status", "damage_description", "handover_checklist_json",
@@ -274,47 +253,38 @@ const SchemaLateColumns& schemaBareboatColumns()
     return columns;
 }
 
-// The late columns as the end of a CREATE TABLE column list: ", name definition" each.
-QString schemaColumnsSql(const SchemaLateColumns& columns)
+const SchemaColumns::Columns& schemaOwnerCompanyColumns()
 {
-    QString sql;
-    for (const auto& [name, definition] : columns)
-        sql += QStringLiteral(", ") + name + QLatin1Char(' ') + definition;
-    return sql;
-}
-
-const SchemaLateColumns& schemaOwnerCompanyColumns()
-{
-    static const SchemaLateColumns columns = schemaTextColumns(
+    static const SchemaColumns::Columns columns = SchemaColumns::withDefinition(
         {"trade_name", "country", "postal_code", "city", "website", "contact_person"}, "TEXT NOT NULL DEFAULT ''");
     return columns;
 }
 
-const SchemaLateColumns& schemaVehicleColumns()
+const SchemaColumns::Columns& schemaVehicleColumns()
 {
-    static const SchemaLateColumns columns{
+    static const SchemaColumns::Columns columns{
         {QStringLiteral("owner_company_id"), QStringLiteral("INTEGER")},
         {QStringLiteral("fuel_type"), QStringLiteral("TEXT NOT NULL DEFAULT 'unknown'")}};
     return columns;
 }
 
-const SchemaLateColumns& schemaVehicleServiceColumns()
+const SchemaColumns::Columns& schemaVehicleServiceColumns()
 {
-    static const SchemaLateColumns columns{{QStringLiteral("category"), QStringLiteral("TEXT")},
-                                           {QStringLiteral("labor_cost"), QStringLiteral("REAL")},
-                                           {QStringLiteral("parts_cost"), QStringLiteral("REAL")},
-                                           {QStringLiteral("other_cost"), QStringLiteral("REAL")},
-                                           {QStringLiteral("fuel_type"), QStringLiteral("TEXT")},
-                                           {QStringLiteral("fuel_liters"), QStringLiteral("REAL")},
-                                           {QStringLiteral("fuel_unit_price"), QStringLiteral("REAL")},
-                                           {QStringLiteral("supplier"), QStringLiteral("TEXT")},
-                                           {QStringLiteral("payment_status"), QStringLiteral("TEXT")}};
+    static const SchemaColumns::Columns columns{{QStringLiteral("category"), QStringLiteral("TEXT")},
+                                                {QStringLiteral("labor_cost"), QStringLiteral("REAL")},
+                                                {QStringLiteral("parts_cost"), QStringLiteral("REAL")},
+                                                {QStringLiteral("other_cost"), QStringLiteral("REAL")},
+                                                {QStringLiteral("fuel_type"), QStringLiteral("TEXT")},
+                                                {QStringLiteral("fuel_liters"), QStringLiteral("REAL")},
+                                                {QStringLiteral("fuel_unit_price"), QStringLiteral("REAL")},
+                                                {QStringLiteral("supplier"), QStringLiteral("TEXT")},
+                                                {QStringLiteral("payment_status"), QStringLiteral("TEXT")}};
     return columns;
 }
 
 } // namespace
 
-void Schema::createOwnerCompaniesTable(Database& db)
+void SchemaFinanceTables::createOwnerCompaniesTable(Database& db)
 {
     // The detail columns came later; an older table gets them from ensureOwnerCompaniesTable.
     db.executeScript(
@@ -322,16 +292,16 @@ void Schema::createOwnerCompaniesTable(Database& db)
             "CREATE TABLE IF NOT EXISTS owner_companies (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
             "legal_form TEXT NOT NULL DEFAULT '', tax_id TEXT NOT NULL DEFAULT '', tax_office TEXT NOT NULL DEFAULT '', "
             "address TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT ''%1)")
-            .arg(schemaColumnsSql(schemaOwnerCompanyColumns())));
+            .arg(SchemaColumns::listSql(schemaOwnerCompanyColumns())));
 }
 
-void Schema::createOwnerCompanyBoatsTable(Database& db)
+void SchemaFinanceTables::createOwnerCompanyBoatsTable(Database& db)
 {
     db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS owner_company_boats (boat_id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL)"));
 }
 
-void Schema::createBoatUsageSettingsTable(Database& db)
+void SchemaFinanceTables::createBoatUsageSettingsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS boat_usage_settings (
@@ -343,7 +313,7 @@ CREATE TABLE IF NOT EXISTS boat_usage_settings (
 ))sql"));
 }
 
-void Schema::createPersonalFinanceEntriesTable(Database& db)
+void SchemaFinanceTables::createPersonalFinanceEntriesTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS personal_finance_entries (
@@ -358,18 +328,17 @@ CREATE TABLE IF NOT EXISTS personal_finance_entries (
 ))sql"));
 }
 
-void Schema::ensureOwnerCompaniesTable(Database& db)
+void SchemaFinanceTables::ensureOwnerCompaniesTable(Database& db)
 {
     createOwnerCompaniesTable(db);
-    schemaAddMissingColumns(db, QStringLiteral("owner_companies"), schemaOwnerCompanyColumns());
+    SchemaColumns::addMissing(db, QStringLiteral("owner_companies"), schemaOwnerCompanyColumns());
 }
 
-void Schema::createPersonalVehicleTables(Database& db)
+void SchemaFinanceTables::createPersonalVehicleTables(Database& db)
 {
     // Each table's late columns end its list, where ensurePersonalVehicleTables puts them in an
     // older file.
-    db.executeScript(
-        QStringLiteral(R"sql(
+    db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS personal_vehicles (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   type TEXT NOT NULL,
@@ -404,29 +373,30 @@ CREATE TABLE IF NOT EXISTS personal_vehicle_obligations (
   paid_date TEXT,
   created_at TEXT NOT NULL
 ))sql")
-            .arg(schemaColumnsSql(schemaVehicleColumns()), schemaColumnsSql(schemaVehicleServiceColumns())));
+                         .arg(SchemaColumns::listSql(schemaVehicleColumns()),
+                              SchemaColumns::listSql(schemaVehicleServiceColumns())));
 }
 
-void Schema::ensurePersonalVehicleTables(Database& db)
+void SchemaFinanceTables::ensurePersonalVehicleTables(Database& db)
 {
     createPersonalVehicleTables(db);
-    schemaAddMissingColumns(db, QStringLiteral("personal_vehicles"), schemaVehicleColumns());
-    schemaAddMissingColumns(db, QStringLiteral("personal_vehicle_services"), schemaVehicleServiceColumns());
+    SchemaColumns::addMissing(db, QStringLiteral("personal_vehicles"), schemaVehicleColumns());
+    SchemaColumns::addMissing(db, QStringLiteral("personal_vehicle_services"), schemaVehicleServiceColumns());
 }
 
-void Schema::createCompanyExpenseAssignmentsTable(Database& db)
+void SchemaFinanceTables::createCompanyExpenseAssignmentsTable(Database& db)
 {
     db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)"));
 }
 
-void Schema::createCharterOperatingModesTable(Database& db)
+void SchemaFinanceTables::createCharterOperatingModesTable(Database& db)
 {
     db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS charter_operating_modes (charter_uuid TEXT PRIMARY KEY, mode TEXT NOT NULL DEFAULT 'crewed')"));
 }
 
-void Schema::createBareboatCharterDetailsTable(Database& db)
+void SchemaFinanceTables::createBareboatCharterDetailsTable(Database& db)
 {
     QStringList columns{QStringLiteral("charter_uuid TEXT PRIMARY KEY")};
     for (const char* column :
@@ -442,12 +412,12 @@ void Schema::createBareboatCharterDetailsTable(Database& db)
                          .arg(columns.join(QStringLiteral(", "))));
 }
 
-void Schema::addBareboatCharterDetailsColumns(Database& db)
+void SchemaFinanceTables::addBareboatCharterDetailsColumns(Database& db)
 {
-    schemaAddMissingColumns(db, QStringLiteral("bareboat_charter_details"), schemaBareboatColumns());
+    SchemaColumns::addMissing(db, QStringLiteral("bareboat_charter_details"), schemaBareboatColumns());
 }
 
-void Schema::createCompanyTaxTables(Database& db)
+void SchemaFinanceTables::createCompanyTaxTables(Database& db)
 {
     db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS company_tax_estimates (company_id INTEGER NOT NULL, tax_year INTEGER NOT NULL, "

@@ -1,4 +1,4 @@
-#include "app/store/schema.h"
+#include "app/store/schema_record_side_tables.h"
 
 #include "app/store/database.h"
 
@@ -7,24 +7,7 @@
 
 namespace pelorin {
 
-void Schema::ensureRecordSideTables(Database& db)
-{
-    createCharterEditorTables(db);
-    createCharterOperatingModesTable(db);
-    // An early editor made this table with its first eleven columns; the late ones follow.
-    createBareboatCharterDetailsTable(db);
-    addBareboatCharterDetailsColumns(db);
-    ensureCharterPassengersTable(db);
-    createCharterLogTable(db);
-    createBoatExpenseReceiptsTable(db);
-    createUnlinkedReceiptFilesTable(db);
-    ensureOwnerCompaniesTable(db);
-    ensurePersonalVehicleTables(db);
-    createCompanyExpenseAssignmentsTable(db);
-    createCompanyTaxTables(db);
-}
-
-void Schema::createCharterEditorTables(Database& db)
+void SchemaRecordSideTables::createCharterEditorTables(Database& db)
 {
     db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS charter_vat_settings (charter_uuid TEXT PRIMARY KEY, vat_rate REAL NOT NULL, "
@@ -34,7 +17,7 @@ void Schema::createCharterEditorTables(Database& db)
         "amount_cents INTEGER NOT NULL DEFAULT 0);"));
 }
 
-void Schema::createCharterLogTable(Database& db)
+void SchemaRecordSideTables::createCharterLogTable(Database& db)
 {
     db.executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS charter_log_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -42,14 +25,14 @@ void Schema::createCharterLogTable(Database& db)
         "recorded_at TEXT NOT NULL, place TEXT NOT NULL, latitude REAL, longitude REAL, beaufort INTEGER)"));
 }
 
-void Schema::createBoatExpenseReceiptsTable(Database& db)
+void SchemaRecordSideTables::createBoatExpenseReceiptsTable(Database& db)
 {
     db.executeScript(
         QStringLiteral("CREATE TABLE IF NOT EXISTS boat_expense_receipts (expense_uuid TEXT PRIMARY KEY, "
                        "drive_file_id TEXT NOT NULL, file_name TEXT NOT NULL, uploaded_at TEXT NOT NULL)"));
 }
 
-void Schema::createUnlinkedReceiptFilesTable(Database& db)
+void SchemaRecordSideTables::createUnlinkedReceiptFilesTable(Database& db)
 {
     db.executeScript(
         QStringLiteral("CREATE TABLE IF NOT EXISTS unlinked_receipt_files (drive_file_id TEXT PRIMARY KEY)"));

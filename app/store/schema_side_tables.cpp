@@ -1,4 +1,4 @@
-#include "app/store/schema.h"
+#include "app/store/schema_side_tables.h"
 
 #include "app/store/database.h"
 
@@ -35,7 +35,7 @@ CREATE INDEX IF NOT EXISTS idx_inventory_movements_item ON inventory_movements(i
 
 } // namespace
 
-void Schema::createInventoryTables(Database& db)
+void SchemaSideTables::createInventoryTables(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS inventory_items (
@@ -67,13 +67,13 @@ CREATE TABLE IF NOT EXISTS inventory_items (
     db.executeScript(inventoryMovementsTableSql(QStringLiteral(" NOT NULL")));
 }
 
-void Schema::createSharedInventoryMovementsTable(Database& db)
+void SchemaSideTables::createSharedInventoryMovementsTable(Database& db)
 {
     db.executeScript(QStringLiteral("DROP TABLE IF EXISTS inventory_movements;"));
     db.executeScript(inventoryMovementsTableSql(QString()));
 }
 
-void Schema::createMarineServicesTable(Database& db)
+void SchemaSideTables::createMarineServicesTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS marine_services (
@@ -103,7 +103,7 @@ CREATE INDEX IF NOT EXISTS idx_marine_services_active_name ON marine_services(is
 )sql"));
 }
 
-void Schema::ensureWebAttachmentsTable(Database& db)
+void SchemaSideTables::ensureWebAttachmentsTable(Database& db)
 {
     db.executeScript(QStringLiteral(R"sql(
 CREATE TABLE IF NOT EXISTS web_attachments (

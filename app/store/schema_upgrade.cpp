@@ -1,7 +1,10 @@
 #include "app/store/schema_upgrade.h"
 
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
+#include "app/store/schema_columns.h"
+#include "app/store/schema_finance_tables.h"
+#include "app/store/schema_side_tables.h"
 
 #include <QStringList>
 #include <array>
@@ -10,18 +13,17 @@ namespace pelorin {
 
 namespace {
 
-// Table and column names here are constants of this file, never data.
 void upgradeAddColumn(Database& db, const QString& table, const QString& column, const QString& definition)
 {
-    if (db.tableColumns(table).contains(column))
-        return;
-    db.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, definition));
+    SchemaColumns::addMissing(db, table, {{column, definition}});
 }
 
 void upgradeAddTextColumns(Database& db, const QString& table, const QStringList& columns)
 {
+    SchemaColumns::Columns text;
     for (const QString& column : columns)
-        upgradeAddColumn(db, table, column, QStringLiteral("TEXT"));
+        text.emplace_back(column, QStringLiteral("TEXT"));
+    SchemaColumns::addMissing(db, table, text);
 }
 
 void upgradeCreateMissing(Database& db, const QString& table, void (*create)(Database&))
@@ -39,7 +41,7 @@ struct UpgradeStep {
 const std::array<UpgradeStep, 28> upgradeSteps{{
     {2,
      [](Database& db) {
-    upgradeCreateMissing(db, QStringLiteral("document_records"), &Schema::createDocumentRecordsTable);
+    upgradeCreateMissing(db, QStringLiteral("document_records"), &SchemaBoatTables::createDocumentRecordsTable);
      }},
     {4,
      [](Database& db) {
@@ -53,10 +55,12 @@ const std::array<UpgradeStep, 28> upgradeSteps{{
                      QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
                                                 }},
     {8,
-     [](Database& db) { upgradeCreateMissing(db, QStringLiteral("medical_items"), &Schema::createMedicalItemsTable); }},
+     [](Database& db) {
+    upgradeCreateMissing(db, QStringLiteral("medical_items"), &SchemaBoatTables::createMedicalItemsTable);
+     }},
     {9,
      [](Database& db) {
-    upgradeCreateMissing(db, QStringLiteral("medical_catalog"), &Schema::createMedicalCatalogTable);
+    upgradeCreateMissing(db, QStringLiteral("medical_catalog"), &SchemaBoatTables::createMedicalCatalogTable);
      }},
     {10,
      [](Database& db) {
@@ -96,14 +100,14 @@ const std::array<UpgradeStep, 28> upgradeSteps{{
      }},
     {16,
      [](Database& db) {
-    upgradeCreateMissing(db, QStringLiteral("maintenance_tasks"), &Schema::createMaintenanceTasksTable);
-    upgradeCreateMissing(db, QStringLiteral("maintenance_log"), &Schema::createMaintenanceLogTable);
+    upgradeCreateMissing(db, QStringLiteral("maintenance_tasks"), &SchemaBoatTables::createMaintenanceTasksTable);
+    upgradeCreateMissing(db, QStringLiteral("maintenance_log"), &SchemaBoatTables::createMaintenanceLogTable);
      }},
     {17,
      [](Database& db) {
-    upgradeCreateMissing(db, QStringLiteral("boat_config"), &Schema::createBoatConfigTable);
-    upgradeCreateMissing(db, QStringLiteral("engine_hours"), &Schema::createEngineHoursTable);
-    upgradeCreateMissing(db, QStringLiteral("service_records"), &Schema::createServiceRecordsTable);
+    upgradeCreateMissing(db, QStringLiteral("boat_config"), &SchemaBoatTables::createBoatConfigTable);
+    upgradeCreateMissing(db, QStringLiteral("engine_hours"), &SchemaBoatTables::createEngineHoursTable);
+    upgradeCreateMissing(db, QStringLiteral("service_records"), &SchemaBoatTables::createServiceRecordsTable);
      }},
     {18,
      [](Database& db) {
@@ -113,7 +117,7 @@ const std::array<UpgradeStep, 28> upgradeSteps{{
      }},
     {19,
      [](Database& db) {
-    upgradeCreateMissing(db, QStringLiteral("service_history"), &Schema::createServiceHistoryTable);
+    upgradeCreateMissing(db, QStringLiteral("service_history"), &SchemaBoatTables::createServiceHistoryTable);
      }},
     {20,
      [](Database& db) {
@@ -126,15 +130,16 @@ const std::array<UpgradeStep, 28> upgradeSteps{{
     {24,
      [](Database& db) {
     upgradeAddColumn(db, QStringLiteral("boats"), QStringLiteral("uuid"), QStringLiteral("TEXT"));
-    Schema::createBoatUuidIndex(db);
+    SchemaBoatTables::createBoatUuidIndex(db);
      }},
-    {25, &Schema::createCompanyExpenseCategoriesTable}, {26, &Schema::createCompanyFinancialTables},
+    {25, &SchemaFinanceTables::createCompanyExpenseCategoriesTable},
+    {26, &SchemaFinanceTables::createCompanyFinancialTables},
     {27,
      [](Database& db) {
     upgradeAddTextColumns(db, QStringLiteral("company_expense_payments"),
                           {QStringLiteral("cancelled_at"), QStringLiteral("cancellation_reason")});
      }},
-    {28, &Schema::createCompanyPaymentAuditTable}, {29, &Schema::createBoatFinanceTables},
+    {28, &SchemaFinanceTables::createCompanyPaymentAuditTable}, {29, &SchemaFinanceTables::createBoatFinanceTables},
     {30,
      [](Database& db) {
     upgradeAddColumn(db, QStringLiteral("company_expenses"), QStringLiteral("boat_uuid"), QStringLiteral("TEXT"));
@@ -154,7 +159,7 @@ const std::array<UpgradeStep, 28> upgradeSteps{{
     upgradeAddColumn(db, table, QStringLiteral("traditional_certified"), QStringLiteral("INTEGER"));
     upgradeAddColumn(db, table, QStringLiteral("qualifying_wooden"), QStringLiteral("INTEGER"));
      }},
-    {33, &Schema::createInventoryTables}, {34, &Schema::createMarineServicesTable},
+    {33, &SchemaSideTables::createInventoryTables}, {34, &SchemaSideTables::createMarineServicesTable},
     {36,
      [](Database& db) {
     upgradeAddColumn(db, QStringLiteral("fuel_records"), QStringLiteral("fuel_type"), QStringLiteral("TEXT"));

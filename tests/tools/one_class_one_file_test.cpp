@@ -75,15 +75,6 @@ QMap<QString, QStringList> classesCutAcrossFiles(const QString& root)
     return cut;
 }
 
-// A big class gives its helpers classes of their own, not more .cpp files of itself. The
-// classes still cut across files; each leaves the list once its parts have classes of their
-// own, and the list only shrinks.
-const QStringList kClassesStillCut{
-    // The tables of one schema, one file for each group of tables: the builders share the
-    // create step, the upgrades and the repair.
-    QStringLiteral("Schema"),
-};
-
 void writeFixtureFile(const QTemporaryDir& folder, const QString& path, const QByteArray& text)
 {
     ASSERT_TRUE(QDir(folder.path()).mkpath(QFileInfo(folder.filePath(path)).path()));
@@ -134,17 +125,10 @@ TEST(OneClassOneFileTest, FindsAClassWhoseMembersSpreadOverFiles)
     EXPECT_EQ(classesCutAcrossFiles(folder.path()), expected);
 }
 
-TEST(OneClassOneFileTest, NoOtherClassIsCutAcrossFiles)
+// A big class gives its helpers classes of their own, not more .cpp files of itself.
+TEST(OneClassOneFileTest, NoClassIsCutAcrossFiles)
 {
     const QMap<QString, QStringList> cut = classesCutAcrossFiles(QStringLiteral(PELORIN_SOURCE_ROOT));
-    QStringList owners = cut.keys();
-    for (auto owner = cut.cbegin(); owner != cut.cend(); ++owner) {
-        if (!kClassesStillCut.contains(owner.key()))
-            ADD_FAILURE() << owner.key().toStdString() << " in "
-                          << owner.value().join(QStringLiteral(", ")).toStdString();
-    }
-    QStringList stillCut = kClassesStillCut;
-    stillCut.sort();
-    EXPECT_EQ(owners.join(QStringLiteral(", ")).toStdString(), stillCut.join(QStringLiteral(", ")).toStdString())
-        << "a class that is no longer cut leaves the list";
+    for (auto owner = cut.cbegin(); owner != cut.cend(); ++owner)
+        ADD_FAILURE() << owner.key().toStdString() << " in " << owner.value().join(QStringLiteral(", ")).toStdString();
 }

@@ -4,7 +4,7 @@
 #include "app/store/database.h"
 #include "app/store/account_database.h"
 #include "app/store/operational_reset.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/store/transaction.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
@@ -36,8 +36,8 @@ void populate(Database& db, qint64 boatId, const QString& boatUuid, qint64 compa
         test::addRow(db, table, Row{{"boat_id", boatId}});
     const QString charter = QStringLiteral("charter-") + boatUuid;
     test::addRow(db, "boat_charters", Row{{"boat_id", boatId}, {"uuid", charter}});
-    Schema::ensureCharterApaTable(db); // the charter screens make these on first use
-    Schema::ensureCharterPassengersTable(db);
+    SchemaFinanceTables::ensureCharterApaTable(db); // the charter screens make these on first use
+    SchemaFinanceTables::ensureCharterPassengersTable(db);
     test::addRow(db, "boat_charter_apa", Row{{"charter_uuid", charter}, {"kind", "topup"}});
     test::addRow(db, "boat_charter_passengers", Row{{"charter_uuid", charter}});
     if (db.tableExists("bareboat_charter_details")) {

@@ -1,7 +1,7 @@
 #include "app/core/errors.h"
 #include "app/store/database.h"
 #include "app/store/database_opener.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/store/store_test.h"
 #include "tests/support/debug_capture.h"
 
@@ -110,7 +110,7 @@ TEST_F(ColumnRepairTest, MissingPaymentsTableFailsTheOpenAndKeepsEarlierRepairs)
         Database db = Database::open(path);
         EXPECT_TRUE(db.tableColumns("boat_charters").contains("cleaning_notes")); // repaired before the check
         EXPECT_FALSE(db.tableColumns("document_records").contains("no_expiry")); // after it: not yet
-        Schema::createCompanyFinancialTables(db);
+        SchemaFinanceTables::createCompanyFinancialTables(db);
     }
     auto db = DatabaseOpener::openFile(path);
     EXPECT_TRUE(db->tableColumns("document_records").contains("no_expiry"));

@@ -1,7 +1,7 @@
 #include "app/core/errors.h"
 #include "app/store/medical_catalogue.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
 #include "tests/support/qt_printers.h"
 
 #include <QRegularExpression>
@@ -16,8 +16,8 @@ Database kitDatabase()
 {
     // The kit tables exactly as the account schema creates them.
     Database db = Database::openInMemory();
-    Schema::createMedicalItemsTable(db);
-    Schema::createMedicalCatalogTable(db);
+    SchemaBoatTables::createMedicalItemsTable(db);
+    SchemaBoatTables::createMedicalCatalogTable(db);
     return db;
 }
 

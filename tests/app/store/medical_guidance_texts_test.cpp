@@ -3,7 +3,7 @@
 #include "app/store/database_opener.h"
 #include "app/store/medical_catalogue.h"
 #include "app/store/medical_guidance_texts.h"
-#include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
 #include "tests/app/store/store_test.h"
 #include "tests/support/qt_printers.h"
 
@@ -30,7 +30,7 @@ constexpr GuidanceTextSection guidanceTextSections[] = {
 Database guidanceTextsDatabase()
 {
     Database db = Database::openInMemory();
-    Schema::createMedicalCatalogTable(db);
+    SchemaBoatTables::createMedicalCatalogTable(db);
     writeMedicalCatalogue(db);
     return db;
 }

@@ -4,7 +4,9 @@
 #include "app/store/database.h"
 #include "app/store/operational_reset.h"
 #include "app/store/records_notifier.h"
-#include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
+#include "app/store/schema_finance_tables.h"
+#include "app/store/schema_side_tables.h"
 
 #include <QSet>
 #include "tests/app/store/record_test.h"
@@ -96,19 +98,19 @@ TEST_F(OperationalResetTest, EveryTableOfTheSchemaIsPlacedAndEveryRecordTableEmp
 {
     Database& db = database();
     // Every table any area creates, each as its first use would.
-    Schema::ensureOwnerCompaniesTable(db);
-    Schema::ensurePersonalVehicleTables(db);
-    Schema::createCompanyExpenseAssignmentsTable(db);
-    Schema::createCharterOperatingModesTable(db);
-    Schema::createBareboatCharterDetailsTable(db);
-    Schema::createCompanyTaxTables(db);
-    Schema::createPersonalFinanceEntriesTable(db);
-    Schema::createOwnerCompanyBoatsTable(db);
-    Schema::createBoatUsageSettingsTable(db);
-    Schema::ensureCharterApaTable(db);
-    Schema::ensureCharterPassengersTable(db);
-    Schema::ensureWebAttachmentsTable(db);
-    Schema::createMeterHistoryTable(db);
+    SchemaFinanceTables::ensureOwnerCompaniesTable(db);
+    SchemaFinanceTables::ensurePersonalVehicleTables(db);
+    SchemaFinanceTables::createCompanyExpenseAssignmentsTable(db);
+    SchemaFinanceTables::createCharterOperatingModesTable(db);
+    SchemaFinanceTables::createBareboatCharterDetailsTable(db);
+    SchemaFinanceTables::createCompanyTaxTables(db);
+    SchemaFinanceTables::createPersonalFinanceEntriesTable(db);
+    SchemaFinanceTables::createOwnerCompanyBoatsTable(db);
+    SchemaFinanceTables::createBoatUsageSettingsTable(db);
+    SchemaFinanceTables::ensureCharterApaTable(db);
+    SchemaFinanceTables::ensureCharterPassengersTable(db);
+    SchemaSideTables::ensureWebAttachmentsTable(db);
+    SchemaBoatTables::createMeterHistoryTable(db);
 
     QSet<QString> created;
     for (const Row& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))

@@ -3,7 +3,7 @@
 #include "app/store/database.h"
 #include "app/store/database_opener.h"
 #include "app/store/account_database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/store/schema_signature.h"
 #include "tests/app/store/store_test.h"
 #include "tests/support/task_result.h"
@@ -228,7 +228,7 @@ TEST_F(SchemaTest, HelpersOfFirstUseCreateTheirTablesOnce)
 
     for (int i = 0; i < 2; ++i) {
         AccountDatabase::instance().ensureMeterHistory(*db);
-        Schema::ensureCharterPassengersTable(*db);
+        SchemaFinanceTables::ensureCharterPassengersTable(*db);
     }
     EXPECT_EQ(db->tableColumns("engine_meter_history"),
               (QStringList{"id", "boat_id", "engine_key", "engine_label", "hours", "recorded_at"}));
