@@ -10,7 +10,7 @@
 #include "app/companies/company_expenses_load.h"
 #include "app/companies/company_store.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/store/transaction.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/paired_ratio_reporter.h"
@@ -49,8 +49,8 @@ QString companyBenchDay(int i)
 void fillCompanyAccount(Database& db)
 {
     const qint64 company = CompanyStore::insert(db, {{"name", "Aegean Charters"}});
-    Schema::createCompanyExpenseAssignmentsTable(db);
-    Schema::ensurePersonalVehicleTables(db);
+    SchemaFinanceTables::createCompanyExpenseAssignmentsTable(db);
+    SchemaFinanceTables::ensurePersonalVehicleTables(db);
     Transaction transaction(db);
     for (int i = 0; i < kExpenses; ++i) {
         const QString uuid = QStringLiteral("expense-%1").arg(i);

@@ -1,7 +1,7 @@
 #include "tests/cloud/crew_shared_boat_fixture.h"
 
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_boat_tables.h"
 #include "cloud/functions/crew_boat_profile_fields.h"
 #include "cloud/functions/shared_record_schema.h"
 #include "cloud/standins/vendor_http.h"
@@ -645,7 +645,7 @@ TEST_F(CrewSharedBoatTest, AnUpdateKeepsTheWholeRowFormAndAPublishReplacesOnlyTh
 TEST(BoatProfileFields, AreTheBoatsTableLessItsOwnColumns)
 {
     Database db = Database::openInMemory();
-    Schema::createBoatsTable(db);
+    SchemaBoatTables::createBoatsTable(db);
     std::vector<std::pair<std::string, std::string>> columns;
     for (const Row& column :
          db.query(QStringLiteral("SELECT name, type FROM pragma_table_info('boats') ORDER BY cid"))) {

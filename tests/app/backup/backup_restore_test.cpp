@@ -5,7 +5,7 @@
 #include "app/store/database.h"
 #include "app/store/account_database.h"
 #include "app/store/records_notifier.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/backup/backup_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/debug_capture.h"
@@ -38,7 +38,7 @@ protected:
     void createSideTables()
     {
         Database& db = database();
-        Schema::ensureCharterPassengersTable(db);
+        SchemaFinanceTables::ensureCharterPassengersTable(db);
         db.executeScript(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS company_expense_assignments (expense_uuid TEXT PRIMARY KEY, company_id INTEGER NOT NULL)"));
     }

@@ -2,7 +2,7 @@
 #include "app/backup/backup_restore.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/backup/backup_fixture.h"
 #include "tests/app/store/record_test.h"
 #include "tests/support/task_result.h"
@@ -19,8 +19,8 @@ protected:
     {
         RecordTest::SetUp();
         Database& db = database();
-        Schema::createCompanyTaxTables(db);
-        Schema::ensureOwnerCompaniesTable(db);
+        SchemaFinanceTables::createCompanyTaxTables(db);
+        SchemaFinanceTables::ensureOwnerCompaniesTable(db);
         Row boat = test::sampleBoat("Aurora").toMap();
         boat.remove("id");
         boat.set("uuid", "boat-aurora");

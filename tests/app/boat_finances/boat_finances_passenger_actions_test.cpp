@@ -4,7 +4,7 @@
 #include "app/core/platform_channels.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
 #include "platform/engine/channel_names.h"
@@ -67,7 +67,7 @@ protected:
     // Straight into the table: a row from a restored backup may hold what the dialog refuses.
     void addPassenger(const QString& uuid, const QString& name, const QString& port)
     {
-        Schema::ensureCharterPassengersTable(db());
+        SchemaFinanceTables::ensureCharterPassengersTable(db());
         db().insert("boat_charter_passengers",
                     Row{{"uuid", uuid},
                         {"charter_uuid", kCharter},

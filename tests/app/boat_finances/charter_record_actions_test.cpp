@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/language_controller.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
@@ -117,7 +117,7 @@ TEST_F(CharterRecordActionsTest, TheDamageMarkShowsOnlyForARecordedDamage)
     EXPECT_FALSE(db().tableExists("bareboat_charter_details"));
     db().executeScript("CREATE TABLE bareboat_charter_details (charter_uuid TEXT PRIMARY KEY, updated_at TEXT)");
     EXPECT_FALSE(BareboatDamageLookup::hasDamage(db(), "c-1")); // no damage column yet
-    Schema::addBareboatCharterDetailsColumns(db());
+    SchemaFinanceTables::addBareboatCharterDetailsColumns(db());
     addCharter("c-1");
     addCharter("c-2");
     addCharter("c-3");

@@ -7,7 +7,7 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 #include "app/store/records_notifier.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/nautical_app_bar.h"
@@ -67,7 +67,7 @@ protected:
     }
     void addEntry(const char* kind, qint64 cents, const char* date = "2025-06-02", const char* category = nullptr)
     {
-        Schema::ensureCharterApaTable(db());
+        SchemaFinanceTables::ensureCharterApaTable(db());
         db().execute(
             "INSERT INTO boat_charter_apa (uuid, charter_uuid, kind, category, entry_date, description, location, "
             "receipt_reference, amount_cents, created_at) VALUES (?, 'c-1', ?, ?, ?, '', '', '', ?, ?)",

@@ -5,7 +5,7 @@
 #include "app/core/platform_channels.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
@@ -53,7 +53,7 @@ protected:
                          {"start_date", "2025-06-01"},
                          {"end_date", "2025-06-08"},
                          {"customer_name", "Μαρία Νικολάου"}});
-        Schema::ensureCharterApaTable(db());
+        SchemaFinanceTables::ensureCharterApaTable(db());
         const struct {
             const char* kind;
             const char* category;

@@ -11,7 +11,7 @@
 #include "app/sharing/shared_boat_publisher.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/ui/action_bar.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
@@ -290,7 +290,7 @@ TEST_F(CharterRecordsSyncTest, DeletingACharterRepublishesTheBoatsMetersWithoutI
                                                                                 {"name", JsonValue("Thalassa")}})))
                                   .value(QStringLiteral("id"))
                                   .toString();
-    Schema::createBareboatCharterDetailsTable(db());
+    SchemaFinanceTables::createBareboatCharterDetailsTable(db());
     addCharter("c-1", Row{{"usage_type", "private_use"}});
     const Row gone = addCharter(
         "c-2", Row{{"usage_type", "private_use"}, {"start_date", "2025-07-01"}, {"end_date", "2025-07-02"}});

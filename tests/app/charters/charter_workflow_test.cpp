@@ -8,7 +8,7 @@
 #include "app/sharing/shared_boat_publisher.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "cloud/functions/crew_charter_meters.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/finance/finance_test.h"
@@ -66,7 +66,7 @@ protected:
         CalendarService::resetForTesting();
         SharedBoatPublisher::resetForTesting();
         signIn(QStringLiteral("ann@example.com"));
-        Schema::createBareboatCharterDetailsTable(db());
+        SchemaFinanceTables::createBareboatCharterDetailsTable(db());
     }
     void TearDown() override
     {

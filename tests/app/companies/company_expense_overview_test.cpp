@@ -3,7 +3,7 @@
 #include "app/companies/company_expenses_load.h"
 #include "app/finance/boat_finances_money.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/finance/finance_test.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +197,7 @@ TEST_F(CompanyExpenseOverviewTest, NamesPreferTheVocabularyThenTheStoredNameThen
 TEST(CompanyExpenseOverviewCardsTest, TheDefaultRowsGiveTheGroupCardsInGreekNameOrder)
 {
     Database db = Database::openInMemory();
-    Schema::createCompanyExpenseCategoriesTable(db);
+    SchemaFinanceTables::createCompanyExpenseCategoriesTable(db);
     CompanyOverviewData data;
     data.categoryRows = CompanyCategoryStore::all(db);
     const CompanyOverview view = CompanyExpenseOverview::derive(data, {}, 2026, QStringLiteral("en"));

@@ -6,7 +6,7 @@
 #include "app/core/language_controller.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/transient_bar.h"
@@ -136,7 +136,7 @@ TEST_F(CompanyLedgerScreenTest, ABoatOrVehicleOfAnotherCompanyIsRefusedWithItsMe
         db().scalar(QStringLiteral("SELECT company_id FROM owner_company_boats WHERE boat_id = ?"), {m_boat}).toInt(),
         m_beta);
 
-    Schema::ensurePersonalVehicleTables(db());
+    SchemaFinanceTables::ensurePersonalVehicleTables(db());
     addVehicle("Van", "Ford", "ΙΚΧ-1", m_beta);
     pick(screen, "linkVehicleButton", 0);
     EXPECT_EQ(TransientBar::visibleText(screen),
@@ -162,7 +162,7 @@ TEST_F(CompanyLedgerScreenTest, WithoutVehiclesTheSectionIsEmptyAndTheChoiceSays
 
 TEST_F(CompanyLedgerScreenTest, AVehicleLinkedShowsItsLabelAndUnlinkedItBecomesPersonal)
 {
-    Schema::ensurePersonalVehicleTables(db());
+    SchemaFinanceTables::ensurePersonalVehicleTables(db());
     addVehicle("Car", "", "ABC-1234", SqlValue());
     CompanyLedgerScreen* screen = open(m_alpha, QStringLiteral("Alpha Yachting"));
     pick(screen, "linkVehicleButton", 0);
@@ -186,7 +186,7 @@ TEST_F(CompanyLedgerScreenTest, AVehicleLinkedShowsItsLabelAndUnlinkedItBecomesP
 
 TEST_F(CompanyLedgerScreenTest, AFailedUnlinkShowsItsErrorWithoutReloadOrBackup)
 {
-    Schema::ensurePersonalVehicleTables(db());
+    SchemaFinanceTables::ensurePersonalVehicleTables(db());
     addVehicle("Car", "Fiat", "", m_alpha);
     CompanyLedgerScreen* screen = open(m_alpha, QStringLiteral("Alpha Yachting"));
     QWidget* card = child(screen, QStringLiteral("linkedVehicle1"));

@@ -1,7 +1,7 @@
 #include "app/companies/company_rules.h"
 #include "app/companies/company_store.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/finance/finance_test.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 // only the other tables its case needs.
 class CompanyStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { Schema::ensureOwnerCompaniesTable(db); }
+    void SetUp() override { SchemaFinanceTables::ensureOwnerCompaniesTable(db); }
 
     Database db = Database::openInMemory();
 
@@ -60,13 +60,13 @@ TEST_F(CompanyStoreTest, AnOlderTableGainsTheDetailColumnsInOrderAndKeepsItsRows
 {
     // The table as it was before its detail columns.
     db.executeScript(QStringLiteral("DROP TABLE owner_companies"));
-    Schema::createOwnerCompaniesTable(db);
+    SchemaFinanceTables::createOwnerCompaniesTable(db);
     for (const char* column : {"trade_name", "country", "postal_code", "city", "website", "contact_person"})
         db.executeScript(QStringLiteral("ALTER TABLE owner_companies DROP COLUMN %1").arg(QLatin1String(column)));
     db.execute(QStringLiteral("INSERT INTO owner_companies (name, tax_id) VALUES ('Aegean IKE', '123456783')"));
     ASSERT_EQ(db.tableColumns(QStringLiteral("owner_companies")).size(), 8);
 
-    Schema::ensureOwnerCompaniesTable(db); // the repair at open
+    SchemaFinanceTables::ensureOwnerCompaniesTable(db); // the repair at open
     const Rows rows = CompanyStore::list(db);
     EXPECT_EQ(db.tableColumns(QStringLiteral("owner_companies")).mid(8),
               (QStringList{"trade_name", "country", "postal_code", "city", "website", "contact_person"}));

@@ -4,7 +4,7 @@
 #include "app/companies/company_tax_sources.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/finance/finance_test.h"
 
 #include <limits>
@@ -20,7 +20,7 @@ protected:
     {
         FinanceTest::SetUp();
         pinTimeZone();
-        Schema::createCompanyExpenseAssignmentsTable(db());
+        SchemaFinanceTables::createCompanyExpenseAssignmentsTable(db());
         m_alpha = CompanyStore::insert(db(), {{"name", "Alpha"}});
         m_beta = CompanyStore::insert(db(), {{"name", "Beta"}});
         m_alphaBoat = boat("Alpha boat");
@@ -147,7 +147,7 @@ TEST_F(CompanyTaxFiguresTest, CharterCostsCommissionAndEveryOtherSourceLandInThe
                 {"cleaning_cents", 9900}});
     boatExpense(m_alphaBoat, "2026-02-01", 12.99); // a real amount is cut to whole cents
     boatExpense(m_betaBoat, "2026-02-01", 5000);
-    Schema::ensurePersonalVehicleTables(db());
+    SchemaFinanceTables::ensurePersonalVehicleTables(db());
     const qint64 van = test::addRow(db(), "personal_vehicles",
                                     Row{{"type", "Car"}, {"model", "Transit"}, {"owner_company_id", m_alpha}});
     test::addRow(db(), "personal_vehicle_services",

@@ -1,6 +1,6 @@
 #include "app/companies/company_tax_store.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/finance/finance_test.h"
 
 using namespace pelorin;
@@ -17,7 +17,7 @@ protected:
 TEST_F(CompanyTaxStoreTest, MakingTheTablesAgainKeepsThemAndTheirRows)
 {
     CompanyTaxStore::save(db(), 1, 2026, {22, 80, 0, 1, 2, 3});
-    Schema::createCompanyTaxTables(db());
+    SchemaFinanceTables::createCompanyTaxTables(db());
     EXPECT_EQ(db().tableColumns("company_tax_estimates"),
               (QStringList{"company_id", "tax_year", "income", "expenses", "adjustments", "tax_rate", "withheld",
                            "advance_rate", "credits", "vat_output", "vat_input"}));

@@ -1,7 +1,7 @@
 #include "app/companies/company_vehicle_expenses.h"
 #include "app/core/errors.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "tests/app/finance/finance_test.h"
 
 using namespace pelorin;
@@ -124,7 +124,7 @@ TEST_F(CompanyVehicleExpensesTest, WithoutTheEntriesTableOnlyPaidObligationsCoun
 
 TEST_F(CompanyVehicleExpensesTest, AStoredAmountBeyondTheRangeFailsTheLoadNamingTheColumn)
 {
-    Schema::ensurePersonalVehicleTables(db());
+    SchemaFinanceTables::ensurePersonalVehicleTables(db());
     const qint64 van = vehicle("Ford", "Transit", 3);
     obligation(van, "insurance", 1e300, 1, "2026-02-01");
     EXPECT_EQ(test::errorOf([&] { CompanyVehicleExpenses::load(db()); }), "Stored amount is out of range.");

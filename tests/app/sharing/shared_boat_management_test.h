@@ -13,7 +13,7 @@
 #include "app/sharing/sharing_routes.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/list_tile.h"
 #include "app/ui/modal_overlay.h"
@@ -70,7 +70,7 @@ public:
         });
         memberUid = signIn(kShareMember).user->uid;
         signIn(kShareOwner);
-        Schema::createBareboatCharterDetailsTable(db());
+        SchemaFinanceTables::createBareboatCharterDetailsTable(db());
         boatId = taskResult(BoatRecords::insertBoat(AccountDatabase::instance(), sampleBoat(QStringLiteral("Αύρα"))));
         boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();
         workspaceId = crewOk(QStringLiteral("createBoat"), object({{"requestId", boatUuid}, {"name", "Αύρα"}}))

@@ -7,7 +7,7 @@
 #include "app/sharing/shared_change_set.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "cloud/functions/crew_attachments.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/sharing/every_boat_field.h"
@@ -45,7 +45,7 @@ protected:
         CloudFixture::SetUp();
         SharedBoatPublisher::resetForTesting();
         signIn(kPublishOwner);
-        Schema::createBareboatCharterDetailsTable(db());
+        SchemaFinanceTables::createBareboatCharterDetailsTable(db());
         auto original = server().service().functions().find("crewAccess");
         ASSERT_TRUE(original);
         server().service().functions().replaceForTesting(

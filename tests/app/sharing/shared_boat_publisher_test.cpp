@@ -4,7 +4,7 @@
 #include "app/sharing/shared_boat_publisher.h"
 #include "app/store/account_database.h"
 #include "app/store/database.h"
-#include "app/store/schema.h"
+#include "app/store/schema_finance_tables.h"
 #include "cloud/functions/crew_charter_meters.h"
 #include "tests/app/account/cloud_fixture.h"
 #include "tests/app/store/record_test.h"
@@ -34,7 +34,7 @@ protected:
             BoatRecords::insertBoat(AccountDatabase::instance(), test::sampleBoat(QStringLiteral("Thalassa"))));
         boatUuid = db().scalar(QStringLiteral("SELECT uuid FROM boats WHERE id = ?"), {boatId}).toText();
         test::addRow(db(), QStringLiteral("boat_config"), Row{{"boat_id", boatId}, {"engine_count", 2}});
-        Schema::createBareboatCharterDetailsTable(db());
+        SchemaFinanceTables::createBareboatCharterDetailsTable(db());
     }
     void TearDown() override
     {
