@@ -2,7 +2,6 @@
 
 #include "app/store/database.h"
 
-// Boat records: the boat itself, its documents, medical kit, maintenance, machinery and fuel.
 // Foreign keys are declared for the record but the connection leaves enforcement off; the
 // operations delete dependent rows themselves.
 

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <array>
 
-// Company finances, boat charters and expenses, and the owner's companies and personal entries.
 // Amounts are integer cents.
 
 namespace pelorin {

@@ -2,9 +2,6 @@
 
 #include "app/store/database.h"
 
-// The records' side tables, made at every open when missing: a charter's VAT settings and extra
-// receipts, the charter log, receipt links and receipt files to remove.
-
 namespace pelorin {
 
 void SchemaRecordSideTables::createCharterEditorTables(Database& db)

@@ -2,8 +2,6 @@
 
 #include "app/store/database.h"
 
-// Spare parts inventory, the directory of marine services and attachments kept in the database.
-
 namespace pelorin {
 
 namespace {
