@@ -28,13 +28,13 @@ public:
         ~Snapshot();
         Snapshot(const Snapshot&) = delete;
         Snapshot& operator=(const Snapshot&) = delete;
-        Database& database() { return m_db; }
+        Database& database() { return *m_db; }
 
     private:
         friend class CloudStore;
-        Snapshot(CloudStore& store, Database db);
+        Snapshot(CloudStore& store, std::unique_ptr<Database> db);
         CloudStore& m_store;
-        Database m_db;
+        std::unique_ptr<Database> m_db;
     };
 
     // Opens (creating when missing) the database file and brings it to the server's current
@@ -87,9 +87,11 @@ public:
 
 private:
     Database& database();
-    void giveBack(Database db);
+    void giveBack(std::unique_ptr<Database> db);
 
-    // Idle read connections kept for the next snapshot; more are opened when needed.
+    // Idle read connections kept for the next snapshot; more are opened when needed. Each stays
+    // where it was opened (a moved connection drops the statements it keeps prepared), so a
+    // snapshot's reads are not parsed again.
     static constexpr size_t maxIdleReaders = 8;
 
     std::recursive_mutex m_mutex;
@@ -98,7 +100,7 @@ private:
 
     mutable std::mutex m_readersMutex;
     bool m_closed = false;
-    std::vector<Database> m_idleReaders;
+    std::vector<std::unique_ptr<Database>> m_idleReaders;
     StoreQuotas m_quotas;
 };
 

@@ -1,11 +1,6 @@
 #include "cloud/id_token.h"
 
-#include "app/core/errors.h"
-
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
-#include <array>
+#include "cloud/token_signer.h"
 
 namespace pelorin::cloud::id_token {
 
@@ -34,13 +29,7 @@ std::optional<QByteArray> decodeBase64Url(std::string_view text)
 
 QByteArray signature(const QByteArray& secret, const QByteArray& signingInput)
 {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), secret.constData(), int(secret.size()),
-              reinterpret_cast<const unsigned char*>(signingInput.constData()), size_t(signingInput.size()), mac.data(),
-              &length))
-        throw StateError(QStringLiteral("Cannot sign the token."));
-    return encodeBase64Url(QByteArray(reinterpret_cast<const char*>(mac.data()), qsizetype(length)));
+    return TokenSigner(secret).sign(std::string_view(signingInput.constData(), size_t(signingInput.size())));
 }
 
 QString issuerFor(const QString& project)

@@ -47,7 +47,7 @@ std::optional<qint64> timeClaim(const Json& payload, const char* name)
 } // namespace
 
 TokenVerifier::TokenVerifier(QByteArray secret, QString project, const TokenRevocations* revocations)
-    : m_secret(std::move(secret)), m_project(std::move(project)), m_revocations(revocations)
+    : m_signer(secret), m_project(std::move(project)), m_revocations(revocations)
 {
 }
 
@@ -71,8 +71,7 @@ std::optional<VerifiedCaller> TokenVerifier::verify(std::string_view token) cons
     if (header->contains("typ") && stringClaim(*header, "typ") != "JWT")
         return std::nullopt;
 
-    const QByteArray signingInput = QByteArray(token.data(), qsizetype(parts[0].size() + 1 + parts[1].size()));
-    const QByteArray expected = id_token::signature(m_secret, signingInput);
+    const QByteArray expected = m_signer.sign(token.substr(0, parts[0].size() + 1 + parts[1].size()));
     if (size_t(expected.size()) != parts[2].size()
         || CRYPTO_memcmp(expected.constData(), parts[2].data(), parts[2].size()) != 0)
         return std::nullopt;

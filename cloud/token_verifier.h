@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/token_signer.h"
 #include "cloud/verified_caller.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ public:
     std::optional<VerifiedCaller> verify(std::string_view token) const;
 
 private:
-    QByteArray m_secret;
+    TokenSigner m_signer;
     QString m_project;
     const TokenRevocations* m_revocations;
 };
