@@ -44,6 +44,21 @@ std::optional<qint64> timeClaim(const Json& payload, const char* name)
     return it->get<qint64>();
 }
 
+bool headerAccepted(std::string_view part)
+{
+    const auto header = decodeTokenPart(part);
+    if (!header || stringClaim(*header, "alg") != "HS256")
+        return false;
+    return !header->contains("typ") || stringClaim(*header, "typ") == "JWT";
+}
+
+// The header every token of ours has, known good without reading it again on each call.
+std::string_view issuedHeader()
+{
+    static const QByteArray encoded = id_token::encodeBase64Url(QByteArrayLiteral(R"({"alg":"HS256","typ":"JWT"})"));
+    return {encoded.constData(), size_t(encoded.size())};
+}
+
 } // namespace
 
 TokenVerifier::TokenVerifier(QByteArray secret, QString project, const TokenRevocations* revocations)
@@ -65,10 +80,7 @@ std::optional<VerifiedCaller> TokenVerifier::verify(std::string_view token) cons
     if (parts.size() != 3 || parts[0].empty() || parts[1].empty() || parts[2].empty())
         return std::nullopt;
 
-    const auto header = decodeTokenPart(parts[0]);
-    if (!header || stringClaim(*header, "alg") != "HS256")
-        return std::nullopt;
-    if (header->contains("typ") && stringClaim(*header, "typ") != "JWT")
+    if (parts[0] != issuedHeader() && !headerAccepted(parts[0]))
         return std::nullopt;
 
     const QByteArray expected = m_signer.sign(token.substr(0, parts[0].size() + 1 + parts[1].size()));

@@ -182,6 +182,23 @@ TEST_F(TokenTest, Base64UrlDecodingIsStrict)
     EXPECT_EQ(cloud::id_token::decodeBase64Url("-_8"), QByteArray("\xfb\xff", 2));
     for (const char* text : {"aGk=", "a+8", "a/8", "aGk!", "a", "aG k"})
         EXPECT_FALSE(cloud::id_token::decodeBase64Url(text)) << text;
+    // Every byte value at every position of the last group, against Qt's encoder.
+    QByteArray bytes;
+    for (int i = 0; i < 259; ++i) {
+        bytes.append(char(i * 7 + 3));
+        EXPECT_EQ(cloud::id_token::decodeBase64Url(cloud::id_token::encodeBase64Url(bytes).toStdString()), bytes) << i;
+    }
+}
+
+TEST_F(TokenTest, HeadersOfOtherIssuersVerify)
+{
+    for (const Json& other : {Json{{"typ", "JWT"}, {"alg", "HS256"}}, Json{{"alg", "HS256"}},
+                              Json{{"alg", "HS256"}, {"typ", "JWT"}, {"kid", "k1"}}}) {
+        SCOPED_TRACE(other.dump());
+        const auto caller = verifier.verify(signToken(other, validPayload()));
+        ASSERT_TRUE(caller);
+        EXPECT_EQ(caller->uid, QStringLiteral("uid-1"));
+    }
 }
 
 } // namespace pelorin::test
