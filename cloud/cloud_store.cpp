@@ -37,7 +37,24 @@ CloudStore::Snapshot::~Snapshot()
     }
 }
 
+CloudStore::ReaderLease::~ReaderLease()
+{
+    // A connection left inside a transaction would hold its snapshot in the pool: it goes.
+    if (!db->inTransaction())
+        store.giveBack(std::move(db));
+}
+
 std::unique_ptr<CloudStore::Snapshot> CloudStore::snapshot()
+{
+    std::unique_ptr<Database> db = takeReader();
+    // A deferred transaction takes its snapshot at its first read: read once now, so that the
+    // snapshot is of this moment. Both statements stay prepared on the reader for the next one.
+    db->execute(QStringLiteral("BEGIN"));
+    db->scalar(QStringLiteral("SELECT 1 FROM sqlite_schema LIMIT 1"));
+    return std::unique_ptr<Snapshot>(new Snapshot(*this, std::move(db)));
+}
+
+std::unique_ptr<Database> CloudStore::takeReader()
 {
     std::unique_ptr<Database> db;
     {
@@ -53,11 +70,7 @@ std::unique_ptr<CloudStore::Snapshot> CloudStore::snapshot()
         db = std::make_unique<Database>(Database::open(m_path));
         db->executeScript(QStringLiteral("PRAGMA query_only = 1"));
     }
-    // A deferred transaction takes its snapshot at its first read: read once now, so that the
-    // snapshot is of this moment. Both statements stay prepared on the reader for the next one.
-    db->execute(QStringLiteral("BEGIN"));
-    db->scalar(QStringLiteral("SELECT 1 FROM sqlite_schema LIMIT 1"));
-    return std::unique_ptr<Snapshot>(new Snapshot(*this, std::move(db)));
+    return db;
 }
 
 void CloudStore::giveBack(std::unique_ptr<Database> db)

@@ -77,6 +77,16 @@ public:
         return std::forward<Work>(work)(taken->database());
     }
 
+    // Runs work(Database&) on a read connection outside any transaction and returns what it
+    // returns: each statement sees what is committed when it starts, and waits for no writer.
+    // For a single read, which needs no snapshot held around it. Throws StateError once the
+    // store is closed.
+    template <typename Work> decltype(auto) withReader(Work&& work)
+    {
+        const ReaderLease lease(*this);
+        return std::forward<Work>(work)(*lease.db);
+    }
+
     // Waits for current writers, then closes the file; later uses throw StateError. Snapshots
     // still open keep their connection until they end.
     void close();
@@ -86,7 +96,18 @@ public:
     void setQuotas(const StoreQuotas& quotas);
 
 private:
+    // An idle read connection, or a new one, given back to the pool when the lease ends.
+    struct ReaderLease {
+        explicit ReaderLease(CloudStore& store) : store(store), db(store.takeReader()) { }
+        ~ReaderLease();
+        ReaderLease(const ReaderLease&) = delete;
+        ReaderLease& operator=(const ReaderLease&) = delete;
+        CloudStore& store;
+        std::unique_ptr<Database> db;
+    };
+
     Database& database();
+    std::unique_ptr<Database> takeReader();
     void giveBack(std::unique_ptr<Database> db);
 
     // Idle read connections kept for the next snapshot; more are opened when needed. Each stays
