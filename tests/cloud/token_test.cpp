@@ -1,6 +1,7 @@
 #include "app/core/errors.h"
 #include "cloud/id_token.h"
 #include "cloud/token_issuer.h"
+#include "cloud/token_revocations.h"
 #include "cloud/token_verifier.h"
 #include "tests/support/test_environment.h"
 
@@ -188,6 +189,47 @@ TEST_F(TokenTest, Base64UrlDecodingIsStrict)
         bytes.append(char(i * 7 + 3));
         EXPECT_EQ(cloud::id_token::decodeBase64Url(cloud::id_token::encodeBase64Url(bytes).toStdString()), bytes) << i;
     }
+}
+
+TEST_F(TokenTest, ATokenVerifiedBeforeIsCheckedAgainstTheTimeAndTheRevocationsOnEveryCall)
+{
+    cloud::TokenRevocations revocations;
+    const cloud::TokenIssuer issuing{tokenSecret, project, &revocations};
+    const cloud::TokenVerifier verifying{tokenSecret, project, &revocations};
+    const std::string expiring = issuing.mint({QStringLiteral("uid-1"), {}, false, Json::object()},
+                                              std::chrono::minutes(5));
+    ASSERT_TRUE(verifying.verify(expiring));
+    time().advance(std::chrono::minutes(4));
+    EXPECT_TRUE(verifying.verify(expiring));
+    time().advance(std::chrono::minutes(1));
+    EXPECT_FALSE(verifying.verify(expiring));
+
+    const std::string revoked = issuing.mint({QStringLiteral("uid-2"), {}, false, Json{{"admin", true}}});
+    ASSERT_TRUE(verifying.verify(revoked));
+    revocations.expireAll();
+    EXPECT_FALSE(verifying.verify(revoked));
+
+    // One flipped character of a token already verified is a token of its own, refused.
+    const std::string good = issuing.mint({QStringLiteral("uid-3"), {}, false, Json::object()});
+    ASSERT_TRUE(verifying.verify(good));
+    for (const size_t at : {size_t(0), good.find('.') + 3, good.size() - 1}) {
+        std::string changed = good;
+        changed[at] = changed[at] == 'A' ? 'B' : 'A';
+        EXPECT_FALSE(verifying.verify(changed)) << at;
+    }
+
+    // Past the tokens it keeps, every token still verifies with its own claims.
+    std::vector<std::string> many;
+    for (size_t i = 0; i < cloud::TokenClaimsMemo::maxTokens + 10; ++i)
+        many.push_back(issuing.mint({QStringLiteral("uid-%1").arg(i), {}, false, Json{{"n", i}}}));
+    for (size_t i = 0; i < many.size(); i += 97) {
+        const auto caller = verifying.verify(many[i]);
+        ASSERT_TRUE(caller) << i;
+        EXPECT_EQ(caller->uid, QStringLiteral("uid-%1").arg(i));
+        EXPECT_EQ(caller->claims.at("n"), i);
+    }
+    for (size_t i = 0; i < many.size(); i += 101)
+        EXPECT_EQ(verifying.verify(many[i])->claims.at("n"), i);
 }
 
 TEST_F(TokenTest, HeadersOfOtherIssuersVerify)
