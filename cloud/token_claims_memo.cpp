@@ -13,6 +13,8 @@ std::optional<SignedClaims> TokenClaimsMemo::find(std::string_view token) const
 
 void TokenClaimsMemo::remember(std::string_view token, const SignedClaims& claims, qint64 now)
 {
+    if (token.size() > maxTokenBytes)
+        return;
     std::lock_guard lock(m_mutex);
     if (m_claims.size() >= maxTokens)
         std::erase_if(m_claims, [now](const auto& entry) { return entry.second.caller.expiresAt <= now; });

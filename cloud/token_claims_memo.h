@@ -21,11 +21,12 @@ struct SignedClaims {
 // The claims of tokens already read, by the whole token's text. A caller sends the same token
 // for an hour, and reading it again on each call cost more than the rest of the check; what is
 // kept depends only on those bytes, so nothing checked against the time, the signature or the
-// revocations is kept. Holds at most maxTokens (ended ones go first, then all). Safe to use from
-// any thread.
+// revocations is kept. Holds at most maxTokens of at most maxTokenBytes each (ended ones go
+// first, then all; a longer token is read on each call). Safe to use from any thread.
 class TokenClaimsMemo {
 public:
     static constexpr size_t maxTokens = 2048;
+    static constexpr size_t maxTokenBytes = 4096;
 
     std::optional<SignedClaims> find(std::string_view token) const;
     // now: seconds since the epoch, for making room.

@@ -230,6 +230,12 @@ TEST_F(TokenTest, ATokenVerifiedBeforeIsCheckedAgainstTheTimeAndTheRevocationsOn
     }
     for (size_t i = 0; i < many.size(); i += 101)
         EXPECT_EQ(verifying.verify(many[i])->claims.at("n"), i);
+    // A token too long to be kept is read afresh each time.
+    const std::string long_ = issuing.mint(
+        {QStringLiteral("uid-4"), {}, false, Json{{"note", std::string(5000, 'n')}}});
+    ASSERT_GT(long_.size(), cloud::TokenClaimsMemo::maxTokenBytes);
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(verifying.verify(long_)->claims.at("note").get<std::string>().size(), 5000u);
 }
 
 TEST_F(TokenTest, HeadersOfOtherIssuersVerify)
