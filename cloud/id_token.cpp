@@ -1,7 +1,5 @@
 #include "cloud/id_token.h"
 
-#include "cloud/token_signer.h"
-
 #include <algorithm>
 #include <array>
 
@@ -47,11 +45,6 @@ std::optional<QByteArray> decodeBase64Url(std::string_view text)
         }
     }
     return decoded;
-}
-
-QByteArray signature(const QByteArray& secret, const QByteArray& signingInput)
-{
-    return TokenSigner(secret).sign(std::string_view(signingInput.constData(), size_t(signingInput.size())));
 }
 
 QString issuerFor(const QString& project)

@@ -2,6 +2,7 @@
 #include "cloud/id_token.h"
 #include "cloud/token_issuer.h"
 #include "cloud/token_revocations.h"
+#include "cloud/token_signer.h"
 #include "cloud/token_verifier.h"
 #include "tests/support/test_environment.h"
 
@@ -22,7 +23,7 @@ std::string signToken(const Json& header, const Json& payload, const QByteArray&
 {
     const QByteArray input = cloud::id_token::encodeBase64Url(QByteArray::fromStdString(header.dump())) + '.'
         + cloud::id_token::encodeBase64Url(QByteArray::fromStdString(payload.dump()));
-    return (input + '.' + cloud::id_token::signature(secret, input)).toStdString();
+    return (input + '.' + cloud::TokenSigner(secret).sign(input.toStdString())).toStdString();
 }
 
 } // namespace
@@ -53,8 +54,7 @@ TEST_F(TokenTest, SignaturesFollowHs256)
     const auto key = cloud::id_token::decodeBase64Url(
         "AyM1SysPpbyDfgZld3umj1qzKObwVMkoqQ-EstJQLr_T-1qS0gZH75aKtMN3Yj0iPS4hcgUuTwjAzZr1Z9CAow");
     ASSERT_TRUE(key);
-    EXPECT_EQ(cloud::id_token::signature(
-                  *key,
+    EXPECT_EQ(cloud::TokenSigner(*key).sign(
                   "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
                   "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVlfQ"),
               QByteArray("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"));
