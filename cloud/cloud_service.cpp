@@ -266,7 +266,9 @@ void CloudService::receive(const httplib::Request& request, httplib::Response& r
         response.set_content("Bad Request", "text/plain; charset=utf-8");
         return;
     }
-    httplib::Request withBody = request;
+    // The request is the listener's own, which reads no more of its body after the handler: the
+    // body moves in rather than the whole request (every header) being copied around it.
+    httplib::Request& withBody = const_cast<httplib::Request&>(request);
     withBody.body = std::move(body);
     dispatch(withBody, response, spool ? &*spool : nullptr);
 }

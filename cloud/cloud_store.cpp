@@ -3,8 +3,6 @@
 #include "app/core/errors.h"
 #include "cloud/server_schema.h"
 
-#include <optional>
-
 namespace pelorin::cloud {
 
 namespace {
@@ -25,44 +23,57 @@ CloudStore::CloudStore(const QString& path) : m_path(path), m_db(Database::open(
     ServerSchema::upgrade(m_db);
 }
 
-CloudStore::Snapshot::Snapshot(CloudStore& store, Database db) : m_store(store), m_db(std::move(db))
+CloudStore::Snapshot::Snapshot(CloudStore& store, std::unique_ptr<Database> db) : m_store(store), m_db(std::move(db))
 {
 }
 
 CloudStore::Snapshot::~Snapshot()
 {
     try {
-        m_db.execute(QStringLiteral("COMMIT"));
+        m_db->execute(QStringLiteral("COMMIT"));
         m_store.giveBack(std::move(m_db));
     } catch (const DatabaseError&) {
         // The connection is dropped with the snapshot; the next one opens afresh.
     }
 }
 
+CloudStore::ReaderLease::~ReaderLease()
+{
+    // A connection left inside a transaction would hold its snapshot in the pool: it goes.
+    if (!db->inTransaction())
+        store.giveBack(std::move(db));
+}
+
 std::unique_ptr<CloudStore::Snapshot> CloudStore::snapshot()
 {
-    std::optional<Database> db;
+    std::unique_ptr<Database> db = takeReader();
+    // A deferred transaction takes its snapshot at its first read: read once now, so that the
+    // snapshot is of this moment. Both statements stay prepared on the reader for the next one.
+    db->execute(QStringLiteral("BEGIN"));
+    db->scalar(QStringLiteral("SELECT 1 FROM sqlite_schema LIMIT 1"));
+    return std::unique_ptr<Snapshot>(new Snapshot(*this, std::move(db)));
+}
+
+std::unique_ptr<Database> CloudStore::takeReader()
+{
+    std::unique_ptr<Database> db;
     {
         std::lock_guard lock(m_readersMutex);
         if (m_closed)
             throw StateError(closedStoreMessage());
         if (!m_idleReaders.empty()) {
-            db.emplace(std::move(m_idleReaders.back()));
+            db = std::move(m_idleReaders.back());
             m_idleReaders.pop_back();
         }
     }
     if (!db) {
-        db.emplace(Database::open(m_path));
+        db = std::make_unique<Database>(Database::open(m_path));
         db->executeScript(QStringLiteral("PRAGMA query_only = 1"));
     }
-    // A deferred transaction takes its snapshot at its first read: read once now, so that the
-    // snapshot is of this moment. Both statements stay prepared on the reader for the next one.
-    db->execute(QStringLiteral("BEGIN"));
-    db->scalar(QStringLiteral("SELECT 1 FROM sqlite_schema LIMIT 1"));
-    return std::unique_ptr<Snapshot>(new Snapshot(*this, std::move(*db)));
+    return db;
 }
 
-void CloudStore::giveBack(Database db)
+void CloudStore::giveBack(std::unique_ptr<Database> db)
 {
     std::lock_guard lock(m_readersMutex);
     if (!m_closed && m_idleReaders.size() < maxIdleReaders)

@@ -28,13 +28,13 @@ public:
         ~Snapshot();
         Snapshot(const Snapshot&) = delete;
         Snapshot& operator=(const Snapshot&) = delete;
-        Database& database() { return m_db; }
+        Database& database() { return *m_db; }
 
     private:
         friend class CloudStore;
-        Snapshot(CloudStore& store, Database db);
+        Snapshot(CloudStore& store, std::unique_ptr<Database> db);
         CloudStore& m_store;
-        Database m_db;
+        std::unique_ptr<Database> m_db;
     };
 
     // Opens (creating when missing) the database file and brings it to the server's current
@@ -77,6 +77,16 @@ public:
         return std::forward<Work>(work)(taken->database());
     }
 
+    // Runs work(Database&) on a read connection outside any transaction and returns what it
+    // returns: each statement sees what is committed when it starts, and waits for no writer.
+    // For a single read, which needs no snapshot held around it. Throws StateError once the
+    // store is closed.
+    template <typename Work> decltype(auto) withReader(Work&& work)
+    {
+        const ReaderLease lease(*this);
+        return std::forward<Work>(work)(*lease.db);
+    }
+
     // Waits for current writers, then closes the file; later uses throw StateError. Snapshots
     // still open keep their connection until they end.
     void close();
@@ -86,10 +96,23 @@ public:
     void setQuotas(const StoreQuotas& quotas);
 
 private:
-    Database& database();
-    void giveBack(Database db);
+    // An idle read connection, or a new one, given back to the pool when the lease ends.
+    struct ReaderLease {
+        explicit ReaderLease(CloudStore& store) : store(store), db(store.takeReader()) { }
+        ~ReaderLease();
+        ReaderLease(const ReaderLease&) = delete;
+        ReaderLease& operator=(const ReaderLease&) = delete;
+        CloudStore& store;
+        std::unique_ptr<Database> db;
+    };
 
-    // Idle read connections kept for the next snapshot; more are opened when needed.
+    Database& database();
+    std::unique_ptr<Database> takeReader();
+    void giveBack(std::unique_ptr<Database> db);
+
+    // Idle read connections kept for the next snapshot; more are opened when needed. Each stays
+    // where it was opened (a moved connection drops the statements it keeps prepared), so a
+    // snapshot's reads are not parsed again.
     static constexpr size_t maxIdleReaders = 8;
 
     std::recursive_mutex m_mutex;
@@ -98,7 +121,7 @@ private:
 
     mutable std::mutex m_readersMutex;
     bool m_closed = false;
-    std::vector<Database> m_idleReaders;
+    std::vector<std::unique_ptr<Database>> m_idleReaders;
     StoreQuotas m_quotas;
 };
 

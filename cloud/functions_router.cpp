@@ -77,23 +77,23 @@ void FunctionsRouter::handle(const HostRequest& request, httplib::Response& resp
         return answerError(response, CallableError(CallableStatus::NotFound, "Function not found"));
 
     const httplib::Request& http = request.http;
-    const CallableError badRequest(CallableStatus::InvalidArgument, "Bad Request");
+    const auto badRequest = [] { return CallableError(CallableStatus::InvalidArgument, "Bad Request"); };
     if (http.method != "POST" || !isJsonContentType(http.get_header_value("Content-Type")))
-        return answerError(response, badRequest);
+        return answerError(response, badRequest());
 
     // The caller is known before the body is parsed; the data then move, never copied.
     std::optional<VerifiedCaller> caller;
-    const CallableError unauthenticated(CallableStatus::Unauthenticated, "Unauthenticated");
+    const auto unauthenticated = [] { return CallableError(CallableStatus::Unauthenticated, "Unauthenticated"); };
     if (const auto token = vendor::bearerToken(http)) {
         caller = m_verifier.verify(*token);
         if (!caller)
-            return answerError(response, unauthenticated);
+            return answerError(response, unauthenticated());
     } else if (function->access != FunctionAccess::Public) {
-        return answerError(response, unauthenticated);
+        return answerError(response, unauthenticated());
     }
     Json body = parseRequestJson(http.body);
     if (!body.is_object() || body.size() != 1 || !body.contains("data"))
-        return answerError(response, badRequest);
+        return answerError(response, badRequest());
     if (caller && function->access != FunctionAccess::SignedInEvenSuspended && m_isSuspended && m_isSuspended(*caller))
         return answerError(response, CallableError(CallableStatus::PermissionDenied, "This account is suspended."));
     CallContext call{name, std::move(caller), std::move(body["data"])};

@@ -91,13 +91,14 @@ ssize_t GuardedStream::read(char* ptr, size_t size)
         if (!m_connection.flushOutbox())
             return -1;
         // The library asks for a few KiB at a time: take what the socket holds in larger reads,
-        // and wait only when it holds nothing.
-        received.resize(readBytes);
+        // and wait only when it holds nothing. Read on the stack: making the string that large
+        // first would clear all of it for every read, however little arrives.
+        char buffer[readBytes];
         m_receivedOffset = 0;
         for (;;) {
-            const ssize_t count = ::recv(socket(), received.data(), received.size(), MSG_DONTWAIT);
+            const ssize_t count = ::recv(socket(), buffer, sizeof buffer, MSG_DONTWAIT);
             if (count > 0) {
-                received.resize(size_t(count));
+                received.assign(buffer, size_t(count));
                 m_bodyBytes += size_t(count);
                 break;
             }
@@ -109,7 +110,11 @@ ssize_t GuardedStream::read(char* ptr, size_t size)
         }
     }
     const size_t count = std::min(size, received.size() - m_receivedOffset);
-    std::memcpy(ptr, received.data() + m_receivedOffset, count);
+    // The library reads a head one byte at a time.
+    if (count == 1)
+        *ptr = received[m_receivedOffset];
+    else
+        std::memcpy(ptr, received.data() + m_receivedOffset, count);
     m_receivedOffset += count;
     m_connection.took(count);
     return ssize_t(count);

@@ -1,10 +1,6 @@
 #include "cloud/id_token.h"
 
-#include "app/core/errors.h"
-
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
+#include <algorithm>
 #include <array>
 
 namespace pelorin::cloud::id_token {
@@ -14,33 +10,41 @@ QByteArray encodeBase64Url(const QByteArray& bytes)
     return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
+namespace {
+
+// Each character's six bits, or -1 outside the base64url alphabet.
+constexpr std::array<signed char, 256> base64UrlValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    for (size_t i = 0; i < alphabet.size(); ++i)
+        values[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    return values;
+}();
+
+} // namespace
+
+// Every call's token goes through here twice, so it decodes in one pass over the text.
 std::optional<QByteArray> decodeBase64Url(std::string_view text)
 {
-    for (const char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '_';
-        if (!ok)
-            return std::nullopt;
-    }
     if (text.size() % 4 == 1)
         return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
-                                                  QByteArray::Base64UrlEncoding
-                                                      | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return *decoded;
-}
-
-QByteArray signature(const QByteArray& secret, const QByteArray& signingInput)
-{
-    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), secret.constData(), int(secret.size()),
-              reinterpret_cast<const unsigned char*>(signingInput.constData()), size_t(signingInput.size()), mac.data(),
-              &length))
-        throw StateError(QStringLiteral("Cannot sign the token."));
-    return encodeBase64Url(QByteArray(reinterpret_cast<const char*>(mac.data()), qsizetype(length)));
+    QByteArray decoded(qsizetype(text.size() * 3 / 4), Qt::Uninitialized);
+    char* out = decoded.data();
+    unsigned bits = 0;
+    int held = 0;
+    for (const char c : text) {
+        const int value = base64UrlValues[static_cast<unsigned char>(c)];
+        if (value < 0)
+            return std::nullopt;
+        bits = (bits << 6) | unsigned(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            *out++ = char((bits >> held) & 0xff);
+        }
+    }
+    return decoded;
 }
 
 QString issuerFor(const QString& project)
@@ -50,35 +54,14 @@ QString issuerFor(const QString& project)
 
 bool isStandardClaim(const std::string& name)
 {
-    static const char* const standard[] = {
-        "acr",
-        "amr",
-        "at_hash",
-        "aud",
-        "auth_time",
-        "azp",
-        "cnf",
-        "c_hash",
-        "exp",
-        "firebase",
-        "iat",
-        "iss",
-        "jti",
-        "nbf",
-        "nonce",
-        "sub",
-        "user_id",
-        "email",
-        "email_verified",
-        "name",
-        "picture",
-        "phone_number",
+    // In order, so that each of a token's claims is looked up, not compared with every name.
+    static constexpr std::string_view standard[] = {
+        "acr", "amr",      "at_hash", "aud", "auth_time", "azp",  "c_hash", "cnf",   "email",        "email_verified",
+        "exp", "firebase", "iat",     "iss", "jti",       "name", "nbf",    "nonce", "phone_number", "picture",
+        "sub", "user_id",
     };
-    for (const char* claim : standard) {
-        if (name == claim)
-            return true;
-    }
-    return false;
+    static_assert(std::is_sorted(std::begin(standard), std::end(standard)));
+    return std::binary_search(std::begin(standard), std::end(standard), std::string_view(name));
 }
 
 } // namespace pelorin::cloud::id_token

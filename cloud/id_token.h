@@ -7,15 +7,12 @@
 #include <string_view>
 
 // What the ID-token issuer and verifier share: compact JWT form,
-// base64url without padding, HS256 over "header.payload".
+// base64url without padding (HS256 over "header.payload" is TokenSigner's).
 namespace pelorin::cloud::id_token {
 
 QByteArray encodeBase64Url(const QByteArray& bytes);
 // Strict: only the base64url alphabet, no padding; nullopt otherwise.
 std::optional<QByteArray> decodeBase64Url(std::string_view text);
-
-// base64url(HMAC-SHA256(secret, signingInput)).
-QByteArray signature(const QByteArray& secret, const QByteArray& signingInput);
 
 // "https://securetoken.google.com/<project>"
 QString issuerFor(const QString& project);

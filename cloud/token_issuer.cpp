@@ -10,7 +10,7 @@
 namespace pelorin::cloud {
 
 TokenIssuer::TokenIssuer(QByteArray secret, QString project, TokenRevocations* revocations)
-    : m_secret(std::move(secret)), m_project(std::move(project)), m_revocations(revocations)
+    : m_signer(secret), m_project(std::move(project)), m_revocations(revocations)
 {
 }
 
@@ -54,7 +54,7 @@ std::string TokenIssuer::mint(const TokenSubject& subject, std::chrono::seconds 
     const Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
     const QByteArray signingInput = id_token::encodeBase64Url(QByteArray::fromStdString(header.dump())) + '.'
         + id_token::encodeBase64Url(QByteArray::fromStdString(payload.dump()));
-    const QByteArray signature = id_token::signature(m_secret, signingInput);
+    const QByteArray signature = m_signer.sign(std::string_view(signingInput.constData(), size_t(signingInput.size())));
     if (m_revocations)
         m_revocations->recordIssued(signature.toStdString(), payload["exp"].get<qint64>());
     return (signingInput + '.' + signature).toStdString();

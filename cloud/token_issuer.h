@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/cloud_json.h"
+#include "cloud/token_signer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,7 +33,7 @@ public:
     const QString& project() const { return m_project; }
 
 private:
-    QByteArray m_secret;
+    TokenSigner m_signer;
     QString m_project;
     TokenRevocations* m_revocations;
 };

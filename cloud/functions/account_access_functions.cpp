@@ -64,8 +64,8 @@ bool AccountAccessFunctions::isSuspended(const VerifiedCaller& caller)
     // Administrators cannot be suspended, so a record left from before the claim counts for nothing.
     if (caller.hasTrueClaim("pelorinAdmin"))
         return false;
-    // Every call of a function is checked: from a snapshot, so that none waits for a long write.
-    return m_store.withSnapshot([&](Database& db) {
+    // Every call of a function is checked: on a read connection, so that none waits for a long write.
+    return m_store.withReader([&](Database& db) {
         return db.scalar(QStringLiteral("SELECT suspended FROM account_access WHERE uid = ?"), {caller.uid}).toInt()
             != 0;
     });
@@ -73,8 +73,8 @@ bool AccountAccessFunctions::isSuspended(const VerifiedCaller& caller)
 
 Json AccountAccessFunctions::accessRecord(const QString& uid)
 {
-    // Committed state is what callers are told; a snapshot reads it without the writer's lock.
-    return m_store.withSnapshot([&](Database& db) {
+    // Committed state is what callers are told; a read connection reads it without the writer's lock.
+    return m_store.withReader([&](Database& db) {
         const Rows rows = db.query(QStringLiteral("SELECT suspended, updated_ms FROM account_access WHERE uid = ?"),
                                    {uid});
         if (rows.empty())

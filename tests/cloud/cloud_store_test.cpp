@@ -44,6 +44,37 @@ TEST_F(CloudStoreTest, TransactionsCommitOrRollBackAsAWhole)
     EXPECT_EQ(count(store), 2);
 }
 
+TEST_F(CloudStoreTest, AReaderSeesWhatIsCommittedWhenItReadsAndASnapshotWhatWasWhenItBegan)
+{
+    cloud::CloudStore store(storePath());
+    store.withDatabase([](Database& db) {
+        db.executeScript(QStringLiteral("CREATE TABLE notes (text TEXT NOT NULL); INSERT INTO notes VALUES ('a');"));
+    });
+    const auto notes = [](Database& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM notes")).toInt(); };
+    const auto add = [&store](const char* text) {
+        store.inTransaction([&](Database& db) {
+            db.execute(QStringLiteral("INSERT INTO notes VALUES (?)"), {QString::fromLatin1(text)});
+        });
+    };
+
+    const auto snapshot = store.snapshot();
+    add("b");
+    EXPECT_EQ(notes(snapshot->database()), 1);
+    EXPECT_EQ(store.withReader(notes), 2);
+
+    // A reader's work that leaves a transaction open does not leave its old view in the pool.
+    store.withReader([](Database& db) {
+        db.execute(QStringLiteral("BEGIN"));
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM notes"));
+    });
+    add("c");
+    EXPECT_EQ(store.withReader(notes), 3);
+    EXPECT_EQ(store.withSnapshot(notes), 3);
+
+    store.close();
+    EXPECT_THROW(store.withReader(notes), StateError);
+}
+
 TEST_F(CloudStoreTest, DataOutliveTheServerAndAClosedStoreRefusesWork)
 {
     {

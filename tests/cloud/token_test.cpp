@@ -1,6 +1,8 @@
 #include "app/core/errors.h"
 #include "cloud/id_token.h"
 #include "cloud/token_issuer.h"
+#include "cloud/token_revocations.h"
+#include "cloud/token_signer.h"
 #include "cloud/token_verifier.h"
 #include "tests/support/test_environment.h"
 
@@ -21,7 +23,7 @@ std::string signToken(const Json& header, const Json& payload, const QByteArray&
 {
     const QByteArray input = cloud::id_token::encodeBase64Url(QByteArray::fromStdString(header.dump())) + '.'
         + cloud::id_token::encodeBase64Url(QByteArray::fromStdString(payload.dump()));
-    return (input + '.' + cloud::id_token::signature(secret, input)).toStdString();
+    return (input + '.' + cloud::TokenSigner(secret).sign(input.toStdString())).toStdString();
 }
 
 } // namespace
@@ -52,8 +54,7 @@ TEST_F(TokenTest, SignaturesFollowHs256)
     const auto key = cloud::id_token::decodeBase64Url(
         "AyM1SysPpbyDfgZld3umj1qzKObwVMkoqQ-EstJQLr_T-1qS0gZH75aKtMN3Yj0iPS4hcgUuTwjAzZr1Z9CAow");
     ASSERT_TRUE(key);
-    EXPECT_EQ(cloud::id_token::signature(
-                  *key,
+    EXPECT_EQ(cloud::TokenSigner(*key).sign(
                   "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
                   "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVlfQ"),
               QByteArray("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"));
@@ -182,6 +183,70 @@ TEST_F(TokenTest, Base64UrlDecodingIsStrict)
     EXPECT_EQ(cloud::id_token::decodeBase64Url("-_8"), QByteArray("\xfb\xff", 2));
     for (const char* text : {"aGk=", "a+8", "a/8", "aGk!", "a", "aG k"})
         EXPECT_FALSE(cloud::id_token::decodeBase64Url(text)) << text;
+    // Every byte value at every position of the last group, against Qt's encoder.
+    QByteArray bytes;
+    for (int i = 0; i < 259; ++i) {
+        bytes.append(char(i * 7 + 3));
+        EXPECT_EQ(cloud::id_token::decodeBase64Url(cloud::id_token::encodeBase64Url(bytes).toStdString()), bytes) << i;
+    }
+}
+
+TEST_F(TokenTest, ATokenVerifiedBeforeIsCheckedAgainstTheTimeAndTheRevocationsOnEveryCall)
+{
+    cloud::TokenRevocations revocations;
+    const cloud::TokenIssuer issuing{tokenSecret, project, &revocations};
+    const cloud::TokenVerifier verifying{tokenSecret, project, &revocations};
+    const std::string expiring = issuing.mint({QStringLiteral("uid-1"), {}, false, Json::object()},
+                                              std::chrono::minutes(5));
+    ASSERT_TRUE(verifying.verify(expiring));
+    time().advance(std::chrono::minutes(4));
+    EXPECT_TRUE(verifying.verify(expiring));
+    time().advance(std::chrono::minutes(1));
+    EXPECT_FALSE(verifying.verify(expiring));
+
+    const std::string revoked = issuing.mint({QStringLiteral("uid-2"), {}, false, Json{{"admin", true}}});
+    ASSERT_TRUE(verifying.verify(revoked));
+    revocations.expireAll();
+    EXPECT_FALSE(verifying.verify(revoked));
+
+    // One flipped character of a token already verified is a token of its own, refused.
+    const std::string good = issuing.mint({QStringLiteral("uid-3"), {}, false, Json::object()});
+    ASSERT_TRUE(verifying.verify(good));
+    for (const size_t at : {size_t(0), good.find('.') + 3, good.size() - 1}) {
+        std::string changed = good;
+        changed[at] = changed[at] == 'A' ? 'B' : 'A';
+        EXPECT_FALSE(verifying.verify(changed)) << at;
+    }
+
+    // Past the tokens it keeps, every token still verifies with its own claims.
+    std::vector<std::string> many;
+    for (size_t i = 0; i < cloud::TokenClaimsMemo::maxTokens + 10; ++i)
+        many.push_back(issuing.mint({QStringLiteral("uid-%1").arg(i), {}, false, Json{{"n", i}}}));
+    for (size_t i = 0; i < many.size(); i += 97) {
+        const auto caller = verifying.verify(many[i]);
+        ASSERT_TRUE(caller) << i;
+        EXPECT_EQ(caller->uid, QStringLiteral("uid-%1").arg(i));
+        EXPECT_EQ(caller->claims.at("n"), i);
+    }
+    for (size_t i = 0; i < many.size(); i += 101)
+        EXPECT_EQ(verifying.verify(many[i])->claims.at("n"), i);
+    // A token too long to be kept is read afresh each time.
+    const std::string long_ = issuing.mint(
+        {QStringLiteral("uid-4"), {}, false, Json{{"note", std::string(5000, 'n')}}});
+    ASSERT_GT(long_.size(), cloud::TokenClaimsMemo::maxTokenBytes);
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(verifying.verify(long_)->claims.at("note").get<std::string>().size(), 5000u);
+}
+
+TEST_F(TokenTest, HeadersOfOtherIssuersVerify)
+{
+    for (const Json& other : {Json{{"typ", "JWT"}, {"alg", "HS256"}}, Json{{"alg", "HS256"}},
+                              Json{{"alg", "HS256"}, {"typ", "JWT"}, {"kid", "k1"}}}) {
+        SCOPED_TRACE(other.dump());
+        const auto caller = verifier.verify(signToken(other, validPayload()));
+        ASSERT_TRUE(caller);
+        EXPECT_EQ(caller->uid, QStringLiteral("uid-1"));
+    }
 }
 
 } // namespace pelorin::test
