@@ -207,7 +207,14 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
 
 Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
 {
-    return Json{{"boats", workspacesOf(caller.uid, false)}};
+    // Ids only, and only of the caller's own memberships that a deletion ended: what the member
+    // knew already, with the reason it ended.
+    const std::vector<QString> deleted = m_store.withDatabase(
+        [&](Database& db) { return crewDeletedWorkspaces(db, caller.uid, server::nowMs()); });
+    Json deletedBoats = Json::array();
+    for (const QString& id : deleted)
+        deletedBoats.push_back(id.toStdString());
+    return Json{{"boats", workspacesOf(caller.uid, false)}, {"deletedBoats", std::move(deletedBoats)}};
 }
 
 Json CrewAccessFunctions::listAdminCrewPreviewBoats(const Json& data)
@@ -285,6 +292,7 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
             throw CallableError(CallableStatus::NotFound, "Shared boat not found.");
         if (rows.front()["owner"].toInt() == 0)
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner can delete the shared boat.");
+        noteCrewWorkspaceDeleted(db, id, server::nowMs());
         forgetCrewMembers(db, id);
         CrewInvitations::forgetWorkspace(db, id);
         CrewTasks::forgetWorkspace(db, id);

@@ -36,6 +36,27 @@ void revokeCrewMember(Database& db, const QString& workspaceId, const QString& u
         {workspaceId, uid, revision + 1, nowMs});
 }
 
+void noteCrewWorkspaceDeleted(Database& db, const QString& workspaceId, qint64 nowMs)
+{
+    const qint64 lifetimeMs = std::chrono::milliseconds(kCrewDeletionNoteLifetime).count();
+    db.execute(QStringLiteral("DELETE FROM crew_deleted_memberships WHERE deleted_ms < ?"), {nowMs - lifetimeMs});
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO crew_deleted_memberships (uid, workspace_id, deleted_ms)"
+                              " SELECT uid, workspace_id, ? FROM crew_members WHERE workspace_id = ?"),
+               {nowMs, workspaceId});
+}
+
+std::vector<QString> crewDeletedWorkspaces(Database& db, const QString& uid, qint64 nowMs)
+{
+    const qint64 lifetimeMs = std::chrono::milliseconds(kCrewDeletionNoteLifetime).count();
+    const Rows rows = db.query(QStringLiteral("SELECT workspace_id FROM crew_deleted_memberships"
+                                              " WHERE uid = ? AND deleted_ms >= ? ORDER BY deleted_ms DESC LIMIT ?"),
+                               {uid, nowMs - lifetimeMs, qint64(kCrewDeletionNotesListed)});
+    std::vector<QString> workspaces;
+    for (const Row& row : rows)
+        workspaces.push_back(row["workspace_id"].toText());
+    return workspaces;
+}
+
 void forgetCrewMembers(Database& db, const QString& workspaceId)
 {
     db.execute(QStringLiteral("DELETE FROM crew_members WHERE workspace_id = ?"), {workspaceId});
