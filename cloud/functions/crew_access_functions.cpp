@@ -207,14 +207,14 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
 
 Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
 {
-    // Ids only, and only of the caller's own memberships that a deletion ended: what the member
-    // knew already, with the reason it ended.
+    // Digests only, and only of the caller's own memberships that a deletion ended: the member's
+    // program, which knew the id, learns why its boat went and nothing else.
     const std::vector<QString> deleted = m_store.withDatabase(
-        [&](Database& db) { return crewDeletedWorkspaces(db, caller.uid, server::nowMs()); });
-    Json deletedBoats = Json::array();
-    for (const QString& id : deleted)
-        deletedBoats.push_back(id.toStdString());
-    return Json{{"boats", workspacesOf(caller.uid, false)}, {"deletedBoats", std::move(deletedBoats)}};
+        [&](Database& db) { return crewDeletedWorkspaceDigests(db, caller.uid, server::nowMs()); });
+    Json digests = Json::array();
+    for (const QString& digest : deleted)
+        digests.push_back(digest.toStdString());
+    return Json{{"boats", workspacesOf(caller.uid, false)}, {"deletedBoatDigests", std::move(digests)}};
 }
 
 Json CrewAccessFunctions::listAdminCrewPreviewBoats(const Json& data)

@@ -30,11 +30,13 @@ inline constexpr int kCrewDeletionNotesListed = 100;
 
 // Notes, inside the caller's transaction, that the workspace's deletion ended each active
 // membership (removed members were told before and learn nothing of it), and forgets the
-// notes older than their lifetime.
+// notes older than their lifetime. A note keeps the SHA-256 (lower-case hex) of the workspace's
+// id, never the id: only those who knew the id can tell which workspace it was.
 void noteCrewWorkspaceDeleted(Database& db, const QString& workspaceId, qint64 nowMs);
 
-// The workspaces whose deletion ended uid's membership within the notes' lifetime, newest first.
-std::vector<QString> crewDeletedWorkspaces(Database& db, const QString& uid, qint64 nowMs);
+// The digests of the workspaces whose deletion ended uid's membership within the notes'
+// lifetime, newest first.
+std::vector<QString> crewDeletedWorkspaceDigests(Database& db, const QString& uid, qint64 nowMs);
 
 // Removes a workspace's members and their kept revisions; runs inside the caller's transaction.
 void forgetCrewMembers(Database& db, const QString& workspaceId);

@@ -1,6 +1,7 @@
 #include "tests/cloud/crew_shared_boat_fixture.h"
 
 #include "cloud/functions/crew_member_store.h"
+#include "cloud/server_support.h"
 
 #include <QByteArray>
 
@@ -287,7 +288,7 @@ TEST_F(CrewSharedBoatTest, DeletingTheBoatLeavesNoRecordProfileOrKeptAnswerOfIt)
               kNotFound);
 }
 
-// listBoats tells the members a deletion ended that the boat went, for thirty days: not a member
+// listBoats tells the members a deletion ended that the boat went (by a digest of its id), for thirty days: not a member
 // removed before it, who learns nothing more of the workspace, nor a stranger, nor the owner.
 TEST_F(CrewSharedBoatTest, ADeletionIsToldToTheMembersItEndedAndToNobodyElse)
 {
@@ -308,13 +309,13 @@ TEST_F(CrewSharedBoatTest, ADeletionIsToldToTheMembersItEndedAndToNobodyElse)
                       {"revision", revisionOf(without.uid)}}),
               Json::object());
     const auto deletedFor = [&](const IdentitySession& caller) {
-        return result(caller, {{"op", "listBoats"}}).at("deletedBoats");
+        return result(caller, {{"op", "listBoats"}}).at("deletedBoatDigests");
     };
     EXPECT_EQ(deletedFor(with), Json::array());
 
     ASSERT_EQ(result(owner, {{"op", "deleteBoat"}, {"boatId", boatId}}), Json::object());
     ASSERT_EQ(result(owner, {{"op", "deleteBoat"}, {"boatId", otherId}}), Json::object());
-    EXPECT_EQ(deletedFor(with), Json::array({boatId}));
+    EXPECT_EQ(deletedFor(with), Json::array({cloud::server::sha256Hex(boatId)}));
     for (const IdentitySession* other : {&without, &stranger, &owner}) {
         EXPECT_EQ(deletedFor(*other), Json::array());
         EXPECT_EQ(outcome(call(*other, {{"op", "getSharedBoat"}, {"boatId", boatId}})), kNotFound);
@@ -329,7 +330,7 @@ TEST_F(CrewSharedBoatTest, ADeletionIsToldToTheMembersItEndedAndToNobodyElse)
         });
     };
     age(cloud::kCrewDeletionNoteLifetime - std::chrono::seconds(1));
-    EXPECT_EQ(deletedFor(with), Json::array({boatId}));
+    EXPECT_EQ(deletedFor(with), Json::array({cloud::server::sha256Hex(boatId)}));
     age(std::chrono::seconds(2));
     EXPECT_EQ(deletedFor(with), Json::array());
     // The next deletion forgets the old notes for good.
