@@ -1,7 +1,10 @@
 #include "tests/app/dashboard/shared_boat_view_fixture.h"
 
 #include "app/boats/document_details_screen.h"
+#include "app/boats/my_boats_screen.h"
 #include "app/core/app_foreground.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/control_style.h"
 
 #include <QPlainTextEdit>
 #include <mutex>
@@ -202,4 +205,55 @@ TEST_F(SharedBoatGoneTest, AMembershipTakenShowsTheRevokedPageOnReturnToTheBoat)
     time().advance(NotificationCenterButton::kRefreshInterval);
     QCoreApplication::processEvents();
     EXPECT_EQ(heard("listBoats"), 0);
+}
+
+// The word in each language and theme, on the member's fleet the boat was opened from; rendered
+// when PELORIN_SHOTS_DIR names a folder.
+TEST_F(SharedBoatGoneTest, TheWordIsInTheScreensLanguageOnTheFleetInBothThemes)
+{
+    const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
+    int boats = 0;
+    for (const bool dark : {false, true}) {
+        ThemeController::instance().setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+        const AppTheme theme = AppTheme::current();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+        for (const char* language : {"en", "el"}) {
+            SCOPED_TRACE(std::string(language) + (dark ? " dark" : " light"));
+            LanguageController::instance().setLanguage(QLatin1String(language));
+            signIn(kViewOwner);
+            workspaceId = createWorkspace(QStringLiteral("boat-%1").arg(++boats), QString::fromUtf8(kViewBoatName));
+            joinAsMember(workspaceId, kEditingMember);
+            signIn(kViewMember);
+            auto* memberFleet = new MyBoatsScreen;
+            RootNavigator::instance().resize(1280, 720);
+            RootNavigator::instance().setRoot(memberFleet);
+            ASSERT_TRUE(waitUntil([&] { return !memberFleet->isLoading(); }));
+            runDeferredDeletes();
+            bool reloaded = false;
+            QObject::connect(memberFleet, &MyBoatsScreen::boatsLoaded, memberFleet, [&reloaded] { reloaded = true; });
+            memberFleet->findChild<QAbstractButton*>(QStringLiteral("openSharedBoat_") + workspaceId)->click();
+            auto* view = qobject_cast<UnifiedSharedBoatScreen*>(RootNavigator::instance().currentPage());
+            ASSERT_TRUE(view);
+            settle(view);
+            ASSERT_TRUE(openEditor(view));
+            asOwner([&] { crew(QStringLiteral("deleteBoat"), viewObject({{"boatId", workspaceId}})); });
+            time().advance(NotificationCenterButton::kRefreshInterval);
+            ASSERT_TRUE(waitUntil([&] { return RootNavigator::instance().currentPage() == memberFleet; }));
+            runDeferredDeletes();
+            // The fleet the boat was opened from reads its boats again: the deleted one is gone.
+            ASSERT_TRUE(waitUntil([&] { return reloaded && !memberFleet->isLoading(); }));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(memberFleet->findChild<QAbstractButton*>(QStringLiteral("openSharedBoat_") + workspaceId));
+            EXPECT_EQ(TransientBar::visibleText(memberFleet),
+                      QLatin1String(language) == QLatin1String("el")
+                          ? QString::fromUtf8("Το σκάφος δεν είναι πια διαθέσιμο· οι σελίδες του έκλεισαν.")
+                          : kGonePagesClosed);
+            if (!shots.isEmpty())
+                RootNavigator::instance().grab().save(
+                    QStringLiteral("%1/shared-boat-gone-%2-%3.png")
+                        .arg(shots, QLatin1String(language), dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            TransientBar::find(memberFleet)->dismiss();
+        }
+    }
 }
