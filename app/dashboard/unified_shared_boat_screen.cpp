@@ -1,8 +1,8 @@
 #include "app/dashboard/unified_shared_boat_screen.h"
 
 #include "app/boats/boat_database_scope.h"
-#include "app/core/errors.h"
 #include "app/core/app_foreground.h"
+#include "app/core/errors.h"
 #include "app/core/file_picker.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
