@@ -397,9 +397,21 @@ void serverSchemaListingsAndUsage(Database& db)
                 .arg(storedBytes));
 }
 
+// A member's program whose shared boat went with its workspace tells the member the boat is gone,
+// not that the member was removed: the deletion is noted for each member it ended, for a while,
+// under a digest of the workspace's id, so nothing left names the workspace.
+void serverSchemaDeletedMemberships(Database& db)
+{
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS crew_deleted_memberships ("
+        " uid TEXT NOT NULL, workspace_digest TEXT NOT NULL, deleted_ms INTEGER NOT NULL,"
+        " PRIMARY KEY (uid, workspace_digest));"
+        "CREATE INDEX IF NOT EXISTS crew_deleted_memberships_age ON crew_deleted_memberships (deleted_ms);"));
+}
+
 // Step n brings a store to version n. Append only: a step once released never changes, since
 // stores at its version have run it already.
-const std::array<void (*)(Database&), 12> serverSchemaSteps{{
+const std::array<void (*)(Database&), 13> serverSchemaSteps{{
     &serverSchemaTables,
     &serverSchemaWorkspaceOwnerEmail,
     &serverSchemaMemberRevisions,
@@ -412,6 +424,7 @@ const std::array<void (*)(Database&), 12> serverSchemaSteps{{
     &serverSchemaProfilesWithoutOwnerDetails,
     &serverSchemaUnknownAccuracy,
     &serverSchemaListingsAndUsage,
+    &serverSchemaDeletedMemberships,
 }};
 
 } // namespace

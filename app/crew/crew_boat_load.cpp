@@ -10,6 +10,7 @@
 #include "app/crew/shared_rows.h"
 #include "app/store/records_notifier.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 
 namespace pelorin {
@@ -82,29 +83,40 @@ JsonValue crewPreviewRecord(const JsonValue& memberView)
     return record;
 }
 
-QCoro::Task<bool> crewMembershipHolds(QCoro::Task<JsonValue> listing, QString workspaceId)
+QCoro::Task<CrewMembership> crewMembershipOf(QCoro::Task<JsonValue> listing, QString workspaceId)
 {
-    JsonValue boats;
+    JsonValue answer;
     try {
-        boats = (co_await std::move(listing)).value(QStringLiteral("boats"));
+        answer = co_await std::move(listing);
     } catch (const std::exception& error) {
         debugLine(QStringLiteral("Shared boat listing failed: ") + errorText(error));
-        co_return true;
+        co_return CrewMembership::Held;
     }
+    const JsonValue boats = answer.value(QStringLiteral("boats"));
     if (!boats.isArray())
-        co_return true;
+        co_return CrewMembership::Held;
     for (const JsonValue& entry : boats.items()) {
         if (entry.isObject() && crewFieldText(entry, QStringLiteral("id")) == workspaceId)
-            co_return true;
+            co_return CrewMembership::Held;
     }
-    co_return false;
+    // The crew function names the deleted workspaces by a digest of their ids only.
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(workspaceId.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const JsonValue deleted = answer.value(QStringLiteral("deletedBoatDigests"));
+    if (!deleted.isArray())
+        co_return CrewMembership::Revoked;
+    for (const JsonValue& entry : deleted.items()) {
+        if (entry.isString() && entry.toString() == digest)
+            co_return CrewMembership::Deleted;
+    }
+    co_return CrewMembership::Revoked;
 }
 
 QCoro::Task<bool> crewMembershipHolds(QString workspaceId)
 {
-    QCoro::Task<bool> asking = crewMembershipHolds(CrewAccessService::instance().call(QStringLiteral("listBoats")),
-                                                   std::move(workspaceId));
-    co_return co_await std::move(asking);
+    QCoro::Task<CrewMembership> asking = crewMembershipOf(
+        CrewAccessService::instance().call(QStringLiteral("listBoats")), std::move(workspaceId));
+    co_return co_await std::move(asking) == CrewMembership::Held;
 }
 
 QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview)

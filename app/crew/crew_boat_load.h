@@ -27,11 +27,14 @@ struct CrewBoatLoad {
 // preview it is kept as given once listBoats still holds the workspace.
 QCoro::Task<CrewBoatLoad> loadCrewBoat(JsonValue boat, bool preview = false);
 
-// Whether the listBoats answer awaited from listing still holds the workspace; a refused
-// operation is explained by a revoked membership before anything else. A listing that failed or
-// answered without a list says nothing, and counts as held: the operation's own failure stands.
-QCoro::Task<bool> crewMembershipHolds(QCoro::Task<JsonValue> listing, QString workspaceId);
-// The same, asking the crew function as the signed-in user.
+// What became of the signed-in user's place in a workspace, as listBoats tells it: still held,
+// gone with the workspace's deletion, or gone otherwise (removed from the crew).
+enum class CrewMembership { Held, Revoked, Deleted };
+// The listBoats answer awaited from listing, about the workspace; a refused operation is
+// explained by a lost membership before anything else. A listing that failed or answered without
+// a list says nothing, and counts as held: the operation's own failure stands.
+QCoro::Task<CrewMembership> crewMembershipOf(QCoro::Task<JsonValue> listing, QString workspaceId);
+// Whether the signed-in user still holds the workspace, asking the crew function.
 QCoro::Task<bool> crewMembershipHolds(QString workspaceId);
 // "Your access was revoked." as a refusal, the reason a screen tells: its message in the current
 // language, its Greek wording for Greek screens.

@@ -1,10 +1,13 @@
 #include "app/dashboard/unified_shared_boat_screen.h"
 
 #include "app/boats/boat_database_scope.h"
+#include "app/core/app_foreground.h"
 #include "app/core/errors.h"
 #include "app/core/file_picker.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
+#include "app/core/timer_source.h"
+#include "app/crew/crew_boat_load.h"
 #include "app/crew/crew_boat_rules.h"
 #include "app/dashboard/dashboard_screen.h"
 #include "app/sharing/shared_boat_database.h"
@@ -16,14 +19,17 @@
 #include "app/ui/load_failure_panel.h"
 #include "app/ui/loading_body.h"
 #include "app/ui/nautical_app_bar.h"
+#include "app/ui/notification_center_button.h"
 #include "app/ui/plain_label.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace pelorin {
@@ -70,6 +76,13 @@ UnifiedSharedBoatScreen::UnifiedSharedBoatScreen(JsonValue workspace, std::optio
         if (!m_pages)
             showState();
     });
+    // A workspace deleted or a membership taken on another computer reaches no notice here.
+    if (!m_previewMemberId) {
+        connect(&AppForeground::instance(), &AppForeground::changed, this, [this](bool foreground) {
+            if (foreground)
+                check();
+        });
+    }
     load();
 }
 
@@ -129,10 +142,73 @@ QCoro::Task<> UnifiedSharedBoatScreen::load()
         co_return;
     m_loading = false;
     m_revoked = failure && database->revoked();
+    if (failure && database->deleted()) {
+        closeDeleted();
+        co_return;
+    }
     if (failure)
         m_error = std::move(failure);
     else
         ++m_reloadCount;
+    showState();
+}
+
+void UnifiedSharedBoatScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_previewMemberId || m_checkTimer)
+        return;
+    m_checkTimer = TimerSource::instance().periodic(NotificationCenterButton::kRefreshInterval, [this] { check(); });
+    // Back from a page that covered it: asked at once.
+    check();
+}
+
+void UnifiedSharedBoatScreen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_checkTimer.reset();
+}
+
+void UnifiedSharedBoatScreen::check()
+{
+    // Only a boat in front of the user, once loaded, and one question at a time.
+    if (m_loading || m_checking || !m_pages || !m_database || !RootNavigator::of(this).isCurrent(this))
+        return;
+    checkQuietly();
+}
+
+QCoro::Task<> UnifiedSharedBoatScreen::checkQuietly()
+{
+    m_checking = true;
+    const QPointer<UnifiedSharedBoatScreen> self(this);
+    const int generation = m_loadGeneration;
+    const std::shared_ptr<SharedBoatDatabase> database = m_database;
+    QCoro::Task<CrewMembership> asking = database->checkMembership();
+    const CrewMembership membership = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_checking = false;
+    // A load since then has its own answer.
+    if (membership == CrewMembership::Held || generation != m_loadGeneration || m_loading)
+        co_return;
+    if (membership == CrewMembership::Deleted) {
+        closeDeleted();
+        co_return;
+    }
+    m_revoked = true;
+    m_error = errorText(crewAccessRevoked());
+    showState();
+}
+
+void UnifiedSharedBoatScreen::closeDeleted()
+{
+    m_checkTimer.reset();
+    if (RootNavigator::closeGonePage(this))
+        return;
+    // No retry brings it back.
+    m_revoked = true;
+    m_error = pickText(language(), "Το σκάφος δεν είναι πια διαθέσιμο.", "The boat is no longer available.");
     showState();
 }
 

@@ -14,12 +14,17 @@ namespace pelorin {
 
 class RootNavigator;
 class SharedBoatDatabase;
+class Timer;
 
 // One shared workspace opened as a boat: the ordinary dashboard over the shared projection, in
 // a page stack of its own under the boat's database scope, so every page opened from it reads
 // and writes the shared boat. With a preview member id the owner or an administrator sees the
 // boat as that member does, read-only, under a banner. Closing the view closes its database
-// without waiting for it.
+// without waiting for it. While its dashboard or a page above it is shown, the member's program
+// asks the crew function whether the workspace is still the member's, at the notification
+// bell's pace, on return to the view and to the foreground: a workspace deleted takes the view
+// and its pages away with the word that the boat is gone, a membership taken shows the revoked
+// page.
 class UnifiedSharedBoatScreen : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +48,17 @@ public:
     // The shared boat's own page stack while the dashboard is shown, else nullptr.
     RootNavigator* pages() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // The workspace asked after while the boat's pages are in front of the user.
+    void check();
+    QCoro::Task<> checkQuietly();
+    // The workspace is gone: the view leaves with its pages and the user is told, or, as the
+    // stack's first page, says so in place of the boat.
+    void closeDeleted();
     void showState();
     QWidget* buildLoadingPage();
     QWidget* buildErrorPage();
@@ -66,6 +81,9 @@ private:
     // The failure is the member's revoked access, which no retry mends.
     bool m_revoked = false;
     bool m_loading = true;
+    bool m_checking = false;
+    // Runs while the view is shown.
+    std::unique_ptr<Timer> m_checkTimer;
     int m_reloadCount = 0;
     int m_loadGeneration = 0;
     QWidget* m_body = nullptr;

@@ -57,6 +57,14 @@ StateError sharedBoatState(const QString& message)
     return StateError(message, message);
 }
 
+// A write for a shared boat whose workspace was deleted, as a write for a deleted boat of the
+// account's own is refused.
+RefusalError sharedBoatGone()
+{
+    return RefusalError(QStringLiteral("This boat no longer exists; nothing was saved."),
+                        QStringLiteral("Αυτό το σκάφος δεν υπάρχει πια· δεν αποθηκεύτηκε τίποτα."));
+}
+
 JsonValue sharedBoatNoRights()
 {
     JsonValue record = JsonValue::object();
@@ -233,14 +241,46 @@ QCoro::Task<JsonValue> SharedBoatDatabase::callCrew(QString op, JsonValue argume
         refused = std::current_exception();
     }
     // The crew function refuses a former member as a stranger; the member is told why.
-    QCoro::Task<bool> asking = crewMembershipHolds(sendCrew(QStringLiteral("listBoats"), JsonValue::object()),
-                                                   m_workspaceId);
-    if (!co_await std::move(asking)) {
-        m_revoked = true;
-        throw crewAccessRevoked();
+    QCoro::Task<CrewMembership> asking = crewMembershipOf(sendCrew(QStringLiteral("listBoats"), JsonValue::object()),
+                                                          m_workspaceId);
+    if (!takeMembership(co_await std::move(asking))) {
+        m_crewRefused = true;
+        std::rethrow_exception(refused);
     }
-    m_crewRefused = true;
-    std::rethrow_exception(refused);
+    refuseLost();
+}
+
+bool SharedBoatDatabase::takeMembership(CrewMembership membership)
+{
+    if (membership == CrewMembership::Held)
+        return false;
+    m_revoked = true;
+    m_deleted = m_deleted || membership == CrewMembership::Deleted;
+    return true;
+}
+
+void SharedBoatDatabase::refuseLost() const
+{
+    if (m_deleted)
+        throw sharedBoatGone();
+    throw crewAccessRevoked();
+}
+
+QCoro::Task<CrewMembership> SharedBoatDatabase::checkMembership()
+{
+    if (m_closed || !m_raw || m_previewMemberId)
+        co_return CrewMembership::Held;
+    if (m_revoked)
+        co_return m_deleted ? CrewMembership::Deleted : CrewMembership::Revoked;
+    const QString uid = m_openingUid;
+    QCoro::Task<CrewMembership> asking = crewMembershipOf(sendCrew(QStringLiteral("listBoats"), JsonValue::object()),
+                                                          m_workspaceId);
+    const CrewMembership membership = co_await std::move(asking);
+    // Another account's answer says nothing about this one's boat.
+    if (m_closed || CurrentUser::instance().uid() != uid)
+        co_return CrewMembership::Held;
+    takeMembership(membership);
+    co_return membership;
 }
 
 template <typename T> QCoro::Task<T> SharedBoatDatabase::withRightsRechecked(QCoro::Task<T> sending)
@@ -374,6 +414,7 @@ QCoro::Task<> SharedBoatDatabase::refreshNow()
         m_workspace = boat;
         m_stale = false;
         m_revoked = false;
+        m_deleted = false;
     } catch (...) {
         dropEverything();
         throw;
@@ -473,7 +514,7 @@ QCoro::Task<int> SharedBoatDatabase::saveBoatNow(Row boat)
     if (m_previewMemberId)
         throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
     if (m_revoked)
-        throw crewAccessRevoked();
+        refuseLost();
     checkIdentity();
     if (!can(QStringLiteral("configuration"), QStringLiteral("update")))
         throw sharedBoatRefusal(kSharedBoatNoBoatEdit);
@@ -511,7 +552,7 @@ QCoro::Task<> SharedBoatDatabase::mutateNow(std::function<QCoro::Task<>(Database
     if (m_previewMemberId)
         throw sharedBoatRefusal(kSharedBoatPreviewReadOnly);
     if (m_revoked)
-        throw crewAccessRevoked();
+        refuseLost();
     if (m_stale)
         throw sharedBoatRefusal(kSharedBoatStale);
     if (m_closed)

@@ -3,6 +3,7 @@
 #include "app/core/json_value.h"
 #include "app/core/row.h"
 #include "app/core/serial_queue.h"
+#include "app/crew/crew_boat_load.h"
 #include "app/sharing/shared_change_set.h"
 #include "app/sharing/shared_local_ids.h"
 #include "app/store/change_set_gate.h"
@@ -50,8 +51,9 @@ public:
     // has ended. Refused while previewing, while stale (a commit failed after it was sent;
     // until the next refresh), once closed, for another account and, before anything is sent,
     // for more than 1000 changes. Once the crew function has shown the workspace no longer this
-    // member's (deleted with its boat, or the member removed), mutate and saveBoat are refused
-    // with "Your access was revoked." before anything is sent, until a refresh reads it again.
+    // member's, mutate and saveBoat are refused before anything is sent, until a refresh reads it
+    // again: with "This boat no longer exists; nothing was saved." when the workspace was
+    // deleted, else with "Your access was revoked.".
     QCoro::Task<> mutate(std::function<QCoro::Task<>(Database&)> write);
     // Sends the boat's profile (its whole row form but for id, uuid, created_at, updated_at and
     // calendar_event_id; the name beside it) and updates the projection's boat row; gives 1.
@@ -78,6 +80,13 @@ public:
     // member removed, or the workspace deleted): trying again cannot help. A successful refresh
     // clears it.
     bool revoked() const { return m_revoked; }
+    // Set with revoked once the workspace is known deleted, not only the member removed.
+    bool deleted() const { return m_deleted; }
+    // Asks the crew function whether the member still holds the workspace, and when not, why;
+    // a lost workspace is taken as a refusal would take it (revoked, deleted). Held for a preview,
+    // once closed, when the answer cannot be read, or when another account signed in meanwhile.
+    // Runs beside the queued operations: it only reads.
+    QCoro::Task<CrewMembership> checkMembership();
     // Whether a shared record of the table holds value under field of its data.
     bool exists(const QString& table, const QString& field, const JsonValue& value) const;
     // True for the owner, else whether the permission map grants module.action exactly true.
@@ -111,9 +120,14 @@ private:
     // differ from the record's, the record takes them and the rights-changed callback runs.
     // Quietly nothing when they cannot be read.
     QCoro::Task<> recheckRights();
-    // sendCrew; a refusal of a workspace that listBoats no longer gives the member (removed, or
-    // the workspace deleted) fails with "Your access was revoked." instead.
+    // sendCrew; a refusal of a workspace that listBoats no longer gives the member fails as
+    // refuseLost does instead.
     QCoro::Task<JsonValue> callCrew(QString op, JsonValue arguments);
+    // Takes a membership that is no longer held as lost (revoked, and deleted when so); false
+    // for one still held.
+    bool takeMembership(CrewMembership membership);
+    // The refusal of a lost workspace: the boat deleted, else the access revoked.
+    [[noreturn]] void refuseLost() const;
     // The shared records and local ids after a change set the crew function took and the
     // projection kept: records holds the answer's {id, revision} per change.
     void keepCommitted(std::vector<SharedChange> changes, const std::vector<JsonValue>& records);
@@ -140,6 +154,8 @@ private:
     // The crew function refused the member as a stranger and listBoats no longer gives the
     // workspace; a successful refresh clears it, and until then no write is sent.
     bool m_revoked = false;
+    // With m_revoked: listBoats named the workspace deleted.
+    bool m_deleted = false;
     // The last crew call refused what it was sent, while the member still holds the boat.
     bool m_crewRefused = false;
     // The shared tables as the last rebuild or kept change set left them: the next change set's

@@ -269,6 +269,25 @@ void RootNavigator::closeBoatPages(const AccountDatabase* database, qint64 boatI
     emit anyTopChanged();
 }
 
+bool RootNavigator::closeGonePage(QWidget* page)
+{
+    auto* stack = page ? qobject_cast<RootNavigator*>(page->parentWidget()) : nullptr;
+    if (!stack)
+        return false;
+    const auto found = std::find_if(stack->m_entries.begin(), stack->m_entries.end(),
+                                    [page](const Entry& entry) { return entry.page == page; });
+    if (found == stack->m_entries.end() || found == stack->m_entries.begin())
+        return false;
+    RootNavigator& root = instance();
+    QWidget* shown = root.shownPage();
+    stack->removeAt(std::size_t(found - stack->m_entries.begin()), QVariant());
+    stack->showTop();
+    root.m_closedUnder = root.shownPage() == shown ? shown : nullptr;
+    root.m_boatPagesClosed = true;
+    emit root.anyTopChanged();
+    return true;
+}
+
 QWidget* RootNavigator::shownPage() const
 {
     QWidget* shown = currentPage();

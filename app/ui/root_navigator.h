@@ -87,6 +87,10 @@ public:
     static void setBackAllowed(QWidget* page, bool allowed);
     // The page belongs to that boat (0: to none); see the class comment.
     static void setPageBoat(QWidget* page, qint64 boatId);
+    // A page whose boat went where no boatRemoved tells of it (a shared boat's workspace deleted
+    // on another computer) leaves its stack with what it holds, and the user is told as for a
+    // boat removed. False, and nothing changes, for no page of a stack and for a stack's first page.
+    static bool closeGonePage(QWidget* page);
     // Replaces the whole stack with page (for example the home page after signing in).
     void setRoot(QWidget* page);
 

@@ -207,7 +207,14 @@ Json CrewAccessFunctions::dispatch(const CallContext& call)
 
 Json CrewAccessFunctions::listBoats(const VerifiedCaller& caller)
 {
-    return Json{{"boats", workspacesOf(caller.uid, false)}};
+    // Digests only, and only of the caller's own memberships that a deletion ended: the member's
+    // program, which knew the id, learns why its boat went and nothing else.
+    const std::vector<QString> deleted = m_store.withDatabase(
+        [&](Database& db) { return crewDeletedWorkspaceDigests(db, caller.uid, server::nowMs()); });
+    Json digests = Json::array();
+    for (const QString& digest : deleted)
+        digests.push_back(digest.toStdString());
+    return Json{{"boats", workspacesOf(caller.uid, false)}, {"deletedBoatDigests", std::move(digests)}};
 }
 
 Json CrewAccessFunctions::listAdminCrewPreviewBoats(const Json& data)
@@ -285,6 +292,7 @@ Json CrewAccessFunctions::deleteBoat(const VerifiedCaller& caller, const Json& d
             throw CallableError(CallableStatus::NotFound, "Shared boat not found.");
         if (rows.front()["owner"].toInt() == 0)
             throw CallableError(CallableStatus::PermissionDenied, "Only the owner can delete the shared boat.");
+        noteCrewWorkspaceDeleted(db, id, server::nowMs());
         forgetCrewMembers(db, id);
         CrewInvitations::forgetWorkspace(db, id);
         CrewTasks::forgetWorkspace(db, id);

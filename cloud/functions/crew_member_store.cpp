@@ -1,5 +1,7 @@
 #include "cloud/functions/crew_member_store.h"
 
+#include "cloud/server_support.h"
+
 namespace pelorin::cloud {
 
 bool crewMemberExists(Database& db, const QString& workspaceId, const QString& uid)
@@ -34,6 +36,28 @@ void revokeCrewMember(Database& db, const QString& workspaceId, const QString& u
                        " ON CONFLICT (workspace_id, uid) DO UPDATE SET revision = excluded.revision,"
                        " revoked_ms = excluded.revoked_ms"),
         {workspaceId, uid, revision + 1, nowMs});
+}
+
+void noteCrewWorkspaceDeleted(Database& db, const QString& workspaceId, qint64 nowMs)
+{
+    const qint64 lifetimeMs = std::chrono::milliseconds(kCrewDeletionNoteLifetime).count();
+    db.execute(QStringLiteral("DELETE FROM crew_deleted_memberships WHERE deleted_ms < ?"), {nowMs - lifetimeMs});
+    const QString digest = QString::fromStdString(server::sha256Hex(workspaceId.toStdString()));
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO crew_deleted_memberships (uid, workspace_digest, deleted_ms)"
+                              " SELECT uid, ?, ? FROM crew_members WHERE workspace_id = ?"),
+               {digest, nowMs, workspaceId});
+}
+
+std::vector<QString> crewDeletedWorkspaceDigests(Database& db, const QString& uid, qint64 nowMs)
+{
+    const qint64 lifetimeMs = std::chrono::milliseconds(kCrewDeletionNoteLifetime).count();
+    const Rows rows = db.query(QStringLiteral("SELECT workspace_digest FROM crew_deleted_memberships"
+                                              " WHERE uid = ? AND deleted_ms >= ? ORDER BY deleted_ms DESC LIMIT ?"),
+                               {uid, nowMs - lifetimeMs, qint64(kCrewDeletionNotesListed)});
+    std::vector<QString> workspaces;
+    for (const Row& row : rows)
+        workspaces.push_back(row["workspace_digest"].toText());
+    return workspaces;
 }
 
 void forgetCrewMembers(Database& db, const QString& workspaceId)

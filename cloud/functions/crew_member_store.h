@@ -3,6 +3,8 @@
 #include "app/store/database.h"
 
 #include <QString>
+#include <chrono>
+#include <vector>
 
 namespace pelorin::cloud {
 
@@ -20,6 +22,21 @@ void joinCrewMember(Database& db, const Row& invite, const QString& uid, qint64 
 
 // Removes the member, whose current revision the caller has checked, and keeps that revision.
 void revokeCrewMember(Database& db, const QString& workspaceId, const QString& uid, qint64 revision, qint64 nowMs);
+
+// How long a member is told that a deletion, not a removal, ended the membership.
+inline constexpr std::chrono::hours kCrewDeletionNoteLifetime{24 * 30};
+// At most this many such workspaces are told at once, the newest.
+inline constexpr int kCrewDeletionNotesListed = 100;
+
+// Notes, inside the caller's transaction, that the workspace's deletion ended each active
+// membership (removed members were told before and learn nothing of it), and forgets the
+// notes older than their lifetime. A note keeps the SHA-256 (lower-case hex) of the workspace's
+// id, never the id: only those who knew the id can tell which workspace it was.
+void noteCrewWorkspaceDeleted(Database& db, const QString& workspaceId, qint64 nowMs);
+
+// The digests of the workspaces whose deletion ended uid's membership within the notes'
+// lifetime, newest first.
+std::vector<QString> crewDeletedWorkspaceDigests(Database& db, const QString& uid, qint64 nowMs);
 
 // Removes a workspace's members and their kept revisions; runs inside the caller's transaction.
 void forgetCrewMembers(Database& db, const QString& workspaceId);

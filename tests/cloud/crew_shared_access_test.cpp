@@ -1,5 +1,8 @@
 #include "tests/cloud/crew_shared_boat_fixture.h"
 
+#include "cloud/functions/crew_member_store.h"
+#include "cloud/server_support.h"
+
 #include <QByteArray>
 
 namespace pelorin::test {
@@ -283,6 +286,61 @@ TEST_F(CrewSharedBoatTest, DeletingTheBoatLeavesNoRecordProfileOrKeptAnswerOfIt)
     EXPECT_EQ(rowsOf("crew_profiles", otherId), 1);
     EXPECT_EQ(outcome(call(owner, {{"op", "listRecords"}, {"boatId", boatId}, {"table", "document_records"}})),
               kNotFound);
+}
+
+// listBoats tells the members a deletion ended that the boat went (by a digest of its id), for thirty days: not a member
+// removed before it, who learns nothing more of the workspace, nor a stranger, nor the owner.
+TEST_F(CrewSharedBoatTest, ADeletionIsToldToTheMembersItEndedAndToNobodyElse)
+{
+    const std::string otherId
+        = result(owner, {{"op", "createBoat"}, {"requestId", "boat-2"}, {"name", "Kept"}}).at("id");
+    const auto revisionOf = [&](const std::string& uid) {
+        const Json roster = result(owner, {{"op", "roster"}, {"boatId", boatId}});
+        for (const Json& member : roster.at("members")) {
+            if (member.at("id") == uid)
+                return member.at("revision");
+        }
+        return Json();
+    };
+    ASSERT_EQ(result(owner,
+                     {{"op", "revokeMember"},
+                      {"boatId", boatId},
+                      {"memberId", without.uid},
+                      {"revision", revisionOf(without.uid)}}),
+              Json::object());
+    const auto deletedFor = [&](const IdentitySession& caller) {
+        return result(caller, {{"op", "listBoats"}}).at("deletedBoatDigests");
+    };
+    EXPECT_EQ(deletedFor(with), Json::array());
+
+    ASSERT_EQ(result(owner, {{"op", "deleteBoat"}, {"boatId", boatId}}), Json::object());
+    ASSERT_EQ(result(owner, {{"op", "deleteBoat"}, {"boatId", otherId}}), Json::object());
+    EXPECT_EQ(deletedFor(with), Json::array({cloud::server::sha256Hex(boatId)}));
+    for (const IdentitySession* other : {&without, &stranger, &owner}) {
+        EXPECT_EQ(deletedFor(*other), Json::array());
+        EXPECT_EQ(outcome(call(*other, {{"op", "getSharedBoat"}, {"boatId", boatId}})), kNotFound);
+    }
+    EXPECT_EQ(outcome(call(with, {{"op", "getSharedBoat"}, {"boatId", boatId}})), kNotFound);
+
+    // The note grows older on the server's clock (the callers' tokens would not outlive a month).
+    const auto age = [&](std::chrono::milliseconds by) {
+        server->service().store().withDatabase([&](Database& db) {
+            db.execute(QStringLiteral("UPDATE crew_deleted_memberships SET deleted_ms = deleted_ms - ?"),
+                       {qint64(by.count())});
+        });
+    };
+    age(cloud::kCrewDeletionNoteLifetime - std::chrono::seconds(1));
+    EXPECT_EQ(deletedFor(with), Json::array({cloud::server::sha256Hex(boatId)}));
+    age(std::chrono::seconds(2));
+    EXPECT_EQ(deletedFor(with), Json::array());
+    // The next deletion forgets the old notes for good.
+    const std::string third
+        = result(owner, {{"op", "createBoat"}, {"requestId", "boat-3"}, {"name", "Third"}}).at("id");
+    ASSERT_EQ(result(owner, {{"op", "deleteBoat"}, {"boatId", third}}), Json::object());
+    EXPECT_EQ(server->service().store().withDatabase([](Database& db) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM crew_deleted_memberships")).toInt();
+    }),
+              0);
 }
 
 } // namespace pelorin::test

@@ -274,7 +274,7 @@ TEST_F(SharedBoatWritesTest, ADocumentTakesTypingOnlyWhenItsSaveIsAllowedAndThen
 // The owner deletes his boat with its workspace while the member has its dashboard and a
 // record editor open: the member's save is refused with the reason and keeps what was typed,
 // the crew function keeps no record, nothing more is sent for the boat, and the view's next
-// load puts the reason in place of the boat's pages.
+// load takes the view and its pages away with the word that the boat is gone.
 TEST_F(SharedBoatWritesTest, ABoatDeletedWithItsWorkspaceTakesNoRecordAndItsPagesGiveWayToTheReason)
 {
     setMemberRights(kWritingMember);
@@ -303,13 +303,13 @@ TEST_F(SharedBoatWritesTest, ABoatDeletedWithItsWorkspaceTakesNoRecordAndItsPage
     EXPECT_EQ(storedRecords(), 0);
     signIn(kViewMember);
 
-    const QString revoked = QStringLiteral("Bad state: Your access was revoked.");
+    const QString gone = QStringLiteral("Bad state: This boat no longer exists; nothing was saved.");
     std::atomic<int> commits = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         server().service().faults().afterNext(crewFunction("commitRecords"), [&commits] { ++commits; });
         test::taskResult(screen->saveAndClose());
-        EXPECT_EQ(TransientBar::visibleText(screen), revoked);
+        EXPECT_EQ(TransientBar::visibleText(screen), gone);
         EXPECT_EQ(view->pages()->currentPage(), screen);
         EXPECT_EQ(notes->toPlainText(), QStringLiteral("Serviced"));
         EXPECT_EQ(storedRecords(), 0);
@@ -319,9 +319,12 @@ TEST_F(SharedBoatWritesTest, ABoatDeletedWithItsWorkspaceTakesNoRecordAndItsPage
     server().service().faults().clear();
 
     test::taskResult(view->load());
+    EXPECT_TRUE(viewClosed->done);
     test::runDeferredDeletes();
-    EXPECT_EQ(view->error(), std::optional<QString>(revoked));
-    EXPECT_FALSE(view->findChild<DashboardScreen*>());
-    EXPECT_FALSE(view->findChild<DocumentDetailsScreen*>());
+    EXPECT_EQ(RootNavigator::instance().currentPage(), fleet);
+    EXPECT_EQ(TransientBar::visibleText(fleet),
+              QStringLiteral("The boat is no longer available; its pages were closed."));
+    EXPECT_FALSE(fleet->window()->findChild<DashboardScreen*>());
+    EXPECT_FALSE(fleet->window()->findChild<DocumentDetailsScreen*>());
     EXPECT_TRUE(documentClosed->done);
 }
