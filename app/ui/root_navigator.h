@@ -77,6 +77,9 @@ public:
     bool popPage(const QWidget* page, QVariant value = {});
     // Pops every page above the root.
     void popUntilRoot();
+    // Goes back to the newest page under the top that the named route made, popping the pages
+    // above it; false, with nothing popped, when there is none.
+    bool returnTo(const QString& route);
     // The user's way back (back arrow, Escape, Alt+Left): pops the top page unless it said no; on
     // a nested stack's first page it leaves the page that holds the nested stack.
     bool goBack();
