@@ -91,7 +91,7 @@ constexpr QtGreekText kQtGreekTexts[] = {
     {"QFileSystemModel", "Name", "Όνομα"},
     {"QFileSystemModel", "Size", "Μέγεθος"},
     {"QFileSystemModel", "Type", "Τύπος"},
-    {"QFileSystemModel", "Date Modified", "Ημερομηνία τροποποίησης"},
+    {"QFileSystemModel", "Date Modified", "Τροποποίηση"},
     {"QFileSystemModel", "Computer", "Υπολογιστής"},
     {"QAbstractFileIconProvider", "Folder", "Φάκελος"},
     {"QAbstractFileIconProvider", "Drive", "Μονάδα δίσκου"},

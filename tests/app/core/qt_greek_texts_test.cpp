@@ -122,7 +122,7 @@ TEST_F(QtGreekTextsTest, AGreekFileDialogLeavesNoQtEnglishInSight)
             columns << header->model()->headerData(i, Qt::Horizontal).toString();
         EXPECT_EQ(columns,
                   (QStringList{QStringLiteral("Όνομα"), QStringLiteral("Μέγεθος"), QStringLiteral("Τύπος"),
-                               QStringLiteral("Ημερομηνία τροποποίησης")}));
+                               QStringLiteral("Τροποποίηση")}));
         for (const char* name : {"backButton", "forwardButton", "toParentButton", "newFolderButton"}) {
             const QString tip = dialog.findChild<QWidget*>(QLatin1String(name))->toolTip();
             EXPECT_FALSE(tip.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
