@@ -6,7 +6,7 @@
 #include "app/backup/sign_in_restore.h"
 #include "app/backup/staged_attachment_sweep.h"
 #include "app/boats/boat_records.h"
-#include "app/boats/boat_route_names.h"
+#include "app/boats/my_boats_screen.h"
 #include "app/boats/default_boat_service.h"
 #include "app/core/diagnostics.h"
 #include "app/core/errors.h"
@@ -487,7 +487,7 @@ QCoro::Task<> WelcomeScreen::openFirstPage()
         navigator.pushReplacementNamed(QLatin1String(routes::kDashboard),
                                        BoatPageArguments{*chosen->id(), chosen->name(), m_language}.toMap());
     } else {
-        navigator.pushReplacementNamed(QLatin1String(routes::kMyBoats));
+        navigator.pushReplacement(new MyBoatsScreen);
     }
     SosPushService::instance().markNavigationReady();
 }

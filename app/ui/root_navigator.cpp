@@ -164,7 +164,7 @@ QWidget* RootNavigator::makeNamed(const QString& name, const QVariant& arguments
         throw ArgumentError(QStringLiteral("The route made no page: ") + name);
     if (!page->property(kPageBoatProperty).isValid())
         setPageBoat(page, arguments.toMap().value(QStringLiteral("boatId")).toLongLong());
-    page->setProperty(kPageRouteProperty, name);
+    setPageRoute(page, name);
     return page;
 }
 
@@ -254,6 +254,12 @@ void RootNavigator::setPageBoat(QWidget* page, qint64 boatId)
 {
     if (page)
         page->setProperty(kPageBoatProperty, boatId > 0 ? boatId : 0);
+}
+
+void RootNavigator::setPageRoute(QWidget* page, const QString& route)
+{
+    if (page)
+        page->setProperty(kPageRouteProperty, route);
 }
 
 void RootNavigator::inheritBoat(QWidget* page) const

@@ -90,6 +90,8 @@ public:
     static void setBackAllowed(QWidget* page, bool allowed);
     // The page belongs to that boat (0: to none); see the class comment.
     static void setPageBoat(QWidget* page, qint64 boatId);
+    // The page is the one that route makes, also when made without it (returnTo finds it).
+    static void setPageRoute(QWidget* page, const QString& route);
     // Replaces the whole stack with page (for example the home page after signing in).
     void setRoot(QWidget* page);
 

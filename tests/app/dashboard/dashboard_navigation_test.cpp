@@ -177,7 +177,8 @@ TEST_F(DashboardNavigationTest, MyFleetFromADashboardOpenedFromTheFleetGoesBackT
 {
     const qint64 other = test::addDashboardBoat(db(), QStringLiteral("boat-b"));
     auto& navigator = RootNavigator::instance();
-    navigator.setRoot(navigator.makeNamed(QLatin1String(routes::kMyBoats)));
+    // Made as the welcome page makes it, not through its route.
+    navigator.setRoot(new MyBoatsScreen);
     navigator.show();
     QWidget* fleet = navigator.currentPage();
     // Straight from the fleet, and after the boat selector put another boat's dashboard in its place.
