@@ -202,14 +202,31 @@ void BoatFinancesLoad::settleSelection(const BoatFinancesData& data, BoatFinance
             }
         }
     }
-    std::vector<qint64> visible;
-    for (const Boat& boat : data.boats) {
-        if (!selection.companyId || data.companyIdByBoat.value(*boat.id(), -1) == *selection.companyId)
-            visible.push_back(*boat.id());
+    if (hasBoat(selection.boatId)) {
+        // The boat shown stays; a company it is not under gives way to its own (none when unlinked).
+        const auto link = data.companyIdByBoat.constFind(*selection.boatId);
+        const std::optional<qint64> own = link == data.companyIdByBoat.cend() ? std::nullopt
+                                                                              : std::optional<qint64>(*link);
+        if (selection.companyId && selection.companyId != own)
+            selection.companyId = own;
+        return;
     }
-    if (!visible.empty()
-        && (!selection.boatId || std::find(visible.begin(), visible.end(), *selection.boatId) == visible.end()))
-        selection.boatId = visible.front();
+    // A boat that went stays picked: the page says it is missing rather than show another one.
+    if (selection.boatId)
+        return;
+    for (const Boat& boat : data.boats) {
+        if (!selection.companyId || data.companyIdByBoat.value(*boat.id(), -1) == *selection.companyId) {
+            selection.boatId = *boat.id();
+            return;
+        }
+    }
+}
+
+bool BoatFinancesLoad::boatMissing(const BoatFinancesData& data, const BoatFinancesSelection& selection)
+{
+    return selection.boatId && std::none_of(data.boats.begin(), data.boats.end(), [&](const Boat& boat) {
+               return *boat.id() == *selection.boatId;
+           });
 }
 
 } // namespace pelorin

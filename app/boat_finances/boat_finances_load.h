@@ -24,10 +24,14 @@ public:
     static void index(BoatFinancesData& data);
     // Money and charter time of one charter row, or the error that rejects it.
     static CharterCheck check(const Row& charter);
-    // Brings the picked company and boat in line with freshly loaded data: a company that is
-    // gone gives way to the picked boat's company (else the first one); a boat that is not
-    // among the visible boats gives way to the first visible boat.
+    // Brings the picked company and boat in line with freshly loaded data without changing the
+    // boat shown: a company that is gone, or that the picked boat is not under, gives way to
+    // the boat's own company (a gone company to the first one when the boat is gone too); a
+    // boat that is gone stays picked (boatMissing); with no boat picked, the first one the
+    // company has is taken.
     static void settleSelection(const BoatFinancesData& data, BoatFinancesSelection& selection);
+    // The picked boat is not among the loaded boats (deleted, or replaced by a restore).
+    static bool boatMissing(const BoatFinancesData& data, const BoatFinancesSelection& selection);
 };
 
 } // namespace pelorin

@@ -7,6 +7,7 @@
 #include "app/boat_finances/boat_finances_figures.h"
 #include "app/boat_finances/boat_finances_ledgers.h"
 #include "app/boat_finances/boat_finances_load.h"
+#include "app/boat_finances/boat_finances_missing_boat.h"
 #include "app/boat_finances/boat_finances_overview.h"
 #include "app/boat_finances/boat_finances_report_actions.h"
 #include "app/boats/boat_access.h"
@@ -131,7 +132,8 @@ QCoro::Task<> BoatFinancesScreen::load()
     const bool first = !m_firstLoadDone;
     m_firstLoadDone = true;
     build();
-    if (first && !failure && m_quickCreate && !m_data.boats.empty())
+    if (first && !failure && m_quickCreate && !m_data.boats.empty()
+        && !BoatFinancesLoad::boatMissing(m_data, m_selection))
         QTimer::singleShot(0, this, &BoatFinancesScreen::requestQuickCreate);
 }
 
@@ -150,6 +152,8 @@ void BoatFinancesScreen::setYear(int year)
 void BoatFinancesScreen::setBoat(qint64 boatId)
 {
     m_selection.boatId = boatId;
+    // A boat chosen after its page's boat went may be under another company.
+    BoatFinancesLoad::settleSelection(m_data, m_selection);
     build();
 }
 
@@ -202,6 +206,11 @@ void BoatFinancesScreen::build()
         return;
     }
     const BoatFinancesFigures figures = BoatFinancesFigures::compute(m_data, m_selection, Clock::instance().now());
+    if (BoatFinancesLoad::boatMissing(m_data, m_selection)) {
+        column->addWidget(buildMissingBoatPage({this, m_language, m_data, m_selection, figures}, page));
+        column->addStretch(1);
+        return;
+    }
     column->addWidget(buildYearBar(page));
     if (m_data.companyIdByBoat.contains(*m_selection.boatId))
         column->addWidget(buildCompanyPicker(page));

@@ -131,6 +131,8 @@ MyBoatsScreen::MyBoatsScreen(QWidget* parent)
                            this, [this] { return _loadBoats(); }, [this]() -> const FleetSnapshot& { return m_data; })
 {
     setObjectName(QStringLiteral("myBoatsScreen"));
+    // However it was made (the welcome page makes it itself), a dashboard finds its way back here.
+    RootNavigator::setPageRoute(this, QLatin1String(routes::kMyBoats));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

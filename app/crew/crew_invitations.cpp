@@ -57,8 +57,10 @@ QCoro::Task<> CrewInvitations::respond(QString inviteId, bool accept)
     arguments.insert(QStringLiteral("inviteId"), inviteId);
     co_await CrewAccessService::instance().call(
         accept ? QStringLiteral("acceptInvite") : QStringLiteral("declineInvite"), std::move(arguments));
+    QStringList changed{QString::fromLatin1(kInvitesNotice)};
     if (accept)
-        RecordsNotifier::instance().announce({{QString::fromLatin1(kWorkspacesNotice)}, std::nullopt, nullptr});
+        changed.append(QString::fromLatin1(kWorkspacesNotice));
+    RecordsNotifier::instance().announce({changed, std::nullopt, nullptr});
 }
 
 } // namespace pelorin

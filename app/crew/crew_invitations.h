@@ -16,6 +16,9 @@ public:
     // The name an accepted invitation's change notice carries: the user's workspaces, which the
     // crew function keeps and pages showing them read again.
     static constexpr const char* kWorkspacesNotice = "crew_workspaces";
+    // The name every answer to an invitation made to the user is announced under: what waits
+    // for him changed, so the bells count again.
+    static constexpr const char* kInvitesNotice = "crew_invites";
     // The name the answers to the user's own invitations are announced under whenever a fetch
     // finds any, so a members page that is open reads its roster again.
     static constexpr const char* kResponsesNotice = "crew_invite_responses";
@@ -29,8 +32,9 @@ public:
     // each); empty when nobody is signed in. Answers found are announced (kResponsesNotice).
     static QCoro::Task<std::vector<JsonValue>> responses();
 
-    // Accepts or declines one invitation; the function's message when it refuses. An accepted
-    // one is announced as a change of the workspaces, whichever page answered it.
+    // Accepts or declines one invitation; the function's message when it refuses. Either answer
+    // is announced (kInvitesNotice), an accepted one also as a change of the workspaces,
+    // whichever page answered it.
     static QCoro::Task<> respond(QString inviteId, bool accept);
 };
 

@@ -2,7 +2,6 @@
 
 #include "app/account/account_route_names.h"
 #include "app/boats/boat_access.h"
-#include "app/boats/boat_route_names.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/dashboard/dashboard_screen.h"
@@ -37,12 +36,10 @@ QToolButton* DashboardAccountMenu::makeButton(DashboardScreen* screen, const QSt
     const QPointer<DashboardScreen> self(screen);
     std::vector<GoogleProfileMenuItem> items;
     if (!shared)
-        items.push_back({fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
-                         [self] {
-            return accountMenuRun(self,
-                                  [](DashboardScreen* s) { return s->routes().push(QLatin1String(routes::kMyBoats)); });
-                         },
-                         menu_accent::kTeal});
+        items.push_back(
+            {fleetIcon(FleetIcon::BoatOutlined, 24, iconColour), pickText(lang, "Στόλος μου", "My fleet"),
+             [self] { return accountMenuRun(self, [](DashboardScreen* s) { return s->routes().openFleet(); }); },
+             menu_accent::kTeal});
     if (!shared)
         items.push_back({fleetIcon(FleetIcon::Business, 24, iconColour), pickText(lang, "Εταιρείες", "Companies"),
                          [self] {

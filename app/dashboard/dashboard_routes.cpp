@@ -96,6 +96,15 @@ QCoro::Task<> DashboardRoutes::push(QString route, QVariantMap arguments) const
     co_await std::move(pushed);
 }
 
+QCoro::Task<> DashboardRoutes::openFleet() const
+{
+    // A second fleet above the first would make the way back walk through both.
+    if (RootNavigator::of(m_dashboard).returnTo(QLatin1String(routes::kMyBoats)))
+        co_return;
+    QCoro::Task<> pushed = push(QLatin1String(routes::kMyBoats));
+    co_await std::move(pushed);
+}
+
 QCoro::Task<> DashboardRoutes::openDataScreen(QString route, QVariantMap arguments) const
 {
     ScreenGuard guard(m_dashboard);

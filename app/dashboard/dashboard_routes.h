@@ -21,6 +21,8 @@ public:
     DashboardRoutes(QWidget* dashboard, qint64 boatId, QString boatName, QString language);
 
     QCoro::Task<> push(QString route, QVariantMap arguments = {}) const;
+    // The fleet: the one this dashboard was opened from when there is one, else a new one above.
+    QCoro::Task<> openFleet() const;
     // The backup and transfer screens can remove this boat; the fleet takes over when they have.
     QCoro::Task<> openDataScreen(QString route, QVariantMap arguments) const;
     // A side-menu row of the section table.

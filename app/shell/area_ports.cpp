@@ -18,6 +18,7 @@
 #include "app/community/community_onboarding_service.h"
 #include "app/companies/company_link_records.h"
 #include "app/crew/crew_access_service.h"
+#include "app/crew/crew_invitations.h"
 #include "app/dashboard/notification_badge_count.h"
 #include "app/equipment_services/services_tab_page.h"
 #include "app/inventory/inventory_tab_page.h"
@@ -58,7 +59,9 @@ void AreaPorts::connect()
     MedicalKitRecords::connectBoatReminders();
     CommunityOnboardingService::connectFleet();
     CompanyLinkRecords::connectBoatSetup();
-    NotificationBadgePort::instance().connect(&notificationBadgeCount);
+    // The bells count pending invitations too: an answer on any page counts again at once.
+    NotificationBadgePort::instance().connect(&notificationBadgeCount,
+                                              {QString::fromLatin1(CrewInvitations::kInvitesNotice)});
     // The maintenance screen shows the tabs the equipment's services and the parts inventory
     // contribute; the emergency hub shows the radio script of the nautical references.
     ServicesTabPage::contribute();

@@ -5,6 +5,7 @@
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
 #include "app/core/language_controller.h"
+#include "app/core/qt_greek_texts.h"
 #include "app/ui/system_theme.h"
 #include "app/ui/theme_controller.h"
 #include "app/shell/welcome_screen.h"
@@ -38,6 +39,8 @@ PelorinApp::PelorinApp(QWidget* parent)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelorin"));
     // The screens pick Greek or English themselves; formats follow the one supported locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Qt's own dialogs, buttons and edit menus speak the screens' language too.
+    new QtGreekTexts(this);
     // Names may hold colour emoji; the text font has none, so the emoji font comes after it. The
     // text font goes first by the name it resolves to: behind a generic name ("Sans Serif") the
     // emoji font would come first and draw every space and digit with its own wide glyphs. The

@@ -2,12 +2,20 @@
 
 #include "app/core/errors.h"
 
+#include <algorithm>
+
 namespace pelorin {
 
 NotificationBadgePort& NotificationBadgePort::instance()
 {
     static NotificationBadgePort port;
     return port;
+}
+
+bool NotificationBadgePort::concerns(const QStringList& tables) const
+{
+    return std::any_of(tables.begin(), tables.end(),
+                       [this](const QString& table) { return m_notices.contains(table); });
 }
 
 QCoro::Task<int> NotificationBadgePort::count() const

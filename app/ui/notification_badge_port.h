@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
@@ -7,14 +8,22 @@
 namespace pelorin {
 
 // Where the bells get their count. The notification centre's area connects its counter at
-// start; the bell never sees what answers. Unconnected, a count fails with a state error.
+// start, with the names of the change notices after which the count may be another (an
+// invitation answered on any page); the bell never sees what answers. Unconnected, a count
+// fails with a state error.
 class NotificationBadgePort {
 public:
     using Counter = std::function<QCoro::Task<int>()>;
 
     static NotificationBadgePort& instance();
 
-    void connect(Counter counter) { m_counter = std::move(counter); }
+    void connect(Counter counter, QStringList notices)
+    {
+        m_counter = std::move(counter);
+        m_notices = std::move(notices);
+    }
+    // Whether a change notice of these tables may change the count.
+    bool concerns(const QStringList& tables) const;
 
     // Asks the server as whoever is signed in; the caller checks that the account stayed.
     QCoro::Task<int> count() const;
@@ -22,6 +31,7 @@ public:
 private:
     NotificationBadgePort() = default;
     Counter m_counter;
+    QStringList m_notices;
 };
 
 } // namespace pelorin

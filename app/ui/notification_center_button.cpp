@@ -8,6 +8,7 @@
 #include "app/core/signed_in_account.h"
 #include "app/core/texts.h"
 #include "app/core/timer_source.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/app_theme.h"
 #include "app/ui/nautical_icons.h"
 #include "app/ui/notification_badge_port.h"
@@ -34,6 +35,11 @@ NotificationCenterButton::NotificationCenterButton(const QString& language, QWid
     connect(&AppForeground::instance(), &AppForeground::changed, this, [this](bool foreground) {
         if (foreground)
             refreshIfOnTop();
+    });
+    // An invitation answered on another page changes what waits, whichever page is on top.
+    connect(&RecordsNotifier::instance(), &RecordsNotifier::recordsChanged, this, [this](const RecordsChanged& change) {
+        if (NotificationBadgePort::instance().concerns(change.tables))
+            refresh();
     });
     refresh();
     m_timer = TimerSource::instance().periodic(kRefreshInterval, [this] { refreshIfOnTop(); });

@@ -15,7 +15,8 @@ class Timer;
 // pending crew invitations), hidden at 0, never capped.
 // It counts once when made, whatever page is on top, then every minute and on return to the
 // foreground while its page is the navigator's top page, and again when the centre it opened
-// closes. Only the newest count of the account still signed in is shown.
+// closes, and whenever an answer to an invitation is announced. Only the newest count of the
+// account still signed in is shown.
 class NotificationCenterButton : public QToolButton {
     Q_OBJECT
 public:

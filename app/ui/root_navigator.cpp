@@ -23,6 +23,8 @@ constexpr char kNavigatorPageProperty[] = "pelorinNavigatorPage";
 constexpr char kBackBlockedProperty[] = "pelorinBackBlocked";
 // The boat a page belongs to (0: none); absent until the page or its opener says.
 constexpr char kPageBoatProperty[] = "pelorinPageBoat";
+// The route that made a page, for a way back to it.
+constexpr char kPageRouteProperty[] = "pelorinPageRoute";
 
 QPointer<RootNavigator>& rootNavigatorSlot()
 {
@@ -163,6 +165,7 @@ QWidget* RootNavigator::makeNamed(const QString& name, const QVariant& arguments
         throw ArgumentError(QStringLiteral("The route made no page: ") + name);
     if (!page->property(kPageBoatProperty).isValid())
         setPageBoat(page, arguments.toMap().value(QStringLiteral("boatId")).toLongLong());
+    setPageRoute(page, name);
     return page;
 }
 
@@ -207,6 +210,20 @@ void RootNavigator::popUntilRoot()
     showTop();
 }
 
+bool RootNavigator::returnTo(const QString& route)
+{
+    for (std::size_t i = m_entries.size() - 1; i-- > 0;) {
+        const QWidget* page = m_entries[i].page;
+        if (!page || page->property(kPageRouteProperty).toString() != route)
+            continue;
+        while (m_entries.size() > i + 1)
+            removeAt(m_entries.size() - 1, QVariant());
+        showTop();
+        return true;
+    }
+    return false;
+}
+
 bool RootNavigator::goBack()
 {
     QWidget* top = currentPage();
@@ -238,6 +255,12 @@ void RootNavigator::setPageBoat(QWidget* page, qint64 boatId)
 {
     if (page)
         page->setProperty(kPageBoatProperty, boatId > 0 ? boatId : 0);
+}
+
+void RootNavigator::setPageRoute(QWidget* page, const QString& route)
+{
+    if (page)
+        page->setProperty(kPageRouteProperty, route);
 }
 
 void RootNavigator::inheritBoat(QWidget* page) const

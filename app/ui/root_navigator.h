@@ -77,6 +77,9 @@ public:
     bool popPage(const QWidget* page, QVariant value = {});
     // Pops every page above the root.
     void popUntilRoot();
+    // Goes back to the newest page under the top that the named route made, popping the pages
+    // above it; false, with nothing popped, when there is none.
+    bool returnTo(const QString& route);
     // The user's way back (back arrow, Escape, Alt+Left): pops the top page unless it said no; on
     // a nested stack's first page it leaves the page that holds the nested stack.
     bool goBack();
@@ -91,6 +94,8 @@ public:
     // on another computer) leaves its stack with what it holds, and the user is told as for a
     // boat removed. False, and nothing changes, for no page of a stack and for a stack's first page.
     static bool closeGonePage(QWidget* page);
+    // The page is the one that route makes, also when made without it (returnTo finds it).
+    static void setPageRoute(QWidget* page, const QString& route);
     // Replaces the whole stack with page (for example the home page after signing in).
     void setRoot(QWidget* page);
 

@@ -76,11 +76,23 @@ TEST_F(BoatFinancesLoadTest, CompanyAndBoatFollowTheLinks)
     EXPECT_EQ(unlinked.companyId, std::nullopt);
     EXPECT_EQ(unlinked.boatId, alpha);
 
-    // A still valid company stays on the next load; the boat moves to the company's first boat.
+    // The boat shown stays on the next load: a company it is not under (its link changed
+    // meanwhile) gives way to its own, or to none when it has none.
     selection.companyId = first;
     BoatFinancesLoad::settleSelection(data, selection);
-    EXPECT_EQ(selection.companyId, first);
-    EXPECT_EQ(selection.boatId, gamma);
+    EXPECT_EQ(selection.companyId, second);
+    EXPECT_EQ(selection.boatId, beta);
+    unlinked.companyId = first;
+    BoatFinancesLoad::settleSelection(data, unlinked);
+    EXPECT_EQ(unlinked.companyId, std::nullopt);
+    EXPECT_EQ(unlinked.boatId, alpha);
+    // With no boat picked, the company's first boat is taken.
+    BoatFinancesSelection unpicked;
+    unpicked.companyId = first;
+    BoatFinancesLoad::settleSelection(data, unpicked);
+    EXPECT_EQ(unpicked.companyId, first);
+    EXPECT_EQ(unpicked.boatId, gamma);
+    EXPECT_FALSE(BoatFinancesLoad::boatMissing(data, unpicked));
 
     // The company deleted meanwhile: the selected boat's company is taken again.
     db().execute("DELETE FROM owner_companies WHERE id = ?", {first});
@@ -90,12 +102,15 @@ TEST_F(BoatFinancesLoadTest, CompanyAndBoatFollowTheLinks)
     BoatFinancesLoad::settleSelection(data, selection);
     EXPECT_EQ(selection.companyId, second);
 
-    // A boat that no longer exists: the first company, then its first boat.
+    // A boat that no longer exists stays picked, missing, under the first company: no other
+    // boat is shown in its place unasked.
     BoatFinancesSelection gone;
     gone.boatId = 999;
     BoatFinancesLoad::settleSelection(data, gone);
     EXPECT_EQ(gone.companyId, second);
-    EXPECT_EQ(gone.boatId, beta);
+    EXPECT_EQ(gone.boatId, 999);
+    EXPECT_TRUE(BoatFinancesLoad::boatMissing(data, gone));
+    EXPECT_FALSE(BoatFinancesLoad::boatMissing(data, selection));
 
     // A company with no boat keeps the boat unset: the page shows the company page.
     const qint64 empty = addCompany("empty");

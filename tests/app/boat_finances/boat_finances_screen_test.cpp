@@ -340,6 +340,71 @@ TEST_F(BoatFinancesScreenTest, QuickCreateAsksOnceAfterTheFirstLoad)
     EXPECT_EQ(textOf(empty, "noBoatsText"), QStringLiteral("Add a boat first."));
 }
 
+TEST_F(BoatFinancesScreenTest, ABoatThatIsGoneIsSaidAndNoOtherIsShownUntilOneIsChosen)
+{
+    const qint64 other = db().insert("boats",
+                                     Row{{"uuid", "b-2"},
+                                         {"name", "Boat b-2"},
+                                         {"created_at", "2024-01-01T10:00:00.000Z"},
+                                         {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    addCharter("c-1");
+    const struct {
+        const char* language;
+        const char* missing;
+    } languages[] = {{"en", "The boat is no longer available."}, {"el", "Το σκάφος δεν είναι πια διαθέσιμο."}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        LanguageController::instance().setLanguage(QLatin1String(l.language));
+        BoatFinancesScreen* screen = open(true, false);
+        ASSERT_EQ(screen->selection().boatId, boatId);
+        ASSERT_TRUE(child(screen, "section_overview"));
+
+        // The boat goes without its pages being closed (a restore replaced the records): the
+        // page reads again and says so, instead of showing the other boat.
+        test::taskResult(service().write({{QStringLiteral("boats")}, std::nullopt}, BackupPolicy::NoBackup,
+                                         [this](Database& records) {
+            records.execute("DELETE FROM boats WHERE id = ?", {boatId});
+        }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            test::fireDueTimers();
+            return !screen->loading() && child(screen, "missingBoatPage");
+        }));
+        settle();
+        EXPECT_EQ(screen->selection().boatId, boatId);
+        EXPECT_EQ(textOf(screen, "missingBoatText"), QString::fromUtf8(l.missing));
+        for (const char* hidden : {"section_overview", "section_expenses", "newExpenseButton", "refuelingButton"})
+            EXPECT_FALSE(child(screen, hidden)) << hidden;
+        auto* picker = child<QComboBox>(screen, "missingBoatPicker");
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->count(), 1);
+        EXPECT_EQ(picker->currentIndex(), -1);
+
+        // The user's choice, and only it, shows another boat.
+        picker->setCurrentIndex(0);
+        emit picker->activated(0);
+        settle();
+        EXPECT_EQ(screen->selection().boatId, other);
+        EXPECT_TRUE(child(screen, "section_overview"));
+        EXPECT_FALSE(child(screen, "missingBoatPage"));
+        RootNavigator::instance().pop();
+        settle();
+        boatId = db().insert("boats",
+                             Row{{"uuid", "b-1"},
+                                 {"name", "Boat b-1"},
+                                 {"created_at", "2024-01-01T10:00:00.000Z"},
+                                 {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    }
+
+    // A quick create for a boat that is gone asks for no editor.
+    auto* gone = new BoatFinancesScreen(boatId + 100, true, false, QStringLiteral("expense"));
+    QSignalSpy asked(gone, &BoatFinancesScreen::newRecordRequested);
+    RootNavigator::instance().push(gone);
+    ASSERT_TRUE(test::waitUntil([&] { return !gone->loading(); }));
+    settle();
+    EXPECT_EQ(asked.count(), 0);
+    EXPECT_TRUE(child(gone, "missingBoatPage"));
+}
+
 TEST_F(BoatFinancesScreenTest, ASharedBoatShowsNoCompanyAndItsRightsDecideTheControls)
 {
     const qint64 company = test::addRow(db(), "owner_companies", Row{{"name", "Own company"}});

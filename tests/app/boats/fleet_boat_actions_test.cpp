@@ -192,19 +192,19 @@ TEST_F(FleetBoatActionsTest, DeletingTheBoatWhoseDashboardIsBelowClosesItAndTake
         shown(fleetAbove, QStringLiteral("deleteBoat_%1").arg(boat))->click();
         ASSERT_TRUE(test::waitUntil(
             [&] { return TransientBar::visibleText(fleetAbove).startsWith(QStringLiteral("The boat was deleted.")); }));
-        EXPECT_EQ(navigator.depth(), fromFleet ? 2 : 1);
+        // From the fleet, "My fleet" went back to that fleet, past the dashboard; from a dashboard
+        // shown first, the fleet came above it and the boat's going took the dashboard under it.
+        if (fromFleet) {
+            EXPECT_EQ(fleetAbove, fleet);
+        }
+        EXPECT_EQ(navigator.depth(), 1);
         EXPECT_EQ(navigator.currentPage(), fleetAbove);
         EXPECT_EQ(rowsOf(boat), 0);
 
+        // The fleet is the first page now: there is no way back to the boat.
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fleetAbove, Qt::Key_Escape);
-        if (fromFleet) {
-            EXPECT_EQ(navigator.currentPage(), fleet);
-            EXPECT_EQ(TransientBar::visibleText(fleet), kPagesClosed);
-        } else {
-            // The fleet is the first page now: there is no way back to the boat.
-            EXPECT_EQ(navigator.currentPage(), fleetAbove);
-            EXPECT_FALSE(shown(fleetAbove, QStringLiteral("backButton")));
-        }
+        EXPECT_EQ(navigator.currentPage(), fleetAbove);
+        EXPECT_FALSE(shown(fleetAbove, QStringLiteral("backButton")));
         EXPECT_EQ(navigator.depth(), 1);
 
         EXPECT_EQ(saveExpense(boat), kBoatGone);

@@ -2,6 +2,7 @@
 #include "app/account/google_profile_menu_sheet.h"
 #include "app/boat_finances/boat_finances_screen.h"
 #include "app/boats/boat_database_scope.h"
+#include "app/boats/boat_route_names.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/community/marine_community_screen.h"
 #include "app/core/asset_bundle.h"
@@ -170,6 +171,37 @@ TEST_F(DashboardNavigationTest, TheFleetOpenedFromTheMenuHasAWayBack)
     // The root page has nowhere to go back to.
     QTest::keyClick(&navigator, Qt::Key_Escape);
     EXPECT_EQ(navigator.currentPage(), screen);
+}
+
+TEST_F(DashboardNavigationTest, MyFleetFromADashboardOpenedFromTheFleetGoesBackToThatFleet)
+{
+    const qint64 other = test::addDashboardBoat(db(), QStringLiteral("boat-b"));
+    auto& navigator = RootNavigator::instance();
+    // Made as the welcome page makes it, not through its route.
+    navigator.setRoot(new MyBoatsScreen);
+    navigator.show();
+    QWidget* fleet = navigator.currentPage();
+    // Straight from the fleet, and after the boat selector put another boat's dashboard in its place.
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched);
+        navigator.pushNamed(QLatin1String(routes::kDashboard),
+                            BoatPageArguments{m_boatId, QStringLiteral("Aura"), QStringLiteral("en")}.toMap());
+        if (switched)
+            navigator.pushReplacement(new DashboardScreen(other, QStringLiteral("Brisa"), QStringLiteral("en")));
+        auto* screen = qobject_cast<DashboardScreen*>(navigator.currentPage());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(test::waitUntil([&] { return !screen->model().loading(); }));
+        settle();
+        auto* account = screen->findChild<GoogleProfileMenuButton*>(QStringLiteral("accountMenuButton"));
+        ASSERT_TRUE(account);
+        QTest::mouseClick(account, Qt::LeftButton);
+        ModalOverlay* overlay = ModalOverlay::topmost(account);
+        ASSERT_TRUE(overlay);
+        overlay->content()->findChild<QAbstractButton*>(QStringLiteral("accountSheetEntry0"))->click();
+        ASSERT_TRUE(test::waitUntil([&] { return navigator.currentPage() == fleet; }));
+        settle();
+        EXPECT_EQ(navigator.depth(), 1);
+    }
 }
 
 TEST_F(DashboardNavigationTest, NotificationsInTheAccountMenuOpenTheNotificationSettings)

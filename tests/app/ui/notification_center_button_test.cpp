@@ -1,8 +1,10 @@
 #include "app/account/current_user.h"
 #include "app/core/app_foreground.h"
+#include "app/crew/crew_access_screen.h"
 #include "app/crew/crew_access_service.h"
 #include "app/dashboard/inbox_category_tile.h"
 #include "app/dashboard/notification_settings_screen.h"
+#include "app/store/records_notifier.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/notification_center_button.h"
 #include "app/ui/root_navigator.h"
@@ -173,7 +175,7 @@ TEST_F(NotificationCenterButtonTest, OnlyTheNewestRefreshOfTheSameAccountCounts)
     EXPECT_EQ(bell->badgeCount(), 3);
 }
 
-TEST_F(NotificationCenterButtonTest, AnsweringInTheCentreLowersTheCountWhenItCloses)
+TEST_F(NotificationCenterButtonTest, AnsweringInTheCentreLowersTheCountAtOnce)
 {
     invite(QStringLiteral("deckhand@example.com"), 1);
     signIn(QStringLiteral("deckhand@example.com"));
@@ -193,8 +195,50 @@ TEST_F(NotificationCenterButtonTest, AnsweringInTheCentreLowersTheCountWhenItClo
     ASSERT_TRUE(accept);
     QTest::mouseClick(accept, Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return crewTile->count() == QStringLiteral("0"); }));
-    EXPECT_EQ(bell->badgeCount(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return bell->badgeCount() == 0; }));
+    EXPECT_EQ(RootNavigator::instance().currentPage(), centre);
 
     RootNavigator::instance().pop();
-    EXPECT_TRUE(test::waitUntil([&] { return bell->badgeCount() == 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(bell->badgeCount(), 0);
+}
+
+TEST_F(NotificationCenterButtonTest, AnAnswerOnCrewAndAccessCountsAgainWhileThatPageIsOnTop)
+{
+    invite(QStringLiteral("deckhand@example.com"), 3);
+    signIn(QStringLiteral("deckhand@example.com"));
+    auto* bell = placeBell();
+    ASSERT_TRUE(test::waitUntil([&] { return bell->badgeCount() == 3; }));
+
+    auto* access = new CrewAccessScreen(QString(), QString());
+    RootNavigator::instance().push(access);
+    // The page shows the invitations still waiting once it has read them again.
+    const auto shownInvitations = [&] {
+        int shown = 0;
+        for (QPushButton* button : access->findChildren<QPushButton*>()) {
+            shown += button->objectName().startsWith(QLatin1String("inviteAccept")) && button->isVisibleTo(access);
+        }
+        return shown;
+    };
+    const auto answer = [&](const char* button, int left) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(test::waitUntil([&] {
+            test::fireDueTimers();
+            return !access->isBusy() && shownInvitations() == left + 1;
+        }));
+        auto* pressed = access->findChild<QPushButton*>(QLatin1String(button));
+        ASSERT_TRUE(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        EXPECT_TRUE(test::waitUntil([&] { return bell->badgeCount() == left; }));
+        EXPECT_EQ(RootNavigator::instance().currentPage(), access);
+    };
+    // Accepted or declined, what waits is one less, with no tick of the bell's timer.
+    answer("inviteAccept0", 2);
+    answer("inviteDecline0", 1);
+    // Other notices leave the count alone.
+    const int before = communityCalls();
+    RecordsNotifier::instance().announce({{QStringLiteral("crew_workspaces")}, std::nullopt, nullptr});
+    QTest::qWait(50);
+    EXPECT_EQ(communityCalls(), before);
+    EXPECT_EQ(bell->badgeCount(), 1);
 }

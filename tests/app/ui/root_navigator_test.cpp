@@ -178,6 +178,37 @@ TEST_F(RootNavigatorTest, NamedRoutesBuildTheirPagesAndUnknownNamesAreRefused)
     EXPECT_THROW(navigator.registerRoute(QStringLiteral("x"), {}), ArgumentError);
 }
 
+TEST_F(RootNavigatorTest, ReturnToGoesBackToTheNewestPageOfItsRouteUnderTheTop)
+{
+    auto& navigator = navigatorWithRoot(namedPage(QStringLiteral("root")));
+    navigator.registerRoute(QStringLiteral("fleet"),
+                            [](const QVariant&) { return namedPage(QStringLiteral("fleet")); });
+    navigator.registerRoute(QStringLiteral("boat"), [](const QVariant&) { return namedPage(QStringLiteral("boat")); });
+    // Only the top, or nothing of the route: nothing moves.
+    EXPECT_FALSE(navigator.returnTo(QStringLiteral("fleet")));
+    auto first = test::awaitInBackground(navigator.pushNamed(QStringLiteral("fleet")));
+    EXPECT_FALSE(navigator.returnTo(QStringLiteral("fleet")));
+    EXPECT_EQ(navigator.depth(), 2);
+
+    // root, fleet, boat, fleet (pushed directly: not the route's), boat, page.
+    auto boat = test::awaitInBackground(navigator.pushNamed(QStringLiteral("boat")));
+    QWidget* kept = navigator.currentPage();
+    navigator.push(namedPage(QStringLiteral("fleet")));
+    auto above = test::awaitInBackground(navigator.pushNamed(QStringLiteral("boat")));
+    navigator.push(namedPage(QStringLiteral("page")));
+    ASSERT_EQ(navigator.depth(), 6);
+
+    EXPECT_TRUE(navigator.returnTo(QStringLiteral("boat")));
+    EXPECT_EQ(navigator.depth(), 5);
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("boat"));
+    EXPECT_TRUE(navigator.returnTo(QStringLiteral("fleet")));
+    EXPECT_EQ(navigator.depth(), 2);
+    EXPECT_EQ(navigator.currentPage()->objectName(), QStringLiteral("fleet"));
+    EXPECT_NE(navigator.currentPage(), kept);
+    ASSERT_TRUE(test::waitUntil([&] { return boat->done && above->done; }));
+    EXPECT_FALSE(first->done);
+}
+
 TEST_F(RootNavigatorTest, APageIsNeverShownTwiceAndNothingIsNoPage)
 {
     QWidget* root = namedPage(QStringLiteral("root"));
