@@ -70,7 +70,7 @@ void DocumentItem::applyRecord(const Row& record)
 const std::vector<CategoryItem>& DocumentCatalogue::categories()
 {
     static const std::vector<CategoryItem> all{
-        {"documents", "Boat Documents", QString::fromUtf8("Έγγραφα Σκάφους"), "description"},
+        {"documents", "Pelorin", QString::fromUtf8("Έγγραφα Σκάφους"), "description"},
         {"life_saving", "Life Saving Equipment", QString::fromUtf8("Σωστικά Μέσα"), "health_and_safety"},
         {"flares", "Flares & Distress Signals", QString::fromUtf8("Φωτοβολίδες & Σήματα Κινδύνου"), "flare"},
         {"medical", "Medical Kit", QString::fromUtf8("Φαρμακείο"), "medical_services"},

@@ -196,7 +196,7 @@ void DocumentsSetupScreen::build()
     connect(back, &QToolButton::clicked, this,
             [this] { RootNavigator::of(this).popPage(RootNavigator::pageContaining(this)); });
     top->addWidget(back);
-    auto* title = new QLabel(pickText(m_language, "Έγγραφα σκάφους", "Boat documents"), header);
+    auto* title = new QLabel(pickText(m_language, "Έγγραφα σκάφους", "Pelorin"), header);
     title->setObjectName(QStringLiteral("documentsTitle"));
     QFont titleFont = title->font();
     titleFont.setBold(true);

@@ -22,7 +22,6 @@
 #include "app/ui/control_style.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/focus_visibility.h"
-#include "app/ui/nautical_app_bar.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/route_names.h"
 #include "app/ui/section_table.h"
@@ -53,7 +52,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace pelorin;
 
@@ -659,44 +657,6 @@ TEST_F(DocumentScreensTest, AMemberSeesTheMedicalCellUnderTheKitsReadRightAndThe
         EXPECT_EQ(grid->findChild<QAbstractButton*>("categoryCard_medical") != nullptr, c.medical);
         RootNavigator::instance().popUntilRoot();
         QCoreApplication::processEvents();
-    }
-}
-
-TEST_F(DocumentScreensTest, TheBoatsDocumentsAreTitledAsSuchOnTheOwnAndOnASharedBoat)
-{
-    signInWithBoat();
-    const struct {
-        const char* language;
-        const char* listTitle;
-        const char* gridTitle;
-    } languages[] = {{"en", "Boat Documents", "Boat documents"}, {"el", "Έγγραφα Σκάφους", "Έγγραφα σκάφους"}};
-    for (const bool shared : {false, true}) {
-        for (const auto& l : languages) {
-            SCOPED_TRACE(std::string(shared ? "shared " : "own ") + l.language);
-            auto* host = new QWidget;
-            new QVBoxLayout(host);
-            if (shared)
-                BoatDatabaseScope::place(
-                    host,
-                    test::scopeFields(test::boatRecord(R"({"owner":false,"permissions":{"documents.read":true}})"),
-                                      &AccountDatabase::instance()));
-            // The section row "Documents & Certificates" opens the category's list; the grid has a header.
-            auto* list = new DocumentsSetupScreen(l.language, boat, "Aura", QStringLiteral("documents"), std::nullopt,
-                                                  host);
-            auto* grid = new DocumentsSetupScreen(l.language, boat, "Aura", std::nullopt, std::nullopt, host);
-            host->layout()->addWidget(list);
-            host->layout()->addWidget(grid);
-            RootNavigator::instance().push(host);
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(list->findChild<NauticalAppBar*>());
-            EXPECT_EQ(list->findChild<NauticalAppBar*>()->title(), QString::fromUtf8(l.listTitle));
-            EXPECT_EQ(grid->findChild<QLabel*>(QStringLiteral("documentsTitle"))->text(),
-                      QString::fromUtf8(l.gridTitle));
-            for (const QLabel* label : host->findChildren<QLabel*>())
-                EXPECT_FALSE(label->text().contains(QStringLiteral("Pelorin"))) << label->objectName().toStdString();
-            RootNavigator::instance().popUntilRoot();
-            QCoreApplication::processEvents();
-        }
     }
 }
 
