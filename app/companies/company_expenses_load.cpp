@@ -19,12 +19,17 @@ namespace {
     throw FormatError(QStringLiteral("Invalid amount: ") + column);
 }
 
-qint64 companyLoadCents(const Row& row, const QString& column)
+qint64 companyLoadCents(const SqlValue& value, const QString& column)
 {
-    const qint64 cents = BoatFinancesMoney::cents(row, column);
+    const qint64 cents = BoatFinancesMoney::cents(value, column);
     if (cents < 0)
         companyLoadInvalid(column);
     return cents;
+}
+
+qint64 companyLoadCents(RowColumn& column, const Row& row)
+{
+    return companyLoadCents(column.of(row), column.name());
 }
 
 qint64 companyLoadAdd(qint64 total, qint64 amount, const QString& column)
@@ -32,12 +37,6 @@ qint64 companyLoadAdd(qint64 total, qint64 amount, const QString& column)
     if (__builtin_add_overflow(total, amount, &total))
         companyLoadInvalid(column);
     return total;
-}
-
-QString companyLoadText(const Row& row, const QString& column)
-{
-    const SqlValue& value = row.value(column);
-    return value.isNull() ? QString() : value.toText();
 }
 
 } // namespace
@@ -89,24 +88,31 @@ CompanyOverviewData CompanyExpensesLoad::build(Rows expensesInScope, int unassig
     CompanyOverviewData data;
     data.unassignedCount = unassignedCount;
     data.paidByExpense.reserve(qsizetype(expensesInScope.size()));
+    RowColumn paymentExpense(QStringLiteral("expense_uuid"));
+    RowColumn paymentAmount(amountColumn);
     for (const Row& payment : activePayments) {
-        qint64& paid = data.paidByExpense[companyLoadText(payment, QStringLiteral("expense_uuid"))];
-        paid = companyLoadAdd(paid, companyLoadCents(payment, amountColumn), amountColumn);
+        const SqlValue& expense = paymentExpense.of(payment);
+        qint64& paid = data.paidByExpense[expense.isNull() ? QString() : expense.toText()];
+        paid = companyLoadAdd(paid, companyLoadCents(paymentAmount, payment), amountColumn);
     }
     data.expenses.reserve(expensesInScope.size());
+    CompanyOverviewExpenseColumns columns;
     for (Row& row : expensesInScope) {
-        const CompanyOverviewExpense& expense = data.expenses.emplace_back(std::move(row));
-        data.total = companyLoadAdd(data.total, companyLoadCents(expense, amountColumn), amountColumn);
+        const CompanyOverviewExpense& expense = data.expenses.emplace_back(std::move(row), columns);
+        data.total = companyLoadAdd(data.total, companyLoadCents(columns.amount, expense), amountColumn);
         data.paid = companyLoadAdd(data.paid, CompanyExpenseOverview::paidOf(data, expense), amountColumn);
     }
     // Every filtered sum is part of these, so none of the overview's figures can overflow.
     qint64 vehicleCharged = 0;
     qint64 vehiclePaid = 0;
+    RowColumn vehicleCompany(QStringLiteral("company_id"));
+    RowColumn vehicleAmount(amountColumn);
+    RowColumn vehiclePaidPart(paidColumn);
     for (const Row& row : vehicleRows) {
-        if (!companyId || row.value(QStringLiteral("company_id")).toInt() != *companyId)
+        if (!companyId || vehicleCompany.of(row).toInt() != *companyId)
             continue;
-        vehicleCharged = companyLoadAdd(vehicleCharged, companyLoadCents(row, amountColumn), amountColumn);
-        vehiclePaid = companyLoadAdd(vehiclePaid, companyLoadCents(row, paidColumn), paidColumn);
+        vehicleCharged = companyLoadAdd(vehicleCharged, companyLoadCents(vehicleAmount, row), amountColumn);
+        vehiclePaid = companyLoadAdd(vehiclePaid, companyLoadCents(vehiclePaidPart, row), paidColumn);
         data.vehicleExpenses.push_back(row);
     }
     companyLoadAdd(data.total, vehicleCharged, amountColumn);
