@@ -71,6 +71,11 @@ QString overviewText(const SqlValue& value)
     return value.isNull() ? QString() : value.toText();
 }
 
+int overviewGroup(const QString& code)
+{
+    return int(CompanyExpenseCategoryInfo::groupCodes().indexOf(CompanyExpenseCategoryInfo::groupCode(code)));
+}
+
 QString overviewCode(const Row& row)
 {
     return overviewText(row.value(QStringLiteral("category_code")));
@@ -121,8 +126,21 @@ CompanyOverviewExpense::CompanyOverviewExpense(Row row, CompanyOverviewExpenseCo
 void CompanyOverviewExpense::read(CompanyOverviewExpenseColumns& columns)
 {
     uuid = overviewText(columns.uuid.of(*this));
-    code = overviewText(columns.code.of(*this));
-    group = int(CompanyExpenseCategoryInfo::groupCodes().indexOf(CompanyExpenseCategoryInfo::groupCode(code)));
+    const SqlValue& storedCode = columns.code.of(*this);
+    const std::optional<QByteArrayView> codeBytes = storedCode.utf8IfHeld();
+    if (!codeBytes) {
+        code = overviewText(storedCode);
+        group = overviewGroup(code);
+    } else {
+        // Looked up without a copy of the bytes; only a code not met before is kept.
+        auto known = columns.codes.constFind(QByteArray::fromRawData(codeBytes->data(), codeBytes->size()));
+        if (known == columns.codes.cend()) {
+            const QString text = QString::fromUtf8(*codeBytes);
+            known = columns.codes.insert(codeBytes->toByteArray(), {text, overviewGroup(text)});
+        }
+        code = known->code;
+        group = known->group;
+    }
     amount = columns.amount.of(*this).toInt();
     overviewDateParts(columns.date.of(*this), leadingYear, year, month);
 }

@@ -9,12 +9,19 @@
 
 namespace pelorin {
 
-// The columns an expense is typed from, looked up once for all the rows of one result.
+// What typing the expenses of one result shares: the columns, looked up once, and the category
+// codes met so far with their groups, so a code's text is made once for all its rows.
 struct CompanyOverviewExpenseColumns {
+    struct Code {
+        QString code;
+        int group = 0;
+    };
+
     RowColumn uuid{QStringLiteral("uuid")};
     RowColumn date{QStringLiteral("expense_date")};
     RowColumn code{QStringLiteral("category_code")};
     RowColumn amount{QStringLiteral("amount_cents")};
+    QHash<QByteArray, Code> codes; // by the code's stored bytes
 };
 
 // An expense row with the columns the overview reads, typed once as the row is kept. The row

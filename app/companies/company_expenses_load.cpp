@@ -72,33 +72,41 @@ QCoro::Task<CompanyOverviewData> CompanyExpensesLoad::overview(std::optional<qin
         Rows expenses = CompanyExpenseAssignmentStore::expensesInScope(db, companyId);
         const int unassigned = companyId ? CompanyExpenseAssignmentStore::unassignedCount(db) : int(expenses.size());
         Rows categoryRows = CompanyCategoryStore::all(db);
-        const Rows payments = CompanyLedgerStore::activePayments(db);
         const Rows vehicleRows = CompanyVehicleExpenses::load(db);
+        const auto payments = [&db](const PaymentVisit& visit) { CompanyLedgerStore::eachActivePayment(db, visit); };
         return build(std::move(expenses), unassigned, std::move(categoryRows), payments, vehicleRows, companyId);
     });
     co_return co_await std::move(reading);
 }
 
 CompanyOverviewData CompanyExpensesLoad::build(Rows expensesInScope, int unassignedCount, Rows categoryRows,
-                                               const Rows& activePayments, const Rows& vehicleRows,
-                                               std::optional<qint64> companyId)
+                                               const std::function<void(const PaymentVisit&)>& activePayments,
+                                               const Rows& vehicleRows, std::optional<qint64> companyId)
 {
     const QString amountColumn = QStringLiteral("amount_cents");
     const QString paidColumn = QStringLiteral("paid_cents");
     CompanyOverviewData data;
     data.unassignedCount = unassignedCount;
-    data.paidByExpense.reserve(qsizetype(expensesInScope.size()));
-    RowColumn paymentExpense(QStringLiteral("expense_uuid"));
-    RowColumn paymentAmount(amountColumn);
-    for (const Row& payment : activePayments) {
-        const SqlValue& expense = paymentExpense.of(payment);
-        qint64& paid = data.paidByExpense[expense.isNull() ? QString() : expense.toText()];
-        paid = companyLoadAdd(paid, companyLoadCents(paymentAmount, payment), amountColumn);
-    }
     data.expenses.reserve(expensesInScope.size());
     CompanyOverviewExpenseColumns columns;
-    for (Row& row : expensesInScope) {
-        const CompanyOverviewExpense& expense = data.expenses.emplace_back(std::move(row), columns);
+    for (Row& row : expensesInScope)
+        data.expenses.emplace_back(std::move(row), columns);
+    // A payment finds its expense's key by the bytes it holds, so no text is made for it; a
+    // payment of an expense out of scope (or of a uuid not held as bytes) makes its own.
+    QHash<QByteArrayView, const QString*> keys;
+    keys.reserve(qsizetype(data.expenses.size()));
+    for (const CompanyOverviewExpense& expense : data.expenses) {
+        if (const std::optional<QByteArrayView> bytes = columns.uuid.of(expense).utf8IfHeld())
+            keys.insert(*bytes, &expense.uuid);
+    }
+    data.paidByExpense.reserve(qsizetype(data.expenses.size()));
+    activePayments([&](const SqlValue& expense, const SqlValue& amount) {
+        const std::optional<QByteArrayView> bytes = expense.utf8IfHeld();
+        const QString* key = bytes ? keys.value(*bytes, nullptr) : nullptr;
+        qint64& paid = data.paidByExpense[key ? *key : expense.isNull() ? QString() : expense.toText()];
+        paid = companyLoadAdd(paid, companyLoadCents(amount, amountColumn), amountColumn);
+    });
+    for (const CompanyOverviewExpense& expense : data.expenses) {
         data.total = companyLoadAdd(data.total, companyLoadCents(columns.amount, expense), amountColumn);
         data.paid = companyLoadAdd(data.paid, CompanyExpenseOverview::paidOf(data, expense), amountColumn);
     }
