@@ -110,6 +110,35 @@ private:
     int m_month;
 };
 
+// The payment filter, resolved once for every row it is checked against.
+enum class OverviewStatusFilter { All, Paid, Partial, Unpaid };
+
+OverviewStatusFilter overviewStatusFilter(const QString& status)
+{
+    if (status == QLatin1String("paid"))
+        return OverviewStatusFilter::Paid;
+    if (status == QLatin1String("partial"))
+        return OverviewStatusFilter::Partial;
+    if (status == QLatin1String("unpaid"))
+        return OverviewStatusFilter::Unpaid;
+    return OverviewStatusFilter::All;
+}
+
+bool overviewStatusPasses(OverviewStatusFilter filter, qint64 amount, qint64 paid)
+{
+    switch (filter) {
+    case OverviewStatusFilter::Paid:
+        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Paid;
+    case OverviewStatusFilter::Partial:
+        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Partial;
+    case OverviewStatusFilter::Unpaid:
+        return paid == 0;
+    case OverviewStatusFilter::All:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 CompanyOverviewExpense::CompanyOverviewExpense(Row row) : Row(std::move(row))
@@ -176,13 +205,7 @@ qint64 CompanyExpenseOverview::paidOf(const CompanyOverviewData& data, const Com
 
 bool CompanyExpenseOverview::statusPasses(const QString& status, qint64 amount, qint64 paid)
 {
-    if (status == QLatin1String("paid"))
-        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Paid;
-    if (status == QLatin1String("partial"))
-        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Partial;
-    if (status == QLatin1String("unpaid"))
-        return paid == 0;
-    return true;
+    return overviewStatusPasses(overviewStatusFilter(status), amount, paid);
 }
 
 CompanyPaymentStatus CompanyExpenseOverview::status(qint64 amount, qint64 paid)
@@ -287,13 +310,14 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
     const OverviewDateFilter dateFilter(view.effective);
     const bool anyCategory = view.effective.category == kOverviewAll;
     const qsizetype chosenGroup = groupCodes.indexOf(view.effective.category);
+    const OverviewStatusFilter statusFilter = overviewStatusFilter(view.effective.status);
     for (const CompanyOverviewExpense& expense : data.expenses) {
         if (!dateFilter.passes(expense.leadingYear, expense.month))
             continue;
         if (!anyCategory && expense.group != chosenGroup)
             continue;
         const qint64 paid = paidOf(data, expense);
-        if (!statusPasses(view.effective.status, expense.amount, paid))
+        if (!overviewStatusPasses(statusFilter, expense.amount, paid))
             continue;
         view.expenses.push_back(&expense);
         view.totals.companyCharged += expense.amount;

@@ -10,6 +10,8 @@
 #include "app/store/account_database.h"
 #include "app/store/database.h"
 
+#include <algorithm>
+
 namespace pelorin {
 
 namespace {
@@ -91,21 +93,32 @@ CompanyOverviewData CompanyExpensesLoad::build(Rows expensesInScope, int unassig
     CompanyOverviewExpenseColumns columns;
     for (Row& row : expensesInScope)
         data.expenses.emplace_back(std::move(row), columns);
-    // A payment finds its expense's key by the bytes it holds, so no text is made for it; a
-    // payment of an expense out of scope (or of a uuid not held as bytes) makes its own.
-    QHash<QByteArrayView, const QString*> keys;
-    keys.reserve(qsizetype(data.expenses.size()));
-    for (const CompanyOverviewExpense& expense : data.expenses) {
-        if (const std::optional<QByteArrayView> bytes = columns.uuid.of(expense).utf8IfHeld())
-            keys.insert(*bytes, &expense.uuid);
+    // A payment finds its expense by the bytes it holds and adds to a sum of its own, so neither a
+    // text nor a key is made per payment; a payment of an expense out of scope (or of a uuid not
+    // held as bytes) is summed under its own uuid at once.
+    QHash<QByteArrayView, size_t> positions;
+    positions.reserve(qsizetype(data.expenses.size()));
+    for (size_t i = 0; i < data.expenses.size(); ++i) {
+        if (const std::optional<QByteArrayView> bytes = columns.uuid.of(data.expenses[i]).utf8IfHeld())
+            positions.insert(*bytes, i);
     }
+    constexpr qint64 kNoPayment = -1; // the sums of amounts at least 0 never are
+    std::vector<qint64> paidInScope(data.expenses.size(), kNoPayment);
     data.paidByExpense.reserve(qsizetype(data.expenses.size()));
     activePayments([&](const SqlValue& expense, const SqlValue& amount) {
+        const qint64 cents = companyLoadCents(amount, amountColumn);
         const std::optional<QByteArrayView> bytes = expense.utf8IfHeld();
-        const QString* key = bytes ? keys.value(*bytes, nullptr) : nullptr;
-        qint64& paid = data.paidByExpense[key ? *key : expense.isNull() ? QString() : expense.toText()];
-        paid = companyLoadAdd(paid, companyLoadCents(amount, amountColumn), amountColumn);
+        const auto found = bytes ? positions.constFind(*bytes) : positions.cend();
+        qint64& paid = found != positions.cend() ? paidInScope[*found]
+                                                 : data.paidByExpense[expense.isNull() ? QString() : expense.toText()];
+        paid = companyLoadAdd(std::max<qint64>(paid, 0), cents, amountColumn);
     });
+    for (size_t i = 0; i < data.expenses.size(); ++i) {
+        if (paidInScope[i] == kNoPayment)
+            continue;
+        qint64& paid = data.paidByExpense[data.expenses[i].uuid];
+        paid = companyLoadAdd(paid, paidInScope[i], amountColumn);
+    }
     for (const CompanyOverviewExpense& expense : data.expenses) {
         data.total = companyLoadAdd(data.total, companyLoadCents(columns.amount, expense), amountColumn);
         data.paid = companyLoadAdd(data.paid, CompanyExpenseOverview::paidOf(data, expense), amountColumn);
