@@ -11,6 +11,7 @@
 #include "app/store/database.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelorin {
 
@@ -95,22 +96,39 @@ CompanyOverviewData CompanyExpensesLoad::build(Rows expensesInScope, int unassig
         data.expenses.emplace_back(std::move(row), columns);
     // A payment finds its expense by the bytes it holds and adds to a sum of its own, so neither a
     // text nor a key is made per payment; a payment of an expense out of scope (or of a uuid not
-    // held as bytes) is summed under its own uuid at once.
-    QHash<QByteArrayView, size_t> positions;
+    // held as bytes) is summed under its own uuid at once. Expenses are found by the hash of their
+    // uuid's bytes, so a lookup compares numbers and reads the bytes of the one expense it finds;
+    // two uuids of one hash (never met in practice) both go the slow way.
+    constexpr size_t kSharedHash = std::numeric_limits<size_t>::max();
+    const size_t seed = QHashSeed::globalSeed();
+    QHash<size_t, size_t> positions;
     positions.reserve(qsizetype(data.expenses.size()));
     for (size_t i = 0; i < data.expenses.size(); ++i) {
-        if (const std::optional<QByteArrayView> bytes = columns.uuid.of(data.expenses[i]).utf8IfHeld())
-            positions.insert(*bytes, i);
+        const std::optional<QByteArrayView> bytes = columns.uuid.of(data.expenses[i]).utf8IfHeld();
+        if (!bytes)
+            continue;
+        const auto found = positions.find(qHash(*bytes, seed));
+        if (found == positions.end())
+            positions.insert(qHash(*bytes, seed), i);
+        else if (found.value() != kSharedHash)
+            found.value() = columns.uuid.of(data.expenses[found.value()]).utf8IfHeld() == bytes ? i : kSharedHash;
     }
+    const auto expenseOf = [&](QByteArrayView bytes) -> std::optional<size_t> {
+        const auto found = positions.constFind(qHash(bytes, seed));
+        if (found == positions.cend() || found.value() == kSharedHash
+            || columns.uuid.of(data.expenses[found.value()]).utf8IfHeld() != bytes)
+            return std::nullopt;
+        return found.value();
+    };
     constexpr qint64 kNoPayment = -1; // the sums of amounts at least 0 never are
     std::vector<qint64> paidInScope(data.expenses.size(), kNoPayment);
     data.paidByExpense.reserve(qsizetype(data.expenses.size()));
     activePayments([&](const SqlValue& expense, const SqlValue& amount) {
         const qint64 cents = companyLoadCents(amount, amountColumn);
         const std::optional<QByteArrayView> bytes = expense.utf8IfHeld();
-        const auto found = bytes ? positions.constFind(*bytes) : positions.cend();
-        qint64& paid = found != positions.cend() ? paidInScope[*found]
-                                                 : data.paidByExpense[expense.isNull() ? QString() : expense.toText()];
+        const std::optional<size_t> position = bytes ? expenseOf(*bytes) : std::nullopt;
+        qint64& paid = position ? paidInScope[*position]
+                                : data.paidByExpense[expense.isNull() ? QString() : expense.toText()];
         paid = companyLoadAdd(std::max<qint64>(paid, 0), cents, amountColumn);
     });
     for (size_t i = 0; i < data.expenses.size(); ++i) {
