@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/read_heap.h"
 #include "app/core/row.h"
 
 #include <QHash>
@@ -60,7 +61,9 @@ struct CompanyOverviewVehicleCost : Row {
 
 // What the company expenses screen loaded for one company (or for the expenses of no company).
 struct CompanyOverviewData {
-    std::vector<CompanyOverviewExpense> expenses; // in scope, newest first
+    // In scope, newest first. A company's thousands fill blocks of huge pages where the system
+    // has them, so filling them faults a few pages in rather than hundreds.
+    std::vector<CompanyOverviewExpense, ReadBlockAllocator<CompanyOverviewExpense>> expenses;
     std::vector<CompanyOverviewVehicleCost> vehicleExpenses; // the company's vehicle cost rows
     Rows categoryRows; // every category row, by Greek name
     QHash<QString, qint64> paidByExpense; // expense uuid to its active payments
