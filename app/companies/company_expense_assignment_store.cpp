@@ -19,12 +19,15 @@ QHash<QString, qint64> CompanyExpenseAssignmentStore::all(Database& db)
 Rows CompanyExpenseAssignmentStore::expensesInScope(Database& db, std::optional<qint64> companyId)
 {
     // The database joins on the assignment's key, so no expense-to-company map is built per load.
+    // Only the shown columns are kept: a company's thousands of rows hold nothing else.
     if (companyId)
-        return db.query(QStringLiteral("SELECT e.* FROM company_expenses e JOIN company_expense_assignments a "
+        return db.query(QStringLiteral("SELECT e.uuid, e.category_code, e.subcategory_code, e.title, e.expense_date, "
+                                       "e.amount_cents FROM company_expenses e JOIN company_expense_assignments a "
                                        "ON a.expense_uuid = e.uuid WHERE a.company_id = ? "
                                        "ORDER BY e.expense_date DESC, e.id DESC"),
                         {*companyId});
-    return db.query(QStringLiteral("SELECT e.* FROM company_expenses e WHERE NOT EXISTS "
+    return db.query(QStringLiteral("SELECT e.uuid, e.category_code, e.subcategory_code, e.title, e.expense_date, "
+                                   "e.amount_cents FROM company_expenses e WHERE NOT EXISTS "
                                    "(SELECT 1 FROM company_expense_assignments a WHERE a.expense_uuid = e.uuid) "
                                    "ORDER BY e.expense_date DESC, e.id DESC"));
 }

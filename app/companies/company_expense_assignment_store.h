@@ -21,7 +21,9 @@ public:
     static QHash<QString, qint64> all(Database& db);
     // Every assignment row as stored.
     static Rows rows(Database& db);
-    // The expenses of the company, or of no company, newest expense date first, then newest row.
+    // The expenses of the company, or of no company, newest expense date first, then newest row,
+    // with the columns the overview shows and sums: uuid, category_code, subcategory_code, title,
+    // expense_date and amount_cents.
     static Rows expensesInScope(Database& db, std::optional<qint64> companyId);
     // How many expenses belong to no company.
     static int unassignedCount(Database& db);

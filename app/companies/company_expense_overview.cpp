@@ -13,54 +13,72 @@ namespace {
 const QString kOverviewAll = QStringLiteral("all");
 const QString kOverviewVehicles = QStringLiteral("vehicle_expenses");
 
-bool overviewDigits(const QString& text, int from, int count)
+char16_t overviewUnit(const QString& text, qsizetype i)
+{
+    return text.at(i).unicode();
+}
+
+// A text's leading characters are ASCII where these look, so its bytes stand at the same places.
+char16_t overviewUnit(QByteArrayView text, qsizetype i)
+{
+    return uchar(text.at(i));
+}
+
+template <typename Text> bool overviewDigits(const Text& text, int from, int count)
 {
     for (int i = from; i < from + count; ++i) {
-        if (!text.at(i).isDigit() || text.at(i).unicode() > '9')
+        const char16_t unit = overviewUnit(text, i);
+        if (unit < '0' || unit > '9')
             return false;
     }
     return true;
 }
 
-// Four digits, a hyphen and two digits.
-bool overviewHasMonth(const QString& date)
+template <typename Text> int overviewNumber(const Text& text, int from, int count)
 {
-    return date.size() >= 7 && overviewDigits(date, 0, 4) && date.at(4) == QLatin1Char('-')
-        && overviewDigits(date, 5, 2);
+    int value = 0;
+    for (int i = from; i < from + count; ++i)
+        value = value * 10 + (overviewUnit(text, i) - '0');
+    return value;
 }
 
-// A month followed by a hyphen and two digits.
-bool overviewHasDay(const QString& date)
+// The year the year filter matches (four digits and a hyphen), the year of a date that begins
+// with a day and the month of one that begins with a month, as numbers: the options are made
+// from them and the filters compare them without cutting a text per row.
+template <typename Text> void overviewDateParts(const Text& date, int& leadingYear, int& year, int& month)
 {
-    return date.size() >= 10 && overviewHasMonth(date) && date.at(7) == QLatin1Char('-') && overviewDigits(date, 8, 2);
+    if (date.size() < 5 || !overviewDigits(date, 0, 4) || overviewUnit(date, 4) != '-')
+        return;
+    leadingYear = overviewNumber(date, 0, 4);
+    if (date.size() < 7 || !overviewDigits(date, 5, 2))
+        return;
+    month = leadingYear * 100 + overviewNumber(date, 5, 2);
+    if (date.size() >= 10 && overviewUnit(date, 7) == '-' && overviewDigits(date, 8, 2))
+        year = leadingYear;
 }
 
-QString overviewText(const Row& row, const QString& column)
+// Read where the value holds its bytes, so no text is made for it.
+void overviewDateParts(const SqlValue& date, int& leadingYear, int& year, int& month)
 {
-    const SqlValue& value = row.value(column);
+    if (const std::optional<QByteArrayView> bytes = date.utf8IfHeld())
+        overviewDateParts(*bytes, leadingYear, year, month);
+    else if (!date.isNull())
+        overviewDateParts(date.toText(), leadingYear, year, month);
+}
+
+QString overviewText(const SqlValue& value)
+{
     return value.isNull() ? QString() : value.toText();
+}
+
+int overviewGroup(const QString& code)
+{
+    return int(CompanyExpenseCategoryInfo::groupCodes().indexOf(CompanyExpenseCategoryInfo::groupCode(code)));
 }
 
 QString overviewCode(const Row& row)
 {
-    return overviewText(row, QStringLiteral("category_code"));
-}
-
-// The year of a date that begins with a day and the month of one that begins with a month, as
-// numbers: the options are made from them without cutting a text per row.
-void overviewDateParts(const QString& date, int& year, int& month)
-{
-    if (!overviewHasMonth(date))
-        return;
-    const auto digits = [&date](int from, int count) {
-        int value = 0;
-        for (int i = from; i < from + count; ++i)
-            value = value * 10 + (date.at(i).unicode() - '0');
-        return value;
-    };
-    month = digits(0, 4) * 100 + digits(5, 2);
-    if (overviewHasDay(date))
-        year = month / 100;
+    return overviewText(row.value(QStringLiteral("category_code")));
 }
 
 QStringList overviewDescending(const QSet<QString>& values)
@@ -70,43 +88,98 @@ QStringList overviewDescending(const QSet<QString>& values)
     return list;
 }
 
-// The chosen year and month as date prefixes, made once for every row they are checked against.
+// The chosen year and month as numbers, made once for every row they are checked against. The
+// options they come from are four-digit years and months of such years.
 class OverviewDateFilter {
 public:
     explicit OverviewDateFilter(const CompanyOverviewFilters& effective)
         : m_anyYear(effective.year == kOverviewAll), m_anyMonth(effective.month == kOverviewAll),
-          m_year(effective.year + QLatin1Char('-')), m_month(effective.month)
+          m_year(m_anyYear ? -1 : effective.year.toInt()),
+          m_month(m_anyMonth ? -1 : effective.month.left(4).toInt() * 100 + effective.month.mid(5).toInt())
     {
     }
-    bool passes(const QString& date) const
+    bool passes(int leadingYear, int month) const
     {
-        return (m_anyYear || date.startsWith(m_year)) && (m_anyMonth || date.startsWith(m_month));
+        return (m_anyYear || leadingYear == m_year) && (m_anyMonth || month == m_month);
     }
 
 private:
     bool m_anyYear;
     bool m_anyMonth;
-    QString m_year;
-    QString m_month;
+    int m_year;
+    int m_month;
 };
+
+// The payment filter, resolved once for every row it is checked against.
+enum class OverviewStatusFilter { All, Paid, Partial, Unpaid };
+
+OverviewStatusFilter overviewStatusFilter(const QString& status)
+{
+    if (status == QLatin1String("paid"))
+        return OverviewStatusFilter::Paid;
+    if (status == QLatin1String("partial"))
+        return OverviewStatusFilter::Partial;
+    if (status == QLatin1String("unpaid"))
+        return OverviewStatusFilter::Unpaid;
+    return OverviewStatusFilter::All;
+}
+
+bool overviewStatusPasses(OverviewStatusFilter filter, qint64 amount, qint64 paid)
+{
+    switch (filter) {
+    case OverviewStatusFilter::Paid:
+        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Paid;
+    case OverviewStatusFilter::Partial:
+        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Partial;
+    case OverviewStatusFilter::Unpaid:
+        return paid == 0;
+    case OverviewStatusFilter::All:
+        break;
+    }
+    return true;
+}
 
 } // namespace
 
-CompanyOverviewExpense::CompanyOverviewExpense(Row row)
-    : Row(std::move(row)), uuid(overviewText(*this, QStringLiteral("uuid"))),
-      date(overviewText(*this, QStringLiteral("expense_date"))), code(overviewCode(*this)),
-      group(int(CompanyExpenseCategoryInfo::groupCodes().indexOf(CompanyExpenseCategoryInfo::groupCode(code)))),
-      amount(value(QStringLiteral("amount_cents")).toInt())
+CompanyOverviewExpense::CompanyOverviewExpense(Row row) : Row(std::move(row))
 {
-    overviewDateParts(date, year, month);
+    CompanyOverviewExpenseColumns columns;
+    read(columns);
+}
+
+CompanyOverviewExpense::CompanyOverviewExpense(Row row, CompanyOverviewExpenseColumns& columns) : Row(std::move(row))
+{
+    read(columns);
+}
+
+void CompanyOverviewExpense::read(CompanyOverviewExpenseColumns& columns)
+{
+    uuid = overviewText(columns.uuid.of(*this));
+    const SqlValue& storedCode = columns.code.of(*this);
+    const std::optional<QByteArrayView> codeBytes = storedCode.utf8IfHeld();
+    if (!codeBytes) {
+        code = overviewText(storedCode);
+        group = overviewGroup(code);
+    } else {
+        // Looked up without a copy of the bytes; only a code not met before is kept.
+        auto known = columns.codes.constFind(QByteArray::fromRawData(codeBytes->data(), codeBytes->size()));
+        if (known == columns.codes.cend()) {
+            const QString text = QString::fromUtf8(*codeBytes);
+            known = columns.codes.insert(codeBytes->toByteArray(), {text, overviewGroup(text)});
+        }
+        code = known->code;
+        group = known->group;
+    }
+    amount = columns.amount.of(*this).toInt();
+    overviewDateParts(columns.date.of(*this), leadingYear, year, month);
 }
 
 CompanyOverviewVehicleCost::CompanyOverviewVehicleCost(Row row)
     : Row(std::move(row)), title(value(QStringLiteral("title")).toText()),
-      date(overviewText(*this, QStringLiteral("expense_date"))), amount(value(QStringLiteral("amount_cents")).toInt()),
+      date(overviewText(value(QStringLiteral("expense_date")))), amount(value(QStringLiteral("amount_cents")).toInt()),
       paid(value(QStringLiteral("paid_cents")).toInt())
 {
-    overviewDateParts(date, year, month);
+    overviewDateParts(date, leadingYear, year, month);
 }
 
 std::vector<const Row*> CompanyOverview::expensesOf(const QString& group) const
@@ -132,13 +205,7 @@ qint64 CompanyExpenseOverview::paidOf(const CompanyOverviewData& data, const Com
 
 bool CompanyExpenseOverview::statusPasses(const QString& status, qint64 amount, qint64 paid)
 {
-    if (status == QLatin1String("paid"))
-        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Paid;
-    if (status == QLatin1String("partial"))
-        return CompanyExpenseOverview::status(amount, paid) == CompanyPaymentStatus::Partial;
-    if (status == QLatin1String("unpaid"))
-        return paid == 0;
-    return true;
+    return overviewStatusPasses(overviewStatusFilter(status), amount, paid);
 }
 
 CompanyPaymentStatus CompanyExpenseOverview::status(qint64 amount, qint64 paid)
@@ -243,13 +310,14 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
     const OverviewDateFilter dateFilter(view.effective);
     const bool anyCategory = view.effective.category == kOverviewAll;
     const qsizetype chosenGroup = groupCodes.indexOf(view.effective.category);
+    const OverviewStatusFilter statusFilter = overviewStatusFilter(view.effective.status);
     for (const CompanyOverviewExpense& expense : data.expenses) {
-        if (!dateFilter.passes(expense.date))
+        if (!dateFilter.passes(expense.leadingYear, expense.month))
             continue;
         if (!anyCategory && expense.group != chosenGroup)
             continue;
         const qint64 paid = paidOf(data, expense);
-        if (!statusPasses(view.effective.status, expense.amount, paid))
+        if (!overviewStatusPasses(statusFilter, expense.amount, paid))
             continue;
         view.expenses.push_back(&expense);
         view.totals.companyCharged += expense.amount;
@@ -264,7 +332,7 @@ CompanyOverview CompanyExpenseOverview::derive(const CompanyOverviewData& data, 
     view.vehicleTile = vehiclesPass;
     for (size_t i = 0; vehiclesPass && i < data.vehicleExpenses.size(); ++i) {
         const CompanyOverviewVehicleCost& cost = data.vehicleExpenses[i];
-        if (!dateFilter.passes(cost.date))
+        if (!dateFilter.passes(cost.leadingYear, cost.month))
             continue;
         view.vehicleRows.push_back(&cost);
         view.totals.vehicleCharged += cost.amount;

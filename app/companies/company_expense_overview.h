@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/read_heap.h"
 #include "app/core/row.h"
 
 #include <QHash>
@@ -9,19 +10,40 @@
 
 namespace pelorin {
 
+// What typing the expenses of one result shares: the columns, looked up once, and the category
+// codes met so far with their groups, so a code's text is made once for all its rows.
+struct CompanyOverviewExpenseColumns {
+    struct Code {
+        QString code;
+        int group = 0;
+    };
+
+    RowColumn uuid{QStringLiteral("uuid")};
+    RowColumn date{QStringLiteral("expense_date")};
+    RowColumn code{QStringLiteral("category_code")};
+    RowColumn amount{QStringLiteral("amount_cents")};
+    QHash<QByteArray, Code> codes; // by the code's stored bytes
+};
+
 // An expense row with the columns the overview reads, typed once as the row is kept. The row
 // stays for what shows it whole (a tile, a report line).
 struct CompanyOverviewExpense : Row {
     // Implicit: a list of rows is kept as a list of expenses.
     CompanyOverviewExpense(Row row);
+    CompanyOverviewExpense(Row row, CompanyOverviewExpenseColumns& columns);
 
     QString uuid; // empty when NULL
-    QString date; // expense_date, empty when NULL
     QString code; // category_code, empty when NULL
     int group = 0; // the code's group, as its place in CompanyExpenseCategoryInfo::groupCodes()
     qint64 amount = 0; // amount_cents
+    // Of expense_date: what the year filter matches, the first four digits of a date that
+    // begins with them and a hyphen: 2025 of "2025-x"; -1 otherwise.
+    int leadingYear = -1;
     int year = -1; // of a date that begins with a day: 2025 of "2025-03-01"; -1 otherwise
     int month = -1; // of a date that begins with a month: 202503 of "2025-03"; -1 otherwise
+
+private:
+    void read(CompanyOverviewExpenseColumns& columns);
 };
 
 // A vehicle cost row (CompanyVehicleExpenses) with its date and money typed once.
@@ -32,13 +54,16 @@ struct CompanyOverviewVehicleCost : Row {
     QString date;
     qint64 amount = 0; // amount_cents
     qint64 paid = 0; // paid_cents
+    int leadingYear = -1; // as CompanyOverviewExpense's
     int year = -1;
     int month = -1;
 };
 
 // What the company expenses screen loaded for one company (or for the expenses of no company).
 struct CompanyOverviewData {
-    std::vector<CompanyOverviewExpense> expenses; // in scope, newest first
+    // In scope, newest first. A company's thousands fill blocks of huge pages where the system
+    // has them, so filling them faults a few pages in rather than hundreds.
+    std::vector<CompanyOverviewExpense, ReadBlockAllocator<CompanyOverviewExpense>> expenses;
     std::vector<CompanyOverviewVehicleCost> vehicleExpenses; // the company's vehicle cost rows
     Rows categoryRows; // every category row, by Greek name
     QHash<QString, qint64> paidByExpense; // expense uuid to its active payments

@@ -4,6 +4,7 @@
 #include "app/companies/company_category_store.h"
 #include "app/companies/company_expense_overview.h"
 
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -22,12 +23,16 @@ public:
     // Every category, by Greek name.
     static QCoro::Task<std::vector<CompanyCategory>> categories();
 
-    // The overview from the rows read: the expenses in scope, the count of those of no company,
-    // the payments not cancelled. Every amount is a whole number of cents, at least 0, and every
-    // sum the overview can draw fits; otherwise FormatError "Invalid amount: " and the column.
+    // One payment not cancelled: the uuid of its expense and its amount.
+    using PaymentVisit = std::function<void(const SqlValue& expenseUuid, const SqlValue& amountCents)>;
+
+    // The overview from what was read: the expenses in scope, the count of those of no company,
+    // the payments not cancelled, each given once to the visit activePayments is called with.
+    // Every amount is a whole number of cents, at least 0, and every sum the overview can draw
+    // fits; otherwise FormatError "Invalid amount: " and the column.
     static CompanyOverviewData build(Rows expensesInScope, int unassignedCount, Rows categoryRows,
-                                     const Rows& activePayments, const Rows& vehicleRows,
-                                     std::optional<qint64> companyId);
+                                     const std::function<void(const PaymentVisit&)>& activePayments,
+                                     const Rows& vehicleRows, std::optional<qint64> companyId);
 };
 
 } // namespace pelorin

@@ -6,6 +6,7 @@
 #include "app/core/json_value.h"
 #include "app/finance/finance_support.h"
 #include "app/store/database.h"
+#include "app/store/statement.h"
 #include "app/store/transaction.h"
 
 namespace pelorin {
@@ -52,10 +53,14 @@ Rows CompanyLedgerStore::allExpenses(Database& db)
     return db.query(QStringLiteral("SELECT * FROM company_expenses ORDER BY expense_date DESC, id DESC"));
 }
 
-Rows CompanyLedgerStore::activePayments(Database& db)
+void CompanyLedgerStore::eachActivePayment(
+    Database& db, const std::function<void(const SqlValue& expenseUuid, const SqlValue& amountCents)>& visit)
 {
-    return db.query(
+    Statement statement(
+        db,
         QStringLiteral("SELECT expense_uuid, amount_cents FROM company_expense_payments WHERE cancelled_at IS NULL"));
+    while (statement.step())
+        visit(statement.column(0), statement.column(1));
 }
 
 QString CompanyLedgerStore::createExpense(Database& db, const CompanyExpenseFields& fields)

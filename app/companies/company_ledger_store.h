@@ -4,6 +4,7 @@
 #include "app/core/row.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace pelorin {
@@ -16,8 +17,11 @@ class CompanyLedgerStore {
 public:
     // Every expense, newest expense date first, then newest row.
     static Rows allExpenses(Database& db);
-    // The expense uuid and amount of every payment not cancelled, in no order.
-    static Rows activePayments(Database& db);
+    // The expense uuid and amount of every payment not cancelled, in no order, one at a time: a
+    // ledger of many payments is summed without being kept.
+    static void
+    eachActivePayment(Database& db,
+                      const std::function<void(const SqlValue& expenseUuid, const SqlValue& amountCents)>& visit);
     // Gives the new expense's uuid.
     static QString createExpense(Database& db, const CompanyExpenseFields& fields);
     static void updateExpense(Database& db, const QString& expenseUuid, const CompanyExpenseFields& fields);

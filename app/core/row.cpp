@@ -69,4 +69,10 @@ void Row::remove(const QString& column)
     m_values.erase(m_values.begin() + i);
 }
 
+const SqlValue& RowColumn::missing()
+{
+    static const SqlValue missing;
+    return missing;
+}
+
 } // namespace pelorin

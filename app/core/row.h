@@ -75,6 +75,7 @@ public:
     bool operator==(const Row& other) const;
 
 private:
+    friend class RowColumn;
     qsizetype indexOf(const QString& column) const
     {
         return m_arena ? m_arena->indexOf(column) : m_names.indexOf(column);
@@ -91,5 +92,32 @@ private:
 };
 
 using Rows = std::vector<Row>;
+
+// One column read from many rows. Its position is looked up once for each list of names the
+// rows hold, so the rows of one result share one lookup; a row of other columns is looked up
+// afresh. The list last seen is held, so another list can never take its place unnoticed.
+class RowColumn {
+public:
+    explicit RowColumn(QString name) : m_name(std::move(name)) { }
+
+    const QString& name() const { return m_name; }
+    // NULL for a row without the column; valid as Row::value's.
+    const SqlValue& of(const Row& row)
+    {
+        const QStringList& names = row.names();
+        if (names.constData() != m_names.constData() || names.size() != m_names.size()) {
+            m_names = names;
+            m_position = row.indexOf(m_name);
+        }
+        return m_position < 0 ? missing() : row.at(m_position);
+    }
+
+private:
+    static const SqlValue& missing();
+
+    QString m_name;
+    QStringList m_names;
+    qsizetype m_position = -1;
+};
 
 } // namespace pelorin

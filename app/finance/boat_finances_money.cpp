@@ -31,7 +31,11 @@ QString BoatFinancesMoney::money(__int128 hundredths)
 
 qint64 BoatFinancesMoney::cents(const Row& row, const QString& key)
 {
-    const SqlValue& value = row.value(key);
+    return cents(row.value(key), key);
+}
+
+qint64 BoatFinancesMoney::cents(const SqlValue& value, const QString& key)
+{
     if (value.isNull())
         return 0;
     if (value.isInteger())

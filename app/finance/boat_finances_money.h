@@ -19,6 +19,8 @@ public:
     // The value as an integer, a real truncated toward zero; 0 when missing or NULL. A real
     // outside the integer range, not finite, a text or bytes is refused.
     static qint64 cents(const Row& row, const QString& key);
+    // The same of a value already read; key names it in the error.
+    static qint64 cents(const SqlValue& value, const QString& key);
     // 0 when the charterer paid the cleaning, else its amount.
     static qint64 cleaningCost(const Row& charter);
     // The charter's direct costs with the owner's cleaning; no gasoline.

@@ -132,7 +132,8 @@ void stepOnly(sqlite3* db, const char* sql, qint64 parameter = 0)
 void rawSelects(sqlite3* db)
 {
     stepOnly(db,
-             "SELECT e.* FROM company_expenses e JOIN company_expense_assignments a ON a.expense_uuid = e.uuid "
+             "SELECT e.uuid, e.category_code, e.subcategory_code, e.title, e.expense_date, e.amount_cents "
+             "FROM company_expenses e JOIN company_expense_assignments a ON a.expense_uuid = e.uuid "
              "WHERE a.company_id = ? ORDER BY e.expense_date DESC, e.id DESC",
              1);
     stepOnly(db,

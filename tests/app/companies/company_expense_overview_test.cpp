@@ -30,6 +30,15 @@ Row overviewCategory(const QString& code, const QString& nameEl, const QString& 
     return Row{{"code", code}, {"name_el", nameEl}, {"name_en", nameEn}, {"is_custom", qint64(0)}};
 }
 
+// The payments as the load hands them to the overview, one at a time.
+std::function<void(const CompanyExpensesLoad::PaymentVisit&)> overviewPayments(Rows payments)
+{
+    return [payments = std::move(payments)](const CompanyExpensesLoad::PaymentVisit& visit) {
+        for (const Row& payment : payments)
+            visit(payment.value(QStringLiteral("expense_uuid")), payment.value(QStringLiteral("amount_cents")));
+    };
+}
+
 QStringList overviewUuids(const std::vector<const Row*>& rows)
 {
     QStringList uuids;
@@ -216,7 +225,8 @@ TEST(CompanyExpensesLoadBuildTest, SumsOfTheScopeAndSumsThatDoNotFit)
     const Rows vehicles = {overviewVehicleRow("2025-01-01", 300, 300),
                            Row{{"company_id", qint64(2)}, {"amount_cents", qint64(900)}, {"paid_cents", qint64(0)}}};
 
-    const CompanyOverviewData mine = CompanyExpensesLoad::build(expenses, 3, {}, payments, vehicles, 1);
+    const CompanyOverviewData mine = CompanyExpensesLoad::build(expenses, 3, {}, overviewPayments(payments), vehicles,
+                                                                1);
     EXPECT_EQ(overviewUuids({&mine.expenses[0], &mine.expenses[1]}), (QStringList{"mine", "also"}));
     EXPECT_EQ(mine.paidByExpense.value("mine"), 5000);
     EXPECT_EQ(mine.total, 10700);
@@ -224,21 +234,26 @@ TEST(CompanyExpensesLoadBuildTest, SumsOfTheScopeAndSumsThatDoNotFit)
     EXPECT_EQ(mine.vehicleExpenses.size(), 1u);
     EXPECT_EQ(mine.unassignedCount, 3);
 
-    const CompanyOverviewData none = CompanyExpensesLoad::build(expenses, 2, {}, payments, vehicles, std::nullopt);
+    const CompanyOverviewData none = CompanyExpensesLoad::build(expenses, 2, {}, overviewPayments(payments), vehicles,
+                                                                std::nullopt);
     EXPECT_EQ(none.expenses.size(), 2u);
     EXPECT_TRUE(none.vehicleExpenses.empty());
 
     const qint64 huge = std::numeric_limits<qint64>::max() - 10;
     const Rows overflowing = {overviewExpense("a", "taxes", "2025-03-01", huge),
                               overviewExpense("b", "taxes", "2025-03-01", 20)};
-    EXPECT_EQ(test::errorOf([&] { CompanyExpensesLoad::build(overflowing, 0, {}, {}, {}, std::nullopt); }),
-              QStringLiteral("Invalid amount: amount_cents"));
+    EXPECT_EQ(
+        test::errorOf([&] { CompanyExpensesLoad::build(overflowing, 0, {}, overviewPayments({}), {}, std::nullopt); }),
+        QStringLiteral("Invalid amount: amount_cents"));
     const Rows negativePayment = {Row{{"expense_uuid", "mine"}, {"amount_cents", qint64(-1)}}};
-    EXPECT_EQ(test::errorOf([&] { CompanyExpensesLoad::build(expenses, 0, {}, negativePayment, {}, 1); }),
-              QStringLiteral("Invalid amount: amount_cents"));
+    EXPECT_EQ(
+        test::errorOf([&] { CompanyExpensesLoad::build(expenses, 0, {}, overviewPayments(negativePayment), {}, 1); }),
+        QStringLiteral("Invalid amount: amount_cents"));
     // Charges that fit alone but not beside the vehicle costs.
     const Rows vehicleHuge = {Row{{"company_id", qint64(1)}, {"amount_cents", huge}, {"paid_cents", qint64(0)}}};
-    EXPECT_FALSE(test::errorOf([&] { CompanyExpensesLoad::build(expenses, 0, {}, {}, vehicleHuge, 1); }).isEmpty());
+    EXPECT_FALSE(test::errorOf([&] {
+                     CompanyExpensesLoad::build(expenses, 0, {}, overviewPayments({}), vehicleHuge, 1);
+                 }).isEmpty());
 }
 
 TEST(CompanyExpenseOverviewLayoutTest, ThreeTilesARowFrom660Pixels)

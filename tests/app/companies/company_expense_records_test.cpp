@@ -131,6 +131,36 @@ TEST_F(CompanyExpenseRecordsTest, TheOverviewSumsOnlyPaymentsNotCancelled)
     EXPECT_EQ(data.unassignedCount, 0);
 }
 
+// Uuids short enough to sit in a value and long ones kept beside it; payments of expenses out of
+// the scope and of none still count under their own uuid.
+TEST_F(CompanyExpenseRecordsTest, EveryPaymentCountsForItsOwnExpenseHoweverLongItsUuid)
+{
+    const qint64 alpha = addCompany("Alpha");
+    const qint64 beta = addCompany("Beta");
+    const char* const longUuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+    addExpense("e1");
+    addExpense(longUuid, 500);
+    addExpense("theirs");
+    for (const auto& [uuid, company] : {std::pair{"e1", alpha}, {longUuid, alpha}, {"theirs", beta}})
+        test::taskResult(CompanyExpenseRecords::assign(service(), QString::fromLatin1(uuid), company));
+    for (const char* expense : {"e1", longUuid, longUuid, "theirs", "gone"})
+        addPayment(expense, nullptr);
+
+    const CompanyOverviewData data = test::taskResult(CompanyExpensesLoad::overview(alpha));
+    ASSERT_EQ(data.expenses.size(), 2u);
+    const std::pair<const char*, qint64> paid[] = {{"e1", 100}, {longUuid, 200}, {"theirs", 100}, {"gone", 100}};
+    for (const auto& [uuid, cents] : paid)
+        EXPECT_EQ(data.paidByExpense.value(QString::fromLatin1(uuid)), cents) << uuid;
+    EXPECT_EQ(data.total, 10500);
+    EXPECT_EQ(data.paid, 300);
+    for (const CompanyOverviewExpense& expense : data.expenses) {
+        EXPECT_EQ(expense.code, QStringLiteral("taxes"));
+        EXPECT_EQ(expense.leadingYear, 2025);
+        EXPECT_EQ(expense.year, 2025);
+        EXPECT_EQ(expense.month, 202503);
+    }
+}
+
 TEST_F(CompanyExpenseRecordsTest, AnExpenseWithAnyPaymentHistoryIsKept)
 {
     const qint64 company = addCompany("Alpha");
