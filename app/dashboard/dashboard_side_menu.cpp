@@ -94,6 +94,43 @@ private:
     DashboardSideMenu* m_menu;
 };
 
+// A tappable row whose text wraps onto further lines when the menu is narrower than it, and
+// that grows to hold them: no entry is cut, however long its text in either language.
+class SideMenuRow final : public QPushButton {
+public:
+    SideMenuRow(const QString& text, int weight, QWidget* parent) : QPushButton(parent)
+    {
+        const AppTheme theme = AppTheme::current();
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(text);
+        setMinimumHeight(DashboardSideMenu::kRowHeight);
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(10, 6, 4, 6);
+        m_row->setSpacing(10);
+        QLabel* label = plainLabel(text, 14, weight, theme.scheme.onSurface, this);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_row->addWidget(label, 1, Qt::AlignVCenter);
+    }
+
+    // A sign before the text (first) or after it.
+    void addSign(const QPixmap& pixmap, bool leading)
+    {
+        auto* sign = new QLabel(this);
+        sign->setPixmap(pixmap);
+        sign->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_row->insertWidget(leading ? 0 : m_row->count(), sign, 0, Qt::AlignVCenter);
+    }
+
+    // The row's layout decides; a button's own measure reads only its (empty) text. The height
+    // for a width comes from the layout too, held to the minimum height.
+    QSize sizeHint() const override { return m_row->sizeHint().expandedTo({0, DashboardSideMenu::kRowHeight}); }
+    QSize minimumSizeHint() const override { return {m_row->minimumSize().width(), DashboardSideMenu::kRowHeight}; }
+
+private:
+    QHBoxLayout* m_row;
+};
+
 // No rights listed: everybody.
 template <class Permissions> bool sideMenuMayAny(const QObject* context, const Permissions& permissions)
 {
@@ -122,10 +159,8 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
     head->addWidget(icon);
     auto* names = new QVBoxLayout;
     names->addWidget(plainLabel(QStringLiteral("PELORIN"), 18, 700, theme.scheme.onSurface, this));
-    QLabel* boat = plainLabel(QString(), 14, 400, theme.scheme.onSurfaceVariant, this);
-    boat->setWordWrap(false);
-    boat->setText(QFontMetrics(boat->font()).elidedText(boatName, Qt::ElideRight, kWidth - 130));
-    names->addWidget(boat);
+    // One line at whatever width the menu has, ended in "…" when the name is longer.
+    names->addWidget(elidedLabel(boatName, 14, 400, theme.scheme.onSurfaceVariant, this));
     head->addLayout(names, 1);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeMenuButton"));
@@ -142,6 +177,8 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Rows wrap to the menu's width, so the column only ever scrolls down.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* groups = new QWidget(scroll);
     auto* groupColumn = new QVBoxLayout(groups);
     groupColumn->setContentsMargins(0, 0, 0, 0);
@@ -184,25 +221,11 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         for (const SectionEntry& entry : entries) {
             if ((entry.personalOnly && shared) || !sideMenuMayAny(this, entry.permissions))
                 continue;
-            const QString label = pickText(language, entry.greek, entry.english);
-            auto* button = new QPushButton(tiles);
+            auto* button = new SideMenuRow(pickText(language, entry.greek, entry.english), 400, tiles);
             button->setObjectName(QStringLiteral("tile_") + entry.id);
-            button->setFlat(true);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setAccessibleName(label);
             button->setStyleSheet(rowStyle);
-            auto* tileRow = new QHBoxLayout(button);
-            tileRow->setContentsMargins(10, 0, 4, 0);
-            // One line: the menu is wide enough for the longest Greek label, longer ones end in "…".
-            ElidedLabel* tileLabel = elidedLabel(label, 14, 400, theme.scheme.onSurface, button);
-            tileLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-            tileRow->addWidget(tileLabel, 1);
-            auto* chevron = new QLabel(button);
-            chevron->setPixmap(
-                fleetPixmap(FleetIcon::ChevronRight, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()));
-            chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-            tileRow->addWidget(chevron);
-            button->setFixedHeight(kRowHeight);
+            button->addSign(
+                fleetPixmap(FleetIcon::ChevronRight, 18, theme.scheme.onSurfaceVariant, devicePixelRatioF()), false);
             const QString id = entry.id;
             connect(button, &QPushButton::clicked, this, [this, id] { emit sectionChosen(id); });
             tileColumn->addWidget(button);
@@ -213,16 +236,11 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         groupColumn->addWidget(group);
     }
     if (shared) {
-        auto* leave = new QPushButton(
-            nauticalIcon(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface),
-            buttonText(QStringLiteral("  ")
-                       + pickText(language, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home")),
-            groups);
+        auto* leave = new SideMenuRow(
+            pickText(language, "Επιστροφή στο προσωπικό περιβάλλον", "Return to personal home"), 600, groups);
         leave->setObjectName(QStringLiteral("returnHomeButton"));
-        leave->setFlat(true);
-        leave->setCursor(Qt::PointingHandCursor);
         leave->setStyleSheet(rowStyle);
-        leave->setFixedHeight(kRowHeight);
+        leave->addSign(nauticalPixmap(NauticalIcon::ArrowBack, 20, theme.scheme.onSurface, devicePixelRatioF()), true);
         connect(leave, &QPushButton::clicked, this, &DashboardSideMenu::returnHomeRequested);
         groupColumn->addWidget(leave);
     }

@@ -13,7 +13,7 @@ class DashboardSideMenu : public QFrame {
     Q_OBJECT
 public:
     static constexpr int kWidth = 336;
-    // Every row of the menu has this height.
+    // Every row of the menu is this high at least; an entry whose text wraps grows taller.
     static constexpr int kRowHeight = 44;
 
     // Starts closed; parent is the page it slides over.
