@@ -26,7 +26,7 @@
 #include "app/ui/section_table.h"
 #include "app/ui/theme_controller.h"
 #include "tests/app/boats/boat_scope_fixture.h"
-#include "tests/app/dashboard/dashboard_boats.h"
+#include "tests/app/dashboard/dashboard_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
@@ -47,22 +47,8 @@ using namespace pelorin;
 namespace {
 
 // The dashboard in a user's window (1280×720), where the attention list starts below the fold.
-class DashboardNavigationTest : public test::ScreenTest<test::FinanceTest> {
+class DashboardNavigationTest : public test::DashboardFixture {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
-        registerAppRoutes();
-    }
-    void TearDown() override
-    {
-        closeScreens();
-        SectionTable::resetForTesting();
-        QuickAddTable::resetForTesting();
-        ScreenTest::TearDown();
-    }
-
     void addExpired(int count)
     {
         const char* keys[] = {"insurance", "registration", "license", "vhf_license", "stability", "safety_cert", "tax"};
@@ -107,8 +93,6 @@ protected:
         const QRect shown(heading->mapTo(scroll->viewport(), QPoint(0, 0)), heading->size());
         return scroll->viewport()->rect().contains(shown);
     }
-
-    qint64 m_boatId = 0;
 };
 
 } // namespace

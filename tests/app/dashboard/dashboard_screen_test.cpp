@@ -16,7 +16,7 @@
 #include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
 #include "tests/app/boats/boat_scope_fixture.h"
-#include "tests/app/dashboard/dashboard_boats.h"
+#include "tests/app/dashboard/dashboard_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/debug_capture.h"
@@ -36,21 +36,12 @@ using pelorin::test::taskResult;
 
 namespace {
 
-class DashboardScreenTest : public test::ScreenTest<test::FinanceTest> {
+class DashboardScreenTest : public test::DashboardFixture {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
-        registerAppRoutes();
+        DashboardFixture::SetUp();
         RootNavigator::instance().resize(900, 1000);
-    }
-    void TearDown() override
-    {
-        closeScreens();
-        SectionTable::resetForTesting();
-        QuickAddTable::resetForTesting();
-        ScreenTest::TearDown();
     }
 
     void addDocument(const QString& key, int daysFromToday)
@@ -97,8 +88,6 @@ protected:
             ++count;
         return count;
     }
-
-    qint64 m_boatId = 0;
 };
 
 } // namespace

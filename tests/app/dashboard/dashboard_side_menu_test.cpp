@@ -10,7 +10,7 @@
 #include "app/ui/section_table.h"
 #include "app/ui/theme_controller.h"
 #include "tests/app/boats/boat_scope_fixture.h"
-#include "tests/app/dashboard/dashboard_boats.h"
+#include "tests/app/dashboard/dashboard_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/screen_test.h"
@@ -29,22 +29,8 @@ using namespace pelorin;
 
 namespace {
 
-class DashboardSideMenuTest : public test::ScreenTest<test::FinanceTest> {
+class DashboardSideMenuTest : public test::DashboardFixture {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
-        registerAppRoutes();
-    }
-    void TearDown() override
-    {
-        closeScreens();
-        SectionTable::resetForTesting();
-        QuickAddTable::resetForTesting();
-        ScreenTest::TearDown();
-    }
-
     // The dashboard as the top page with its side menu open and every group expanded; inside a
     // shared boat the owner's, who is shown every group.
     DashboardScreen* openMenu(bool shared)
@@ -70,8 +56,6 @@ protected:
         settle();
         return dashboard;
     }
-
-    qint64 m_boatId = 0;
 };
 
 // What a user could not read in the open menu: a row reaching past the visible width, a text

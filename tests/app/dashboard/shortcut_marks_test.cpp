@@ -11,7 +11,7 @@
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
 #include "app/ui/theme_controller.h"
-#include "tests/app/dashboard/dashboard_boats.h"
+#include "tests/app/dashboard/dashboard_fixture.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/screen_test.h"
@@ -62,24 +62,7 @@ QString shownText(const QWidget* root, const QString& name)
     return button ? shownButtonText(button->text()) : QStringLiteral("<missing %1>").arg(name);
 }
 
-class ShortcutMarksTest : public test::ScreenTest<test::FinanceTest> {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        m_boatId = test::addDashboardBoat(db(), QStringLiteral("boat-a"));
-        registerAppRoutes();
-    }
-    void TearDown() override
-    {
-        closeScreens();
-        SectionTable::resetForTesting();
-        QuickAddTable::resetForTesting();
-        ScreenTest::TearDown();
-    }
-
-    qint64 m_boatId = 0;
-};
+class ShortcutMarksTest : public test::DashboardFixture {};
 
 } // namespace
 
