@@ -9,6 +9,9 @@
 # DISPLAY names the X server (an Xvfb of its own keeps other windows out of the figures). Each
 # process is pinned to CORE. The captures go to CAPTURE_DIR (first_frame_en.png, _el.png); with
 # REFERENCE_DIR, each is compared byte for byte with the capture of the same name there.
+# COLD=1 evicts from the file cache, before every timed start, each file either side maps at
+# its first frame (program, libraries, fonts, font caches) and the font configuration; pages
+# another process keeps mapped (the C library, the loader) stay, as the kernel keeps them.
 set -euo pipefail
 
 build=${1:?usage: first_frame_rounds.sh BUILD_DIR [ROUNDS] [CORE] [CAPTURE_DIR] [REFERENCE_DIR]}
@@ -41,8 +44,20 @@ in_home() {
         XDG_RUNTIME_DIR=$home/run "$@"
 }
 
+# The files to evict in a cold run, one path a line.
+evicted=$work/evicted.txt
+: >"$evicted"
+evict() {
+    local file
+    while read -r file; do
+        [ -f "$file" ] && dd if="$file" iflag=nocache count=0 status=none 2>/dev/null
+    done <"$evicted"
+    return 0
+}
+
 # One timed process: "CPU_MS REAL_MS".
 timed() {
+    [ "${COLD:-0}" = 1 ] && evict
     in_home "$1" perf stat -x, -e task-clock,duration_time -o "$work/perf.txt" taskset -c "$core" "$2" \
         >/dev/null 2>&1
     awk -F, '/task-clock/ { cpu = $1 } /duration_time/ { real = $1 / 1e6 } END { printf "%.2f %.2f\n", cpu, real }' \
@@ -55,6 +70,15 @@ median() {
 
 for language in en el; do
     home=$(prepare_home $language)
+    if [ "${COLD:-0}" = 1 ]; then
+        {
+            in_home "$home" env PELORIN_BENCH_PRINT_LIBRARIES=all "$program" 2>/dev/null
+            in_home "$home" env PELORIN_BENCH_PRINT_LIBRARIES=all "$label" 2>/dev/null
+            echo "$program"
+            echo "$label"
+            find /etc/fonts -type f 2>/dev/null
+        } | sort -u >"$evicted"
+    fi
     # One start of each before the rounds, so both find the same warm file cache.
     timed "$home" "$program" >/dev/null
     timed "$home" "$label" >/dev/null
@@ -68,7 +92,9 @@ for language in en el; do
     program_real=$(cut -d' ' -f2 "$work/program.txt" | median)
     label_cpu=$(cut -d' ' -f1 "$work/label.txt" | median)
     label_real=$(cut -d' ' -f2 "$work/label.txt" | median)
-    echo "$language: $rounds alternating rounds on core $core, medians"
+    cache=warm
+    [ "${COLD:-0}" = 1 ] && cache="cold ($(wc -l <"$evicted") files evicted before each start)"
+    echo "$language: $rounds alternating rounds on core $core, file cache $cache, medians"
     echo "  pelorin_first_frame     CPU $program_cpu ms  real $program_real ms"
     echo "  bare_label_first_frame  CPU $label_cpu ms  real $label_real ms"
     awk -v pc="$program_cpu" -v pr="$program_real" -v lc="$label_cpu" -v lr="$label_real" \

@@ -18,8 +18,9 @@ namespace {
 // program queued after its first frame, which the start does not include.
 const QEvent::Type kFirstFrameDone = QEvent::Type(QEvent::registerEventType());
 
-// The shared libraries mapped now, one path a line on standard output.
-void printMappedLibraries()
+// The shared libraries mapped now, one path a line on standard output; with `every`, every
+// file mapped (fonts and font caches too), for evicting them from the file cache.
+void printMappedFiles(bool every)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
@@ -27,7 +28,7 @@ void printMappedLibraries()
     QSet<QByteArray> printed;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const qsizetype path = line.indexOf('/');
-        if (path >= 0 && line.contains(".so") && !printed.contains(line.mid(path))) {
+        if (path >= 0 && (every || line.contains(".so")) && !printed.contains(line.mid(path))) {
             printed.insert(line.mid(path));
             std::printf("%s\n", line.mid(path).constData());
         }
@@ -71,7 +72,7 @@ bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
             QCoreApplication::instance()->removeEventFilter(this);
             // What was loaded before the first frame, when asked: not part of a timed run.
             if (qEnvironmentVariableIsSet("PELORIN_BENCH_PRINT_LIBRARIES"))
-                printMappedLibraries();
+                printMappedFiles(qEnvironmentVariable("PELORIN_BENCH_PRINT_LIBRARIES") == QLatin1String("all"));
             // Posted behind the paint, so the backing store is flushed before it.
             QCoreApplication::postEvent(this, new QEvent(kFirstFrameDone), Qt::HighEventPriority);
         }
