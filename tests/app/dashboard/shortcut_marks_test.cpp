@@ -62,7 +62,7 @@ QString shownText(const QWidget* root, const QString& name)
     return button ? shownButtonText(button->text()) : QStringLiteral("<missing %1>").arg(name);
 }
 
-class ShortcutMarksTest : public test::DashboardFixture {};
+class ShortcutMarksTest : public test::DashboardFixture { };
 
 } // namespace
 
