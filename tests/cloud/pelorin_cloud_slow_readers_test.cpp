@@ -176,14 +176,17 @@ private:
     {
         httplib::Client client("127.0.0.1", m_program.port);
         client.set_keep_alive(true);
-        const std::string content(1024 * 1024, 'w');
+        // An instrumented server takes its uploads slower: bigger ones, back to back, keep the
+        // log growing as fast.
+        const std::string content((kLimitsHold ? 1 : 4) * 1024 * 1024, 'w');
         const httplib::Headers headers = bearer(m_accessToken);
         while (!m_stop) {
             const httplib::Result uploaded = client.Post(kSlowReadUploadPath, headers, content,
                                                          "application/octet-stream");
             m_failures += !(uploaded && uploaded->status == 200);
             m_largestLog = std::max(m_largestLog.load(), slowReadLogBytes(m_program.dataDir));
-            std::this_thread::sleep_for(40ms);
+            if (kLimitsHold)
+                std::this_thread::sleep_for(40ms);
         }
     }
 
@@ -201,8 +204,9 @@ private:
 } // namespace
 
 // 100 callers that ask a 20 MiB download or a 2 MiB query and read nothing, and 100 that read a
-// few bytes a second, arriving over two seconds, while another account calls every 100 ms. The answer time-out
-// is shortened to 3 s to keep the test short; the rate after the first second is the real one.
+// few bytes a second, arriving over two seconds (or more, see below), while another account calls
+// every 100 ms. The answer time-out is shortened to 3 s to keep the test short; the rate after the
+// first second is the real one.
 TEST(PelorinCloudSlowReaders, ReadersHoldNoWorkerAndTheirSnapshotsEndWithTheAnswerRules)
 {
     constexpr auto answerTimeout = 3s;
@@ -223,10 +227,14 @@ TEST(PelorinCloudSlowReaders, ReadersHoldNoWorkerAndTheirSnapshotsEndWithTheAnsw
     SteadyCallers callers(program, other);
     std::mutex mutex;
     std::vector<SlowReader> readers;
-    std::thread watcher([&] { watchSlowReaders(readers, mutex, answerTimeout + 8s); });
+    std::thread watcher([&] { watchSlowReaders(readers, mutex, answerTimeout + 12s); });
     // Ten more every 100 ms, half of them reading a little; one in ten asks the query, whose
     // answer is streamed from its snapshot as it is read. The first are cut off after the last came.
-    for (int wave = 0; wave < 20; ++wave) {
+    // A slower (instrumented) server writes less in the same time: the waves go on, up to three
+    // times as long, until the log held behind the snapshots has passed its limit.
+    int waves = 0;
+    for (; waves < 20 || (waves < 60 && callers.largestLog() <= kSlowReadLogLimit); ++waves) {
+        const int wave = waves;
         {
             std::lock_guard lock(mutex);
             for (int i = 0; i < 10; ++i) {
@@ -247,7 +255,7 @@ TEST(PelorinCloudSlowReaders, ReadersHoldNoWorkerAndTheirSnapshotsEndWithTheAnsw
         std::this_thread::sleep_for(100ms);
     callers.stop();
 
-    ASSERT_EQ(readers.size(), 200u);
+    ASSERT_EQ(readers.size(), size_t(waves) * 10);
     size_t cut = 0;
     for (const SlowReader& reader : readers) {
         if (!reader.cutAfter || !reader.answered)
