@@ -285,8 +285,13 @@ void RootNavigator::closeBoatPages(const AccountDatabase* database, qint64 boatI
         showTop();
         break;
     }
+    noteBoatPagesClosed(shown);
+}
+
+void RootNavigator::noteBoatPagesClosed(QWidget* shownBefore)
+{
     // Pages under the one shown went: the user is told on coming back past it.
-    m_closedUnder = shownPage() == shown ? shown : nullptr;
+    m_closedUnder = shownPage() == shownBefore ? shownBefore : nullptr;
     m_boatPagesClosed = true;
     // The way back may have changed under the page shown, as a new top changes it.
     emit anyTopChanged();
@@ -305,9 +310,7 @@ bool RootNavigator::closeGonePage(QWidget* page)
     QWidget* shown = root.shownPage();
     stack->removeAt(std::size_t(found - stack->m_entries.begin()), QVariant());
     stack->showTop();
-    root.m_closedUnder = root.shownPage() == shown ? shown : nullptr;
-    root.m_boatPagesClosed = true;
-    emit root.anyTopChanged();
+    root.noteBoatPagesClosed(shown);
     return true;
 }
 

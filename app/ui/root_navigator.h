@@ -158,6 +158,9 @@ private:
     // On the root stack: the pages of the boat leave, and the user is told when the page shown
     // changes.
     void closeBoatPages(const AccountDatabase* database, qint64 boatId);
+    // After pages of a boat left: the word is said, now or when the user comes back past the page
+    // that was shown before (shownBefore).
+    void noteBoatPagesClosed(QWidget* shownBefore);
     enum class BoatPagesDropped {
         None,
         Some,

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/dashboard/dashboard_screen.h"
 #include "app/shell/app_routes.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/section_table.h"
 #include "tests/app/dashboard/dashboard_boats.h"
 #include "tests/app/finance/finance_test.h"
 #include "tests/support/screen_test.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
 
 namespace pelorin::test {
 
@@ -25,6 +29,17 @@ protected:
         SectionTable::resetForTesting();
         QuickAddTable::resetForTesting();
         ScreenTest::TearDown();
+    }
+
+    // The dashboard's side menu open with every group expanded.
+    void openSideMenuExpanded(DashboardScreen* dashboard)
+    {
+        dashboard->setSideMenuOpen(true);
+        settle();
+        for (QAbstractButton* header :
+             dashboard->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^groupHeader_"))))
+            header->setChecked(true);
+        settle();
     }
 
     qint64 m_boatId = 0;

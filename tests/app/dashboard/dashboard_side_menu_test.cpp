@@ -48,12 +48,7 @@ protected:
         fill->addWidget(dashboard);
         RootNavigator::instance().push(page);
         EXPECT_TRUE(test::waitUntil([&] { return !dashboard->model().loading(); }));
-        dashboard->setSideMenuOpen(true);
-        settle();
-        for (QAbstractButton* header :
-             dashboard->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^groupHeader_"))))
-            header->setChecked(true);
-        settle();
+        openSideMenuExpanded(dashboard);
         return dashboard;
     }
 };

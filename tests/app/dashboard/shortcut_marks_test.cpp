@@ -107,13 +107,8 @@ TEST_F(ShortcutMarksTest, SideMenuCardsAndAppBarsKeepTheirAmpersands)
         RootNavigator::instance().setRoot(dashboard);
         RootNavigator::instance().show();
         ASSERT_TRUE(test::waitUntil([&] { return !dashboard->model().loading() && dashboard->model().overview(); }));
-        dashboard->setSideMenuOpen(true);
-        settle();
         // Every group and tile of the side menu, the cards and the app bar.
-        for (QAbstractButton* header :
-             dashboard->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^groupHeader_"))))
-            header->setChecked(true);
-        settle();
+        openSideMenuExpanded(dashboard);
         EXPECT_EQ(shortcutMarks(dashboard), QStringList());
         EXPECT_EQ(shownText(dashboard, QStringLiteral("groupHeader_maintenanceService")),
                   QString::fromUtf8(c.maintenanceGroup));
