@@ -46,14 +46,22 @@ void noteCrewWorkspaceDeleted(Database& db, const QString& workspaceId, qint64 n
     db.execute(QStringLiteral("INSERT OR REPLACE INTO crew_deleted_memberships (uid, workspace_digest, deleted_ms)"
                               " SELECT uid, ?, ? FROM crew_members WHERE workspace_id = ?"),
                {digest, nowMs, workspaceId});
+    // No more is kept for a member than a listing can tell, however many boats went.
+    db.execute(
+        QStringLiteral("DELETE FROM crew_deleted_memberships WHERE rowid IN (SELECT rowid FROM ("
+                       "SELECT rowid, ROW_NUMBER() OVER (PARTITION BY uid ORDER BY deleted_ms DESC, rowid DESC)"
+                       " AS position FROM crew_deleted_memberships"
+                       " WHERE uid IN (SELECT uid FROM crew_members WHERE workspace_id = ?)) WHERE position > ?)"),
+        {workspaceId, qint64(kCrewDeletionNotesListed)});
 }
 
 std::vector<QString> crewDeletedWorkspaceDigests(Database& db, const QString& uid, qint64 nowMs)
 {
     const qint64 lifetimeMs = std::chrono::milliseconds(kCrewDeletionNoteLifetime).count();
-    const Rows rows = db.query(QStringLiteral("SELECT workspace_digest FROM crew_deleted_memberships"
-                                              " WHERE uid = ? AND deleted_ms >= ? ORDER BY deleted_ms DESC LIMIT ?"),
-                               {uid, nowMs - lifetimeMs, qint64(kCrewDeletionNotesListed)});
+    const Rows rows = db.query(
+        QStringLiteral("SELECT workspace_digest FROM crew_deleted_memberships"
+                       " WHERE uid = ? AND deleted_ms >= ? ORDER BY deleted_ms DESC, rowid DESC LIMIT ?"),
+        {uid, nowMs - lifetimeMs, qint64(kCrewDeletionNotesListed)});
     std::vector<QString> workspaces;
     for (const Row& row : rows)
         workspaces.push_back(row["workspace_digest"].toText());

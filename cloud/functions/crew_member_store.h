@@ -25,7 +25,7 @@ void revokeCrewMember(Database& db, const QString& workspaceId, const QString& u
 
 // How long a member is told that a deletion, not a removal, ended the membership.
 inline constexpr std::chrono::hours kCrewDeletionNoteLifetime{24 * 30};
-// At most this many such workspaces are told at once, the newest.
+// At most this many such workspaces are told and kept for a member, the newest.
 inline constexpr int kCrewDeletionNotesListed = 100;
 
 // Notes, inside the caller's transaction, that the workspace's deletion ended each active

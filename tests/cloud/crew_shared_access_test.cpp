@@ -343,4 +343,24 @@ TEST_F(CrewSharedBoatTest, ADeletionIsToldToTheMembersItEndedAndToNobodyElse)
               0);
 }
 
+// However many shared boats a member saw deleted, no more notes are kept for him than listBoats tells.
+TEST_F(CrewSharedBoatTest, AMemberKeepsNoMoreDeletionNotesThanAreTold)
+{
+    std::string last;
+    for (int i = 0; i <= cloud::kCrewDeletionNotesListed; ++i) {
+        boatId = result(owner, {{"op", "createBoat"}, {"requestId", "many-" + std::to_string(i)}, {"name", "Many"}})
+                     .at("id");
+        join(with, "with@example.com", everyRight());
+        ASSERT_EQ(result(owner, {{"op", "deleteBoat"}, {"boatId", boatId}}), Json::object());
+        last = boatId;
+    }
+    const Json told = result(with, {{"op", "listBoats"}}).at("deletedBoatDigests");
+    ASSERT_EQ(told.size(), size_t(cloud::kCrewDeletionNotesListed));
+    EXPECT_EQ(told.front(), cloud::server::sha256Hex(last));
+    EXPECT_EQ(server->service().store().withDatabase([](Database& db) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM crew_deleted_memberships")).toInt();
+    }),
+              cloud::kCrewDeletionNotesListed);
+}
+
 } // namespace pelorin::test
