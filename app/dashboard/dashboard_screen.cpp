@@ -237,6 +237,7 @@ void DashboardScreen::buildAppBar()
 void DashboardScreen::buildSideMenu()
 {
     const bool wasOpen = m_sideMenu && m_sideMenu->isOpen();
+    const DashboardSideMenu::Shown before = m_sideMenu ? m_sideMenu->shown() : DashboardSideMenu::Shown();
     delete m_sideMenu;
     m_sideMenu = new DashboardSideMenu(m_boatName, dashLang(), this);
     connect(m_sideMenu, &DashboardSideMenu::closeRequested, this, [this] { setSideMenuOpen(false); });
@@ -249,6 +250,7 @@ void DashboardScreen::buildSideMenu()
         RootNavigator::of(this).leave(RootNavigator::pageContaining(this));
     });
     m_sideMenu->setOpen(wasOpen);
+    m_sideMenu->showAsBefore(before);
 }
 
 QuickAddButton* DashboardScreen::quickAdd() const

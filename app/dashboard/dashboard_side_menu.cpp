@@ -18,12 +18,18 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstring>
 
 namespace pelorin {
 
 namespace {
+
+// A group's header is named this and the group's key.
+constexpr const char* kGroupHeaderPrefix = "groupHeader_";
 
 // The groups in menu order; a group is shown when one of its rights holds (always without
 // any) and, unless it is always shown, some area contributed a tile to it.
@@ -175,6 +181,7 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
     column->addWidget(divider);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     // Rows wrap to the menu's width, so the column only ever scrolls down.
@@ -208,7 +215,7 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         auto* header = new QPushButton(
             definition.icon(theme.scheme.primary),
             buttonText(QStringLiteral("  ") + pickText(language, definition.greek, definition.english)), group);
-        header->setObjectName(QStringLiteral("groupHeader_") + QLatin1String(definition.key));
+        header->setObjectName(QLatin1String(kGroupHeaderPrefix) + QLatin1String(definition.key));
         header->setFlat(true);
         header->setCheckable(true);
         header->setStyleSheet(rowStyle + QStringLiteral(" QPushButton { font-weight: 600; }"));
@@ -260,6 +267,30 @@ void DashboardSideMenu::setOpen(bool open)
     setVisible(open);
     if (open)
         place();
+}
+
+DashboardSideMenu::Shown DashboardSideMenu::shown() const
+{
+    Shown now;
+    for (const QPushButton* header : findChildren<QPushButton*>()) {
+        if (header->isChecked() && header->objectName().startsWith(QLatin1String(kGroupHeaderPrefix)))
+            now.expandedGroups << header->objectName().mid(int(std::strlen(kGroupHeaderPrefix)));
+    }
+    now.scrolled = m_scroll->verticalScrollBar()->value();
+    return now;
+}
+
+void DashboardSideMenu::showAsBefore(const Shown& before)
+{
+    for (const QString& key : before.expandedGroups) {
+        if (auto* header = findChild<QPushButton*>(QLatin1String(kGroupHeaderPrefix) + key))
+            header->setChecked(true);
+    }
+    if (before.scrolled <= 0)
+        return;
+    // The column's height is known once its layout has run, after the events now queued.
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    QTimer::singleShot(0, bar, [bar, scrolled = before.scrolled] { bar->setValue(scrolled); });
 }
 
 void DashboardSideMenu::place()

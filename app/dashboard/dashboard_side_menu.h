@@ -3,6 +3,9 @@
 #include <QFrame>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+class QScrollArea;
 
 namespace pelorin {
 
@@ -26,6 +29,15 @@ public:
     // Follows the page's size.
     void place();
 
+    // The groups the user opened and how far down the menu is, for a menu built again (a theme
+    // or language switch) to show as the user left it.
+    struct Shown {
+        QStringList expandedGroups;
+        int scrolled = 0;
+    };
+    Shown shown() const;
+    void showAsBefore(const Shown& before);
+
 signals:
     void closeRequested();
     // The id of the section table row whose tile was tapped.
@@ -34,6 +46,7 @@ signals:
 
 private:
     QPointer<QWidget> m_scrim;
+    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace pelorin

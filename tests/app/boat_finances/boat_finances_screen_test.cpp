@@ -14,6 +14,7 @@
 #include "app/ui/theme_controller.h"
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/finance/finance_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/task_result.h"
@@ -403,6 +404,46 @@ TEST_F(BoatFinancesScreenTest, ABoatThatIsGoneIsSaidAndNoOtherIsShownUntilOneIsC
     settle();
     EXPECT_EQ(asked.count(), 0);
     EXPECT_TRUE(child(gone, "missingBoatPage"));
+}
+
+TEST_F(BoatFinancesScreenTest, AGoneBoatStaysSaidThroughAThemeSwitch)
+{
+    db().insert("boats", Row{{"uuid", "b-2"},
+                             {"name", "Boat b-2"},
+                             {"created_at", "2024-01-01T10:00:00.000Z"},
+                             {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    BoatFinancesScreen* screen = open(true, false);
+    test::taskResult(service().write({{QStringLiteral("boats")}, std::nullopt}, BackupPolicy::NoBackup,
+                                     [this](Database& records) {
+        records.execute("DELETE FROM boats WHERE id = ?", {boatId});
+    }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        test::fireDueTimers();
+        return !screen->loading() && child(screen, "missingBoatPage");
+    }));
+    settle();
+
+    // The page is built again in the other theme: still the gone boat, nothing picked for the user.
+    for (ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        test::switchTheme(mode);
+        settle();
+        EXPECT_EQ(screen->selection().boatId, boatId);
+        EXPECT_EQ(textOf(screen, "missingBoatText"), QString::fromUtf8("Το σκάφος δεν είναι πια διαθέσιμο."));
+        EXPECT_FALSE(child(screen, "section_overview"));
+        auto* picker = child<QComboBox>(screen, "missingBoatPicker");
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->count(), 1);
+        EXPECT_EQ(picker->currentIndex(), -1);
+        if (mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(screen), QStringList());
+            const QString dark = AppTheme::dark().scheme.onSurface.name(QColor::HexArgb);
+            EXPECT_TRUE(child(screen, "missingBoatText")->styleSheet().contains(dark, Qt::CaseInsensitive));
+            test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("boat_finances_gone_dark"));
+        }
+    }
+    LanguageController::instance().setLanguage(QStringLiteral("en"));
 }
 
 TEST_F(BoatFinancesScreenTest, ASharedBoatShowsNoCompanyAndItsRightsDecideTheControls)

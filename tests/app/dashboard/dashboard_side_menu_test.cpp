@@ -12,6 +12,7 @@
 #include "tests/app/boats/boat_scope_fixture.h"
 #include "tests/app/dashboard/dashboard_fixture.h"
 #include "tests/app/finance/finance_test.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/app/ui/ui_test_support.h"
 #include "tests/support/screen_test.h"
 
@@ -130,4 +131,41 @@ TEST_F(DashboardSideMenuTest, EveryEntryFitsTheMenuInBothLanguagesThemesAndWidth
             }
         }
     }
+}
+
+TEST_F(DashboardSideMenuTest, AThemeSwitchWithTheMenuOpenKeepsItAsTheUserLeftIt)
+{
+    test::switchTheme(ThemeMode::Light);
+    LanguageController::instance().setLanguage(QStringLiteral("el"));
+    RootNavigator::instance().resize(1280, 720);
+    DashboardScreen* dashboard = openMenu(true);
+    auto* menu = dashboard->findChild<DashboardSideMenu*>();
+    ASSERT_TRUE(menu && menu->isOpen());
+    // One group closed again and the column scrolled down: what the user did, not the defaults.
+    auto* closed = menu->findChild<QAbstractButton*>(QStringLiteral("groupHeader_maintenanceService"));
+    ASSERT_TRUE(closed);
+    closed->click();
+    settle();
+    QScrollBar* bar = menu->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 120);
+    bar->setValue(120);
+    const QStringList expanded = menu->shown().expandedGroups;
+    ASSERT_FALSE(expanded.contains(QStringLiteral("maintenanceService")));
+    ASSERT_GT(expanded.size(), 2);
+    for (ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        test::switchTheme(mode);
+        menu = dashboard->findChild<DashboardSideMenu*>();
+        ASSERT_TRUE(menu && menu->isOpen());
+        EXPECT_EQ(menu->shown().expandedGroups, expanded);
+        bar = menu->findChild<QScrollArea*>()->verticalScrollBar();
+        EXPECT_TRUE(test::waitUntil([&] { return bar->value() == 120; })) << bar->value();
+        EXPECT_TRUE(dashboard->findChild<QWidget*>(QStringLiteral("returnHomeButton")));
+        EXPECT_EQ(cutEntries(menu), QStringList());
+        if (mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(menu), QStringList());
+            test::saveThemeShot(RootNavigator::instance().window(), QStringLiteral("side_menu_switched_dark"));
+        }
+    }
+    LanguageController::instance().setLanguage(QStringLiteral("en"));
 }
