@@ -408,16 +408,16 @@ TEST_F(BoatFinancesScreenTest, ABoatThatIsGoneIsSaidAndNoOtherIsShownUntilOneIsC
 
 TEST_F(BoatFinancesScreenTest, AGoneBoatStaysSaidThroughAThemeSwitch)
 {
-    db().insert("boats", Row{{"uuid", "b-2"},
-                             {"name", "Boat b-2"},
-                             {"created_at", "2024-01-01T10:00:00.000Z"},
-                             {"updated_at", "2024-01-01T10:00:00.000Z"}});
+    db().insert("boats",
+                Row{{"uuid", "b-2"},
+                    {"name", "Boat b-2"},
+                    {"created_at", "2024-01-01T10:00:00.000Z"},
+                    {"updated_at", "2024-01-01T10:00:00.000Z"}});
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     BoatFinancesScreen* screen = open(true, false);
-    test::taskResult(service().write({{QStringLiteral("boats")}, std::nullopt}, BackupPolicy::NoBackup,
-                                     [this](Database& records) {
-        records.execute("DELETE FROM boats WHERE id = ?", {boatId});
-    }));
+    test::taskResult(
+        service().write({{QStringLiteral("boats")}, std::nullopt}, BackupPolicy::NoBackup,
+                        [this](Database& records) { records.execute("DELETE FROM boats WHERE id = ?", {boatId}); }));
     ASSERT_TRUE(test::waitUntil([&] {
         test::fireDueTimers();
         return !screen->loading() && child(screen, "missingBoatPage");
