@@ -80,10 +80,9 @@ PelorinApp::PelorinApp(QWidget* parent)
 
     connect(&ThemeController::instance(), &ThemeController::changed, this, &PelorinApp::applyFrame);
     connect(&LanguageController::instance(), &LanguageController::changed, this, &PelorinApp::applyFrame);
-    connect(&SystemTheme::instance(), &SystemTheme::changed, this, [this] {
-        if (ThemeController::instance().mode() == ThemeMode::System)
-            applyFrame();
-    });
+    // Every screen built in the theme's colours restyles too, not the frame alone.
+    connect(&SystemTheme::instance(), &SystemTheme::changed, &ThemeController::instance(),
+            &ThemeController::systemPreferenceChanged);
     if (QInputMethod* input = QGuiApplication::inputMethod()) {
         connect(input, &QInputMethod::keyboardRectangleChanged, this, &PelorinApp::updateFooter);
         connect(input, &QInputMethod::visibleChanged, this, &PelorinApp::updateFooter);

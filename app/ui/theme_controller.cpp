@@ -72,4 +72,10 @@ void ThemeController::toggle()
     setMode(isDark() ? ThemeMode::Light : ThemeMode::Dark);
 }
 
+void ThemeController::systemPreferenceChanged()
+{
+    if (m_mode == ThemeMode::System)
+        emit changed();
+}
+
 } // namespace pelorin

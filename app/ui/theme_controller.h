@@ -30,6 +30,9 @@ public:
     void setMode(ThemeMode mode);
     // Light when currently dark, else dark; so the system mode is never kept by a toggle.
     void toggle();
+    // The platform's preference changed: in the system mode that is a switch for every screen,
+    // so it notifies as setMode does; in the other modes nothing changes.
+    void systemPreferenceChanged();
 
 signals:
     void changed();

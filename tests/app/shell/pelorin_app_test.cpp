@@ -1,6 +1,7 @@
 #include "app/ui/app_theme.h"
 #include "app/account/current_user.h"
 #include "app/core/language_controller.h"
+#include "app/shell/appearance_settings_screen.h"
 #include "app/shell/pelorin_app.h"
 #include "app/ui/system_theme.h"
 #include "app/ui/theme_controller.h"
@@ -15,9 +16,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <memory>
 
 using namespace pelorin;
@@ -225,6 +228,36 @@ TEST_F(PelorinAppTest, ThemeAndLanguageChangesRestyleTheFrameAtOnce)
     EXPECT_EQ(m_app->urgentOverlay()->language(), QStringLiteral("en"));
     LanguageController::instance().setLanguage(QStringLiteral("el"));
     EXPECT_EQ(m_app->urgentOverlay()->language(), QStringLiteral("el"));
+}
+
+TEST_F(PelorinAppTest, TheDesktopChangingItsAppearanceRestylesAnOpenScreenOnlyInTheSystemMode)
+{
+    signIn();
+    auto* screen = new AppearanceSettingsScreen(QStringLiteral("en"));
+    RootNavigator::instance().push(screen);
+    settle();
+    QSignalSpy switches(&ThemeController::instance(), &ThemeController::changed);
+    const struct {
+        ThemeMode mode;
+        bool switched;
+    } cases[] = {{ThemeMode::Light, false}, {ThemeMode::Dark, false}, {ThemeMode::System, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(themeModeName(c.mode).toStdString());
+        setSystemPrefersDarkForTesting(false);
+        ThemeController::instance().setMode(c.mode);
+        settle();
+        const QPointer<QWidget> card = screen->findChild<QWidget*>(QStringLiteral("themeChoice_light"));
+        ASSERT_TRUE(card);
+        switches.clear();
+        setSystemPrefersDarkForTesting(true); // the desktop turns dark
+        settle();
+        // In the system mode the open screen is built again in the dark theme, as the frame is.
+        EXPECT_EQ(switches.count(), c.switched ? 1 : 0);
+        EXPECT_EQ(card.isNull(), c.switched);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+                  (c.mode == ThemeMode::Light ? AppTheme::light() : AppTheme::dark()).pageBackground);
+    }
+    ThemeController::instance().setMode(ThemeMode::Light);
 }
 
 // The start page's first frame comes before the application's style sheet is set, and the
