@@ -6,6 +6,7 @@
 #include "app/account/google_account_avatar.h"
 #include "app/account/sign_in_provider.h"
 #include "app/ui/app_theme.h"
+#include "app/ui/theme_controller.h"
 #include "app/core/language_controller.h"
 #include "app/core/texts.h"
 #include "app/ui/modal_overlay.h"
@@ -60,6 +61,9 @@ GoogleProfileMenuSheet::GoogleProfileMenuSheet(const std::vector<GoogleProfileMe
     layout->setSpacing(0);
     m_content = layout;
     build();
+    // Open while the theme changes (the device's appearance, in the system mode): built again in
+    // the new colours, the profile it was given kept.
+    connect(&ThemeController::instance(), &ThemeController::changed, this, &GoogleProfileMenuSheet::build);
 }
 
 QSize GoogleProfileMenuSheet::sizeHint() const

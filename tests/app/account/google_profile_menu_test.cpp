@@ -6,8 +6,11 @@
 #include "app/core/texts.h"
 #include "app/ui/modal_overlay.h"
 #include "app/ui/root_navigator.h"
+#include "app/ui/app_theme.h"
+#include "app/ui/theme_controller.h"
 #include "app/ui/transient_bar.h"
 #include "tests/app/account/cloud_fixture.h"
+#include "tests/app/ui/theme_switch_check.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/screen_test.h"
 
@@ -151,6 +154,32 @@ TEST_F(GoogleProfileMenuTest, AProfileNameAndPhoneFillTheSheet)
     sheet.setProfile(profile);
     EXPECT_EQ(labelText(&sheet, "accountSheetName"), QStringLiteral("Captain Ann"));
     EXPECT_EQ(labelText(&sheet, "accountSheetPhonePrivacy"), QStringLiteral("Visible on posts"));
+}
+
+TEST_F(GoogleProfileMenuTest, TheOpenSheetFollowsAThemeChangeAndKeepsTheProfile)
+{
+    signIn(QStringLiteral("ann@example.com"));
+    GoogleProfileMenuSheet sheet({{QIcon(), QStringLiteral("Transfer"), nullptr}}, 900);
+    JsonValue profile = JsonValue::object();
+    profile.insert(QStringLiteral("displayName"), QStringLiteral("Captain Ann"));
+    sheet.setProfile(profile);
+    sheet.resize(sheet.sizeHint());
+    sheet.show();
+    // As the device turning dark under the system mode does, while the sheet is open.
+    for (ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        SCOPED_TRACE(themeModeName(mode).toStdString());
+        test::switchTheme(mode);
+        EXPECT_EQ(labelText(&sheet, "accountSheetName"), QStringLiteral("Captain Ann"));
+        EXPECT_EQ(labelText(&sheet, "accountSheetEmail"), QStringLiteral("ann@example.com"));
+        const QString text = AppTheme::current().scheme.onSurface.name(QColor::HexArgb);
+        EXPECT_TRUE(sheet.findChild<QLabel*>(QStringLiteral("accountSheetEmail"))
+                        ->styleSheet()
+                        .contains(text, Qt::CaseInsensitive));
+        if (mode == ThemeMode::Dark) {
+            EXPECT_EQ(test::lightColoursShown(&sheet), QStringList());
+            test::saveThemeShot(&sheet, QStringLiteral("account_sheet_switched_dark"));
+        }
+    }
 }
 
 TEST_F(GoogleProfileMenuTest, SignedOutTheSheetSaysSoInGreek)
