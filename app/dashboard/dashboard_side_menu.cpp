@@ -22,14 +22,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 namespace pelorin {
 
 namespace {
-
-// A group's header is named this and the group's key.
-constexpr const char* kGroupHeaderPrefix = "groupHeader_";
 
 // The groups in menu order; a group is shown when one of its rights holds (always without
 // any) and, unless it is always shown, some area contributed a tile to it.
@@ -215,7 +211,8 @@ DashboardSideMenu::DashboardSideMenu(const QString& boatName, const QString& lan
         auto* header = new QPushButton(
             definition.icon(theme.scheme.primary),
             buttonText(QStringLiteral("  ") + pickText(language, definition.greek, definition.english)), group);
-        header->setObjectName(QLatin1String(kGroupHeaderPrefix) + QLatin1String(definition.key));
+        header->setObjectName(QStringLiteral("groupHeader_") + QLatin1String(definition.key));
+        m_groupHeaders.emplace_back(QLatin1String(definition.key), header);
         header->setFlat(true);
         header->setCheckable(true);
         header->setStyleSheet(rowStyle + QStringLiteral(" QPushButton { font-weight: 600; }"));
@@ -272,9 +269,9 @@ void DashboardSideMenu::setOpen(bool open)
 DashboardSideMenu::Shown DashboardSideMenu::shown() const
 {
     Shown now;
-    for (const QPushButton* header : findChildren<QPushButton*>()) {
-        if (header->isChecked() && header->objectName().startsWith(QLatin1String(kGroupHeaderPrefix)))
-            now.expandedGroups << header->objectName().mid(int(std::strlen(kGroupHeaderPrefix)));
+    for (const auto& [key, header] : m_groupHeaders) {
+        if (header->isChecked())
+            now.expandedGroups << key;
     }
     now.scrolled = m_scroll->verticalScrollBar()->value();
     return now;
@@ -282,10 +279,8 @@ DashboardSideMenu::Shown DashboardSideMenu::shown() const
 
 void DashboardSideMenu::showAsBefore(const Shown& before)
 {
-    for (const QString& key : before.expandedGroups) {
-        if (auto* header = findChild<QPushButton*>(QLatin1String(kGroupHeaderPrefix) + key))
-            header->setChecked(true);
-    }
+    for (const auto& [key, header] : m_groupHeaders)
+        header->setChecked(before.expandedGroups.contains(key));
     if (before.scrolled <= 0)
         return;
     // The column's height is known once its layout has run, after the events now queued.

@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
+class QPushButton;
 class QScrollArea;
 
 namespace pelorin {
@@ -47,6 +50,8 @@ signals:
 private:
     QPointer<QWidget> m_scrim;
     QScrollArea* m_scroll = nullptr;
+    // Each group's key and header, in menu order.
+    std::vector<std::pair<QString, QPushButton*>> m_groupHeaders;
 };
 
 } // namespace pelorin

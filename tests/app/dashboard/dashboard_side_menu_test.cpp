@@ -4,7 +4,6 @@
 #include "app/dashboard/dashboard_screen.h"
 #include "app/dashboard/dashboard_side_menu.h"
 #include "app/shell/app_routes.h"
-#include "app/ui/app_theme.h"
 #include "app/ui/quick_add_table.h"
 #include "app/ui/root_navigator.h"
 #include "app/ui/section_table.h"
@@ -99,10 +98,7 @@ TEST_F(DashboardSideMenuTest, EveryEntryFitsTheMenuInBothLanguagesThemesAndWidth
     // PELORIN_SIDE_MENU_SHOTS names a folder for a picture of each case, to look at.
     const QString shots = qEnvironmentVariable("PELORIN_SIDE_MENU_SHOTS");
     for (ThemeMode themeMode : {ThemeMode::Light, ThemeMode::Dark}) {
-        ThemeController::instance().setMode(themeMode);
-        const AppTheme theme = AppTheme::current();
-        QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        test::switchTheme(themeMode);
         for (const char* language : {"el", "en"}) {
             LanguageController::instance().setLanguage(QLatin1String(language));
             for (bool shared : {true, false}) {

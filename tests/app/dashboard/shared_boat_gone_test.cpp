@@ -3,8 +3,7 @@
 #include "app/boats/document_details_screen.h"
 #include "app/boats/my_boats_screen.h"
 #include "app/core/app_foreground.h"
-#include "app/ui/app_theme.h"
-#include "app/ui/control_style.h"
+#include "tests/app/ui/theme_switch_check.h"
 
 #include <QPlainTextEdit>
 #include <mutex>
@@ -214,10 +213,7 @@ TEST_F(SharedBoatGoneTest, TheWordIsInTheScreensLanguageOnTheFleetInBothThemes)
     const QString shots = qEnvironmentVariable("PELORIN_SHOTS_DIR");
     int boats = 0;
     for (const bool dark : {false, true}) {
-        ThemeController::instance().setMode(dark ? ThemeMode::Dark : ThemeMode::Light);
-        const AppTheme theme = AppTheme::current();
-        QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet() + controlStyleSheet(theme));
+        test::switchTheme(dark ? ThemeMode::Dark : ThemeMode::Light);
         for (const char* language : {"en", "el"}) {
             SCOPED_TRACE(std::string(language) + (dark ? " dark" : " light"));
             LanguageController::instance().setLanguage(QLatin1String(language));
